@@ -1,0 +1,113 @@
+// velto-gazda: Archicad stood in. Loads the add-on through its entry points, opens a project
+// and runs the event loop until SIGINT or SIGTERM.
+//
+//   velto-gazda [--addon BUNDLE] [--raspunsuri FILE] [--comanda NAME [PARAMS]] [PROJECT.pln]
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+
+#include "Control.hpp"
+#include "Notify.hpp"
+
+namespace {
+
+std::atomic<bool> opreste{false};
+
+void LaSemnal(int) { opreste = true; }
+
+struct Optiuni {
+    std::string addon;
+    std::string raspunsuri;
+    std::string proiect;
+    std::string comanda;
+    std::string parametri = "{}";
+    bool areComanda = false;
+};
+
+std::string AddOnImplicit(const char* argv0) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path exe = fs::canonical("/proc/self/exe", ec);
+    if (ec) exe = fs::absolute(argv0);
+    for (fs::path d = exe.parent_path(); !d.empty() && d != d.parent_path(); d = d.parent_path()) {
+        fs::path c = d / "VELTO.bundle/Contents/MacOS/VELTO";
+        if (fs::exists(c)) return c.string();
+    }
+    return "VELTO.bundle/Contents/MacOS/VELTO";
+}
+
+bool Citeste(int argc, char** argv, Optiuni& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--addon" && i + 1 < argc) {
+            o.addon = argv[++i];
+        } else if (a == "--raspunsuri" && i + 1 < argc) {
+            o.raspunsuri = argv[++i];
+        } else if (a == "--comanda" && i + 1 < argc) {
+            o.areComanda = true;
+            o.comanda = argv[++i];
+            if (i + 1 < argc && argv[i + 1][0] != '-' && !std::string(argv[i + 1]).ends_with(".pln")) o.parametri = argv[++i];
+        } else if (!a.empty() && a[0] != '-' && o.proiect.empty()) {
+            o.proiect = a;
+        } else {
+            return false;
+        }
+    }
+    if (o.addon.empty()) o.addon = AddOnImplicit(argv[0]);
+    return true;
+}
+
+using ExecutaFn = int (*)(const char*, const char*, char**);
+
+int RuleazaComanda(const Optiuni& o) {
+    auto executa = reinterpret_cast<ExecutaFn>(gazda::control::SimbolAddOn("VeltoExecutaComanda"));
+    if (executa == nullptr) {
+        std::fprintf(stderr, "velto-gazda: add-on-ul nu ofera VeltoExecutaComanda\n");
+        return 2;
+    }
+    char* raspuns = nullptr;
+    int ok = executa(o.comanda.c_str(), o.parametri.c_str(), &raspuns);
+    std::printf("%s %s\n", ok ? "rezultat:" : "eroare:", raspuns != nullptr ? raspuns : "");
+    std::free(raspuns);
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Optiuni o;
+    if (!Citeste(argc, argv, o)) {
+        std::fprintf(stderr, "folosire: velto-gazda [--addon BUNDLE] [--raspunsuri FILE] [--comanda NUME [PARAMETRI]] [PROIECT.pln]\n");
+        return 2;
+    }
+    gazda::control::SeteazaFirulPrincipal();
+    std::signal(SIGINT, LaSemnal);
+    std::signal(SIGTERM, LaSemnal);
+
+    if (std::string err = gazda::control::IncarcaAddOn(o.addon); !err.empty()) {
+        std::fprintf(stderr, "velto-gazda: add-on-ul %s: %s\n", o.addon.c_str(), err.c_str());
+        return 1;
+    }
+    if (!o.proiect.empty()) {
+        if (GSErrCode err = gazda::control::IncarcaProiect(o.proiect); err != NoError) {
+            std::fprintf(stderr, "velto-gazda: proiectul %s nu se deschide (cod %d)\n", o.proiect.c_str(), err);
+            gazda::control::DescarcaAddOn();
+            return 1;
+        }
+        gazda::control::Eveniment(APINotify_Open);
+    }
+    int rez = 0;
+    if (o.areComanda) {
+        rez = RuleazaComanda(o);
+    } else {
+        std::fprintf(stderr, "velto-gazda: ruleaza (Ctrl-C opreste)\n");
+        gazda::control::Ruleaza([] { return opreste.load(); });
+    }
+    gazda::control::DescarcaAddOn();
+    return rez;
+}

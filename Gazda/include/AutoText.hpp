@@ -1,0 +1,14 @@
+// Project Info auto-texts: each entry is its label, its key and its value.
+#pragma once
+
+#include "Types.hpp"
+
+enum API_AutotextType : Int32 {
+    APIAutoText_Custom = 2,        // the custom fields only
+    APIAutoText_All = 3,           // built-in and custom fields
+    APIAutoText_AllAndLayout = 7,  // built-in and custom fields
+};
+
+GSErrCode ACAPI_AutoText_GetAutoTexts(GS::Array<GS::ArrayFB<GS::UniString, 3>>* autotexts, API_AutotextType type);
+GSErrCode ACAPI_AutoText_CreateAnAutoText(const API_Guid& guid, const GS::UniString& label);
+GSErrCode ACAPI_AutoText_SetAnAutoText(const GS::UniString& key, const GS::UniString& value);

@@ -1,0 +1,582 @@
+// Element records: the common header, one record per element type, the memo parts,
+// quantities, relations, classifications and properties of elements.
+#pragma once
+
+#include "Types.hpp"
+
+enum API_ElemTypeID : Int32 {
+    API_ZombieElemID = 0,
+    API_WallID = 1,
+    API_ColumnID = 2,
+    API_BeamID = 3,
+    API_WindowID = 4,
+    API_DoorID = 5,
+    API_ObjectID = 6,
+    API_LampID = 7,
+    API_SlabID = 8,
+    API_RoofID = 9,
+    API_MeshID = 10,
+    API_DimensionID = 11,
+    API_RadialDimensionID = 12,
+    API_LevelDimensionID = 13,
+    API_AngleDimensionID = 14,
+    API_TextID = 15,
+    API_LabelID = 16,
+    API_ZoneID = 17,
+    API_HatchID = 18,
+    API_LineID = 19,
+    API_PolyLineID = 20,
+    API_ArcID = 21,
+    API_CircleID = 22,
+    API_SplineID = 23,
+    API_HotspotID = 24,
+    API_CutPlaneID = 25,
+    API_CameraID = 26,
+    API_CamSetID = 27,
+    API_GroupID = 28,
+    API_SectElemID = 29,
+    API_DrawingID = 30,
+    API_PictureID = 31,
+    API_DetailID = 32,
+    API_ElevationID = 33,
+    API_InteriorElevationID = 34,
+    API_WorksheetID = 35,
+    API_HotlinkID = 36,
+    API_CurtainWallID = 37,
+    API_ShellID = 43,
+    API_SkylightID = 44,
+    API_MorphID = 45,
+    API_StairID = 47,
+    API_RailingID = 51,
+};
+
+enum API_ElemVariationID : Int32 { APIVarId_Generic = 0 };
+
+struct API_ElemType {
+    API_ElemTypeID typeID;
+    API_ElemVariationID variationID;
+};
+inline API_ElemType ElemType(API_ElemTypeID t) { return API_ElemType{t, APIVarId_Generic}; }
+
+enum API_RenovationStatusType : Int32 {
+    API_UndefinedStatus = 0,
+    API_ExistingStatus = 1,
+    API_NewStatus = 2,
+    API_DemolishedStatus = 3,
+};
+
+enum API_ModelElemStructureType : Int32 {
+    API_BasicStructure = 0,
+    API_CompositeStructure = 1,
+    API_ProfileStructure = 2,
+};
+
+struct API_Elem_Head {
+    API_ElemType type;
+    API_Guid guid;
+    Int16 floorInd;
+    API_AttributeIndex layer;
+    API_RenovationStatusType renovationStatus;
+    Int8 drwIndex;
+    API_Guid hotlinkGuid;
+    API_Guid groupGuid;
+};
+
+// Polygon counts of elements with a contour: coordinates (closing points included), sub-polygons, arcs.
+struct API_Polygon {
+    Int32 nCoords;
+    Int32 nSubPolys;
+    Int32 nArcs;
+};
+
+enum API_WallTypeID : Int32 { APIWtyp_Normal = 0, APIWtyp_Trapez = 1, APIWtyp_Poly = 2 };
+// Reference line: 0 outside face (body on the left of begC→endC), 1 centre, 2 inside face (body on the right).
+enum API_WallReferenceLineLocationID : Int32 { APIWallRefLine_Outside = 0, APIWallRefLine_Center = 1, APIWallRefLine_Inside = 2 };
+
+struct API_WallType {
+    API_Elem_Head head;
+    API_Coord begC;
+    API_Coord endC;
+    double thickness;
+    double thickness1;
+    double height;
+    double bottomOffset;
+    Int16 relativeTopStory;
+    API_ModelElemStructureType modelElemStructureType;
+    API_AttributeIndex buildingMaterial;
+    API_AttributeIndex composite;
+    API_AttributeIndex profileAttr;
+    API_WallReferenceLineLocationID referenceLineLocation;
+    double offset;             // reference line from the base line
+    double offsetFromOutside;  // outside face from the reference line
+    bool flipped;
+    API_WallTypeID type;
+    double angle;              // arc angle; 0 for a straight wall
+    API_Polygon poly;
+};
+
+struct API_ColumnType {
+    API_Elem_Head head;
+    API_Coord origoPos;
+    double height;
+    double bottomOffset;
+    Int16 relativeTopStory;
+    Int32 nSegments;
+};
+
+struct API_BeamType {
+    API_Elem_Head head;
+    API_Coord begC;
+    API_Coord endC;
+    double level;
+    Int32 nSegments;
+};
+
+struct API_OpeningBaseType {
+    Int32 libInd;
+    double width;
+    double height;
+    bool reflected;  // mirrored
+    bool oSide;
+    bool refSide;
+};
+
+// Windows, doors and skylights.
+struct API_WindowType {
+    API_Elem_Head head;
+    API_OpeningBaseType openingBase;
+    API_Guid owner;
+    double objLoc;  // from the owner's begC to the opening's middle
+    double lower;   // sill height (parapet)
+};
+using API_DoorType = API_WindowType;
+using API_SkylightType = API_WindowType;
+
+// Objects and lamps.
+struct API_ObjectType {
+    API_Elem_Head head;
+    Int32 libInd;
+    API_Coord pos;
+    double angle;
+    double xRatio;  // size A
+    double yRatio;  // size B
+    double level;
+    API_Guid owner;
+};
+using API_LampType = API_ObjectType;
+
+struct API_SlabType {
+    API_Elem_Head head;
+    double thickness;
+    double level;
+    API_ModelElemStructureType modelElemStructureType;
+    API_AttributeIndex buildingMaterial;
+    API_AttributeIndex composite;
+    API_Polygon poly;
+};
+
+enum API_RoofClassID : Int32 { API_PlaneRoofID = 0, API_PolyRoofID = 1 };
+
+struct API_RoofType {
+    API_Elem_Head head;
+    API_RoofClassID roofClass;
+    double level;
+    double slope;
+    API_ModelElemStructureType modelElemStructureType;
+    API_AttributeIndex buildingMaterial;
+    API_AttributeIndex composite;
+    API_Polygon poly;
+};
+
+struct API_ShellType {
+    API_Elem_Head head;
+    API_ModelElemStructureType modelElemStructureType;
+    API_AttributeIndex buildingMaterial;
+    API_AttributeIndex composite;
+    double thickness;
+};
+
+struct API_ZoneType {
+    API_Elem_Head head;
+    GS::uchar_t roomName[256];
+    GS::uchar_t roomNoStr[32];
+    bool manual;
+    API_AttributeIndex catInd;
+    API_Coord pos;     // stamp
+    API_Coord refPos;  // reference point
+    double roomHeight;
+    double roomBaseLev;
+    API_Polygon poly;
+};
+
+struct API_HatchType {
+    API_Elem_Head head;
+    API_AttributeIndex fillInd;
+    Int16 fillPen;
+    Int16 contPen;
+    API_Polygon poly;
+};
+
+struct API_LineType {
+    API_Elem_Head head;
+    API_Coord begC;
+    API_Coord endC;
+    Int16 pen;
+    API_AttributeIndex ltypeInd;
+};
+
+struct API_PolyLineType {
+    API_Elem_Head head;
+    Int16 pen;
+    API_AttributeIndex ltypeInd;
+    API_Polygon poly;
+};
+
+// Arcs and circles (a circle: ratio 1, 0..2π).
+struct API_ArcType {
+    API_Elem_Head head;
+    API_Coord origC;
+    double r;
+    double mainAxisDir;
+    double ratio;
+    double begAng;
+    double endAng;
+    bool reflected;
+    Int16 pen;
+};
+using API_CircleType = API_ArcType;
+
+struct API_StairType {
+    API_Elem_Head head;
+    double totalHeight;
+    double flightWidth;
+    Int32 riserNum;     // steps
+    double riserHeight;
+    double treadDepth;
+    bool treadDepthLocked;
+    Int32 treadNum;
+};
+
+struct API_RailingType {
+    API_Elem_Head head;
+    double height;
+    Int32 nVertices;
+};
+
+struct API_MeshType {
+    API_Elem_Head head;
+    double level;
+    API_Polygon poly;
+};
+
+union API_Element {
+    API_Elem_Head header;
+    API_WallType wall;
+    API_ColumnType column;
+    API_BeamType beam;
+    API_WindowType window;
+    API_DoorType door;
+    API_SkylightType skylight;
+    API_ObjectType object;
+    API_LampType lamp;
+    API_SlabType slab;
+    API_RoofType roof;
+    API_ShellType shell;
+    API_ZoneType zone;
+    API_HatchType hatch;
+    API_LineType line;
+    API_PolyLineType polyLine;
+    API_ArcType arc;
+    API_CircleType circle;
+    API_StairType stair;
+    API_RailingType railing;
+    API_MeshType mesh;
+};
+
+// ---- memo parts ----
+
+struct API_PolyArc {
+    Int32 begIndex;
+    Int32 endIndex;
+    double arcAngle;
+};
+
+enum API_AddParID : Int32 {
+    APIParT_Integer = 1,
+    APIParT_Length = 2,
+    APIParT_Angle = 3,
+    APIParT_RealNum = 4,
+    APIParT_LightSw = 5,
+    APIParT_ColRGB = 6,
+    APIParT_Intens = 7,
+    APIParT_LineTyp = 8,
+    APIParT_Mater = 9,
+    APIParT_FillPat = 10,
+    APIParT_PenCol = 11,
+    APIParT_CString = 12,
+    APIParT_Boolean = 13,
+    APIParT_Separator = 14,
+    APIParT_Title = 15,
+};
+constexpr Int16 API_ParSimple = 0;
+constexpr Int16 API_ParArray = 2;
+
+// One GDL parameter: a number, a text, or an array of numbers (dim1 × dim2 values).
+struct API_AddParType {
+    char name[33];
+    API_AddParID typeID;
+    Int16 typeMod;
+    Int32 dim1;
+    Int32 dim2;
+    struct {
+        double real;
+        GS::uchar_t uStr[256];
+        GSHandle array;  // doubles
+    } value;
+};
+
+struct API_AssemblySegmentData {
+    API_ModelElemStructureType modelElemStructureType;
+    API_AttributeIndex buildingMaterial;
+    API_AttributeIndex profileAttr;
+    double nominalWidth;
+    double nominalHeight;
+};
+struct API_ColumnSegmentType {
+    API_AssemblySegmentData assemblySegmentData;
+};
+struct API_BeamSegmentType {
+    API_AssemblySegmentData assemblySegmentData;
+};
+
+// A stair polyline: coordinates used from entry 1.
+struct API_StairPolylineData {
+    Int32 pointCount;
+    Int32 contourCount;
+    Int32 arcCount;
+    API_Coord** coords;
+    Int32** pends;
+    API_PolyArc** parcs;
+};
+
+struct API_ElementMemo {
+    API_Coord** coords;
+    Int32** pends;
+    API_PolyArc** parcs;
+    UInt32** vertexIDs;
+    API_AddParType** params;
+    API_ColumnSegmentType* columnSegments;
+    API_BeamSegmentType* beamSegments;
+    API_StairPolylineData stairBaseLine;
+    API_StairPolylineData stairWalkingLine;
+    GS::UniString* textContent;
+};
+
+constexpr UInt64 APIMemoMask_Polygon = 1ULL << 0;
+constexpr UInt64 APIMemoMask_AddPars = 1ULL << 2;
+constexpr UInt64 APIMemoMask_TextContent = 1ULL << 7;
+constexpr UInt64 APIMemoMask_StairBaseLine = 1ULL << 10;
+constexpr UInt64 APIMemoMask_StairWalkingLine = 1ULL << 11;
+constexpr UInt64 APIMemoMask_BeamSegment = 1ULL << 57;
+constexpr UInt64 APIMemoMask_ColumnSegment = 1ULL << 58;
+
+// ---- quantities ----
+
+struct API_WallQuantity {
+    double refLineLength;
+    double surface1;
+    double surface2;
+    double windowsSurf;
+    double doorsSurf;
+    double volume;
+};
+struct API_ZoneAllQuantity {
+    double area;
+    double netArea;
+    double calcArea;
+    double height;
+    double perimeter;
+    double wallsSurf;
+    double doorsSurf;
+    double windowsSurf;
+    double doorsWidth;
+    double windowsWidth;
+    double volume;
+};
+struct API_SlabQuantity {
+    double topSurface;
+    double bottomSurface;
+    double edgeSurface;
+    double perimeter;
+    double volume;
+    double grossTopSurf;
+    double grossBotSurf;
+};
+struct API_RoofQuantity {
+    double topSurface;
+    double bottomSurface;
+    double edgeSurface;
+    double perimeter;
+    double volume;
+};
+struct API_ShellQuantity {
+    double referenceSurface;
+    double oppositeSurface;
+    double edgeSurface;
+    double perimeter;
+    double volume;
+};
+struct API_ColumnQuantity {
+    double coreSurface;
+    double height;
+    double crossSectionArea;
+    double volume;
+};
+struct API_BeamQuantity {
+    double bottomSurface;
+    double leftSideSurface;
+    double rightSideSurface;
+    double topSurface;
+    double leftLength;
+    double rightLength;
+    double volume;
+};
+struct API_RailingQuantity {
+    double length;
+};
+
+union API_ElementQuantity {
+    API_WallQuantity wall;
+    API_ZoneAllQuantity zone;
+    API_SlabQuantity slab;
+    API_RoofQuantity roof;
+    API_ShellQuantity shell;
+    API_ColumnQuantity column;
+    API_BeamQuantity beam;
+    API_RailingQuantity railing;
+};
+
+struct API_CompositeQuantity {
+    API_AttributeIndex buildMatIndices;
+    double volumes;
+    double projectedArea;
+};
+
+struct API_Quantities {
+    API_ElementQuantity* elements;
+    GS::Array<API_CompositeQuantity>* composites;
+};
+
+struct API_QuantityPar {
+    double minOpeningSize;
+};
+
+// A byte mask of the element quantity record; a field is asked for when any of its bytes is set.
+struct API_QuantitiesMask {
+    API_ElementQuantity elements;
+    bool composites;
+};
+inline void ACAPI_SetQuantitiesMaskFull(API_QuantitiesMask& m) {
+    ACAPI_SetMaskField(m.elements);
+    m.composites = true;
+}
+
+// ---- relations ----
+
+// The zones on the two sides of a door or window.
+struct API_WindowRelation {
+    API_Guid fromRoom;
+    API_Guid toRoom;
+};
+using API_DoorRelation = API_WindowRelation;
+
+// ---- classifications ----
+
+struct API_ClassificationSystem {
+    API_Guid guid;
+    GS::UniString name;
+    GS::UniString description;
+    GS::UniString editionVersion;
+};
+
+struct API_ClassificationItem {
+    API_Guid guid;
+    GS::UniString id;
+    GS::UniString name;
+    GS::UniString description;
+};
+
+// ---- properties ----
+
+enum API_VariantType : Int32 {
+    API_PropertyUndefinedValueType = 0,
+    API_PropertyIntegerValueType = 1,
+    API_PropertyRealValueType = 2,
+    API_PropertyStringValueType = 3,
+    API_PropertyBooleanValueType = 4,
+    API_PropertyGuidValueType = 5,
+};
+enum API_PropertyCollectionType : Int32 {
+    API_PropertyUndefinedCollectionType = 0,
+    API_PropertySingleCollectionType = 1,
+    API_PropertyListCollectionType = 2,
+    API_PropertySingleChoiceEnumerationCollectionType = 3,
+    API_PropertyMultipleChoiceEnumerationCollectionType = 4,
+};
+enum API_PropertyMeasureType : Int32 {
+    API_PropertyUndefinedMeasureType = 0,
+    API_PropertyDefaultMeasureType = 1,
+    API_PropertyLengthMeasureType = 2,
+    API_PropertyAreaMeasureType = 3,
+    API_PropertyVolumeMeasureType = 4,
+    API_PropertyAngleMeasureType = 5,
+};
+enum API_PropertyDefinitionFilter : Int32 {
+    API_PropertyDefinitionFilter_UserDefined = 0,
+    API_PropertyDefinitionFilter_BuiltIn = 1,
+    API_PropertyDefinitionFilter_All = 2,
+};
+enum API_VariantStatus : Int32 {
+    API_VariantStatusNormal = 0,
+    API_VariantStatusNull = 1,
+    API_VariantStatusUserUndefined = 2,
+};
+
+struct API_Variant {
+    API_VariantType type = API_PropertyUndefinedValueType;
+    Int32 intValue = 0;
+    double doubleValue = 0;
+    bool boolValue = false;
+    GS::UniString uniStringValue;
+    API_Guid guidValue{};
+};
+
+struct API_SingleEnumerationVariant {
+    API_Variant keyVariant;
+    API_Variant displayVariant;
+};
+
+struct API_PropertyDefinition {
+    API_Guid guid{};
+    API_Guid groupGuid{};
+    GS::UniString name;
+    GS::UniString description;
+    API_PropertyCollectionType collectionType = API_PropertySingleCollectionType;
+    API_VariantType valueType = API_PropertyStringValueType;
+    API_PropertyMeasureType measureType = API_PropertyDefaultMeasureType;
+    GS::Array<API_Guid> availability;
+    GS::Array<API_SingleEnumerationVariant> possibleEnumValues;
+    bool canValueBeEditable = true;
+};
+
+struct API_PropertyValue {
+    API_VariantStatus variantStatus = API_VariantStatusNull;
+    API_Variant singleVariant;
+    GS::Array<API_Variant> listVariant;
+};
+
+struct API_Property {
+    API_PropertyDefinition definition;
+    API_PropertyValue value;
+    bool isDefault = false;
+};

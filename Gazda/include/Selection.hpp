@@ -1,0 +1,39 @@
+// The selection and the marquee.
+#pragma once
+
+#include "ElementTypes.hpp"
+
+enum API_SelTypeID : Int32 {
+    API_SelEmpty = 0,
+    API_SelElems = 1,
+    API_MarqueePoly = 2,
+    API_MarqueeHorBox = 3,
+    API_MarqueeRotBox = 4,
+};
+
+enum API_NeigID : Int32 { APINeig_None = 0, APINeig_Elem = 1 };
+
+struct API_Neig {
+    API_NeigID neigID;
+    API_Guid guid;
+    Int32 inIndex;
+};
+
+struct API_Region {
+    Int32 nCoords;
+    API_Coord** coords;  // from entry 1; released by the caller
+    API_Box box;
+    double boxRotAngle;
+};
+
+struct API_SelectionInfo {
+    API_SelTypeID typeID;
+    Int32 sel_nElem;
+    API_Region marquee;
+};
+
+enum API_SelRelEnum : Int32 { API_InsidePartially = 0, API_InsideEntirely = 1 };
+
+// Nothing selected is an error (APIERR_NOSELECTION).
+GSErrCode ACAPI_Selection_Get(API_SelectionInfo* selectionInfo, GS::Array<API_Neig>* selNeigs, bool onlyEditable,
+                              bool ignorePartialSelection = true, API_SelRelEnum relType = API_InsidePartially);

@@ -1,0 +1,140 @@
+#include "Model.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "Control.hpp"
+
+namespace gazda {
+
+namespace {
+
+struct Regula {
+    std::string functie;
+    GSErrCode cod = 0;
+    int sari = 0;
+    int ramase = 1;  // -1: forever
+    API_Guid pentru{};
+};
+
+struct Stare {
+    Proiect proiect;
+    std::unordered_map<API_Guid, Element*, API_GuidHash> index;
+    std::vector<Regula> reguli;
+    bool jurnalPornit = false;
+    std::vector<control::Apel> apeluri;
+    std::thread::id firPrincipal = std::this_thread::get_id();
+};
+
+Stare& S() {
+    static Stare s;
+    return s;
+}
+
+// The project starts empty: nothing may be read before something sets it up.
+const bool kInitializat = [] {
+    ProiectGol();
+    return true;
+}();
+
+}  // namespace
+
+Proiect& P() { return S().proiect; }
+
+void ProiectGol() {
+    Proiect& p = S().proiect;
+    p = Proiect{};
+    p.nume = GS::UniString();
+    p.etaje.push_back(Etaj{0, GS::UniString("Parter"), 0.0, true});
+    auto plan = std::make_unique<Baza>();
+    plan->tip = APIWind_FloorPlanID;
+    plan->id = GS::Guid("{00000000-0000-0000-0000-000000000001}").ToAPIGuid();
+    plan->nume = GS::UniString("Plan");
+    plan->titlu = GS::UniString("Plan");
+    p.bazaCurenta = plan.get();
+    p.baze.push_back(std::move(plan));
+    Atribut strat;
+    strat.rec.header.typeID = API_LayerID;
+    strat.rec.header.index = APIApplicationLayerAttributeIndex;
+    strat.nume = GS::UniString("\x01");
+    p.atribute[API_LayerID].push_back(strat);
+    S().index.clear();
+}
+
+Element* GasesteElement(const API_Guid& g) {
+    auto it = S().index.find(g);
+    return it == S().index.end() ? nullptr : it->second;
+}
+
+void IndexeazaElement(Element* e) { S().index[e->Guid()] = e; }
+void ScoateDinIndex(const API_Guid& g) { S().index.erase(g); }
+
+void ReconstruiesteIndexul() {
+    S().index.clear();
+    for (auto& b : S().proiect.baze)
+        for (auto& e : b->elemente) S().index[e->Guid()] = e.get();
+}
+
+Atribut* GasesteAtribut(API_AttrTypeID tip, API_AttributeIndex index) {
+    auto it = P().atribute.find(tip);
+    if (it == P().atribute.end()) return nullptr;
+    for (auto& a : it->second)
+        if (a.rec.header.index == index) return &a;
+    return nullptr;
+}
+
+const Etaj* GasesteEtaj(Int16 index) {
+    for (const auto& e : P().etaje)
+        if (e.index == index) return &e;
+    return nullptr;
+}
+
+GSErrCode Intrare(const char* functie, const API_Guid* pentru) {
+    Stare& s = S();
+    bool principal = std::this_thread::get_id() == s.firPrincipal;
+    if (s.jurnalPornit) s.apeluri.push_back(control::Apel{functie, pentru ? *pentru : APINULLGuid, principal, InPas()});
+    if (!principal) {
+        std::fprintf(stderr, "gazda: %s apelat in afara firului principal\n", functie);
+#ifndef NDEBUG
+        std::abort();
+#endif
+        return APIERR_NOTMAINTHREAD;
+    }
+    for (auto it = s.reguli.begin(); it != s.reguli.end(); ++it) {
+        if (it->functie != functie) continue;
+        if (it->pentru != APINULLGuid && (pentru == nullptr || *pentru != it->pentru)) continue;
+        if (it->sari > 0) {
+            --it->sari;
+            continue;
+        }
+        GSErrCode cod = it->cod;
+        if (it->ramase > 0 && --it->ramase == 0) s.reguli.erase(it);
+        return cod;
+    }
+    return NoError;
+}
+
+namespace control {
+
+void Esueaza(const std::string& functie, GSErrCode cod, int sari, int deCate, const API_Guid& pentru) {
+    S().reguli.push_back(Regula{functie, cod, sari, deCate, pentru});
+}
+void FaraEsecuri() { S().reguli.clear(); }
+
+void JurnalApeluri(bool pornit) { S().jurnalPornit = pornit; }
+std::vector<Apel> Apeluri() { return S().apeluri; }
+void GolesteApelurile() { S().apeluri.clear(); }
+int NumarApeluri(const std::string& functie) {
+    int n = 0;
+    for (const auto& a : S().apeluri)
+        if (a.functie == functie) ++n;
+    return n;
+}
+
+void SeteazaFirulPrincipal() { S().firPrincipal = std::this_thread::get_id(); }
+bool PeFirulPrincipal() { return std::this_thread::get_id() == S().firPrincipal; }
+
+}  // namespace control
+}  // namespace gazda

@@ -1,0 +1,153 @@
+// The host's model in memory: the open project with its stories, databases, elements,
+// attributes and the rest, plus the call log, the failure script and the undo journal.
+// Internal to the host; the add-on sees it only through the API calls.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Attribute.hpp"
+#include "Database.hpp"
+#include "ElementTypes.hpp"
+#include "Library.hpp"
+#include "Selection.hpp"
+
+namespace gazda {
+
+struct Parametru {
+    std::string nume;
+    API_AddParID tip = APIParT_RealNum;
+    Int16 mod = API_ParSimple;
+    Int32 dim1 = 0;
+    Int32 dim2 = 0;
+    double real = 0;
+    GS::UniString text;
+    std::vector<double> valori;
+};
+
+// One element with everything the host keeps beside its record.
+struct Element {
+    API_Element rec{};
+    std::vector<API_Coord> coords;  // from entry 1; entry 0 unused
+    std::vector<Int32> pends;       // entry 0 = 0
+    std::vector<API_PolyArc> arce;
+    std::vector<UInt32> varfuri;
+    std::vector<Parametru> parametri;
+    std::vector<API_AssemblySegmentData> segmente;
+    std::vector<API_Coord> liniePas;    // stair walking line, from entry 1
+    std::vector<API_Coord> liniaBazei;  // stair base line, from entry 1
+    std::optional<API_Box3D> cutie;
+    std::map<std::string, double> cantitati;  // values set by hand, by field name
+    std::optional<std::vector<API_CompositeQuantity>> compozite;
+    std::vector<std::pair<API_Guid, API_Guid>> clasificari;          // system, item
+    std::vector<std::pair<API_Guid, std::optional<API_Variant>>> proprietati;  // definition, value (none = null)
+    std::optional<API_WindowRelation> relatie;
+    GS::UniString id;
+    std::optional<GS::UniString> text;
+
+    const API_Guid& Guid() const { return rec.header.guid; }
+    API_ElemTypeID Tip() const { return rec.header.type.typeID; }
+};
+
+struct Baza {
+    API_DatabaseTypeID tip = APIWind_FloorPlanID;
+    API_Guid id{};
+    GS::UniString nume;
+    GS::UniString ref;
+    GS::UniString titlu;
+    std::vector<std::unique_ptr<Element>> elemente;  // in creation order
+};
+
+struct Etaj {
+    Int16 index = 0;
+    GS::UniString nume;
+    double cota = 0;
+    bool pePlanuri = true;
+};
+
+struct Atribut {
+    API_Attribute rec{};  // name pointers are never kept
+    GS::UniString nume;
+    std::vector<API_CWallComponent> straturi;  // composites
+    GS::UniString id, producator, descriere;   // building materials
+};
+
+struct AutoText {
+    GS::UniString eticheta;
+    GS::UniString cheie;
+    GS::UniString valoare;
+    bool propriu = false;  // custom field
+    bool rezervat = false;
+};
+
+struct ArticolClasificare {
+    API_ClassificationItem item;
+    API_Guid sistem{};
+    API_Guid parinte{};
+};
+
+struct DefinitieProprietate {
+    API_PropertyDefinition def;
+    bool pentruToate = true;  // available to every element
+};
+
+struct PiesaBiblioteca {
+    API_LibPart rec{};
+    GS::UniString nume;
+    GS::UniString cale;
+    std::vector<Parametru> parametri;
+};
+
+struct Marquee {
+    API_SelTypeID tip = API_SelEmpty;
+    std::vector<API_Coord> coords;  // from entry 1
+    API_Box box{};
+    double unghi = 0;
+};
+
+struct Proiect {
+    GS::UniString nume;
+    GS::UniString cale;
+    bool nesalvat = true;
+    bool teamwork = false;
+    Int32 versiune = 29;
+    std::vector<Etaj> etaje;  // lowest first, indices contiguous
+    Int16 etajActiv = 0;
+    std::vector<std::unique_ptr<Baza>> baze;
+    Baza* bazaCurenta = nullptr;
+    API_DatabaseTypeID fereastraCurenta = APIWind_FloorPlanID;
+    std::map<API_AttrTypeID, std::vector<Atribut>> atribute;  // by index order
+    std::vector<AutoText> autotexte;
+    std::vector<API_ClassificationSystem> sisteme;
+    std::vector<ArticolClasificare> articole;
+    std::vector<DefinitieProprietate> proprietati;
+    std::vector<PiesaBiblioteca> biblioteca;
+    std::vector<API_Neig> selectie;
+    Marquee marquee;
+};
+
+// The one model of the process.
+Proiect& P();
+void ProiectGol();  // an untitled project with story 0 and the floor plan
+
+// Lookup of elements in any database; the index follows creation and deletion.
+Element* GasesteElement(const API_Guid& g);
+void IndexeazaElement(Element* e);
+void ScoateDinIndex(const API_Guid& g);
+void ReconstruiesteIndexul();
+
+Atribut* GasesteAtribut(API_AttrTypeID tip, API_AttributeIndex index);
+const Etaj* GasesteEtaj(Int16 index);
+
+// Every API call begins here: main-thread check, call log, scripted failure.
+GSErrCode Intrare(const char* functie, const API_Guid* pentru = nullptr);
+
+// Undo journal: a change made inside a step records how to take it back.
+bool InPas();
+void Noteaza(std::function<void()> inversa);
+
+}  // namespace gazda

@@ -1,0 +1,65 @@
+#include "Undo.hpp"
+
+#include <string>
+#include <vector>
+
+#include "Control.hpp"
+#include "Model.hpp"
+
+namespace {
+
+struct Pas {
+    std::string nume;
+    std::vector<std::function<void()>> inverse;
+};
+
+struct Jurnal {
+    std::vector<Pas> pasi;
+    bool deschis = false;
+};
+
+Jurnal& J() {
+    static Jurnal j;
+    return j;
+}
+
+}  // namespace
+
+namespace gazda {
+
+bool InPas() { return J().deschis; }
+
+void Noteaza(std::function<void()> inversa) {
+    if (J().deschis && !J().pasi.empty()) J().pasi.back().inverse.push_back(std::move(inversa));
+}
+
+namespace control {
+
+std::vector<std::string> PasiDeUndo() {
+    std::vector<std::string> r;
+    for (const auto& p : J().pasi) r.push_back(p.nume);
+    return r;
+}
+
+bool Undo() {
+    if (J().pasi.empty() || J().deschis) return false;
+    Pas p = std::move(J().pasi.back());
+    J().pasi.pop_back();
+    for (auto it = p.inverse.rbegin(); it != p.inverse.rend(); ++it) (*it)();
+    return true;
+}
+
+}  // namespace control
+}  // namespace gazda
+
+// A failing step keeps what it changed (the journal still holds it, so Undo takes it back).
+GSErrCode ACAPI_CallUndoableCommand(const GS::UniString& undoString, const std::function<GSErrCode()>& command) {
+    if (GSErrCode err = gazda::Intrare("ACAPI_CallUndoableCommand"); err != NoError) return err;
+    if (J().deschis) return APIERR_NESTEDUNDO;
+    J().pasi.push_back(Pas{undoString.ToUtf8(), {}});
+    J().deschis = true;
+    GSErrCode rez = command ? command() : NoError;
+    J().deschis = false;
+    if (J().pasi.back().inverse.empty() && rez != NoError) J().pasi.pop_back();
+    return rez;
+}
