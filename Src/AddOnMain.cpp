@@ -1,5 +1,9 @@
 // The add-on's face towards Archicad: the four entry points, the menu, the module commands
 // and the project events.
+#include <cstdlib>
+#include <cstring>
+
+#include "Comenzi.hpp"
 #include "Gazda.hpp"
 #include "Resurse.hpp"
 
@@ -16,3 +20,18 @@ VELTO_EXPORT GSErrCode RegisterInterface() { return NoError; }
 VELTO_EXPORT GSErrCode Initialize() { return NoError; }
 
 VELTO_EXPORT GSErrCode FreeData() { return NoError; }
+
+// For the host's command line: runs one command on the main thread, as the service would ask it.
+// Returns 1 with the answer, or 0 with the error text; the text is the caller's to free.
+VELTO_EXPORT int VeltoExecutaComanda(const char* nume, const char* parametri, char** raspuns) {
+    std::string text;
+    int ok = 1;
+    try {
+        text = comenzi::Executa(nume, parametri != nullptr ? parametri : "{}");
+    } catch (const std::exception& e) {
+        text = e.what();
+        ok = 0;
+    }
+    *raspuns = strdup(text.c_str());
+    return ok;
+}

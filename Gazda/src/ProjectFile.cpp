@@ -1,6 +1,831 @@
+// The host's project files (.pln, .tpl, .pla): JSON, read and written whole.
+//
+// {"format":"gazda","versiune":29,"fel":"proiect","nume":…,"teamwork":…,
+//  "etaje":[{"index","nume","cota"}],"etaj_activ":0,
+//  "atribute":{"<type number>":[{"index","nume","flags",…}]},
+//  "autotexte":[{"eticheta","cheie","valoare","propriu"}],
+//  "clasificari":[{"guid","nume","versiune","articole":[{"guid","id","nume","descriere","copii":[…]}]}],
+//  "proprietati":[{"guid","nume","tip","toate","clase"}],
+//  "biblioteca":[{"index","nume","tip","id","parinte","cale","plasabil","sablon","lipsa"}],
+//  "elemente":[…floor plan elements…], "selectie":[guids]}
+//
+// An element is {"tip":"wall"|…,"guid","etaj","strat","renovare", the record's own fields by
+// their names ("begC":[x,y], "thickness":…), and the parts kept beside it: "poligon",
+// "parametri", "segmente", "linie_pas", "linia_bazei", "cutie", "cantitati", "compozite",
+// "clasificari", "proprietati", "relatie", "id", "text"}.
+#include <cstddef>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
 #include "Control.hpp"
 #include "Model.hpp"
 
+using namespace gazda;
+using rapidjson::Value;
+
+namespace {
+
+enum class Fel { Real, Int32, Int16, Bool, Coord, Guid, Atribut, Text256, Text32, Poligon };
+
+struct Camp {
+    const char* nume;
+    std::size_t loc;
+    Fel fel;
+};
+
+struct TipElement {
+    const char* nume;
+    API_ElemTypeID tip;
+    std::vector<Camp> campuri;
+};
+
+#define CAMP(rec, membru, fel) Camp{#membru, offsetof(API_Element, rec.membru), Fel::fel}
+
+const std::vector<TipElement>& Tipuri() {
+    static const std::vector<TipElement> t = {
+        {"wall", API_WallID,
+         {CAMP(wall, begC, Coord), CAMP(wall, endC, Coord), CAMP(wall, thickness, Real), CAMP(wall, thickness1, Real),
+          CAMP(wall, height, Real), CAMP(wall, bottomOffset, Real), CAMP(wall, relativeTopStory, Int16),
+          CAMP(wall, modelElemStructureType, Int32), CAMP(wall, buildingMaterial, Atribut), CAMP(wall, composite, Atribut),
+          CAMP(wall, profileAttr, Atribut), CAMP(wall, referenceLineLocation, Int32), CAMP(wall, offset, Real),
+          CAMP(wall, offsetFromOutside, Real), CAMP(wall, flipped, Bool), CAMP(wall, type, Int32), CAMP(wall, angle, Real),
+          CAMP(wall, poly, Poligon)}},
+        {"column", API_ColumnID,
+         {CAMP(column, origoPos, Coord), CAMP(column, height, Real), CAMP(column, bottomOffset, Real),
+          CAMP(column, relativeTopStory, Int16), CAMP(column, nSegments, Int32)}},
+        {"beam", API_BeamID,
+         {CAMP(beam, begC, Coord), CAMP(beam, endC, Coord), CAMP(beam, level, Real), CAMP(beam, nSegments, Int32)}},
+        {"window", API_WindowID,
+         {CAMP(window, openingBase.libInd, Int32), CAMP(window, openingBase.width, Real), CAMP(window, openingBase.height, Real),
+          CAMP(window, openingBase.reflected, Bool), CAMP(window, openingBase.oSide, Bool), CAMP(window, openingBase.refSide, Bool),
+          CAMP(window, owner, Guid), CAMP(window, objLoc, Real), CAMP(window, lower, Real)}},
+        {"door", API_DoorID, {}},
+        {"skylight", API_SkylightID, {}},
+        {"object", API_ObjectID,
+         {CAMP(object, libInd, Int32), CAMP(object, pos, Coord), CAMP(object, angle, Real), CAMP(object, xRatio, Real),
+          CAMP(object, yRatio, Real), CAMP(object, level, Real), CAMP(object, owner, Guid)}},
+        {"lamp", API_LampID, {}},
+        {"slab", API_SlabID,
+         {CAMP(slab, thickness, Real), CAMP(slab, level, Real), CAMP(slab, modelElemStructureType, Int32),
+          CAMP(slab, buildingMaterial, Atribut), CAMP(slab, composite, Atribut), CAMP(slab, poly, Poligon)}},
+        {"roof", API_RoofID,
+         {CAMP(roof, roofClass, Int32), CAMP(roof, level, Real), CAMP(roof, slope, Real), CAMP(roof, modelElemStructureType, Int32),
+          CAMP(roof, buildingMaterial, Atribut), CAMP(roof, composite, Atribut), CAMP(roof, poly, Poligon)}},
+        {"shell", API_ShellID,
+         {CAMP(shell, modelElemStructureType, Int32), CAMP(shell, buildingMaterial, Atribut), CAMP(shell, composite, Atribut),
+          CAMP(shell, thickness, Real)}},
+        {"zone", API_ZoneID,
+         {CAMP(zone, roomName, Text256), CAMP(zone, roomNoStr, Text32), CAMP(zone, manual, Bool), CAMP(zone, catInd, Atribut),
+          CAMP(zone, pos, Coord), CAMP(zone, refPos, Coord), CAMP(zone, roomHeight, Real), CAMP(zone, roomBaseLev, Real),
+          CAMP(zone, poly, Poligon)}},
+        {"hatch", API_HatchID,
+         {CAMP(hatch, fillInd, Atribut), CAMP(hatch, fillPen, Int16), CAMP(hatch, contPen, Int16), CAMP(hatch, poly, Poligon)}},
+        {"line", API_LineID,
+         {CAMP(line, begC, Coord), CAMP(line, endC, Coord), CAMP(line, pen, Int16), CAMP(line, ltypeInd, Atribut)}},
+        {"polyline", API_PolyLineID, {CAMP(polyLine, pen, Int16), CAMP(polyLine, ltypeInd, Atribut), CAMP(polyLine, poly, Poligon)}},
+        {"arc", API_ArcID,
+         {CAMP(arc, origC, Coord), CAMP(arc, r, Real), CAMP(arc, mainAxisDir, Real), CAMP(arc, ratio, Real), CAMP(arc, begAng, Real),
+          CAMP(arc, endAng, Real), CAMP(arc, reflected, Bool), CAMP(arc, pen, Int16)}},
+        {"circle", API_CircleID, {}},
+        {"stair", API_StairID,
+         {CAMP(stair, totalHeight, Real), CAMP(stair, flightWidth, Real), CAMP(stair, riserNum, Int32),
+          CAMP(stair, riserHeight, Real), CAMP(stair, treadDepth, Real), CAMP(stair, treadDepthLocked, Bool),
+          CAMP(stair, treadNum, Int32)}},
+        {"railing", API_RailingID, {CAMP(railing, height, Real), CAMP(railing, nVertices, Int32)}},
+        {"mesh", API_MeshID, {CAMP(mesh, level, Real), CAMP(mesh, poly, Poligon)}},
+    };
+    return t;
+}
+#undef CAMP
+
+// Types that share another type's record take its fields.
+const TipElement* TipDupaNume(const std::string& n) {
+    for (const auto& t : Tipuri())
+        if (n == t.nume) return &t;
+    return nullptr;
+}
+const TipElement* TipDupaId(API_ElemTypeID id) {
+    for (const auto& t : Tipuri())
+        if (t.tip == id) return &t;
+    return nullptr;
+}
+const std::vector<Camp>& Campuri(API_ElemTypeID id) {
+    static const std::vector<Camp> gol;
+    switch (id) {
+        case API_DoorID:
+        case API_SkylightID: return TipDupaId(API_WindowID)->campuri;
+        case API_LampID: return TipDupaId(API_ObjectID)->campuri;
+        case API_CircleID: return TipDupaId(API_ArcID)->campuri;
+        default: break;
+    }
+    const TipElement* t = TipDupaId(id);
+    return t != nullptr ? t->campuri : gol;
+}
+
+template <class T>
+T& La(API_Element& e, std::size_t loc) {
+    return *reinterpret_cast<T*>(reinterpret_cast<char*>(&e) + loc);
+}
+template <class T>
+const T& La(const API_Element& e, std::size_t loc) {
+    return *reinterpret_cast<const T*>(reinterpret_cast<const char*>(&e) + loc);
+}
+
+API_Guid GuidDin(const Value& v) { return v.IsString() ? GS::Guid(v.GetString()).ToAPIGuid() : APINULLGuid; }
+API_Guid GuidMembru(const Value& o, const char* k) { return o.IsObject() && o.HasMember(k) ? GuidDin(o[k]) : APINULLGuid; }
+double Real(const Value& v, double implicit = 0) { return v.IsNumber() ? v.GetDouble() : implicit; }
+API_Coord Punct(const Value& v) {
+    if (!v.IsArray() || v.Size() < 2) return API_Coord{0, 0};
+    return API_Coord{Real(v[0]), Real(v[1])};
+}
+std::string Text(const Value& o, const char* k) {
+    return o.IsObject() && o.HasMember(k) && o[k].IsString() ? std::string(o[k].GetString(), o[k].GetStringLength()) : "";
+}
+int Intreg(const Value& o, const char* k, int implicit = 0) {
+    return o.IsObject() && o.HasMember(k) && o[k].IsInt() ? o[k].GetInt() : implicit;
+}
+bool Logic(const Value& o, const char* k, bool implicit = false) {
+    return o.IsObject() && o.HasMember(k) && o[k].IsBool() ? o[k].GetBool() : implicit;
+}
+
+void CitesteCamp(API_Element& e, const Camp& c, const Value& v) {
+    switch (c.fel) {
+        case Fel::Real: La<double>(e, c.loc) = Real(v); break;
+        case Fel::Int32: La<Int32>(e, c.loc) = v.IsInt() ? v.GetInt() : 0; break;
+        case Fel::Int16: La<Int16>(e, c.loc) = static_cast<Int16>(v.IsInt() ? v.GetInt() : 0); break;
+        case Fel::Bool: La<bool>(e, c.loc) = v.IsBool() && v.GetBool(); break;
+        case Fel::Coord: La<API_Coord>(e, c.loc) = Punct(v); break;
+        case Fel::Guid: La<API_Guid>(e, c.loc) = GuidDin(v); break;
+        case Fel::Atribut: La<API_AttributeIndex>(e, c.loc) = API_AttributeIndex{v.IsInt() ? v.GetInt() : 0}; break;
+        case Fel::Text256:
+        case Fel::Text32: {
+            GS::UniString t(v.IsString() ? v.GetString() : "");
+            GS::ucsncpy(&La<GS::uchar_t>(e, c.loc), t.ToUStr(), c.fel == Fel::Text256 ? 255 : 31);
+            break;
+        }
+        case Fel::Poligon: {
+            auto& p = La<API_Polygon>(e, c.loc);
+            p = API_Polygon{Intreg(v, "nCoords"), Intreg(v, "nSubPolys"), Intreg(v, "nArcs")};
+            break;
+        }
+    }
+}
+
+void CitestePoligon(Element& el, const Value& v) {
+    el.coords.assign(1, API_Coord{0, 0});
+    if (v.HasMember("puncte") && v["puncte"].IsArray())
+        for (const auto& p : v["puncte"].GetArray()) el.coords.push_back(Punct(p));
+    const Int32 n = static_cast<Int32>(el.coords.size()) - 1;
+    el.pends.assign(1, 0);
+    if (v.HasMember("capete") && v["capete"].IsArray()) {
+        for (const auto& c : v["capete"].GetArray())
+            if (c.IsInt()) el.pends.push_back(c.GetInt());
+    } else {
+        el.pends.push_back(n);
+    }
+    el.arce.clear();
+    if (v.HasMember("arce") && v["arce"].IsArray())
+        for (const auto& a : v["arce"].GetArray())
+            if (a.IsArray() && a.Size() == 3) el.arce.push_back(API_PolyArc{a[0].GetInt(), a[1].GetInt(), Real(a[2])});
+    // The record's counts follow the polygon unless the file gives its own.
+    for (const auto& c : Campuri(el.Tip()))
+        if (c.fel == Fel::Poligon)
+            La<API_Polygon>(el.rec, c.loc) = API_Polygon{n, static_cast<Int32>(el.pends.size()) - 1, static_cast<Int32>(el.arce.size())};
+}
+
+std::vector<API_Coord> Linie(const Value& v) {
+    std::vector<API_Coord> r;
+    if (!v.IsArray()) return r;
+    r.push_back(API_Coord{0, 0});
+    for (const auto& p : v.GetArray()) r.push_back(Punct(p));
+    return r;
+}
+
+Parametru CitesteParametru(const Value& v) {
+    Parametru p;
+    p.nume = Text(v, "nume");
+    p.tip = static_cast<API_AddParID>(Intreg(v, "tip", APIParT_RealNum));
+    p.dim1 = Intreg(v, "dim1");
+    p.dim2 = Intreg(v, "dim2");
+    if (v.HasMember("valoare")) {
+        const Value& val = v["valoare"];
+        if (val.IsArray()) {
+            p.mod = API_ParArray;
+            for (const auto& x : val.GetArray()) p.valori.push_back(Real(x));
+            if (p.dim1 == 0) p.dim1 = 1;
+            if (p.dim2 == 0) p.dim2 = static_cast<Int32>(p.valori.size());
+        } else if (val.IsString()) {
+            p.text = GS::UniString(val.GetString());
+        } else if (val.IsBool()) {
+            p.real = val.GetBool() ? 1 : 0;
+        } else {
+            p.real = Real(val);
+        }
+    }
+    return p;
+}
+
+API_Variant Varianta(const Value& v) {
+    API_Variant r;
+    if (v.IsBool()) {
+        r.type = API_PropertyBooleanValueType;
+        r.boolValue = v.GetBool();
+    } else if (v.IsInt()) {
+        r.type = API_PropertyIntegerValueType;
+        r.intValue = v.GetInt();
+    } else if (v.IsNumber()) {
+        r.type = API_PropertyRealValueType;
+        r.doubleValue = v.GetDouble();
+    } else if (v.IsString()) {
+        r.type = API_PropertyStringValueType;
+        r.uniStringValue = GS::UniString(v.GetString());
+    }
+    return r;
+}
+
+void CitesteParti(Element& el, const Value& v) {
+    if (v.HasMember("poligon") && v["poligon"].IsObject()) CitestePoligon(el, v["poligon"]);
+    for (const auto& c : Campuri(el.Tip()))
+        if (c.fel == Fel::Poligon && v.HasMember(c.nume)) CitesteCamp(el.rec, c, v[c.nume]);
+    if (v.HasMember("parametri") && v["parametri"].IsArray())
+        for (const auto& p : v["parametri"].GetArray()) el.parametri.push_back(CitesteParametru(p));
+    if (v.HasMember("segmente") && v["segmente"].IsArray())
+        for (const auto& s : v["segmente"].GetArray())
+            el.segmente.push_back(API_AssemblySegmentData{static_cast<API_ModelElemStructureType>(Intreg(s, "structura")),
+                                                          API_AttributeIndex{Intreg(s, "material")},
+                                                          API_AttributeIndex{Intreg(s, "profil")}, 0, 0});
+    if (v.HasMember("linie_pas")) el.liniePas = Linie(v["linie_pas"]);
+    if (v.HasMember("linia_bazei")) el.liniaBazei = Linie(v["linia_bazei"]);
+    if (v.HasMember("cutie") && v["cutie"].IsArray() && v["cutie"].Size() == 6) {
+        const Value& c = v["cutie"];
+        el.cutie = API_Box3D{Real(c[0]), Real(c[1]), Real(c[2]), Real(c[3]), Real(c[4]), Real(c[5])};
+    }
+    if (v.HasMember("cantitati") && v["cantitati"].IsObject())
+        for (const auto& m : v["cantitati"].GetObject()) el.cantitati[m.name.GetString()] = Real(m.value);
+    if (v.HasMember("compozite") && v["compozite"].IsArray()) {
+        el.compozite.emplace();
+        for (const auto& c : v["compozite"].GetArray())
+            el.compozite->push_back(API_CompositeQuantity{API_AttributeIndex{Intreg(c, "material")},
+                                                          c.HasMember("volum") ? Real(c["volum"]) : 0,
+                                                          c.HasMember("arie") ? Real(c["arie"]) : 0});
+    }
+    if (v.HasMember("clasificari") && v["clasificari"].IsArray())
+        for (const auto& c : v["clasificari"].GetArray())
+            if (c.IsArray() && c.Size() == 2) el.clasificari.emplace_back(GuidDin(c[0]), GuidDin(c[1]));
+    if (v.HasMember("proprietati") && v["proprietati"].IsObject())
+        for (const auto& m : v["proprietati"].GetObject()) {
+            std::optional<API_Variant> val;
+            if (!m.value.IsNull()) val = Varianta(m.value);
+            el.proprietati.emplace_back(GS::Guid(m.name.GetString()).ToAPIGuid(), val);
+        }
+    if (v.HasMember("relatie") && v["relatie"].IsObject())
+        el.relatie = API_WindowRelation{GuidMembru(v["relatie"], "from"), GuidMembru(v["relatie"], "to")};
+    el.id = GS::UniString(Text(v, "id"));
+    if (v.HasMember("text") && v["text"].IsString()) el.text = GS::UniString(v["text"].GetString());
+}
+
+std::unique_ptr<Element> CitesteElement(const Value& v, std::string& eroare) {
+    auto el = std::make_unique<Element>();
+    std::string tip = Text(v, "tip");
+    const TipElement* t = TipDupaNume(tip);
+    if (t == nullptr) {
+        eroare = "tip de element necunoscut: " + tip;
+        return nullptr;
+    }
+    API_Elem_Head& h = el->rec.header;
+    h.type = ElemType(t->tip);
+    h.guid = GuidMembru(v, "guid");
+    if (h.guid == APINULLGuid) h.guid = GS::Guid::Generate().ToAPIGuid();
+    h.floorInd = static_cast<Int16>(Intreg(v, "etaj"));
+    h.layer = API_AttributeIndex{Intreg(v, "strat", 1)};
+    h.renovationStatus = static_cast<API_RenovationStatusType>(Intreg(v, "renovare", API_NewStatus));
+    h.drwIndex = static_cast<Int8>(Intreg(v, "ordine"));
+    for (const auto& c : Campuri(t->tip))
+        if (c.fel != Fel::Poligon && v.HasMember(c.nume)) CitesteCamp(el->rec, c, v[c.nume]);
+    CitesteParti(*el, v);
+    return el;
+}
+
+Atribut CitesteAtribut(API_AttrTypeID tip, const Value& v) {
+    Atribut a;
+    a.rec.header.typeID = tip;
+    a.rec.header.index = API_AttributeIndex{Intreg(v, "index")};
+    a.rec.header.guid = GuidMembru(v, "guid");
+    a.rec.header.flags = static_cast<Int16>(Intreg(v, "flags"));
+    a.nume = GS::UniString(Text(v, "nume"));
+    if (tip == API_CompWallID && v.HasMember("straturi") && v["straturi"].IsArray()) {
+        double total = 0;
+        for (const auto& s : v["straturi"].GetArray()) {
+            API_CWallComponent c{API_AttributeIndex{Intreg(s, "material")}, static_cast<Int16>(Intreg(s, "creion", 1)),
+                                 static_cast<Int16>(Intreg(s, "flags")), s.HasMember("grosime") ? Real(s["grosime"]) : 0};
+            total += c.fillThick;
+            a.straturi.push_back(c);
+        }
+        a.rec.compWall.nComps = static_cast<Int16>(a.straturi.size());
+        a.rec.compWall.totalThick = total;
+        a.rec.compWall.useFlags = static_cast<Int16>(Intreg(v, "folosire", 15));
+    }
+    if (tip == API_BuildingMaterialID) {
+        a.id = GS::UniString(Text(v, "id"));
+        a.producator = GS::UniString(Text(v, "producator"));
+        a.descriere = GS::UniString(Text(v, "descriere"));
+    }
+    return a;
+}
+
+void CitesteArticole(const Value& lista, const API_Guid& sistem, const API_Guid& parinte) {
+    if (!lista.IsArray()) return;
+    for (const auto& a : lista.GetArray()) {
+        ArticolClasificare art;
+        art.item.guid = GuidMembru(a, "guid");
+        art.item.id = GS::UniString(Text(a, "id"));
+        art.item.name = GS::UniString(Text(a, "nume"));
+        art.item.description = GS::UniString(Text(a, "descriere"));
+        art.sistem = sistem;
+        art.parinte = parinte;
+        P().articole.push_back(art);
+        if (a.HasMember("copii")) CitesteArticole(a["copii"], sistem, art.item.guid);
+    }
+}
+
+API_VariantType TipProprietate(const std::string& t) {
+    if (t == "int") return API_PropertyIntegerValueType;
+    if (t == "real") return API_PropertyRealValueType;
+    if (t == "bool") return API_PropertyBooleanValueType;
+    return API_PropertyStringValueType;
+}
+
+std::string CitesteTot(const Value& d) {
+    std::string eroare;
+    Proiect& p = P();
+    p.nume = GS::UniString(Text(d, "nume"));
+    p.teamwork = Logic(d, "teamwork");
+    p.versiune = Intreg(d, "versiune", 29);
+    if (d.HasMember("etaje") && d["etaje"].IsArray() && d["etaje"].Size() > 0) {
+        p.etaje.clear();
+        for (const auto& e : d["etaje"].GetArray())
+            p.etaje.push_back(Etaj{static_cast<Int16>(Intreg(e, "index")), GS::UniString(Text(e, "nume")),
+                                   e.HasMember("cota") ? Real(e["cota"]) : 0, true});
+    }
+    p.etajActiv = static_cast<Int16>(Intreg(d, "etaj_activ"));
+    if (d.HasMember("atribute") && d["atribute"].IsObject())
+        for (const auto& m : d["atribute"].GetObject()) {
+            auto tip = static_cast<API_AttrTypeID>(std::atoi(m.name.GetString()));
+            if (!m.value.IsArray()) continue;
+            auto& lista = p.atribute[tip];
+            for (const auto& a : m.value.GetArray()) {
+                Atribut at = CitesteAtribut(tip, a);
+                if (tip == API_LayerID && at.rec.header.index == APIApplicationLayerAttributeIndex) continue;
+                lista.push_back(at);
+            }
+        }
+    if (d.HasMember("autotexte") && d["autotexte"].IsArray())
+        for (const auto& a : d["autotexte"].GetArray())
+            p.autotexte.push_back(AutoText{GS::UniString(Text(a, "eticheta")), GS::UniString(Text(a, "cheie")),
+                                           GS::UniString(Text(a, "valoare")), Logic(a, "propriu"), Logic(a, "rezervat")});
+    if (d.HasMember("clasificari") && d["clasificari"].IsArray())
+        for (const auto& s : d["clasificari"].GetArray()) {
+            API_ClassificationSystem sys;
+            sys.guid = GuidMembru(s, "guid");
+            sys.name = GS::UniString(Text(s, "nume"));
+            sys.editionVersion = GS::UniString(Text(s, "versiune"));
+            p.sisteme.push_back(sys);
+            if (s.HasMember("articole")) CitesteArticole(s["articole"], sys.guid, APINULLGuid);
+        }
+    if (d.HasMember("proprietati") && d["proprietati"].IsArray())
+        for (const auto& pr : d["proprietati"].GetArray()) {
+            DefinitieProprietate def;
+            def.def.guid = GuidMembru(pr, "guid");
+            def.def.name = GS::UniString(Text(pr, "nume"));
+            def.def.valueType = TipProprietate(Text(pr, "tip"));
+            def.pentruToate = Logic(pr, "toate", true);
+            if (pr.HasMember("clase") && pr["clase"].IsArray())
+                for (const auto& c : pr["clase"].GetArray()) def.def.availability.Push(GuidDin(c));
+            p.proprietati.push_back(def);
+        }
+    if (d.HasMember("biblioteca") && d["biblioteca"].IsArray())
+        for (const auto& b : d["biblioteca"].GetArray()) {
+            PiesaBiblioteca piesa;
+            piesa.rec.index = Intreg(b, "index");
+            piesa.rec.typeID = static_cast<API_LibTypeID>(Intreg(b, "tip", APILib_ObjectID));
+            std::strncpy(piesa.rec.ownUnID, Text(b, "id").c_str(), sizeof piesa.rec.ownUnID - 1);
+            std::strncpy(piesa.rec.parentUnID, Text(b, "parinte").c_str(), sizeof piesa.rec.parentUnID - 1);
+            piesa.rec.isPlaceable = Logic(b, "plasabil", true);
+            piesa.rec.isTemplate = Logic(b, "sablon");
+            piesa.rec.missingDef = Logic(b, "lipsa");
+            piesa.nume = GS::UniString(Text(b, "nume"));
+            piesa.cale = GS::UniString(Text(b, "cale"));
+            if (b.HasMember("parametri") && b["parametri"].IsArray())
+                for (const auto& pa : b["parametri"].GetArray()) piesa.parametri.push_back(CitesteParametru(pa));
+            p.biblioteca.push_back(piesa);
+        }
+    if (d.HasMember("elemente") && d["elemente"].IsArray()) {
+        Baza& plan = *p.baze.front();
+        plan.elemente.reserve(d["elemente"].Size());
+        for (const auto& e : d["elemente"].GetArray()) {
+            auto el = CitesteElement(e, eroare);
+            if (!el) return eroare;
+            plan.elemente.push_back(std::move(el));
+        }
+    }
+    ReconstruiesteIndexul();
+    if (d.HasMember("selectie") && d["selectie"].IsArray())
+        for (const auto& g : d["selectie"].GetArray()) p.selectie.push_back(API_Neig{APINeig_Elem, GuidDin(g), 0});
+    return {};
+}
+
+// ---- writing ----
+
+using Scriitor = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+
+void Sir(Scriitor& w, const GS::UniString& s) {
+    std::string t = s.ToUtf8();
+    w.String(t.c_str(), static_cast<rapidjson::SizeType>(t.size()));
+}
+void Sir(Scriitor& w, const API_Guid& g) { Sir(w, GS::Guid(g).ToUniString()); }
+void Punct(Scriitor& w, const API_Coord& c) {
+    w.StartArray();
+    w.Double(c.x);
+    w.Double(c.y);
+    w.EndArray();
+}
+
+void ScrieCamp(Scriitor& w, const API_Element& e, const Camp& c) {
+    w.Key(c.nume);
+    switch (c.fel) {
+        case Fel::Real: w.Double(La<double>(e, c.loc)); break;
+        case Fel::Int32: w.Int(La<Int32>(e, c.loc)); break;
+        case Fel::Int16: w.Int(La<Int16>(e, c.loc)); break;
+        case Fel::Bool: w.Bool(La<bool>(e, c.loc)); break;
+        case Fel::Coord: Punct(w, La<API_Coord>(e, c.loc)); break;
+        case Fel::Guid: Sir(w, La<API_Guid>(e, c.loc)); break;
+        case Fel::Atribut: w.Int(La<API_AttributeIndex>(e, c.loc).value); break;
+        case Fel::Text256:
+        case Fel::Text32: Sir(w, GS::UniString(&La<GS::uchar_t>(e, c.loc))); break;
+        case Fel::Poligon: {
+            const auto& p = La<API_Polygon>(e, c.loc);
+            w.StartObject();
+            w.Key("nCoords"), w.Int(p.nCoords);
+            w.Key("nSubPolys"), w.Int(p.nSubPolys);
+            w.Key("nArcs"), w.Int(p.nArcs);
+            w.EndObject();
+            break;
+        }
+    }
+}
+
+void ScrieLinie(Scriitor& w, const char* k, const std::vector<API_Coord>& l) {
+    if (l.empty()) return;
+    w.Key(k);
+    w.StartArray();
+    for (std::size_t i = 1; i < l.size(); ++i) Punct(w, l[i]);
+    w.EndArray();
+}
+
+void ScrieVarianta(Scriitor& w, const API_Variant& v) {
+    switch (v.type) {
+        case API_PropertyIntegerValueType: w.Int(v.intValue); break;
+        case API_PropertyRealValueType: w.Double(v.doubleValue); break;
+        case API_PropertyBooleanValueType: w.Bool(v.boolValue); break;
+        default: Sir(w, v.uniStringValue); break;
+    }
+}
+
+void ScrieParametri(Scriitor& w, const std::vector<Parametru>& lista) {
+    w.StartArray();
+    for (const auto& p : lista) {
+        w.StartObject();
+        w.Key("nume"), w.String(p.nume.c_str());
+        w.Key("tip"), w.Int(p.tip);
+        w.Key("dim1"), w.Int(p.dim1);
+        w.Key("dim2"), w.Int(p.dim2);
+        w.Key("valoare");
+        if (p.mod == API_ParArray) {
+            w.StartArray();
+            for (double x : p.valori) w.Double(x);
+            w.EndArray();
+        } else if (p.tip == APIParT_CString) {
+            Sir(w, p.text);
+        } else {
+            w.Double(p.real);
+        }
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
+void ScrieElement(Scriitor& w, const Element& e) {
+    w.StartObject();
+    const TipElement* t = TipDupaId(e.Tip());
+    w.Key("tip"), w.String(t != nullptr ? t->nume : "?");
+    w.Key("guid"), Sir(w, e.Guid());
+    w.Key("etaj"), w.Int(e.rec.header.floorInd);
+    w.Key("strat"), w.Int(e.rec.header.layer.value);
+    w.Key("renovare"), w.Int(e.rec.header.renovationStatus);
+    if (e.rec.header.drwIndex != 0) w.Key("ordine"), w.Int(e.rec.header.drwIndex);
+    for (const auto& c : Campuri(e.Tip())) ScrieCamp(w, e.rec, c);
+    if (e.coords.size() > 1) {
+        w.Key("poligon");
+        w.StartObject();
+        w.Key("puncte");
+        w.StartArray();
+        for (std::size_t i = 1; i < e.coords.size(); ++i) Punct(w, e.coords[i]);
+        w.EndArray();
+        w.Key("capete");
+        w.StartArray();
+        for (std::size_t i = 1; i < e.pends.size(); ++i) w.Int(e.pends[i]);
+        w.EndArray();
+        w.Key("arce");
+        w.StartArray();
+        for (const auto& a : e.arce) {
+            w.StartArray();
+            w.Int(a.begIndex), w.Int(a.endIndex), w.Double(a.arcAngle);
+            w.EndArray();
+        }
+        w.EndArray();
+        w.EndObject();
+    }
+    if (!e.parametri.empty()) w.Key("parametri"), ScrieParametri(w, e.parametri);
+    if (!e.segmente.empty()) {
+        w.Key("segmente");
+        w.StartArray();
+        for (const auto& s : e.segmente) {
+            w.StartObject();
+            w.Key("structura"), w.Int(s.modelElemStructureType);
+            w.Key("material"), w.Int(s.buildingMaterial.value);
+            w.Key("profil"), w.Int(s.profileAttr.value);
+            w.EndObject();
+        }
+        w.EndArray();
+    }
+    ScrieLinie(w, "linie_pas", e.liniePas);
+    ScrieLinie(w, "linia_bazei", e.liniaBazei);
+    if (e.cutie) {
+        w.Key("cutie");
+        w.StartArray();
+        for (double x : {e.cutie->xMin, e.cutie->yMin, e.cutie->zMin, e.cutie->xMax, e.cutie->yMax, e.cutie->zMax}) w.Double(x);
+        w.EndArray();
+    }
+    if (!e.cantitati.empty()) {
+        w.Key("cantitati");
+        w.StartObject();
+        for (const auto& [k, v] : e.cantitati) w.Key(k.c_str()), w.Double(v);
+        w.EndObject();
+    }
+    if (e.compozite) {
+        w.Key("compozite");
+        w.StartArray();
+        for (const auto& c : *e.compozite) {
+            w.StartObject();
+            w.Key("material"), w.Int(c.buildMatIndices.value);
+            w.Key("volum"), w.Double(c.volumes);
+            w.Key("arie"), w.Double(c.projectedArea);
+            w.EndObject();
+        }
+        w.EndArray();
+    }
+    if (!e.clasificari.empty()) {
+        w.Key("clasificari");
+        w.StartArray();
+        for (const auto& [s, a] : e.clasificari) {
+            w.StartArray();
+            Sir(w, s), Sir(w, a);
+            w.EndArray();
+        }
+        w.EndArray();
+    }
+    if (!e.proprietati.empty()) {
+        w.Key("proprietati");
+        w.StartObject();
+        for (const auto& [d, v] : e.proprietati) {
+            std::string k = GS::Guid(d).ToUniString().ToUtf8();
+            w.Key(k.c_str());
+            if (v) ScrieVarianta(w, *v);
+            else w.Null();
+        }
+        w.EndObject();
+    }
+    if (e.relatie) {
+        w.Key("relatie");
+        w.StartObject();
+        w.Key("from"), Sir(w, e.relatie->fromRoom);
+        w.Key("to"), Sir(w, e.relatie->toRoom);
+        w.EndObject();
+    }
+    if (!e.id.IsEmpty()) w.Key("id"), Sir(w, e.id);
+    if (e.text) w.Key("text"), Sir(w, *e.text);
+    w.EndObject();
+}
+
+void ScrieArticole(Scriitor& w, const API_Guid& sistem, const API_Guid& parinte) {
+    w.StartArray();
+    for (const auto& a : P().articole) {
+        if (a.sistem != sistem || a.parinte != parinte) continue;
+        w.StartObject();
+        w.Key("guid"), Sir(w, a.item.guid);
+        w.Key("id"), Sir(w, a.item.id);
+        w.Key("nume"), Sir(w, a.item.name);
+        w.Key("descriere"), Sir(w, a.item.description);
+        w.Key("copii"), ScrieArticole(w, sistem, a.item.guid);
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
+void ScrieAtribute(Scriitor& w) {
+    w.Key("atribute");
+    w.StartObject();
+    for (const auto& [tip, lista] : P().atribute) {
+        std::string k = std::to_string(tip);
+        w.Key(k.c_str());
+        w.StartArray();
+        for (const auto& a : lista) {
+            if (tip == API_LayerID && a.rec.header.index == APIApplicationLayerAttributeIndex) continue;
+            w.StartObject();
+            w.Key("index"), w.Int(a.rec.header.index.value);
+            w.Key("nume"), Sir(w, a.nume);
+            w.Key("flags"), w.Int(a.rec.header.flags);
+            if (!a.straturi.empty()) {
+                w.Key("straturi");
+                w.StartArray();
+                for (const auto& s : a.straturi) {
+                    w.StartObject();
+                    w.Key("material"), w.Int(s.buildingMaterial.value);
+                    w.Key("grosime"), w.Double(s.fillThick);
+                    w.Key("flags"), w.Int(s.flagBits);
+                    w.EndObject();
+                }
+                w.EndArray();
+            }
+            if (tip == API_BuildingMaterialID) {
+                w.Key("id"), Sir(w, a.id);
+                w.Key("producator"), Sir(w, a.producator);
+                w.Key("descriere"), Sir(w, a.descriere);
+            }
+            w.EndObject();
+        }
+        w.EndArray();
+    }
+    w.EndObject();
+}
+
+void ScrieRest(Scriitor& w) {
+    const Proiect& p = P();
+    w.Key("autotexte");
+    w.StartArray();
+    for (const auto& a : p.autotexte) {
+        w.StartObject();
+        w.Key("eticheta"), Sir(w, a.eticheta);
+        w.Key("cheie"), Sir(w, a.cheie);
+        w.Key("valoare"), Sir(w, a.valoare);
+        w.Key("propriu"), w.Bool(a.propriu);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("clasificari");
+    w.StartArray();
+    for (const auto& s : p.sisteme) {
+        w.StartObject();
+        w.Key("guid"), Sir(w, s.guid);
+        w.Key("nume"), Sir(w, s.name);
+        w.Key("versiune"), Sir(w, s.editionVersion);
+        w.Key("articole"), ScrieArticole(w, s.guid, APINULLGuid);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("proprietati");
+    w.StartArray();
+    for (const auto& d : p.proprietati) {
+        w.StartObject();
+        w.Key("guid"), Sir(w, d.def.guid);
+        w.Key("nume"), Sir(w, d.def.name);
+        const char* tip = d.def.valueType == API_PropertyIntegerValueType ? "int"
+                          : d.def.valueType == API_PropertyRealValueType  ? "real"
+                          : d.def.valueType == API_PropertyBooleanValueType ? "bool"
+                                                                            : "text";
+        w.Key("tip"), w.String(tip);
+        w.Key("toate"), w.Bool(d.pentruToate);
+        w.Key("clase");
+        w.StartArray();
+        for (const auto& c : d.def.availability) Sir(w, c);
+        w.EndArray();
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("biblioteca");
+    w.StartArray();
+    for (const auto& b : p.biblioteca) {
+        w.StartObject();
+        w.Key("index"), w.Int(b.rec.index);
+        w.Key("nume"), Sir(w, b.nume);
+        w.Key("tip"), w.Int(b.rec.typeID);
+        w.Key("id"), w.String(b.rec.ownUnID);
+        w.Key("parinte"), w.String(b.rec.parentUnID);
+        w.Key("cale"), Sir(w, b.cale);
+        w.Key("plasabil"), w.Bool(b.rec.isPlaceable);
+        w.Key("sablon"), w.Bool(b.rec.isTemplate);
+        w.Key("lipsa"), w.Bool(b.rec.missingDef);
+        if (!b.parametri.empty()) w.Key("parametri"), ScrieParametri(w, b.parametri);
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
+std::string NumeDinCale(const std::string& cale) {
+    std::size_t b = cale.find_last_of('/');
+    std::string n = b == std::string::npos ? cale : cale.substr(b + 1);
+    std::size_t d = n.find_last_of('.');
+    return d == std::string::npos ? n : n.substr(0, d);
+}
+
+}  // namespace
+
 namespace gazda::control {
-GSErrCode IncarcaProiect(const std::string&) { return APIERR_NOTFOUND; }
+
+GSErrCode IncarcaProiectDinText(const std::string& json, const std::string& cale) {
+    rapidjson::Document d;
+    d.Parse(json.c_str(), json.size());
+    if (d.HasParseError() || !d.IsObject()) return APIERR_BADPARAMETERS;
+    if (Text(d, "format") != "gazda" || Intreg(d, "versiune", 29) > 29) return APIERR_BADPARAMETERS;
+    ProiectGol();
+    if (std::string err = CitesteTot(d); !err.empty()) {
+        std::fprintf(stderr, "gazda: %s\n", err.c_str());
+        ProiectGol();
+        return APIERR_BADPARAMETERS;
+    }
+    Proiect& p = P();
+    if (!cale.empty()) {
+        p.cale = GS::UniString(cale);
+        p.nume = GS::UniString(NumeDinCale(cale));
+        p.nesalvat = false;
+    } else {
+        p.nesalvat = Logic(d, "nesalvat", Text(d, "cale").empty());
+        p.cale = GS::UniString(Text(d, "cale"));
+        if (p.nume.IsEmpty() && !p.nesalvat) p.nume = GS::UniString(NumeDinCale(Text(d, "cale")));
+    }
+    return NoError;
+}
+
+GSErrCode IncarcaProiect(const std::string& cale) {
+    std::ifstream f(cale, std::ios::binary);
+    if (!f) return APIERR_NOTFOUND;
+    std::stringstream s;
+    s << f.rdbuf();
+    char absolut[4096];
+    std::string c = realpath(cale.c_str(), absolut) != nullptr ? std::string(absolut) : cale;
+    return IncarcaProiectDinText(s.str(), c);
+}
+
+std::string ProiectCaText() {
+    rapidjson::StringBuffer buf;
+    Scriitor w(buf);
+    const Proiect& p = P();
+    w.StartObject();
+    w.Key("format"), w.String("gazda");
+    w.Key("versiune"), w.Int(p.versiune);
+    w.Key("fel"), w.String("proiect");
+    w.Key("nume"), Sir(w, p.nume);
+    w.Key("teamwork"), w.Bool(p.teamwork);
+    w.Key("etaje");
+    w.StartArray();
+    for (const auto& e : p.etaje) {
+        w.StartObject();
+        w.Key("index"), w.Int(e.index);
+        w.Key("nume"), Sir(w, e.nume);
+        w.Key("cota"), w.Double(e.cota);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("etaj_activ"), w.Int(p.etajActiv);
+    ScrieAtribute(w);
+    ScrieRest(w);
+    w.Key("elemente");
+    w.StartArray();
+    for (const auto& e : p.baze.front()->elemente) ScrieElement(w, *e);
+    w.EndArray();
+    w.EndObject();
+    return buf.GetString();
+}
+
+GSErrCode SalveazaProiect(const std::string& cale) {
+    std::ofstream f(cale, std::ios::binary | std::ios::trunc);
+    if (!f) return APIERR_NOTFOUND;
+    f << ProiectCaText();
+    return f ? NoError : APIERR_GENERAL;
+}
+
+void ProiectNou() { ProiectGol(); }
+
+void SeteazaProiect(const std::string& nume, const std::string& cale, bool nesalvat, bool teamwork) {
+    P().nume = GS::UniString(nume);
+    P().cale = GS::UniString(cale);
+    P().nesalvat = nesalvat;
+    P().teamwork = teamwork;
+}
+
 }  // namespace gazda::control

@@ -1,0 +1,80 @@
+#include "Attribute.hpp"
+
+#include <cstring>
+
+#include "Memory.hpp"
+#include "Model.hpp"
+
+using namespace gazda;
+
+namespace {
+
+void Completeaza(const Atribut& a, API_Attribute* attr) {
+    GS::UniString* nume = attr->header.uniStringNamePtr;
+    GS::UniString* id = nullptr;
+    GS::UniString* producator = nullptr;
+    GS::UniString* descriere = nullptr;
+    if (a.rec.header.typeID == API_BuildingMaterialID) {
+        id = attr->buildingMaterial.id;
+        producator = attr->buildingMaterial.manufacturer;
+        descriere = attr->buildingMaterial.description;
+    }
+    *attr = a.rec;
+    std::string utf8 = a.nume.ToUtf8();
+    std::strncpy(attr->header.name, utf8.c_str(), sizeof attr->header.name - 1);
+    attr->header.name[sizeof attr->header.name - 1] = '\0';
+    attr->header.uniStringNamePtr = nume;
+    if (nume != nullptr) *nume = a.nume;
+    if (a.rec.header.typeID == API_BuildingMaterialID) {
+        attr->buildingMaterial.id = id;
+        attr->buildingMaterial.manufacturer = producator;
+        attr->buildingMaterial.description = descriere;
+        if (id != nullptr) *id = a.id;
+        if (producator != nullptr) *producator = a.producator;
+        if (descriere != nullptr) *descriere = a.descriere;
+    }
+}
+
+}  // namespace
+
+GSErrCode ACAPI_Attribute_Get(API_Attribute* attribute) {
+    if (attribute == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_Attribute_Get"); err != NoError) return err;
+    const Atribut* a = GasesteAtribut(attribute->header.typeID, attribute->header.index);
+    if (a == nullptr) return APIERR_NOTFOUND;
+    Completeaza(*a, attribute);
+    return NoError;
+}
+
+GSErrCode ACAPI_Attribute_GetDefExt(API_AttrTypeID typeID, API_AttributeIndex index, API_AttributeDefExt* defs) {
+    if (defs == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_Attribute_GetDefExt"); err != NoError) return err;
+    *defs = API_AttributeDefExt{};
+    const Atribut* a = GasesteAtribut(typeID, index);
+    if (a == nullptr) return APIERR_NOTFOUND;
+    if (typeID == API_CompWallID && !a->straturi.empty()) {
+        defs->cwall_compItems = BMAllocateTypedHandle<API_CWallComponent>(a->straturi.size());
+        if (defs->cwall_compItems == nullptr) return APIERR_OUTOFMEMORY;
+        std::memcpy(*defs->cwall_compItems, a->straturi.data(), a->straturi.size() * sizeof(API_CWallComponent));
+    }
+    return NoError;
+}
+
+GSErrCode ACAPI_DisposeAttrDefsHdlsExt(API_AttributeDefExt* defs) {
+    if (defs == nullptr) return NoError;
+    if (defs->cwall_compItems != nullptr) BMKillTypedHandle(defs->cwall_compItems);
+    return NoError;
+}
+
+GSErrCode ACAPI_Attribute_GetAttributesByType(API_AttrTypeID typeID, GS::Array<API_Attribute>& attributes) {
+    if (GSErrCode err = Intrare("ACAPI_Attribute_GetAttributesByType"); err != NoError) return err;
+    attributes.Clear();
+    auto it = P().atribute.find(typeID);
+    if (it == P().atribute.end()) return NoError;
+    for (const auto& a : it->second) {
+        API_Attribute r{};
+        Completeaza(a, &r);
+        attributes.Push(r);
+    }
+    return NoError;
+}

@@ -1,0 +1,52 @@
+#include "AutoText.hpp"
+
+#include "Model.hpp"
+
+using namespace gazda;
+
+GSErrCode ACAPI_AutoText_GetAutoTexts(GS::Array<GS::ArrayFB<GS::UniString, 3>>* autotexts, API_AutotextType type) {
+    if (autotexts == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_AutoText_GetAutoTexts"); err != NoError) return err;
+    autotexts->Clear();
+    for (const auto& a : P().autotexte) {
+        if (type == APIAutoText_Custom && !a.propriu) continue;
+        autotexts->Push(GS::ArrayFB<GS::UniString, 3>{a.eticheta, a.cheie, a.valoare});
+    }
+    return NoError;
+}
+
+// A custom field's key carries the GUID it was made with.
+GSErrCode ACAPI_AutoText_CreateAnAutoText(const API_Guid& guid, const GS::UniString& label) {
+    if (GSErrCode err = Intrare("ACAPI_AutoText_CreateAnAutoText", &guid); err != NoError) return err;
+    AutoText a;
+    a.eticheta = label;
+    a.cheie = GS::UniString("CUSTOM_") + GS::Guid(guid).ToUniString();
+    a.propriu = true;
+    P().autotexte.push_back(a);
+    GS::UniString cheie = a.cheie;
+    Noteaza([cheie] {
+        auto& v = P().autotexte;
+        for (auto it = v.begin(); it != v.end(); ++it)
+            if (it->cheie == cheie) {
+                v.erase(it);
+                break;
+            }
+    });
+    return NoError;
+}
+
+GSErrCode ACAPI_AutoText_SetAnAutoText(const GS::UniString& key, const GS::UniString& value) {
+    if (GSErrCode err = Intrare("ACAPI_AutoText_SetAnAutoText"); err != NoError) return err;
+    for (auto& a : P().autotexte) {
+        if (a.cheie != key) continue;
+        if (a.rezervat) return APIERR_NOTRESERVED;
+        GS::UniString vechi = a.valoare;
+        a.valoare = value;
+        Noteaza([key, vechi] {
+            for (auto& b : P().autotexte)
+                if (b.cheie == key) b.valoare = vechi;
+        });
+        return NoError;
+    }
+    return APIERR_NOTFOUND;
+}

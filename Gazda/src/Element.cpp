@@ -1,0 +1,500 @@
+#include "Element.hpp"
+
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "Control.hpp"
+#include "Geometrie.hpp"
+#include "Memory.hpp"
+#include "Model.hpp"
+
+using namespace gazda;
+
+namespace {
+
+template <class T>
+T** Bloc(const std::vector<T>& v) {
+    T** h = BMAllocateTypedHandle<T>(v.size());
+    if (h != nullptr && !v.empty()) std::memcpy(*h, v.data(), v.size() * sizeof(T));
+    return h;
+}
+
+template <class T>
+void Elibereaza(T**& h) {
+    if (h != nullptr) BMKillTypedHandle(h);
+}
+
+GSErrCode Liniile(const std::vector<API_Coord>& puncte, API_StairPolylineData& d) {
+    if (puncte.empty()) return NoError;
+    d.coords = Bloc(puncte);
+    if (d.coords == nullptr) return APIERR_OUTOFMEMORY;
+    d.pointCount = static_cast<Int32>(puncte.size()) - 1;
+    d.contourCount = 1;
+    return NoError;
+}
+
+void ElibereazaLinia(API_StairPolylineData& d) {
+    Elibereaza(d.coords);
+    Elibereaza(d.pends);
+    Elibereaza(d.parcs);
+}
+
+API_AddParType ParDin(const Parametru& p) {
+    API_AddParType r{};
+    std::strncpy(r.name, p.nume.c_str(), sizeof r.name - 1);
+    r.typeID = p.tip;
+    r.typeMod = p.mod;
+    r.dim1 = p.dim1;
+    r.dim2 = p.dim2;
+    r.value.real = p.real;
+    GS::ucsncpy(r.value.uStr, p.text.ToUStr(), 255);
+    if (p.mod == API_ParArray && !p.valori.empty()) {
+        r.value.array = BMAllocateHandle(static_cast<Int32>(p.valori.size() * sizeof(double)), ALLOCATE_CLEAR, 0);
+        if (r.value.array != nullptr) std::memcpy(*r.value.array, p.valori.data(), p.valori.size() * sizeof(double));
+    }
+    return r;
+}
+
+double Lungime(const API_Coord& a, const API_Coord& b) { return geometrie::Lungime(a, b); }
+
+double Cota(const Element& e) {
+    const Etaj* et = GasesteEtaj(e.rec.header.floorInd);
+    return et != nullptr ? et->cota : 0.0;
+}
+
+// Quantities from simple geometry, by type; values set by hand win.
+API_ElementQuantity Calculeaza(const Element& e) {
+    API_ElementQuantity q{};
+    auto inele = geometrie::DinPoligon(e.coords, e.pends);
+    double arie = geometrie::AriePoligon(inele);
+    double per = geometrie::Perimetru(inele);
+    const API_Element& r = e.rec;
+    switch (e.Tip()) {
+        case API_ZoneID:
+            q.zone.area = q.zone.netArea = q.zone.calcArea = arie;
+            q.zone.height = r.zone.roomHeight;
+            q.zone.perimeter = per;
+            q.zone.volume = arie * r.zone.roomHeight;
+            break;
+        case API_SlabID:
+            q.slab.topSurface = q.slab.bottomSurface = q.slab.grossTopSurf = q.slab.grossBotSurf = arie;
+            q.slab.perimeter = per;
+            q.slab.edgeSurface = per * r.slab.thickness;
+            q.slab.volume = arie * r.slab.thickness;
+            break;
+        case API_WallID: {
+            double l = Lungime(r.wall.begC, r.wall.endC);
+            q.wall.refLineLength = l;
+            q.wall.surface1 = q.wall.surface2 = l * r.wall.height;
+            q.wall.volume = l * r.wall.height * r.wall.thickness;
+            break;
+        }
+        case API_RoofID:
+            q.roof.topSurface = q.roof.bottomSurface = arie;
+            q.roof.perimeter = per;
+            break;
+        case API_ColumnID:
+            q.column.height = r.column.height;
+            break;
+        case API_BeamID:
+            q.beam.leftLength = q.beam.rightLength = Lungime(r.beam.begC, r.beam.endC);
+            break;
+        default:
+            break;
+    }
+    return q;
+}
+
+}  // namespace
+
+namespace gazda {
+
+// Names of the quantity fields, for values set by hand in project files and tests.
+double* CampCantitate(API_ElementQuantity& q, API_ElemTypeID tip, const std::string& nume) {
+    static const std::map<std::string, std::size_t> zona = {
+        {"area", offsetof(API_ZoneAllQuantity, area)},           {"netArea", offsetof(API_ZoneAllQuantity, netArea)},
+        {"calcArea", offsetof(API_ZoneAllQuantity, calcArea)},   {"height", offsetof(API_ZoneAllQuantity, height)},
+        {"perimeter", offsetof(API_ZoneAllQuantity, perimeter)}, {"wallsSurf", offsetof(API_ZoneAllQuantity, wallsSurf)},
+        {"doorsSurf", offsetof(API_ZoneAllQuantity, doorsSurf)}, {"windowsSurf", offsetof(API_ZoneAllQuantity, windowsSurf)},
+        {"doorsWidth", offsetof(API_ZoneAllQuantity, doorsWidth)}, {"windowsWidth", offsetof(API_ZoneAllQuantity, windowsWidth)},
+        {"volume", offsetof(API_ZoneAllQuantity, volume)}};
+    static const std::map<std::string, std::size_t> placa = {
+        {"topSurface", offsetof(API_SlabQuantity, topSurface)},     {"bottomSurface", offsetof(API_SlabQuantity, bottomSurface)},
+        {"edgeSurface", offsetof(API_SlabQuantity, edgeSurface)},   {"perimeter", offsetof(API_SlabQuantity, perimeter)},
+        {"volume", offsetof(API_SlabQuantity, volume)},             {"grossTopSurf", offsetof(API_SlabQuantity, grossTopSurf)},
+        {"grossBotSurf", offsetof(API_SlabQuantity, grossBotSurf)}};
+    static const std::map<std::string, std::size_t> perete = {
+        {"refLineLength", offsetof(API_WallQuantity, refLineLength)}, {"surface1", offsetof(API_WallQuantity, surface1)},
+        {"surface2", offsetof(API_WallQuantity, surface2)},           {"windowsSurf", offsetof(API_WallQuantity, windowsSurf)},
+        {"doorsSurf", offsetof(API_WallQuantity, doorsSurf)},         {"volume", offsetof(API_WallQuantity, volume)}};
+    static const std::map<std::string, std::size_t> acoperis = {
+        {"topSurface", offsetof(API_RoofQuantity, topSurface)},   {"bottomSurface", offsetof(API_RoofQuantity, bottomSurface)},
+        {"edgeSurface", offsetof(API_RoofQuantity, edgeSurface)}, {"perimeter", offsetof(API_RoofQuantity, perimeter)},
+        {"volume", offsetof(API_RoofQuantity, volume)}};
+    static const std::map<std::string, std::size_t> invelitoare = {
+        {"referenceSurface", offsetof(API_ShellQuantity, referenceSurface)},
+        {"oppositeSurface", offsetof(API_ShellQuantity, oppositeSurface)},
+        {"edgeSurface", offsetof(API_ShellQuantity, edgeSurface)},
+        {"perimeter", offsetof(API_ShellQuantity, perimeter)},
+        {"volume", offsetof(API_ShellQuantity, volume)}};
+    static const std::map<std::string, std::size_t> stalp = {
+        {"coreSurface", offsetof(API_ColumnQuantity, coreSurface)}, {"height", offsetof(API_ColumnQuantity, height)},
+        {"crossSectionArea", offsetof(API_ColumnQuantity, crossSectionArea)}, {"volume", offsetof(API_ColumnQuantity, volume)}};
+    static const std::map<std::string, std::size_t> grinda = {
+        {"bottomSurface", offsetof(API_BeamQuantity, bottomSurface)}, {"leftSideSurface", offsetof(API_BeamQuantity, leftSideSurface)},
+        {"rightSideSurface", offsetof(API_BeamQuantity, rightSideSurface)}, {"topSurface", offsetof(API_BeamQuantity, topSurface)},
+        {"leftLength", offsetof(API_BeamQuantity, leftLength)}, {"rightLength", offsetof(API_BeamQuantity, rightLength)},
+        {"volume", offsetof(API_BeamQuantity, volume)}};
+    static const std::map<std::string, std::size_t> balustrada = {{"length", offsetof(API_RailingQuantity, length)}};
+    const std::map<std::string, std::size_t>* t = nullptr;
+    switch (tip) {
+        case API_ZoneID: t = &zona; break;
+        case API_SlabID: t = &placa; break;
+        case API_WallID: t = &perete; break;
+        case API_RoofID: t = &acoperis; break;
+        case API_ShellID: t = &invelitoare; break;
+        case API_ColumnID: t = &stalp; break;
+        case API_BeamID: t = &grinda; break;
+        case API_RailingID: t = &balustrada; break;
+        default: return nullptr;
+    }
+    auto it = t->find(nume);
+    if (it == t->end()) return nullptr;
+    return reinterpret_cast<double*>(reinterpret_cast<char*>(&q) + it->second);
+}
+
+API_ElementQuantity Cantitati(const Element& e) {
+    API_ElementQuantity q = Calculeaza(e);
+    for (const auto& [nume, v] : e.cantitati)
+        if (double* c = CampCantitate(q, e.Tip(), nume)) *c = v;
+    return q;
+}
+
+std::vector<API_CompositeQuantity> CantitatiCompozite(const Element& e) {
+    if (e.compozite) return *e.compozite;
+    return {};
+}
+
+}  // namespace gazda
+
+GSErrCode ACAPI_Element_GetElemList(const API_ElemType& type, GS::Array<API_Guid>* elemList, Int32, const API_Guid&) {
+    if (GSErrCode err = Intrare("ACAPI_Element_GetElemList"); err != NoError) return err;
+    if (elemList == nullptr) return APIERR_BADPARAMETERS;
+    elemList->Clear();
+    Baza* b = P().bazaCurenta;
+    if (b == nullptr) return APIERR_BADDATABASE;
+    for (const auto& e : b->elemente)
+        if (e->Tip() == type.typeID) elemList->Push(e->Guid());
+    return NoError;
+}
+
+GSErrCode ACAPI_Element_GetHeader(API_Elem_Head* elementHead, UInt32) {
+    if (elementHead == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_Element_GetHeader", &elementHead->guid); err != NoError) return err;
+    const Element* e = GasesteElement(elementHead->guid);
+    if (e == nullptr) return APIERR_BADID;
+    *elementHead = e->rec.header;
+    return NoError;
+}
+
+GSErrCode ACAPI_Element_Get(API_Element* element, UInt32) {
+    if (element == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_Element_Get", &element->header.guid); err != NoError) return err;
+    const Element* e = GasesteElement(element->header.guid);
+    if (e == nullptr) return APIERR_BADID;
+    *element = e->rec;
+    return NoError;
+}
+
+GSErrCode ACAPI_Element_GetMemo(const API_Guid& guid, API_ElementMemo* memo, UInt64 mask) {
+    if (memo == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_Element_GetMemo", &guid); err != NoError) return err;
+    const Element* e = GasesteElement(guid);
+    if (e == nullptr) return APIERR_BADID;
+    *memo = API_ElementMemo{};
+    GSErrCode err = NoError;
+    auto lipsa = [&](const void* p) {
+        if (p == nullptr) err = APIERR_OUTOFMEMORY;
+    };
+    if ((mask & APIMemoMask_Polygon) && !e->coords.empty()) {
+        lipsa(memo->coords = Bloc(e->coords));
+        lipsa(memo->pends = Bloc(e->pends));
+        lipsa(memo->parcs = Bloc(e->arce));
+        if (!e->varfuri.empty()) lipsa(memo->vertexIDs = Bloc(e->varfuri));
+    }
+    if ((mask & APIMemoMask_AddPars) && !e->parametri.empty()) {
+        memo->params = BMAllocateTypedHandle<API_AddParType>(e->parametri.size());
+        lipsa(memo->params);
+        for (std::size_t i = 0; memo->params != nullptr && i < e->parametri.size(); ++i) (*memo->params)[i] = ParDin(e->parametri[i]);
+    }
+    auto segmente = [&](auto*& dest) {
+        using T = std::remove_pointer_t<std::remove_reference_t<decltype(dest)>>;
+        if (e->segmente.empty()) return;
+        dest = reinterpret_cast<T*>(BMAllocatePtr(static_cast<Int32>(e->segmente.size() * sizeof(T)), ALLOCATE_CLEAR, 0));
+        lipsa(dest);
+        for (std::size_t i = 0; dest != nullptr && i < e->segmente.size(); ++i) dest[i].assemblySegmentData = e->segmente[i];
+    };
+    if ((mask & APIMemoMask_ColumnSegment) && e->Tip() == API_ColumnID) segmente(memo->columnSegments);
+    if ((mask & APIMemoMask_BeamSegment) && e->Tip() == API_BeamID) segmente(memo->beamSegments);
+    if ((mask & (APIMemoMask_StairWalkingLine | APIMemoMask_Polygon)) && e->Tip() == API_StairID) {
+        if (Liniile(e->liniePas, memo->stairWalkingLine) != NoError) err = APIERR_OUTOFMEMORY;
+    }
+    if ((mask & (APIMemoMask_StairBaseLine | APIMemoMask_Polygon)) && e->Tip() == API_StairID) {
+        if (Liniile(e->liniaBazei, memo->stairBaseLine) != NoError) err = APIERR_OUTOFMEMORY;
+    }
+    if ((mask & APIMemoMask_TextContent) && e->text) memo->textContent = new GS::UniString(*e->text);
+    if (err != NoError) ACAPI_DisposeElemMemoHdls(memo);
+    return err;
+}
+
+GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo) {
+    if (memo == nullptr) return NoError;
+    Elibereaza(memo->coords);
+    Elibereaza(memo->pends);
+    Elibereaza(memo->parcs);
+    Elibereaza(memo->vertexIDs);
+    if (memo->params != nullptr) {
+        Int32 n = BMGetHandleSize(reinterpret_cast<GSHandle>(memo->params)) / static_cast<Int32>(sizeof(API_AddParType));
+        for (Int32 i = 0; i < n; ++i) BMKillHandle(&(*memo->params)[i].value.array);
+        Elibereaza(memo->params);
+    }
+    GSPtr p = reinterpret_cast<GSPtr>(memo->columnSegments);
+    BMKillPtr(&p);
+    p = reinterpret_cast<GSPtr>(memo->beamSegments);
+    BMKillPtr(&p);
+    ElibereazaLinia(memo->stairBaseLine);
+    ElibereazaLinia(memo->stairWalkingLine);
+    delete memo->textContent;
+    *memo = API_ElementMemo{};
+    return NoError;
+}
+
+GSErrCode ACAPI_Element_CalcBounds(const API_Elem_Head* elementHead, API_Box3D* box3D) {
+    if (elementHead == nullptr || box3D == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_Element_CalcBounds", &elementHead->guid); err != NoError) return err;
+    const Element* e = GasesteElement(elementHead->guid);
+    if (e == nullptr) return APIERR_BADID;
+    if (e->cutie) {
+        *box3D = *e->cutie;
+        return NoError;
+    }
+    const API_Element& r = e->rec;
+    std::vector<API_Coord> puncte;
+    double z0 = Cota(*e);
+    double h = 0;
+    switch (e->Tip()) {
+        case API_WallID: puncte = geometrie::CorpPerete(r.wall); h = r.wall.height; break;
+        case API_LineID: puncte = {r.line.begC, r.line.endC}; break;
+        case API_BeamID: puncte = {r.beam.begC, r.beam.endC}; z0 += r.beam.level; break;
+        case API_ColumnID: puncte = {r.column.origoPos}; h = r.column.height; break;
+        case API_ObjectID:
+        case API_LampID:
+            puncte = {r.object.pos, API_Coord{r.object.pos.x + r.object.xRatio, r.object.pos.y + r.object.yRatio}};
+            break;
+        case API_ArcID:
+        case API_CircleID:
+            puncte = {API_Coord{r.arc.origC.x - r.arc.r, r.arc.origC.y - r.arc.r}, API_Coord{r.arc.origC.x + r.arc.r, r.arc.origC.y + r.arc.r}};
+            break;
+        case API_SlabID: h = r.slab.thickness; z0 += r.slab.level - r.slab.thickness; [[fallthrough]];
+        default:
+            if (e->coords.size() > 1) puncte.assign(e->coords.begin() + 1, e->coords.end());
+            if (e->Tip() == API_ZoneID) h = r.zone.roomHeight;
+            break;
+    }
+    API_Box b{};
+    if (!geometrie::Cutie(puncte, b)) return APIERR_BADELEMTYPE;
+    *box3D = API_Box3D{b.xMin, b.yMin, z0, b.xMax, b.yMax, z0 + h};
+    return NoError;
+}
+
+namespace {
+void CopiazaMascat(const API_ElementQuantity& din, API_ElementQuantity& in, const API_ElementQuantity& masca) {
+    const auto* m = reinterpret_cast<const unsigned char*>(&masca);
+    const auto* s = reinterpret_cast<const unsigned char*>(&din);
+    auto* d = reinterpret_cast<unsigned char*>(&in);
+    for (std::size_t i = 0; i < sizeof(API_ElementQuantity); ++i)
+        if (m[i] != 0) d[i] = s[i];
+}
+}  // namespace
+
+GSErrCode ACAPI_Element_GetQuantities(const API_Guid& guid, const API_QuantityPar*, API_Quantities* quantities,
+                                      const API_QuantitiesMask* mask) {
+    if (quantities == nullptr || mask == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_Element_GetQuantities", &guid); err != NoError) return err;
+    const Element* e = GasesteElement(guid);
+    if (e == nullptr) return APIERR_BADID;
+    if (quantities->elements != nullptr) CopiazaMascat(Cantitati(*e), *quantities->elements, mask->elements);
+    if (quantities->composites != nullptr && mask->composites) {
+        quantities->composites->Clear();
+        for (const auto& c : CantitatiCompozite(*e)) quantities->composites->Push(c);
+    }
+    return NoError;
+}
+
+GSErrCode ACAPI_Element_GetMoreQuantities(const GS::Array<API_Guid>* elemGuids, const API_QuantityPar* params,
+                                          GS::Array<API_Quantities>* quantities, const API_QuantitiesMask* mask) {
+    if (elemGuids == nullptr || quantities == nullptr || mask == nullptr || quantities->size() != elemGuids->size())
+        return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_Element_GetMoreQuantities"); err != NoError) return err;
+    for (const auto& g : *elemGuids)
+        if (GasesteElement(g) == nullptr) return APIERR_BADID;
+    for (std::size_t i = 0; i < elemGuids->size(); ++i) {
+        const Element* e = GasesteElement((*elemGuids)[i]);
+        API_Quantities& q = (*quantities)[i];
+        if (q.elements != nullptr) CopiazaMascat(Cantitati(*e), *q.elements, mask->elements);
+        if (q.composites != nullptr && mask->composites) {
+            q.composites->Clear();
+            for (const auto& c : CantitatiCompozite(*e)) q.composites->Push(c);
+        }
+    }
+    (void)params;
+    return NoError;
+}
+
+namespace {
+
+// The zone of the story that contains the point, if any.
+API_Guid ZonaLa(Int16 etaj, API_Coord p) {
+    for (const auto& e : P().baze.front()->elemente) {
+        if (e->Tip() != API_ZoneID || e->rec.header.floorInd != etaj) continue;
+        if (geometrie::Contine(geometrie::DinPoligon(e->coords, e->pends), p)) return e->Guid();
+    }
+    return APINULLGuid;
+}
+
+// The zones on the two sides of an opening, from its host wall: points just beyond each face.
+API_WindowRelation RelatieCalculata(const Element& gol) {
+    API_WindowRelation r{};
+    const Element* perete = GasesteElement(gol.rec.window.owner);
+    if (perete == nullptr || perete->Tip() != API_WallID) return r;
+    const API_WallType& w = perete->rec.wall;
+    double l = Lungime(w.begC, w.endC);
+    if (l < 1e-9) return r;
+    API_Coord u{(w.endC.x - w.begC.x) / l, (w.endC.y - w.begC.y) / l};
+    API_Coord n{-u.y, u.x};
+    auto corp = geometrie::CorpPerete(w);
+    API_Coord mijlocCorp{(corp[0].x + corp[2].x) / 2, (corp[0].y + corp[2].y) / 2};
+    double centru = (mijlocCorp.x - w.begC.x) * n.x + (mijlocCorp.y - w.begC.y) * n.y;
+    double d = w.thickness / 2 + 0.05;
+    API_Coord p{w.begC.x + u.x * gol.rec.window.objLoc, w.begC.y + u.y * gol.rec.window.objLoc};
+    API_Coord a{p.x + n.x * (centru + d), p.y + n.y * (centru + d)};
+    API_Coord b{p.x + n.x * (centru - d), p.y + n.y * (centru - d)};
+    r.fromRoom = ZonaLa(gol.rec.header.floorInd, a);
+    r.toRoom = ZonaLa(gol.rec.header.floorInd, b);
+    return r;
+}
+
+}  // namespace
+
+GSErrCode ACAPI_Element_GetRelations(const API_Guid& guid, API_ElemTypeID otherID, void* relData) {
+    if (relData == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_Element_GetRelations", &guid); err != NoError) return err;
+    const Element* e = GasesteElement(guid);
+    if (e == nullptr) return APIERR_BADID;
+    if (otherID != API_ZoneID || (e->Tip() != API_WindowID && e->Tip() != API_DoorID && e->Tip() != API_SkylightID))
+        return APIERR_BADELEMTYPE;
+    *static_cast<API_WindowRelation*>(relData) = e->relatie ? *e->relatie : RelatieCalculata(*e);
+    return NoError;
+}
+
+GSErrCode ACAPI_Element_GetElementInfoString(const API_Guid* guid, GS::UniString* infoString) {
+    if (guid == nullptr || infoString == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_Element_GetElementInfoString", guid); err != NoError) return err;
+    const Element* e = GasesteElement(*guid);
+    if (e == nullptr) return APIERR_BADID;
+    *infoString = e->id;
+    return NoError;
+}
+
+GSErrCode ACAPI_Element_GetClassificationItems(const API_Guid& elemGuid, GS::Array<GS::Pair<API_Guid, API_Guid>>& pairs) {
+    if (GSErrCode err = Intrare("ACAPI_Element_GetClassificationItems", &elemGuid); err != NoError) return err;
+    const Element* e = GasesteElement(elemGuid);
+    if (e == nullptr) return APIERR_BADID;
+    pairs.Clear();
+    for (const auto& [sistem, articol] : e->clasificari) pairs.Push(GS::Pair<API_Guid, API_Guid>{sistem, articol});
+    return NoError;
+}
+
+GSErrCode ACAPI_Classification_GetClassificationSystem(API_ClassificationSystem& system) {
+    if (GSErrCode err = Intrare("ACAPI_Classification_GetClassificationSystem", &system.guid); err != NoError) return err;
+    for (const auto& s : P().sisteme)
+        if (s.guid == system.guid) {
+            system = s;
+            return NoError;
+        }
+    return APIERR_NOTFOUND;
+}
+
+GSErrCode ACAPI_Classification_GetClassificationItem(API_ClassificationItem& item) {
+    if (GSErrCode err = Intrare("ACAPI_Classification_GetClassificationItem", &item.guid); err != NoError) return err;
+    for (const auto& a : P().articole)
+        if (a.item.guid == item.guid) {
+            item = a.item;
+            return NoError;
+        }
+    return APIERR_NOTFOUND;
+}
+
+namespace {
+bool Disponibila(const DefinitieProprietate& d, const Element& e) {
+    if (d.pentruToate) return true;
+    for (const auto& c : e.clasificari)
+        for (const auto& a : d.def.availability)
+            if (a == c.second) return true;
+    return false;
+}
+}  // namespace
+
+GSErrCode ACAPI_Element_GetPropertyDefinitions(const API_Guid& elemGuid, API_PropertyDefinitionFilter filter,
+                                               GS::Array<API_PropertyDefinition>& defs) {
+    if (GSErrCode err = Intrare("ACAPI_Element_GetPropertyDefinitions", &elemGuid); err != NoError) return err;
+    const Element* e = GasesteElement(elemGuid);
+    if (e == nullptr) return APIERR_BADID;
+    defs.Clear();
+    if (filter == API_PropertyDefinitionFilter_BuiltIn) return NoError;
+    for (const auto& d : P().proprietati)
+        if (Disponibila(d, *e)) defs.Push(d.def);
+    return NoError;
+}
+
+GSErrCode ACAPI_Element_GetPropertyValues(const API_Guid& elemGuid, const GS::Array<API_PropertyDefinition>& defs,
+                                          GS::Array<API_Property>& properties) {
+    if (GSErrCode err = Intrare("ACAPI_Element_GetPropertyValues", &elemGuid); err != NoError) return err;
+    const Element* e = GasesteElement(elemGuid);
+    if (e == nullptr) return APIERR_BADID;
+    properties.Clear();
+    for (const auto& d : defs) {
+        API_Property p;
+        p.definition = d;
+        p.value.variantStatus = API_VariantStatusUserUndefined;
+        p.isDefault = true;
+        for (const auto& [def, val] : e->proprietati) {
+            if (def != d.guid) continue;
+            p.isDefault = false;
+            if (val) {
+                p.value.variantStatus = API_VariantStatusNormal;
+                p.value.singleVariant = *val;
+            } else {
+                p.value.variantStatus = API_VariantStatusNull;
+            }
+        }
+        properties.Push(p);
+    }
+    return NoError;
+}
+
+GSErrCode ACAPI_Property_GetPropertyValueString(const API_Property& property, GS::UniString* text) {
+    if (text == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_Property_GetPropertyValueString"); err != NoError) return err;
+    const API_Variant& v = property.value.singleVariant;
+    char buf[64];
+    switch (v.type) {
+        case API_PropertyIntegerValueType: std::snprintf(buf, sizeof buf, "%d", v.intValue); *text = GS::UniString(buf); break;
+        case API_PropertyRealValueType: std::snprintf(buf, sizeof buf, "%.10g", v.doubleValue); *text = GS::UniString(buf); break;
+        case API_PropertyBooleanValueType: *text = GS::UniString(v.boolValue ? "true" : "false"); break;
+        case API_PropertyStringValueType: *text = v.uniStringValue; break;
+        default: *text = GS::UniString(); break;
+    }
+    return NoError;
+}

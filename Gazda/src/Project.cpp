@@ -1,0 +1,82 @@
+#include "Project.hpp"
+
+#include <cstring>
+
+#include "Database.hpp"
+#include "Memory.hpp"
+#include "Model.hpp"
+
+using namespace gazda;
+
+GSErrCode ACAPI_ProjectOperation_Project(API_ProjectInfo* info) {
+    if (info == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_ProjectOperation_Project"); err != NoError) return err;
+    const Proiect& p = P();
+    *info = API_ProjectInfo{};
+    info->untitled = p.nesalvat;
+    info->teamwork = p.teamwork;
+    if (!p.nesalvat) {
+        info->projectName = new GS::UniString(p.nume);
+        info->projectPath = new GS::UniString(p.cale);
+        info->location = new IO::Location(p.cale);
+    }
+    return NoError;
+}
+
+GSErrCode ACAPI_ProjectSetting_GetStorySettings(API_StoryInfo* info, UInt32) {
+    if (info == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_ProjectSetting_GetStorySettings"); err != NoError) return err;
+    const auto& etaje = P().etaje;
+    *info = API_StoryInfo{};
+    if (etaje.empty()) return NoError;
+    info->data = BMAllocateTypedHandle<API_StoryType>(etaje.size());
+    if (info->data == nullptr) return APIERR_OUTOFMEMORY;
+    for (std::size_t i = 0; i < etaje.size(); ++i) {
+        API_StoryType& s = (*info->data)[i];
+        s.index = etaje[i].index;
+        s.level = etaje[i].cota;
+        s.dispOnSections = etaje[i].pePlanuri;
+        GS::ucsncpy(s.uName, etaje[i].nume.ToUStr(), 255);
+    }
+    info->firstStory = etaje.front().index;
+    info->lastStory = etaje.back().index;
+    info->actStory = P().etajActiv;
+    return NoError;
+}
+
+GSErrCode ACAPI_ProjectSetting_ChangeStorySettings(API_StoryCmdType* cmd) {
+    if (cmd == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_ProjectSetting_ChangeStorySettings"); err != NoError) return err;
+    if (cmd->action != APIStory_GoTo) return APIERR_BADPARAMETERS;
+    if (GasesteEtaj(cmd->index) == nullptr) return APIERR_BADINDEX;
+    P().etajActiv = cmd->index;
+    return NoError;
+}
+
+namespace {
+void Completeaza(const Baza& b, API_DatabaseInfo* info) {
+    *info = API_DatabaseInfo{};
+    info->typeID = b.tip;
+    info->databaseUnId.elemSetId = b.id;
+    GS::ucsncpy(info->name, b.nume.ToUStr(), 255);
+    GS::ucsncpy(info->ref, b.ref.ToUStr(), 255);
+    GS::ucsncpy(info->title, b.titlu.ToUStr(), 255);
+}
+}  // namespace
+
+GSErrCode ACAPI_Database_GetCurrentDatabase(API_DatabaseInfo* info) {
+    if (info == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_Database_GetCurrentDatabase"); err != NoError) return err;
+    if (P().bazaCurenta == nullptr) return APIERR_BADDATABASE;
+    Completeaza(*P().bazaCurenta, info);
+    return NoError;
+}
+
+GSErrCode ACAPI_Window_GetCurrentWindow(API_WindowInfo* info) {
+    if (info == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_Window_GetCurrentWindow"); err != NoError) return err;
+    if (P().bazaCurenta == nullptr) return APIERR_BADDATABASE;
+    Completeaza(*P().bazaCurenta, info);
+    info->typeID = P().fereastraCurenta;
+    return NoError;
+}

@@ -1,0 +1,55 @@
+#include "Dosar.hpp"
+
+#include <cctype>
+
+namespace dosar {
+
+const GS::Guid GuidRind("{3F7A9C21-6B4D-4E8A-9D12-7C5B0E3A1F64}");
+
+namespace {
+constexpr const char* kNumeRind = "Dosar Velto-ai";
+
+std::string Mici(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+}  // namespace
+
+bool FormaBuna(const std::string& cod) {
+    if (cod.size() < 3 || cod.size() > 12 || cod[0] != 'D' || cod[1] != '-') return false;
+    for (std::size_t i = 2; i < cod.size(); ++i)
+        if (cod[i] < '0' || cod[i] > '9') return false;
+    return true;
+}
+
+std::string Utf8(const GS::UniString& s) { return s.ToCStr(CC_UTF8).Text(); }
+
+bool Rindul(GS::UniString* cheie, GS::UniString* valoare) {
+    GS::Array<GS::ArrayFB<GS::UniString, 3>> texte;
+    if (ACAPI_AutoText_GetAutoTexts(&texte, APIAutoText_Custom) != NoError) return false;
+    std::string guid;
+    for (char c : Mici(Utf8(GuidRind.ToUniString())))
+        if (c != '{' && c != '}') guid.push_back(c);
+    const GS::ArrayFB<GS::UniString, 3>* gasit = nullptr;
+    for (const auto& t : texte) {
+        if (t.size() < 3) continue;
+        if (Mici(Utf8(t[1])).find(guid) != std::string::npos || Utf8(t[0]) == kNumeRind) {
+            gasit = &t;
+            break;
+        }
+    }
+    if (gasit == nullptr) return false;
+    if (cheie != nullptr) *cheie = (*gasit)[1];
+    if (valoare != nullptr) *valoare = (*gasit)[2];
+    return true;
+}
+
+std::string Citeste() {
+    GS::UniString valoare;
+    if (!Rindul(nullptr, &valoare)) return {};
+    std::string cod = Utf8(valoare);
+    cod = cod.substr(0, cod.find_first_of(" \t"));
+    return FormaBuna(cod) ? cod : std::string();
+}
+
+}  // namespace dosar

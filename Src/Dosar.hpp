@@ -1,0 +1,18 @@
+// The project's link to a Velto-ai folder, kept in a Project Info row "Dosar Velto-ai".
+#pragma once
+
+#include <string>
+
+#include "Gazda.hpp"
+
+namespace dosar {
+
+// The row's fixed identifier.
+extern const GS::Guid GuidRind;
+
+bool FormaBuna(const std::string& cod);  // "D-" and 1 to 10 digits
+bool Rindul(GS::UniString* cheie, GS::UniString* valoare);  // fir principal
+std::string Citeste();                                       // fir principal; "" when no folder is linked
+std::string Utf8(const GS::UniString& s);
+
+}  // namespace dosar
