@@ -882,6 +882,7 @@ void ScrieElement(Scriitor& w, const API_Element& element, bool proprietati, boo
     w.Key("etaj");
     w.Int(h.floorInd);
     std::string strat = NumeAtribut(API_LayerID, h.layer);
+    if (strat.size() == 1 && static_cast<unsigned char>(strat[0]) < 32) strat = "ARCHICAD Layer";  // the built-in layer
     if (!strat.empty()) Text(w, "strat", strat);
     switch (h.renovationStatus) {
         case API_ExistingStatus: Text(w, "renovare", "existent"); break;
