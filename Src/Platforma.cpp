@@ -635,7 +635,7 @@ Ssl<EVP_PKEY> CheiePublica(const unsigned char* cheie) {
     punct[0] = 0x04;
     std::memcpy(punct + 1, cheie, 64);
     char grup[] = "prime256v1";
-    const OSSL_PARAM parametri[] = {
+    OSSL_PARAM parametri[] = {
         OSSL_PARAM_construct_utf8_string(OSSL_PKEY_PARAM_GROUP_NAME, grup, 0),
         OSSL_PARAM_construct_octet_string(OSSL_PKEY_PARAM_PUB_KEY, punct, sizeof punct),
         OSSL_PARAM_construct_end(),
@@ -643,7 +643,7 @@ Ssl<EVP_PKEY> CheiePublica(const unsigned char* cheie) {
     const Ssl<EVP_PKEY_CTX> ctx(EVP_PKEY_CTX_new_from_name(nullptr, "EC", nullptr));
     EVP_PKEY* k = nullptr;
     if (!ctx || EVP_PKEY_fromdata_init(ctx.get()) != 1 ||
-        EVP_PKEY_fromdata(ctx.get(), &k, EVP_PKEY_PUBLIC_KEY, const_cast<OSSL_PARAM*>(parametri)) != 1) {
+        EVP_PKEY_fromdata(ctx.get(), &k, EVP_PKEY_PUBLIC_KEY, parametri) != 1) {
         return nullptr;
     }
     Ssl<EVP_PKEY> rezultat(k);

@@ -101,7 +101,8 @@ std::uint64_t Marime(const std::wstring& p);  // 0 when unknown
 // One-level walk in the file system's order; stops when `f` returns false.
 void Parcurge(const std::wstring& dosar, const std::function<bool(const Intrare&)>& f);
 // 0 when the folder opened for listing, 1 when it did not, 2 when no answer came within `ms`.
-// The listing runs on a thread of its own, which may outlive the call.
+// The listing runs on a thread of its own, which may outlive the call; when no thread can be
+// started, std::system_error is thrown, as for any thread the add-on cannot start.
 int PoateCiti(const std::wstring& dosar, unsigned ms);
 // Hands a web address to the desktop's opener; false for a malformed address or when no opener runs.
 bool DeschideInBrowser(const std::wstring& adresa);
