@@ -1,0 +1,106 @@
+#include "Jurnal.hpp"
+
+#include <cstdio>
+#include <new>
+#include <stdexcept>
+
+#include "Platforma.hpp"
+
+namespace jurnal {
+
+std::mutex lacat;
+std::deque<Raport> deTrimis;
+std::set<std::string> puse;
+std::mutex lacatRapoarte;
+
+namespace {
+
+constexpr std::uint64_t MarimeMaxima = 1024 * 1024;
+constexpr std::size_t MaxRapoarte = 20;
+constexpr std::size_t MaxMesaj = 2000;
+constexpr std::size_t MaxDetalii = 12000;
+
+// The text with every control character but the tab written as an escape, so it stays on one line.
+std::string FaraControl(const std::string& text) {
+    std::string rezultat;
+    rezultat.reserve(text.size());
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b != 0x7F) rezultat.push_back(c);
+        else if (c == '\t') rezultat.push_back(c);
+        else if (c == '\n') rezultat += "\\n";
+        else if (c == '\r') rezultat += "\\r";
+        else {
+            char cod[5];
+            std::snprintf(cod, sizeof cod, "\\x%02x", b);
+            rezultat += cod;
+        }
+    }
+    return rezultat;
+}
+
+// The first bytes of `text`, at most `n`, ending on a UTF-8 character boundary.
+std::string Primii(const std::string& text, std::size_t n) {
+    if (text.size() <= n) return text;
+    std::size_t taietura = n;
+    const auto continuare = [&](std::size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
+    // A character is at most 4 bytes: back up over at most 3 continuation bytes to its lead byte.
+    while (taietura > 0 && n - taietura < 3 && continuare(taietura)) --taietura;
+    if (continuare(taietura)) taietura = n;  // no character here to keep whole: malformed text
+    return text.substr(0, taietura);
+}
+
+void Roteste(const std::wstring& cale) {
+    if (platforma::Marime(cale) > MarimeMaxima) platforma::Muta(cale, cale + L".1", true);
+}
+
+void AdaugaRandul(const std::wstring& cale, const std::string& text) {
+    const platforma::Fisier f = platforma::DeschideAdaugare(cale);
+    if (!f) return;
+    const std::string rand = platforma::AcumLocalCuMs() + " [" + std::to_string(platforma::IdFir()) + "] " + FaraControl(text) + "\r\n";
+    std::fwrite(rand.data(), 1, rand.size(), f.get());
+}
+
+}  // namespace
+
+std::wstring Calea() {
+    const std::wstring suport = platforma::DosarCunoscut(platforma::Dosar::SuportAplicatii);
+    if (suport.empty()) return {};
+    const std::wstring dosar = platforma::Uneste(suport, L"VELTO");
+    platforma::CreeazaDosar(dosar);
+    return platforma::Uneste(dosar, L"velto-addon.log");
+}
+
+void Scrie(const std::string& text) {
+    try {
+        const std::lock_guard<std::mutex> l(lacat);
+        static const std::wstring cale = Calea();
+        if (cale.empty()) return;
+        Roteste(cale);
+        AdaugaRandul(cale, text);
+    } catch (const std::exception&) {
+        // Out of memory while forming the line: the line is dropped, as the log never throws.
+    }
+}
+
+void Eroare(const std::string& loc, const std::string& tip, const std::string& mesaj, const std::string& detalii) {
+    try {
+        Scrie(loc + " EROARE: " + tip + ": " + mesaj);
+        const std::lock_guard<std::mutex> l(lacatRapoarte);
+        if (puse.size() >= MaxRapoarte) return;
+        if (!puse.insert(loc + "|" + tip).second) return;
+        deTrimis.push_back(Raport{tip, Primii(mesaj, MaxMesaj), Primii(detalii, MaxDetalii), loc});
+    } catch (const std::exception&) {
+        // A memory or length failure abandons this report only.
+    }
+}
+
+bool IaDeTrimis(Raport* out) {
+    const std::lock_guard<std::mutex> l(lacatRapoarte);
+    if (deTrimis.empty()) return false;
+    *out = std::move(deTrimis.front());
+    deTrimis.pop_front();
+    return true;
+}
+
+}  // namespace jurnal

@@ -1,0 +1,132 @@
+// The add-on's view of the operating system: text conversions, paths, files and folders,
+// clocks, identifiers, SHA-256 and P-256 signature checks.
+// Every function may run on any thread and reports failure in its result, never by an exception.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Types.hpp"
+
+namespace platforma {
+
+// Paths are '/'-separated; wide texts hold one Unicode code point per element.
+inline constexpr wchar_t Separator = L'/';
+inline constexpr char SeparatorIngust = '/';
+
+// --- Text ---
+
+// UTF-8 to wide; each malformed sequence becomes one U+FFFD.
+std::wstring Lat(const std::string& utf8);
+// Wide to UTF-8; elements that are no Unicode scalar value become U+FFFD.
+std::string Ingust(const std::wstring& w);
+GS::UniString Uni(const std::wstring& w);
+std::wstring DinUni(const GS::UniString& s);
+// Unicode default lower case, independent of the user's language; empty when `w` holds
+// an element that is no Unicode scalar value.
+std::wstring Mici(std::wstring w);
+// Equal after lower-casing both sides (no normalisation).
+bool LaFel(const std::wstring& a, const std::wstring& b);
+
+// --- Paths ---
+
+// `b` when `a` is empty; `a` + `b` when `a` ends in '/'; otherwise `a` + "/" + `b`.
+std::wstring Uneste(const std::wstring& a, const std::wstring& b);
+std::string Uneste(const std::string& a, const std::string& b);
+// Everything before the last '/'; "/" when that is the first character; empty without '/'.
+std::wstring Parinte(const std::wstring& p);
+// The text after the last '/'.
+std::wstring NumeDinCale(const std::wstring& p);
+// The lower-cased text after the last '.' of the last path component; empty when the
+// component has no '.' or begins with its only one (".pln").
+std::wstring Extensia(const std::wstring& p);
+// Drops trailing '/' but keeps "/" and a drive root such as "C:/".
+std::wstring FaraSeparatorFinal(std::wstring p);
+// Absolute, with empty, "." and ".." components resolved and no trailing '/'; relative paths
+// start at the working directory. Empty when that cannot be read or `p` is empty.
+std::wstring CaleAbsoluta(const std::wstring& p);
+
+// --- Known folders and locations ---
+
+enum class Dosar { Birou = 0, Documente = 1, Descarcari = 2, OneDrive = 3, SuportAplicatii = 4, Temporar = 5 };
+
+// The known folder's path, empty when it cannot be found. The temporary folder is the user's own
+// (mode 0700) under $TMPDIR, created on demand.
+std::wstring DosarCunoscut(Dosar d);
+// The first "OneDrive-*" folder (by code point order) of $HOME/Library/CloudStorage, else empty.
+std::wstring OneDrive();
+// The folder of the running Archicad installation.
+std::wstring DosarArchicad();
+// The add-on's own bundle folder, or its file when it is not inside a bundle.
+std::wstring CaleaAddOnului();
+// Archicad's install roots that exist as folders, each folder once.
+std::vector<std::wstring> RadaciniInstalari();
+
+// --- Files ---
+
+struct InchideFisier {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using Fisier = std::unique_ptr<std::FILE, InchideFisier>;
+
+// One entry of a folder, as `Parcurge` reports it.
+struct Intrare {
+    std::wstring nume;
+    bool esteDosar = false;     // for a link: whether its target is a folder
+    bool esteLegatura = false;  // the entry itself is a symbolic link
+    bool ascuns = false;        // the name begins with '.'
+    std::int64_t marime = 0;    // bytes of the entry itself; 0 for folders
+    std::int64_t modificat = 0; // seconds since 1970-01-01 UTC, of the entry itself
+};
+
+bool Exista(const std::wstring& p);  // a dangling link counts
+bool EsteDosar(const std::wstring& p);
+bool EsteFisier(const std::wstring& p);
+// Creates the one folder (0755); true also when anything of that name exists already.
+bool CreeazaDosar(const std::wstring& p);
+bool Sterge(const std::wstring& p);  // a file, not a folder
+// Renames within one volume; without `inlocuieste` the move fails when `spre` exists.
+bool Muta(const std::wstring& din, const std::wstring& spre, bool inlocuieste);
+// Reads the whole file into `*continut`; false only when it cannot be opened.
+bool CitesteTot(const std::wstring& p, std::string* continut);
+// Writes all bytes; on any failure the partial file is deleted and false returned.
+bool ScrieTot(const std::wstring& p, const std::string& continut);
+// Opens for appending bytes, creating the file when missing; null on failure.
+Fisier DeschideAdaugare(const std::wstring& p);
+std::uint64_t Marime(const std::wstring& p);  // 0 when unknown
+// One-level walk in the file system's order; stops when `f` returns false.
+void Parcurge(const std::wstring& dosar, const std::function<bool(const Intrare&)>& f);
+// 0 when the folder opened for listing, 1 when it did not, 2 when no answer came within `ms`.
+// The listing runs on a thread of its own, which may outlive the call; when no thread can be
+// started, std::system_error is thrown, as for any thread the add-on cannot start.
+int PoateCiti(const std::wstring& dosar, unsigned ms);
+// Hands a web address to the desktop's opener; false for a malformed address or when no opener runs.
+bool DeschideInBrowser(const std::wstring& adresa);
+
+// --- Time, process, identifiers ---
+
+std::uint64_t Ms();  // raw monotonic milliseconds, for deadlines and durations
+// "YYYY-MM-DD HH:MM" or, with `cuSecunde`, "YYYY-MM-DD HH:MM:SS", local time; empty on failure.
+std::string DataLocala(long long secunde, bool cuSecunde);
+// The current local time, "YYYY-MM-DD HH:MM:SS.mmm".
+std::string AcumLocalCuMs();
+std::uint64_t IdFir();
+std::string Mediu(const char* nume);  // empty when unset
+std::string NumeCalculator();         // without a final ".local"
+std::string IdNou();                  // 16 lower-case hexadecimal digits from 8 random bytes
+
+// --- SHA-256 and signatures ---
+
+// The SHA-256 digest of `n` bytes into the 32 bytes at `rezumat`.
+bool Sha256(const void* date, unsigned long n, unsigned char* rezumat);
+// ECDSA P-256 check. `cheie`: X then Y (32 bytes each, big-endian); `rezumat`: the 32-byte digest
+// that was signed; `semnatura`: r then s (32 bytes each, big-endian).
+bool VerificaEcdsaP256(const unsigned char* cheie, const unsigned char* rezumat, const unsigned char* semnatura);
+// Appends the DER INTEGER of a 32-byte unsigned big-endian value.
+void IntregDer(const unsigned char* v, std::vector<unsigned char>* iesire);
+
+}  // namespace platforma

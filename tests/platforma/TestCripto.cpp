@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <fstream>
+#include <iterator>
+
+#include "Actualizare.hpp"
+#include "Platforma.hpp"
+#include "platforma/Ajutor.hpp"
+
+extern char** environ;
+
+namespace {
+
+using Octeti = std::vector<unsigned char>;
+
+TEST(Sha256, ValorileDeTestPublicate) {
+    const std::vector<std::pair<std::string, std::string>> cazuri = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+    };
+    for (const auto& [text, hex] : cazuri) EXPECT_EQ(actualizare::Sha256(text), hex) << text.size() << " octeti";
+
+    unsigned char rezumat[32];
+    ASSERT_TRUE(platforma::Sha256("abc", 3, rezumat));
+    EXPECT_EQ(rezumat[0], 0xBA);
+    EXPECT_EQ(rezumat[31], 0xAD);
+}
+
+Octeti Der(Octeti valoare) {
+    Octeti iesire;
+    platforma::IntregDer(valoare.data(), &iesire);
+    return iesire;
+}
+
+TEST(Semnatura, IntregDer) {
+    Octeti mare(32, 0x11);
+    mare[0] = 0x80;
+    Octeti asteptat{0x02, 0x21, 0x00};
+    asteptat.insert(asteptat.end(), mare.begin(), mare.end());
+    EXPECT_EQ(Der(mare), asteptat);
+
+    Octeti mic(32, 0x22);
+    mic[0] = mic[1] = mic[2] = 0x00;
+    mic[3] = 0x7F;
+    asteptat = {0x02, 0x1D};
+    asteptat.insert(asteptat.end(), mic.begin() + 3, mic.end());
+    EXPECT_EQ(Der(mic), asteptat);
+
+    EXPECT_EQ(Der(Octeti(32, 0)), (Octeti{0x02, 0x01, 0x00}));
+    Octeti ultimul(32, 0);
+    ultimul[31] = 0x80;
+    EXPECT_EQ(Der(ultimul), (Octeti{0x02, 0x02, 0x00, 0x80}));
+}
+
+// Runs the openssl tool with its output thrown away; true when it exits with 0.
+bool OpenSsl(std::vector<std::string> argumente) {
+    argumente.insert(argumente.begin(), "openssl");
+    std::vector<char*> argv;
+    for (auto& a : argumente) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actiuni;
+    posix_spawn_file_actions_init(&actiuni);
+    posix_spawn_file_actions_addopen(&actiuni, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actiuni, 2, "/dev/null", O_WRONLY, 0);
+    pid_t copil = 0;
+    const int pornit = posix_spawnp(&copil, "openssl", &actiuni, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actiuni);
+    int stare = 0;
+    return pornit == 0 && waitpid(copil, &stare, 0) == copil && WIFEXITED(stare) && WEXITSTATUS(stare) == 0;
+}
+
+Octeti CitesteOcteti(const std::string& cale) {
+    std::ifstream f(cale, std::ios::binary);
+    return Octeti(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// One DER INTEGER of an ECDSA signature as 32 big-endian bytes; moves `i` past it.
+std::array<unsigned char, 32> IntregDin(const Octeti& der, std::size_t* i) {
+    std::array<unsigned char, 32> v{};
+    if (*i + 2 > der.size() || der[*i] != 0x02) return v;
+    std::size_t lungime = der[*i + 1];
+    std::size_t inceput = *i + 2;
+    *i = inceput + lungime;
+    while (lungime > 32) ++inceput, --lungime;
+    std::copy(der.begin() + static_cast<long>(inceput), der.begin() + static_cast<long>(inceput + lungime), v.end() - static_cast<long>(lungime));
+    return v;
+}
+
+// A P-256 key made by the openssl tool: the public point X || Y, and a signer of texts.
+class CheieOpenSsl {
+public:
+    CheieOpenSsl(const DosarTest& dosar, const std::string& nume) : d(dosar), privata(dosar.Cale(nume + ".pem")) {
+        const std::string publica = dosar.Cale(nume + ".der");
+        valida = OpenSsl({"ecparam", "-name", "prime256v1", "-genkey", "-noout", "-out", privata}) &&
+                 OpenSsl({"ec", "-in", privata, "-pubout", "-outform", "DER", "-out", publica});
+        const Octeti spki = CitesteOcteti(publica);
+        valida = valida && spki.size() >= 65 && spki[spki.size() - 65] == 0x04;
+        if (valida) punct.assign(spki.end() - 64, spki.end());
+    }
+    bool Valida() const { return valida; }
+    const Octeti& Punct() const { return punct; }
+
+    // The raw r || s signature of the text, as the tool makes it over its SHA-256 digest.
+    Octeti Semneaza(const std::string& text) const {
+        const std::string mesaj = d.Cale("mesaj");
+        const std::string semnatura = d.Cale("semnatura.der");
+        std::ofstream(mesaj, std::ios::binary) << text;
+        if (!OpenSsl({"dgst", "-sha256", "-sign", privata, "-out", semnatura, mesaj})) return {};
+        const Octeti der = CitesteOcteti(semnatura);
+        std::size_t i = 2;
+        const auto r = IntregDin(der, &i);
+        const auto s = IntregDin(der, &i);
+        Octeti rs(r.begin(), r.end());
+        rs.insert(rs.end(), s.begin(), s.end());
+        return rs;
+    }
+
+private:
+    const DosarTest& d;
+    std::string privata;
+    Octeti punct;
+    bool valida = false;
+};
+
+Octeti Rezumat(const std::string& text) {
+    Octeti r(32);
+    platforma::Sha256(text.data(), text.size(), r.data());
+    return r;
+}
+
+bool Verifica(const Octeti& cheie, const Octeti& rezumat, const Octeti& semnatura) {
+    return platforma::VerificaEcdsaP256(cheie.data(), rezumat.data(), semnatura.data());
+}
+
+TEST(Semnatura, VerificaEcdsaP256CuCheiFacuteDeOpenSsl) {
+    DosarTest d;
+    const CheieOpenSsl cheie(d, "cheie");
+    const CheieOpenSsl alta(d, "alta");
+    ASSERT_TRUE(cheie.Valida() && alta.Valida());
+
+    // Several signatures, so that values of r and s with and without the top bit set all occur.
+    for (int i = 0; i < 6; ++i) {
+        const std::string text = "VELTO-actualizare|mac|29|0.9." + std::to_string(60 + i) + "|" + std::string(64, 'a');
+        const Octeti semnatura = cheie.Semneaza(text);
+        ASSERT_EQ(semnatura.size(), 64u);
+        const Octeti rezumat = Rezumat(text);
+        EXPECT_TRUE(Verifica(cheie.Punct(), rezumat, semnatura)) << text;
+
+        Octeti bitSchimbat = semnatura;
+        bitSchimbat[static_cast<std::size_t>(i * 11)] ^= 0x01;
+        EXPECT_FALSE(Verifica(cheie.Punct(), rezumat, bitSchimbat));
+        EXPECT_FALSE(Verifica(cheie.Punct(), Rezumat(text + "."), semnatura));
+        Octeti inversata(semnatura.begin() + 32, semnatura.end());
+        inversata.insert(inversata.end(), semnatura.begin(), semnatura.begin() + 32);
+        EXPECT_FALSE(Verifica(cheie.Punct(), rezumat, inversata));
+        EXPECT_FALSE(Verifica(alta.Punct(), rezumat, semnatura));
+    }
+}
+
+TEST(Semnatura, CheiaStricataDaFals) {
+    DosarTest d;
+    const CheieOpenSsl cheie(d, "cheie");
+    ASSERT_TRUE(cheie.Valida());
+    const std::string text = "text semnat";
+    const Octeti semnatura = cheie.Semneaza(text);
+    ASSERT_EQ(semnatura.size(), 64u);
+
+    Octeti inAfaraCurbei = cheie.Punct();
+    inAfaraCurbei[63] ^= 0x01;
+    Octeti peste = Octeti(64, 0xFF);  // coordinates beyond the field's prime
+    for (const Octeti& k : {inAfaraCurbei, Octeti(64, 0x00), peste}) EXPECT_FALSE(Verifica(k, Rezumat(text), semnatura));
+    EXPECT_FALSE(Verifica(cheie.Punct(), Rezumat(text), Octeti(64, 0x00)));
+}
+
+}  // namespace
