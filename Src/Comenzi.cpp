@@ -309,6 +309,7 @@ struct CerereElemente {
     bool proprietati = true;
     bool tamplarie = false;
     std::set<API_ElemTypeID> tipuri;
+    std::vector<bool> areTipul = std::vector<bool>(64, false);  // the same set, for the walk
     std::vector<API_Guid> guiduri;
     bool areGuiduri = false;
 };
@@ -326,8 +327,10 @@ CerereElemente CitesteCererea(const std::string& parametri) {
     if (const auto* t = Membru(d, "tipuri"); t != nullptr && t->IsArray())
         for (const auto& x : t->GetArray())
             for (const Tip& r : Tipuri)
-                if (x.IsString() && std::strcmp(x.GetString(), r.nume) == 0 && std::strlen(r.nume) == x.GetStringLength())
+                if (x.IsString() && std::strcmp(x.GetString(), r.nume) == 0 && std::strlen(r.nume) == x.GetStringLength()) {
                     c.tipuri.insert(r.tip);
+                    c.areTipul[static_cast<std::size_t>(r.tip)] = true;
+                }
     if (const auto* g = Membru(d, "guiduri"); g != nullptr && g->IsArray() && !g->Empty()) {
         c.areGuiduri = true;
         for (const auto& x : g->GetArray()) {
@@ -339,20 +342,22 @@ CerereElemente CitesteCererea(const std::string& parametri) {
     return c;
 }
 
-const char* Candidatii(const CerereElemente& c, std::vector<API_Guid>& lista) {
+// Hands each candidate to `viziteaza`, kind by kind for the type filter, so only one kind's list
+// is held at a time; returns the source's name.
+const char* PeCandidati(const CerereElemente& c, const std::function<void(const API_Guid&)>& viziteaza) {
     if (c.areGuiduri) {
-        lista = c.guiduri;
+        for (const auto& g : c.guiduri) viziteaza(g);
         return "guiduri";
     }
     if (!c.doarSelectia) {
-        if (c.tipuri.empty()) throw Eroare("fara selectie trebuie dat cel putin un tip");
         for (API_ElemTypeID t : c.tipuri) {
-            GS::Array<API_Guid> l;
-            if (ACAPI_Element_GetElemList(ElemType(t), &l) == NoError) lista.insert(lista.end(), l.begin(), l.end());
+            GS::Array<API_Guid> lista;
+            if (ACAPI_Element_GetElemList(ElemType(t), &lista) != NoError) continue;
+            for (const auto& g : lista) viziteaza(g);
         }
         return "filtru";
     }
-    lista = Selectia();
+    for (const auto& g : Selectia()) viziteaza(g);
     return "selectia";
 }
 
@@ -360,7 +365,10 @@ bool Potriveste(const CerereElemente& c, const API_Guid& g) {
     API_Elem_Head h{};
     h.guid = g;
     if (ACAPI_Element_GetHeader(&h) != NoError) return false;
-    if (!c.tipuri.empty() && c.tipuri.count(h.type.typeID) == 0) return false;
+    if (!c.tipuri.empty()) {
+        auto t = static_cast<std::size_t>(h.type.typeID);
+        if (t >= c.areTipul.size() || !c.areTipul[t]) return false;
+    }
     if (c.areEtaj && h.floorInd != c.etaj) return false;
     if (h.type.typeID == API_ObjectID) {
         API_Element e{};
@@ -414,23 +422,22 @@ void ScrieMarquee(Scriitor& w) {
 
 std::string Elemente(const std::string& parametri) {
     CerereElemente c = CitesteCererea(parametri);
-    std::vector<API_Guid> candidati;
-    const char* sursa = Candidatii(c, candidati);
+    if (!c.areGuiduri && !c.doarSelectia && c.tipuri.empty()) throw Eroare("fara selectie trebuie dat cel putin un tip");
     return Raspuns([&](Scriitor& w) {
         Int64 potrivite = 0;
         Int64 scrise = 0;
         w.Key("elemente");
         w.StartArray();
-        for (const auto& g : candidati) {
-            if (!Potriveste(c, g)) continue;
+        const char* sursa = PeCandidati(c, [&](const API_Guid& g) {
+            if (!Potriveste(c, g)) return;
             ++potrivite;
-            if (scrise >= c.max) continue;
+            if (scrise >= c.max) return;
             API_Element e{};
             e.header.guid = g;
-            if (ACAPI_Element_Get(&e) != NoError) continue;
+            if (ACAPI_Element_Get(&e) != NoError) return;
             ScrieElement(w, e, c.proprietati, c.tamplarie);
             ++scrise;
-        }
+        });
         w.EndArray();
         w.Key("potrivite");
         w.Int64(potrivite);
@@ -492,7 +499,8 @@ void Text(Scriitor& w, const char* nume, const std::string& valoare) {
 }
 
 double Rotunjeste(double x, int zecimale) {
-    double f = std::pow(10.0, zecimale);
+    static constexpr double kPuteri[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    double f = zecimale >= 0 && zecimale < 7 ? kPuteri[zecimale] : std::pow(10.0, zecimale);
     return std::round(x * f) / f;
 }
 

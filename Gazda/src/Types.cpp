@@ -232,11 +232,22 @@ Guid Guid::Generate() {
 }
 
 UniString Guid::ToUniString() const {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X", value.time_low, value.time_mid,
-                  value.time_hi_and_version, value.clock_seq_hi_and_reserved, value.clock_seq_low, value.node[0],
-                  value.node[1], value.node[2], value.node[3], value.node[4], value.node[5]);
-    return UniString(buf);
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::u16string t(36, u'-');
+    std::size_t i = 0;
+    auto scrie = [&](UInt64 v, int cifre) {
+        for (int k = cifre - 1; k >= 0; --k) t[i++] = static_cast<char16_t>(kHex[(v >> (4 * k)) & 0xF]);
+    };
+    scrie(value.time_low, 8);
+    ++i;
+    scrie(value.time_mid, 4);
+    ++i;
+    scrie(value.time_hi_and_version, 4);
+    ++i;
+    scrie((UInt64(value.clock_seq_hi_and_reserved) << 8) | value.clock_seq_low, 4);
+    ++i;
+    for (UInt8 o : value.node) scrie(o, 2);
+    return UniString(std::move(t));
 }
 
 }  // namespace GS
