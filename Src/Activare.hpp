@@ -1,0 +1,13 @@
+// The user's off switch: a marker file beside the log, kept across restarts.
+#pragma once
+
+#include <string>
+
+namespace activare {
+
+std::wstring Semnul();  // the marker's path; empty without a log folder
+bool Dezactivat();
+// Switches the add-on off (true) or on (false) and says whether that will hold after a restart.
+bool Seteaza(bool oprit);
+
+}  // namespace activare

@@ -1,0 +1,613 @@
+#include "Legatura.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <typeinfo>
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "Cheie.hpp"
+#include "Comenzi.hpp"
+#include "Dosar.hpp"
+#include "Jurnal.hpp"
+#include "Platforma.hpp"
+
+namespace legatura {
+
+std::mutex lacat;
+std::condition_variable semnal;
+std::atomic<bool> opreste{false};
+std::atomic<bool> laRevedereLaIesire{false};
+
+namespace {
+
+constexpr const char* kAdresaImplicita = "https://api.velto.ai";
+constexpr const char* kNumeServiciu = "Velto-ai";
+constexpr const char* kIdClient = "VELTO-Archicad-AddOn";
+
+// State shared by the main thread and the connection thread, all under `lacat`.
+std::string stare = "neconectat";
+std::thread fir;  // main thread only
+std::string motivLaRevedere;
+http::Client* clientul = nullptr;
+std::string versiuneArchicad;
+std::string proiectCurent;
+std::string amprentaCurenta;
+std::string caleCurenta;
+std::string dosarProjectInfo;
+std::string dosarServer;
+std::string sesiuneComuna;
+bool proiectSchimbat = false;
+
+// The hand-off.
+Cerere cerere;
+bool areCerere = false;
+std::int64_t urmatorulId = 1;
+std::int64_t idInLucru = 0;
+
+// Tests shorten every wait of the connection with VELTO_PROBA_SCARA_TIMP (a factor up to 1).
+double ScaraTimpului() {
+    static const double scara = [] {
+        std::string t = platforma::Mediu("VELTO_PROBA_SCARA_TIMP");
+        double v = t.empty() ? 1.0 : std::atof(t.c_str());
+        return v > 0 && v <= 1 ? v : 1.0;
+    }();
+    return scara;
+}
+
+std::chrono::steady_clock::time_point Termen(double secunde) {
+    return std::chrono::steady_clock::now() +
+           std::chrono::microseconds(static_cast<std::int64_t>(secunde * ScaraTimpului() * 1e6));
+}
+
+bool CuProba() { return !platforma::Mediu("VELTO_SERVER").empty(); }
+
+std::string Hex(const unsigned char* d, std::size_t n) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) {
+        s.push_back(kHex[d[i] >> 4]);
+        s.push_back(kHex[d[i] & 15]);
+    }
+    return s;
+}
+
+// The same project file gives the same fingerprint whatever the case of its path and its separators.
+std::string Amprenta(const std::string& cale) {
+    if (cale.empty()) return {};
+    std::string t = cale;
+    for (char& c : t) {
+        if (c == '/') c = '\\';
+        else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    unsigned char rezumat[32];
+    if (!platforma::Sha256(t.data(), t.size(), rezumat)) return {};
+    return Hex(rezumat, sizeof rezumat);
+}
+
+std::string Copie(const std::string& camp) {
+    std::lock_guard<std::mutex> g(lacat);
+    return camp;
+}
+
+}  // namespace
+
+// ---- state, start and stop ----
+
+std::string Stare() { return Copie(stare); }
+std::string Sesiune() { return Copie(sesiuneComuna); }
+std::string Dosar() { return Copie(dosarServer); }
+
+void SeteazaStare(const std::string& text) {
+    {
+        std::lock_guard<std::mutex> g(lacat);
+        if (stare == text) return;
+        stare = text;
+    }
+    jurnal::Scrie("stare: " + text);
+}
+
+std::wstring AdresaServerului() {
+    std::string env = platforma::Mediu("VELTO_SERVER");
+    if (!env.empty() && env.size() <= 510) return platforma::Lat(env);
+    return platforma::Lat(kAdresaImplicita);
+}
+
+std::wstring Adresa() { return AdresaServerului(); }
+
+std::string CheiaPentru(const std::wstring& adresa) {
+    std::string cheie = cheie::Citeste();
+    std::string schema = platforma::Ingust(adresa.substr(0, 7));
+    for (char& c : schema) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (schema != "http://") return cheie;
+    std::string proba = platforma::Mediu("VELTO_CHEIE_PROBA");
+    bool deProba = CuProba() && !proba.empty() && proba.size() <= 254 && cheie == proba;
+    return deProba ? cheie : std::string();
+}
+
+void CitesteProiectul() {
+    std::string nume = comenzi::NumeleProiectului();
+    std::string cale = comenzi::CaleaProiectului();
+    std::string amprenta = Amprenta(cale);
+    std::string dosar = dosar::Citeste();
+    std::lock_guard<std::mutex> g(lacat);
+    if (amprenta != amprentaCurenta) dosarServer.clear();
+    proiectCurent = nume;
+    amprentaCurenta = amprenta;
+    caleCurenta = cale;
+    dosarProjectInfo = dosar;
+}
+
+void ProiectSchimbat() {
+    CitesteProiectul();
+    std::string nume;
+    {
+        std::lock_guard<std::mutex> g(lacat);
+        nume = proiectCurent;
+        proiectSchimbat = true;
+    }
+    jurnal::Scrie("proiect: " + (nume.empty() ? std::string("(niciunul)") : nume));
+}
+
+namespace {
+
+void CitesteVersiuneaSiProiectul() {
+    try {
+        std::string info = comenzi::Executa("_info", "{}");
+        {
+            std::lock_guard<std::mutex> g(lacat);
+            versiuneArchicad = CampText(info, "versiune_archicad");
+        }
+        CitesteProiectul();
+    } catch (const std::exception& e) {
+        jurnal::Eroare("porneste._info", typeid(e).name(), e.what(), "");
+    } catch (...) {
+        jurnal::Eroare("porneste._info", "exceptie necunoscuta", "datele pentru salut", "");
+    }
+}
+
+}  // namespace
+
+void Porneste() {
+    if (fir.joinable()) return;
+    if (cheie::Citeste().empty()) {
+        SeteazaStare("neconectat: lipseste cheia (meniul VELTO > Conectare)");
+        return;
+    }
+    std::wstring adresa = AdresaServerului();
+    std::string cheie = CheiaPentru(adresa);
+    if (cheie.empty()) {
+        SeteazaStare("neconectat: adresa " + platforma::Ingust(adresa) +
+                     " nu e criptata (http); cheia din Keychain se trimite doar prin https");
+        return;
+    }
+    opreste = false;
+    laRevedereLaIesire = false;
+    CitesteVersiuneaSiProiectul();
+    SeteazaStare("se conecteaza...");
+    fir = std::thread(Bucla, cheie);
+}
+
+void Opreste(bool laRevedere, const std::string& motiv) {
+    if (!fir.joinable()) return;
+    {
+        std::lock_guard<std::mutex> g(lacat);
+        motivLaRevedere = motiv;
+    }
+    laRevedereLaIesire = laRevedere;
+    opreste = true;
+    {
+        std::lock_guard<std::mutex> g(lacat);
+        if (clientul != nullptr) clientul->Anuleaza();
+    }
+    semnal.notify_all();
+    fir.join();
+    SeteazaStare(motiv == "dezactivat" ? "DEZACTIVAT din meniul VELTO: AI-ul nu vede si nu schimba acest Archicad"
+                                       : "deconectat");
+}
+
+bool Doarme(int secunde) {
+    std::unique_lock<std::mutex> g(lacat);
+    auto pana = Termen(secunde);
+    for (;;) {
+        if (opreste) return true;
+        if (semnal.wait_until(g, pana) == std::cv_status::timeout) return opreste;
+    }
+}
+
+// ---- protocol texts ----
+
+std::string SirJson(const std::string& text) {
+    rapidjson::StringBuffer b;
+    rapidjson::Writer<rapidjson::StringBuffer> w(b);
+    w.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+    return std::string(b.GetString(), b.GetSize());
+}
+
+std::string CampText(const std::string& json, const char* nume) {
+    rapidjson::Document d;
+    d.Parse(json.c_str(), json.size());
+    if (d.HasParseError() || !d.IsObject()) return {};
+    auto it = d.FindMember(nume);
+    if (it == d.MemberEnd() || !it->value.IsString()) return {};
+    return std::string(it->value.GetString(), it->value.GetStringLength());
+}
+
+void DosarDinRaspuns(const std::string& corp) {
+    std::string dosar = CampText(corp, "dosar");
+    {
+        std::lock_guard<std::mutex> g(lacat);
+        if (dosar == dosarServer) return;
+        dosarServer = dosar;
+    }
+    jurnal::Scrie("dosar dupa server: " + (dosar.empty() ? std::string("(nelegat)") : dosar));
+}
+
+std::string MotivRefuz(const http::Raspuns& r) {
+    std::string mesaj = CampText(r.corp, "mesaj");
+    return mesaj.empty() ? "HTTP " + std::to_string(r.status) : mesaj;
+}
+
+std::wstring CodUrl(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::wstring r;
+    for (unsigned char c : text) {
+        bool pastreaza = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_';
+        if (pastreaza) {
+            r.push_back(static_cast<wchar_t>(c));
+        } else {
+            r.push_back(L'%');
+            r.push_back(static_cast<wchar_t>(kHex[c >> 4]));
+            r.push_back(static_cast<wchar_t>(kHex[c & 15]));
+        }
+    }
+    return r;
+}
+
+std::string Instanta() {
+    static const std::string v = platforma::IdNou();
+    return v;
+}
+
+std::string CorpSalut(std::string* cheieProiect) {
+    std::string proiect;
+    std::string amprenta;
+    std::string dosar;
+    std::string versiune;
+    {
+        std::lock_guard<std::mutex> g(lacat);
+        proiect = proiectCurent;
+        amprenta = amprentaCurenta;
+        dosar = dosarProjectInfo;
+        versiune = versiuneArchicad;
+        proiectSchimbat = false;
+    }
+    if (cheieProiect != nullptr) *cheieProiect = proiect + "|" + amprenta;
+    return "{\"instanta\":" + SirJson(Instanta()) + ",\"proiect\":" + SirJson(proiect) + ",\"amprenta\":" + SirJson(amprenta) +
+           ",\"dosar_proiect\":" + SirJson(dosar) + ",\"calculator\":" + SirJson(platforma::NumeCalculator()) +
+           ",\"versiune_archicad\":" + SirJson(versiune) + ",\"versiune_addon\":" + SirJson(VersiuneAddOn) +
+           ",\"platforma\":\"mac\"}";
+}
+
+// ---- the loop ----
+
+namespace {
+
+// What one pass of the loop decided.
+enum class Pas { Continua, Termina };
+
+struct Bucla_ {
+    http::Client& client;
+    const std::string& cheie;
+    std::string adresa;
+    std::string sesiune;
+    std::string cheieProiect;
+    int pauza = 2;
+
+    http::Raspuns Cere(const wchar_t* metoda, const std::wstring& cale, const std::string& corp, unsigned long ms) {
+        return client.Cere(metoda, cale, corp, cheie, ms);
+    }
+
+    static std::string Cauza(const http::Raspuns& r) {
+        return r.status != 0 ? "HTTP " + std::to_string(r.status) : "retea, cod " + std::to_string(r.eroare);
+    }
+
+    bool AsteaptaOprirea(double secunde) {
+        std::unique_lock<std::mutex> g(lacat);
+        auto pana = Termen(secunde);
+        while (!opreste)
+            if (semnal.wait_until(g, pana) == std::cv_status::timeout) break;
+        return opreste;
+    }
+
+    void Inapoi() {
+        Doarme(pauza);
+        pauza = std::min(pauza * 2, 60);
+    }
+
+    Pas Salut() {
+        http::Raspuns r = Cere(L"POST", L"/archicad/salut", CorpSalut(&cheieProiect), 30000);
+        if (r.anulat || opreste) return Pas::Termina;
+        std::string id = r.status == 200 ? CampText(r.corp, "sesiune") : std::string();
+        if (!id.empty()) {
+            sesiune = id;
+            {
+                std::lock_guard<std::mutex> g(lacat);
+                sesiuneComuna = id;
+            }
+            DosarDinRaspuns(r.corp);
+            SeteazaStare(CuProba() ? "conectat la " + adresa + " (proba)" : std::string("conectat la ") + kNumeServiciu);
+            pauza = 2;
+        } else if (r.status == 401 || r.status == 403) {
+            SeteazaStare("cheia a fost refuzata: " + MotivRefuz(r));
+            AsteaptaOprirea(300);
+        } else if (r.status == 409) {
+            SeteazaStare(MotivRefuz(r));
+            AsteaptaOprirea(60);
+        } else {
+            SeteazaStare(std::string("fara legatura cu ") + kNumeServiciu + " (" + Cauza(r) + "); reincerc");
+            Inapoi();
+        }
+        return Pas::Continua;
+    }
+
+    void AnuntaProiectul() {
+        std::string cheieNoua;
+        std::string corp;
+        {
+            std::lock_guard<std::mutex> g(lacat);
+            if (!proiectSchimbat) return;
+            proiectSchimbat = false;
+            cheieNoua = proiectCurent + "|" + amprentaCurenta;
+            corp = "{\"sesiune\":" + SirJson(sesiune) + ",\"proiect\":" + SirJson(proiectCurent) +
+                   ",\"amprenta\":" + SirJson(amprentaCurenta) + ",\"dosar_proiect\":" + SirJson(dosarProjectInfo) + "}";
+        }
+        if (cheieNoua == cheieProiect) return;
+        http::Raspuns r = Cere(L"POST", L"/archicad/actualizeaza", corp, 15000);
+        if (r.status == 200) DosarDinRaspuns(r.corp);
+        cheieProiect = cheieNoua;
+    }
+
+    void TrimiteRapoartele() {
+        jurnal::Raport raport;
+        while (!opreste && jurnal::IaDeTrimis(&raport)) {
+            std::string versiune = Copie(versiuneArchicad);
+            std::string corp = "{\"program\":\"archicad\",\"tip\":" + SirJson(raport.tip) + ",\"mesaj\":" + SirJson(raport.mesaj) +
+                               ",\"detalii\":" + SirJson(raport.detalii) + ",\"loc\":" + SirJson(raport.loc) +
+                               ",\"versiune\":" + SirJson(VersiuneAddOn) + ",\"versiune_program\":" + SirJson(versiune) + "}";
+            http::Raspuns r = Cere(L"POST", L"/archicad/eroare", corp, 15000);
+            if (r.status != 200) jurnal::Scrie("eroare netrimisa (" + std::to_string(r.status) + "): " + raport.loc);
+        }
+    }
+
+    void Raspunde(const std::string& id, const std::string& fel, const std::string& parametri) {
+        std::uint64_t t0 = platforma::Ms();
+        std::string rezultat;
+        std::string eroare;
+        bool ok = ExecutaComanda(fel, parametri, client, cheie, sesiune, id, &rezultat, &eroare);
+        std::string corp = "{\"sesiune\":" + SirJson(sesiune) + ",\"comanda\":" + SirJson(id) +
+                           (ok ? ",\"rezultat\":" + rezultat : ",\"eroare\":" + SirJson(eroare)) + "}";
+        http::Raspuns r = Cere(L"POST", L"/archicad/raspuns", corp, 30000);
+        jurnal::Scrie("comanda " + fel + ": " + (ok ? std::string("ok") : "eroare: " + eroare) + ", " +
+                      std::to_string(platforma::Ms() - t0) + " ms, " + std::to_string(rezultat.size()) + " octeti, trimis HTTP " +
+                      std::to_string(r.status));
+    }
+
+    void Comanda(const std::string& corp) {
+        rapidjson::Document d;
+        d.Parse(corp.c_str(), corp.size());
+        if (d.HasParseError() || !d.IsObject()) return;
+        auto c = d.FindMember("comanda");
+        if (c == d.MemberEnd() || !c->value.IsObject()) return;
+        auto text = [&](const char* k) {
+            auto m = c->value.FindMember(k);
+            return m != c->value.MemberEnd() && m->value.IsString() ? std::string(m->value.GetString(), m->value.GetStringLength())
+                                                                   : std::string();
+        };
+        std::string parametri = "{}";
+        auto p = c->value.FindMember("parametri");
+        if (p != c->value.MemberEnd() && p->value.IsObject()) {
+            rapidjson::StringBuffer b;
+            rapidjson::Writer<rapidjson::StringBuffer> w(b);
+            p->value.Accept(w);
+            parametri.assign(b.GetString(), b.GetSize());
+        }
+        std::string fel = text("fel");
+        if (fel.empty() || fel[0] == '_') return;  // internal commands never come from the service
+        Raspunde(text("id"), fel, parametri);
+    }
+
+    Pas Asteapta() {
+        http::Raspuns r = Cere(L"GET", L"/archicad/asteapta?sesiune=" + CodUrl(sesiune), "", 40000);
+        if (r.anulat || opreste) return Pas::Termina;
+        if (r.status == 404) {
+            sesiune.clear();
+        } else if (r.status == 204) {
+        } else if (r.status == 200) {
+            Comanda(r.corp);
+        } else if (r.status == 401 || r.status == 403) {
+            sesiune.clear();
+            SeteazaStare("cheia a fost refuzata: " + MotivRefuz(r));
+            AsteaptaOprirea(300);
+        } else {
+            SeteazaStare("legatura intrerupta (" + Cauza(r) + "); reincerc");
+            sesiune.clear();
+            Inapoi();
+        }
+        return Pas::Continua;
+    }
+
+    Pas Trecere() {
+        if (sesiune.empty()) return Salut();
+        AnuntaProiectul();
+        TrimiteRapoartele();
+        return Asteapta();
+    }
+
+    void LaRevedere() {
+        if (!laRevedereLaIesire || sesiune.empty()) return;
+        client.Reactiveaza();
+        std::string motiv = Copie(motivLaRevedere);
+        std::string corp = "{\"sesiune\":" + SirJson(sesiune) + (motiv.empty() ? "" : ",\"motiv\":" + SirJson(motiv)) + "}";
+        Cere(L"POST", L"/archicad/la-revedere", corp, 3000);
+    }
+};
+
+}  // namespace
+
+void Bucla(std::string cheie) {
+    http::Client client;
+    {
+        std::lock_guard<std::mutex> g(lacat);
+        clientul = &client;
+        // A stop that came before the client was published must still cancel it.
+        if (opreste) client.Anuleaza();
+    }
+    std::wstring adresa = AdresaServerului();
+    jurnal::Scrie("porneste legatura spre " + platforma::Ingust(adresa) + ", add-on " + VersiuneAddOn);
+    if (client.Configureaza(adresa, platforma::Lat(kIdClient))) {
+        Bucla_ b{client, cheie, platforma::Ingust(adresa), {}, {}, 2};
+        while (!opreste && b.Trecere() == Pas::Continua) {
+        }
+        b.LaRevedere();
+    } else {
+        SeteazaStare("adresa serverului e gresita: " + platforma::Ingust(adresa));
+    }
+    std::lock_guard<std::mutex> g(lacat);
+    clientul = nullptr;
+}
+
+// ---- the hand-off ----
+
+bool PeFirulPrincipal(const std::string& nume, const std::string& parametri, int secunde, std::string* rezultat,
+                      std::string* eroare) {
+    std::int64_t id = 0;
+    {
+        std::lock_guard<std::mutex> g(lacat);
+        cerere = Cerere{};
+        id = urmatorulId++;
+        cerere.id = id;
+        cerere.nume = nume;
+        cerere.parametri = parametri;
+        areCerere = true;
+    }
+    API_ModulID modul{};
+    ACAPI_GetOwnLocation(&modul);
+    GSErrCode cod = ACAPI_AddOnAddOnCommunication_CallFromEventLoop(&modul, Serviciu, VersiuneServiciu, nullptr, true, nullptr);
+    std::unique_lock<std::mutex> g(lacat);
+    if (cod != NoError) {
+        areCerere = false;
+        *eroare = "Archicad nu a primit cererea (cod " + std::to_string(cod) + ")";
+        return false;
+    }
+    auto pana = Termen(secunde);
+    auto terminata = [&] { return areCerere && cerere.id == id && cerere.gata; };
+    while (!opreste && !terminata())
+        if (semnal.wait_until(g, pana) == std::cv_status::timeout) break;
+    if (areCerere && cerere.id == id) {
+        areCerere = false;
+        if (cerere.gata) {
+            *rezultat = cerere.rezultat;
+            *eroare = cerere.eroare;
+            return cerere.ok;
+        }
+    }
+    *eroare = opreste ? "add-on-ul se opreste" : "Archicad e ocupat (poate un dialog deschis sau o operatie lunga)";
+    return false;
+}
+
+void ExecutaCerereaInAsteptare() {
+    std::int64_t id = 0;
+    std::string nume;
+    std::string parametri;
+    {
+        std::lock_guard<std::mutex> g(lacat);
+        if (!areCerere || cerere.gata) return;
+        id = cerere.id;
+        nume = cerere.nume;
+        parametri = cerere.parametri;
+        idInLucru = id;
+    }
+    std::string rezultat;
+    std::string eroare;
+    bool ok = false;
+    try {
+        rezultat = comenzi::Executa(nume, parametri);
+        ok = true;
+    } catch (const comenzi::Eroare& e) {
+        eroare = e.what();
+    } catch (const std::exception& e) {
+        eroare = e.what();
+        jurnal::Eroare("comanda." + nume, typeid(e).name(), e.what(), "");
+    } catch (...) {
+        eroare = "eroare neasteptata in add-on";
+        jurnal::Eroare("comanda." + nume, "exceptie necunoscuta", eroare, "");
+    }
+    {
+        std::lock_guard<std::mutex> g(lacat);
+        if (areCerere && cerere.id == id) {
+            cerere.rezultat = rezultat;
+            cerere.eroare = eroare;
+            cerere.ok = ok;
+            cerere.gata = true;
+        }
+    }
+    semnal.notify_all();
+}
+
+bool CerereaInCurs() {
+    std::lock_guard<std::mutex> g(lacat);
+    return areCerere && cerere.id == idInLucru && !cerere.gata && !opreste;
+}
+
+int TermenPentru(const std::string& fel) {
+    static const char* const kLungi[] = {"ia_planse", "plan_etaj", "foaie", "vedere_3d", "modifica", "plan",
+                                         "parcela",   "desen_pdf", "deschide", "importa", "sablon_urca"};
+    if (fel == "export_ifc") return 400;
+    for (const char* n : kLungi)
+        if (fel == n) return 170;
+    if (!fel.empty() && fel[0] == '_') return 170;
+    return 45;
+}
+
+bool ExecutaComanda(const std::string& fel, const std::string& parametri, http::Client&, const std::string&, const std::string&,
+                    const std::string&, std::string* rezultat, std::string* eroare) {
+    return PeFirulPrincipal(fel, parametri, TermenPentru(fel), rezultat, eroare);
+}
+
+bool Permis(const std::string& json) {
+    rapidjson::Document d;
+    d.Parse(json.c_str(), json.size());
+    if (d.HasParseError() || !d.IsObject()) return false;
+    auto it = d.FindMember("permis");
+    return it != d.MemberEnd() && it->value.IsBool() && it->value.GetBool();
+}
+
+// ---- the chosen project folder ----
+
+std::string DosarAles(const std::string& cod) {
+    std::string sesiune = Sesiune();
+    std::wstring adresa = AdresaServerului();
+    std::string cheie = CheiaPentru(adresa);
+    if (sesiune.empty() || cheie.empty()) return "add-on-ul nu e conectat la Velto-ai (meniul VELTO > Conectare)";
+    http::Client client;
+    if (!client.Configureaza(adresa, L"VELTO-Archicad-Paleta")) return "adresa serverului Velto-ai e gresita";
+    std::string corp = "{\"sesiune\":" + SirJson(sesiune) + ",\"dosar_ales\":" + SirJson(cod) + "}";
+    http::Raspuns r = client.Cere(L"POST", L"/archicad/actualizeaza", corp, cheie, 10000);
+    if (r.status != 200) {
+        jurnal::Scrie("dosar: serverul n-a primit alegerea, HTTP " + std::to_string(r.status));
+        if (r.status == 0) return "nu am legatura cu Velto-ai; incearca din nou";
+        return "serverul Velto-ai n-a primit alegerea (HTTP " + std::to_string(r.status) + ")";
+    }
+    DosarDinRaspuns(r.corp);
+    std::lock_guard<std::mutex> g(lacat);
+    if (dosarServer != cod) return "dosarul " + cod + " nu e in contul tau";
+    dosarProjectInfo = cod;
+    return {};
+}
+
+}  // namespace legatura

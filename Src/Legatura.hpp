@@ -1,0 +1,79 @@
+// The connection to the Velto-ai service: its shared state, start and stop, the loop that says
+// hello, long-polls for commands and posts the answers, and the hand-off of each command to
+// Archicad's main thread.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "Gazda.hpp"
+#include "Http.hpp"
+
+namespace legatura {
+
+// Guards all connection state and the request slot; `semnal` wakes the waits on it.
+extern std::mutex lacat;
+extern std::condition_variable semnal;
+extern std::atomic<bool> opreste;
+extern std::atomic<bool> laRevedereLaIesire;
+
+// The module command through which the connection thread asks to be called back on the main thread.
+constexpr GSType Serviciu = GSFourCC("VLTC");
+constexpr Int32 VersiuneServiciu = 1;
+
+constexpr const char* VersiuneAddOn = "0.9.58";
+
+// The one request slot between the connection thread and the main thread.
+struct Cerere {
+    std::int64_t id = 0;
+    std::string nume;
+    std::string parametri;
+    bool gata = false;
+    bool ok = false;
+    std::string rezultat;
+    std::string eroare;
+};
+
+// ---- state, start and stop ----
+void Porneste();                                         // fir principal
+void Opreste(bool laRevedere, const std::string& motiv);  // fir principal
+std::string Stare();
+void SeteazaStare(const std::string& text);
+std::string Sesiune();
+std::string Dosar();
+std::wstring AdresaServerului();
+std::wstring Adresa();
+void CitesteProiectul();  // fir principal
+void ProiectSchimbat();   // fir principal
+bool Doarme(int secunde);  // firul legaturii; true when stopped
+// The key to send to `adresa`: the stored key never travels over plain http, only the test key does.
+std::string CheiaPentru(const std::wstring& adresa);
+
+// ---- the protocol and the loop ----
+void Bucla(std::string cheie);  // firul legaturii
+std::string CorpSalut(std::string* cheieProiect);
+std::string SirJson(const std::string& text);
+std::string CampText(const std::string& json, const char* nume);
+void DosarDinRaspuns(const std::string& corp);
+std::string MotivRefuz(const http::Raspuns& r);
+std::wstring CodUrl(const std::string& text);
+std::string Instanta();
+
+// ---- the hand-off ----
+bool PeFirulPrincipal(const std::string& nume, const std::string& parametri, int secunde, std::string* rezultat,
+                      std::string* eroare);  // firul legaturii
+void ExecutaCerereaInAsteptare();            // fir principal
+bool CerereaInCurs();
+bool ExecutaComanda(const std::string& fel, const std::string& parametri, http::Client& client, const std::string& cheie,
+                    const std::string& sesiune, const std::string& id, std::string* rezultat,
+                    std::string* eroare);  // firul legaturii
+bool Permis(const std::string& json);
+int TermenPentru(const std::string& fel);  // seconds the connection waits for the main thread
+
+// ---- the chosen project folder ----
+std::string DosarAles(const std::string& cod);  // fir principal
+
+}  // namespace legatura

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "Legatura.hpp"
+
+namespace {
+
+TEST(Protocol, SirJson) {
+    struct Caz {
+        std::string text;
+        const char* json;
+    };
+    const Caz cazuri[] = {
+        {"", R"("")"},
+        {"a\t\"b\"", R"("a\t\"b\"")"},
+        {"c:\\d\n\r\b\f", R"("c:\\d\n\r\b\f")"},
+        {std::string("x\x01y\x1f", 4), R"("x\u0001y\u001F")"},
+        {std::string("\0z", 2), R"("\u0000z")"},
+        {"ușă/é", "\"ușă/é\""},
+    };
+    for (const Caz& c : cazuri) EXPECT_EQ(legatura::SirJson(c.text), c.json);
+}
+
+TEST(Protocol, CodUrl) {
+    struct Caz {
+        const char* text;
+        const wchar_t* cod;
+    };
+    const Caz cazuri[] = {
+        {"abc-XYZ_0.9", L"abc-XYZ_0.9"},
+        {"a b~c", L"a%20b%7Ec"},
+        {"ș", L"%C8%99"},
+        {"s=1&x#/", L"s%3D1%26x%23%2F"},
+        {"", L""},
+    };
+    for (const Caz& c : cazuri) EXPECT_EQ(legatura::CodUrl(c.text), c.cod) << c.text;
+}
+
+TEST(Protocol, CampText) {
+    struct Caz {
+        const char* json;
+        const char* valoare;
+    };
+    const Caz cazuri[] = {
+        {R"({"sesiune":"s-1"})", "s-1"},
+        {R"({"sesiune":7})", ""},
+        {R"({"alt":"x"})", ""},
+        {R"(["sesiune"])", ""},
+        {R"({"sesiune":"s)", ""},
+    };
+    for (const Caz& c : cazuri) EXPECT_EQ(legatura::CampText(c.json, "sesiune"), c.valoare) << c.json;
+    EXPECT_EQ(legatura::CampText(R"({"sesiune":"a\u0000b"})", "sesiune"), std::string("a\0b", 3));
+}
+
+TEST(Protocol, Permis) {
+    EXPECT_TRUE(legatura::Permis(R"({"permis":true})"));
+    for (const char* json : {R"({"permis":false})", R"({"permis":"true"})", R"({"permis":1})", "{}", "[true]", "x", ""})
+        EXPECT_FALSE(legatura::Permis(json)) << json;
+}
+
+TEST(Protocol, MotivRefuz) {
+    http::Raspuns r;
+    r.status = 401;
+    r.corp = R"({"mesaj":"cheie expirata"})";
+    EXPECT_EQ(legatura::MotivRefuz(r), "cheie expirata");
+    r.corp = "nu e json";
+    EXPECT_EQ(legatura::MotivRefuz(r), "HTTP 401");
+}
+
+TEST(Protocol, Termene) {
+    EXPECT_EQ(legatura::TermenPentru("rezumat"), 45);
+    EXPECT_EQ(legatura::TermenPentru("foi"), 45);
+    EXPECT_EQ(legatura::TermenPentru("modifica"), 170);
+    EXPECT_EQ(legatura::TermenPentru("vedere_3d"), 170);
+    EXPECT_EQ(legatura::TermenPentru("export_ifc"), 400);
+    EXPECT_EQ(legatura::TermenPentru("_confirma_cautarea"), 170);
+}
+
+}  // namespace
