@@ -103,6 +103,7 @@ namespace gazda::control {
 // takes typing and presses until it closes (a press the add-on refuses leaves it open, and the
 // next answer is taken). `catEDeschis` runs while the alert or dialog is open, before the press:
 // a test does there whatever should happen meanwhile (the connection giving up, for a late answer).
+// While one is open, posted work still runs before each answer is taken; call-backs wait.
 struct Raspuns {
     enum class Fel { Apasa, Tasteaza };
     Fel fel = Fel::Apasa;
