@@ -13,6 +13,8 @@
 
 #include "Control.hpp"
 #include "Notify.hpp"
+#include "Oameni.hpp"
+#include "Profilul.hpp"
 
 namespace {
 
@@ -88,6 +90,12 @@ int main(int argc, char** argv) {
     gazda::control::SeteazaFirulPrincipal();
     std::signal(SIGINT, LaSemnal);
     std::signal(SIGTERM, LaSemnal);
+    if (std::string err = oameni::Pregateste(o.raspunsuri); !err.empty()) {
+        std::fprintf(stderr, "velto-gazda: raspunsurile: %s\n", err.c_str());
+        return 2;
+    }
+    if (std::string err = profilul::PastreazaSeiful(); !err.empty())
+        std::fprintf(stderr, "velto-gazda: seiful ramane doar in memorie: %s\n", err.c_str());
 
     if (std::string err = gazda::control::IncarcaAddOn(o.addon); !err.empty()) {
         std::fprintf(stderr, "velto-gazda: add-on-ul %s: %s\n", o.addon.c_str(), err.c_str());

@@ -90,3 +90,77 @@ std::string TextMeniu(Int16 meniu, Int16 articol);
 GSErrCode ApeleazaModulul(GSType cmd, Int32 versiune);
 
 }  // namespace gazda::control
+
+// ==== People and secrets: alerts, modal dialogs (Dialog.cpp) and the keychain (Keychain.cpp) ====
+#include <optional>
+
+#include "Keychain.hpp"
+
+namespace gazda::control {
+
+// ---- people: the answers they give ----
+// One queue, taken in order by alerts and modal dialogs. An alert takes one press; a dialog
+// takes typing and presses until it closes (a press the add-on refuses leaves it open, and the
+// next answer is taken). `catEDeschis` runs while the alert or dialog is open, before the press:
+// a test does there whatever should happen meanwhile (the connection giving up, for a late answer).
+// While one is open, posted work still runs before each answer is taken; call-backs wait.
+struct Raspuns {
+    enum class Fel { Apasa, Tasteaza };
+    Fel fel = Fel::Apasa;
+    int buton = 0;       // Apasa: the button's number (alert 1-3, or the dialog item)
+    Int16 articol = 0;   // Tasteaza: the dialog item; 0 = the dialog's first text field
+    std::string text;    // Tasteaza: UTF-8
+    std::function<void()> catEDeschis;
+};
+void Apasa(int buton, std::function<void()> catEDeschis = {});
+void Tasteaza(const std::string& text, Int16 articol = 0);
+// A JSON array of answers: a number is a press; {"text": "...", "articol": 4} is typing (the item
+// is optional). Empty text on success, else why the file was refused (nothing is queued then).
+std::string IncarcaRaspunsuri(const std::string& json);
+std::size_t RaspunsuriRamase();
+void GolesteRaspunsurile();
+
+// What a person sees when no answer is queued; the host program asks its terminal with it.
+struct Afisare;
+using Intrebator = std::function<std::optional<Raspuns>(const Afisare& ce)>;
+// Without one (the default, in tests) an empty queue never blocks: the alert answers 0 and the
+// dialog closes with Cancel; the record is marked `faraRaspuns`, the fact is counted
+// (RaspunsuriLipsa) and printed on stderr, so a test that forgot an answer fails loudly.
+void IntreabaOamenii(Intrebator intrebator);
+
+// ---- people: what they were shown ----
+struct Afisare {
+    enum class Fel { Alerta, Dialog };
+    Fel fel = Fel::Alerta;
+    int tip = 0;                       // alert type
+    Int16 resursa = 0;                 // dialog resource
+    std::string titlu;
+    std::string mare, mic;             // alert texts
+    std::vector<std::string> butoane;  // alert button texts, all three (empty: no button)
+    std::vector<std::string> mesaje;   // dialog: every text shown in a static item, in order
+    std::vector<int> apasate;          // dialog: presses, in order
+    int raspuns = 0;                   // alert: the button; dialog: 1 Accept, 2 Cancel; 0 while open
+    bool deschis = true;
+    bool faraRaspuns = false;          // an answer was missing or did not fit
+};
+std::vector<Afisare> Afisari();  // in order of opening; typed text is never recorded
+void GolesteAfisarile();
+int RaspunsuriLipsa();
+int ModaleDeschise();  // alerts and dialogs open now
+
+// ---- keychain ----
+struct ElementSeif {
+    std::string serviciu, cont, eticheta, date;
+};
+std::vector<ElementSeif> Seif();
+void GolesteSeiful();  // no items, no scripted failures
+void PuneInSeif(const ElementSeif& e);
+// The next calls of `operatie` ("SecItemCopyMatching", "SecItemUpdate", "SecItemAdd",
+// "SecItemDelete") fail with `cod`: after `sari` good calls, `deCate` times (-1: always).
+void EsueazaSeiful(const std::string& operatie, OSStatus cod, int sari = 0, int deCate = 1);
+int ApeluriSeif(const std::string& operatie);
+// The host program: loads the keychain from `cale` and writes it back there (mode 0600) after
+// every change. Empty text on success, else the reason; a missing file is an empty keychain.
+std::string PastreazaSeifulIn(const std::string& cale);
+
+}  // namespace gazda::control

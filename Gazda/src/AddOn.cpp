@@ -28,8 +28,14 @@ struct MeniuInregistrat {
     APIMenuCommandProc maner = nullptr;
 };
 
+struct DialogResursa {
+    GS::UniString titlu;
+    std::vector<GS::UniString> articole;  // the items' initial texts, items from 1
+};
+
 struct Stare {
     std::map<Int32, std::vector<GS::UniString>> stringuri;
+    std::map<Int32, DialogResursa> dialoguri;
     std::map<Int32, std::vector<GS::UniString>> meniuriResurse;
     std::map<Int16, MeniuInregistrat> meniuri;
     API_ServerApplicationInfo versiune{29, 0, 3000, GS::UniString("RO")};
@@ -118,6 +124,14 @@ GSErrCode ACAPI_Notification_CatchSelectionChange(APISelectionChangeHandlerProc 
 }
 
 namespace gazda {
+bool ResursaDialog(Int32 id, GS::UniString* titlu, std::vector<GS::UniString>* articole) {
+    auto it = S().dialoguri.find(id);
+    if (it == S().dialoguri.end()) return false;
+    *titlu = it->second.titlu;
+    *articole = it->second.articole;
+    return true;
+}
+
 void SelectiaS_aSchimbat() {
     if (S().selectie != nullptr) S().selectie(nullptr);
 }
@@ -135,6 +149,15 @@ void InregistreazaResurse(const char* json) {
         for (const auto& m : d["stringuri"].GetObject()) S().stringuri[std::atoi(m.name.GetString())] = Lista(m.value);
     if (d.HasMember("meniuri") && d["meniuri"].IsObject())
         for (const auto& m : d["meniuri"].GetObject()) S().meniuriResurse[std::atoi(m.name.GetString())] = Lista(m.value);
+    if (d.HasMember("dialoguri") && d["dialoguri"].IsObject())
+        for (const auto& m : d["dialoguri"].GetObject()) {
+            if (!m.value.IsObject()) continue;
+            auto titlu = m.value.FindMember("titlu");
+            auto articole = m.value.FindMember("articole");
+            S().dialoguri[std::atoi(m.name.GetString())] = DialogResursa{
+                GS::UniString(titlu != m.value.MemberEnd() && titlu->value.IsString() ? titlu->value.GetString() : ""),
+                articole != m.value.MemberEnd() ? Lista(articole->value) : std::vector<GS::UniString>{}};
+        }
     if (d.HasMember("mdid") && d["mdid"].IsArray() && d["mdid"].Size() == 2 && d["mdid"][0].IsUint() && d["mdid"][1].IsUint())
         SeteazaIdAddOn(API_ModulID{d["mdid"][0].GetUint(), d["mdid"][1].GetUint()});
 }
