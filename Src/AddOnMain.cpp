@@ -1,44 +1,27 @@
-// The add-on's face towards Archicad: the four entry points, the menu, the module commands
-// and the project events.
+// The add-on's face towards Archicad: the four entry points, the menu, the module commands,
+// the project events, the alert and the connect dialog. Everything here runs on the main thread.
 #include <cstdlib>
 #include <cstring>
 
+#include "Activare.hpp"
+#include "Cheie.hpp"
 #include "Comenzi.hpp"
 #include "Gazda.hpp"
+#include "Jurnal.hpp"
+#include "Legatura.hpp"
+#include "Platforma.hpp"
 #include "Resurse.hpp"
 
 #define VELTO_EXPORT extern "C" __attribute__((visibility("default")))
 
-VELTO_EXPORT API_AddonType CheckEnvironment(API_EnvirParams* envir) {
-    RSGetIndString(&envir->addOnInfo.name, 32000, 1, ACAPI_GetOwnResModule());
-    RSGetIndString(&envir->addOnInfo.description, 32000, 2, ACAPI_GetOwnResModule());
-    return APIAddon_Normal;
-}
+namespace {
 
-VELTO_EXPORT GSErrCode RegisterInterface() { return NoError; }
+constexpr Int16 kMeniu = 32500;
+constexpr Int32 kEvenimente = APINotify_New | APINotify_NewAndReset | APINotify_Open | APINotify_Close | APINotify_Quit;
 
-VELTO_EXPORT GSErrCode Initialize() { return NoError; }
-
-VELTO_EXPORT GSErrCode FreeData() { return NoError; }
-
-// For the host's command line: runs one command on the main thread, as the service would ask it.
-// Returns 1 with the answer, or 0 with the error text; the text is the caller's to free.
-VELTO_EXPORT int VeltoExecutaComanda(const char* nume, const char* parametri, char** raspuns) {
-    std::string text;
-    int ok = 1;
-    try {
-        text = comenzi::Executa(nume, parametri != nullptr ? parametri : "{}");
-    } catch (const std::exception& e) {
-        text = e.what();
-        ok = 0;
-    }
-    *raspuns = strdup(text.c_str());
-    return ok;
-}
+}  // namespace
 
 // ==== Connect dialog: the user pastes the service key ========================================
-#include "Cheie.hpp"
-
 // Resource 32600: 1 OK, 2 Cancel, 4 the key field, 5 the message line. After Invoke returned
 // true, Cheia() holds the accepted key. fir principal
 class DialogConectare : public DG::ModalDialog, public DG::ButtonItemObserver {
@@ -99,4 +82,184 @@ void DialogConectare::ButtonClicked(const DG::ButtonClickEvent& ev) {
     }
     cheia = std::move(text);
     PostCloseRequest(DG::ModalDialog::Accept);
+}
+
+// ==== Messages and the off switch =============================================================
+
+namespace {
+
+void Alerta(const GS::UniString& titlu, const GS::UniString& text) {
+    DGAlert(-3, GS::UniString("VELTO"), titlu, text, GS::UniString("OK"), GS::UniString(), GS::UniString());
+}
+
+void TextActivare() {
+    API_MenuItemRef ref{kMeniu, 3};
+    ACAPI_MenuItem_SetMenuItemText(&ref, nullptr,
+                                   GS::UniString(activare::Dezactivat() ? "Activează Velto (acum e dezactivat)"
+                                                                        : "Dezactivează Velto (pauză)"));
+}
+
+// ==== The menu ====================================================================================
+
+void Conecteaza() {
+    DialogConectare dialog;
+    if (!dialog.Invoke()) return;
+    legatura::Opreste(true, "");
+    if (activare::Dezactivat()) {
+        activare::Seteaza(false);
+        TextActivare();
+    }
+    if (cheie::Salveaza(dialog.Cheia())) {
+        jurnal::Scrie("cheie noua salvata din dialog");
+        legatura::Porneste();
+        Alerta("Conectarea a pornit", "Starea se vede in VELTO > Starea legaturii.");
+    } else {
+        jurnal::Scrie("cheia noua nu s-a putut salva in Keychain");
+        Alerta("Cheia nu s-a putut salva", "macOS a refuzat scrierea in Keychain.");
+    }
+}
+
+void Deconecteaza() {
+    legatura::Opreste(true, "");
+    if (cheie::Sterge()) {
+        jurnal::Scrie("deconectat din meniu; cheia stearsa");
+        Alerta("Deconectat", "Cheia a fost stearsa de pe acest calculator. AI-ul nu mai vede acest Archicad.");
+    } else {
+        jurnal::Scrie("deconectat din meniu; cheia NU s-a putut sterge din Keychain");
+        Alerta("Deconectat",
+               "Legătura e oprită, dar cheia nu s-a putut șterge din Keychain: rămâne pe acest calculator. "
+               "AI-ul nu mai vede acest Archicad până la o nouă conectare.");
+    }
+}
+
+void ComutaActivarea() {
+    if (activare::Dezactivat()) {
+        bool tine = activare::Seteaza(false);
+        TextActivare();
+        legatura::Porneste();
+        std::string text = "Legătura cu Velto-ai pornește din nou: AI-ul vede iar acest Archicad și îl poate schimba doar cu "
+                           "acordul tău. Starea se vede în VELTO > Starea legăturii.";
+        if (!tine) text += "\n\nSemnul de oprire nu s-a putut șterge: la următoarea pornire Velto va fi iar oprit.";
+        Alerta("Velto e activat", GS::UniString(text));
+        return;
+    }
+    legatura::Opreste(true, "dezactivat");
+    bool tine = activare::Seteaza(true);
+    TextActivare();
+    std::string text = "AI-ul nu mai vede și nu mai poate schimba acest Archicad. Cheia rămâne pe calculator, iar ";
+    text += tine ? "Velto rămâne oprit și după ce repornești Archicad."
+                 : "Velto e oprit doar până închizi Archicad: semnul de oprire nu s-a putut scrie.";
+    text += "\n\nÎl pornești din VELTO > Activează Velto.";
+    Alerta("Velto e dezactivat", GS::UniString(text));
+}
+
+void StareaLegaturii() {
+    std::string text = activare::Dezactivat() ? "Velto e DEZACTIVAT din meniul VELTO: AI-ul nu vede și nu schimbă acest "
+                                                "Archicad. Îl pornești din VELTO > Activează Velto."
+                                              : legatura::Stare();
+    GS::UniString mesaj(text);
+    mesaj += GS::UniString("\n\nJurnal: ");
+    mesaj += platforma::Uni(jurnal::Calea());
+    Alerta("Starea legaturii", mesaj);
+}
+
+GSErrCode Meniu(const API_MenuParams* p) {
+    ACAPI_KeepInMemory(true);
+    if (p == nullptr || p->menuItemRef.menuResID != kMeniu) return NoError;
+    switch (p->menuItemRef.itemIndex) {
+        case 1: Conecteaza(); break;
+        case 2: Deconecteaza(); break;
+        case 3: ComutaActivarea(); break;
+        case 4: StareaLegaturii(); break;
+        default: break;
+    }
+    return NoError;
+}
+
+// ==== Module commands and project events ===========================================================
+
+GSErrCode Serviciu(GSHandle, GSPtr, bool) {
+    ACAPI_KeepInMemory(true);
+    legatura::ExecutaCerereaInAsteptare();
+    return NoError;
+}
+
+GSErrCode ServiciuSetari(GSHandle, GSPtr, bool) {
+    ACAPI_KeepInMemory(true);
+    return NoError;
+}
+
+GSErrCode EvenimentProiect(API_NotifyEventID ev, Int32) {
+    ACAPI_KeepInMemory(true);
+    if (ev == APINotify_Quit) {
+        legatura::Opreste(true, "");
+        return NoError;
+    }
+    legatura::ProiectSchimbat();
+    return NoError;
+}
+
+GSErrCode InstaleazaManerele() {
+    GSErrCode cod = ACAPI_MenuItem_InstallMenuHandler(kMeniu, Meniu);
+    if (cod == NoError) cod = ACAPI_AddOnIntegration_InstallModulCommandHandler(legatura::Serviciu, legatura::VersiuneServiciu, Serviciu);
+    if (cod == NoError) cod = ACAPI_AddOnIntegration_InstallModulCommandHandler(GSFourCC("VLTU"), 1, ServiciuSetari);
+    if (cod == NoError) cod = ACAPI_ProjectOperation_CatchProjectEvent(kEvenimente, EvenimentProiect);
+    return cod;
+}
+
+}  // namespace
+
+// ==== Entry points ===================================================================================
+
+VELTO_EXPORT API_AddonType CheckEnvironment(API_EnvirParams* envir) {
+    RSGetIndString(&envir->addOnInfo.name, 32000, 1, ACAPI_GetOwnResModule());
+    RSGetIndString(&envir->addOnInfo.description, 32000, 2, ACAPI_GetOwnResModule());
+    jurnal::Scrie("CheckEnvironment, Archicad " + std::to_string(envir->serverInfo.mainVersion) + " build " +
+                  std::to_string(envir->serverInfo.buildNum));
+    return APIAddon_Normal;
+}
+
+VELTO_EXPORT GSErrCode RegisterInterface() {
+    GSErrCode cod = ACAPI_MenuItem_RegisterMenu(kMeniu, 0, 5, 0);
+    jurnal::Scrie("RegisterInterface: meniu, cod " + std::to_string(cod));
+    if (cod != NoError) return cod;
+    cod = ACAPI_AddOnAddOnCommunication_RegisterSupportedService(legatura::Serviciu, legatura::VersiuneServiciu);
+    jurnal::Scrie("RegisterInterface: serviciu, cod " + std::to_string(cod));
+    if (cod != NoError) return cod;
+    return ACAPI_AddOnAddOnCommunication_RegisterSupportedService(GSFourCC("VLTU"), 1);
+}
+
+VELTO_EXPORT GSErrCode Initialize() {
+    GSErrCode cod = InstaleazaManerele();
+    jurnal::Scrie("Initialize, add-on " + std::string(legatura::VersiuneAddOn) + ", cod " + std::to_string(cod));
+    if (cod != NoError) {
+        jurnal::Eroare("Initialize", "GSErrCode " + std::to_string(cod), "add-on-ul nu s-a putut initializa", "");
+        return cod;
+    }
+    ACAPI_KeepInMemory(true);
+    TextActivare();
+    if (activare::Dezactivat()) jurnal::Scrie("velto dezactivat din meniu: legatura nu porneste");
+    else legatura::Porneste();
+    return NoError;
+}
+
+VELTO_EXPORT GSErrCode FreeData() {
+    legatura::Opreste(true, "");
+    jurnal::Scrie("FreeData");
+    return NoError;
+}
+
+// For the host's command line: runs one command on the main thread, as the service would ask it.
+// Returns 1 with the answer, or 0 with the error text; the text is the caller's to free.
+VELTO_EXPORT int VeltoExecutaComanda(const char* nume, const char* parametri, char** raspuns) {
+    std::string text;
+    int ok = 1;
+    try {
+        text = comenzi::Executa(nume, parametri != nullptr ? parametri : "{}");
+    } catch (const std::exception& e) {
+        text = e.what();
+        ok = 0;
+    }
+    *raspuns = strdup(text.c_str());
+    return ok;
 }

@@ -18,5 +18,3 @@ GSErrCode ACAPI_AddOnIntegration_InstallModulCommandHandler(GSType cmdID, Int32 
 GSErrCode ACAPI_AddOnAddOnCommunication_CallFromEventLoop(const API_ModulID* mdid, GSType cmdID, Int32 cmdVersion,
                                                           GSHandle params = nullptr, bool silentMode = true,
                                                           APICompletionProc completion = nullptr);
-// The identifier under which the host knows the calling add-on.
-GSErrCode ACAPI_GetOwnLocation(API_ModulID* mdid);

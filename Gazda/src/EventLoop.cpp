@@ -66,13 +66,6 @@ GSErrCode ACAPI_AddOnIntegration_InstallModulCommandHandler(GSType cmdID, Int32 
     return NoError;
 }
 
-GSErrCode ACAPI_GetOwnLocation(API_ModulID* mdid) {
-    if (mdid == nullptr) return APIERR_BADPARAMETERS;
-    std::lock_guard<std::mutex> g(B().lacat);
-    *mdid = B().mdid;
-    return NoError;
-}
-
 // Thread-safe: the one call the connection thread makes.
 GSErrCode ACAPI_AddOnAddOnCommunication_CallFromEventLoop(const API_ModulID* mdid, GSType cmdID, Int32 cmdVersion,
                                                           GSHandle, bool, APICompletionProc) {

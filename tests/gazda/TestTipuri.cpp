@@ -142,8 +142,7 @@ TEST_F(Gazda, ApelulDinBuclaVineDePeOricareFirSiAsteaptaModalul) {
     const GSType cmd = GSFourCC("TEST");
     ASSERT_EQ(ACAPI_AddOnAddOnCommunication_RegisterSupportedService(cmd, 1), NoError);
     ASSERT_EQ(ACAPI_AddOnIntegration_InstallModulCommandHandler(cmd, 1, Chemat), NoError);
-    API_ModulID id{};
-    ACAPI_GetOwnLocation(&id);
+    API_ModulID id{1447382100u, 1447382851u};  // the add-on's, from its resources
     chemari = 0;
     gazda::control::DeschideModal();
     std::thread fir([&] {

@@ -99,8 +99,7 @@ TEST_F(Dialog, AlertaFaraRaspunsPotrivitNuBlocheaza) {
 TEST_F(Dialog, CatAlertaEDeschisaApelurileDinBuclaAsteapta) {
     ASSERT_EQ(ACAPI_AddOnAddOnCommunication_RegisterSupportedService(GSFourCC("PROB"), 1), NoError);
     ASSERT_EQ(ACAPI_AddOnIntegration_InstallModulCommandHandler(GSFourCC("PROB"), 1, Livrat), NoError);
-    API_ModulID id{};
-    ASSERT_EQ(ACAPI_GetOwnLocation(&id), NoError);
+    API_ModulID id{1447382100u, 1447382851u};  // the add-on's, from its resources
     livrate = 0;
     bool rulat = false;
     gc::Apasa(1, [&] {
