@@ -1,0 +1,377 @@
+#include "Http.hpp"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <optional>
+
+namespace http {
+
+namespace {
+
+using Ceas = std::chrono::steady_clock;
+
+struct Curl {
+    Curl() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+    ~Curl() { curl_global_cleanup(); }
+};
+
+void PornesteCurl() { static Curl curl; }
+
+struct StergeEasy {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct StergeMulti {
+    void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+};
+struct StergeUrl {
+    void operator()(CURLU* u) const { curl_url_cleanup(u); }
+};
+struct StergeLista {
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+using Url = std::unique_ptr<CURLU, StergeUrl>;
+using Lista = std::unique_ptr<curl_slist, StergeLista>;
+
+// Addresses and paths are taken only as printable ASCII; anything else makes no URL (nothing is encoded
+// here).
+bool Ascii(const std::wstring& w, bool spatiu, std::string& iesire) {
+    iesire.clear();
+    iesire.reserve(w.size());
+    for (wchar_t c : w) {
+        if (c < (spatiu ? 0x20 : 0x21) || c > 0x7e) return false;
+        iesire.push_back(static_cast<char>(c));
+    }
+    return true;
+}
+
+bool FaraControl(const std::string& s) {
+    return std::none_of(s.begin(), s.end(), [](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7f;
+    });
+}
+
+std::string Mici(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+Url Parseaza(const std::string& text, unsigned int optiuni) {
+    Url u(curl_url());
+    if (u && curl_url_set(u.get(), CURLUPART_URL, text.c_str(), optiuni) != CURLUE_OK) u.reset();
+    return u;
+}
+
+std::string Parte(CURLU* u, CURLUPart parte) {
+    char* p = nullptr;
+    if (curl_url_get(u, parte, &p, 0) != CURLUE_OK || !p) return {};
+    std::string s(p);
+    curl_free(p);
+    return s;
+}
+
+// The transport's codes, as the system's URL loader numbers them (without sign).
+std::int64_t CodTransport(CURLcode cod, long errnoSistem) {
+    switch (cod) {
+        case CURLE_OK:
+            return 0;
+        case CURLE_ABORTED_BY_CALLBACK:
+            return EroareAnulat;
+        case CURLE_OPERATION_TIMEDOUT:
+            return EroareTimp;
+        case CURLE_URL_MALFORMAT:
+            return EroareProprie;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return 1002;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return 1003;
+        case CURLE_COULDNT_CONNECT:
+            return (errnoSistem == ENETUNREACH || errnoSistem == ENETDOWN) ? EroareFaraRetea : 1004;
+        case CURLE_GOT_NOTHING:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_PARTIAL_FILE:
+            return 1005;
+        case CURLE_TOO_MANY_REDIRECTS:
+            return 1007;
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_BAD_CONTENT_ENCODING:
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM:
+            return 1011;
+        case CURLE_PEER_FAILED_VERIFICATION:
+            return 1202;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ENGINE_NOTFOUND:
+        case CURLE_SSL_ENGINE_SETFAILED:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_CRL_BADFILE:
+            return 1200;
+        default:
+            return 1;
+    }
+}
+
+}  // namespace
+
+// The URL-loading context: one multi handle (woken at once by a cancel) driving one easy handle.
+struct Client::Sesiune {
+    std::unique_ptr<CURLM, StergeMulti> multi{curl_multi_init()};
+    std::unique_ptr<CURL, StergeEasy> easy{curl_easy_init()};
+    std::string idClient;
+    std::string schema, gazda, port;
+    std::atomic<bool> taie{false};
+};
+
+// What the callbacks of one request see.
+struct Client::Transfer {
+    std::atomic<bool>* taie;
+    std::size_t limita;
+    std::string corp;
+    bool preaMare = false;
+    curl_off_t vazut = -1;
+    Ceas::time_point ultimaActivitate = Ceas::now();
+};
+
+namespace {
+
+std::size_t Scrie(char* date, std::size_t marime, std::size_t n, void* p) {
+    auto* t = static_cast<Client::Transfer*>(p);
+    std::size_t octeti = marime * n;
+    if (octeti > t->limita - t->corp.size()) {
+        t->preaMare = true;
+        std::string().swap(t->corp);
+        return 0;  // stops the transfer: the rest would be dropped anyway
+    }
+    t->corp.append(date, octeti);
+    return octeti;
+}
+
+int Progres(void* p, curl_off_t, curl_off_t primit, curl_off_t, curl_off_t trimis) {
+    auto* t = static_cast<Client::Transfer*>(p);
+    if (t->taie->load()) return 1;
+    if (primit + trimis != t->vazut) {
+        t->vazut = primit + trimis;
+        t->ultimaActivitate = Ceas::now();
+    }
+    return 0;
+}
+
+bool Metoda(CURL* c, const std::string& metoda, const std::string& corp) {
+    bool ok = true;
+    if (metoda == "GET" && corp.empty()) {
+        ok = curl_easy_setopt(c, CURLOPT_HTTPGET, 1L) == CURLE_OK;
+    } else {
+        ok = curl_easy_setopt(c, CURLOPT_POST, 1L) == CURLE_OK &&
+             curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(corp.size())) ==
+                 CURLE_OK &&
+             curl_easy_setopt(c, CURLOPT_POSTFIELDS, corp.data()) == CURLE_OK;
+    }
+    if (ok && metoda != "GET" && metoda != "POST")
+        ok = curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, metoda.c_str()) == CURLE_OK;
+    return ok;
+}
+
+bool Pregateste(Client::Sesiune& s, const std::string& url, curl_slist* antete, Client::Transfer& t,
+                unsigned long timpMs) {
+    CURL* c = s.easy.get();
+    curl_easy_reset(c);
+    return curl_easy_setopt(c, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+           curl_easy_setopt(c, CURLOPT_PATH_AS_IS, 1L) == CURLE_OK &&
+           curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+           curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+           curl_easy_setopt(c, CURLOPT_UNRESTRICTED_AUTH, 0L) == CURLE_OK &&
+           curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+           curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+           curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+           curl_easy_setopt(c, CURLOPT_HTTPHEADER, antete) == CURLE_OK &&
+           curl_easy_setopt(c, CURLOPT_USERAGENT, s.idClient.c_str()) == CURLE_OK &&
+           curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "") == CURLE_OK &&
+           curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timpMs)) == CURLE_OK &&
+           curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Scrie) == CURLE_OK &&
+           curl_easy_setopt(c, CURLOPT_WRITEDATA, &t) == CURLE_OK &&
+           curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
+           curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Progres) == CURLE_OK &&
+           curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t) == CURLE_OK;
+}
+
+Lista Antete(const std::string& cheie) {
+    Lista l;
+    for (const std::string& a : {std::string("Content-Type: application/json"),
+                                 "Authorization: Bearer " + cheie, std::string("Expect:")}) {
+        curl_slist* urm = curl_slist_append(l.get(), a.c_str());
+        if (!urm) return nullptr;
+        (void)l.release();
+        l.reset(urm);
+    }
+    return l;
+}
+
+std::optional<CURLcode> Terminat(CURLM* m) {
+    int ramase = 0;
+    while (CURLMsg* msg = curl_multi_info_read(m, &ramase))
+        if (msg->msg == CURLMSG_DONE) return msg->data.result;
+    return std::nullopt;
+}
+
+// Drives the transfer until it ends, is cut, goes idle for `timpMs` or passes the hard limit.
+// Gives the transport's code, or our own stop reason.
+std::int64_t Transfera(Client::Sesiune& s, Client::Transfer& t, unsigned long timpMs, std::int32_t& status) {
+    using std::chrono::milliseconds;
+    CURLM* m = s.multi.get();
+    if (curl_multi_add_handle(m, s.easy.get()) != CURLM_OK) return EroareProprie;
+    const auto limitaTare = Ceas::now() + milliseconds(timpMs) + milliseconds(MarjaTareMs);
+    std::int64_t eroare = 0;
+    CURLcode rezultat = CURLE_OK;
+    for (;;) {
+        int active = 0;
+        curl_multi_perform(m, &active);
+        if (auto gata = Terminat(m)) {
+            rezultat = *gata;
+            break;
+        }
+        const auto acum = Ceas::now();
+        const auto termenInactiv = t.ultimaActivitate + milliseconds(timpMs);
+        if (s.taie.load() || acum >= limitaTare) {
+            eroare = EroareAnulat;
+            break;
+        }
+        if (acum >= termenInactiv) {
+            eroare = EroareTimp;
+            break;
+        }
+        auto pana = std::min(termenInactiv, limitaTare) - acum;
+        auto ms = std::clamp<long long>(std::chrono::duration_cast<milliseconds>(pana).count() + 1, 1, 1000);
+        curl_multi_poll(m, nullptr, 0, static_cast<int>(ms), nullptr);
+    }
+    long cod = 0, errnoSistem = 0;
+    if (eroare == 0 && (rezultat == CURLE_OK || (rezultat == CURLE_WRITE_ERROR && t.preaMare))) {
+        curl_easy_getinfo(s.easy.get(), CURLINFO_RESPONSE_CODE, &cod);
+        status = static_cast<std::int32_t>(cod);
+    } else if (eroare == 0) {
+        curl_easy_getinfo(s.easy.get(), CURLINFO_OS_ERRNO, &errnoSistem);
+        eroare = CodTransport(rezultat, errnoSistem);
+    }
+    curl_multi_remove_handle(m, s.easy.get());
+    return eroare;
+}
+
+}  // namespace
+
+Client::Client() = default;
+
+Client::~Client() { Anuleaza(); }
+
+bool Client::Configureaza(const std::wstring& adresa, const std::wstring& idClient) {
+    std::string text, id;
+    if (!Ascii(adresa, false, text) || !Ascii(idClient, true, id)) return false;
+    // An empty authority ("http:///x") names no host, although the parser would take the path for one.
+    auto autoritate = text.find("://");
+    if (autoritate == std::string::npos || text.compare(autoritate + 3, 1, "/") == 0) return false;
+    Url u = Parseaza(text, CURLU_NON_SUPPORT_SCHEME);
+    if (!u) return false;
+    std::string schema = Mici(Parte(u.get(), CURLUPART_SCHEME));
+    std::string gazda = Parte(u.get(), CURLUPART_HOST);
+    if ((schema != "http" && schema != "https") || gazda.empty()) return false;
+    std::string port = Parte(u.get(), CURLUPART_PORT);
+    std::string cale = Parte(u.get(), CURLUPART_PATH);
+    while (!cale.empty() && cale.back() == '/') cale.pop_back();
+
+    PornesteCurl();
+    auto noua = std::make_unique<Sesiune>();
+    if (!noua->multi || !noua->easy) return false;
+    noua->idClient = std::move(id);
+    noua->schema = schema;
+    noua->gazda = gazda;
+    noua->port = port;
+
+    std::lock_guard<std::mutex> l(lacat);
+    if (sarcina) return false;  // never swap the context under a request in flight
+    sesiunea = std::move(noua);
+    baza = schema + "://" + gazda + (port.empty() ? "" : ":" + port);
+    caleaDeBaza.assign(cale.begin(), cale.end());
+    return true;
+}
+
+Raspuns Client::Cere(const wchar_t* metoda, const std::wstring& cale, const std::string& corp,
+                     const std::string& cheie, unsigned long timpMs) {
+    Raspuns r;
+    std::string metodaText, caleText;
+    if (!sesiunea || baza.empty() || !metoda || !Ascii(metoda, false, metodaText) ||
+        !Ascii(caleaDeBaza + cale, false, caleText) || !FaraControl(cheie)) {
+        r.eroare = EroareProprie;
+        return r;
+    }
+    // The formed address must still name the configured origin (a path could otherwise reach another host).
+    const std::string url = baza + caleText;
+    Url u = Parseaza(url, CURLU_PATH_AS_IS);
+    if (!u || Mici(Parte(u.get(), CURLUPART_SCHEME)) != sesiunea->schema ||
+        Parte(u.get(), CURLUPART_HOST) != sesiunea->gazda ||
+        Parte(u.get(), CURLUPART_PORT) != sesiunea->port) {
+        r.eroare = EroareProprie;
+        return r;
+    }
+    Lista antete = Antete(cheie);
+    Transfer t{&sesiunea->taie, limitaCorp};
+    if (!antete || !Pregateste(*sesiunea, url, antete.get(), t, timpMs) ||
+        !Metoda(sesiunea->easy.get(), metodaText, corp)) {
+        r.eroare = EroareProprie;
+        return r;
+    }
+    if (!IaSarcina(r)) return r;
+    r.eroare = Transfera(*sesiunea, t, timpMs, r.status);
+    if (r.status != 0 && !t.preaMare) r.corp = std::move(t.corp);
+    if (!PredaSarcina()) {
+        r.anulat = true;
+        r.status = 0;
+        r.corp.clear();
+    }
+    return r;
+}
+
+// Marks the request as in flight, unless the client is cancelled.
+bool Client::IaSarcina(Raspuns& r) {
+    std::lock_guard<std::mutex> l(lacat);
+    if (anulat) {
+        r.anulat = true;
+        return false;
+    }
+    sarcina = true;
+    sesiunea->taie = false;
+    return true;
+}
+
+// Ends the request; false when a cancel took it meanwhile, so the answer does not count.
+bool Client::PredaSarcina() {
+    std::lock_guard<std::mutex> l(lacat);
+    if (!sarcina) return false;
+    sarcina = false;
+    return true;
+}
+
+void Client::Anuleaza() {
+    std::lock_guard<std::mutex> l(lacat);
+    anulat = true;
+    if (!sarcina) return;
+    sarcina = false;
+    sesiunea->taie = true;
+    curl_multi_wakeup(sesiunea->multi.get());
+}
+
+void Client::Reactiveaza() {
+    std::lock_guard<std::mutex> l(lacat);
+    anulat = false;
+}
+
+void Client::LimiteazaCorpul(std::size_t octeti) { limitaCorp = octeti; }
+
+}  // namespace http

@@ -1,0 +1,65 @@
+// The add-on's one HTTP client: blocking requests with a time-out, cancellable from another thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace http {
+
+// Error codes of `Raspuns::eroare` besides the transport's own.
+inline constexpr std::int64_t EroareProprie = 1000;  // not configured, or the address cannot be formed
+inline constexpr std::int64_t EroareTimp = 1001;     // no data within the request's time-out
+inline constexpr std::int64_t EroareAnulat = 999;    // cancelled, or stopped at the hard limit
+inline constexpr std::int64_t EroareFaraRetea = 1009;
+
+// Answers larger than this are dropped (the status stays).
+inline constexpr std::size_t LimitaCorp = 104857600;
+// How long a request may run beyond its own time-out before it is cut.
+inline constexpr unsigned long MarjaTareMs = 60000;
+
+struct Raspuns {
+    std::int32_t status = 0;  // HTTP status; 0 when none arrived or the request was cancelled
+    std::string corp;         // the answer's body; empty when none, too large or cancelled
+    std::int64_t eroare = 0;  // 0, EroareProprie, or the transport's error code without sign
+    bool anulat = false;      // not sent, or cut short, because the client was cancelled
+};
+
+// One client sends one request at a time; `Anuleaza` may come from any thread.
+// Redirects are never followed: a 3xx comes back as it is, so the key never leaves the configured origin.
+class Client {
+  public:
+    Client();
+    ~Client();
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    // Accepts only http and https addresses with a host; false leaves the previous configuration.
+    bool Configureaza(const std::wstring& adresa, const std::wstring& idClient);
+    // Blocks until the request ends; failure comes back in the answer, never as an exception.
+    Raspuns Cere(const wchar_t* metoda, const std::wstring& cale, const std::string& corp,
+                 const std::string& cheie, unsigned long timpMs);
+    void Anuleaza();
+    void Reactiveaza();
+    // Lowers the body cap (tests); the default is `LimitaCorp`.
+    void LimiteazaCorpul(std::size_t octeti);
+
+    struct Sesiune;
+    struct Transfer;
+
+  private:
+    bool IaSarcina(Raspuns& r);
+    bool PredaSarcina();
+
+    std::unique_ptr<Sesiune> sesiunea;
+    std::string baza;
+    bool sarcina = false;
+    bool anulat = false;
+    std::mutex lacat;
+    std::wstring caleaDeBaza;
+    std::size_t limitaCorp = LimitaCorp;
+};
+
+}  // namespace http
