@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "Jurnal.hpp"
+
 namespace dosar {
 
 const GS::Guid GuidRind("{3F7A9C21-6B4D-4E8A-9D12-7C5B0E3A1F64}");
@@ -50,6 +52,47 @@ std::string Citeste() {
     std::string cod = Utf8(valoare);
     cod = cod.substr(0, cod.find_first_of(" \t"));
     return FormaBuna(cod) ? cod : std::string();
+}
+
+namespace {
+
+// The step inside the undoable command: finds or creates the row, then sets its value.
+GSErrCode ScrieRindul(const std::string& cod, std::string& motiv) {
+    GS::UniString cheie;
+    GS::UniString vechi;
+    if (!Rindul(&cheie, &vechi)) {
+        GSErrCode cod_ = ACAPI_AutoText_CreateAnAutoText(GuidRind.ToAPIGuid(), GS::UniString(kNumeRind));
+        if (cod_ != NoError) {
+            motiv = "nu am putut crea rindul in Project Info (cod " + std::to_string(cod_) + ")";
+            return cod_;
+        }
+        if (!Rindul(&cheie, &vechi)) {
+            motiv = "rindul din Project Info nu se gaseste dupa creare";
+            return APIERR_GENERAL;
+        }
+    }
+    jurnal::Scrie("dosar: rindul din Project Info are cheia '" + Utf8(cheie) + "', valoarea veche '" + Utf8(vechi) + "'");
+    GSErrCode rez = ACAPI_AutoText_SetAnAutoText(cheie, GS::UniString(cod));
+    if (rez != NoError)
+        motiv = "Project Info nu s-a putut modifica (cod " + std::to_string(rez) +
+                "); intr-un proiect Teamwork, rezerva intii Project Info";
+    return rez;
+}
+
+}  // namespace
+
+std::string Scrie(const std::string& cod) {
+    if (!cod.empty() && !FormaBuna(cod)) return "codul dosarului nu e valid";
+    std::string motiv;
+    GSErrCode rez = ACAPI_CallUndoableCommand(GS::UniString("Leaga dosarul Velto-ai"), [&] { return ScrieRindul(cod, motiv); });
+    if (rez != NoError && motiv.empty()) motiv = "Project Info nu s-a putut modifica (cod " + std::to_string(rez) + ")";
+    jurnal::Scrie("dosar: recitit dupa scriere: '" + Citeste() + "' | guid rind " + Utf8(GuidRind.ToUniString()));
+    if (rez != NoError) {
+        jurnal::Scrie("dosar nelegat: " + motiv);
+        return motiv;
+    }
+    jurnal::Scrie("dosar legat in Project Info: " + (cod.empty() ? std::string("(nimic)") : cod));
+    return {};
 }
 
 }  // namespace dosar
