@@ -35,6 +35,8 @@ bool ExistaElementul(const API_Guid& g);
 // Fails calls of `functie` with `cod`: after `sari` good calls, `deCate` times (-1: always),
 // only for the element `pentru` when it is not null.
 void Esueaza(const std::string& functie, GSErrCode cod, int sari = 0, int deCate = 1, const API_Guid& pentru = APINULLGuid);
+// The next call of `functie` (after `sari` good ones) throws a standard exception, as a host call can.
+void AruncaLa(const std::string& functie, int sari = 0);
 void FaraEsecuri();
 
 // ---- call log ----

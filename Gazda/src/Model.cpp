@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "Control.hpp"
@@ -17,6 +18,7 @@ struct Regula {
     int sari = 0;
     int ramase = 1;  // -1: forever
     API_Guid pentru{};
+    bool arunca = false;  // the call throws instead of failing
 };
 
 struct Stare {
@@ -110,7 +112,9 @@ GSErrCode Intrare(const char* functie, const API_Guid* pentru) {
             continue;
         }
         GSErrCode cod = it->cod;
+        bool arunca = it->arunca;
         if (it->ramase > 0 && --it->ramase == 0) s.reguli.erase(it);
+        if (arunca) throw std::runtime_error(std::string("gazda: exceptie in ") + functie);
         return cod;
     }
     return NoError;
@@ -121,6 +125,7 @@ namespace control {
 void Esueaza(const std::string& functie, GSErrCode cod, int sari, int deCate, const API_Guid& pentru) {
     S().reguli.push_back(Regula{functie, cod, sari, deCate, pentru});
 }
+void AruncaLa(const std::string& functie, int sari) { S().reguli.push_back(Regula{functie, 0, sari, 1, APINULLGuid, true}); }
 void FaraEsecuri() { S().reguli.clear(); }
 
 void JurnalApeluri(bool pornit) { S().jurnalPornit = pornit; }

@@ -273,7 +273,7 @@ void Serviciu::Stare::Asteapta(const httplib::Request& req, httplib::Response& r
                         w.StartObject();
                         Text(w, "id", c.id);
                         Text(w, "fel", c.fel);
-                        Brut(w, "parametri", c.parametri);
+                        if (!c.parametri.empty()) Brut(w, "parametri", c.parametri);  // empty: left out
                         w.EndObject();
                     }),
                     "application/json");

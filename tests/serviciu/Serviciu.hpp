@@ -28,7 +28,7 @@ struct Cerere {
 
 struct Comanda {
     std::string id, fel;
-    std::string parametri = "{}";  // JSON object text
+    std::string parametri = "{}";  // JSON object text; empty leaves the member out
 };
 
 // What happens to the next `deCateOri` requests of one path: first the stall, then either the dropped

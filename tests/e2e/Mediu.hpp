@@ -1,0 +1,120 @@
+// The stage of an end-to-end test: a fresh profile, the local test service, the sample project
+// and the built add-on loaded by the host; the test drives the host's event loop.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "Control.hpp"
+#include "Serviciu.hpp"
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+inline rapidjson::Document Json(const std::string& text) {
+    rapidjson::Document d;
+    d.Parse(text.c_str(), text.size());
+    return d;
+}
+
+class Mediu : public ::testing::Test {
+protected:
+    std::unique_ptr<serviciu::Serviciu> serviciu;
+    std::filesystem::path profil;
+    bool incarcat = false;
+
+    // The connection's waits run at a hundredth of their length; a long poll is held 100 ms.
+    void SetUp() override { Pregateste(); }
+
+    void Pregateste(serviciu::Optiuni o = {"cheie-de-proba", 100ms, 0}, bool cuCheieDeProba = true) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string baza = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/velto-e2e-XXXXXX";
+        std::vector<char> cale(baza.begin(), baza.end());
+        cale.push_back('\0');
+        char* d = mkdtemp(cale.data());
+        ASSERT_NE(d, nullptr) << baza;
+        profil = d;
+        setenv("HOME", d, 1);
+        std::filesystem::create_directories(profil / "share");
+        setenv("XDG_DATA_HOME", (profil / "share").c_str(), 1);
+        setenv("VELTO_PROBA_SCARA_TIMP", "0.01", 1);
+        serviciu = std::make_unique<serviciu::Serviciu>(o);
+        ASSERT_NE(serviciu->Port(), 0);
+        setenv("VELTO_SERVER", serviciu->Adresa().c_str(), 1);
+        if (cuCheieDeProba) setenv("VELTO_CHEIE_PROBA", serviciu->Cheie().c_str(), 1);
+        else unsetenv("VELTO_CHEIE_PROBA");
+        gazda::control::SeteazaFirulPrincipal();
+        gazda::control::FaraEsecuri();
+        gazda::control::GolesteRaspunsurile();
+        gazda::control::GolesteAfisarile();
+    }
+
+    // Loads the add-on (which connects at once), then opens the sample project as the host does.
+    void Porneste(const std::string& proiect = std::string(VELTO_SOURCE_DIR) + "/exemple/casa.pln") {
+        std::string err = gazda::control::IncarcaAddOn(VELTO_MODUL);
+        ASSERT_EQ(err, "");
+        incarcat = true;
+        if (!proiect.empty()) {
+            ASSERT_EQ(gazda::control::IncarcaProiect(proiect), NoError);
+            gazda::control::Eveniment(APINotify_Open);
+        }
+    }
+
+    void Opreste() {
+        if (incarcat) gazda::control::DescarcaAddOn();
+        incarcat = false;
+    }
+
+    void TearDown() override {
+        Opreste();
+        if (serviciu) serviciu->Opreste();
+        std::error_code ec;
+        std::filesystem::remove_all(profil, ec);
+    }
+
+    bool Pana(const std::function<bool()>& conditie, std::chrono::milliseconds limita = 10s) {
+        return gazda::control::RuleazaPanaCand(conditie, limita);
+    }
+
+    // The answer the service received for a command, while the host's loop runs.
+    std::string Raspunsul(const std::string& id, std::chrono::milliseconds limita = 10s) {
+        std::string r;
+        Pana([&] {
+            auto x = serviciu->Raspunsul(id);
+            if (x) r = *x;
+            return x.has_value();
+        }, limita);
+        return r;
+    }
+
+    bool Cereri(const std::string& cale, std::size_t n, std::chrono::milliseconds limita = 10s) {
+        return Pana([&] { return serviciu->Cereri(cale).size() >= n; }, limita);
+    }
+
+    // The connection's status, as the menu shows it.
+    std::string Starea() {
+        gazda::control::Apasa(1);
+        gazda::control::AlegeMeniu(32500, 4);
+        auto a = gazda::control::Afisari();
+        std::string text = a.empty() ? std::string() : a.back().mic;
+        return text.substr(0, text.find("\n\nJurnal: "));
+    }
+
+    std::string Jurnalul() {
+        std::ifstream f(profil / "share/VELTO/velto-addon.log");
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+};
+
+}  // namespace e2e
