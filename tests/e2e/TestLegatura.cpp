@@ -32,18 +32,38 @@ TEST_F(Legatura, SalutulSpuneCineEsteSiUndeLucreaza) {
     EXPECT_EQ(Membru(d, "platforma"), "mac");
     EXPECT_TRUE(Pana([&] { return Starea() == "conectat la " + serviciu->Adresa() + " (proba)"; }));
 
-    // The project opened after the start is reported once the next pass begins.
-    ASSERT_TRUE(Cereri("/archicad/actualizeaza", 1));
-    auto aviz = Json(serviciu->Cereri("/archicad/actualizeaza").front().corp);
-    EXPECT_EQ(Membru(aviz, "proiect"), "casa");
-    EXPECT_TRUE(std::regex_match(Membru(aviz, "amprenta"), std::regex("[0-9a-f]{64}")));
-    EXPECT_EQ(Membru(aviz, "sesiune"), serviciu->Sesiune());
+    // The project opened after the start reaches the service: in the hello, when the event came
+    // first, otherwise in a notice at the start of the next pass.
+    auto proiectul = [&](const serviciu::Cerere& c) { return Json(c.corp); };
+    ASSERT_TRUE(Pana([&] {
+        for (const auto& c : serviciu->Cereri())
+            if ((c.cale == "/archicad/salut" || c.cale == "/archicad/actualizeaza") && Membru(proiectul(c), "proiect") == "casa")
+                return true;
+        return false;
+    }));
+    for (const auto& c : serviciu->Cereri()) {
+        if (c.cale != "/archicad/salut" && c.cale != "/archicad/actualizeaza") continue;
+        auto d2 = proiectul(c);
+        if (Membru(d2, "proiect") != "casa") continue;
+        EXPECT_TRUE(std::regex_match(Membru(d2, "amprenta"), std::regex("[0-9a-f]{64}")));
+        if (c.cale == "/archicad/actualizeaza") {
+            EXPECT_EQ(Membru(d2, "sesiune"), serviciu->Sesiune());
+        }
+    }
+    std::size_t avize = serviciu->Cereri("/archicad/actualizeaza").size();
 
     // A project event that leaves name and fingerprint as they were sends nothing more.
     gazda::control::Eveniment(APINotify_Open);
     serviciu->AdaugaComanda({"r", "rezumat", "{}"});
     ASSERT_NE(Raspunsul("r"), "");
-    EXPECT_EQ(serviciu->Cereri("/archicad/actualizeaza").size(), 1u);
+    EXPECT_EQ(serviciu->Cereri("/archicad/actualizeaza").size(), avize);
+
+    // Another project: the notice names it.
+    std::filesystem::copy_file(std::string(VELTO_SOURCE_DIR) + "/exemple/casa.pln", profil / "Alta Casa.pln");
+    ASSERT_EQ(gazda::control::IncarcaProiect((profil / "Alta Casa.pln").string()), NoError);
+    gazda::control::Eveniment(APINotify_Open);
+    ASSERT_TRUE(Cereri("/archicad/actualizeaza", avize + 1));
+    EXPECT_EQ(Membru(Json(serviciu->Cereri("/archicad/actualizeaza").back().corp), "proiect"), "Alta Casa");
     EXPECT_EQ(Jurnalul().find("cheie-de-proba"), std::string::npos);
 }
 
