@@ -11,6 +11,7 @@
 #include "AddOn.hpp"
 #include "ElementTypes.hpp"
 #include "Notify.hpp"
+#include "Database.hpp"
 #include "Selection.hpp"
 
 namespace gazda::control {
@@ -26,6 +27,13 @@ void SeteazaProiect(const std::string& nume, const std::string& cale, bool nesal
 // ---- selection ----
 void Selecteaza(const std::vector<API_Guid>& elemente);  // fires the selection handler
 void SelecteazaCuMarquee(API_SelTypeID tip, const std::vector<API_Coord>& puncte, const API_Box& box, double unghi);
+
+// ---- what the views show ----
+GS::HashTable<API_Guid, API_RGBAColor> Evidentiere();  // the highlight table
+std::vector<std::vector<API_Guid>> Zoomuri();         // every zoom to elements, in order
+std::vector<API_Guid> Selectia();
+API_DatabaseTypeID FereastraCurenta();
+void SeteazaFereastra(API_DatabaseTypeID tip);  // as if the user brought another window to the front
 
 // ---- elements (reading back what the add-on did) ----
 std::vector<API_Guid> Elemente(API_ElemTypeID tip);

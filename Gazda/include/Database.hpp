@@ -36,3 +36,6 @@ using API_WindowInfo = API_DatabaseInfo;
 
 GSErrCode ACAPI_Database_GetCurrentDatabase(API_DatabaseInfo* info);
 GSErrCode ACAPI_Window_GetCurrentWindow(API_WindowInfo* info);
+// Brings the window of a type (and database) to the front; types 1 and 4 need no id. The
+// window's database becomes current.
+GSErrCode ACAPI_Window_ChangeWindow(const API_WindowInfo* info);

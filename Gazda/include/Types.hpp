@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -121,6 +122,18 @@ struct Pair {
 
 template <class T>
 using Ref = std::shared_ptr<T>;
+
+// Insert-or-overwrite map; iteration in insertion order is not promised.
+template <class K, class V, class H = std::hash<K>>
+class HashTable : public std::unordered_map<K, V, H> {
+public:
+    using std::unordered_map<K, V, H>::unordered_map;
+    void Put(const K& k, const V& v) { (*this)[k] = v; }
+    bool ContainsKey(const K& k) const { return this->count(k) != 0; }
+    UInt32 GetSize() const { return static_cast<UInt32>(this->size()); }
+    bool IsEmpty() const { return this->empty(); }
+    void Clear() { this->clear(); }
+};
 
 class Guid;
 
@@ -239,3 +252,8 @@ inline bool ACAPI_IsMaskField(const T& camp) {
         if (p[i] != 0) return true;
     return false;
 }
+
+template <>
+struct std::hash<API_Guid> {
+    std::size_t operator()(const API_Guid& g) const { return API_GuidHash{}(g); }
+};

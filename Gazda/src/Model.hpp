@@ -128,6 +128,8 @@ struct Proiect {
     std::vector<PiesaBiblioteca> biblioteca;
     std::vector<API_Neig> selectie;
     Marquee marquee;
+    GS::HashTable<API_Guid, API_RGBAColor> evidentiere;
+    std::vector<std::vector<API_Guid>> zoomuri;  // every zoom to elements, in order
 };
 
 // The one model of the process.

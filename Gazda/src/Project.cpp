@@ -4,6 +4,7 @@
 
 #include "Database.hpp"
 #include "Memory.hpp"
+#include "Control.hpp"
 #include "Model.hpp"
 
 using namespace gazda;
@@ -80,3 +81,25 @@ GSErrCode ACAPI_Window_GetCurrentWindow(API_WindowInfo* info) {
     info->typeID = P().fereastraCurenta;
     return NoError;
 }
+
+GSErrCode ACAPI_Window_ChangeWindow(const API_WindowInfo* info) {
+    if (info == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_Window_ChangeWindow"); err != NoError) return err;
+    if (info->typeID == APIWind_FloorPlanID || info->typeID == APIWind_3DModelID) {
+        P().fereastraCurenta = info->typeID;
+        P().bazaCurenta = P().baze.front().get();
+        return NoError;
+    }
+    for (auto& b : P().baze)
+        if (b->id == info->databaseUnId.elemSetId && b->tip == info->typeID) {
+            P().fereastraCurenta = info->typeID;
+            P().bazaCurenta = b.get();
+            return NoError;
+        }
+    return APIERR_BADDATABASE;
+}
+
+namespace gazda::control {
+API_DatabaseTypeID FereastraCurenta() { return P().fereastraCurenta; }
+void SeteazaFereastra(API_DatabaseTypeID tip) { P().fereastraCurenta = tip; }
+}  // namespace gazda::control

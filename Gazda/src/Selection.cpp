@@ -36,7 +36,56 @@ GSErrCode ACAPI_Selection_Get(API_SelectionInfo* info, GS::Array<API_Neig>* neig
     return NoError;
 }
 
+GSErrCode ACAPI_Selection_Select(const GS::Array<API_Neig>& selNeigs, bool add) {
+    if (GSErrCode err = Intrare("ACAPI_Selection_Select"); err != NoError) return err;
+    for (const auto& n : selNeigs)
+        if (GasesteElement(n.guid) == nullptr) return APIERR_BADID;
+    if (!add) P().selectie.clear();
+    for (const auto& n : selNeigs) {
+        bool deja = false;
+        for (const auto& s : P().selectie) deja = deja || s.guid == n.guid;
+        if (!deja) P().selectie.push_back(API_Neig{APINeig_Elem, n.guid, 0});
+    }
+    SelectiaS_aSchimbat();
+    return NoError;
+}
+
+GSErrCode ACAPI_Selection_DeselectAll() {
+    if (GSErrCode err = Intrare("ACAPI_Selection_DeselectAll"); err != NoError) return err;
+    P().selectie.clear();
+    P().marquee = Marquee{};
+    SelectiaS_aSchimbat();
+    return NoError;
+}
+
+GSErrCode ACAPI_UserInput_SetElementHighlight(const GS::HashTable<API_Guid, API_RGBAColor>& highlight,
+                                              const std::optional<bool>&, const std::optional<API_RGBAColor>&) {
+    if (GSErrCode err = Intrare("ACAPI_UserInput_SetElementHighlight"); err != NoError) return err;
+    P().evidentiere = highlight;
+    return NoError;
+}
+
+GSErrCode ACAPI_UserInput_ClearElementHighlight() {
+    if (GSErrCode err = Intrare("ACAPI_UserInput_ClearElementHighlight"); err != NoError) return err;
+    P().evidentiere.Clear();
+    return NoError;
+}
+
+GSErrCode ACAPI_View_ZoomToElements(const GS::Array<API_Guid>& elements) {
+    if (GSErrCode err = Intrare("ACAPI_View_ZoomToElements"); err != NoError) return err;
+    P().zoomuri.push_back(elements);
+    return NoError;
+}
+
 namespace gazda::control {
+
+GS::HashTable<API_Guid, API_RGBAColor> Evidentiere() { return P().evidentiere; }
+std::vector<std::vector<API_Guid>> Zoomuri() { return P().zoomuri; }
+std::vector<API_Guid> Selectia() {
+    std::vector<API_Guid> r;
+    for (const auto& n : P().selectie) r.push_back(n.guid);
+    return r;
+}
 
 void Selecteaza(const std::vector<API_Guid>& elemente) {
     P().selectie.clear();
