@@ -172,42 +172,36 @@ bool Metoda(CURL* c, const std::string& metoda, const std::string& corp) {
         ok = curl_easy_setopt(c, CURLOPT_HTTPGET, 1L) == CURLE_OK;
     } else {
         ok = curl_easy_setopt(c, CURLOPT_POST, 1L) == CURLE_OK &&
-             curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(corp.size())) ==
-                 CURLE_OK &&
+             curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(corp.size())) == CURLE_OK &&
              curl_easy_setopt(c, CURLOPT_POSTFIELDS, corp.data()) == CURLE_OK;
     }
-    if (ok && metoda != "GET" && metoda != "POST")
-        ok = curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, metoda.c_str()) == CURLE_OK;
+    if (ok && metoda != "GET" && metoda != "POST") ok = curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, metoda.c_str()) == CURLE_OK;
     return ok;
 }
 
-bool Pregateste(Client::Sesiune& s, const std::string& url, curl_slist* antete, Client::Transfer& t,
-                unsigned long timpMs) {
+bool Pregateste(Client::Sesiune& s, const std::string& url, curl_slist* antete, Client::Transfer& t, unsigned long timpMs) {
     CURL* c = s.easy.get();
     curl_easy_reset(c);
-    return curl_easy_setopt(c, CURLOPT_URL, url.c_str()) == CURLE_OK &&
-           curl_easy_setopt(c, CURLOPT_PATH_AS_IS, 1L) == CURLE_OK &&
+    return curl_easy_setopt(c, CURLOPT_URL, url.c_str()) == CURLE_OK && curl_easy_setopt(c, CURLOPT_PATH_AS_IS, 1L) == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_UNRESTRICTED_AUTH, 0L) == CURLE_OK &&
-           curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-           curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+           curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L) == CURLE_OK && curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_HTTPHEADER, antete) == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_USERAGENT, s.idClient.c_str()) == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "") == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timpMs)) == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Scrie) == CURLE_OK &&
-           curl_easy_setopt(c, CURLOPT_WRITEDATA, &t) == CURLE_OK &&
-           curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
+           curl_easy_setopt(c, CURLOPT_WRITEDATA, &t) == CURLE_OK && curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Progres) == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t) == CURLE_OK;
 }
 
 Lista Antete(const std::string& cheie) {
     Lista l;
-    for (const std::string& a : {std::string("Content-Type: application/json"),
-                                 "Authorization: Bearer " + cheie, std::string("Expect:")}) {
+    for (const std::string& a :
+         {std::string("Content-Type: application/json"), "Authorization: Bearer " + cheie, std::string("Expect:")}) {
         curl_slist* urm = curl_slist_append(l.get(), a.c_str());
         if (!urm) return nullptr;
         (void)l.release();
@@ -302,8 +296,8 @@ bool Client::Configureaza(const std::wstring& adresa, const std::wstring& idClie
     return true;
 }
 
-Raspuns Client::Cere(const wchar_t* metoda, const std::wstring& cale, const std::string& corp,
-                     const std::string& cheie, unsigned long timpMs) {
+Raspuns Client::Cere(const wchar_t* metoda, const std::wstring& cale, const std::string& corp, const std::string& cheie,
+                     unsigned long timpMs) {
     Raspuns r;
     std::string metodaText, caleText;
     if (!sesiunea || baza.empty() || !metoda || !Ascii(metoda, false, metodaText) ||
@@ -314,16 +308,14 @@ Raspuns Client::Cere(const wchar_t* metoda, const std::wstring& cale, const std:
     // The formed address must still name the configured origin (a path could otherwise reach another host).
     const std::string url = baza + caleText;
     Url u = Parseaza(url, CURLU_PATH_AS_IS);
-    if (!u || Mici(Parte(u.get(), CURLUPART_SCHEME)) != sesiunea->schema ||
-        Parte(u.get(), CURLUPART_HOST) != sesiunea->gazda ||
+    if (!u || Mici(Parte(u.get(), CURLUPART_SCHEME)) != sesiunea->schema || Parte(u.get(), CURLUPART_HOST) != sesiunea->gazda ||
         Parte(u.get(), CURLUPART_PORT) != sesiunea->port) {
         r.eroare = EroareProprie;
         return r;
     }
     Lista antete = Antete(cheie);
     Transfer t{&sesiunea->taie, limitaCorp};
-    if (!antete || !Pregateste(*sesiunea, url, antete.get(), t, timpMs) ||
-        !Metoda(sesiunea->easy.get(), metodaText, corp)) {
+    if (!antete || !Pregateste(*sesiunea, url, antete.get(), t, timpMs) || !Metoda(sesiunea->easy.get(), metodaText, corp)) {
         r.eroare = EroareProprie;
         return r;
     }

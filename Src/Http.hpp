@@ -30,7 +30,7 @@ struct Raspuns {
 // One client sends one request at a time; `Anuleaza` may come from any thread.
 // Redirects are never followed: a 3xx comes back as it is, so the key never leaves the configured origin.
 class Client {
-  public:
+public:
     Client();
     ~Client();
     Client(const Client&) = delete;
@@ -39,8 +39,8 @@ class Client {
     // Accepts only http and https addresses with a host; false leaves the previous configuration.
     bool Configureaza(const std::wstring& adresa, const std::wstring& idClient);
     // Blocks until the request ends; failure comes back in the answer, never as an exception.
-    Raspuns Cere(const wchar_t* metoda, const std::wstring& cale, const std::string& corp,
-                 const std::string& cheie, unsigned long timpMs);
+    Raspuns Cere(const wchar_t* metoda, const std::wstring& cale, const std::string& corp, const std::string& cheie,
+                 unsigned long timpMs);
     void Anuleaza();
     void Reactiveaza();
     // Lowers the body cap (tests); the default is `LimitaCorp`.
@@ -49,7 +49,7 @@ class Client {
     struct Sesiune;
     struct Transfer;
 
-  private:
+private:
     bool IaSarcina(Raspuns& r);
     bool PredaSarcina();
 

@@ -29,7 +29,7 @@ struct Primita {
 
 // A server on a free port; every request is recorded, and handlers may hold a request until released.
 class Server {
-  public:
+public:
     Server() {
         port = srv.bind_to_any_port("127.0.0.1");
         srv.set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
@@ -86,12 +86,11 @@ class Server {
     httplib::Server srv;
     int port = 0;
 
-  private:
+private:
     void Noteaza(const httplib::Request& r) {
         std::lock_guard<std::mutex> l(m);
         auto q = r.target.find('?');
-        cereri.push_back(
-            {r.method, r.path, q == std::string::npos ? "" : r.target.substr(q + 1), r.body, r.headers});
+        cereri.push_back({r.method, r.path, q == std::string::npos ? "" : r.target.substr(q + 1), r.body, r.headers});
         cv.notify_all();
     }
 
@@ -106,7 +105,7 @@ class Server {
 constexpr const char* Cheie = "cheie-de-proba";
 
 class HttpClient : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_TRUE(client.Configureaza(server.Adresa(), L"VELTO-Archicad-AddOn")); }
     http::Raspuns Post(const std::wstring& cale, const std::string& corp, unsigned long timpMs = 5000) {
         return client.Cere(L"POST", cale, corp, Cheie, timpMs);
@@ -188,8 +187,8 @@ TEST_F(HttpClient, BasePathIsKeptWithoutTrailingSlashAndSchemeIsCaseInsensitive)
 }
 
 TEST_F(HttpClient, RefusedAddressesLeaveTheOldConfiguration) {
-    for (const wchar_t* rea : {L"", L"nu e o adresa", L"ftp://127.0.0.1/", L"https://", L"http:///cale",
-                               L"127.0.0.1:8080/x", L"file:///etc/passwd", L"http://gazdă.ro/"}) {
+    for (const wchar_t* rea : {L"", L"nu e o adresa", L"ftp://127.0.0.1/", L"https://", L"http:///cale", L"127.0.0.1:8080/x",
+                               L"file:///etc/passwd", L"http://gazdă.ro/"}) {
         EXPECT_FALSE(client.Configureaza(rea, L"id")) << std::wstring(rea).size();
     }
     EXPECT_EQ(Get(L"/x").status, 404);
@@ -216,16 +215,15 @@ TEST(HttpClientFaraServer, OwnRefusalsSendNothing) {
 TEST_F(HttpClient, IdleTimeOutEndsTheRequestButATrickleDoesNot) {
     server.srv.Get("/tacut", [this](const httplib::Request&, httplib::Response&) { server.Tine(); });
     server.srv.Get("/picura", [this](const httplib::Request&, httplib::Response& res) {
-        res.set_chunked_content_provider(
-            "application/octet-stream",  // never compressed, so each byte goes at once
-            [this](std::size_t trimis, httplib::DataSink& sink) {
-                if (trimis == 6) {
-                    sink.done();
-                    return true;
-                }
-                server.TineCel(100ms);
-                return sink.write("x", 1);
-            });
+        res.set_chunked_content_provider("application/octet-stream",  // never compressed, so each byte goes at once
+                                         [this](std::size_t trimis, httplib::DataSink& sink) {
+                                             if (trimis == 6) {
+                                                 sink.done();
+                                                 return true;
+                                             }
+                                             server.TineCel(100ms);
+                                             return sink.write("x", 1);
+                                         });
     });
     http::Raspuns r = Get(L"/tacut", 300);
     EXPECT_EQ(r.status, 0);
@@ -239,10 +237,8 @@ TEST_F(HttpClient, IdleTimeOutEndsTheRequestButATrickleDoesNot) {
 }
 
 TEST_F(HttpClient, CancelFromAnotherThreadEndsALongPollAtOnce) {
-    server.srv.Get("/archicad/asteapta",
-                   [this](const httplib::Request&, httplib::Response&) { server.Tine(); });
-    server.srv.Get(
-        "/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("da", "text/plain"); });
+    server.srv.Get("/archicad/asteapta", [this](const httplib::Request&, httplib::Response&) { server.Tine(); });
+    server.srv.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("da", "text/plain"); });
 
     auto cerere = std::async(std::launch::async, [&] { return Get(L"/archicad/asteapta?sesiune=s", 40000); });
     ASSERT_TRUE(server.AsteaptaSosirea(1));
@@ -287,10 +283,8 @@ TEST_F(HttpClient, RedirectsAreNotFollowed) {
     Server alt;
     const std::string inAltParte = "http://127.0.0.1:" + std::to_string(alt.port) + "/fura";
     const std::string aici = "http://127.0.0.1:" + std::to_string(server.port) + "/ok";
-    server.srv.Get("/departe",
-                   [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(inAltParte); });
-    server.srv.Get("/aproape",
-                   [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(aici, 307); });
+    server.srv.Get("/departe", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(inAltParte); });
+    server.srv.Get("/aproape", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(aici, 307); });
 
     http::Raspuns r = Get(L"/departe");
     EXPECT_EQ(r.status, 302);
