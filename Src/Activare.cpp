@@ -1,6 +1,7 @@
 #include "Activare.hpp"
 
-#include <atomic>
+#include <mutex>
+#include <optional>
 
 #include "Jurnal.hpp"
 #include "Platforma.hpp"
@@ -9,8 +10,9 @@ namespace activare {
 
 namespace {
 constexpr const char* kContinut = "Velto dezactivat din meniul VELTO; se activeaza din acelasi rand.\n";
-// Switched off in this run even when the marker could not be written.
-std::atomic<bool> opritAcum{false};
+// What the user chose in this run; it holds even when the marker could not follow it.
+std::mutex lacat;
+std::optional<bool> alegere;
 }  // namespace
 
 std::wstring Semnul() {
@@ -20,14 +22,20 @@ std::wstring Semnul() {
 }
 
 bool Dezactivat() {
-    if (opritAcum) return true;
+    {
+        std::lock_guard<std::mutex> g(lacat);
+        if (alegere) return *alegere;
+    }
     std::wstring semn = Semnul();
     return !semn.empty() && platforma::Exista(semn);
 }
 
 bool Seteaza(bool oprit) {
     std::wstring semn = Semnul();
-    opritAcum = oprit;
+    {
+        std::lock_guard<std::mutex> g(lacat);
+        alegere = oprit;
+    }
     if (oprit) {
         bool scris = !semn.empty() && platforma::ScrieTot(semn, kContinut);
         jurnal::Scrie(scris ? "velto: DEZACTIVAT din meniu" : "velto: DEZACTIVAT din meniu, doar pana la iesire (semnul nu s-a scris)");
