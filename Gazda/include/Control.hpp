@@ -23,6 +23,7 @@ GSErrCode IncarcaProiectDinText(const std::string& json, const std::string& cale
 GSErrCode SalveazaProiect(const std::string& cale);
 std::string ProiectCaText();
 void SeteazaProiect(const std::string& nume, const std::string& cale, bool nesalvat, bool teamwork = false);
+void InchideProiectul();  // no project stays open; the Close event follows
 
 // ---- selection ----
 void Selecteaza(const std::vector<API_Guid>& elemente);  // fires the selection handler

@@ -209,7 +209,7 @@ std::string IncarcaAddOn(const std::string& cale) {
 
 void DescarcaAddOn() {
     if (S().modul == nullptr) return;
-    Eveniment(APINotify_Close);
+    InchideProiectul();
     Eveniment(APINotify_Quit);
     if (S().freeData != nullptr) S().freeData();
     S().evenimente = nullptr;

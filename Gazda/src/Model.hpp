@@ -114,6 +114,7 @@ struct Proiect {
     GS::UniString cale;
     bool nesalvat = true;
     bool teamwork = false;
+    bool deschis = true;  // false once the project was closed and nothing else opened
     Int32 versiune = 29;
     std::vector<Etaj> etaje;  // lowest first, indices contiguous
     Int16 etajActiv = 0;

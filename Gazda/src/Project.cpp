@@ -14,6 +14,7 @@ GSErrCode ACAPI_ProjectOperation_Project(API_ProjectInfo* info) {
     if (GSErrCode err = Intrare("ACAPI_ProjectOperation_Project"); err != NoError) return err;
     const Proiect& p = P();
     *info = API_ProjectInfo{};
+    if (!p.deschis) return APIERR_GENERAL;
     info->untitled = p.nesalvat;
     info->teamwork = p.teamwork;
     if (!p.nesalvat) {
@@ -100,6 +101,11 @@ GSErrCode ACAPI_Window_ChangeWindow(const API_WindowInfo* info) {
 }
 
 namespace gazda::control {
+void InchideProiectul() {
+    ProiectGol();
+    P().deschis = false;
+    Eveniment(APINotify_Close);
+}
 API_DatabaseTypeID FereastraCurenta() { return P().fereastraCurenta; }
 void SeteazaFereastra(API_DatabaseTypeID tip) { P().fereastraCurenta = tip; }
 }  // namespace gazda::control
