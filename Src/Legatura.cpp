@@ -122,13 +122,13 @@ std::wstring AdresaServerului() {
 std::wstring Adresa() { return AdresaServerului(); }
 
 std::string CheiaPentru(const std::wstring& adresa) {
-    std::string cheie = cheie::Citeste();
+    std::string k = cheie::Citeste();
     std::string schema = platforma::Ingust(adresa.substr(0, 7));
     for (char& c : schema) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (schema != "http://") return cheie;
+    if (schema != "http://") return k;
     std::string proba = platforma::Mediu("VELTO_CHEIE_PROBA");
-    bool deProba = CuProba() && !proba.empty() && proba.size() <= 254 && cheie == proba;
-    return deProba ? cheie : std::string();
+    bool deProba = CuProba() && !proba.empty() && proba.size() <= 254 && k == proba;
+    return deProba ? k : std::string();
 }
 
 void CitesteProiectul() {
@@ -181,8 +181,8 @@ void Porneste() {
         return;
     }
     std::wstring adresa = AdresaServerului();
-    std::string cheie = CheiaPentru(adresa);
-    if (cheie.empty()) {
+    std::string k = CheiaPentru(adresa);
+    if (k.empty()) {
         SeteazaStare("neconectat: adresa " + platforma::Ingust(adresa) +
                      " nu e criptata (http); cheia din Keychain se trimite doar prin https");
         return;
@@ -191,7 +191,7 @@ void Porneste() {
     laRevedereLaIesire = false;
     CitesteVersiuneaSiProiectul();
     SeteazaStare("se conecteaza...");
-    fir = std::thread(Bucla, cheie);
+    fir = std::thread(Bucla, k);
 }
 
 void Opreste(bool laRevedere, const std::string& motiv) {
@@ -302,7 +302,7 @@ namespace {
 // What one pass of the loop decided.
 enum class Pas { Continua, Termina };
 
-struct Bucla_ {
+struct Drum {
     http::Client& client;
     const std::string& cheie;
     std::string adresa;
@@ -472,7 +472,7 @@ void Bucla(std::string cheie) {
     std::wstring adresa = AdresaServerului();
     jurnal::Scrie("porneste legatura spre " + platforma::Ingust(adresa) + ", add-on " + VersiuneAddOn);
     if (client.Configureaza(adresa, platforma::Lat(kIdClient))) {
-        Bucla_ b{client, cheie, platforma::Ingust(adresa), {}, {}, 2};
+        Drum b{client, cheie, platforma::Ingust(adresa), {}, {}, 2};
         while (!opreste && b.Trecere() == Pas::Continua) {
         }
         b.LaRevedere();
@@ -592,12 +592,12 @@ bool Permis(const std::string& json) {
 std::string DosarAles(const std::string& cod) {
     std::string sesiune = Sesiune();
     std::wstring adresa = AdresaServerului();
-    std::string cheie = CheiaPentru(adresa);
-    if (sesiune.empty() || cheie.empty()) return "add-on-ul nu e conectat la Velto-ai (meniul VELTO > Conectare)";
+    std::string k = CheiaPentru(adresa);
+    if (sesiune.empty() || k.empty()) return "add-on-ul nu e conectat la Velto-ai (meniul VELTO > Conectare)";
     http::Client client;
     if (!client.Configureaza(adresa, L"VELTO-Archicad-Paleta")) return "adresa serverului Velto-ai e gresita";
     std::string corp = "{\"sesiune\":" + SirJson(sesiune) + ",\"dosar_ales\":" + SirJson(cod) + "}";
-    http::Raspuns r = client.Cere(L"POST", L"/archicad/actualizeaza", corp, cheie, 10000);
+    http::Raspuns r = client.Cere(L"POST", L"/archicad/actualizeaza", corp, k, 10000);
     if (r.status != 200) {
         jurnal::Scrie("dosar: serverul n-a primit alegerea, HTTP " + std::to_string(r.status));
         if (r.status == 0) return "nu am legatura cu Velto-ai; incearca din nou";

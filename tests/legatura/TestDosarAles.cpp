@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "Control.hpp"
+#include "Legatura.hpp"
+#include "Serviciu.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The choice of a folder in the palette, told to the service while the connection runs.
+class DosarAles : public ::testing::Test {
+protected:
+    serviciu::Serviciu s{serviciu::Optiuni{"cheie-de-proba", 100ms, 0}};
+
+    void SetUp() override {
+        setenv("VELTO_SERVER", s.Adresa().c_str(), 1);
+        setenv("VELTO_CHEIE_PROBA", s.Cheie().c_str(), 1);
+        gazda::control::ProiectNou();
+        legatura::Porneste();
+        ASSERT_TRUE(gazda::control::RuleazaPanaCand([] { return !legatura::Sesiune().empty(); }, 10s));
+    }
+    void TearDown() override { legatura::Opreste(true, ""); }
+
+    static std::string DosarDinSalut() { return legatura::CampText(legatura::CorpSalut(nullptr), "dosar_proiect"); }
+};
+
+TEST_F(DosarAles, ServiciulAcceptaSauRefuzaAlegerea) {
+    EXPECT_EQ(legatura::DosarAles("D-12"), "");  // the service takes the choice as the account's folder
+    EXPECT_EQ(legatura::Dosar(), "D-12");
+    EXPECT_EQ(DosarDinSalut(), "D-12");
+    auto cerere = s.Cereri("/archicad/actualizeaza").back();
+    EXPECT_EQ(cerere.corp, "{\"sesiune\":\"" + legatura::Sesiune() + "\",\"dosar_ales\":\"D-12\"}");
+    EXPECT_EQ(cerere.Antet("User-Agent"), "VELTO-Archicad-Paleta");
+
+    s.Raspunde("/archicad/actualizeaza", 200, "{}");
+    EXPECT_EQ(legatura::DosarAles("D-5"), "dosarul D-5 nu e in contul tau");
+    s.Raspunde("/archicad/actualizeaza", 200, "{}");
+    EXPECT_EQ(legatura::DosarAles(""), "");  // unlinking needs no folder from the service
+    s.Raspunde("/archicad/actualizeaza", 500);
+    EXPECT_EQ(legatura::DosarAles("D-7"), "serverul Velto-ai n-a primit alegerea (HTTP 500)");
+    s.Inchide("/archicad/actualizeaza");
+    EXPECT_EQ(legatura::DosarAles("D-7"), "nu am legatura cu Velto-ai; incearca din nou");
+}
+
+TEST(DosarAlesFaraLegatura, CereOConectare) {
+    unsetenv("VELTO_SERVER");
+    EXPECT_EQ(legatura::DosarAles("D-1"), "add-on-ul nu e conectat la Velto-ai (meniul VELTO > Conectare)");
+}
+
+}  // namespace
