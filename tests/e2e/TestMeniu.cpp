@@ -65,5 +65,14 @@ TEST_F(Meniu, SemnulDeOprireCareNuUrmeazaAlegerea) {
     EXPECT_EQ(serviciu->Cereri("/archicad/la-revedere").size(), 1u);
 }
 
+// A handler that cannot be installed leaves the add-on loaded but without a connection.
+TEST_F(Meniu, InitializareEsuata) {
+    gazda::control::Esueaza("ACAPI_ProjectOperation_CatchProjectEvent", -7);
+    EXPECT_EQ(gazda::control::IncarcaAddOn(VELTO_MODUL), "Initialize: cod -7");
+    incarcat = true;
+    EXPECT_NE(Jurnalul().find("Initialize EROARE: GSErrCode -7: add-on-ul nu s-a putut initializa"), std::string::npos);
+    EXPECT_TRUE(serviciu->Cereri().empty());
+}
+
 }  // namespace
 }  // namespace e2e
