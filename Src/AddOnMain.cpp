@@ -3,12 +3,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Acord.hpp"
 #include "Activare.hpp"
 #include "Cheie.hpp"
 #include "Comenzi.hpp"
 #include "Gazda.hpp"
 #include "Jurnal.hpp"
 #include "Legatura.hpp"
+#include "Marcaje.hpp"
+#include "Plan.hpp"
 #include "Platforma.hpp"
 #include "Resurse.hpp"
 
@@ -143,6 +146,8 @@ void ComutaActivarea() {
         Alerta("Velto e activat", GS::UniString(text));
         return;
     }
+    plan::Opreste();
+    acord::Uita();
     legatura::Opreste(true, "dezactivat");
     bool tine = activare::Seteaza(true);
     TextActivare();
@@ -163,6 +168,26 @@ void StareaLegaturii() {
     Alerta("Starea legaturii", mesaj);
 }
 
+void RezumatMarcaje() {
+    int numar = 0;
+    const std::string lista = marcaje::ListaPentruOm(&numar);
+    marcaje::Reaplica();
+    if (numar == 0)
+        Alerta("Niciun marcaj",
+               "Cere AI-ului să verifice modelul; ce găsește apare colorat: roșu = nu respectă, galben = de verificat.");
+    else Alerta(GS::UniString(std::to_string(numar) + " elemente marcate"), GS::UniString(lista));
+}
+
+void OprestePlanul() {
+    const std::string descriere = plan::Descriere();
+    if (plan::Opreste())
+        Alerta("Planul AI-ului e oprit", GS::UniString("Planul " + descriere +
+                                                       "\n\nAI-ul nu mai poate schimba modelul fără să te întrebe. Ce a făcut "
+                                                       "deja rămâne; se anulează pas cu pas cu Undo."));
+    else
+        Alerta("Niciun plan activ", "AI-ul nu lucrează acum pe un plan aprobat; orice schimbare îi cere confirmarea ta.");
+}
+
 GSErrCode Meniu(const API_MenuParams* p) {
     ACAPI_KeepInMemory(true);
     if (p == nullptr || p->menuItemRef.menuResID != kMeniu) return NoError;
@@ -171,6 +196,9 @@ GSErrCode Meniu(const API_MenuParams* p) {
         case 2: Deconecteaza(); break;
         case 3: ComutaActivarea(); break;
         case 4: StareaLegaturii(); break;
+        case 6: RezumatMarcaje(); break;
+        case 7: marcaje::Sterge(); break;
+        case 8: OprestePlanul(); break;
         default: break;
     }
     return NoError;
@@ -195,6 +223,9 @@ GSErrCode EvenimentProiect(API_NotifyEventID ev, Int32) {
         legatura::Opreste(true, "");
         return NoError;
     }
+    marcaje::Uita();
+    plan::Opreste();
+    acord::Uita();
     legatura::ProiectSchimbat();
     return NoError;
 }

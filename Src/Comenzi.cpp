@@ -11,7 +11,10 @@
 
 #include <rapidjson/document.h>
 
+#include "Actiuni.hpp"
 #include "Dosar.hpp"
+#include "Marcaje.hpp"
+#include "Platforma.hpp"
 
 namespace comenzi {
 
@@ -86,14 +89,6 @@ struct Memo {
 template <class T>
 std::size_t Intrari(T** h) {
     return h == nullptr ? 0 : static_cast<std::size_t>(BMGetHandleSize(reinterpret_cast<GSHandle>(h))) / sizeof(T);
-}
-
-// The text cut to at most `octeti` bytes at the start of a UTF-8 character.
-std::string TaieUtf8(const std::string& s, std::size_t octeti) {
-    if (s.size() <= octeti) return s;
-    std::size_t n = octeti;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-    return s.substr(0, n);
 }
 
 bool Obiect(const rapidjson::Document& d) { return !d.HasParseError() && d.IsObject(); }
@@ -462,6 +457,12 @@ const Rind kComenzi[] = {
     {"rezumat", Rezumat},
     {"elemente", Elemente},
     {"_info", [](const std::string&) { return Info(); }},
+    {"_confirma_cautarea", actiuni::ConfirmaCautarea},
+    {"_confirma_actualizare", actiuni::ConfirmaActualizarea},
+    {"_anunta_actualizare", actiuni::AnuntaActualizarea},
+    {"marcheaza", marcaje::Marcheaza},
+    {"sterge_marcaje", [](const std::string&) { return marcaje::Sterge(); }},
+    {"arata", marcaje::Arata},
 };
 
 }  // namespace
@@ -870,7 +871,7 @@ void Proprietati(Scriitor& w, const API_Guid& g) {
         GS::UniString text;
         if (ACAPI_Property_GetPropertyValueString(p, &text) != NoError || text.IsEmpty()) continue;
         std::string valoare = Utf8(text);
-        if (valoare.size() > 200) valoare = TaieUtf8(valoare, 200) + "…";
+        if (valoare.size() > 200) valoare = platforma::Primii(valoare, 200) + "…";
         w.StartObject();
         Text(w, "nume", Utf8(p.definition.name));
         Text(w, "valoare", valoare);

@@ -39,17 +39,6 @@ std::string FaraControl(const std::string& text) {
     return rezultat;
 }
 
-// The first bytes of `text`, at most `n`, ending on a UTF-8 character boundary.
-std::string Primii(const std::string& text, std::size_t n) {
-    if (text.size() <= n) return text;
-    std::size_t taietura = n;
-    const auto continuare = [&](std::size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
-    // A character is at most 4 bytes: back up over at most 3 continuation bytes to its lead byte.
-    while (taietura > 0 && n - taietura < 3 && continuare(taietura)) --taietura;
-    if (continuare(taietura)) taietura = n;  // no character here to keep whole: malformed text
-    return text.substr(0, taietura);
-}
-
 void Roteste(const std::wstring& cale) {
     if (platforma::Marime(cale) > MarimeMaxima) platforma::Muta(cale, cale + L".1", true);
 }
@@ -89,7 +78,7 @@ void Eroare(const std::string& loc, const std::string& tip, const std::string& m
         const std::lock_guard<std::mutex> l(lacatRapoarte);
         if (puse.size() >= MaxRapoarte) return;
         if (!puse.insert(loc + "|" + tip).second) return;
-        deTrimis.push_back(Raport{tip, Primii(mesaj, MaxMesaj), Primii(detalii, MaxDetalii), loc});
+        deTrimis.push_back(Raport{tip, platforma::Primii(mesaj, MaxMesaj), platforma::Primii(detalii, MaxDetalii), loc});
     } catch (const std::exception&) {
         // A memory or length failure abandons this report only.
     }

@@ -206,6 +206,16 @@ std::wstring Mici(std::wstring w) {
 
 bool LaFel(const std::wstring& a, const std::wstring& b) { return Mici(a) == Mici(b); }
 
+std::string Primii(const std::string& text, std::size_t n) {
+    if (text.size() <= n) return text;
+    std::size_t taietura = n;
+    const auto continuare = [&](std::size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
+    // A character is at most 4 bytes: back up over at most 3 continuation bytes to its lead byte.
+    while (taietura > 0 && n - taietura < 3 && continuare(taietura)) --taietura;
+    if (continuare(taietura)) taietura = n;  // no character here to keep whole: malformed text
+    return text.substr(0, taietura);
+}
+
 // --- Paths ---
 
 std::wstring Uneste(const std::wstring& a, const std::wstring& b) { return UnesteSiruri(a, b, Separator); }

@@ -3,6 +3,7 @@
 // Every function may run on any thread and reports failure in its result, never by an exception.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -31,6 +32,9 @@ std::wstring DinUni(const GS::UniString& s);
 std::wstring Mici(std::wstring w);
 // Equal after lower-casing both sides (no normalisation).
 bool LaFel(const std::wstring& a, const std::wstring& b);
+// The first bytes of `text`, at most `n`, never ending inside a UTF-8 character (malformed text
+// is cut at `n` bytes).
+std::string Primii(const std::string& text, std::size_t n);
 
 // --- Paths ---
 

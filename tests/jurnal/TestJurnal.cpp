@@ -12,19 +12,6 @@
 
 namespace {
 
-// The log's place is fixed at its first line in the process, so the whole program logs into
-// one fresh Application Support folder of its own.
-class SuportAplicatiiTest : public testing::Environment {
-public:
-    void SetUp() override {
-        dosar = std::make_unique<DosarTest>();
-        setenv("XDG_DATA_HOME", dosar->Cale().c_str(), 1);
-    }
-    void TearDown() override { dosar.reset(); }
-
-private:
-    std::unique_ptr<DosarTest> dosar;
-};
 testing::Environment* const suport = testing::AddGlobalTestEnvironment(new SuportAplicatiiTest);
 
 const std::regex Rand(R"((\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}) \[(\d+)\] (.*))");

@@ -5,50 +5,24 @@
 
 #include "Control.hpp"
 #include "Legatura.hpp"
+#include "comun/Predare.hpp"
 
 namespace {
 
-// Every wait of the connection is a hundredth of its real length here.
-const bool kScara = [] { return setenv("VELTO_PROBA_SCARA_TIMP", "0.01", 1) == 0; }();
-
-GSErrCode Serviciu(GSHandle, GSPtr, bool) {
-    legatura::ExecutaCerereaInAsteptare();
-    return NoError;
-}
-
-struct Rezultat {
-    bool ok = false;
-    std::string rezultat;
-    std::string eroare;
-};
+using proba::Asteapta;
+using proba::Rezultat;
+using proba::Trimite;
 
 class Predare : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(kScara);
+        ASSERT_TRUE(proba::kScaraTimpului);
         gazda::control::ProiectNou();
-        ACAPI_AddOnAddOnCommunication_RegisterSupportedService(legatura::Serviciu, legatura::VersiuneServiciu);
-        ACAPI_AddOnIntegration_InstallModulCommandHandler(legatura::Serviciu, legatura::VersiuneServiciu, Serviciu);
-        legatura::opreste = false;
+        proba::InstaleazaPredarea();
     }
     void TearDown() override {
         legatura::opreste = false;
         gazda::control::FaraEsecuri();
-    }
-
-    // Sends a command from a second thread, as the connection does.
-    static std::future<Rezultat> Trimite(const std::string& nume, const std::string& parametri = "{}") {
-        return std::async(std::launch::async, [=] {
-            Rezultat r;
-            r.ok = legatura::PeFirulPrincipal(nume, parametri, legatura::TermenPentru(nume), &r.rezultat, &r.eroare);
-            return r;
-        });
-    }
-
-    static Rezultat Asteapta(std::future<Rezultat>& f) {
-        EXPECT_TRUE(gazda::control::RuleazaPanaCand(
-            [&] { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, std::chrono::seconds(10)));
-        return f.get();
     }
 };
 
@@ -96,7 +70,8 @@ TEST_F(Predare, OprireaInTimpulAsteptarii) {
     gazda::control::DeschideModal();
     int primite = gazda::control::ApeluriPrimite();
     auto f = Trimite("rezumat");
-    ASSERT_TRUE(gazda::control::RuleazaPanaCand([&] { return gazda::control::ApeluriPrimite() > primite; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(
+        gazda::control::RuleazaPanaCand([&] { return gazda::control::ApeluriPrimite() > primite; }, std::chrono::seconds(5)));
     legatura::opreste = true;
     legatura::semnal.notify_all();
     Rezultat r = Asteapta(f);

@@ -1,8 +1,11 @@
 // Helpers of the tests: a temporary folder and an environment variable, each undone at the end.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,4 +58,18 @@ private:
     std::string variabila;
     std::string valoareVeche;
     bool avea = false;
+};
+
+// The log's place is fixed at its first line in the process: a test program that reads its log
+// registers this environment, so it logs into a fresh Application Support folder of its own.
+class SuportAplicatiiTest : public testing::Environment {
+public:
+    void SetUp() override {
+        dosar = std::make_unique<DosarTest>();
+        setenv("XDG_DATA_HOME", dosar->Cale().c_str(), 1);
+    }
+    void TearDown() override { dosar.reset(); }
+
+private:
+    std::unique_ptr<DosarTest> dosar;
 };

@@ -22,14 +22,17 @@ TEST(Text, LatDecodeazaSiInlocuiesteSecventeleStricate) {
         {"\x41\xE2\x82\xAC", L"\x41\x20AC"},
         {"\xC3", L"\xFFFD"},
         {"\xE2\x82\x41", L"\xFFFD\x41"},
-        {"\xC0\x80", L"\xFFFD"},              // over-long
-        {"\xED\xA0\x80", L"\xFFFD"},          // encoded surrogate
-        {"\xF4\x90\x80\x80", L"\xFFFD"},      // above U+10FFFF
+        {"\xC0\x80", L"\xFFFD"},          // over-long
+        {"\xED\xA0\x80", L"\xFFFD"},      // encoded surrogate
+        {"\xF4\x90\x80\x80", L"\xFFFD"},  // above U+10FFFF
         {"\xFF\x41", L"\xFFFD\x41"},
-        {"\x80\x80", L"\xFFFD\xFFFD"},        // stray continuations, one each
+        {"\x80\x80", L"\xFFFD\xFFFD"},  // stray continuations, one each
         {"\xF0\x9F\x98\x80", L"\x1F600"},
-        {"\xF0\x9F\x98", L"\xFFFD"},          // cut four-byte sequence
-        {"a\xC4\x83" "b", L"a\x0103" "b"},
+        {"\xF0\x9F\x98", L"\xFFFD"},  // cut four-byte sequence
+        {"a\xC4\x83"
+         "b",
+         L"a\x0103"
+         "b"},
     };
     for (const auto& c : cazuri) EXPECT_EQ(Lat(c.octeti), c.asteptat) << testing::PrintToString(c.octeti);
 }
@@ -40,7 +43,8 @@ TEST(Text, IngustInlocuiesteCeNuEsteValoareUnicode) {
         {std::wstring(1, static_cast<wchar_t>(0x110000)), "\xEF\xBF\xBD"},
         {std::wstring(1, static_cast<wchar_t>(-1)), "\xEF\xBF\xBD"},
         {L"\x1F600", "\xF0\x9F\x98\x80"},
-        {L"\x7F\x80\x7FF\x800\xFFFF\x10000\x10FFFF", "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"},
+        {L"\x7F\x80\x7FF\x800\xFFFF\x10000\x10FFFF",
+         "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"},
     };
     for (const auto& [lat, ingust] : cazuri) EXPECT_EQ(Ingust(lat), ingust);
 }
@@ -59,9 +63,9 @@ TEST(Text, MiciUrmeazaRegulaUnicodeImplicita) {
         {L"", L""},
         {L"PROIECT.PLN", L"proiect.pln"},
         {L"ĂÎȘȚÂ", L"ăîșțâ"},
-        {L"\x0130", L"i\x0307"},        // capital I with dot: two code points, whatever the language
-        {L"ΣΑΣ", L"σας"},               // final sigma
-        {L"\x1040F", L"\x10437"},       // outside the basic plane
+        {L"\x0130", L"i\x0307"},                                   // capital I with dot: two code points, whatever the language
+        {L"ΣΑΣ", L"σας"},                                          // final sigma
+        {L"\x1040F", L"\x10437"},                                  // outside the basic plane
         {std::wstring(L"A") + static_cast<wchar_t>(0xDC00), L""},  // no Unicode text
     };
     for (const auto& [text, mic] : cazuri) EXPECT_EQ(platforma::Mici(text), mic);
@@ -121,11 +125,7 @@ TEST(Cai, ExtensiaPrivesteDoarUltimaComponenta) {
 
 TEST(Cai, CaleAbsolutaStandardizeaza) {
     const std::vector<std::pair<std::wstring, std::wstring>> cazuri = {
-        {L"", L""},
-        {L"/a//b/./c/", L"/a/b/c"},
-        {L"/a/../../b", L"/b"},
-        {L"/..", L"/"},
-        {L"/", L"/"},
+        {L"", L""}, {L"/a//b/./c/", L"/a/b/c"}, {L"/a/../../b", L"/b"}, {L"/..", L"/"}, {L"/", L"/"},
     };
     for (const auto& [cale, absoluta] : cazuri) EXPECT_EQ(platforma::CaleAbsoluta(cale), absoluta) << Ingust(cale);
 }
@@ -139,6 +139,29 @@ TEST(Cai, CaleAbsolutaPornesteDinDirectorulCurent) {
     const std::wstring rezultat = platforma::CaleAbsoluta(L"a/../b");
     ASSERT_EQ(chdir(vechi), 0);
     EXPECT_EQ(rezultat, d.Lat("x/b"));
+}
+
+// A cut never leaves half a character; malformed text is cut where asked.
+TEST(Text, PrimiiOctetiTaieLaUnCaracterIntreg) {
+    const struct {
+        std::string text;
+        std::size_t n;
+        std::string taiat;
+    } cazuri[] = {
+        {"abc", 5, "abc"},
+        {"abc", 2, "ab"},
+        {"aș", 2, "a"},             // ș is 2 bytes
+        {"a\xE2\x82\xAC", 3, "a"},  // € is 3 bytes
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         4, "a"},  // a 4-byte character
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         5, "a\xF0\x9F\x98\x80"},
+        {"\x80\x80\x80\x80\x80", 4, "\x80\x80\x80\x80"},
+        {"ș", 0, ""},
+    };
+    for (const auto& c : cazuri) EXPECT_EQ(platforma::Primii(c.text, c.n), c.taiat) << c.text << " " << c.n;
 }
 
 }  // namespace

@@ -1,0 +1,97 @@
+#include "Acord.hpp"
+
+#include <cstdint>
+#include <ctime>
+#include <random>
+
+#include "Jurnal.hpp"
+#include "Platforma.hpp"
+
+namespace acord {
+
+std::map<std::string, Propunere> propuneri;
+Clipa (*ceas)() = [] { return std::chrono::steady_clock::now(); };
+
+namespace {
+
+constexpr std::size_t MaxPropuneri = 20;
+constexpr auto Valabilitate = std::chrono::minutes(MinuteValabile);
+
+void ScoateExpirate() {
+    const Clipa acum = ceas();
+    for (auto it = propuneri.begin(); it != propuneri.end();) {
+        if (it->second.expira <= acum)
+            it = propuneri.erase(it);
+        else
+            ++it;
+    }
+}
+
+// The oldest goes first; among equal expiries the smallest id.
+void FaLoc() {
+    while (propuneri.size() >= MaxPropuneri) {
+        auto cea_mai_veche = propuneri.begin();
+        for (auto it = propuneri.begin(); it != propuneri.end(); ++it)
+            if (it->second.expira < cea_mai_veche->second.expira) cea_mai_veche = it;
+        propuneri.erase(cea_mai_veche);
+    }
+}
+
+std::string IdNou() {
+    std::random_device aleator;
+    const std::uint64_t a = aleator();
+    const std::uint64_t b = aleator();
+    const auto tic = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    std::mt19937_64 generator(((a << 32) | b) ^ tic);
+    std::uint64_t x = generator();
+    static const char cifre[] = "0123456789abcdef";
+    std::string id = "a";
+    for (int i = 0; i < 10; ++i, x >>= 4) id += cifre[x & 0xF];
+    return id;
+}
+
+}  // namespace
+
+std::string Tine(const std::string& fel, const std::string& continut) {
+    ScoateExpirate();
+    FaLoc();
+    const std::string id = IdNou();
+    propuneri[id] = Propunere{fel, continut, ceas() + Valabilitate};
+    jurnal::Scrie("acord: propunerea " + id + " (" + fel + ") asteapta \"da\" in chat");
+    return id;
+}
+
+bool Ia(const std::string& id, const std::string& fel, std::string* continut) {
+    ScoateExpirate();
+    auto it = propuneri.find(id);
+    if (it == propuneri.end() || it->second.fel != fel) return false;
+    *continut = it->second.continut;
+    propuneri.erase(it);
+    jurnal::Scrie("acord: propunerea " + id + " (" + fel + ") aprobata in chat");
+    return true;
+}
+
+std::string NuMaiE(const std::string& id) {
+    return "propunerea " + id + " nu mai e valabila: a expirat (" + std::to_string(MinuteValabile) +
+           " minute), s-a aplicat deja, s-a schimbat proiectul sau Archicad a repornit. Nu s-a schimbat nimic; "
+           "propune din nou si arata-i omului lista.";
+}
+
+void Uita() {
+    if (propuneri.empty()) return;
+    jurnal::Scrie("acord: " + std::to_string(propuneri.size()) + " propuneri uitate (alt proiect)");
+    propuneri.clear();
+}
+
+std::string TextAnunt(const std::string& dataLocala, const std::string& propozitie) {
+    const std::string ora = dataLocala.size() >= 16 ? dataLocala.substr(11, 5) : std::string();
+    return "Velto, " + ora + ": " + propozitie;
+}
+
+// The badge and the palette show the notice too, once they exist; the log has it first.
+void Anunta(const std::string& propozitie) {
+    const std::string anunt = TextAnunt(platforma::DataLocala(static_cast<long long>(std::time(nullptr)), false), propozitie);
+    jurnal::Scrie("acord: anunt: " + anunt);
+}
+
+}  // namespace acord

@@ -1,0 +1,95 @@
+#include "Actiuni.hpp"
+
+#include "Comenzi.hpp"
+#include "Gazda.hpp"
+#include "Jurnal.hpp"
+#include "Legatura.hpp"
+
+namespace actiuni {
+
+namespace {
+
+// A text member of the parameters, or `implicit` when it is missing or not a text.
+std::string TextDin(const rapidjson::Document& d, const char* cheie, const std::string& implicit) {
+    auto it = d.FindMember(cheie);
+    if (it == d.MemberEnd() || !it->value.IsString()) return implicit;
+    return std::string(it->value.GetString(), it->value.GetStringLength());
+}
+
+}  // namespace
+
+bool Intreaba(const std::string& mare, const std::string& mic, const std::string& da) {
+    const Int16 buton = DGAlert(-2, GS::UniString("VELTO"), GS::UniString(mare), GS::UniString(mic), GS::UniString("Renunță"),
+                                GS::UniString(da), GS::UniString());
+    jurnal::Scrie("dialog: raspuns " + std::to_string(buton));
+    if (buton != 2) return false;
+    AiulAsteapta();
+    return true;
+}
+
+void AiulAsteapta() {
+    if (!legatura::CerereaInCurs()) throw comenzi::Eroare(RaspunsTarziu);
+}
+
+void Parametri(const std::string& parametri, rapidjson::Document& d) {
+    d.Parse(parametri.c_str(), parametri.size());
+    if (d.HasParseError() || !d.IsObject()) throw comenzi::Eroare("parametri invalizi");
+}
+
+std::string Obiect(const std::vector<std::pair<std::string, std::string>>& perechi, bool valoare, const char* cheie) {
+    rapidjson::StringBuffer buf;
+    comenzi::Scriitor w(buf);
+    w.StartObject();
+    w.Key(cheie);
+    w.Bool(valoare);
+    for (const auto& [nume, text] : perechi) comenzi::Text(w, nume.c_str(), text);
+    w.EndObject();
+    return std::string(buf.GetString(), buf.GetSize());
+}
+
+std::string ConfirmaCautarea(const std::string& parametri) {
+    rapidjson::Document d;
+    Parametri(parametri, d);
+    const std::string dosar = TextDin(d, "dosar", "");
+    const char* ce = "cautarea proiectelor: ";
+    bool permis = false;
+    if (!dosar.empty()) {
+        ce = "cautarea intr-un dosar anume: ";
+        permis = Intreaba("AI-ul vrea să caute proiecte într-un dosar anume",
+                          "Caută fișiere Archicad (.pln, .pla, .mod, .tpl) în:\n" + dosar +
+                              "\n(și în subdosarele lui). AI-ul vede numele fișierelor și dosarele în care stau; nu vede "
+                              "conținutul lor.",
+                          "Permite");
+    } else {
+        permis = Intreaba("AI-ul vrea să vadă proiectele de pe acest calculator",
+                          "Caută fișiere Archicad (.pln, .pla, .mod, .tpl) în dosarul proiectului deschis, pe Desktop, în "
+                          "Documente, Descărcări și OneDrive. AI-ul vede numele fișierelor și dosarele în care stau; nu vede "
+                          "conținutul lor.\n\nPermisiunea ține până închizi Archicad.",
+                          "Permite");
+    }
+    jurnal::Scrie(std::string(ce) + (permis ? "permisa" : "refuzata"));
+    return Obiect({}, permis, "permis");
+}
+
+std::string ConfirmaActualizarea(const std::string& parametri) {
+    rapidjson::Document d;
+    Parametri(parametri, d);
+    const std::string versiune = TextDin(d, "versiune", "?");
+    const bool permis = Intreaba("E disponibilă versiunea nouă VELTO " + versiune,
+                                 "Add-on-ul VELTO are o versiune nouă (" + versiune + "; acum ai " + legatura::VersiuneAddOn +
+                                     "). O descarc de la Velto-ai, îi verific semnătura și o pun în locul celei de acum; "
+                                     "intră în lucru la următoarea pornire a lui Archicad.\n\nDacă add-on-ul stă într-un "
+                                     "dosar protejat, macOS îți cere parola de administrator.",
+                                 "Actualizează");
+    return Obiect({}, permis, "permis");
+}
+
+std::string AnuntaActualizarea(const std::string& parametri) {
+    rapidjson::Document d;
+    Parametri(parametri, d);
+    DGAlert(-3, GS::UniString("VELTO"), GS::UniString("Actualizarea VELTO"), GS::UniString(TextDin(d, "text", "")),
+            GS::UniString("OK"), GS::UniString(), GS::UniString());
+    return Obiect({}, true, "anuntat");
+}
+
+}  // namespace actiuni

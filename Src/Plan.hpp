@@ -1,0 +1,50 @@
+// The work plan the user approved: which kinds of change the assistant may make without asking,
+// on which stories, how many and until when. Deletions are never covered.
+// All of it runs on the main thread.
+#pragma once
+
+#include <chrono>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Gazda.hpp"
+
+namespace plan {
+
+using Clipa = std::chrono::steady_clock::time_point;
+
+struct Stare {
+    bool activ = false;
+    std::string id;     // "p" + 12 lower-case hexadecimal digits
+    std::string titlu;  // UTF-8
+    std::set<std::string> tipuri;
+    std::set<Int16> etaje;  // empty: every story
+    Int32 maxim = 0;        // operations the plan may cover in total
+    Int32 folosite = 0;     // operations applied under it so far
+    Int32 pasi = 0;         // requests applied under it so far
+    Clipa expira{};
+};
+
+// The monotonic clock the plan reads; tests put a clock of their own here.
+extern Clipa (*ceas)();
+
+// The operation kinds a plan may name, and "sterge".
+bool TipCunoscut(const std::string& tip);
+// The kind as the user reads it; the kind itself when it has no phrase.
+std::string NumeTip(const std::string& tip);
+
+// Makes this the active plan (every field new, nothing used yet), replacing any other. // fir principal
+void Activeaza(const std::string& id, const std::string& titlu, const std::set<std::string>& tipuri, const std::set<Int16>& etaje,
+               Int32 maxim, Clipa expira);
+// Whether a request naming plan `id`, with one kind and one story per operation, lies wholly
+// within the active plan; on refusal `*motiv` gets the sentence for the assistant. // fir principal
+bool Acopera(const std::string& id, const std::vector<std::string>& tipuri, const std::vector<Int16>& etaje, std::string* motiv);
+// Counts a covered request that applied `numar` operations. // fir principal
+void Numara(const std::string& id, Int32 numar);
+// Stops the plan; true when an active, unexpired plan was stopped. // fir principal
+bool Opreste();
+// One line for the user about the active plan; empty without one. // fir principal
+std::string Descriere();
+
+}  // namespace plan
