@@ -122,8 +122,8 @@ TEST_F(Legatura, RevenireaDupaEsecuri) {
         EXPECT_GE(pauza, asteptat[i] * 0.9) << "pauza " << i;
         EXPECT_LT(pauza, asteptat[i] + 1.0) << "pauza " << i;
     }
-    EXPECT_EQ(salut[7].status, 200);
     EXPECT_TRUE(Pana([&] { return Starea().rfind("conectat la ", 0) == 0; }));
+    EXPECT_EQ(serviciu->Cereri("/archicad/salut")[7].status, 200);
 }
 
 TEST_F(Legatura, RaspunsurileServiciuluiLaAsteptare) {
@@ -183,9 +183,8 @@ TEST_F(Legatura, ComandaCareAsteaptaFirulPrincipal) {
     gazda::control::DeschideModal();
     serviciu->AdaugaComanda({"lent", "rezumat", "{}"});
     EXPECT_EQ(Membru(Json(Raspunsul("lent")), "eroare"), "Archicad e ocupat (poate un dialog deschis sau o operatie lunga)");
-    serviciu->AdaugaComanda({"oprit", "rezumat", "{}"});
-    ASSERT_TRUE(Pana([&] { return serviciu->ComenziNetrimise() == 0; }));
     int primite = gazda::control::ApeluriPrimite();
+    serviciu->AdaugaComanda({"oprit", "rezumat", "{}"});
     ASSERT_TRUE(Pana([&] { return gazda::control::ApeluriPrimite() > primite; }));
     Opreste();  // Quit: the stop ends the wait at once
     EXPECT_FALSE(serviciu->Raspunsul("oprit").has_value());
