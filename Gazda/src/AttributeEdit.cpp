@@ -96,8 +96,7 @@ GSErrCode Creeaza(const char* functie, API_Attribute* attr, API_CWallComponent**
     attr->header.guid = guid;
     Noteaza([tip, index] {
         auto& l = P().atribute[tip];
-        l.erase(std::remove_if(l.begin(), l.end(), [&](const Atribut& a) { return a.rec.header.index.value == index; }),
-                l.end());
+        l.erase(std::remove_if(l.begin(), l.end(), [&](const Atribut& a) { return a.rec.header.index.value == index; }), l.end());
     });
     return NoError;
 }
@@ -134,7 +133,8 @@ struct Trimitere {
     std::size_t loc;
 };
 
-#define TRIMITERE(atr, elem, camp) Trimitere{atr, elem, offsetof(API_Element, camp)}
+#define TRIMITERE(atr, elem, camp) \
+    Trimitere { atr, elem, offsetof(API_Element, camp) }
 
 const Trimitere kTrimiteri[] = {
     TRIMITERE(API_LayerID, API_ZombieElemID, header.layer),
@@ -160,9 +160,9 @@ API_AttributeIndex& Camp(API_Element& e, std::size_t loc) {
 }
 
 struct Mutare {
-    API_Guid element{};      // null: a skin of a composite
-    std::size_t loc = 0;     // field of the element, or the skin's position
-    Int32 compozit = 0;      // the composite's index, for a skin
+    API_Guid element{};   // null: a skin of a composite
+    std::size_t loc = 0;  // field of the element, or the skin's position
+    Int32 compozit = 0;   // the composite's index, for a skin
     API_AttributeIndex vechi{};
 };
 
@@ -224,8 +224,7 @@ GSErrCode ACAPI_Attribute_Delete(const API_Attr_Head& attrHead) {
     auto it = P().atribute.find(tip);
     if (it == P().atribute.end()) return APIERR_NOTFOUND;
     auto& lista = it->second;
-    auto poz = std::find_if(lista.begin(), lista.end(),
-                            [&](const Atribut& a) { return a.rec.header.index == attrHead.index; });
+    auto poz = std::find_if(lista.begin(), lista.end(), [&](const Atribut& a) { return a.rec.header.index == attrHead.index; });
     if (poz == lista.end()) return APIERR_NOTFOUND;
     if (tip == API_LayerID && attrHead.index == APIApplicationLayerAttributeIndex) return APIERR_REFUSED;
 
