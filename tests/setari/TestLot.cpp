@@ -17,6 +17,7 @@ TEST_F(Lot, UnNumeNotatSeGasesteFaraLiterMariSubCheiaLui) {
     EXPECT_TRUE(setari::InLot(API_CompWallID, "perete 30"));
     EXPECT_TRUE(setari::InLot(1003, "UNICLASS|ss_25"));
     EXPECT_FALSE(setari::InLot(API_CompWallID, "perete 3"));
+    EXPECT_FALSE(setari::InLot(API_CompWallID, "perete*"));  // a name, never a pattern
     EXPECT_FALSE(setari::InLot(API_LinetypeID, "perete 30"));  // another key
     EXPECT_FALSE(setari::InLot(API_FilltypeID, "perete 30"));
 
