@@ -3,6 +3,7 @@
 
 #include "AddOn.hpp"
 #include "Attribute.hpp"
+#include "AttributeEdit.hpp"
 #include "AutoText.hpp"
 #include "Database.hpp"
 #include "Dialog.hpp"

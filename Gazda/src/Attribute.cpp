@@ -1,5 +1,6 @@
 #include "Attribute.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Memory.hpp"
@@ -20,9 +21,12 @@ void Completeaza(const Atribut& a, API_Attribute* attr) {
         descriere = attr->buildingMaterial.description;
     }
     *attr = a.rec;
+    // A name longer than the field is cut where a UTF-8 character begins, never inside one.
     std::string utf8 = a.nume.ToUtf8();
-    std::strncpy(attr->header.name, utf8.c_str(), sizeof attr->header.name - 1);
-    attr->header.name[sizeof attr->header.name - 1] = '\0';
+    std::size_t n = std::min(utf8.size(), sizeof attr->header.name - 1);
+    while (n < utf8.size() && n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80) --n;
+    std::memcpy(attr->header.name, utf8.data(), n);
+    std::memset(attr->header.name + n, 0, sizeof attr->header.name - n);
     attr->header.uniStringNamePtr = nume;
     if (nume != nullptr) *nume = a.nume;
     if (a.rec.header.typeID == API_BuildingMaterialID) {

@@ -1,0 +1,241 @@
+#include "AttributeEdit.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "Memory.hpp"
+#include "Model.hpp"
+
+using namespace gazda;
+
+namespace {
+
+bool TipCunoscut(API_AttrTypeID tip) {
+    switch (tip) {
+        case API_LayerID:
+        case API_LinetypeID:
+        case API_FilltypeID:
+        case API_CompWallID:
+        case API_MaterialID:
+        case API_LayerCombID:
+        case API_ZoneCatID:
+        case API_ProfileID:
+        case API_PenTableID:
+        case API_BuildingMaterialID:
+            return true;
+        default:
+            return false;
+    }
+}
+
+GS::UniString NumeDat(const API_Attribute& a) {
+    if (a.header.uniStringNamePtr != nullptr) return *a.header.uniStringNamePtr;
+    return GS::UniString(std::string(a.header.name, strnlen(a.header.name, sizeof a.header.name)));
+}
+
+// Another attribute of the list already carries exactly this name.
+bool NumeLuat(const std::vector<Atribut>& lista, const GS::UniString& nume, API_AttributeIndex afaraDe) {
+    return std::any_of(lista.begin(), lista.end(),
+                       [&](const Atribut& a) { return a.nume == nume && a.rec.header.index != afaraDe; });
+}
+
+std::vector<API_CWallComponent> Straturi(API_CWallComponent** h) {
+    std::vector<API_CWallComponent> r;
+    if (h == nullptr) return r;
+    std::size_t n = static_cast<std::size_t>(BMGetHandleSize(reinterpret_cast<GSHandle>(h))) / sizeof(API_CWallComponent);
+    r.assign(*h, *h + n);
+    return r;
+}
+
+// The record as the model keeps it: no pointers, the name beside it.
+void PuneRecord(Atribut& a, const API_Attribute& r) {
+    a.rec = r;
+    a.rec.header.uniStringNamePtr = nullptr;
+    std::memset(a.rec.header.name, 0, sizeof a.rec.header.name);
+    if (r.header.typeID == API_BuildingMaterialID) {
+        if (r.buildingMaterial.id != nullptr) a.id = *r.buildingMaterial.id;
+        if (r.buildingMaterial.manufacturer != nullptr) a.producator = *r.buildingMaterial.manufacturer;
+        if (r.buildingMaterial.description != nullptr) a.descriere = *r.buildingMaterial.description;
+        a.rec.buildingMaterial.id = a.rec.buildingMaterial.manufacturer = a.rec.buildingMaterial.description = nullptr;
+    }
+}
+
+void PuneStraturi(Atribut& a, API_CWallComponent** h) {
+    if (a.rec.header.typeID != API_CompWallID || h == nullptr) return;
+    a.straturi = Straturi(h);
+    a.rec.compWall.nComps = static_cast<Int16>(a.straturi.size());
+    a.rec.compWall.totalThick = 0;
+    for (const auto& s : a.straturi) a.rec.compWall.totalThick += s.fillThick;
+}
+
+GSErrCode Creeaza(const char* functie, API_Attribute* attr, API_CWallComponent** straturi) {
+    if (GSErrCode err = Intrare(functie); err != NoError) return err;
+    if (attr == nullptr || !TipCunoscut(attr->header.typeID)) return APIERR_BADPARAMETERS;
+    GS::UniString nume = NumeDat(*attr);
+    if (nume.IsEmpty()) return APIERR_BADPARAMETERS;
+    API_AttrTypeID tip = attr->header.typeID;
+    auto& lista = P().atribute[tip];
+    if (NumeLuat(lista, nume, API_AttributeIndex{0})) return APIERR_NAMEINUSE;
+
+    Int32 index = tip == API_LayerID ? APIApplicationLayerAttributeIndex.value : 0;
+    for (const auto& a : lista) index = std::max(index, a.rec.header.index.value);
+    ++index;
+    API_Guid guid = attr->header.guid;
+    bool guidLuat = std::any_of(lista.begin(), lista.end(), [&](const Atribut& a) { return a.rec.header.guid == guid; });
+    if (guid == APINULLGuid || guidLuat) guid = GS::Guid::Generate().ToAPIGuid();
+
+    Atribut nou;
+    PuneRecord(nou, *attr);
+    nou.rec.header.index = API_AttributeIndex{index};
+    nou.rec.header.guid = guid;
+    nou.nume = nume;
+    PuneStraturi(nou, straturi);
+    lista.push_back(nou);
+    attr->header.index = nou.rec.header.index;
+    attr->header.guid = guid;
+    Noteaza([tip, index] {
+        auto& l = P().atribute[tip];
+        l.erase(std::remove_if(l.begin(), l.end(), [&](const Atribut& a) { return a.rec.header.index.value == index; }), l.end());
+    });
+    return NoError;
+}
+
+GSErrCode Modifica(const char* functie, API_Attribute* attr, API_CWallComponent** straturi) {
+    if (GSErrCode err = Intrare(functie); err != NoError) return err;
+    if (attr == nullptr) return APIERR_BADPARAMETERS;
+    API_AttrTypeID tip = attr->header.typeID;
+    Atribut* a = GasesteAtribut(tip, attr->header.index);
+    if (a == nullptr) return APIERR_NOTFOUND;
+    bool stratIntern = tip == API_LayerID && a->rec.header.index == APIApplicationLayerAttributeIndex;
+    GS::UniString nume = stratIntern ? a->nume : NumeDat(*attr);
+    if (nume.IsEmpty()) return APIERR_BADPARAMETERS;
+    if (NumeLuat(P().atribute[tip], nume, a->rec.header.index)) return APIERR_NAMEINUSE;
+
+    Atribut vechi = *a;
+    PuneRecord(*a, *attr);
+    a->rec.header.typeID = tip;
+    a->rec.header.index = vechi.rec.header.index;
+    a->rec.header.guid = vechi.rec.header.guid;
+    a->nume = nume;
+    PuneStraturi(*a, straturi);
+    Noteaza([vechi] {
+        if (Atribut* x = GasesteAtribut(vechi.rec.header.typeID, vechi.rec.header.index)) *x = vechi;
+    });
+    return NoError;
+}
+
+// Where elements name an attribute: the field's place in the record, for which element type
+// (none: every type, through the header).
+struct Trimitere {
+    API_AttrTypeID atribut;
+    API_ElemTypeID element;
+    std::size_t loc;
+};
+
+#define TRIMITERE(atr, elem, camp) \
+    Trimitere { atr, elem, offsetof(API_Element, camp) }
+
+const Trimitere kTrimiteri[] = {
+    TRIMITERE(API_LayerID, API_ZombieElemID, header.layer),
+    TRIMITERE(API_LinetypeID, API_LineID, line.ltypeInd),
+    TRIMITERE(API_LinetypeID, API_PolyLineID, polyLine.ltypeInd),
+    TRIMITERE(API_FilltypeID, API_HatchID, hatch.fillInd),
+    TRIMITERE(API_CompWallID, API_WallID, wall.composite),
+    TRIMITERE(API_CompWallID, API_SlabID, slab.composite),
+    TRIMITERE(API_CompWallID, API_RoofID, roof.composite),
+    TRIMITERE(API_CompWallID, API_ShellID, shell.composite),
+    TRIMITERE(API_BuildingMaterialID, API_WallID, wall.buildingMaterial),
+    TRIMITERE(API_BuildingMaterialID, API_SlabID, slab.buildingMaterial),
+    TRIMITERE(API_BuildingMaterialID, API_RoofID, roof.buildingMaterial),
+    TRIMITERE(API_BuildingMaterialID, API_ShellID, shell.buildingMaterial),
+    TRIMITERE(API_ZoneCatID, API_ZoneID, zone.catInd),
+    TRIMITERE(API_ProfileID, API_WallID, wall.profileAttr),
+};
+
+#undef TRIMITERE
+
+API_AttributeIndex& Camp(API_Element& e, std::size_t loc) {
+    return *reinterpret_cast<API_AttributeIndex*>(reinterpret_cast<char*>(&e) + loc);
+}
+
+struct Mutare {
+    API_Guid element{};   // null: a skin of a composite
+    std::size_t loc = 0;  // field of the element, or the skin's position
+    Int32 compozit = 0;   // the composite's index, for a skin
+    API_AttributeIndex vechi{};
+};
+
+// Everything that used the attribute moves to index 1 of its type; returns what moved.
+std::vector<Mutare> Reatribuie(API_AttrTypeID tip, API_AttributeIndex index) {
+    std::vector<Mutare> mutari;
+    const API_AttributeIndex unu{1};
+    for (auto& baza : P().baze)
+        for (auto& el : baza->elemente)
+            for (const auto& t : kTrimiteri) {
+                if (t.atribut != tip || (t.element != API_ZombieElemID && t.element != el->Tip())) continue;
+                API_AttributeIndex& camp = Camp(el->rec, t.loc);
+                if (camp != index) continue;
+                mutari.push_back(Mutare{el->Guid(), t.loc, 0, camp});
+                camp = unu;
+            }
+    if (tip == API_BuildingMaterialID)
+        for (auto& c : P().atribute[API_CompWallID])
+            for (std::size_t i = 0; i < c.straturi.size(); ++i)
+                if (c.straturi[i].buildingMaterial == index) {
+                    mutari.push_back(Mutare{APINULLGuid, i, c.rec.header.index.value, index});
+                    c.straturi[i].buildingMaterial = unu;
+                }
+    return mutari;
+}
+
+void Restaureaza(const std::vector<Mutare>& mutari) {
+    for (const auto& m : mutari) {
+        if (m.element != APINULLGuid) {
+            if (Element* e = GasesteElement(m.element)) Camp(e->rec, m.loc) = m.vechi;
+        } else if (Atribut* c = GasesteAtribut(API_CompWallID, API_AttributeIndex{m.compozit});
+                   c != nullptr && m.loc < c->straturi.size()) {
+            c->straturi[m.loc].buildingMaterial = m.vechi;
+        }
+    }
+}
+
+}  // namespace
+
+GSErrCode ACAPI_Attribute_Create(API_Attribute* attribute, API_AttributeDef* defs) {
+    return Creeaza("ACAPI_Attribute_Create", attribute, defs != nullptr ? defs->cwall_compItems : nullptr);
+}
+
+GSErrCode ACAPI_Attribute_CreateExt(API_Attribute* attribute, API_AttributeDefExt* defs) {
+    return Creeaza("ACAPI_Attribute_CreateExt", attribute, defs != nullptr ? defs->cwall_compItems : nullptr);
+}
+
+GSErrCode ACAPI_Attribute_Modify(API_Attribute* attribute, API_AttributeDef* defs) {
+    return Modifica("ACAPI_Attribute_Modify", attribute, defs != nullptr ? defs->cwall_compItems : nullptr);
+}
+
+GSErrCode ACAPI_Attribute_ModifyExt(API_Attribute* attribute, API_AttributeDefExt* defs) {
+    return Modifica("ACAPI_Attribute_ModifyExt", attribute, defs != nullptr ? defs->cwall_compItems : nullptr);
+}
+
+GSErrCode ACAPI_Attribute_Delete(const API_Attr_Head& attrHead) {
+    if (GSErrCode err = Intrare("ACAPI_Attribute_Delete"); err != NoError) return err;
+    API_AttrTypeID tip = attrHead.typeID;
+    auto it = P().atribute.find(tip);
+    if (it == P().atribute.end()) return APIERR_NOTFOUND;
+    auto& lista = it->second;
+    auto poz = std::find_if(lista.begin(), lista.end(), [&](const Atribut& a) { return a.rec.header.index == attrHead.index; });
+    if (poz == lista.end()) return APIERR_NOTFOUND;
+    if (tip == API_LayerID && attrHead.index == APIApplicationLayerAttributeIndex) return APIERR_REFUSED;
+
+    Atribut sters = *poz;
+    std::size_t unde = static_cast<std::size_t>(poz - lista.begin());
+    lista.erase(poz);
+    std::vector<Mutare> mutari = Reatribuie(tip, attrHead.index);
+    Noteaza([tip, unde, sters, mutari] {
+        auto& l = P().atribute[tip];
+        l.insert(l.begin() + static_cast<std::ptrdiff_t>(std::min(unde, l.size())), sters);
+        Restaureaza(mutari);
+    });
+    return NoError;
+}

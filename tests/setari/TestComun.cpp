@@ -1,0 +1,246 @@
+#include <string>
+
+#include "comun/Proiect.hpp"
+#include "Setari/Comun.hpp"
+
+namespace {
+
+TEST(Cititori, TipurileCerute) {
+    auto d = proba::Json(R"({"n":5,"z":null,"l":[1],"s":"ab\u0000cd","i":7,"mi":-7,"f":7.5,"fi":7.0,"e":3e0,
+        "mare":3000000000,"b":true,"bs":"true","bn":1})");
+    EXPECT_EQ(setari::Text(d, "n"), "");
+    EXPECT_EQ(setari::Text(d, "z"), "");
+    EXPECT_EQ(setari::Text(d, "l"), "");
+    EXPECT_EQ(setari::Text(d, "s"), "ab");
+    EXPECT_EQ(setari::Text(proba::Json(R"(["s"])"), "s"), "");
+    EXPECT_TRUE(setari::Are(d, "n"));
+    EXPECT_FALSE(setari::Are(d, "z"));
+    EXPECT_FALSE(setari::Are(d, "lipsa"));
+
+    struct Caz {
+        const char* cheie;
+        bool intreg;
+        bool numar;
+    };
+    for (const Caz& c : {Caz{"i", true, true}, Caz{"mi", true, true}, Caz{"f", false, true}, Caz{"fi", false, true},
+                         Caz{"e", false, true}, Caz{"mare", false, true}, Caz{"s", false, false}, Caz{"z", false, false}}) {
+        int i = 42;
+        double x = 42;
+        EXPECT_EQ(setari::Intreg(d, c.cheie, i), c.intreg) << c.cheie;
+        EXPECT_EQ(setari::Numar(d, c.cheie, x), c.numar) << c.cheie;
+        if (!c.intreg) {
+            EXPECT_EQ(i, 42) << c.cheie;
+        }
+        if (!c.numar) {
+            EXPECT_EQ(x, 42) << c.cheie;
+        }
+    }
+    bool b = false;
+    EXPECT_TRUE(setari::Bool(d, "b", b));
+    EXPECT_TRUE(b);
+    b = false;
+    EXPECT_FALSE(setari::Bool(d, "bs", b));
+    EXPECT_FALSE(setari::Bool(d, "bn", b));
+    EXPECT_FALSE(b);
+}
+
+TEST(Scriitori, NumereRotunjiteSiTexteIntregi) {
+    rapidjson::StringBuffer buf;
+    comenzi::Scriitor w(buf);
+    w.SetMaxDecimalPlaces(10);
+    w.StartObject();
+    setari::Cheie(w, "a", 0.12345);
+    setari::Cheie(w, "b", -0.12345);
+    setari::Cheie(w, "c", 2.00004);
+    setari::Cheie(w, "d", 7);
+    setari::Cheie(w, "e", true);
+    setari::Cheie(w, "f", "literal");
+    setari::Cheie(w, "g", std::string("x\0y", 3));
+    setari::Cheie(w, "h", 1.0 / 0.0);
+    w.EndObject();
+    EXPECT_EQ(std::string(buf.GetString()),
+              R"({"a":0.1235,"b":-0.1235,"c":2.0,"d":7,"e":true,"f":"literal","g":"x\u0000y","h":null})");
+}
+
+TEST(Texte, MetriGhilimeleDaNu) {
+    EXPECT_EQ(setari::Metri(3.14159, 2), "3,14");
+    EXPECT_EQ(setari::Metri(-0.001, 2), "-0,00");
+    EXPECT_EQ(setari::Metri(1234567.891, 2), "1234567,89");
+    EXPECT_EQ(setari::Metri(2.5, 0), "2");
+    EXPECT_LE(setari::Metri(1e300, 2).size(), 47u);
+    EXPECT_EQ(setari::Ghilimele("Zid \"30\""), "„Zid \"30\"”");
+    EXPECT_STREQ(setari::DaNu(true), "da");
+    EXPECT_STREQ(setari::DaNu(false), "nu");
+    EXPECT_EQ(setari::Utf8(setari::Uni("Ștergere ă")), "Ștergere ă");
+}
+
+TEST(Potrivire, TiparCuStelutaSiSemnulIntrebarii) {
+    struct Caz {
+        const char* tipar;
+        const char* text;
+        bool da;
+    };
+    const Caz cazuri[] = {
+        {"perete*", "Perete exterior", true},
+        {"perete", "Perete exterior", false},
+        {"?", "ă", true},
+        {"?", "", false},
+        {"*", "", true},
+        {"", "", true},
+        {"", "a", false},
+        {"Ș*RE", "ștergere", true},
+        {"*ext*r", "Perete exterior", true},
+        {"a*b*c", "axxbyyc", true},
+        {"a*b*c", "axxbyyd", false},
+        {"*.pln", "casa.pln.bak", false},
+        {"**a**", "bab", true},
+        {"[ab]", "a", false},  // no character classes, no escapes
+    };
+    for (const auto& c : cazuri) EXPECT_EQ(setari::Potriveste(c.tipar, c.text), c.da) << c.tipar << " / " << c.text;
+}
+
+TEST(Potrivire, TiparulRauNuFugeLaNesfarsit) {
+    // Exponential under naive backtracking; one pass per star here.
+    std::string tipar;
+    for (int i = 0; i < 30; ++i) tipar += "*a";
+    tipar += "*b";
+    std::string text(20000, 'a');
+    EXPECT_FALSE(setari::Potriveste(tipar.c_str(), text.c_str()));
+    EXPECT_TRUE(setari::Potriveste(tipar.c_str(), (text + "b").c_str()));
+}
+
+TEST(Culori, HexInSiDin) {
+    EXPECT_EQ(setari::CuloareHex(API_RGBColor{1.2, -0.1, 0.5}), "#FF0080");
+    EXPECT_EQ(setari::CuloareHex(API_RGBColor{0, 1, 10.0 / 255}), "#00FF0A");
+    for (const char* bun : {"#ff8000", "FF8000"}) {
+        API_RGBColor c{};
+        EXPECT_TRUE(setari::CuloareDinHex(bun, c)) << bun;
+        EXPECT_DOUBLE_EQ(c.f_red, 1);
+        EXPECT_DOUBLE_EQ(c.f_green, 128 / 255.0);
+        EXPECT_DOUBLE_EQ(c.f_blue, 0);
+    }
+    for (const char* rau : {"#FF800", "#FF80000", "red", "##FF8000", "#FF80G0", ""}) {
+        API_RGBColor c{0.5, 0.5, 0.5};
+        EXPECT_FALSE(setari::CuloareDinHex(rau, c)) << rau;
+        EXPECT_EQ(c.f_red, 0.5) << rau;
+    }
+}
+
+class Atribute : public proba::Test {
+protected:
+    void SetUp() override {
+        proba::Test::SetUp();
+        proba::Proiect(R"("atribute":{"1":[{"index":2,"nume":"Pereți"},{"index":3,"nume":"Mobilier"}],
+            "4":[{"index":1,"nume":"Zid 30","straturi":[{"material":2,"grosime":0.3}]}],
+            "12":[{"index":1,"nume":"A"},{"index":2,"nume":"B"},{"index":3,"nume":"C"}]},
+            "elemente":[{"tip":"wall","guid":"00000000-0000-0000-0000-000000000001","strat":3},
+                        {"tip":"line","guid":"00000000-0000-0000-0000-000000000002","strat":3},
+                        {"tip":"line","guid":"00000000-0000-0000-0000-000000000003","strat":2}])");
+    }
+};
+
+TEST_F(Atribute, ListaNumeleSiCautareaDupaNume) {
+    auto straturi = setari::Atributele(API_LayerID);
+    ASSERT_EQ(straturi.size(), 3u);
+    EXPECT_EQ(setari::Utf8(straturi[0].nume), "ARCHICAD Layer");
+    EXPECT_EQ(straturi[0].rec.header.uniStringNamePtr, nullptr);
+    EXPECT_EQ(setari::NumeAtributUtf8(API_LayerID, APIApplicationLayerAttributeIndex), "ARCHICAD Layer");
+    EXPECT_EQ(setari::NumeAtributUtf8(API_LayerID, API_AttributeIndex{2}), "Pereți");
+    EXPECT_EQ(setari::NumeAtributUtf8(API_LayerID, API_AttributeIndex{9}), "");
+
+    API_Attribute gasit{};
+    EXPECT_TRUE(setari::AtributDupaNume(API_LayerID, "archicad LAYER", gasit));
+    EXPECT_EQ(setari::IndexCaNumar(gasit.header.index), 1);
+    EXPECT_TRUE(setari::AtributDupaNume(API_LayerID, "PEREȚI", gasit));
+    EXPECT_EQ(setari::IndexCaNumar(gasit.header.index), 2);
+    gasit.header.index = API_AttributeIndex{77};
+    EXPECT_FALSE(setari::AtributDupaNume(API_LayerID, "Pere*", gasit));  // a name, never a pattern
+    EXPECT_EQ(gasit.header.index.value, 77);
+
+    EXPECT_EQ(setari::NumeleAtributelor(API_BuildingMaterialID, 2), "A, B…");
+    EXPECT_EQ(setari::NumeleAtributelor(API_BuildingMaterialID, 3), "A, B, C");
+    EXPECT_EQ(setari::NumeleAtributelor(API_BuildingMaterialID, 0), "…");
+    EXPECT_EQ(setari::NumeleAtributelor(API_ProfileID, 0), "");
+
+    gazda::control::Esueaza("ACAPI_Attribute_Get", APIERR_GENERAL, 1);  // the second read fails: skipped
+    EXPECT_EQ(setari::NumeleAtributelor(API_BuildingMaterialID, 5), "A, C");
+    gazda::control::Esueaza("ACAPI_Attribute_GetAttributesByType", APIERR_GENERAL);
+    EXPECT_TRUE(setari::Atributele(API_BuildingMaterialID).empty());
+}
+
+TEST_F(Atribute, CuDefinitiiCopiazaModificaSauRefuzaFaraSaScrie) {
+    std::size_t blocuri = gazda::control::BlocuriVii();
+    gazda::control::JurnalApeluri(true);
+    gazda::control::GolesteApelurile();
+    auto refuz = [](API_Attribute& a, API_AttributeDefExt&) {
+        a.header.flags = 1;
+        return std::string("nu se poate");
+    };
+    EXPECT_EQ(setari::CuDefinitii(API_CompWallID, API_AttributeIndex{1}, true, "Zid nou", refuz), "nu se poate");
+    EXPECT_EQ(
+        gazda::control::NumarApeluri("ACAPI_Attribute_CreateExt") + gazda::control::NumarApeluri("ACAPI_Attribute_ModifyExt"), 0);
+    EXPECT_EQ(setari::Atributele(API_CompWallID).size(), 1u);
+    EXPECT_EQ(gazda::control::BlocuriVii(), blocuri);
+
+    // a copy under a new name, with its skins
+    auto groasa = [](API_Attribute&, API_AttributeDefExt& d) {
+        (*d.cwall_compItems)[0].fillThick = 0.4;
+        return std::string();
+    };
+    EXPECT_EQ(setari::CuDefinitii(API_CompWallID, API_AttributeIndex{1}, true, "Zid 40", groasa), "");
+    API_Attribute copie{};
+    ASSERT_TRUE(setari::AtributDupaNume(API_CompWallID, "zid 40", copie));
+    EXPECT_EQ(copie.header.index.value, 2);
+    API_AttributeDefExt d{};
+    ASSERT_EQ(ACAPI_Attribute_GetDefExt(API_CompWallID, copie.header.index, &d), NoError);
+    EXPECT_DOUBLE_EQ((*d.cwall_compItems)[0].fillThick, 0.4);
+    ACAPI_DisposeAttrDefsHdlsExt(&d);
+    ASSERT_EQ(ACAPI_Attribute_GetDefExt(API_CompWallID, API_AttributeIndex{1}, &d), NoError);
+    EXPECT_DOUBLE_EQ((*d.cwall_compItems)[0].fillThick, 0.3);  // the source is untouched
+    ACAPI_DisposeAttrDefsHdlsExt(&d);
+
+    // a rename onto a taken name; an attribute that is not there; definitions that cannot be read
+    EXPECT_EQ(setari::CuDefinitii(API_CompWallID, API_AttributeIndex{1}, false, "Zid 40", {}),
+              "Archicad a refuzat (cod -2130312915)");
+    EXPECT_EQ(setari::CuDefinitii(API_CompWallID, API_AttributeIndex{9}, false, "", {}),
+              "Archicad n-a dat atributul (cod " + std::to_string(APIERR_NOTFOUND) + ")");
+    gazda::control::Esueaza("ACAPI_Attribute_GetDefExt", APIERR_GENERAL);
+    bool faraDefinitii = false;
+    EXPECT_EQ(setari::CuDefinitii(API_LayerID, API_AttributeIndex{3}, false, "Mobilă",
+                                  [&](API_Attribute&, API_AttributeDefExt& def) {
+                                      faraDefinitii = def.cwall_compItems == nullptr;
+                                      return std::string();
+                                  }),
+              "");
+    EXPECT_TRUE(faraDefinitii);
+    EXPECT_EQ(setari::NumeAtributUtf8(API_LayerID, API_AttributeIndex{3}), "Mobilă");
+    EXPECT_EQ(gazda::control::BlocuriVii(), blocuri);
+    gazda::control::JurnalApeluri(false);
+}
+
+TEST_F(Atribute, StergereaDaCodulArchicad) {
+    API_Attr_Head cap{};
+    cap.typeID = API_BuildingMaterialID;
+    cap.index = API_AttributeIndex{3};
+    EXPECT_EQ(setari::StergeAtribut(cap), NoError);
+    EXPECT_EQ(setari::StergeAtribut(cap), APIERR_NOTFOUND);
+    EXPECT_EQ(setari::NumeleAtributelor(API_BuildingMaterialID, 5), "A, B");
+}
+
+bool PeStratul3(const API_Elem_Head& cap, void* context) {
+    ++*static_cast<int*>(context);
+    return cap.layer.value == 3;
+}
+
+TEST_F(Atribute, NumaraElementeleCuLimita) {
+    int vazute = 0;
+    EXPECT_EQ(setari::NumaraElemente(PeStratul3, &vazute, 100000), 2);
+    EXPECT_EQ(vazute, 3);
+    vazute = 0;
+    EXPECT_EQ(setari::NumaraElemente(PeStratul3, &vazute, 1), 1);
+    EXPECT_EQ(vazute, 1);  // stops at the first that passes
+    EXPECT_EQ(setari::NumaraElemente::Tipuri.front(), API_WallID);
+    EXPECT_EQ(setari::NumaraElemente::Tipuri.back(), static_cast<API_ElemTypeID>(72));
+}
+
+}  // namespace
