@@ -11,6 +11,7 @@
 #include "Legatura.hpp"
 #include "Platforma.hpp"
 #include "Resurse.hpp"
+#include "Unelte.hpp"
 
 #define VELTO_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -186,6 +187,7 @@ GSErrCode Serviciu(GSHandle, GSPtr, bool) {
 
 GSErrCode ServiciuSetari(GSHandle, GSPtr, bool) {
     ACAPI_KeepInMemory(true);
+    unelte::DeschideSetarileProgramate();
     return NoError;
 }
 
