@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -974,6 +975,18 @@ bool ParametruAles(const char* nume) {
     return false;
 }
 
+// A GDL number taken as an integer, truncated toward zero; a value beyond the range (or not a
+// number) is held at its edge rather than converted out of range.
+template <class T>
+T Intregul(double v) {
+    if (std::isnan(v)) return 0;
+    constexpr double kMin = static_cast<double>(std::numeric_limits<T>::min());
+    constexpr double kMax = static_cast<double>(std::numeric_limits<T>::max());
+    if (v <= kMin) return std::numeric_limits<T>::min();
+    if (v >= kMax) return std::numeric_limits<T>::max();
+    return static_cast<T>(v);
+}
+
 void ValoareParametru(Scriitor& w, const API_AddParType& p) {
     char nume[sizeof p.name + 1] = {};
     std::memcpy(nume, p.name, sizeof p.name);
@@ -992,13 +1005,13 @@ void ValoareParametru(Scriitor& w, const API_AddParType& p) {
     switch (p.typeID) {
         case APIParT_Integer:
             w.Key(nume);
-            w.Int64(static_cast<Int64>(p.value.real));
+            w.Int64(Intregul<Int64>(p.value.real));
             break;
         case APIParT_Length:
         case APIParT_Angle:
         case APIParT_RealNum: Numar(w, nume, p.value.real, 4); break;
         case APIParT_Mater:
-            Text(w, nume, NumeAtribut(API_MaterialID, API_AttributeIndex{static_cast<Int32>(p.value.real)}));
+            Text(w, nume, NumeAtribut(API_MaterialID, API_AttributeIndex{Intregul<Int32>(p.value.real)}));
             break;
         case APIParT_CString: Text(w, nume, Utf8(GS::UniString(p.value.uStr))); break;
         case APIParT_Boolean:

@@ -346,6 +346,7 @@ void CitesteArticole(const Value& lista, const API_Guid& sistem, const API_Guid&
     for (const auto& a : lista.GetArray()) {
         ArticolClasificare art;
         art.item.guid = GuidMembru(a, "guid");
+        if (art.item.guid == APINULLGuid) art.item.guid = GS::Guid::Generate().ToAPIGuid();
         art.item.id = GS::UniString(Text(a, "id"));
         art.item.name = GS::UniString(Text(a, "nume"));
         art.item.description = GS::UniString(Text(a, "descriere"));
@@ -407,6 +408,7 @@ std::string CitesteTot(const Value& d) {
         for (const auto& s : d["clasificari"].GetArray()) {
             API_ClassificationSystem sys;
             sys.guid = GuidMembru(s, "guid");
+            if (sys.guid == APINULLGuid) sys.guid = GS::Guid::Generate().ToAPIGuid();
             sys.name = GS::UniString(Text(s, "nume"));
             sys.editionVersion = GS::UniString(Text(s, "versiune"));
             p.sisteme.push_back(sys);
