@@ -14,6 +14,7 @@
 #include "Plan.hpp"
 #include "Platforma.hpp"
 #include "Resurse.hpp"
+#include "Unelte.hpp"
 
 #define VELTO_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -214,6 +215,7 @@ GSErrCode Serviciu(GSHandle, GSPtr, bool) {
 
 GSErrCode ServiciuSetari(GSHandle, GSPtr, bool) {
     ACAPI_KeepInMemory(true);
+    unelte::DeschideSetarileProgramate();
     return NoError;
 }
 

@@ -36,8 +36,18 @@ struct Etaj {
     bool inaltimeStiuta = false;
 };
 
+// One skin of a composite: its building material and thickness (m).
+struct Strat {
+    API_AttributeIndex material;
+    double grosime = 0;
+};
+
 // Runs a command and returns its answer text; throws Eroare. // fir principal
 std::string Executa(const std::string& nume, const std::string& parametri);
+
+// Quantities (fir principal): building materials part by part, and measured surfaces.
+std::string Materiale(const std::string& parametri);
+std::string Suprafete(const std::string& parametri);
 
 const char* NumeTip(API_ElemTypeID tip);  // "altele" outside the table
 std::string NumeleProiectului();          // fir principal

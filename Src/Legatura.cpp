@@ -28,8 +28,6 @@ namespace {
 constexpr const char* kAdresaImplicita = "https://api.velto.ai";
 constexpr const char* kNumeServiciu = "Velto-ai";
 constexpr const char* kIdClient = "VELTO-Archicad-AddOn";
-// The identifier under which Archicad knows this add-on (its resources say the same).
-constexpr API_ModulID kModul{1447382100u, 1447382851u};
 
 // State shared by the main thread and the connection thread, all under `lacat`.
 std::string stare = "neconectat";
@@ -497,7 +495,7 @@ bool PeFirulPrincipal(const std::string& nume, const std::string& parametri, int
         cerere.parametri = parametri;
         areCerere = true;
     }
-    GSErrCode cod = ACAPI_AddOnAddOnCommunication_CallFromEventLoop(&kModul, Serviciu, VersiuneServiciu, nullptr, true, nullptr);
+    GSErrCode cod = ACAPI_AddOnAddOnCommunication_CallFromEventLoop(&Modul, Serviciu, VersiuneServiciu, nullptr, true, nullptr);
     std::unique_lock<std::mutex> g(lacat);
     if (cod != NoError) {
         areCerere = false;

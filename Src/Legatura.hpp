@@ -22,6 +22,8 @@ extern std::atomic<bool> laRevedereLaIesire;
 
 // The module command through which the connection thread asks to be called back on the main thread.
 constexpr GSType Serviciu = GSFourCC("VLTC");
+// The identifier under which Archicad knows this add-on (its resources say the same).
+constexpr API_ModulID Modul{1447382100u, 1447382851u};
 constexpr Int32 VersiuneServiciu = 1;
 
 constexpr const char* VersiuneAddOn = "0.9.58";

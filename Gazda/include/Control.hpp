@@ -36,6 +36,10 @@ std::vector<API_Guid> Selectia();
 API_DatabaseTypeID FereastraCurenta();
 void SeteazaFereastra(API_DatabaseTypeID tip);  // as if the user brought another window to the front
 
+// ---- the toolbox ----
+API_ElemTypeID UneltaActiva();                    // API_ZombieElemID until a tool is made active
+std::vector<API_ElemTypeID> DialoguriDeSetari();  // every settings dialog opened, by tool
+
 // ---- elements (reading back what the add-on did) ----
 std::vector<API_Guid> Elemente(API_ElemTypeID tip);
 bool ExistaElementul(const API_Guid& g);

@@ -1,6 +1,7 @@
 // Reading and changing elements of the current database.
 #pragma once
 
+#include "Classification.hpp"
 #include "ElementTypes.hpp"
 
 GSErrCode ACAPI_Element_GetElemList(const API_ElemType& type, GS::Array<API_Guid>* elemList, Int32 filterBits = 0,
@@ -24,6 +25,3 @@ GSErrCode ACAPI_Element_GetPropertyValues(const API_Guid& elemGuid,
                                           const GS::Array<API_PropertyDefinition>& propertyDefinitions,
                                           GS::Array<API_Property>& properties);
 GSErrCode ACAPI_Property_GetPropertyValueString(const API_Property& property, GS::UniString* propertyValueString);
-
-GSErrCode ACAPI_Classification_GetClassificationSystem(API_ClassificationSystem& system);
-GSErrCode ACAPI_Classification_GetClassificationItem(API_ClassificationItem& item);

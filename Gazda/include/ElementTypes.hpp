@@ -182,6 +182,7 @@ struct API_RoofType {
     API_RoofClassID roofClass;
     double level;
     double slope;
+    double thickness;
     API_ModelElemStructureType modelElemStructureType;
     API_AttributeIndex buildingMaterial;
     API_AttributeIndex composite;

@@ -1,7 +1,7 @@
 // Library parts.
 #pragma once
 
-#include "Types.hpp"
+#include "ElementTypes.hpp"
 
 enum API_LibTypeID : Int32 {
     API_ZombieLibID = 0,
@@ -26,3 +26,11 @@ struct API_LibPart {
 
 GSErrCode ACAPI_LibraryPart_Get(API_LibPart* ancestor);
 GSErrCode ACAPI_LibraryPart_GetNum(Int32* count);
+
+// Finds a part by its unique id (any revision of the main id) or else by its exact name; with
+// `onlyPlaceable` templates are passed over. Fills the record as LibraryPart_Get does.
+GSErrCode ACAPI_LibraryPart_Search(API_LibPart* ancestor, bool wildcardSearch, bool onlyPlaceable = false);
+// The part's default A and B sizes (m) and its parameters; the handle is released with
+// ACAPI_DisposeAddParHdl.
+GSErrCode ACAPI_LibraryPart_GetParams(Int32 libInd, double* a, double* b, Int32* addParNum, API_AddParType*** addPars);
+GSErrCode ACAPI_DisposeAddParHdl(API_AddParType*** addPars);

@@ -51,3 +51,39 @@ struct API_StoryCmdType {
 
 GSErrCode ACAPI_ProjectSetting_GetStorySettings(API_StoryInfo* storyInfo, UInt32 mask = 0);
 GSErrCode ACAPI_ProjectSetting_ChangeStorySettings(API_StoryCmdType* storyCmd);
+
+// ---- preferences ----
+
+enum API_PrefsTypeID : Int32 {
+    APIPrefs_WorkingUnitsID = 0,
+};
+
+enum API_LengthTypeID : Int32 {
+    API_Meter = 0,
+    API_Decimeter = 1,
+    API_Centimeter = 2,
+    API_Millimeter = 3,
+    API_FootFracInch = 4,
+    API_FootDecInch = 5,
+    API_DecFoot = 6,
+    API_FracInch = 7,
+    API_DecInch = 8,
+};
+
+enum API_AreaTypeID : Int32 { API_SqMeter = 0, API_SqCentimeter = 3, API_SqMillimeter = 4 };
+enum API_VolumeTypeID : Int32 { API_CubicMeter = 0, API_Liter = 2, API_CubicCentimeter = 3, API_CubicMillimeter = 4 };
+enum API_AngleTypeID : Int32 { API_DecimalDegree = 0, API_DegreeMinSec = 1, API_Grad = 2, API_Radian = 3 };
+
+struct API_WorkingUnitPrefs {
+    API_LengthTypeID lengthUnit;
+    API_AreaTypeID areaUnit;
+    API_VolumeTypeID volumeUnit;
+    API_AngleTypeID angleUnit;
+    Int16 lenDecimals;
+    Int16 areaDecimals;
+    Int16 volumeDecimals;
+    Int16 angleDecimals;
+};
+
+// Fills the record of the preference type (APIPrefs_WorkingUnitsID: an API_WorkingUnitPrefs).
+GSErrCode ACAPI_ProjectSetting_GetPreferences(void* prefs, API_PrefsTypeID prefsType);

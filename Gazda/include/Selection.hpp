@@ -15,6 +15,10 @@ enum API_SelTypeID : Int32 {
 
 enum API_NeigID : Int32 { APINeig_None = 0, APINeig_Elem = 1 };
 
+// The neighbour id under which elements of a type are selected; types that cannot be selected
+// (section elements, hotlinks) are refused.
+GSErrCode ACAPI_Element_ElemTypeToNeigID(const API_ElemType& type, API_NeigID& neigID);
+
 struct API_Neig {
     API_NeigID neigID;
     API_Guid guid;

@@ -112,6 +112,35 @@ bool ButonAlerta(const Afisare& a, int buton) {
 
 }  // namespace
 
+namespace gazda {
+
+// A tool's settings dialog, a modal with OK (1) and Cancel (2); returns the button pressed.
+int DialogDeSetari(const std::string& titlu) {
+    Afisare a;
+    a.fel = Afisare::Fel::Dialog;
+    a.titlu = titlu;
+    a.butoane = {"OK", "Cancel", ""};
+    std::uint64_t nr = Deschide(a);
+    Modal modal;
+    int raspuns = 0;
+    while (raspuns == 0) {
+        gazda::control::Pompeaza();
+        std::optional<Raspuns> r = Urmatorul(nr);
+        if (!r) {
+            Lipsa(nr, "niciun raspuns");
+            raspuns = 2;
+            break;
+        }
+        if (r->catEDeschis) r->catEDeschis();
+        if (r->fel == Raspuns::Fel::Apasa && (r->buton == 1 || r->buton == 2)) raspuns = r->buton;
+        else Lipsa(nr, "un raspuns care nu se potriveste");
+    }
+    Inchide(nr, raspuns);
+    return raspuns;
+}
+
+}  // namespace gazda
+
 Int16 DGAlert(Int16 type, const GS::UniString& title, const GS::UniString& largeText, const GS::UniString& smallText,
               const GS::UniString& button1, const GS::UniString& button2, const GS::UniString& button3) {
     if (gazda::Intrare("DGAlert") != NoError) return 0;

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 #include <map>
+#include <unordered_map>
 
 #include "Control.hpp"
 #include "Geometrie.hpp"
@@ -40,7 +42,169 @@ void ElibereazaLinia(API_StairPolylineData& d) {
     Elibereaza(d.parcs);
 }
 
-API_AddParType ParDin(const Parametru& p) {
+double Lungime(const API_Coord& a, const API_Coord& b) { return geometrie::Lungime(a, b); }
+
+double Cota(const Element& e) {
+    const Etaj* et = GasesteEtaj(e.rec.header.floorInd);
+    return et != nullptr ? et->cota : 0.0;
+}
+
+// The zone of the story that contains the point, if any.
+API_Guid ZonaLa(Int16 etaj, API_Coord p) {
+    for (const auto& e : P().baze.front()->elemente) {
+        if (e->Tip() != API_ZoneID || e->rec.header.floorInd != etaj) continue;
+        if (geometrie::Contine(geometrie::DinPoligon(e->coords, e->pends), p)) return e->Guid();
+    }
+    return APINULLGuid;
+}
+
+// The zones on the two sides of an opening, from its host wall: points just beyond each face.
+API_WindowRelation RelatieCalculata(const Element& gol) {
+    API_WindowRelation r{};
+    const Element* perete = GasesteElement(gol.rec.window.owner);
+    if (perete == nullptr || perete->Tip() != API_WallID) return r;
+    const API_WallType& w = perete->rec.wall;
+    double l = Lungime(w.begC, w.endC);
+    if (l < 1e-9) return r;
+    API_Coord u{(w.endC.x - w.begC.x) / l, (w.endC.y - w.begC.y) / l};
+    API_Coord n{-u.y, u.x};
+    auto corp = geometrie::CorpPerete(w);
+    API_Coord mijlocCorp{(corp[0].x + corp[2].x) / 2, (corp[0].y + corp[2].y) / 2};
+    double centru = (mijlocCorp.x - w.begC.x) * n.x + (mijlocCorp.y - w.begC.y) * n.y;
+    double d = w.thickness / 2 + 0.05;
+    API_Coord p{w.begC.x + u.x * gol.rec.window.objLoc, w.begC.y + u.y * gol.rec.window.objLoc};
+    API_Coord a{p.x + n.x * (centru + d), p.y + n.y * (centru + d)};
+    API_Coord b{p.x + n.x * (centru - d), p.y + n.y * (centru - d)};
+    r.fromRoom = ZonaLa(gol.rec.header.floorInd, a);
+    r.toRoom = ZonaLa(gol.rec.header.floorInd, b);
+    return r;
+}
+
+
+// What the openings add to their walls and zones, gathered once for each state of the model.
+struct Goluri {
+    struct Suma {
+        double usi = 0, ferestre = 0, latimeUsi = 0, latimeFerestre = 0;
+        void Adauga(const Element& gol) {
+            const API_OpeningBaseType& o = gol.rec.window.openingBase;
+            double arie = o.width * o.height;
+            if (gol.Tip() == API_DoorID) {
+                usi += arie;
+                latimeUsi += o.width;
+            } else {
+                ferestre += arie;
+                latimeFerestre += o.width;
+            }
+        }
+    };
+    std::unordered_map<API_Guid, Suma, API_GuidHash> pePerete, peZona;
+};
+
+const Goluri& GolurileModelului() {
+    static Goluri g;
+    static UInt64 versiune = ~UInt64{0};
+    if (versiune == VersiuneModel()) return g;
+    g = Goluri{};
+    for (const auto& e : P().baze.front()->elemente) {
+        if (e->Tip() != API_DoorID && e->Tip() != API_WindowID) continue;
+        if (e->rec.window.owner != APINULLGuid) g.pePerete[e->rec.window.owner].Adauga(*e);
+        API_WindowRelation r = e->relatie ? *e->relatie : RelatieCalculata(*e);
+        if (r.fromRoom != APINULLGuid) g.peZona[r.fromRoom].Adauga(*e);
+        if (r.toRoom != APINULLGuid && r.toRoom != r.fromRoom) g.peZona[r.toRoom].Adauga(*e);
+    }
+    versiune = VersiuneModel();
+    return g;
+}
+
+Goluri::Suma GolurileLui(const std::unordered_map<API_Guid, Goluri::Suma, API_GuidHash>& m, const API_Guid& g) {
+    auto it = m.find(g);
+    return it == m.end() ? Goluri::Suma{} : it->second;
+}
+
+// The cross-section of a column or beam: its first segment's nominal sizes.
+std::pair<double, double> Sectiune(const Element& e) {
+    if (e.segmente.empty()) return {0, 0};
+    return {e.segmente.front().nominalWidth, e.segmente.front().nominalHeight};
+}
+
+// Quantities from simple geometry, by type; values set by hand win.
+API_ElementQuantity Calculeaza(const Element& e) {
+    API_ElementQuantity q{};
+    const API_Element& r = e.rec;
+    auto inele = [&] { return geometrie::DinPoligon(e.coords, e.pends); };
+    switch (e.Tip()) {
+        case API_ZoneID: {
+            auto p = inele();
+            double arie = geometrie::AriePoligon(p);
+            Goluri::Suma g = GolurileLui(GolurileModelului().peZona, e.Guid());
+            q.zone.area = q.zone.netArea = q.zone.calcArea = arie;
+            q.zone.height = r.zone.roomHeight;
+            q.zone.perimeter = geometrie::Perimetru(p);
+            q.zone.doorsSurf = g.usi;
+            q.zone.windowsSurf = g.ferestre;
+            q.zone.doorsWidth = g.latimeUsi;
+            q.zone.windowsWidth = g.latimeFerestre;
+            q.zone.wallsSurf = std::max(0.0, q.zone.perimeter * r.zone.roomHeight - g.usi - g.ferestre);
+            q.zone.volume = arie * r.zone.roomHeight;
+            break;
+        }
+        case API_SlabID: {
+            auto p = inele();
+            double arie = geometrie::AriePoligon(p);
+            q.slab.topSurface = q.slab.bottomSurface = q.slab.grossTopSurf = q.slab.grossBotSurf = arie;
+            q.slab.perimeter = geometrie::Perimetru(p);
+            q.slab.edgeSurface = q.slab.perimeter * r.slab.thickness;
+            q.slab.volume = arie * r.slab.thickness;
+            break;
+        }
+        case API_WallID: {
+            double l = Lungime(r.wall.begC, r.wall.endC);
+            Goluri::Suma g = GolurileLui(GolurileModelului().pePerete, e.Guid());
+            double fata = std::max(0.0, l * r.wall.height - g.usi - g.ferestre);
+            q.wall.refLineLength = l;
+            q.wall.surface1 = q.wall.surface2 = fata;
+            q.wall.doorsSurf = g.usi;
+            q.wall.windowsSurf = g.ferestre;
+            q.wall.volume = fata * r.wall.thickness;
+            break;
+        }
+        case API_RoofID: {
+            auto p = inele();
+            double arie = geometrie::AriePoligon(p);
+            q.roof.topSurface = q.roof.bottomSurface = arie;
+            q.roof.perimeter = geometrie::Perimetru(p);
+            q.roof.edgeSurface = q.roof.perimeter * r.roof.thickness;
+            q.roof.volume = arie * r.roof.thickness;
+            break;
+        }
+        case API_ColumnID: {
+            auto [lat, inalt] = Sectiune(e);
+            q.column.height = r.column.height;
+            q.column.crossSectionArea = lat * inalt;
+            q.column.coreSurface = 2 * (lat + inalt) * r.column.height;
+            q.column.volume = lat * inalt * r.column.height;
+            break;
+        }
+        case API_BeamID: {
+            auto [lat, inalt] = Sectiune(e);
+            double l = Lungime(r.beam.begC, r.beam.endC);
+            q.beam.leftLength = q.beam.rightLength = l;
+            q.beam.leftSideSurface = q.beam.rightSideSurface = inalt * l;
+            q.beam.topSurface = q.beam.bottomSurface = lat * l;
+            q.beam.volume = lat * inalt * l;
+            break;
+        }
+        default:
+            break;
+    }
+    return q;
+}
+
+}  // namespace
+
+namespace gazda {
+
+API_AddParType ParametruApi(const Parametru& p) {
     API_AddParType r{};
     std::strncpy(r.name, p.nume.c_str(), sizeof r.name - 1);
     r.typeID = p.tip;
@@ -55,60 +219,6 @@ API_AddParType ParDin(const Parametru& p) {
     }
     return r;
 }
-
-double Lungime(const API_Coord& a, const API_Coord& b) { return geometrie::Lungime(a, b); }
-
-double Cota(const Element& e) {
-    const Etaj* et = GasesteEtaj(e.rec.header.floorInd);
-    return et != nullptr ? et->cota : 0.0;
-}
-
-// Quantities from simple geometry, by type; values set by hand win.
-API_ElementQuantity Calculeaza(const Element& e) {
-    API_ElementQuantity q{};
-    auto inele = geometrie::DinPoligon(e.coords, e.pends);
-    double arie = geometrie::AriePoligon(inele);
-    double per = geometrie::Perimetru(inele);
-    const API_Element& r = e.rec;
-    switch (e.Tip()) {
-        case API_ZoneID:
-            q.zone.area = q.zone.netArea = q.zone.calcArea = arie;
-            q.zone.height = r.zone.roomHeight;
-            q.zone.perimeter = per;
-            q.zone.volume = arie * r.zone.roomHeight;
-            break;
-        case API_SlabID:
-            q.slab.topSurface = q.slab.bottomSurface = q.slab.grossTopSurf = q.slab.grossBotSurf = arie;
-            q.slab.perimeter = per;
-            q.slab.edgeSurface = per * r.slab.thickness;
-            q.slab.volume = arie * r.slab.thickness;
-            break;
-        case API_WallID: {
-            double l = Lungime(r.wall.begC, r.wall.endC);
-            q.wall.refLineLength = l;
-            q.wall.surface1 = q.wall.surface2 = l * r.wall.height;
-            q.wall.volume = l * r.wall.height * r.wall.thickness;
-            break;
-        }
-        case API_RoofID:
-            q.roof.topSurface = q.roof.bottomSurface = arie;
-            q.roof.perimeter = per;
-            break;
-        case API_ColumnID:
-            q.column.height = r.column.height;
-            break;
-        case API_BeamID:
-            q.beam.leftLength = q.beam.rightLength = Lungime(r.beam.begC, r.beam.endC);
-            break;
-        default:
-            break;
-    }
-    return q;
-}
-
-}  // namespace
-
-namespace gazda {
 
 // Names of the quantity fields, for values set by hand in project files and tests.
 double* CampCantitate(API_ElementQuantity& q, API_ElemTypeID tip, const std::string& nume) {
@@ -171,9 +281,55 @@ API_ElementQuantity Cantitati(const Element& e) {
     return q;
 }
 
-std::vector<API_CompositeQuantity> CantitatiCompozite(const Element& e) {
+// The building-material parts of an element: set by hand, else one per skin of its composite
+// (the volume shared by the skins' thicknesses), one for a basic structure, one per segment of a
+// column or beam.
+std::vector<API_CompositeQuantity> CantitatiCompozite(const Element& e, const API_ElementQuantity& q) {
     if (e.compozite) return *e.compozite;
-    return {};
+    const API_Element& r = e.rec;
+    API_ModelElemStructureType structura = API_BasicStructure;
+    API_AttributeIndex material{}, compozit{};
+    double volum = 0, arie = 0;
+    switch (e.Tip()) {
+        case API_WallID:
+            structura = r.wall.modelElemStructureType, material = r.wall.buildingMaterial, compozit = r.wall.composite;
+            volum = q.wall.volume, arie = q.wall.surface1;
+            break;
+        case API_SlabID:
+            structura = r.slab.modelElemStructureType, material = r.slab.buildingMaterial, compozit = r.slab.composite;
+            volum = q.slab.volume, arie = q.slab.topSurface;
+            break;
+        case API_RoofID:
+            structura = r.roof.modelElemStructureType, material = r.roof.buildingMaterial, compozit = r.roof.composite;
+            volum = q.roof.volume, arie = q.roof.topSurface;
+            break;
+        case API_ShellID:
+            structura = r.shell.modelElemStructureType, material = r.shell.buildingMaterial, compozit = r.shell.composite;
+            volum = q.shell.volume, arie = q.shell.referenceSurface;
+            break;
+        case API_ColumnID:
+        case API_BeamID: {
+            std::vector<API_CompositeQuantity> parti;
+            bool stalp = e.Tip() == API_ColumnID;
+            double v = stalp ? q.column.volume : q.beam.volume;
+            double a = stalp ? q.column.crossSectionArea : q.beam.bottomSurface;
+            for (const auto& s : e.segmente)
+                if (s.modelElemStructureType == API_BasicStructure)
+                    parti.push_back(API_CompositeQuantity{s.buildingMaterial, v / static_cast<double>(e.segmente.size()), a});
+            return parti;
+        }
+        default: return {};
+    }
+    if (structura == API_BasicStructure) return {API_CompositeQuantity{material, volum, arie}};
+    if (structura != API_CompositeStructure) return {};
+    const Atribut* c = GasesteAtribut(API_CompWallID, compozit);
+    if (c == nullptr) return {};
+    double total = 0;
+    for (const auto& s : c->straturi) total += s.fillThick;
+    std::vector<API_CompositeQuantity> parti;
+    for (const auto& s : c->straturi)
+        parti.push_back(API_CompositeQuantity{s.buildingMaterial, total > 0 ? volum * s.fillThick / total : 0, arie});
+    return parti;
 }
 
 }  // namespace gazda
@@ -226,7 +382,7 @@ GSErrCode ACAPI_Element_GetMemo(const API_Guid& guid, API_ElementMemo* memo, UIn
     if ((mask & APIMemoMask_AddPars) && !e->parametri.empty()) {
         memo->params = BMAllocateTypedHandle<API_AddParType>(e->parametri.size());
         lipsa(memo->params);
-        for (std::size_t i = 0; memo->params != nullptr && i < e->parametri.size(); ++i) (*memo->params)[i] = ParDin(e->parametri[i]);
+        for (std::size_t i = 0; memo->params != nullptr && i < e->parametri.size(); ++i) (*memo->params)[i] = ParametruApi(e->parametri[i]);
     }
     auto segmente = [&](auto*& dest) {
         using T = std::remove_pointer_t<std::remove_reference_t<decltype(dest)>>;
@@ -324,10 +480,11 @@ GSErrCode ACAPI_Element_GetQuantities(const API_Guid& guid, const API_QuantityPa
     if (GSErrCode err = Intrare("ACAPI_Element_GetQuantities", &guid); err != NoError) return err;
     const Element* e = GasesteElement(guid);
     if (e == nullptr) return APIERR_BADID;
-    if (quantities->elements != nullptr) CopiazaMascat(Cantitati(*e), *quantities->elements, mask->elements);
+    API_ElementQuantity toate = Cantitati(*e);
+    if (quantities->elements != nullptr) CopiazaMascat(toate, *quantities->elements, mask->elements);
     if (quantities->composites != nullptr && mask->composites) {
         quantities->composites->Clear();
-        for (const auto& c : CantitatiCompozite(*e)) quantities->composites->Push(c);
+        for (const auto& c : CantitatiCompozite(*e, toate)) quantities->composites->Push(c);
     }
     return NoError;
 }
@@ -342,50 +499,16 @@ GSErrCode ACAPI_Element_GetMoreQuantities(const GS::Array<API_Guid>* elemGuids, 
     for (std::size_t i = 0; i < elemGuids->size(); ++i) {
         const Element* e = GasesteElement((*elemGuids)[i]);
         API_Quantities& q = (*quantities)[i];
-        if (q.elements != nullptr) CopiazaMascat(Cantitati(*e), *q.elements, mask->elements);
+        API_ElementQuantity toate = Cantitati(*e);
+        if (q.elements != nullptr) CopiazaMascat(toate, *q.elements, mask->elements);
         if (q.composites != nullptr && mask->composites) {
             q.composites->Clear();
-            for (const auto& c : CantitatiCompozite(*e)) q.composites->Push(c);
+            for (const auto& c : CantitatiCompozite(*e, toate)) q.composites->Push(c);
         }
     }
     (void)params;
     return NoError;
 }
-
-namespace {
-
-// The zone of the story that contains the point, if any.
-API_Guid ZonaLa(Int16 etaj, API_Coord p) {
-    for (const auto& e : P().baze.front()->elemente) {
-        if (e->Tip() != API_ZoneID || e->rec.header.floorInd != etaj) continue;
-        if (geometrie::Contine(geometrie::DinPoligon(e->coords, e->pends), p)) return e->Guid();
-    }
-    return APINULLGuid;
-}
-
-// The zones on the two sides of an opening, from its host wall: points just beyond each face.
-API_WindowRelation RelatieCalculata(const Element& gol) {
-    API_WindowRelation r{};
-    const Element* perete = GasesteElement(gol.rec.window.owner);
-    if (perete == nullptr || perete->Tip() != API_WallID) return r;
-    const API_WallType& w = perete->rec.wall;
-    double l = Lungime(w.begC, w.endC);
-    if (l < 1e-9) return r;
-    API_Coord u{(w.endC.x - w.begC.x) / l, (w.endC.y - w.begC.y) / l};
-    API_Coord n{-u.y, u.x};
-    auto corp = geometrie::CorpPerete(w);
-    API_Coord mijlocCorp{(corp[0].x + corp[2].x) / 2, (corp[0].y + corp[2].y) / 2};
-    double centru = (mijlocCorp.x - w.begC.x) * n.x + (mijlocCorp.y - w.begC.y) * n.y;
-    double d = w.thickness / 2 + 0.05;
-    API_Coord p{w.begC.x + u.x * gol.rec.window.objLoc, w.begC.y + u.y * gol.rec.window.objLoc};
-    API_Coord a{p.x + n.x * (centru + d), p.y + n.y * (centru + d)};
-    API_Coord b{p.x + n.x * (centru - d), p.y + n.y * (centru - d)};
-    r.fromRoom = ZonaLa(gol.rec.header.floorInd, a);
-    r.toRoom = ZonaLa(gol.rec.header.floorInd, b);
-    return r;
-}
-
-}  // namespace
 
 GSErrCode ACAPI_Element_GetRelations(const API_Guid& guid, API_ElemTypeID otherID, void* relData) {
     if (relData == nullptr) return APIERR_BADPARAMETERS;
@@ -414,26 +537,6 @@ GSErrCode ACAPI_Element_GetClassificationItems(const API_Guid& elemGuid, GS::Arr
     pairs.Clear();
     for (const auto& [sistem, articol] : e->clasificari) pairs.Push(GS::Pair<API_Guid, API_Guid>{sistem, articol});
     return NoError;
-}
-
-GSErrCode ACAPI_Classification_GetClassificationSystem(API_ClassificationSystem& system) {
-    if (GSErrCode err = Intrare("ACAPI_Classification_GetClassificationSystem", &system.guid); err != NoError) return err;
-    for (const auto& s : P().sisteme)
-        if (s.guid == system.guid) {
-            system = s;
-            return NoError;
-        }
-    return APIERR_NOTFOUND;
-}
-
-GSErrCode ACAPI_Classification_GetClassificationItem(API_ClassificationItem& item) {
-    if (GSErrCode err = Intrare("ACAPI_Classification_GetClassificationItem", &item.guid); err != NoError) return err;
-    for (const auto& a : P().articole)
-        if (a.item.guid == item.guid) {
-            item = a.item;
-            return NoError;
-        }
-    return APIERR_NOTFOUND;
 }
 
 namespace {

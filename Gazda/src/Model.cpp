@@ -28,6 +28,7 @@ struct Stare {
     bool jurnalPornit = false;
     std::vector<control::Apel> apeluri;
     std::thread::id firPrincipal = std::this_thread::get_id();
+    UInt64 versiune = 0;
 };
 
 Stare& S() {
@@ -63,17 +64,28 @@ void ProiectGol() {
     strat.nume = GS::UniString("\x01");
     p.atribute[API_LayerID].push_back(strat);
     S().index.clear();
+    ModelSchimbat();
 }
+
+UInt64 VersiuneModel() { return S().versiune; }
+void ModelSchimbat() { ++S().versiune; }
 
 Element* GasesteElement(const API_Guid& g) {
     auto it = S().index.find(g);
     return it == S().index.end() ? nullptr : it->second;
 }
 
-void IndexeazaElement(Element* e) { S().index[e->Guid()] = e; }
-void ScoateDinIndex(const API_Guid& g) { S().index.erase(g); }
+void IndexeazaElement(Element* e) {
+    S().index[e->Guid()] = e;
+    ModelSchimbat();
+}
+void ScoateDinIndex(const API_Guid& g) {
+    S().index.erase(g);
+    ModelSchimbat();
+}
 
 void ReconstruiesteIndexul() {
+    ModelSchimbat();
     S().index.clear();
     for (auto& b : S().proiect.baze)
         for (auto& e : b->elemente) S().index[e->Guid()] = e.get();

@@ -14,6 +14,7 @@
 #include "Database.hpp"
 #include "ElementTypes.hpp"
 #include "Library.hpp"
+#include "Project.hpp"
 #include "Selection.hpp"
 
 namespace gazda {
@@ -28,6 +29,9 @@ struct Parametru {
     GS::UniString text;
     std::vector<double> valori;
 };
+
+// A parameter as the API hands it out (an array's values in a fresh block).
+API_AddParType ParametruApi(const Parametru& p);
 
 // One element with everything the host keeps beside its record.
 struct Element {
@@ -100,6 +104,7 @@ struct PiesaBiblioteca {
     GS::UniString nume;
     GS::UniString cale;
     std::vector<Parametru> parametri;
+    double a = 0, b = 0;  // default sizes
 };
 
 struct Marquee {
@@ -131,6 +136,9 @@ struct Proiect {
     Marquee marquee;
     GS::HashTable<API_Guid, API_RGBAColor> evidentiere;
     std::vector<std::vector<API_Guid>> zoomuri;  // every zoom to elements, in order
+    API_WorkingUnitPrefs unitati{API_Meter, API_SqMeter, API_CubicMeter, API_DecimalDegree, 2, 2, 2, 2};
+    API_ElemTypeID uneltaActiva = API_ZombieElemID;
+    std::vector<API_ElemTypeID> dialoguriDeSetari;  // every settings dialog opened, by tool
 };
 
 // The one model of the process.
@@ -142,6 +150,11 @@ Element* GasesteElement(const API_Guid& g);
 void IndexeazaElement(Element* e);
 void ScoateDinIndex(const API_Guid& g);
 void ReconstruiesteIndexul();
+
+// A counter that every change of the model moves on; what the host derives from the model
+// (the openings of walls and zones) is kept until it moves.
+UInt64 VersiuneModel();
+void ModelSchimbat();
 
 Atribut* GasesteAtribut(API_AttrTypeID tip, API_AttributeIndex index);
 const Etaj* GasesteEtaj(Int16 index);

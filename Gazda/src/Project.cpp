@@ -55,6 +55,14 @@ GSErrCode ACAPI_ProjectSetting_ChangeStorySettings(API_StoryCmdType* cmd) {
     return NoError;
 }
 
+GSErrCode ACAPI_ProjectSetting_GetPreferences(void* prefs, API_PrefsTypeID prefsType) {
+    if (prefs == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_ProjectSetting_GetPreferences"); err != NoError) return err;
+    if (prefsType != APIPrefs_WorkingUnitsID) return APIERR_BADPARAMETERS;
+    *static_cast<API_WorkingUnitPrefs*>(prefs) = P().unitati;
+    return NoError;
+}
+
 namespace {
 void Completeaza(const Baza& b, API_DatabaseInfo* info) {
     *info = API_DatabaseInfo{};

@@ -2,11 +2,12 @@
 //
 // {"format":"gazda","versiune":29,"fel":"proiect","nume":…,"teamwork":…,
 //  "etaje":[{"index","nume","cota"}],"etaj_activ":0,
+//  "unitati":{"lungime","arie","volum","unghi","zecimale_lungime","zecimale_arie","zecimale_volum","zecimale_unghi"},
 //  "atribute":{"<type number>":[{"index","nume","flags",…}]},
 //  "autotexte":[{"eticheta","cheie","valoare","propriu"}],
 //  "clasificari":[{"guid","nume","versiune","articole":[{"guid","id","nume","descriere","copii":[…]}]}],
 //  "proprietati":[{"guid","nume","tip","toate","clase"}],
-//  "biblioteca":[{"index","nume","tip","id","parinte","cale","plasabil","sablon","lipsa"}],
+//  "biblioteca":[{"index","nume","tip","id","parinte","cale","plasabil","sablon","lipsa","a","b","parametri"}],
 //  "elemente":[…floor plan elements…], "selectie":[guids]}
 //
 // An element is {"tip":"wall"|…,"guid","etaj","strat","renovare", the record's own fields by
@@ -74,7 +75,7 @@ const std::vector<TipElement>& Tipuri() {
          {CAMP(slab, thickness, Real), CAMP(slab, level, Real), CAMP(slab, modelElemStructureType, Int32),
           CAMP(slab, buildingMaterial, Atribut), CAMP(slab, composite, Atribut), CAMP(slab, poly, Poligon)}},
         {"roof", API_RoofID,
-         {CAMP(roof, roofClass, Int32), CAMP(roof, level, Real), CAMP(roof, slope, Real), CAMP(roof, modelElemStructureType, Int32),
+         {CAMP(roof, roofClass, Int32), CAMP(roof, level, Real), CAMP(roof, slope, Real), CAMP(roof, thickness, Real), CAMP(roof, modelElemStructureType, Int32),
           CAMP(roof, buildingMaterial, Atribut), CAMP(roof, composite, Atribut), CAMP(roof, poly, Poligon)}},
         {"shell", API_ShellID,
          {CAMP(shell, modelElemStructureType, Int32), CAMP(shell, buildingMaterial, Atribut), CAMP(shell, composite, Atribut),
@@ -258,7 +259,9 @@ void CitesteParti(Element& el, const Value& v) {
         for (const auto& s : v["segmente"].GetArray())
             el.segmente.push_back(API_AssemblySegmentData{static_cast<API_ModelElemStructureType>(Intreg(s, "structura")),
                                                           API_AttributeIndex{Intreg(s, "material")},
-                                                          API_AttributeIndex{Intreg(s, "profil")}, 0, 0});
+                                                          API_AttributeIndex{Intreg(s, "profil")},
+                                                          s.HasMember("latime") ? Real(s["latime"]) : 0,
+                                                          s.HasMember("inaltime") ? Real(s["inaltime"]) : 0});
     if (v.HasMember("linie_pas")) el.liniePas = Linie(v["linie_pas"]);
     if (v.HasMember("linia_bazei")) el.liniaBazei = Linie(v["linia_bazei"]);
     if (v.HasMember("cutie") && v["cutie"].IsArray() && v["cutie"].Size() == 6) {
@@ -343,6 +346,7 @@ void CitesteArticole(const Value& lista, const API_Guid& sistem, const API_Guid&
     for (const auto& a : lista.GetArray()) {
         ArticolClasificare art;
         art.item.guid = GuidMembru(a, "guid");
+        if (art.item.guid == APINULLGuid) art.item.guid = GS::Guid::Generate().ToAPIGuid();
         art.item.id = GS::UniString(Text(a, "id"));
         art.item.name = GS::UniString(Text(a, "nume"));
         art.item.description = GS::UniString(Text(a, "descriere"));
@@ -373,6 +377,18 @@ std::string CitesteTot(const Value& d) {
                                    e.HasMember("cota") ? Real(e["cota"]) : 0, true});
     }
     p.etajActiv = static_cast<Int16>(Intreg(d, "etaj_activ"));
+    if (d.HasMember("unitati") && d["unitati"].IsObject()) {
+        const Value& u = d["unitati"];
+        API_WorkingUnitPrefs& w = p.unitati;
+        w.lengthUnit = static_cast<API_LengthTypeID>(Intreg(u, "lungime", w.lengthUnit));
+        w.areaUnit = static_cast<API_AreaTypeID>(Intreg(u, "arie", w.areaUnit));
+        w.volumeUnit = static_cast<API_VolumeTypeID>(Intreg(u, "volum", w.volumeUnit));
+        w.angleUnit = static_cast<API_AngleTypeID>(Intreg(u, "unghi", w.angleUnit));
+        w.lenDecimals = static_cast<Int16>(Intreg(u, "zecimale_lungime", w.lenDecimals));
+        w.areaDecimals = static_cast<Int16>(Intreg(u, "zecimale_arie", w.areaDecimals));
+        w.volumeDecimals = static_cast<Int16>(Intreg(u, "zecimale_volum", w.volumeDecimals));
+        w.angleDecimals = static_cast<Int16>(Intreg(u, "zecimale_unghi", w.angleDecimals));
+    }
     if (d.HasMember("atribute") && d["atribute"].IsObject())
         for (const auto& m : d["atribute"].GetObject()) {
             auto tip = static_cast<API_AttrTypeID>(std::atoi(m.name.GetString()));
@@ -392,6 +408,7 @@ std::string CitesteTot(const Value& d) {
         for (const auto& s : d["clasificari"].GetArray()) {
             API_ClassificationSystem sys;
             sys.guid = GuidMembru(s, "guid");
+            if (sys.guid == APINULLGuid) sys.guid = GS::Guid::Generate().ToAPIGuid();
             sys.name = GS::UniString(Text(s, "nume"));
             sys.editionVersion = GS::UniString(Text(s, "versiune"));
             p.sisteme.push_back(sys);
@@ -420,6 +437,8 @@ std::string CitesteTot(const Value& d) {
             piesa.rec.missingDef = Logic(b, "lipsa");
             piesa.nume = GS::UniString(Text(b, "nume"));
             piesa.cale = GS::UniString(Text(b, "cale"));
+            piesa.a = b.HasMember("a") ? Real(b["a"]) : 0;
+            piesa.b = b.HasMember("b") ? Real(b["b"]) : 0;
             if (b.HasMember("parametri") && b["parametri"].IsArray())
                 for (const auto& pa : b["parametri"].GetArray()) piesa.parametri.push_back(CitesteParametru(pa));
             p.biblioteca.push_back(piesa);
@@ -559,6 +578,8 @@ void ScrieElement(Scriitor& w, const Element& e) {
             w.Key("structura"), w.Int(s.modelElemStructureType);
             w.Key("material"), w.Int(s.buildingMaterial.value);
             w.Key("profil"), w.Int(s.profileAttr.value);
+            if (s.nominalWidth != 0) w.Key("latime"), w.Double(s.nominalWidth);
+            if (s.nominalHeight != 0) w.Key("inaltime"), w.Double(s.nominalHeight);
             w.EndObject();
         }
         w.EndArray();
@@ -730,6 +751,7 @@ void ScrieRest(Scriitor& w) {
         w.Key("plasabil"), w.Bool(b.rec.isPlaceable);
         w.Key("sablon"), w.Bool(b.rec.isTemplate);
         w.Key("lipsa"), w.Bool(b.rec.missingDef);
+        if (b.a != 0 || b.b != 0) w.Key("a"), w.Double(b.a), w.Key("b"), w.Double(b.b);
         if (!b.parametri.empty()) w.Key("parametri"), ScrieParametri(w, b.parametri);
         w.EndObject();
     }
@@ -802,6 +824,17 @@ std::string ProiectCaText() {
     }
     w.EndArray();
     w.Key("etaj_activ"), w.Int(p.etajActiv);
+    w.Key("unitati");
+    w.StartObject();
+    w.Key("lungime"), w.Int(p.unitati.lengthUnit);
+    w.Key("arie"), w.Int(p.unitati.areaUnit);
+    w.Key("volum"), w.Int(p.unitati.volumeUnit);
+    w.Key("unghi"), w.Int(p.unitati.angleUnit);
+    w.Key("zecimale_lungime"), w.Int(p.unitati.lenDecimals);
+    w.Key("zecimale_arie"), w.Int(p.unitati.areaDecimals);
+    w.Key("zecimale_volum"), w.Int(p.unitati.volumeDecimals);
+    w.Key("zecimale_unghi"), w.Int(p.unitati.angleDecimals);
+    w.EndObject();
     ScrieAtribute(w);
     ScrieRest(w);
     w.Key("elemente");

@@ -12,6 +12,16 @@ namespace gazda {
 void SelectiaS_aSchimbat();
 }
 
+GSErrCode ACAPI_Element_ElemTypeToNeigID(const API_ElemType& type, API_NeigID& neigID) {
+    if (GSErrCode err = Intrare("ACAPI_Element_ElemTypeToNeigID"); err != NoError) return err;
+    switch (type.typeID) {
+        case API_ZombieElemID:
+        case API_SectElemID:
+        case API_HotlinkID: return APIERR_BADELEMTYPE;
+        default: neigID = APINeig_Elem; return NoError;
+    }
+}
+
 GSErrCode ACAPI_Selection_Get(API_SelectionInfo* info, GS::Array<API_Neig>* neigs, bool, bool, API_SelRelEnum) {
     if (info == nullptr) return APIERR_BADPARAMETERS;
     if (GSErrCode err = Intrare("ACAPI_Selection_Get"); err != NoError) return err;

@@ -30,6 +30,7 @@ namespace gazda {
 bool InPas() { return J().deschis; }
 
 void Noteaza(std::function<void()> inversa) {
+    ModelSchimbat();
     if (J().deschis && !J().pasi.empty()) J().pasi.back().inverse.push_back(std::move(inversa));
 }
 
@@ -43,6 +44,7 @@ std::vector<std::string> PasiDeUndo() {
 
 bool Undo() {
     if (J().pasi.empty() || J().deschis) return false;
+    ModelSchimbat();
     Pas p = std::move(J().pasi.back());
     J().pasi.pop_back();
     for (auto it = p.inverse.rbegin(); it != p.inverse.rend(); ++it) (*it)();

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "comun/Proiect.hpp"
 
 using proba::Raspuns;
@@ -280,7 +282,8 @@ TEST_F(Goluri, DetaliiDeTamplarie) {
           {"nume":"gs_frame_thk","tip":2,"valoare":0.068049},{"nume":"ifc_sep","tip":14},{"nume":"gs_panes_number","tip":1,"valoare":2.9},
           {"nume":"gs_glass_mat","tip":9,"valoare":1},{"nume":"bThreshold","tip":13,"valoare":true},
           {"nume":"gs_list_grid","tip":2,"dim1":10,"dim2":10,"valoare":[)" + valori + R"(]},
-          {"nume":"gs_list_text","tip":12,"dim1":1,"dim2":2,"valoare":["a","b"]}]})";
+          {"nume":"gs_list_text","tip":12,"dim1":1,"dim2":2,"valoare":["a","b"]},
+          {"nume":"gs_optype_big","tip":1,"valoare":1e300}]})";
     auto e = Element(Plan(gol), R"("biblioteca":[{"index":2,"nume":"Fereastră"}],"atribute":{"5":[{"index":1,"nume":"Sticlă"}]})", true);
     std::string t = Text(e);
     EXPECT_NE(t.find(R"("id":"F-01","obiect":"Fereastră","oglindit":true,"o_side":false,"ref_side":false,)"
@@ -289,6 +292,7 @@ TEST_F(Goluri, DetaliiDeTamplarie) {
               std::string::npos)
         << t;
     EXPECT_EQ(e["parametri"]["gs_list_grid"].Size(), 64u);
+    EXPECT_EQ(e["parametri"]["gs_optype_big"].GetInt64(), std::numeric_limits<Int64>::max());  // held at the edge
     EXPECT_FALSE(e["parametri"].HasMember("gs_list_text"));
     EXPECT_FALSE(e["parametri"].HasMember("gs_frame_thk2"));
     EXPECT_EQ(gazda::control::BlocuriVii(), 0u);

@@ -1,0 +1,41 @@
+// Attributes, working units and classifications: the "atribute" and "preferinte" commands, and
+// the lookups by name that the preparation of changes uses. All fir principal.
+#pragma once
+
+#include <string>
+
+#include "Gazda.hpp"
+
+namespace atribute {
+
+struct Fel {
+    const char* cheie;
+    API_AttrTypeID tip;
+};
+// The attribute kinds that "atribute" lists, in the order of its answer.
+extern const Fel Feluri[9];
+
+struct Lungime {
+    const char* nume;
+    API_LengthTypeID cod;
+};
+// The metric length units; row i holds code i.
+extern const Lungime Lungimi[4];
+
+std::string Lista(const std::string& parametri);  // "atribute"; throws comenzi::Eroare
+std::string Preferinte();                         // "preferinte"; throws comenzi::Eroare
+
+// An attribute of the kind whose name equals `nume` ignoring case; the record is copied out
+// (its name pointer cleared) only when found.
+bool DupaNume(API_AttrTypeID tip, const std::string& nume, API_Attribute* out);
+bool UnitateLungime(const std::string& nume, API_LengthTypeID* out);
+std::string NumeLungime(API_LengthTypeID cod);
+// A classification item by system name (empty: every system) and item id or name.
+bool Clasa(const std::string& sistem, const std::string& articol, API_Guid* guid, std::string* eticheta);
+// Depth-first search of one level of a tree for an item whose id or name, lower-cased, is `text`.
+bool CautaInArbore(const GS::Array<API_ClassificationItem>& articole, const GS::UniString& text, API_ClassificationItem* out,
+                   int adancime);
+API_AttrTypeID Tip(const std::string& cheie);  // 0 for a text that is no kind's key
+std::string Utf8(const GS::UniString& s);
+
+}  // namespace atribute

@@ -1,0 +1,186 @@
+#include "Unelte.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "Comenzi.hpp"
+#include "Jurnal.hpp"
+#include "Legatura.hpp"
+
+namespace unelte {
+
+const Instrument Tipuri[24] = {
+    {"perete", API_WallID, "Perete"},
+    {"perete_cortina", API_CurtainWallID, "Perete-cortină"},
+    {"stalp", API_ColumnID, "Stâlp"},
+    {"grinda", API_BeamID, "Grindă"},
+    {"placa", API_SlabID, "Placă"},
+    {"acoperis", API_RoofID, "Acoperiș"},
+    {"invelitoare", API_ShellID, "Învelitoare (Shell)"},
+    {"usa", API_DoorID, "Ușă"},
+    {"fereastra", API_WindowID, "Fereastră"},
+    {"luminator", API_SkylightID, "Luminator"},
+    {"scara", API_StairID, "Scară"},
+    {"balustrada", API_RailingID, "Balustradă"},
+    {"obiect", API_ObjectID, "Obiect"},
+    {"lampa", API_LampID, "Lampă"},
+    {"zona", API_ZoneID, "Zonă (încăpere)"},
+    {"teren", API_MeshID, "Teren (Mesh)"},
+    {"morf", API_MorphID, "Morf"},
+    {"cota", API_DimensionID, "Cotă"},
+    {"text", API_TextID, "Text"},
+    {"eticheta", API_LabelID, "Etichetă"},
+    {"hasura", API_HatchID, "Hașură (Fill)"},
+    {"linie", API_LineID, "Linie"},
+    {"polilinie", API_PolyLineID, "Polilinie"},
+    {"arc", API_ArcID, "Arc / cerc"},
+};
+
+API_ToolBoxItem programata{};
+bool areProgramata = false;
+
+namespace {
+
+constexpr std::size_t kMaxSelectate = 2000;
+
+rapidjson::Document Parametri(const std::string& text) {
+    rapidjson::Document d;
+    d.Parse(text.c_str(), text.size());
+    return d;
+}
+
+bool EsteAdevarat(const rapidjson::Value& o, const char* k) {
+    auto it = o.FindMember(k);
+    return it != o.MemberEnd() && it->value.IsTrue();
+}
+
+struct Alese {
+    GS::Array<API_Neig> vecini;
+    GS::Array<API_Guid> guiduri;
+    int negasite = 0;
+    Int16 etaj = 0;
+};
+
+Alese Alege(const rapidjson::Value& elemente) {
+    Alese a;
+    for (const auto& x : elemente.GetArray()) {
+        if (!x.IsString()) continue;
+        if (a.vecini.size() >= kMaxSelectate) break;
+        std::string text(x.GetString(), x.GetStringLength());
+        for (char& c : text)
+            if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+        API_Elem_Head h{};
+        h.guid = GS::Guid(text.c_str()).ToAPIGuid();
+        API_NeigID neig = APINeig_None;
+        if (ACAPI_Element_GetHeader(&h) != NoError || ACAPI_Element_ElemTypeToNeigID(h.type, neig) != NoError) {
+            ++a.negasite;
+            continue;
+        }
+        if (a.vecini.empty()) a.etaj = h.floorInd;
+        API_Neig n{};
+        n.neigID = neig;
+        n.guid = h.guid;
+        a.vecini.Push(n);
+        a.guiduri.Push(h.guid);
+    }
+    return a;
+}
+
+// Floor plan, the first element's story, and a zoom to all of them; the zoom's code.
+GSErrCode Arata(const Alese& a) {
+    API_WindowInfo fereastra{};
+    if (ACAPI_Window_GetCurrentWindow(&fereastra) != NoError || fereastra.typeID != APIWind_FloorPlanID) {
+        API_WindowInfo plan{};
+        plan.typeID = APIWind_FloorPlanID;
+        ACAPI_Window_ChangeWindow(&plan);
+    }
+    API_StoryCmdType etaj{};
+    etaj.action = APIStory_GoTo;
+    etaj.index = a.etaj;
+    ACAPI_ProjectSetting_ChangeStorySettings(&etaj);
+    return ACAPI_View_ZoomToElements(a.guiduri);
+}
+
+}  // namespace
+
+std::string Selecteaza(const std::string& parametri) {
+    rapidjson::Document d = Parametri(parametri);
+    if (d.HasParseError() || !d.IsObject() || !d.HasMember("elemente") || !d["elemente"].IsArray())
+        throw comenzi::Eroare("parametri invalizi: lipseste lista `elemente` (guid-uri)");
+    bool adauga = EsteAdevarat(d, "adauga");
+    auto z = d.FindMember("zoom");
+    bool zoom = z == d.MemberEnd() || !z->value.IsFalse();
+    Alese a = Alege(d["elemente"]);
+    if (a.vecini.empty()) throw comenzi::Eroare("niciunul dintre elemente nu mai e in model");
+    if (!adauga) ACAPI_Selection_DeselectAll();
+    GSErrCode cod = ACAPI_Selection_Select(a.vecini, true);
+    GSErrCode codZoom = zoom ? Arata(a) : NoError;
+    std::string linie = "selecteaza: " + std::to_string(a.vecini.size()) + " elemente, selectie " + std::to_string(cod);
+    if (zoom) linie += ", zoom " + std::to_string(codZoom);
+    jurnal::Scrie(linie);
+    if (cod != NoError) throw comenzi::Eroare("Archicad n-a putut selecta elementele (cod " + std::to_string(cod) + ")");
+    char raspuns[160];
+    std::snprintf(raspuns, sizeof raspuns, "{\"selectate\":%d,\"negasite\":%d,\"etaj\":%d,\"zoom\":%s}", static_cast<int>(a.vecini.size()),
+                  a.negasite, a.etaj, zoom && codZoom == NoError ? "true" : "false");
+    return raspuns;
+}
+
+std::string Cunoscute() {
+    std::string r;
+    for (const Instrument& u : Tipuri) r += (r.empty() ? "" : ", ") + std::string(u.cheie);
+    return r;
+}
+
+std::string Unealta(const std::string& parametri) {
+    rapidjson::Document d = Parametri(parametri);
+    if (d.HasParseError() || !d.IsObject() || !d.HasMember("unealta") || !d["unealta"].IsString())
+        throw comenzi::Eroare("parametri invalizi: lipseste `unealta`");
+    std::string cheie(d["unealta"].GetString(), d["unealta"].GetStringLength());
+    const Instrument* u = std::find_if(std::begin(Tipuri), std::end(Tipuri), [&](const Instrument& t) { return cheie == t.cheie; });
+    if (u == std::end(Tipuri)) throw comenzi::Eroare("unealta necunoscuta: " + cheie + "; cunosc: " + Cunoscute());
+    bool setari = EsteAdevarat(d, "setari");
+    API_ToolBoxItem articol{};
+    articol.type = ElemType(u->tip);
+    GSErrCode cod = ACAPI_Toolbox_SetToolBoxMode(&articol);
+    jurnal::Scrie("unealta: " + cheie + " activa, cod " + std::to_string(cod) + (setari ? ", setarile programate" : ""));
+    if (cod != NoError)
+        throw comenzi::Eroare("Archicad n-a putut face activa unealta " + std::string(u->eticheta) + " (cod " + std::to_string(cod) +
+                              "); poate e deschis un dialog sau vederea curenta nu o are");
+    const char* stare = "nu";
+    if (setari) {
+        programata = articol;
+        areProgramata = true;
+        if (ACAPI_AddOnAddOnCommunication_CallFromEventLoop(&legatura::Modul, Serviciu, VersiuneServiciu, nullptr, true, nullptr) ==
+            NoError) {
+            stare = "deschise acum in Archicad";
+        } else {
+            areProgramata = false;
+            stare = "nu s-au putut deschide";
+        }
+    }
+    rapidjson::StringBuffer buf;
+    comenzi::Scriitor w(buf);
+    w.StartObject();
+    comenzi::Text(w, "unealta", cheie);
+    comenzi::Text(w, "pentru_om", u->eticheta);
+    w.Key("activa");
+    w.Bool(true);
+    comenzi::Text(w, "setari", stare);
+    w.EndObject();
+    return std::string(buf.GetString(), buf.GetSize());
+}
+
+void DeschideSetarileProgramate() {
+    if (!areProgramata) return;
+    areProgramata = false;
+    API_ToolBoxItem articol = programata;
+    GSErrCode cod = ACAPI_Dialog_SettingsDialog(&articol, nullptr, nullptr);
+    jurnal::Scrie("unealta: dialogul de setari inchis, cod " + std::to_string(cod));
+}
+
+}  // namespace unelte

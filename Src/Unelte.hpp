@@ -1,0 +1,31 @@
+// Selection and tools: "selecteaza" selects and shows elements, "unealta" makes a tool active
+// and can open its settings dialog a moment later, from Archicad's event loop.
+#pragma once
+
+#include <string>
+
+#include "Gazda.hpp"
+
+namespace unelte {
+
+struct Instrument {
+    const char* cheie;
+    API_ElemTypeID tip;
+    const char* eticheta;
+};
+extern const Instrument Tipuri[24];
+
+// The add-on's own module command that opens the pending settings dialog.
+constexpr GSType Serviciu = GSFourCC("VLTU");
+constexpr Int32 VersiuneServiciu = 1;
+
+// The pending settings dialog (fir principal only).
+extern API_ToolBoxItem programata;
+extern bool areProgramata;
+
+std::string Selecteaza(const std::string& parametri);  // fir principal; throws comenzi::Eroare
+std::string Unealta(const std::string& parametri);     // fir principal; throws comenzi::Eroare
+void DeschideSetarileProgramate();                     // fir principal
+std::string Cunoscute();
+
+}  // namespace unelte
