@@ -17,6 +17,7 @@
 #include "Biblioteca.hpp"
 #include "Dosar.hpp"
 #include "Marcaje.hpp"
+#include "Modificari.hpp"
 #include "Platforma.hpp"
 #include "Unelte.hpp"
 
@@ -469,6 +470,7 @@ const Rind kComenzi[] = {
     {"marcheaza", marcaje::Marcheaza},
     {"sterge_marcaje", [](const std::string&) { return marcaje::Sterge(); }},
     {"arata", marcaje::Arata},
+    {"modifica", modificari::Modifica},
     {"selecteaza", unelte::Selecteaza},
     {"unealta", unelte::Unealta},
     {"atribute", atribute::Lista},

@@ -102,4 +102,13 @@ std::string Puncte(const rapidjson::Value& v, std::vector<API_Coord>* colturi);
 // The text as one JSON string value, with its full length.
 void Sir(comenzi::Scriitor& w, const std::string& text);
 
+// Prepares one entry of "operatii" into `rec`: empty text, or the refusal. Nothing changes in the
+// model. // fir principal
+std::string PregatesteTip(const rapidjson::Value& operatie, Operatie* rec);
+// The keys every kind may carry ("strat", "renovare"), checked after the kind accepted. // fir principal
+std::string CheiComune(const rapidjson::Value& operatie, Operatie* rec);
+// The "modifica" command: prepares every operation, then asks for consent by the right road.
+// Throws comenzi::Eroare for refusals. // fir principal
+std::string Modifica(const std::string& parametri);
+
 }  // namespace modificari

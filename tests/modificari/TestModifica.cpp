@@ -1,0 +1,188 @@
+#include "comun/Predare.hpp"
+#include "consimtamint/Scena.hpp"
+#include "Modificari.hpp"
+
+namespace {
+
+using proba::Json;
+using proba::Text;
+
+constexpr const char* kZona = "00000000-0000-0000-0000-0000000000E1";
+constexpr const char* kPerete = "00000000-0000-0000-0000-0000000000A1";
+
+class Modifica : public proba::Consimtamint {
+protected:
+    void SetUp() override {
+        Consimtamint::SetUp();
+        proba::InstaleazaPredarea();
+        proba::Proiect(R"("etaje":[{"index":0,"nume":"Parter","cota":0},{"index":1,"nume":"Etaj","cota":3}],
+            "proprietati":[{"guid":"00000000-0000-0000-0000-00000000FF01","nume":"Cost","tip":"real"},
+                           {"guid":"00000000-0000-0000-0000-00000000FF02","nume":"Bucati","tip":"int"}],
+            "clasificari":[{"guid":"00000000-0000-0000-0000-0000000000C1","nume":"Clase","articole":[
+                {"guid":"00000000-0000-0000-0000-0000000000C2","id":"W","nume":"Perete"}]}],
+            "elemente":[
+              {"tip":"zone","guid":"00000000-0000-0000-0000-0000000000E1","etaj":1,"roomName":"Hol","roomNoStr":"1.02"},
+              {"tip":"wall","guid":"00000000-0000-0000-0000-0000000000A1","begC":[0,0],"endC":[4,0],"thickness":0.3,
+               "proprietati":{"00000000-0000-0000-0000-00000000FF01":12.5}}])");
+        model = gazda::control::ProiectCaText();
+    }
+
+    // Nothing in the project changed (showing elements may change the active story, which is a view).
+    void Neschimbat() { EXPECT_EQ(FaraVedere(gazda::control::ProiectCaText()), FaraVedere(model)); }
+    static std::string FaraVedere(std::string text) {
+        auto a = text.find("\"etaj_activ\"");
+        return a == std::string::npos ? text : text.erase(a, text.find('\n', a) - a);
+    }
+
+    static std::string Op(const std::string& membri) { return "{" + membri + "}"; }
+    static std::string Cerere(const std::string& ops, const std::string& alte = "") {
+        return R"({"operatii":[)" + ops + "]" + (alte.empty() ? "" : "," + alte) + "}";
+    }
+    static std::string Zona(const std::string& extra = "") {
+        return std::string(R"({"tip":"zona","guid":")") + kZona + R"(","nume":"Living")" + extra + "}";
+    }
+
+    std::string model;
+};
+
+TEST_F(Modifica, CerereaEVerificataIntreaga) {
+    std::string multe;
+    for (int i = 0; i < 201; ++i) multe += std::string(i ? "," : "") + Zona();
+    struct Caz {
+        std::string parametri;
+        std::string eroare;
+    };
+    const Caz cazuri[] = {
+        {"[]", "parametri invalizi"},
+        {"x", "parametri invalizi"},
+        {"{}", "parametri invalizi: lipseste lista `operatii`"},
+        {R"({"operatii":{}})", "parametri invalizi: lipseste lista `operatii`"},
+        {Cerere(""), "nicio operatie"},
+        {Cerere(multe), "cel mult 200 operatii o data"},
+        {Cerere(Zona() + "," + Zona() + R"(,{"tip":"Perete"})"),
+         "operatia 3: operație necunoscută: Perete (merg: perete, usa, fereastra, obiect, stalp, scara, placa, incapere, zona, "
+         "proprietate, muta, dimensiuni, sterge); nu s-a modificat nimic"},
+        {Cerere(Zona(R"(,"strat":"Mobilier")")),
+         "operatia 1: `strat` și `renovare` merg doar pe elementele noi (perete, pereti, usa, fereastra, incapere, placa...); nu "
+         "s-a modificat nimic"},
+        {R"({"propunere":"p-necunoscuta","operatii":[]})", acord::NuMaiE("p-necunoscuta")},
+    };
+    for (const Caz& c : cazuri) EXPECT_EQ(proba::Eroare("modifica", c.parametri), c.eroare) << c.parametri.substr(0, 80);
+    EXPECT_TRUE(gazda::control::Afisari().empty());
+    Neschimbat();
+}
+
+TEST_F(Modifica, FelurilePregatiteAici) {
+    struct Caz {
+        std::string op;
+        std::string rezultat;  // the refusal, or "= " + the sentence
+    };
+    const std::string z = std::string(R"("guid":")") + kZona + "\"";
+    const std::string p = std::string(R"("guid":")") + kPerete + "\"";
+    const Caz cazuri[] = {
+        {R"({"fel":"zona"})", "operație fără `tip`"},
+        {R"({"tip":"sterge"})", "operația sterge cere `guid`-ul elementului"},
+        {R"({"tip":"sterge","guid":"nu-e-guid"})", "elementul nu-e-guid nu mai e în model"},
+        {"{\"tip\":\"sterge\"," + z + "}", "= ȘTERGE încăperea 00000000… „Hol”"},
+        {"{\"tip\":\"zona\"," + p + ",\"nume\":\"x\"}", "elementul nu e o zonă (încăpere)"},
+        {"{\"tip\":\"zona\"," + z + "}", "la zonă dai `nume` și/sau `numar`"},
+        {"{\"tip\":\"zona\"," + z + R"(,"nume":"","numar":"1.03"})", "= Zona 1.02 „Hol”: nume → „” număr → „1.03”"},
+        {"{\"tip\":\"zona\"," + z + ",\"numar\":\"" + std::string(32, '9') + "\"}", "numărul e prea lung"},
+        {"{\"tip\":\"muta\"," + p + R"(,"dx":1})", "= Mută elementul 00000000… cu (1.00; 0.00; 0.00) m"},
+        {"{\"tip\":\"muta\"," + p + R"(,"rotire_grade":90,"centru_x":1,"centru_y":2})",
+         "= Mută elementul 00000000…, rotit 90.00° în jurul (1.00; 2.00)"},
+        {"{\"tip\":\"muta\"," + p + R"(,"rotire_grade":90,"centru_x":1})", "la rotire dai și centrul (centru_x, centru_y, în metri)"},
+        {"{\"tip\":\"muta\"," + p + R"(,"dz":300.5})", "deplasarea e în metri; peste 1 km e sigur o greșeală"},
+        {"{\"tip\":\"muta\"," + p + "}", "mutarea nu schimbă nimic (dx, dy, dz, rotire_grade sunt 0)"},
+        {"{\"tip\":\"proprietate\"," + p + R"(,"proprietate":"COST","valoare":2})", "= COST: „12.5” → „2.000000” (00000000…)"},
+        {"{\"tip\":\"proprietate\"," + p + R"(,"proprietate":"Bucati","valoare":2.0})", "proprietatea cere un număr întreg"},
+        {"{\"tip\":\"proprietate\"," + p + R"(,"proprietate":"Pret","valoare":1})", "elementul nu are proprietatea „Pret”"},
+        {"{\"tip\":\"clasificare\"," + p + R"(,"clasa":"W"})", "= peretele 00000000…: clasificare → W Perete (Clase)"},
+        {"{\"tip\":\"clasificare\"," + p + R"(,"clasa":"X"})", "clasa „X” nu e în sistemele de clasificare ale proiectului"},
+        {R"({"tip":"unitati","lungime":"m","zecimale":3})", "= Unitățile de lucru: lungime m → m, zecimale 2 → 3"},
+        {R"({"tip":"unitati","zecimale":5})", "zecimalele merg de la 0 la 4"},
+        {R"({"tip":"unitati","zecimale":2.5})", "la unitati dai `lungime` și/sau `zecimale`"},
+        {R"({"tip":"unitati","lungime":"M"})", "la unitati, `lungime` e m, dm, cm sau mm"},
+    };
+    for (const Caz& c : cazuri) {
+        auto d = Json(c.op);
+        modificari::Operatie rec;
+        std::string motiv = modificari::PregatesteTip(d, &rec);
+        std::string rezultat = motiv.empty() ? "= " + rec.descriere : motiv;
+        EXPECT_EQ(rezultat, c.rezultat) << c.op;
+    }
+    Neschimbat();
+}
+
+// A new chat proposal: nothing changes, its targets are marked, and the "da" brings it back once.
+TEST_F(Modifica, PropunereInChat) {
+    std::string ops = Zona() + ",{\"tip\":\"sterge\",\"guid\":\"" + kZona + "\"}";
+    auto f = proba::Trimite("modifica", Cerere(ops, R"("acord":"chat","cererea_omului":"redenumeste holul")"));
+    auto r = proba::Asteapta(f);
+    ASSERT_TRUE(r.ok) << r.eroare;
+    auto d = Json(r.rezultat);
+    std::string id = d["propunere"].GetString();
+    EXPECT_EQ(Text(d), R"({"modificat":false,"propunere":")" + id +
+                           R"(","valabila_minute":10,"evidentiate":2,"schimbari":[{"tip":"zona","descriere":"Zona 1.02 „Hol”: )"
+                           R"(nume → „Living”"},{"tip":"sterge","descriere":"ȘTERGE încăperea 00000000… „Hol”"}]})");
+    EXPECT_EQ(gazda::control::Evidentiere().size(), 1u);
+    EXPECT_TRUE(gazda::control::Afisari().empty());
+    Neschimbat();
+
+    auto g = proba::Trimite("modifica", R"({"propunere":")" + id + R"(","plan":"p","acord":"dialog"})");
+    r = proba::Asteapta(g);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.eroare.find("nu s-a modificat nimic"), std::string::npos);
+    EXPECT_NE(JurnalNou().find("modifica: propunerea " + id + " aprobata in chat (2 operatii)"), std::string::npos);
+    EXPECT_EQ(proba::Eroare("modifica", R"({"propunere":")" + id + R"("})"), acord::NuMaiE(id));
+    EXPECT_TRUE(gazda::control::Afisari().empty());
+}
+
+TEST_F(Modifica, PlanulAcoperaSauNu) {
+    plan::Activeaza("p1", "holul", {"zona"}, {1}, 10, proba::acum + std::chrono::hours(1));
+    auto f = proba::Trimite("modifica", Cerere(Zona(), R"("plan":"p1")"));
+    auto r = proba::Asteapta(f);
+    EXPECT_NE(r.eroare.find("nu s-a modificat nimic"), std::string::npos);
+    EXPECT_NE(JurnalNou().find("modifica: in planul p1, fara dialog (1 operatii)"), std::string::npos);
+    EXPECT_TRUE(gazda::control::Afisari().empty());
+
+    // Outside the plan: the proposal says why, and so does the dialog.
+    std::string sterge = std::string(R"({"tip":"sterge","guid":")") + kZona + "\"}";
+    auto g = proba::Trimite("modifica", Cerere(sterge, R"("plan":"p1","acord":"chat")"));
+    r = proba::Asteapta(g);
+    ASSERT_TRUE(r.ok) << r.eroare;
+    EXPECT_TRUE(Json(r.rezultat).HasMember("in_afara_planului"));
+    gazda::control::Apasa(1);  // Renunță
+    auto h = proba::Trimite("modifica", Cerere(sterge, R"("plan":"p1","acord":"Chat")"));
+    r = proba::Asteapta(h);
+    ASSERT_TRUE(r.ok) << r.eroare;
+    auto d = Json(r.rezultat);
+    EXPECT_STREQ(d["motiv"].GetString(), "omul a refuzat in Archicad");
+    ASSERT_TRUE(d.HasMember("in_afara_planului"));
+    EXPECT_EQ(gazda::control::Afisari().back().mic.rfind("Asta iese din planul aprobat (", 0), 0u);
+    Neschimbat();
+}
+
+TEST_F(Modifica, DialogulArataCeSeSchimba) {
+    std::string ops;
+    for (int i = 0; i < 16; ++i) ops += std::string(i ? "," : "") + Zona();
+    gazda::control::Apasa(1);
+    auto f = proba::Trimite("modifica", Cerere(ops, R"("motiv":")" + std::string(300, 'm') + "\""));
+    auto r = proba::Asteapta(f);
+    ASSERT_TRUE(r.ok) << r.eroare;
+    EXPECT_EQ(r.rezultat, R"({"modificat":false,"motiv":"omul a refuzat in Archicad"})");
+    auto a = gazda::control::Afisari().back();
+    EXPECT_EQ(a.mare, "Modific modelul?");
+    EXPECT_EQ(a.butoane[1], "Modifică");
+    EXPECT_EQ(a.mic.rfind("AI-ul cere să modifice 16 lucruri în model (" + std::string(200, 'm') + "):\n", 0), 0u) << a.mic;
+    EXPECT_NE(a.mic.find("  ... și încă 1\n\nToate se anulează dintr-o dată cu Undo."), std::string::npos);
+
+    gazda::control::Apasa(2);  // Modifică
+    auto g = proba::Trimite("modifica", Cerere(Zona()));
+    r = proba::Asteapta(g);
+    EXPECT_NE(r.eroare.find("nu s-a modificat nimic"), std::string::npos);
+    EXPECT_EQ(gazda::control::Afisari().back().mic.rfind("AI-ul cere să modifice 1 lucru în model:\n", 0), 0u);
+    Neschimbat();
+}
+
+}  // namespace
