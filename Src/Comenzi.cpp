@@ -1361,6 +1361,7 @@ void MembriiSuprafete(Scriitor& w, const API_Element& e, const API_ElementQuanti
 // parts without a readable name are left out.
 void Obiectele(Scriitor& w, const CerereCantitati& c) {
     std::map<std::pair<Int16, std::string>, int> numar;
+    std::map<Int32, std::string> piese;  // library-part names, read once per part
     GS::Array<API_Guid> lista;
     if (ElementeleTipului(c, API_ObjectID, &lista))
         for (const auto& g : lista) {
@@ -1369,12 +1370,15 @@ void Obiectele(Scriitor& w, const CerereCantitati& c) {
             if (ACAPI_Element_Get(&e) != NoError || (c.areEtaj && e.header.floorInd != c.etaj) || e.object.owner != APINULLGuid ||
                 e.object.libInd <= 0)
                 continue;
-            API_LibPart piesa{};
-            piesa.index = e.object.libInd;
-            GSErrCode cod = ACAPI_LibraryPart_Get(&piesa);
-            delete piesa.location;
-            std::string nume = cod == NoError ? Utf8(GS::UniString(piesa.docu_UName)) : std::string();
-            if (!nume.empty()) ++numar[{e.header.floorInd, nume}];
+            auto [piesa, noua] = piese.try_emplace(e.object.libInd);
+            if (noua) {
+                API_LibPart p{};
+                p.index = e.object.libInd;
+                GSErrCode cod = ACAPI_LibraryPart_Get(&p);
+                delete p.location;
+                if (cod == NoError) piesa->second = Utf8(GS::UniString(p.docu_UName));
+            }
+            if (!piesa->second.empty()) ++numar[{e.header.floorInd, piesa->second}];
         }
     w.Key("obiecte");
     w.StartArray();
