@@ -222,8 +222,9 @@ bool Clasa(const std::string& sistem, const std::string& articol, API_Guid* guid
         if (!CautaInArbore(radacini, art, &gasit, 0)) continue;
         *guid = gasit.guid;
         std::string e = Utf8(gasit.id);
-        if (!gasit.name.IsEmpty()) e += " " + Utf8(gasit.name);
-        *eticheta = e + " (" + Utf8(s.name) + ")";
+        if (!gasit.name.IsEmpty()) e.append(" ").append(Utf8(gasit.name));
+        e.append(" (").append(Utf8(s.name)).append(")");
+        *eticheta = std::move(e);
         return true;
     }
     return false;

@@ -96,6 +96,19 @@ std::size_t Intrari(T** h) {
     return h == nullptr ? 0 : static_cast<std::size_t>(BMGetHandleSize(reinterpret_cast<GSHandle>(h))) / sizeof(T);
 }
 
+// The structure members, the attribute names given by `nume` (a reader, or a cache of one).
+template <class Nume>
+void StructuraCu(Scriitor& w, API_ModelElemStructureType tip, const API_AttributeIndex& material, const API_AttributeIndex* compozit,
+                 Nume&& nume) {
+    if (tip == API_BasicStructure) {
+        Text(w, "material", nume(API_BuildingMaterialID, material));
+    } else if (tip == API_CompositeStructure && compozit != nullptr) {
+        Text(w, "compozit", nume(API_CompWallID, *compozit));
+    } else if (tip == API_ProfileStructure) {
+        Text(w, "structura", "profil");
+    }
+}
+
 bool Obiect(const rapidjson::Document& d) { return !d.HasParseError() && d.IsObject(); }
 
 const rapidjson::Value* Membru(const rapidjson::Value& o, const char* k) {
@@ -610,13 +623,7 @@ void ScrieEtaj(Scriitor& w, const Etaj& etaj) {
 
 void ScrieStructura(Scriitor& w, API_ModelElemStructureType tip, const API_AttributeIndex& material,
                     const API_AttributeIndex* compozit) {
-    if (tip == API_BasicStructure) {
-        Text(w, "material", NumeAtribut(API_BuildingMaterialID, material));
-    } else if (tip == API_CompositeStructure && compozit != nullptr) {
-        Text(w, "compozit", NumeAtribut(API_CompWallID, *compozit));
-    } else if (tip == API_ProfileStructure) {
-        Text(w, "structura", "profil");
-    }
+    StructuraCu(w, tip, material, compozit, NumeAtribut);
 }
 
 void ScrieZona(Scriitor& w, const API_Element& zona) {
@@ -1171,6 +1178,25 @@ struct Parcurgere {
     }
 };
 
+// Attribute names and composite skins read once per command: the project does not change while
+// a read command runs, and a large project names the same few attributes thousands of times.
+class Atribute {
+public:
+    const std::string& Nume(API_AttrTypeID tip, const API_AttributeIndex& index) {
+        auto [it, nou] = nume.try_emplace({tip, index.value});
+        if (nou) it->second = NumeAtribut(tip, index);
+        return it->second;
+    }
+    const std::vector<Strat>& Straturi(const API_AttributeIndex& index);
+    auto Numitor() {
+        return [this](API_AttrTypeID tip, const API_AttributeIndex& index) { return Nume(tip, index); };
+    }
+
+private:
+    std::map<std::pair<Int32, Int32>, std::string> nume;
+    std::map<Int32, std::vector<Strat>> straturi;
+};
+
 void Antet(Scriitor& w, const API_Element& e, const char* cheie) {
     Text(w, "guid", Utf8(GS::Guid(e.header.guid).ToUniString()));
     Text(w, "tip", cheie);
@@ -1189,6 +1215,14 @@ void StructuraCompusa(const API_Element& e, API_ModelElemStructureType* tip, API
         case API_ShellID: *tip = e.shell.modelElemStructureType, *compozit = e.shell.composite; break;
         default: *tip = static_cast<API_ModelElemStructureType>(-1); break;
     }
+}
+
+std::vector<Strat> StraturileCompozitului(const API_AttributeIndex& index);
+
+const std::vector<Strat>& Atribute::Straturi(const API_AttributeIndex& index) {
+    auto [it, nou] = straturi.try_emplace(index.value);
+    if (nou) it->second = StraturileCompozitului(index);
+    return it->second;
 }
 
 std::vector<Strat> StraturileCompozitului(const API_AttributeIndex& index) {
@@ -1221,23 +1255,24 @@ int StratulPartii(const std::vector<Strat>& straturi, std::vector<bool>& luate, 
     return gasit;
 }
 
-void InregistrareMateriale(Scriitor& w, const API_Element& e, const char* cheie, const GS::Array<API_CompositeQuantity>& parti) {
+void InregistrareMateriale(Scriitor& w, const API_Element& e, const char* cheie, const GS::Array<API_CompositeQuantity>& parti,
+                           Atribute& atribute) {
+    static const std::vector<Strat> kNiciunul;
     API_ModelElemStructureType structura;
     API_AttributeIndex compozit{};
     StructuraCompusa(e, &structura, &compozit);
-    std::vector<Strat> straturi;
-    if (structura == API_CompositeStructure) straturi = StraturileCompozitului(compozit);
+    const std::vector<Strat>& straturi = structura == API_CompositeStructure ? atribute.Straturi(compozit) : kNiciunul;
     std::vector<bool> luate(straturi.size(), false);
     w.StartObject();
     Antet(w, e, cheie);
-    if (structura == API_CompositeStructure) Text(w, "compozit", NumeAtribut(API_CompWallID, compozit));
+    if (structura == API_CompositeStructure) Text(w, "compozit", atribute.Nume(API_CompWallID, compozit));
     else if (structura == API_ProfileStructure) Text(w, "structura", "profil");
     w.Key("straturi");
     w.StartArray();
     for (std::size_t i = 0; i < parti.size(); ++i) {
         const API_CompositeQuantity& p = parti[i];
         w.StartObject();
-        Text(w, "material", NumeAtribut(API_BuildingMaterialID, p.buildMatIndices));
+        Text(w, "material", atribute.Nume(API_BuildingMaterialID, p.buildMatIndices));
         Numar(w, "volum_m3", p.volumes, 3);
         Numar(w, "arie_proiectata_m2", p.projectedArea, 3);
         int s = StratulPartii(straturi, luate, parti.size(), i, p.buildMatIndices);
@@ -1250,10 +1285,10 @@ void InregistrareMateriale(Scriitor& w, const API_Element& e, const char* cheie,
 
 // ---- "suprafete" ----
 
-void MembriiZonei(Scriitor& w, const API_Element& e, const API_ZoneAllQuantity& q) {
+void MembriiZonei(Scriitor& w, const API_Element& e, const API_ZoneAllQuantity& q, Atribute& atribute) {
     Text(w, "nume", Utf8(GS::UniString(e.zone.roomName)));
     Text(w, "numar", Utf8(GS::UniString(e.zone.roomNoStr)));
-    std::string categorie = NumeAtribut(API_ZoneCatID, e.zone.catInd);
+    const std::string& categorie = atribute.Nume(API_ZoneCatID, e.zone.catInd);
     if (!categorie.empty()) Text(w, "categorie", categorie);
     Numar(w, "arie_m2", q.area, 3);
     Numar(w, "arie_neta_m2", q.netArea, 3);
@@ -1276,9 +1311,12 @@ void Fete(Scriitor& w, double sus, double jos, double margini, double perimetru,
     Numar(w, "volum_m3", volum, 3);
 }
 
-void MembriiSuprafete(Scriitor& w, const API_Element& e, const API_ElementQuantity& q) {
+void MembriiSuprafete(Scriitor& w, const API_Element& e, const API_ElementQuantity& q, Atribute& atribute) {
+    auto ScrieStructura = [&](API_ModelElemStructureType tip, const API_AttributeIndex& material, const API_AttributeIndex* compozit) {
+        StructuraCu(w, tip, material, compozit, atribute.Numitor());
+    };
     switch (e.header.type.typeID) {
-        case API_ZoneID: MembriiZonei(w, e, q.zone); break;
+        case API_ZoneID: MembriiZonei(w, e, q.zone, atribute); break;
         case API_WallID:
             Numar(w, "lungime_m", q.wall.refLineLength, 3);
             Numar(w, "grosime_m", e.wall.thickness, 3);
@@ -1287,20 +1325,20 @@ void MembriiSuprafete(Scriitor& w, const API_Element& e, const API_ElementQuanti
             Numar(w, "usi_m2", q.wall.doorsSurf, 3);
             Numar(w, "ferestre_m2", q.wall.windowsSurf, 3);
             Numar(w, "volum_m3", q.wall.volume, 3);
-            ScrieStructura(w, e.wall.modelElemStructureType, e.wall.buildingMaterial, &e.wall.composite);
+            ScrieStructura(e.wall.modelElemStructureType, e.wall.buildingMaterial, &e.wall.composite);
             break;
         case API_SlabID:
             Fete(w, q.slab.topSurface, q.slab.bottomSurface, q.slab.edgeSurface, q.slab.perimeter, q.slab.volume);
             Numar(w, "grosime_m", e.slab.thickness, 3);
-            ScrieStructura(w, e.slab.modelElemStructureType, e.slab.buildingMaterial, &e.slab.composite);
+            ScrieStructura(e.slab.modelElemStructureType, e.slab.buildingMaterial, &e.slab.composite);
             break;
         case API_RoofID:
             Fete(w, q.roof.topSurface, q.roof.bottomSurface, q.roof.edgeSurface, q.roof.perimeter, q.roof.volume);
-            ScrieStructura(w, e.roof.modelElemStructureType, e.roof.buildingMaterial, &e.roof.composite);
+            ScrieStructura(e.roof.modelElemStructureType, e.roof.buildingMaterial, &e.roof.composite);
             break;
         case API_ShellID:
             Fete(w, q.shell.referenceSurface, q.shell.oppositeSurface, q.shell.edgeSurface, q.shell.perimeter, q.shell.volume);
-            ScrieStructura(w, e.shell.modelElemStructureType, e.shell.buildingMaterial, &e.shell.composite);
+            ScrieStructura(e.shell.modelElemStructureType, e.shell.buildingMaterial, &e.shell.composite);
             break;
         case API_ColumnID:
             Numar(w, "lateral_m2", q.column.coreSurface, 3);
@@ -1326,6 +1364,7 @@ void MembriiSuprafete(Scriitor& w, const API_Element& e, const API_ElementQuanti
 // parts without a readable name are left out.
 void Obiectele(Scriitor& w, const CerereCantitati& c) {
     std::map<std::pair<Int16, std::string>, int> numar;
+    std::map<Int32, std::string> piese;  // library-part names, read once per part
     GS::Array<API_Guid> lista;
     if (ElementeleTipului(c, API_ObjectID, &lista))
         for (const auto& g : lista) {
@@ -1334,12 +1373,15 @@ void Obiectele(Scriitor& w, const CerereCantitati& c) {
             if (ACAPI_Element_Get(&e) != NoError || (c.areEtaj && e.header.floorInd != c.etaj) || e.object.owner != APINULLGuid ||
                 e.object.libInd <= 0)
                 continue;
-            API_LibPart piesa{};
-            piesa.index = e.object.libInd;
-            GSErrCode cod = ACAPI_LibraryPart_Get(&piesa);
-            delete piesa.location;
-            std::string nume = cod == NoError ? Utf8(GS::UniString(piesa.docu_UName)) : std::string();
-            if (!nume.empty()) ++numar[{e.header.floorInd, nume}];
+            auto [piesa, noua] = piese.try_emplace(e.object.libInd);
+            if (noua) {
+                API_LibPart p{};
+                p.index = e.object.libInd;
+                GSErrCode cod = ACAPI_LibraryPart_Get(&p);
+                delete p.location;
+                if (cod == NoError) piesa->second = Utf8(GS::UniString(p.docu_UName));
+            }
+            if (!piesa->second.empty()) ++numar[{e.header.floorInd, piesa->second}];
         }
     w.Key("obiecte");
     w.StartArray();
@@ -1374,10 +1416,11 @@ std::string Materiale(const std::string& parametri) {
         w.Key("elemente");
         w.StartArray();
         Parcurgere p{c, true};
+        Atribute atribute;
         for (std::size_t i = 0; i < std::size(kTipuri); ++i)
             if (cerut[i])
                 p.Tipul(kTipuri[i], [&](const API_Element& e, const Lot& lot, std::size_t k) {
-                    InregistrareMateriale(w, e, kTipuri[i].cheie, lot.compozite[k]);
+                    InregistrareMateriale(w, e, kTipuri[i].cheie, lot.compozite[k], atribute);
                 });
         w.EndArray();
         w.Key("trunchiat");
@@ -1396,11 +1439,12 @@ std::string Suprafete(const std::string& parametri) {
         w.Key("elemente");
         w.StartArray();
         Parcurgere p{c, false};
+        Atribute atribute;
         for (const TipCantitati& t : kTipuri)
             p.Tipul(t, [&](const API_Element& e, const Lot& lot, std::size_t k) {
                 w.StartObject();
                 Antet(w, e, t.cheie);
-                MembriiSuprafete(w, e, lot.cantitati[k]);
+                MembriiSuprafete(w, e, lot.cantitati[k], atribute);
                 w.EndObject();
             });
         w.EndArray();

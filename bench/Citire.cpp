@@ -6,42 +6,13 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <string>
 
 #include "Comenzi.hpp"
 #include "Control.hpp"
 
-namespace {
-
-std::atomic<std::size_t> acum{0};
-std::atomic<std::size_t> varf{0};
-
-void Numara(std::size_t n) {
-    std::size_t v = acum.fetch_add(n) + n;
-    std::size_t p = varf.load();
-    while (v > p && !varf.compare_exchange_weak(p, v)) {
-    }
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-    void* p = std::malloc(n + 16);
-    if (p == nullptr) throw std::bad_alloc();
-    *static_cast<std::size_t*>(p) = n;
-    Numara(n);
-    return static_cast<char*>(p) + 16;
-}
-void operator delete(void* p) noexcept {
-    if (p == nullptr) return;
-    char* b = static_cast<char*>(p) - 16;
-    acum.fetch_sub(*reinterpret_cast<std::size_t*>(b));
-    std::free(b);
-}
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+#include "Comun.hpp"
 
 namespace {
 
@@ -59,25 +30,9 @@ std::string ProiectGenerat(int n) {
         R"({"tip":"column","etaj":%d,"origoPos":[%d,%d],"height":3})",
         R"({"tip":"beam","etaj":%d,"begC":[%d,0],"endC":[%d,4]})",
     };
-    std::string s = R"({"format":"gazda","versiune":29,"etaje":[{"index":0,"nume":"P","cota":0},{"index":1,"nume":"E1","cota":3},)"
-                    R"({"index":2,"nume":"E2","cota":6},{"index":3,"nume":"E3","cota":9}],)"
-                    R"("atribute":{"12":[{"index":1,"nume":"Beton"}],"3":[{"index":1,"nume":"Hasura"}]},)"
-                    R"("biblioteca":[{"index":1,"nume":"Scaun"}],"elemente":[)";
-    char buf[512];
-    for (int i = 0; i < n; ++i) {
-        std::snprintf(buf, sizeof buf, modele[i % 10], i % 4, i, i + 1);
-        if (i) s += ',';
-        s += buf;
-    }
-    return s + "]}";
-}
-
-void Incarca(int n) {
-    static int incarcat = -1;
-    if (incarcat == n) return;
-    gazda::control::SeteazaFirulPrincipal();
-    if (gazda::control::IncarcaProiectDinText(ProiectGenerat(n)) != NoError) std::abort();
-    incarcat = n;
+    return ProiectDin(modele, n,
+                      R"("atribute":{"12":[{"index":1,"nume":"Beton"}],"3":[{"index":1,"nume":"Hasura"}]},)"
+                    R"("biblioteca":[{"index":1,"nume":"Scaun"}])");
 }
 
 const char* const kElemente =
@@ -93,22 +48,13 @@ std::string Scrie(const rapidjson::Document& d) {
     return std::string(b.GetString(), b.GetSize());
 }
 
-void Masoara(benchmark::State& st, const std::function<std::size_t()>& pas) {
-    std::size_t octeti = 0;
-    varf = acum.load();
-    std::size_t baza = acum.load();
-    for (auto _ : st) octeti = pas();
-    st.counters["varf"] = static_cast<double>(varf.load() - baza);
-    st.counters["octeti"] = static_cast<double>(octeti);
-}
-
 void BM_Elemente(benchmark::State& st) {
-    Incarca(static_cast<int>(st.range(0)));
+    Incarca(static_cast<int>(st.range(0)), ProiectGenerat);
     Masoara(st, [] { return comenzi::Executa("elemente", kElemente).size(); });
 }
 
 void BM_ElementePodea(benchmark::State& st) {
-    Incarca(static_cast<int>(st.range(0)));
+    Incarca(static_cast<int>(st.range(0)), ProiectGenerat);
     rapidjson::Document raspuns;
     raspuns.Parse(comenzi::Executa("elemente", kElemente).c_str());
     Masoara(st, [&] {
@@ -134,12 +80,12 @@ void BM_ElementePodea(benchmark::State& st) {
 }
 
 void BM_Rezumat(benchmark::State& st) {
-    Incarca(static_cast<int>(st.range(0)));
+    Incarca(static_cast<int>(st.range(0)), ProiectGenerat);
     Masoara(st, [] { return comenzi::Executa("rezumat", "{}").size(); });
 }
 
 void BM_RezumatPodea(benchmark::State& st) {
-    Incarca(static_cast<int>(st.range(0)));
+    Incarca(static_cast<int>(st.range(0)), ProiectGenerat);
     rapidjson::Document raspuns;
     raspuns.Parse(comenzi::Executa("rezumat", "{}").c_str());
     Masoara(st, [&] {
