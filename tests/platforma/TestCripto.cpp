@@ -44,14 +44,14 @@ TEST(Semnatura, IntregDer) {
     Octeti mare(32, 0x11);
     mare[0] = 0x80;
     Octeti asteptat{0x02, 0x21, 0x00};
-    asteptat.insert(asteptat.end(), mare.begin(), mare.end());
+    for (unsigned char b : mare) asteptat.push_back(b);
     EXPECT_EQ(Der(mare), asteptat);
 
     Octeti mic(32, 0x22);
     mic[0] = mic[1] = mic[2] = 0x00;
     mic[3] = 0x7F;
     asteptat = {0x02, 0x1D};
-    asteptat.insert(asteptat.end(), mic.begin() + 3, mic.end());
+    for (std::size_t i = 3; i < mic.size(); ++i) asteptat.push_back(mic[i]);
     EXPECT_EQ(Der(mic), asteptat);
 
     EXPECT_EQ(Der(Octeti(32, 0)), (Octeti{0x02, 0x01, 0x00}));
