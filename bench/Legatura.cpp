@@ -30,6 +30,9 @@ std::string Sample() { return std::string(VELTO_SOURCE_DIR) + "/exemple/casa.pln
 
 // ---- the add-on, loaded by the host, against the service ----
 
+std::atomic<long> raspunsuri{0};
+std::atomic<long> tinta{0};
+
 void BM_DrumComplet(benchmark::State& st) {
     static bool pornit = [] {
         setenv("VELTO_SERVER", Service().Adresa().c_str(), 1);
@@ -38,17 +41,25 @@ void BM_DrumComplet(benchmark::State& st) {
         if (!gazda::control::IncarcaAddOn(VELTO_MODUL).empty()) std::abort();
         gazda::control::IncarcaProiect(Sample());
         gazda::control::Eveniment(APINotify_Open);
-        // An answer reaching the service wakes the host's loop, so the wait below ends at once.
-        Service().LaFiecareCerere([](const serviciu::Cerere&) { gazda::control::Posteaza([] {}); });
+        // An answer reaching the service is counted and wakes the host's loop, so the wait below
+        // ends at once without searching the service's records.
+        Service().LaFiecareCerere([](const serviciu::Cerere& c) {
+            if (c.cale == "/archicad/raspuns" && ++raspunsuri >= tinta.load()) gazda::control::Posteaza([] {});
+        });
         return true;
     }();
     (void)pornit;
+    // Commands wait in the service's queue, as they do for the floor, so each long poll finds one.
+    constexpr int kPeRand = 50;
     long n = 0;
     for (auto _ : st) {
-        std::string id = "d";
-        id += std::to_string(n++);
-        Service().AdaugaComanda({id, "rezumat", "{}"});
-        gazda::control::RuleazaPanaCand([&] { return Service().Raspunsul(id).has_value(); }, 10s);
+        tinta = raspunsuri.load() + kPeRand;
+        for (int i = 0; i < kPeRand; ++i) {
+            std::string id = "d";
+            id += std::to_string(n++);
+            Service().AdaugaComanda({id, "rezumat", "{}"});
+        }
+        gazda::control::RuleazaPanaCand([&] { return raspunsuri.load() >= tinta.load(); }, 30s);
     }
     st.counters["comenzi_pe_s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
     st.counters["cereri_pe_s"] = benchmark::Counter(2.0 * static_cast<double>(n), benchmark::Counter::kIsRate);
