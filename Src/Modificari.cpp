@@ -8,6 +8,7 @@
 #include "Atribute.hpp"
 #include "Jurnal.hpp"
 #include "Marcaje.hpp"
+#include "Modelare/Paza.hpp"
 #include "Plan.hpp"
 #include "Platforma.hpp"
 #include "Setari/Comun.hpp"
@@ -15,6 +16,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace modificari {
 
@@ -611,13 +613,6 @@ bool InPlan(const Cerere& c, const std::vector<Operatie>& lista, std::string* mo
     return plan::Acopera(c.plan, tipuri, etaje, motiv);
 }
 
-// With consent: what applying the request will be. Until then nothing is changed and the
-// assistant is told so.
-[[noreturn]] void Aplica(const std::vector<Operatie>& lista, const char* acordul) {
-    jurnal::Scrie("modifica: " + std::to_string(lista.size()) + " operatii cu acord (" + acordul + "), inca neaplicabile");
-    throw comenzi::Eroare("acordul s-a primit, dar aplicarea modificarilor nu e inca disponibila in acest add-on; nu s-a modificat nimic");
-}
-
 }  // namespace
 
 std::string Modifica(const std::string& parametri) {
@@ -628,18 +623,675 @@ std::string Modifica(const std::string& parametri) {
     std::string n = std::to_string(lista.size());
     if (!c.propunere.empty()) {
         jurnal::Scrie("modifica: propunerea " + c.propunere + " aprobata in chat (" + n + " operatii)");
-        Aplica(lista, "chat");
+        return AplicaCererea(lista, Acord::Chat, c.plan, acoperit, motivPlan);
     }
     if (acoperit) {
         jurnal::Scrie("modifica: in planul " + c.plan + ", fara dialog (" + n + " operatii)");
-        Aplica(lista, "plan");
+        return AplicaCererea(lista, Acord::Plan, c.plan, acoperit, motivPlan);
     }
     if (c.chat) return Propune(c, lista, motivPlan);
     if (!IntreabaOmul(c, lista, motivPlan)) {
         jurnal::Scrie("modifica: refuzat de om");
         return Refuzat(c, motivPlan);
     }
-    Aplica(lista, "dialog");
+    return AplicaCererea(lista, Acord::Dialog, c.plan, acoperit, motivPlan);
+}
+
+}  // namespace modificari
+
+// ==== Applying an agreed request ====================================================================
+
+
+namespace modificari {
+
+namespace {
+
+constexpr GSErrCode kFaraContur = -2130313102;  // no closed polygon around the room's point
+constexpr GSErrCode kZonaRefuzata = -2130313112;
+
+// A memo released whatever happens.
+struct Memo {
+    API_ElementMemo m{};
+    Memo() = default;
+    Memo(const Memo&) = delete;
+    Memo& operator=(const Memo&) = delete;
+    ~Memo() { ACAPI_DisposeElemMemoHdls(&m); }
+};
+
+std::string Rezultat(GSErrCode err) { return err == NoError ? std::string() : Cod(err); }
+
+std::string Perete(Operatie& rec) {
+    API_Element e{};
+    e.header.type = ElemType(API_WallID);
+    if (GSErrCode err = ACAPI_Element_GetDefaults(&e, nullptr); err != NoError)
+        return "setările implicite ale peretelui nu se pot citi (" + Cod(err) + ")";
+    e.header.floorInd = rec.etaj;
+    e.wall.begC = API_Coord{rec.x1, rec.y1};
+    e.wall.endC = API_Coord{rec.x2, rec.y2};
+    if (rec.grosime > 0) e.wall.thickness = e.wall.thickness1 = rec.grosime;
+    if (rec.inaltime > 0) {
+        e.wall.height = rec.inaltime;
+        e.wall.relativeTopStory = 0;
+    }
+    if (rec.grosime > 0 && e.wall.modelElemStructureType == API_CompositeStructure) {
+        e.wall.modelElemStructureType = API_BasicStructure;
+        if (ACAPI_Element_Create(&e, nullptr) == NoError) {
+            rec.guid = e.header.guid;
+            rec.atentie = "peretele are structură simplă (materialul " + NumeAtribut(API_BuildingMaterialID, e.wall.buildingMaterial) +
+                          "), nu compozitul uneltei, ca să aibă grosimea cerută; compozitul îl pui cu operația `compozit`";
+            return {};
+        }
+        e.wall.modelElemStructureType = API_CompositeStructure;
+    }
+    GSErrCode err = ACAPI_Element_Create(&e, nullptr);
+    if (err == NoError) rec.guid = e.header.guid;
+    return Rezultat(err);
+}
+
+std::string Muta(const Operatie& rec) {
+    API_NeigID neig{};
+    if (GSErrCode err = ACAPI_Element_ElemTypeToNeigID(rec.cap.type, neig); err != NoError)
+        return "elementul nu se poate muta (" + Cod(err) + ")";
+    GS::Array<API_Neig> lista;
+    lista.Push(API_Neig{neig, rec.guid, 0});
+    GSErrCode err = NoError;
+    if (rec.dx != 0 || rec.dy != 0 || rec.dz != 0) {
+        API_EditPars p{};
+        p.typeID = APIEdit_Drag;
+        p.withDelete = true;
+        p.endC = API_Coord3D{rec.dx, rec.dy, rec.dz};
+        if ((err = ACAPI_Element_Edit(&lista, p)) != NoError) return Cod(err);
+    }
+    if (rec.unghi != 0) {
+        double t = rec.unghi * M_PI / 180.0;
+        API_EditPars p{};
+        p.typeID = APIEdit_Rotate;
+        p.withDelete = true;
+        p.origC = API_Coord3D{rec.centruX, rec.centruY, 0};
+        p.begC = API_Coord3D{rec.centruX + 1, rec.centruY, 0};
+        p.endC = API_Coord3D{rec.centruX + std::cos(t), rec.centruY + std::sin(t), 0};
+        err = ACAPI_Element_Edit(&lista, p);
+    }
+    return Rezultat(err);
+}
+
+std::string Zona(const Operatie& rec) {
+    API_Element e{};
+    e.header.guid = rec.guid;
+    if (GSErrCode err = ACAPI_Element_Get(&e); err != NoError) return Cod(err);
+    API_Element masca{};
+    if (rec.primul) {
+        GS::ucsncpy(e.zone.roomName, rec.numeZona.ToUStr(), 255);
+        e.zone.roomName[std::min<std::size_t>(rec.numeZona.GetLength(), 255)] = 0;
+        ACAPI_SetMaskField(masca.zone.roomName);
+    }
+    if (rec.alDoilea) {
+        GS::ucsncpy(e.zone.roomNoStr, rec.numarZona.ToUStr(), 31);
+        e.zone.roomNoStr[std::min<std::size_t>(rec.numarZona.GetLength(), 31)] = 0;
+        ACAPI_SetMaskField(masca.zone.roomNoStr);
+    }
+    return Rezultat(ACAPI_Element_Change(&e, &masca, nullptr, 0, true));
+}
+
+std::string Unitati(const Operatie& rec) {
+    API_WorkingUnitPrefs u{};
+    if (GSErrCode err = ACAPI_ProjectSetting_GetPreferences(&u, APIPrefs_WorkingUnitsID); err != NoError) return Cod(err);
+    if (rec.areUnitate) u.lengthUnit = static_cast<API_LengthTypeID>(rec.unitate);
+    if (rec.zecimale >= 0) u.lenDecimals = rec.zecimale;
+    return Rezultat(ACAPI_ProjectSetting_SetPreferences(&u, APIPrefs_WorkingUnitsID));
+}
+
+API_ElemTypeID TipDinImplicite(const std::string& tip) {
+    if (tip == "stalp") return API_ColumnID;
+    if (tip == "grinda") return API_BeamID;
+    if (tip == "acoperis") return API_RoofID;
+    if (tip == "scara") return API_StairID;
+    if (tip == "placa") return API_SlabID;
+    if (tip == "usa") return API_DoorID;
+    if (tip == "fereastra") return API_WindowID;
+    return API_ZombieElemID;
+}
+
+void Adauga(std::string& atentie, const std::string& text) { atentie += (atentie.empty() ? "" : "; ") + text; }
+
+
+void Elibereaza(GSHandle h) {
+    if (h != nullptr) BMKillHandle(&h);
+}
+
+void EroareCreare(const char* unde, GSErrCode err, const std::string& mesaj) {
+    jurnal::Eroare(unde, "GSErrCode " + std::to_string(err), mesaj, "");
+}
+
+// Every memo part but the parameters is dropped, so that only the record's values shape the element.
+void DoarParametrii(API_ElementMemo& m) {
+    API_AddParType** p = m.params;
+    m.params = nullptr;
+    ACAPI_DisposeElemMemoHdls(&m);
+    m.params = p;
+}
+
+// The story made current for a call and the previous one made current again after it.
+struct PeEtaj {
+    Int16 vechi = 0;
+    bool schimbat = false;
+    explicit PeEtaj(Int16 etaj) {
+        API_StoryInfo info{};
+        if (ACAPI_ProjectSetting_GetStorySettings(&info) != NoError) return;
+        vechi = info.actStory;
+        GSHandle h = reinterpret_cast<GSHandle>(info.data);
+        Elibereaza(h);
+        if (vechi == etaj) return;
+        API_StoryCmdType c{};
+        c.action = APIStory_GoTo;
+        c.index = etaj;
+        schimbat = ACAPI_ProjectSetting_ChangeStorySettings(&c) == NoError;
+    }
+    PeEtaj(const PeEtaj&) = delete;
+    PeEtaj& operator=(const PeEtaj&) = delete;
+    ~PeEtaj() {
+        if (!schimbat) return;
+        API_StoryCmdType c{};
+        c.action = APIStory_GoTo;
+        c.index = vechi;
+        ACAPI_ProjectSetting_ChangeStorySettings(&c);
+    }
+};
+
+// Auto-texts off for the creation of a zone, back on after it.
+struct FaraAutoText {
+    bool era = false;
+    FaraAutoText() {
+        if (ACAPI_AutoText_GetAutoTextFlag(&era) == NoError && era) {
+            bool nu = false;
+            ACAPI_AutoText_ChangeAutoTextFlag(&nu);
+        }
+    }
+    FaraAutoText(const FaraAutoText&) = delete;
+    FaraAutoText& operator=(const FaraAutoText&) = delete;
+    ~FaraAutoText() {
+        if (era) ACAPI_AutoText_ChangeAutoTextFlag(&era);
+    }
+};
+
+}  // namespace
+
+std::string Aplica(Operatie& rec) {
+    const std::string& t = rec.tip;
+    if (t == "perete") return Perete(rec);
+    if (API_ElemTypeID tip = TipDinImplicite(t); tip != API_ZombieElemID) return Rezultat(CreeazaDinImplicite(tip, rec));
+    if (t == "invelitoare") return Rezultat(CreeazaInvelitoare(rec));
+    if (t == "incapere") {
+        GSErrCode err = CreeazaIncapere(rec);
+        if (err == kZonaRefuzata)
+            return "Archicad a refuzat încăperea nouă. Se întâmplă în proiectele aduse din versiuni mai vechi de Archicad (într-un "
+                   "proiect nou merge); spune-i omului s-o deseneze cu unealta Zonă, iar tu poți apoi să-i pui numele și numărul "
+                   "(operația `zona`)";
+        return Rezultat(err);
+    }
+    if (t == "obiect") return Rezultat(CreeazaObiect(rec));
+    if (t == "sterge") {
+        GS::Array<API_Guid> lista;
+        lista.Push(rec.guid);
+        return Rezultat(ACAPI_Element_Delete(lista));
+    }
+    if (t == "clasificare") return Rezultat(ACAPI_Element_AddClassificationItem(rec.guid, rec.clasa));
+    if (t == "unitati") return Unitati(rec);
+    if (t == "muta") return Muta(rec);
+    if (t == "zona") return Zona(rec);
+    if (t == "proprietate") return Rezultat(ACAPI_Element_SetProperty(rec.guid, rec.proprietate));
+    // The modelling operations and the settings domains plug their apply steps in here.
+    return "operatia " + t + " nu se poate aplica in aceasta versiune a add-on-ului";
+}
+
+void PuneStratSiRenovare(Operatie& rec) {
+    if (rec.strat.empty() && !rec.areRenovare) return;
+    std::vector<API_Guid> elemente = rec.modelare.create;
+    if (elemente.empty() && rec.guid != APINULLGuid) elemente.push_back(rec.guid);
+    if (elemente.empty()) return;
+    bool areStrat = false;
+    API_AttributeIndex strat{0};
+    if (!rec.strat.empty()) {
+        API_Attribute gasit{};
+        if (setari::AtributDupaNume(API_LayerID, rec.strat, gasit)) {
+            strat = gasit.header.index;
+            areStrat = true;
+        } else {
+            API_Attribute nou{};
+            nou.header.typeID = API_LayerID;
+            GS::UniString nume(rec.strat);
+            nou.header.uniStringNamePtr = &nume;
+            nou.layer.conClassId = 1;
+            if (ACAPI_Attribute_Create(&nou, nullptr) == NoError) {
+                strat = nou.header.index;
+                areStrat = true;
+            } else {
+                Adauga(rec.atentie, "stratul „" + rec.strat + "” nu s-a putut face: elementele au rămas pe stratul uneltei");
+            }
+        }
+    }
+    int esecuri = 0;
+    GSErrCode ultimul = NoError;
+    for (const API_Guid& g : elemente) {
+        API_Element e{};
+        e.header.guid = g;
+        GSErrCode err = ACAPI_Element_Get(&e);
+        if (err == NoError) {
+            API_Element masca{};
+            if (areStrat) {
+                e.header.layer = strat;
+                ACAPI_SetMaskField(masca.header.layer);
+            }
+            if (rec.areRenovare) {
+                e.header.renovationStatus = static_cast<API_RenovationStatusType>(rec.renovare);
+                ACAPI_SetMaskField(masca.header.renovationStatus);
+            }
+            if (!areStrat && !rec.areRenovare) continue;
+            err = ACAPI_Element_Change(&e, &masca, nullptr, 0, true);
+        }
+        if (err != NoError) {
+            ++esecuri;
+            ultimul = err;
+        }
+    }
+    if (esecuri > 0)
+        Adauga(rec.atentie, std::to_string(esecuri) + " din " + std::to_string(elemente.size()) +
+                                " elemente noi n-au primit stratul / statutul (cod " + std::to_string(ultimul) + ")");
+}
+
+namespace {
+
+bool InAfaraPasului(const Operatie& rec) { return rec.setare.inAfaraPasului || rec.modelare.inAfaraPasului; }
+
+std::string Linie(std::size_t k, const std::string& text) { return "operatia " + std::to_string(k + 1) + ": " + text; }
+
+// A wall or slab whose tool builds it from a composite keeps the composite's thickness.
+void VerificaGrosimea(Operatie& rec) {
+    if ((rec.tip != "perete" && rec.tip != "placa" && rec.tip != "dimensiuni") || rec.grosime <= 0 || rec.guid == APINULLGuid) return;
+    API_Element e{};
+    e.header.guid = rec.guid;
+    if (ACAPI_Element_Get(&e) != NoError) return;
+    double g = -1;
+    if (e.header.type.typeID == API_WallID) g = e.wall.thickness;
+    else if (e.header.type.typeID == API_SlabID) g = e.slab.thickness;
+    if (g < 0 || std::abs(g - rec.grosime) <= 0.001 + 1e-9) return;
+    rec.atentie = "grosimea a ieșit " + Metri(g) + " m, nu " + Metri(rec.grosime) +
+                  " m: unealta folosește o structură compusă (straturi), iar grosimea vine din ea. Spune-i omului; o schimbă din "
+                  "setările elementului.";
+}
+
+struct Aplicare {
+    std::vector<Operatie>& lista;
+    std::vector<std::string> erori;
+    std::vector<bool> facut;
+    int facute = 0;
+
+    // One record; the "unseen Stories" watcher that the operation may have armed ends with it.
+    void Una(std::size_t k, bool inPas) {
+        Operatie& rec = lista[k];
+        std::string r = Aplica(rec);
+        modelare::OpresteEtajeAscunse();
+        if (!r.empty()) {
+            erori.push_back(Linie(k, r));
+            return;
+        }
+        ++facute;
+        facut[k] = true;
+        if (inPas) VerificaGrosimea(rec);
+        PuneStratSiRenovare(rec);
+    }
+};
+
+void ScrieRaspuns(comenzi::Scriitor& w, const Aplicare& a, Acord acord, const std::string& planId, bool inPlan,
+                  const std::string& motivPlan) {
+    w.StartObject();
+    w.Key("modificat");
+    w.Bool(a.facute > 0);
+    w.Key("facute");
+    w.Int(a.facute);
+    w.Key("in_plan");
+    w.Bool(inPlan);
+    w.Key("acord");
+    w.String(acord == Acord::Chat ? "chat" : acord == Acord::Plan ? "plan" : "dialog");
+    if (!planId.empty() && !inPlan) {
+        w.Key("in_afara_planului");
+        Sir(w, motivPlan);
+    }
+    w.Key("schimbari");
+    w.StartArray();
+    for (std::size_t k = 0; k < a.lista.size(); ++k) {
+        const Operatie& rec = a.lista[k];
+        w.StartObject();
+        w.Key("tip");
+        Sir(w, rec.tip);
+        w.Key("descriere");
+        Sir(w, rec.descriere);
+        w.Key("guid");
+        Sir(w, Utf8(GS::Guid(rec.guid).ToUniString()));
+        w.Key("facut");
+        w.Bool(a.facut[k]);
+        if (!rec.modelare.create.empty()) {
+            w.Key("noi");
+            w.StartArray();
+            for (const auto& g : rec.modelare.create) Sir(w, Utf8(GS::Guid(g).ToUniString()));
+            w.EndArray();
+        }
+        if (!rec.atentie.empty()) {
+            w.Key("atentie");
+            Sir(w, rec.atentie);
+        }
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("erori");
+    w.StartArray();
+    for (const auto& e : a.erori) Sir(w, e);
+    w.EndArray();
+    w.EndObject();
+}
+
+void Marcheaza(const Aplicare& a) {
+    std::vector<std::string> guiduri;
+    for (std::size_t k = 0; k < a.lista.size(); ++k)
+        if (a.facut[k] && a.lista[k].tip != "sterge" && a.lista[k].guid != APINULLGuid)
+            guiduri.push_back(Utf8(GS::Guid(a.lista[k].guid).ToUniString()));
+    for (std::size_t k = 0; k < a.lista.size(); ++k) {
+        const auto& noi = a.lista[k].modelare.create;
+        if (!a.facut[k] || noi.size() < 2) continue;
+        for (std::size_t i = 1; i < noi.size(); ++i) guiduri.push_back(Utf8(GS::Guid(noi[i]).ToUniString()));
+    }
+    if (!guiduri.empty()) marcaje::Adauga(guiduri, "verde_fosforescent", "modificat de VELTO");
+}
+
+void Anunta(const Aplicare& a) {
+    std::string fraza = a.lista.front().descriere;
+    if (fraza.size() >= 141) fraza = platforma::Primii(fraza, 140) + "…";
+    std::size_t n = a.lista.size();
+    if (n >= 2) fraza += " (+" + std::to_string(n - 1) + " altele)";
+    if (static_cast<std::size_t>(a.facute) < n) fraza += "; făcute " + std::to_string(a.facute) + " din " + std::to_string(n);
+    acord::Anunta(fraza);
+}
+
+}  // namespace
+
+std::string AplicaCererea(std::vector<Operatie>& lista, Acord acord, const std::string& planId, bool inPlan,
+                          const std::string& motivPlan) {
+    Aplicare a{lista, {}, std::vector<bool>(lista.size(), false), 0};
+    bool aRulat = false;
+    GS::UniString nume("VELTO: " + std::to_string(lista.size()) + " modificări");
+    GSErrCode err = ACAPI_CallUndoableCommand(nume, [&]() -> GSErrCode {
+        aRulat = true;
+        for (std::size_t k = 0; k < lista.size(); ++k) {
+            if (!lista[k].motivSarit.empty()) a.erori.push_back(Linie(k, lista[k].motivSarit));
+            else if (!InAfaraPasului(lista[k])) a.Una(k, true);
+        }
+        return NoError;
+    });
+    // Archicad may refuse the step itself: the assistant hears why nothing inside it was done.
+    if (err != NoError && !aRulat) {
+        for (std::size_t k = 0; k < lista.size(); ++k)
+            if (!lista[k].motivSarit.empty()) a.erori.push_back(Linie(k, lista[k].motivSarit));
+        a.erori.push_back("Archicad a refuzat pasul de modificare cu Undo (" + Cod(err) +
+                          "): operațiile din el nu s-au aplicat");
+    }
+    for (std::size_t k = 0; k < lista.size(); ++k)
+        if (InAfaraPasului(lista[k]) && lista[k].motivSarit.empty()) a.Una(k, false);
+    if (inPlan) plan::Numara(planId, a.facute);
+    Marcheaza(a);
+    jurnal::Scrie("modifica: " + std::to_string(a.facute) + " facute, " + std::to_string(a.erori.size()) + " erori");
+    if (acord == Acord::Chat && a.facute > 0) Anunta(a);
+    rapidjson::StringBuffer b;
+    comenzi::Scriitor w(b);
+    ScrieRaspuns(w, a, acord, planId, inPlan, motivPlan);
+    return std::string(b.GetString(), b.GetSize());
+}
+
+}  // namespace modificari
+
+namespace modificari {
+
+GSErrCode PoligonInMemo(const std::vector<API_Coord>& colturi, API_Polygon& poligon, API_ElementMemo& memo) {
+    Elibereaza(reinterpret_cast<GSHandle>(memo.coords));
+    Elibereaza(reinterpret_cast<GSHandle>(memo.pends));
+    Elibereaza(reinterpret_cast<GSHandle>(memo.parcs));
+    Elibereaza(reinterpret_cast<GSHandle>(memo.vertexIDs));
+    memo.coords = nullptr;
+    memo.pends = nullptr;
+    memo.parcs = nullptr;
+    memo.vertexIDs = nullptr;
+    auto n = static_cast<Int32>(colturi.size());
+    poligon = API_Polygon{n + 1, 1, 0};
+    memo.coords = BMAllocateTypedHandle<API_Coord>(static_cast<std::size_t>(n) + 2);
+    memo.pends = BMAllocateTypedHandle<Int32>(2);
+    if (memo.coords == nullptr || memo.pends == nullptr) return APIERR_OUTOFMEMORY;
+    for (Int32 i = 0; i < n; ++i) (*memo.coords)[i + 1] = colturi[static_cast<std::size_t>(i)];
+    (*memo.coords)[n + 1] = colturi.front();
+    (*memo.pends)[0] = 0;
+    (*memo.pends)[1] = n + 1;
+    return NoError;
+}
+
+GSErrCode CreeazaDinImplicite(API_ElemTypeID tip, Operatie& rec) {
+    API_Element e{};
+    e.header.type = ElemType(tip);
+    Memo memo;
+    if (GSErrCode err = ACAPI_Element_GetDefaults(&e, &memo.m); err != NoError) return err;
+    e.header.floorInd = rec.etaj;
+    if (tip == API_SlabID || tip == API_RoofID) DoarParametrii(memo.m);
+    bool simpla = false;
+    GSErrCode err = NoError;
+    switch (tip) {
+        case API_ColumnID:
+            e.column.origoPos = API_Coord{rec.x1, rec.y1};
+            if (rec.inaltime > 0) {
+                e.column.height = rec.inaltime;
+                e.column.relativeTopStory = 0;
+            }
+            break;
+        case API_BeamID:
+            e.beam.begC = API_Coord{rec.x1, rec.y1};
+            e.beam.endC = API_Coord{rec.x2, rec.y2};
+            if (rec.areNivel) e.beam.level = rec.nivel;
+            break;
+        case API_WindowID:
+        case API_DoorID:
+            if (rec.piesa > 0) {
+                double a = 0, b = 0;
+                Int32 n = 0;
+                API_AddParType** par = nullptr;
+                if ((err = ACAPI_LibraryPart_GetParams(rec.piesa, &a, &b, &n, &par)) != NoError) break;
+                ACAPI_DisposeAddParHdl(&memo.m.params);
+                memo.m.params = par;
+                e.window.openingBase.libInd = rec.piesa;
+                if (a > 0) e.window.openingBase.width = a;
+                if (b > 0) e.window.openingBase.height = b;
+            }
+            e.window.owner = rec.perete;
+            e.window.objLoc = rec.pozitie;
+            if (rec.latime > 0) e.window.openingBase.width = rec.latime;
+            if (rec.inaltime > 0) e.window.openingBase.height = rec.inaltime;
+            if (rec.areParapet) e.window.lower = rec.parapet;
+            break;
+        case API_SlabID:
+            if (rec.grosime > 0) {
+                e.slab.thickness = rec.grosime;
+                if (e.slab.modelElemStructureType == API_CompositeStructure) {
+                    e.slab.modelElemStructureType = API_BasicStructure;
+                    simpla = true;
+                }
+            }
+            if (rec.areNivel) e.slab.level = rec.nivel;
+            err = PoligonInMemo(rec.contur, e.slab.poly, memo.m);
+            break;
+        case API_RoofID:
+            e.roof.roofClass = API_PlaneRoofID;
+            e.roof.slope = rec.unghi * M_PI / 180.0;
+            err = PoligonInMemo(rec.contur, e.roof.poly, memo.m);
+            break;
+        case API_StairID: {
+            if (rec.latime > 0) e.stair.flightWidth = rec.latime;
+            auto& l = memo.m.stairBaseLine;
+            Elibereaza(reinterpret_cast<GSHandle>(l.coords));
+            l = API_StairPolylineData{};
+            l.coords = BMAllocateTypedHandle<API_Coord>(3);
+            if (l.coords == nullptr) {
+                err = APIERR_OUTOFMEMORY;
+                break;
+            }
+            (*l.coords)[1] = API_Coord{rec.x1, rec.y1};
+            (*l.coords)[2] = API_Coord{rec.x2, rec.y2};
+            l.pointCount = 2;
+            l.contourCount = 1;
+            break;
+        }
+        default: break;
+    }
+    if (err == NoError) {
+        err = ACAPI_Element_Create(&e, &memo.m);
+        if (err != NoError && simpla) {
+            e.slab.modelElemStructureType = API_CompositeStructure;
+            simpla = false;
+            err = ACAPI_Element_Create(&e, &memo.m);
+        }
+    }
+    if (err != NoError) {
+        EroareCreare("modifica.element_nou", err,
+                     "element nou (tip " + std::to_string(tip) + "), etaj " + std::to_string(rec.etaj) + ", colturi " +
+                         std::to_string(rec.contur.size()));
+        return err;
+    }
+    rec.guid = e.header.guid;
+    if (simpla)
+        rec.atentie = "placa are structură simplă (materialul " + NumeAtribut(API_BuildingMaterialID, e.slab.buildingMaterial) +
+                      "), nu compozitul uneltei, ca să aibă grosimea cerută; compozitul îl pui cu operația `compozit`";
+    return NoError;
+}
+
+GSErrCode CreeazaInvelitoare(Operatie& rec) {
+    API_Element e{};
+    e.header.type = ElemType(API_ShellID);
+    if (GSErrCode err = ACAPI_Element_GetDefaults(&e, nullptr); err != NoError) return err;
+    e.header.floorInd = rec.etaj;
+    GSErrCode err = ACAPI_Element_Create(&e, nullptr);
+    if (err != NoError) {
+        EroareCreare("modifica.invelitoare", err, "ACAPI_Element_Create a refuzat invelitoarea");
+        return err;
+    }
+    rec.guid = e.header.guid;
+    return NoError;
+}
+
+GSErrCode CreeazaIncapere(Operatie& rec) {
+    API_Element e{};
+    e.header.type = ElemType(API_ZoneID);
+    Memo memo;
+    GSErrCode err = ACAPI_Element_GetDefaults(&e, &memo.m);
+    if (err == NoError) {
+        DoarParametrii(memo.m);
+        e.header.floorInd = rec.etaj;
+        if (rec.dinPunct) {
+            e.zone.manual = false;
+            e.zone.poly = API_Polygon{};
+            e.zone.pos = e.zone.refPos = API_Coord{rec.x1, rec.y1};
+        } else {
+            e.zone.manual = true;
+            err = PoligonInMemo(rec.contur, e.zone.poly, memo.m);
+            API_Coord m{0, 0};
+            for (const auto& c : rec.contur) m = API_Coord{m.x + c.x, m.y + c.y};
+            double n = rec.contur.empty() ? 1.0 : static_cast<double>(rec.contur.size());
+            e.zone.pos = e.zone.refPos = API_Coord{m.x / n, m.y / n};
+        }
+        GS::ucsncpy(e.zone.roomName, rec.numeZona.ToUStr(), 255);
+        e.zone.roomName[std::min<std::size_t>(rec.numeZona.GetLength(), 255)] = 0;
+        if (!rec.numarZona.IsEmpty()) {
+            GS::ucsncpy(e.zone.roomNoStr, rec.numarZona.ToUStr(), 31);
+            e.zone.roomNoStr[std::min<std::size_t>(rec.numarZona.GetLength(), 31)] = 0;
+        }
+        if (rec.inaltime > 0) e.zone.roomHeight = rec.inaltime;
+    }
+    if (err == NoError) {
+        FaraAutoText autoText;
+        std::optional<PeEtaj> etaj;
+        if (rec.dinPunct) etaj.emplace(rec.etaj);
+        modelare::PazaDialog paza(L"Warning!", L"No closed polygon", L"OK");
+        e.header.guid = APINULLGuid;
+        err = ACAPI_Element_Create(&e, &memo.m);
+        if (paza.Apasat()) {
+            jurnal::Eroare("modifica.incapere", "fara contur inchis", "punctul incaperii nu e inconjurat de pereti", "");
+            if (err == NoError) {
+                // Whatever Archicad made without a polygon does not stay behind unreported.
+                if (e.header.guid != APINULLGuid) {
+                    GS::Array<API_Guid> facuta;
+                    facuta.Push(e.header.guid);
+                    ACAPI_Element_Delete(facuta);
+                }
+                err = kFaraContur;
+            }
+        }
+    }
+    if (err != NoError) {
+        EroareCreare("modifica.incapere", err, "ACAPI_Element_Create a refuzat incaperea");
+        return err;
+    }
+    rec.guid = e.header.guid;
+    return NoError;
+}
+
+GSErrCode CreeazaObiect(Operatie& rec) {
+    API_Element e{};
+    e.header.type = ElemType(rec.tipElement == API_LampID ? API_LampID : API_ObjectID);
+    Memo memo;
+    if (GSErrCode err = ACAPI_Element_GetDefaults(&e, &memo.m); err != NoError) return err;
+    double a = 0, b = 0;
+    Int32 n = 0;
+    API_AddParType** par = nullptr;
+    if (GSErrCode err = ACAPI_LibraryPart_GetParams(rec.piesa, &a, &b, &n, &par); err != NoError) return err;
+    ACAPI_DisposeAddParHdl(&memo.m.params);
+    memo.m.params = par;
+    double w = rec.latime > 0 ? rec.latime : a;
+    double d = rec.adancime > 0 ? rec.adancime : b;
+    bool areA = false, areB = false;
+    for (Int32 i = 0; i < n; ++i) {
+        API_AddParType& p = (*par)[i];
+        if (p.typeID != APIParT_Length) continue;
+        if (!areA && std::string(p.name) == "A") p.value.real = w, areA = true;
+        else if (!areB && std::string(p.name) == "B") p.value.real = d, areB = true;
+    }
+    double t = rec.unghi * M_PI / 180.0;
+    e.object.xRatio = w;
+    e.object.yRatio = d;
+    e.object.angle = t;
+    e.header.floorInd = rec.etaj;
+    e.object.libInd = rec.piesa;
+    if (rec.areNivel) e.object.level = rec.nivel;
+    double u = 0, v = 0;
+    if (rec.ancora == "centru") u = w / 2, v = d / 2;
+    else if (rec.ancora == "spate") u = w / 2, v = d;
+    e.object.pos = API_Coord{rec.x1 - (u * std::cos(t) - v * std::sin(t)), rec.y1 - (u * std::sin(t) + v * std::cos(t))};
+    if (GSErrCode err = ACAPI_Element_Create(&e, &memo.m); err != NoError) {
+        EroareCreare("modifica.obiect_nou", err, "obiect nou, etaj " + std::to_string(rec.etaj));
+        return err;
+    }
+    rec.guid = e.header.guid;
+    double f = std::fmod(std::abs(rec.unghi), 90.0);
+    if ((rec.ancora != "centru" && rec.ancora != "spate") || (f > 0.5 && f < 89.5)) return NoError;
+    API_Box3D box{};
+    if (ACAPI_Element_CalcBounds(&e.header, &box) != NoError) return NoError;
+    API_Coord c{(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2};
+    API_Coord m{rec.x1, rec.y1};
+    if (rec.ancora == "spate") {
+        double sx = box.xMax - box.xMin, sy = box.yMax - box.yMin;
+        m = API_Coord{rec.x1 - 0.5 * sx * std::round(-std::sin(t)), rec.y1 - 0.5 * sy * std::round(std::cos(t))};
+    }
+    API_Coord j{m.x - c.x, m.y - c.y};
+    double l = std::hypot(j.x, j.y);
+    if (l < 0.005) return NoError;
+    API_Element masca{};
+    e.object.pos = API_Coord{e.object.pos.x + j.x, e.object.pos.y + j.y};
+    ACAPI_SetMaskField(masca.object.pos);
+    if (ACAPI_Element_Change(&e, &masca, nullptr, 0, true) == NoError && l > 0.05)
+        rec.atentie = "obiectul nu are originea în colț; l-am mutat cu " + Metri(l) + " m ca să stea unde s-a cerut";
+    return NoError;
 }
 
 }  // namespace modificari

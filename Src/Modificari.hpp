@@ -107,6 +107,31 @@ void Sir(comenzi::Scriitor& w, const std::string& text);
 std::string PregatesteTip(const rapidjson::Value& operatie, Operatie* rec);
 // The keys every kind may carry ("strat", "renovare"), checked after the kind accepted. // fir principal
 std::string CheiComune(const rapidjson::Value& operatie, Operatie* rec);
+// Applies one prepared record: empty text, or the failure for the assistant. Runs inside the
+// request's undoable command (or right after it for the records marked so). // fir principal
+std::string Aplica(Operatie& rec);
+// Puts the new elements of an applied record on its "strat" layer (made when missing) and gives
+// them its "renovare" status; what does not take goes into the warning. // fir principal
+void PuneStratSiRenovare(Operatie& rec);
+
+// Creation from the tools' defaults; each returns Archicad's code and, on success, writes the new
+// element's GUID into the record. // fir principal
+GSErrCode CreeazaDinImplicite(API_ElemTypeID tip, Operatie& rec);
+GSErrCode CreeazaInvelitoare(Operatie& rec);
+GSErrCode CreeazaIncapere(Operatie& rec);
+GSErrCode CreeazaObiect(Operatie& rec);
+// The corners as the memo's closed polygon (slot 0 unused); with a side material (slabs and roofs)
+// the edge trims and side materials are made anew.
+GSErrCode PoligonInMemo(const std::vector<API_Coord>& colturi, API_Polygon& poligon, API_ElementMemo& memo);
+
+// The consent road a request took, for its applied answer.
+enum class Acord { Chat, Plan, Dialog };
+// The apply stage of an agreed request: one undoable step "VELTO: N modificări", the records
+// marked to run outside it after it, the plan's count, markers, the log, the notice (chat only)
+// and the applied answer. // fir principal
+std::string AplicaCererea(std::vector<Operatie>& lista, Acord acord, const std::string& planId, bool inPlan,
+                          const std::string& motivPlan);
+
 // The "modifica" command: prepares every operation, then asks for consent by the right road.
 // Throws comenzi::Eroare for refusals. // fir principal
 std::string Modifica(const std::string& parametri);

@@ -12,3 +12,7 @@ enum API_AutotextType : Int32 {
 GSErrCode ACAPI_AutoText_GetAutoTexts(GS::Array<GS::ArrayFB<GS::UniString, 3>>* autotexts, API_AutotextType type);
 GSErrCode ACAPI_AutoText_CreateAnAutoText(const API_Guid& guid, const GS::UniString& label);
 GSErrCode ACAPI_AutoText_SetAnAutoText(const GS::UniString& key, const GS::UniString& value);
+
+// Whether auto-texts show as their values (true) or as their keys.
+GSErrCode ACAPI_AutoText_GetAutoTextFlag(bool* flag);
+GSErrCode ACAPI_AutoText_ChangeAutoTextFlag(bool* flag);

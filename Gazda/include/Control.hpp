@@ -44,6 +44,28 @@ std::vector<API_ElemTypeID> DialoguriDeSetari();  // every settings dialog opene
 std::vector<API_Guid> Elemente(API_ElemTypeID tip);
 bool ExistaElementul(const API_Guid& g);
 
+// ---- tool defaults and Archicad's own behaviour on creation ----
+void SeteazaImplicite(const API_Element& element);  // the tool of element.header.type
+// Archicad's own alerts during creation: "unseen Stories" when an element goes on a story that is
+// not the current one ("No closed polygon" for a traced zone is always raised).
+void AlerteleLuiArchicad(bool pornite);
+void ProiectVechi(bool vechi);               // new zones are refused, as in projects from older versions
+void ZonaFaraConturRamane(bool ramane);      // a traced zone without a polygon is made all the same
+
+// ---- Archicad's own windows (WindowSystem.cpp) ----
+struct FereastraArchicad {
+    std::string titlu, text, buton;
+    bool deschisa = true;
+    bool apasata = false;  // closed by a press of its button
+};
+std::vector<FereastraArchicad> FerestreArchicad();  // every alert raised, in order
+void GolesteFerestrele();
+// Keeps an alert open this long (without a press) before the next person's answer is taken.
+void AsteptareAlerta(std::chrono::milliseconds cat);
+// Raises one of Archicad's alerts now (as a call of the add-on would), and returns once it closed.
+void RidicaAlerta(const std::string& titlu, const std::string& text, const std::string& buton, bool butonActiv = true);
+int Ceasuri();  // timers running on the main loop
+
 // ---- failure script ----
 // Fails calls of `functie` with `cod`: after `sari` good calls, `deCate` times (-1: always),
 // only for the element `pentru` when it is not null.

@@ -10,6 +10,7 @@
 #include "Defaults.hpp"
 #include "Dialog.hpp"
 #include "Element.hpp"
+#include "ElementEdit.hpp"
 #include "ElementTypes.hpp"
 #include "EventLoop.hpp"
 #include "Keychain.hpp"
@@ -21,3 +22,4 @@
 #include "Selection.hpp"
 #include "Types.hpp"
 #include "Undo.hpp"
+#include "WindowSystem.hpp"

@@ -87,3 +87,5 @@ struct API_WorkingUnitPrefs {
 
 // Fills the record of the preference type (APIPrefs_WorkingUnitsID: an API_WorkingUnitPrefs).
 GSErrCode ACAPI_ProjectSetting_GetPreferences(void* prefs, API_PrefsTypeID prefsType);
+// Writes the record back; undone with the undoable command it runs in.
+GSErrCode ACAPI_ProjectSetting_SetPreferences(void* prefs, API_PrefsTypeID prefsType);

@@ -50,3 +50,17 @@ GSErrCode ACAPI_AutoText_SetAnAutoText(const GS::UniString& key, const GS::UniSt
     }
     return APIERR_NOTFOUND;
 }
+
+GSErrCode ACAPI_AutoText_GetAutoTextFlag(bool* flag) {
+    if (flag == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_AutoText_GetAutoTextFlag"); err != NoError) return err;
+    *flag = P().autoText;
+    return NoError;
+}
+
+GSErrCode ACAPI_AutoText_ChangeAutoTextFlag(bool* flag) {
+    if (flag == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_AutoText_ChangeAutoTextFlag"); err != NoError) return err;
+    P().autoText = *flag;
+    return NoError;
+}

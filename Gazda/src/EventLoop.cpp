@@ -87,7 +87,7 @@ namespace gazda::control {
 
 std::size_t Pompeaza() {
     Bucla& b = B();
-    std::size_t n = 0;
+    std::size_t n = gazda::CeasuriScadente();
     for (;;) {
         std::function<void()> lucru;
         APIModulCommandProc maner = nullptr;

@@ -139,6 +139,11 @@ struct Proiect {
     API_WorkingUnitPrefs unitati{API_Meter, API_SqMeter, API_CubicMeter, API_DecimalDegree, 2, 2, 2, 2};
     API_ElemTypeID uneltaActiva = API_ZombieElemID;
     std::vector<API_ElemTypeID> dialoguriDeSetari;  // every settings dialog opened, by tool
+    std::map<API_ElemTypeID, Element> implicite;    // tool defaults set by tests or the add-on
+    bool versiuneVeche = false;                     // a project from an older Archicad: new zones refused
+    bool alerteArchicad = false;                    // Archicad raises its own alerts during creation
+    bool zonaGoalaRamane = false;
+    bool autoText = true;                           // auto-texts shown as their values                   // a zone without a closed polygon is made anyway
 };
 
 // The one model of the process.
@@ -166,4 +171,13 @@ GSErrCode Intrare(const char* functie, const API_Guid* pentru = nullptr);
 bool InPas();
 void Noteaza(std::function<void()> inversa);
 
+}  // namespace gazda
+
+namespace gazda {
+// Archicad's own alert, as a window of the window system: runs its modal loop (timers keep
+// firing) until its button is pressed, by a watcher or by a person from the queue.
+void AlertaArchicad(const std::string& titlu, const std::string& text, const std::string& buton);
+void AlertaArchicadCu(const std::string& titlu, const std::string& text, const std::string& buton, bool butonActiv);
+// Fires the timers that are due; called by the event loop, also inside modal loops.
+std::size_t CeasuriScadente();
 }  // namespace gazda

@@ -117,3 +117,16 @@ void InchideProiectul() {
 API_DatabaseTypeID FereastraCurenta() { return P().fereastraCurenta; }
 void SeteazaFereastra(API_DatabaseTypeID tip) { P().fereastraCurenta = tip; }
 }  // namespace gazda::control
+
+GSErrCode ACAPI_ProjectSetting_SetPreferences(void* prefs, API_PrefsTypeID prefsType) {
+    if (prefs == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_ProjectSetting_SetPreferences"); err != NoError) return err;
+    if (prefsType != APIPrefs_WorkingUnitsID) return APIERR_BADPARAMETERS;
+    if (!InPas()) return APIERR_NOUNDOSCOPE;
+    const auto& nou = *static_cast<const API_WorkingUnitPrefs*>(prefs);
+    if (nou.lenDecimals < 0 || nou.lenDecimals > 5) return APIERR_BADPARAMETERS;
+    API_WorkingUnitPrefs vechi = P().unitati;
+    P().unitati = nou;
+    Noteaza([vechi] { P().unitati = vechi; });
+    return NoError;
+}

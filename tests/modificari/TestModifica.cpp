@@ -131,9 +131,18 @@ TEST_F(Modifica, PropunereInChat) {
 
     auto g = proba::Trimite("modifica", R"({"propunere":")" + id + R"(","plan":"p","acord":"dialog"})");
     r = proba::Asteapta(g);
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.eroare.find("nu s-a modificat nimic"), std::string::npos);
-    EXPECT_NE(JurnalNou().find("modifica: propunerea " + id + " aprobata in chat (2 operatii)"), std::string::npos);
+    ASSERT_TRUE(r.ok) << r.eroare;
+    std::string z = std::string(R"("guid":")") + kZona + "\"";
+    EXPECT_EQ(r.rezultat, R"({"modificat":true,"facute":2,"in_plan":false,"acord":"chat","schimbari":[{"tip":"zona",)"
+                          R"("descriere":"Zona 1.02 „Hol”: nume → „Living”",)" + z + R"(,"facut":true},{"tip":"sterge",)"
+                          R"("descriere":"ȘTERGE încăperea 00000000… „Hol”",)" + z + R"(,"facut":true}],"erori":[]})");
+    std::string jurnal = JurnalNou();
+    EXPECT_NE(jurnal.find("modifica: propunerea " + id + " aprobata in chat (2 operatii)"), std::string::npos);
+    EXPECT_NE(jurnal.find("Zona 1.02 „Hol”: nume → „Living” (+1 altele)"), std::string::npos) << jurnal;
+    EXPECT_FALSE(gazda::control::ExistaElementul(GS::Guid(kZona).ToAPIGuid()));
+    EXPECT_EQ(gazda::control::PasiDeUndo().back(), "VELTO: 2 modificări");
+    EXPECT_TRUE(gazda::control::Undo());
+    Neschimbat();
     EXPECT_EQ(proba::Eroare("modifica", R"({"propunere":")" + id + R"("})"), acord::NuMaiE(id));
     EXPECT_TRUE(gazda::control::Afisari().empty());
 }
@@ -142,9 +151,13 @@ TEST_F(Modifica, PlanulAcoperaSauNu) {
     plan::Activeaza("p1", "holul", {"zona"}, {1}, 10, proba::acum + std::chrono::hours(1));
     auto f = proba::Trimite("modifica", Cerere(Zona(), R"("plan":"p1")"));
     auto r = proba::Asteapta(f);
-    EXPECT_NE(r.eroare.find("nu s-a modificat nimic"), std::string::npos);
-    EXPECT_NE(JurnalNou().find("modifica: in planul p1, fara dialog (1 operatii)"), std::string::npos);
+    ASSERT_TRUE(r.ok) << r.eroare;
+    EXPECT_EQ(r.rezultat.rfind(R"({"modificat":true,"facute":1,"in_plan":true,"acord":"plan","schimbari":)", 0), 0u) << r.rezultat;
+    std::string jurnal = JurnalNou();
+    EXPECT_NE(jurnal.find("modifica: in planul p1, fara dialog (1 operatii)"), std::string::npos);
+    EXPECT_EQ(jurnal.find("Velto, "), std::string::npos) << "only a request approved in the chat is announced";
     EXPECT_TRUE(gazda::control::Afisari().empty());
+    EXPECT_TRUE(gazda::control::Undo());
 
     // Outside the plan: the proposal says why, and so does the dialog.
     std::string sterge = std::string(R"({"tip":"sterge","guid":")") + kZona + "\"}";
@@ -178,10 +191,15 @@ TEST_F(Modifica, DialogulArataCeSeSchimba) {
     EXPECT_NE(a.mic.find("  ... și încă 1\n\nToate se anulează dintr-o dată cu Undo."), std::string::npos);
 
     gazda::control::Apasa(2);  // Modifică
-    auto g = proba::Trimite("modifica", Cerere(Zona()));
+    auto g = proba::Trimite("modifica", Cerere(Zona(), R"("plan":"nu-i")"));
     r = proba::Asteapta(g);
-    EXPECT_NE(r.eroare.find("nu s-a modificat nimic"), std::string::npos);
-    EXPECT_EQ(gazda::control::Afisari().back().mic.rfind("AI-ul cere să modifice 1 lucru în model:\n", 0), 0u);
+    ASSERT_TRUE(r.ok) << r.eroare;
+    auto d = Json(r.rezultat);
+    EXPECT_EQ(r.rezultat.rfind(R"({"modificat":true,"facute":1,"in_plan":false,"acord":"dialog",)", 0), 0u) << r.rezultat;
+    EXPECT_TRUE(d.HasMember("in_afara_planului"));
+    EXPECT_TRUE(d["erori"].Empty());
+    EXPECT_TRUE(gazda::control::Undo());
+    EXPECT_NE(gazda::control::Afisari().back().mic.find("AI-ul cere să modifice 1 lucru în model:\n"), std::string::npos);
     Neschimbat();
 }
 

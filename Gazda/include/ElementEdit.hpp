@@ -1,0 +1,36 @@
+// Creating, changing, deleting and editing elements; tool defaults; classifications and
+// properties of elements. Every change needs an open undoable command and is undone with it.
+#pragma once
+
+#include "ElementTypes.hpp"
+#include "Selection.hpp"
+
+// The tool's current defaults for `element->header.type` (and its default memo when given).
+GSErrCode ACAPI_Element_GetDefaults(API_Element* element, API_ElementMemo* memo);
+// Stores the fields marked in `mask` (any non-zero byte) as the tool's defaults.
+GSErrCode ACAPI_Element_ChangeDefaults(API_Element* element, API_ElementMemo* memo, const API_Element* mask);
+
+// Creates the element in the current database on its header's story and layer and writes the
+// new GUID into the header. The polygon counts must agree with the memo.
+GSErrCode ACAPI_Element_Create(API_Element* element, API_ElementMemo* memo);
+// Copies the fields marked in `mask` and the memo parts in `memoMask` onto the element.
+GSErrCode ACAPI_Element_Change(API_Element* element, const API_Element* mask, const API_ElementMemo* memo, UInt64 memoMask,
+                               bool withDel = true);
+// All or nothing; a wall takes its doors and windows along.
+GSErrCode ACAPI_Element_Delete(const GS::Array<API_Guid>& elemGuids);
+
+struct API_EditPars {
+    GSType typeID;  // 'DRAG', 'ROTZ'
+    bool withDelete;
+    API_Coord3D origC;
+    API_Coord3D begC;
+    API_Coord3D endC;
+};
+constexpr GSType APIEdit_Drag = 0x44524147;    // 'DRAG'
+constexpr GSType APIEdit_Rotate = 0x524F545A;  // 'ROTZ'
+// Moves (DRAG, by endC − begC) or rotates (ROTZ about origC, from begC to endC) the elements.
+GSErrCode ACAPI_Element_Edit(GS::Array<API_Neig>* elemNeigs, const API_EditPars& pars);
+
+// One item per classification system: an item of a system the element already has replaces it.
+GSErrCode ACAPI_Element_AddClassificationItem(const API_Guid& elemGuid, const API_Guid& itemGuid);
+GSErrCode ACAPI_Element_SetProperty(const API_Guid& elemGuid, const API_Property& property);

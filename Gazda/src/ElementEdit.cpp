@@ -1,0 +1,526 @@
+#include "ElementEdit.hpp"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "Control.hpp"
+#include "Geometrie.hpp"
+#include "Memory.hpp"
+#include "Model.hpp"
+
+using namespace gazda;
+
+namespace {
+
+bool ArePoligon(API_ElemTypeID t) {
+    return t == API_SlabID || t == API_RoofID || t == API_ZoneID || t == API_HatchID || t == API_PolyLineID || t == API_MeshID;
+}
+
+API_Polygon* Poligonul(API_Element& r) {
+    switch (r.header.type.typeID) {
+        case API_SlabID:
+            return &r.slab.poly;
+        case API_RoofID:
+            return &r.roof.poly;
+        case API_ZoneID:
+            return &r.zone.poly;
+        case API_HatchID:
+            return &r.hatch.poly;
+        case API_PolyLineID:
+            return &r.polyLine.poly;
+        case API_MeshID:
+            return &r.mesh.poly;
+        case API_WallID:
+            return &r.wall.poly;
+        default:
+            return nullptr;
+    }
+}
+
+template <class T>
+std::vector<T> DinBloc(T** h) {
+    if (h == nullptr) return {};
+    std::size_t n = static_cast<std::size_t>(BMGetHandleSize(reinterpret_cast<GSHandle>(h))) / sizeof(T);
+    return std::vector<T>(*h, *h + n);
+}
+
+Parametru DinApi(const API_AddParType& a) {
+    Parametru p;
+    p.nume.assign(a.name, strnlen(a.name, sizeof a.name));
+    p.tip = a.typeID;
+    p.mod = a.typeMod;
+    p.dim1 = a.dim1;
+    p.dim2 = a.dim2;
+    p.real = a.value.real;
+    p.text = GS::UniString(a.value.uStr);
+    if (a.value.array != nullptr) {
+        auto* d = reinterpret_cast<double*>(*a.value.array);
+        std::size_t n = static_cast<std::size_t>(BMGetHandleSize(a.value.array)) / sizeof(double);
+        p.valori.assign(d, d + n);
+    }
+    return p;
+}
+
+// The memo parts in `masca` onto the stored element; false when the polygon counts disagree.
+bool DinMemo(const API_ElementMemo& m, UInt64 masca, Element& e) {
+    if (masca & APIMemoMask_Polygon) {
+        if (m.coords != nullptr) {
+            e.coords = DinBloc(m.coords);
+            e.pends = DinBloc(m.pends);
+            e.arce = DinBloc(m.parcs);
+            e.varfuri = DinBloc(m.vertexIDs);
+        } else if (ArePoligon(e.Tip())) {
+            e.coords.clear();
+            e.pends.clear();
+            e.arce.clear();
+        }
+        if (API_Polygon* p = Poligonul(e.rec); p != nullptr && ArePoligon(e.Tip()) && !e.coords.empty()) {
+            if (static_cast<Int32>(e.coords.size()) != p->nCoords + 1 && static_cast<Int32>(e.coords.size()) < p->nCoords + 1)
+                return false;
+            e.coords.resize(static_cast<std::size_t>(p->nCoords) + 1);
+        }
+    }
+    if ((masca & APIMemoMask_AddPars) && m.params != nullptr) {
+        e.parametri.clear();
+        for (const auto& a : DinBloc(m.params)) e.parametri.push_back(DinApi(a));
+    }
+    if ((masca & APIMemoMask_ColumnSegment) && m.columnSegments != nullptr) {
+        std::size_t n =
+            static_cast<std::size_t>(BMGetPtrSize(reinterpret_cast<GSPtr>(m.columnSegments))) / sizeof(API_ColumnSegmentType);
+        e.segmente.clear();
+        for (std::size_t i = 0; i < n; ++i) e.segmente.push_back(m.columnSegments[i].assemblySegmentData);
+    }
+    if ((masca & APIMemoMask_BeamSegment) && m.beamSegments != nullptr) {
+        std::size_t n =
+            static_cast<std::size_t>(BMGetPtrSize(reinterpret_cast<GSPtr>(m.beamSegments))) / sizeof(API_BeamSegmentType);
+        e.segmente.clear();
+        for (std::size_t i = 0; i < n; ++i) e.segmente.push_back(m.beamSegments[i].assemblySegmentData);
+    }
+    if ((masca & APIMemoMask_StairBaseLine) && m.stairBaseLine.coords != nullptr) e.liniaBazei = DinBloc(m.stairBaseLine.coords);
+    return true;
+}
+
+// The built-in defaults of a tool, until a test or the add-on changes them.
+Element ImpliciteDeFabrica(API_ElemTypeID t) {
+    Element e;
+    e.rec.header.type = ElemType(t);
+    e.rec.header.layer = APIApplicationLayerAttributeIndex;
+    e.rec.header.renovationStatus = API_NewStatus;
+    switch (t) {
+        case API_WallID:
+            e.rec.wall.thickness = e.rec.wall.thickness1 = 0.3;
+            e.rec.wall.height = 3;
+            e.rec.wall.referenceLineLocation = APIWallRefLine_Outside;
+            e.rec.wall.relativeTopStory = 1;
+            break;
+        case API_ColumnID:
+            e.rec.column.height = 3;
+            e.rec.column.relativeTopStory = 1;
+            break;
+        case API_SlabID:
+            e.rec.slab.thickness = 0.2;
+            break;
+        case API_RoofID:
+            e.rec.roof.thickness = 0.25;
+            e.rec.roof.slope = 0.5;
+            break;
+        case API_ShellID:
+            e.rec.shell.thickness = 0.2;
+            break;
+        case API_ZoneID:
+            e.rec.zone.roomHeight = 2.8;
+            e.rec.zone.manual = true;
+            break;
+        case API_WindowID:
+        case API_DoorID:
+            e.rec.window.openingBase.width = t == API_DoorID ? 0.9 : 1.2;
+            e.rec.window.openingBase.height = t == API_DoorID ? 2.1 : 1.4;
+            e.rec.window.lower = t == API_DoorID ? 0 : 0.9;
+            break;
+        case API_StairID:
+            e.rec.stair.flightWidth = 1.2;
+            e.rec.stair.totalHeight = 3;
+            break;
+        case API_ObjectID:
+        case API_LampID:
+            e.rec.object.xRatio = e.rec.object.yRatio = 1;
+            break;
+        default:
+            break;
+    }
+    return e;
+}
+
+Element& Implicite(API_ElemTypeID t) {
+    auto it = P().implicite.find(t);
+    if (it == P().implicite.end()) it = P().implicite.emplace(t, ImpliciteDeFabrica(t)).first;
+    return it->second;
+}
+
+void CopiazaMarcat(void* dest, const void* src, const void* masca, std::size_t n) {
+    auto* d = static_cast<unsigned char*>(dest);
+    const auto* s = static_cast<const unsigned char*>(src);
+    const auto* m = static_cast<const unsigned char*>(masca);
+    for (std::size_t i = 0; i < n; ++i)
+        if (m[i] != 0) d[i] = s[i];
+}
+
+// Layers that refuse changes: locked (and hidden, for changes).
+GSErrCode StratulPermite(API_AttributeIndex strat, bool siAscuns) {
+    const Atribut* a = GasesteAtribut(API_LayerID, strat);
+    if (a == nullptr) return APIERR_BADINDEX;
+    if (a->rec.header.flags & APILay_Locked) return APIERR_LAYERLOCKED;
+    if (siAscuns && (a->rec.header.flags & APILay_Hidden)) return APIERR_LAYERHIDDEN;
+    return NoError;
+}
+
+std::pair<Baza*, std::size_t> Locul(const API_Guid& g) {
+    for (auto& b : P().baze)
+        for (std::size_t i = 0; i < b->elemente.size(); ++i)
+            if (b->elemente[i]->Guid() == g) return {b.get(), i};
+    return {nullptr, 0};
+}
+
+void Scoate(const API_Guid& g) {
+    auto [b, i] = Locul(g);
+    if (b == nullptr) return;
+    b->elemente.erase(b->elemente.begin() + static_cast<std::ptrdiff_t>(i));
+    ScoateDinIndex(g);
+    ModelSchimbat();
+}
+
+void Pune(Baza* b, std::size_t i, const Element& copie) {
+    auto e = std::make_unique<Element>(copie);
+    Element* p = e.get();
+    b->elemente.insert(b->elemente.begin() + static_cast<std::ptrdiff_t>(std::min(i, b->elemente.size())), std::move(e));
+    IndexeazaElement(p);
+    ModelSchimbat();
+}
+
+// The element as it is now, put back by Undo.
+void NoteazaVechiul(const Element& e) {
+    Element vechi = e;
+    Noteaza([vechi] {
+        if (Element* x = GasesteElement(vechi.Guid())) *x = vechi;
+    });
+}
+
+// ---- tracing a zone from a point: the nearest wall face in the four directions ----
+
+bool Intersectie(API_Coord p, API_Coord d, API_Coord a, API_Coord b, double* t) {
+    API_Coord e{b.x - a.x, b.y - a.y};
+    double den = d.x * e.y - d.y * e.x;
+    if (std::abs(den) < 1e-12) return false;
+    API_Coord w{a.x - p.x, a.y - p.y};
+    double tt = (w.x * e.y - w.y * e.x) / den;
+    double u = (w.x * d.y - w.y * d.x) / den;
+    if (tt <= 1e-9 || u < -1e-9 || u > 1 + 1e-9) return false;
+    *t = tt;
+    return true;
+}
+
+bool Conturul(Int16 etaj, API_Coord p, std::vector<API_Coord>* colturi) {
+    const API_Coord dir[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    double dist[4];
+    for (int k = 0; k < 4; ++k) {
+        dist[k] = std::numeric_limits<double>::infinity();
+        for (const auto& e : P().baze.front()->elemente) {
+            if (e->Tip() != API_WallID || e->rec.header.floorInd != etaj) continue;
+            auto corp = geometrie::CorpPerete(e->rec.wall);
+            geometrie::Inele inel;
+            inel.inele.push_back(corp);
+            if (geometrie::Contine(inel, p)) return false;  // inside a wall
+            for (std::size_t i = 0; i < corp.size(); ++i) {
+                double t = 0;
+                if (Intersectie(p, dir[k], corp[i], corp[(i + 1) % corp.size()], &t)) dist[k] = std::min(dist[k], t);
+            }
+        }
+        if (!std::isfinite(dist[k])) return false;
+    }
+    double x0 = p.x - dist[2], x1 = p.x + dist[0], y0 = p.y - dist[3], y1 = p.y + dist[1];
+    *colturi = {{0, 0}, {x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+    return true;
+}
+
+GSErrCode Valideaza(Element& e) {
+    const API_Element& r = e.rec;
+    if (GasesteEtaj(r.header.floorInd) == nullptr) return APIERR_BADINDEX;
+    if (GSErrCode err = StratulPermite(r.header.layer, false); err != NoError) return err;
+    switch (e.Tip()) {
+        case API_WallID:
+            if (geometrie::Lungime(r.wall.begC, r.wall.endC) < 1e-6 || r.wall.thickness <= 0) return APIERR_BADPARAMETERS;
+            break;
+        case API_BeamID:
+            if (geometrie::Lungime(r.beam.begC, r.beam.endC) < 1e-6) return APIERR_BADPARAMETERS;
+            break;
+        case API_WindowID:
+        case API_DoorID: {
+            const Element* perete = GasesteElement(r.window.owner);
+            if (perete == nullptr || perete->Tip() != API_WallID) return APIERR_BADPARAMETERS;
+            break;
+        }
+        default:
+            break;
+    }
+    if (ArePoligon(e.Tip()) && !(e.Tip() == API_ZoneID && !r.zone.manual)) {
+        if (e.coords.size() < 4) return APIERR_IRREGULARPOLYGON;
+        auto inele = geometrie::DinPoligon(e.coords, e.pends);
+        if (inele.inele.empty() || std::abs(geometrie::AriePoligon(inele)) < 1e-9) return APIERR_IRREGULARPOLYGON;
+    }
+    return NoError;
+}
+
+}  // namespace
+
+GSErrCode ACAPI_Element_GetDefaults(API_Element* element, API_ElementMemo* memo) {
+    if (element == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_Element_GetDefaults"); err != NoError) return err;
+    API_ElemTypeID t = element->header.type.typeID;
+    if (t == API_ZombieElemID) return APIERR_BADELEMTYPE;
+    const Element& d = Implicite(t);
+    *element = d.rec;
+    element->header.guid = APINULLGuid;
+    element->header.floorInd = P().etajActiv;
+    if (memo != nullptr) {
+        *memo = API_ElementMemo{};
+        if (!d.parametri.empty()) {
+            memo->params = BMAllocateTypedHandle<API_AddParType>(d.parametri.size());
+            if (memo->params == nullptr) return APIERR_OUTOFMEMORY;
+            for (std::size_t i = 0; i < d.parametri.size(); ++i) (*memo->params)[i] = ParametruApi(d.parametri[i]);
+        }
+        if (d.coords.size() > 1) {
+            memo->coords = BMAllocateTypedHandle<API_Coord>(d.coords.size());
+            if (memo->coords == nullptr) return APIERR_OUTOFMEMORY;
+            std::memcpy(*memo->coords, d.coords.data(), d.coords.size() * sizeof(API_Coord));
+        }
+    }
+    return NoError;
+}
+
+GSErrCode ACAPI_Element_ChangeDefaults(API_Element* element, API_ElementMemo* memo, const API_Element* mask) {
+    if (element == nullptr || mask == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_Element_ChangeDefaults"); err != NoError) return err;
+    API_ElemTypeID t = element->header.type.typeID;
+    if (t == API_ZombieElemID) return APIERR_BADELEMTYPE;
+    Element& d = Implicite(t);
+    CopiazaMarcat(&d.rec, element, mask, sizeof(API_Element));
+    d.rec.header.type = ElemType(t);
+    if (memo != nullptr && memo->params != nullptr) DinMemo(*memo, APIMemoMask_AddPars, d);
+    return NoError;
+}
+
+GSErrCode ACAPI_Element_Create(API_Element* element, API_ElementMemo* memo) {
+    if (element == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_Element_Create"); err != NoError) return err;
+    if (!InPas()) return APIERR_NOUNDOSCOPE;
+    if (P().bazaCurenta == nullptr) return APIERR_BADDATABASE;
+    Element e;
+    e.rec = *element;
+    if (e.Tip() == API_ZombieElemID) return APIERR_BADELEMTYPE;
+    if (e.rec.header.layer == API_AttributeIndex{0}) e.rec.header.layer = APIApplicationLayerAttributeIndex;
+    if (memo != nullptr && !DinMemo(*memo, ~UInt64{0}, e)) return APIERR_IRREGULARPOLYGON;
+    if (e.Tip() == API_ZoneID && P().versiuneVeche) return APIERR_BADPARAMETERS;
+    if (P().alerteArchicad && e.rec.header.floorInd != P().etajActiv)
+        AlertaArchicad("Information", "The element will be placed on unseen Stories. Continue?", "Continue");
+    if (e.Tip() == API_ZoneID && !e.rec.zone.manual) {
+        std::vector<API_Coord> contur;
+        if (!Conturul(e.rec.header.floorInd, e.rec.zone.refPos, &contur)) {
+            AlertaArchicad("Warning!", "No closed polygon found around the clicked point.", "OK");
+            if (!P().zonaGoalaRamane) return NoError;  // nothing made, and no error: as Archicad does
+            contur.clear();
+        }
+        e.coords = contur;
+        e.pends = contur.empty() ? std::vector<Int32>{} : std::vector<Int32>{0, 5};
+        e.rec.zone.poly = API_Polygon{contur.empty() ? 0 : 5, contur.empty() ? 0 : 1, 0};
+    }
+    if (GSErrCode err = Valideaza(e); err != NoError && !(e.Tip() == API_ZoneID && P().zonaGoalaRamane)) return err;
+    e.rec.header.guid = GS::Guid::Generate().ToAPIGuid();
+    *element = e.rec;
+    API_Guid g = e.rec.header.guid;
+    Pune(P().bazaCurenta, P().bazaCurenta->elemente.size(), e);
+    Noteaza([g] { Scoate(g); });
+    return NoError;
+}
+
+GSErrCode ACAPI_Element_Change(API_Element* element, const API_Element* mask, const API_ElementMemo* memo, UInt64 memoMask,
+                               bool) {
+    if (element == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_Element_Change", &element->header.guid); err != NoError) return err;
+    if (!InPas()) return APIERR_NOUNDOSCOPE;
+    Element* e = GasesteElement(element->header.guid);
+    if (e == nullptr) return APIERR_BADID;
+    if (GSErrCode err = StratulPermite(e->rec.header.layer, true); err != NoError) return err;
+    Element nou = *e;
+    if (mask != nullptr) CopiazaMarcat(&nou.rec, element, mask, sizeof(API_Element));
+    nou.rec.header.guid = e->Guid();
+    nou.rec.header.type = e->rec.header.type;
+    if (nou.rec.header.layer != e->rec.header.layer)
+        if (GSErrCode err = StratulPermite(nou.rec.header.layer, true); err != NoError) return err;
+    if (nou.rec.header.renovationStatus == API_UndefinedStatus) return APIERR_BADPARAMETERS;
+    if (memo != nullptr && memoMask != 0 && !DinMemo(*memo, memoMask, nou)) return APIERR_IRREGULARPOLYGON;
+    if (GSErrCode err = Valideaza(nou); err != NoError && err != APIERR_LAYERLOCKED) return err;
+    NoteazaVechiul(*e);
+    *e = nou;
+    ModelSchimbat();
+    return NoError;
+}
+
+GSErrCode ACAPI_Element_Delete(const GS::Array<API_Guid>& elemGuids) {
+    if (GSErrCode err = Intrare("ACAPI_Element_Delete", elemGuids.empty() ? nullptr : &elemGuids.front()); err != NoError)
+        return err;
+    if (!InPas()) return APIERR_NOUNDOSCOPE;
+    std::vector<API_Guid> toate;
+    for (const auto& g : elemGuids) {
+        const Element* e = GasesteElement(g);
+        if (e == nullptr) return APIERR_BADID;
+        if (GSErrCode err = StratulPermite(e->rec.header.layer, false); err != NoError) return err;
+        toate.push_back(g);
+    }
+    // The openings go with their wall.
+    for (const auto& b : P().baze)
+        for (const auto& e : b->elemente)
+            if ((e->Tip() == API_DoorID || e->Tip() == API_WindowID || e->Tip() == API_SkylightID))
+                for (const auto& g : elemGuids)
+                    if (e->rec.window.owner == g) toate.push_back(e->Guid());
+    for (const auto& g : toate) {
+        if (GasesteElement(g) == nullptr) continue;  // listed twice
+        auto [b, i] = Locul(g);
+        Element copie = *b->elemente[i];
+        Scoate(g);
+        Noteaza([b = b, i = i, copie] { Pune(b, i, copie); });
+    }
+    return NoError;
+}
+
+namespace {
+
+API_Coord Transforma(API_Coord p, const API_EditPars& e) {
+    if (e.typeID == APIEdit_Drag) return {p.x + e.endC.x - e.begC.x, p.y + e.endC.y - e.begC.y};
+    double a = std::atan2(e.endC.y - e.origC.y, e.endC.x - e.origC.x) - std::atan2(e.begC.y - e.origC.y, e.begC.x - e.origC.x);
+    double c = std::cos(a), s = std::sin(a);
+    double x = p.x - e.origC.x, y = p.y - e.origC.y;
+    return {e.origC.x + x * c - y * s, e.origC.y + x * s + y * c};
+}
+
+double Unghi(const API_EditPars& e) {
+    if (e.typeID != APIEdit_Rotate) return 0;
+    return std::atan2(e.endC.y - e.origC.y, e.endC.x - e.origC.x) - std::atan2(e.begC.y - e.origC.y, e.begC.x - e.origC.x);
+}
+
+void Muta(Element& e, const API_EditPars& ep) {
+    API_Element& r = e.rec;
+    double dz = ep.typeID == APIEdit_Drag ? ep.endC.z - ep.begC.z : 0;
+    switch (e.Tip()) {
+        case API_WallID:
+            r.wall.begC = Transforma(r.wall.begC, ep);
+            r.wall.endC = Transforma(r.wall.endC, ep);
+            r.wall.bottomOffset += dz;
+            break;
+        case API_BeamID:
+            r.beam.begC = Transforma(r.beam.begC, ep);
+            r.beam.endC = Transforma(r.beam.endC, ep);
+            r.beam.level += dz;
+            break;
+        case API_ColumnID:
+            r.column.origoPos = Transforma(r.column.origoPos, ep);
+            r.column.bottomOffset += dz;
+            break;
+        case API_ObjectID:
+        case API_LampID:
+            r.object.pos = Transforma(r.object.pos, ep);
+            r.object.angle += Unghi(ep);
+            r.object.level += dz;
+            break;
+        case API_ZoneID:
+            r.zone.pos = Transforma(r.zone.pos, ep);
+            r.zone.refPos = Transforma(r.zone.refPos, ep);
+            break;
+        case API_SlabID:
+            r.slab.level += dz;
+            break;
+        default:
+            break;
+    }
+    for (std::size_t i = 1; i < e.coords.size(); ++i) e.coords[i] = Transforma(e.coords[i], ep);
+}
+
+}  // namespace
+
+GSErrCode ACAPI_Element_Edit(GS::Array<API_Neig>* elemNeigs, const API_EditPars& pars) {
+    if (elemNeigs == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_Element_Edit", elemNeigs->empty() ? nullptr : &elemNeigs->front().guid); err != NoError)
+        return err;
+    if (!InPas()) return APIERR_NOUNDOSCOPE;
+    if (pars.typeID != APIEdit_Drag && pars.typeID != APIEdit_Rotate) return APIERR_BADPARAMETERS;
+    for (const auto& n : *elemNeigs) {
+        const Element* e = GasesteElement(n.guid);
+        if (e == nullptr) return APIERR_BADID;
+        if (GSErrCode err = StratulPermite(e->rec.header.layer, true); err != NoError) return err;
+    }
+    for (auto& n : *elemNeigs) {
+        Element* e = GasesteElement(n.guid);
+        if (!pars.withDelete) {
+            Element copie = *e;
+            copie.rec.header.guid = GS::Guid::Generate().ToAPIGuid();
+            Muta(copie, pars);
+            auto [b, i] = Locul(e->Guid());
+            API_Guid g = copie.Guid();
+            Pune(b, b->elemente.size(), copie);
+            Noteaza([g] { Scoate(g); });
+            n.guid = g;
+            continue;
+        }
+        NoteazaVechiul(*e);
+        Muta(*e, pars);
+        ModelSchimbat();
+    }
+    return NoError;
+}
+
+GSErrCode ACAPI_Element_AddClassificationItem(const API_Guid& elemGuid, const API_Guid& itemGuid) {
+    if (GSErrCode err = Intrare("ACAPI_Element_AddClassificationItem", &elemGuid); err != NoError) return err;
+    if (!InPas()) return APIERR_NOUNDOSCOPE;
+    Element* e = GasesteElement(elemGuid);
+    if (e == nullptr) return APIERR_BADID;
+    const ArticolClasificare* art = nullptr;
+    for (const auto& a : P().articole)
+        if (a.item.guid == itemGuid) art = &a;
+    if (art == nullptr) return APIERR_BADID;
+    NoteazaVechiul(*e);
+    auto& c = e->clasificari;
+    std::erase_if(c, [&](const auto& p) { return p.first == art->sistem; });
+    c.emplace_back(art->sistem, itemGuid);
+    return NoError;
+}
+
+GSErrCode ACAPI_Element_SetProperty(const API_Guid& elemGuid, const API_Property& property) {
+    if (GSErrCode err = Intrare("ACAPI_Element_SetProperty", &elemGuid); err != NoError) return err;
+    if (!InPas()) return APIERR_NOUNDOSCOPE;
+    Element* e = GasesteElement(elemGuid);
+    if (e == nullptr) return APIERR_BADID;
+    const DefinitieProprietate* def = nullptr;
+    for (const auto& d : P().proprietati)
+        if (d.def.guid == property.definition.guid) def = &d;
+    if (def == nullptr) return APIERR_BADID;
+    if (!def->def.canValueBeEditable) return APIERR_REFUSED;
+    if (property.value.singleVariant.type != def->def.valueType) return APIERR_BADPARAMETERS;
+    NoteazaVechiul(*e);
+    auto& v = e->proprietati;
+    std::erase_if(v, [&](const auto& p) { return p.first == def->def.guid; });
+    v.emplace_back(def->def.guid, property.value.singleVariant);
+    return NoError;
+}
+
+namespace gazda::control {
+
+void SeteazaImplicite(const API_Element& element) {
+    Element& d = Implicite(element.header.type.typeID);
+    d.rec = element;
+}
+
+void AlerteleLuiArchicad(bool pornite) { P().alerteArchicad = pornite; }
+void ProiectVechi(bool vechi) { P().versiuneVeche = vechi; }
+void ZonaFaraConturRamane(bool ramane) { P().zonaGoalaRamane = ramane; }
+
+}  // namespace gazda::control
