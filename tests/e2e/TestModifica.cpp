@@ -5,7 +5,14 @@ namespace {
 
 constexpr const char* kLiving = "C39ED4DA-7F89-5D1B-A372-D4EC14465919";  // a zone of the sample project
 
-class Modifica : public Mediu {};
+class Modifica : public Mediu {
+protected:
+    // Showing a proposal may go to another story: a view, not the model.
+    static std::string FaraVedere(std::string t) {
+        auto a = t.find("\"etaj_activ\"");
+        return a == std::string::npos ? t : t.erase(a, t.find('\n', a) - a);
+    }
+};
 
 // A change asked through the service: stored as a chat proposal with its target marked, or put
 // to the user in a dialog; nothing changes without consent.
@@ -28,12 +35,49 @@ TEST_F(Modifica, PropunereSiDialogPrinServiciu) {
     EXPECT_STREQ(r["rezultat"]["motiv"].GetString(), "omul a refuzat in Archicad");
     EXPECT_EQ(gazda::control::Afisari().back().mare, "Modific modelul?");
 
-    // Showing the proposal may go to another story: a view, not the model.
-    auto faraVedere = [](std::string t) {
-        auto a = t.find("\"etaj_activ\"");
-        return t.erase(a, t.find('\n', a) - a);
-    };
-    EXPECT_EQ(faraVedere(gazda::control::ProiectCaText()), faraVedere(model));
+    EXPECT_EQ(FaraVedere(gazda::control::ProiectCaText()), FaraVedere(model));
+}
+
+// An agreed request changes the model as one undo step and answers the list of changes: approved
+// in the chat, then agreed in the dialog.
+TEST_F(Modifica, AcordulSchimbaModelulIntrUnPas) {
+    Porneste();
+    std::string model = gazda::control::ProiectCaText();
+    std::string zona = std::string(R"({"tip":"zona","guid":")") + kLiving + R"(","nume":"Sufragerie"})";
+    serviciu->AdaugaComanda({"m1", "modifica", R"({"acord":"chat","operatii":[)" + zona + "]}"});
+    auto p = Json(Raspunsul("m1"));
+    ASSERT_TRUE(p.IsObject() && p.HasMember("rezultat"));
+    std::string id = p["rezultat"]["propunere"].GetString();
+
+    serviciu->AdaugaComanda({"m2", "modifica", R"({"propunere":")" + id + R"("})"});
+    std::string raspuns = Raspunsul("m2");
+    auto d = Json(raspuns);
+    ASSERT_TRUE(d.IsObject() && d.HasMember("rezultat")) << raspuns;
+    const auto& r = d["rezultat"];
+    EXPECT_TRUE(r["modificat"].GetBool());
+    EXPECT_EQ(r["facute"].GetInt(), 1);
+    EXPECT_STREQ(r["acord"].GetString(), "chat");
+    EXPECT_STREQ(r["schimbari"][0]["guid"].GetString(), kLiving);
+    EXPECT_TRUE(r["schimbari"][0]["facut"].GetBool());
+    EXPECT_TRUE(r["erori"].Empty());
+
+    gazda::control::Apasa(2);  // "Modifică"
+    std::string doua = std::string(R"({"tip":"zona","guid":")") + kLiving + R"(","numar":"9"},{"tip":"unitati","zecimale":3})";
+    serviciu->AdaugaComanda({"m3", "modifica", R"({"operatii":[)" + doua + "]}"});
+    raspuns = Raspunsul("m3");
+    auto e = Json(raspuns);
+    ASSERT_TRUE(e.IsObject() && e.HasMember("rezultat")) << raspuns;
+    EXPECT_STREQ(e["rezultat"]["acord"].GetString(), "dialog");
+    EXPECT_EQ(e["rezultat"]["facute"].GetInt(), 2);
+    auto pasi = gazda::control::PasiDeUndo();
+    ASSERT_GE(pasi.size(), 2u);
+    EXPECT_EQ(pasi[pasi.size() - 2], "VELTO: 1 modificări");
+    EXPECT_EQ(pasi.back(), "VELTO: 2 modificări");
+
+    // Two Undos take both requests back.
+    EXPECT_TRUE(gazda::control::Undo());
+    EXPECT_TRUE(gazda::control::Undo());
+    EXPECT_EQ(FaraVedere(gazda::control::ProiectCaText()), FaraVedere(model));
 }
 
 }  // namespace
