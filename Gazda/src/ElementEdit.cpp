@@ -243,6 +243,19 @@ bool Conturul(Int16 etaj, API_Coord p, std::vector<API_Coord>* colturi) {
     return true;
 }
 
+// A wall or slab built from a composite is as thick as the composite's skins.
+void GrosimeaCompozitului(Element& e) {
+    API_Element& r = e.rec;
+    bool perete = e.Tip() == API_WallID && r.wall.modelElemStructureType == API_CompositeStructure;
+    bool placa = e.Tip() == API_SlabID && r.slab.modelElemStructureType == API_CompositeStructure;
+    if (!perete && !placa) return;
+    const Atribut* c = GasesteAtribut(API_CompWallID, perete ? r.wall.composite : r.slab.composite);
+    if (c == nullptr || c->straturi.empty()) return;
+    double g = 0;
+    for (const auto& s : c->straturi) g += s.fillThick;
+    (perete ? r.wall.thickness : r.slab.thickness) = g;
+}
+
 GSErrCode Valideaza(Element& e) {
     const API_Element& r = e.rec;
     if (GasesteEtaj(r.header.floorInd) == nullptr) return APIERR_BADINDEX;
@@ -335,6 +348,7 @@ GSErrCode ACAPI_Element_Create(API_Element* element, API_ElementMemo* memo) {
         e.rec.zone.poly = API_Polygon{contur.empty() ? 0 : 5, contur.empty() ? 0 : 1, 0};
     }
     if (GSErrCode err = Valideaza(e); err != NoError && !(e.Tip() == API_ZoneID && P().zonaGoalaRamane)) return err;
+    GrosimeaCompozitului(e);
     e.rec.header.guid = GS::Guid::Generate().ToAPIGuid();
     *element = e.rec;
     API_Guid g = e.rec.header.guid;

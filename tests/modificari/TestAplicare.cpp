@@ -22,7 +22,9 @@ protected:
     void SetUp() override {
         Test::SetUp();
         proba::Proiect(R"("etaje":[{"index":0,"nume":"Parter","cota":0},{"index":1,"nume":"Etaj","cota":3}],
-            "atribute":{"1":[{"index":2,"nume":"Blocat","flags":2}]},
+            "atribute":{"1":[{"index":2,"nume":"Blocat","flags":2}],
+                        "4":[{"index":1,"nume":"Zid","straturi":[{"material":1,"grosime":0.3}]},
+                             {"index":2,"nume":"Subtire","straturi":[{"material":1,"grosime":0.251}]}]},
             "proprietati":[{"guid":"00000000-0000-0000-0000-00000000FF01","nume":"Cost","tip":"real"}],
             "elemente":[
               {"tip":"zone","guid":"00000000-0000-0000-0000-0000000000E1","roomName":"Hol","roomNoStr":"1.02"},
@@ -128,6 +130,37 @@ TEST_F(Aplicare, CeleDinAfaraPasuluiVinDupa) {
     EXPECT_EQ(std::string(d["erori"][0].GetString()).rfind("operatia 2: ", 0), 0u);
     EXPECT_EQ(std::string(d["erori"][1].GetString()).rfind("operatia 1: ", 0), 0u);
     EXPECT_EQ(d["facute"].GetInt(), 0);
+}
+
+// A wall whose tool keeps its composite comes out as thick as the composite: the answer says so.
+TEST_F(Aplicare, GrosimeaCareNuSaPrins) {
+    struct Caz {
+        int compozit;
+        std::string atentie;
+    };
+    const Caz cazuri[] = {
+        {1,
+         "grosimea a ieșit 0.30 m, nu 0.25 m: unealta folosește o structură compusă (straturi), iar grosimea vine din ea. "
+         "Spune-i omului; o schimbă din setările elementului."},
+        {2, ""},  // 0.251 against 0.25: within a millimetre
+    };
+    for (const auto& c : cazuri) {
+        API_Element impl{};
+        impl.header.type = ElemType(API_WallID);
+        impl.wall.height = 3;
+        impl.wall.modelElemStructureType = API_CompositeStructure;
+        impl.wall.composite = API_AttributeIndex{c.compozit};
+        gazda::control::SeteazaImplicite(impl);
+        modificari::Operatie perete;
+        perete.tip = "perete";
+        perete.x2 = 4;
+        perete.grosime = 0.25;
+        std::vector<modificari::Operatie> lista = {perete};
+        gazda::control::Esueaza("ACAPI_Element_Create", APIERR_GENERAL);  // the basic wall is refused
+        auto d = Json(modificari::AplicaCererea(lista, modificari::Acord::Dialog, "", false, ""));
+        EXPECT_TRUE(d["schimbari"][0]["facut"].GetBool());
+        EXPECT_EQ(d["schimbari"][0].HasMember("atentie") ? d["schimbari"][0]["atentie"].GetString() : "", c.atentie);
+    }
 }
 
 // New elements take their layer (made once, found again ignoring case) and renovation status.
