@@ -641,7 +641,6 @@ std::string Modifica(const std::string& parametri) {
 
 // ==== Applying an agreed request ====================================================================
 
-
 namespace modificari {
 
 namespace {
@@ -677,7 +676,8 @@ std::string Perete(Operatie& rec) {
         e.wall.modelElemStructureType = API_BasicStructure;
         if (ACAPI_Element_Create(&e, nullptr) == NoError) {
             rec.guid = e.header.guid;
-            rec.atentie = "peretele are structură simplă (materialul " + NumeAtribut(API_BuildingMaterialID, e.wall.buildingMaterial) +
+            rec.atentie = "peretele are structură simplă (materialul " +
+                          NumeAtribut(API_BuildingMaterialID, e.wall.buildingMaterial) +
                           "), nu compozitul uneltei, ca să aibă grosimea cerută; compozitul îl pui cu operația `compozit`";
             return {};
         }
@@ -754,7 +754,6 @@ API_ElemTypeID TipDinImplicite(const std::string& tip) {
 
 void Adauga(std::string& atentie, const std::string& text) { atentie += (atentie.empty() ? "" : "; ") + text; }
 
-
 void Elibereaza(GSHandle h) {
     if (h != nullptr) BMKillHandle(&h);
 }
@@ -824,7 +823,8 @@ std::string Aplica(Operatie& rec) {
     if (t == "incapere") {
         GSErrCode err = CreeazaIncapere(rec);
         if (err == kZonaRefuzata)
-            return "Archicad a refuzat încăperea nouă. Se întâmplă în proiectele aduse din versiuni mai vechi de Archicad (într-un "
+            return "Archicad a refuzat încăperea nouă. Se întâmplă în proiectele aduse din versiuni mai vechi de Archicad "
+                   "(într-un "
                    "proiect nou merge); spune-i omului s-o deseneze cu unealta Zonă, iar tu poți apoi să-i pui numele și numărul "
                    "(operația `zona`)";
         return Rezultat(err);
@@ -907,13 +907,16 @@ std::string Linie(std::size_t k, const std::string& text) { return "operatia " +
 
 // A wall or slab whose tool builds it from a composite keeps the composite's thickness.
 void VerificaGrosimea(Operatie& rec) {
-    if ((rec.tip != "perete" && rec.tip != "placa" && rec.tip != "dimensiuni") || rec.grosime <= 0 || rec.guid == APINULLGuid) return;
+    if ((rec.tip != "perete" && rec.tip != "placa" && rec.tip != "dimensiuni") || rec.grosime <= 0 || rec.guid == APINULLGuid)
+        return;
     API_Element e{};
     e.header.guid = rec.guid;
     if (ACAPI_Element_Get(&e) != NoError) return;
     double g = -1;
-    if (e.header.type.typeID == API_WallID) g = e.wall.thickness;
-    else if (e.header.type.typeID == API_SlabID) g = e.slab.thickness;
+    if (e.header.type.typeID == API_WallID)
+        g = e.wall.thickness;
+    else if (e.header.type.typeID == API_SlabID)
+        g = e.slab.thickness;
     if (g < 0 || std::abs(g - rec.grosime) <= 0.001 + 1e-9) return;
     rec.atentie = "grosimea a ieșit " + Metri(g) + " m, nu " + Metri(rec.grosime) +
                   " m: unealta folosește o structură compusă (straturi), iar grosimea vine din ea. Spune-i omului; o schimbă din "
@@ -1022,8 +1025,10 @@ std::string AplicaCererea(std::vector<Operatie>& lista, Acord acord, const std::
     GSErrCode err = ACAPI_CallUndoableCommand(nume, [&]() -> GSErrCode {
         aRulat = true;
         for (std::size_t k = 0; k < lista.size(); ++k) {
-            if (!lista[k].motivSarit.empty()) a.erori.push_back(Linie(k, lista[k].motivSarit));
-            else if (!InAfaraPasului(lista[k])) a.Una(k, true);
+            if (!lista[k].motivSarit.empty())
+                a.erori.push_back(Linie(k, lista[k].motivSarit));
+            else if (!InAfaraPasului(lista[k]))
+                a.Una(k, true);
         }
         return NoError;
     });
@@ -1031,8 +1036,7 @@ std::string AplicaCererea(std::vector<Operatie>& lista, Acord acord, const std::
     if (err != NoError && !aRulat) {
         for (std::size_t k = 0; k < lista.size(); ++k)
             if (!lista[k].motivSarit.empty()) a.erori.push_back(Linie(k, lista[k].motivSarit));
-        a.erori.push_back("Archicad a refuzat pasul de modificare cu Undo (" + Cod(err) +
-                          "): operațiile din el nu s-au aplicat");
+        a.erori.push_back("Archicad a refuzat pasul de modificare cu Undo (" + Cod(err) + "): operațiile din el nu s-au aplicat");
     }
     for (std::size_t k = 0; k < lista.size(); ++k)
         if (InAfaraPasului(lista[k]) && lista[k].motivSarit.empty()) a.Una(k, false);
@@ -1144,7 +1148,8 @@ GSErrCode CreeazaDinImplicite(API_ElemTypeID tip, Operatie& rec) {
             l.contourCount = 1;
             break;
         }
-        default: break;
+        default:
+            break;
     }
     if (err == NoError) {
         err = ACAPI_Element_Create(&e, &memo.m);
@@ -1254,8 +1259,10 @@ GSErrCode CreeazaObiect(Operatie& rec) {
     for (Int32 i = 0; i < n; ++i) {
         API_AddParType& p = (*par)[i];
         if (p.typeID != APIParT_Length) continue;
-        if (!areA && std::string(p.name) == "A") p.value.real = w, areA = true;
-        else if (!areB && std::string(p.name) == "B") p.value.real = d, areB = true;
+        if (!areA && std::string(p.name) == "A")
+            p.value.real = w, areA = true;
+        else if (!areB && std::string(p.name) == "B")
+            p.value.real = d, areB = true;
     }
     double t = rec.unghi * M_PI / 180.0;
     e.object.xRatio = w;
@@ -1265,8 +1272,10 @@ GSErrCode CreeazaObiect(Operatie& rec) {
     e.object.libInd = rec.piesa;
     if (rec.areNivel) e.object.level = rec.nivel;
     double u = 0, v = 0;
-    if (rec.ancora == "centru") u = w / 2, v = d / 2;
-    else if (rec.ancora == "spate") u = w / 2, v = d;
+    if (rec.ancora == "centru")
+        u = w / 2, v = d / 2;
+    else if (rec.ancora == "spate")
+        u = w / 2, v = d;
     e.object.pos = API_Coord{rec.x1 - (u * std::cos(t) - v * std::sin(t)), rec.y1 - (u * std::sin(t) + v * std::cos(t))};
     if (GSErrCode err = ACAPI_Element_Create(&e, &memo.m); err != NoError) {
         EroareCreare("modifica.obiect_nou", err, "obiect nou, etaj " + std::to_string(rec.etaj));
