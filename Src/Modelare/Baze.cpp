@@ -38,10 +38,10 @@ InBaza::InBaza(const API_WindowInfo& tinta) {
     areBaza = ACAPI_Database_GetCurrentDatabase(&baza) == NoError;
     GSErrCode errBaza = ACAPI_Database_ChangeCurrentDatabase(&tinta);
     GSErrCode errFereastra = ACAPI_Window_ChangeWindow(&tinta);
-    // Only the database decides where elements go: a window brought to the front over another
-    // database is no success.
+    // Only the current database decides where elements go: whichever call was accepted, the
+    // switch counts only once Archicad says the target is the current database.
     API_DatabaseInfo acum{};
-    reusit = errBaza == NoError && ACAPI_Database_GetCurrentDatabase(&acum) == NoError && AceeasiBaza(acum, tinta);
+    reusit = ACAPI_Database_GetCurrentDatabase(&acum) == NoError && AceeasiBaza(acum, tinta);
     if (errBaza != NoError || errFereastra != NoError)
         jurnal::Scrie("InBaza: baza " + std::to_string(errBaza) + ", fereastra " + std::to_string(errFereastra));
     else if (!reusit)
