@@ -400,11 +400,31 @@ std::string Unitati(const rapidjson::Value& op, Operatie* rec) {
 
 }  // namespace
 
+namespace {
+std::string Compact(const rapidjson::Value& v);
+}  // namespace
+
 std::string PregatesteTip(const rapidjson::Value& operatie, Operatie* rec) {
     if (!operatie.IsObject() || !operatie.HasMember("tip") || !operatie["tip"].IsString()) return "operație fără `tip`";
     rec->tip.assign(operatie["tip"].GetString(), operatie["tip"].GetStringLength());
+    std::string necunoscut = "operație necunoscută: " + rec->tip + kNecunoscut;
+    if (!plan::TipCunoscut(rec->tip)) return necunoscut;
+    if (modelare::EOperatie(rec->tip)) {
+        rec->jsonModelare = Compact(operatie);
+        std::string r = modelare::Pregateste(operatie, &rec->modelare);
+        rec->descriere = rec->modelare.propunere;
+        rec->etaj = rec->modelare.etaj;
+        return r;
+    }
+    if (rec->tip == "setare") {
+        rec->jsonSetare = Compact(operatie);
+        std::string r = setari::Pregateste(operatie, &rec->setare);
+        rec->descriere = rec->setare.propunere;
+        rec->etaj = rec->setare.etaj;
+        return r;
+    }
     bool construit = rec->tip == "sterge" || rec->tip == "unitati" || PeElement(rec->tip);
-    if (!plan::TipCunoscut(rec->tip) || !construit) return "operație necunoscută: " + rec->tip + kNecunoscut;
+    if (!construit) return necunoscut;
     if (rec->tip == "unitati") return Unitati(operatie, rec);
     return PeUnElement(operatie, rec);
 }
