@@ -488,6 +488,7 @@ const Rind kComenzi[] = {
     {"unealta", unelte::Unealta},
     {"atribute", atribute::Lista},
     {"preferinte", [](const std::string&) { return atribute::Preferinte(); }},
+    {"setari", setari::Citeste},
     {"biblioteca", biblioteca::Cauta},
 };
 

@@ -402,11 +402,31 @@ std::string Unitati(const rapidjson::Value& op, Operatie* rec) {
 
 }  // namespace
 
+namespace {
+std::string Compact(const rapidjson::Value& v);
+}  // namespace
+
 std::string PregatesteTip(const rapidjson::Value& operatie, Operatie* rec) {
     if (!operatie.IsObject() || !operatie.HasMember("tip") || !operatie["tip"].IsString()) return "operație fără `tip`";
     rec->tip.assign(operatie["tip"].GetString(), operatie["tip"].GetStringLength());
+    std::string necunoscut = "operație necunoscută: " + rec->tip + kNecunoscut;
+    if (!plan::TipCunoscut(rec->tip)) return necunoscut;
+    if (modelare::EOperatie(rec->tip)) {
+        rec->jsonModelare = Compact(operatie);
+        std::string r = modelare::Pregateste(operatie, &rec->modelare);
+        rec->descriere = rec->modelare.propunere;
+        rec->etaj = rec->modelare.etaj;
+        return r;
+    }
+    if (rec->tip == "setare") {
+        rec->jsonSetare = Compact(operatie);
+        std::string r = setari::Pregateste(operatie, &rec->setare);
+        rec->descriere = rec->setare.propunere;
+        rec->etaj = rec->setare.etaj;
+        return r;
+    }
     bool construit = rec->tip == "sterge" || rec->tip == "unitati" || PeElement(rec->tip);
-    if (!plan::TipCunoscut(rec->tip) || !construit) return "operație necunoscută: " + rec->tip + kNecunoscut;
+    if (!construit) return necunoscut;
     if (rec->tip == "unitati") return Unitati(operatie, rec);
     return PeUnElement(operatie, rec);
 }
@@ -840,7 +860,21 @@ std::string Aplica(Operatie& rec) {
     if (t == "muta") return Muta(rec);
     if (t == "zona") return Zona(rec);
     if (t == "proprietate") return Rezultat(ACAPI_Element_SetProperty(rec.guid, rec.proprietate));
-    // The modelling operations and the settings domains plug their apply steps in here.
+    if (modelare::EOperatie(t)) {
+        rapidjson::Document d;
+        d.Parse(rec.jsonModelare.c_str(), rec.jsonModelare.size());
+        std::string r = modelare::Aplica(d, &rec.modelare);
+        rec.atentie = rec.modelare.nota;
+        if (!rec.modelare.create.empty()) rec.guid = rec.modelare.create.front();
+        return r;
+    }
+    if (t == "setare") {
+        rapidjson::Document d;
+        d.Parse(rec.jsonSetare.c_str(), rec.jsonSetare.size());
+        std::string r = setari::Aplica(d, &rec.setare);
+        rec.atentie = rec.setare.nota;
+        return r;
+    }
     return "operatia " + t + " nu se poate aplica in aceasta versiune a add-on-ului";
 }
 

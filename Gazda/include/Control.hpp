@@ -35,6 +35,8 @@ std::vector<std::vector<API_Guid>> Zoomuri();         // every zoom to elements,
 std::vector<API_Guid> Selectia();
 API_DatabaseTypeID FereastraCurenta();
 void SeteazaFereastra(API_DatabaseTypeID tip);  // as if the user brought another window to the front
+API_DatabaseInfo BazaCurenta();                 // the current database: type, id and names
+API_DatabaseInfo Fereastra();                   // the window in front: its type, its database's id and names
 
 // ---- the toolbox ----
 API_ElemTypeID UneltaActiva();                    // API_ZombieElemID until a tool is made active

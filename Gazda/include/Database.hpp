@@ -39,3 +39,20 @@ GSErrCode ACAPI_Window_GetCurrentWindow(API_WindowInfo* info);
 // Brings the window of a type (and database) to the front; types 1 and 4 need no id. The
 // window's database becomes current.
 GSErrCode ACAPI_Window_ChangeWindow(const API_WindowInfo* info);
+
+// Makes a database current: where elements are created and listed. Type 1 (or 4) alone is the
+// floor plan; any other type needs the database's id. The window in front does not change.
+GSErrCode ACAPI_Database_ChangeCurrentDatabase(const API_DatabaseInfo* info);
+
+// The ids of one kind of database, in the host's order (the Layout Book's for layouts).
+// `parent` narrows layouts to one subset of the Layout Book; null lists them all.
+GSErrCode ACAPI_Database_GetLayoutDatabases(const API_DatabaseUnId* parent, GS::Array<API_DatabaseUnId>* ids);
+GSErrCode ACAPI_Database_GetMasterLayoutDatabases(GS::Array<API_DatabaseUnId>* ids);
+GSErrCode ACAPI_Database_GetSectionDatabases(GS::Array<API_DatabaseUnId>* ids);
+GSErrCode ACAPI_Database_GetElevationDatabases(GS::Array<API_DatabaseUnId>* ids);
+GSErrCode ACAPI_Database_GetInteriorElevationDatabases(GS::Array<API_DatabaseUnId>* ids);
+GSErrCode ACAPI_Database_GetWorksheetDatabases(GS::Array<API_DatabaseUnId>* ids);
+GSErrCode ACAPI_Database_GetDetailDatabases(GS::Array<API_DatabaseUnId>* ids);
+
+// Fills title, name, reference ID and master of the database that `info` names by type and id.
+GSErrCode ACAPI_Window_GetDatabaseInfo(API_DatabaseInfo* info);

@@ -17,6 +17,7 @@
 #include "Library.hpp"
 #include "Memory.hpp"
 #include "Menu.hpp"
+#include "Navigator.hpp"
 #include "Notify.hpp"
 #include "Project.hpp"
 #include "Selection.hpp"

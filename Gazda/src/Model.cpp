@@ -57,6 +57,7 @@ void ProiectGol() {
     plan->nume = GS::UniString("Plan");
     plan->titlu = GS::UniString("Plan");
     p.bazaCurenta = plan.get();
+    p.fereastra = plan.get();
     p.baze.push_back(std::move(plan));
     Atribut strat;
     strat.rec.header.typeID = API_LayerID;

@@ -63,6 +63,7 @@ struct Baza {
     GS::UniString nume;
     GS::UniString ref;
     GS::UniString titlu;
+    API_Guid master{};                               // layouts: the master they use
     std::vector<std::unique_ptr<Element>> elemente;  // in creation order
 };
 
@@ -124,7 +125,8 @@ struct Proiect {
     std::vector<Etaj> etaje;  // lowest first, indices contiguous
     Int16 etajActiv = 0;
     std::vector<std::unique_ptr<Baza>> baze;
-    Baza* bazaCurenta = nullptr;
+    Baza* bazaCurenta = nullptr;  // where elements are created and listed
+    Baza* fereastra = nullptr;    // the database of the window in front
     API_DatabaseTypeID fereastraCurenta = APIWind_FloorPlanID;
     std::map<API_AttrTypeID, std::vector<Atribut>> atribute;  // by index order
     std::vector<AutoText> autotexte;

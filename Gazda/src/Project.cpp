@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "Database.hpp"
 #include "Memory.hpp"
 #include "Control.hpp"
 #include "Model.hpp"
@@ -61,51 +60,6 @@ GSErrCode ACAPI_ProjectSetting_GetPreferences(void* prefs, API_PrefsTypeID prefs
     if (prefsType != APIPrefs_WorkingUnitsID) return APIERR_BADPARAMETERS;
     *static_cast<API_WorkingUnitPrefs*>(prefs) = P().unitati;
     return NoError;
-}
-
-namespace {
-void Completeaza(const Baza& b, API_DatabaseInfo* info) {
-    *info = API_DatabaseInfo{};
-    info->typeID = b.tip;
-    info->databaseUnId.elemSetId = b.id;
-    GS::ucsncpy(info->name, b.nume.ToUStr(), 255);
-    GS::ucsncpy(info->ref, b.ref.ToUStr(), 255);
-    GS::ucsncpy(info->title, b.titlu.ToUStr(), 255);
-}
-}  // namespace
-
-GSErrCode ACAPI_Database_GetCurrentDatabase(API_DatabaseInfo* info) {
-    if (info == nullptr) return APIERR_BADPARAMETERS;
-    if (GSErrCode err = Intrare("ACAPI_Database_GetCurrentDatabase"); err != NoError) return err;
-    if (P().bazaCurenta == nullptr) return APIERR_BADDATABASE;
-    Completeaza(*P().bazaCurenta, info);
-    return NoError;
-}
-
-GSErrCode ACAPI_Window_GetCurrentWindow(API_WindowInfo* info) {
-    if (info == nullptr) return APIERR_BADPARAMETERS;
-    if (GSErrCode err = Intrare("ACAPI_Window_GetCurrentWindow"); err != NoError) return err;
-    if (P().bazaCurenta == nullptr) return APIERR_BADDATABASE;
-    Completeaza(*P().bazaCurenta, info);
-    info->typeID = P().fereastraCurenta;
-    return NoError;
-}
-
-GSErrCode ACAPI_Window_ChangeWindow(const API_WindowInfo* info) {
-    if (info == nullptr) return APIERR_BADPARAMETERS;
-    if (GSErrCode err = Intrare("ACAPI_Window_ChangeWindow"); err != NoError) return err;
-    if (info->typeID == APIWind_FloorPlanID || info->typeID == APIWind_3DModelID) {
-        P().fereastraCurenta = info->typeID;
-        P().bazaCurenta = P().baze.front().get();
-        return NoError;
-    }
-    for (auto& b : P().baze)
-        if (b->id == info->databaseUnId.elemSetId && b->tip == info->typeID) {
-            P().fereastraCurenta = info->typeID;
-            P().bazaCurenta = b.get();
-            return NoError;
-        }
-    return APIERR_BADDATABASE;
 }
 
 namespace gazda::control {

@@ -8,7 +8,10 @@
 //  "clasificari":[{"guid","nume","versiune","articole":[{"guid","id","nume","descriere","copii":[…]}]}],
 //  "proprietati":[{"guid","nume","tip","toate","clase"}],
 //  "biblioteca":[{"index","nume","tip","id","parinte","cale","plasabil","sablon","lipsa","a","b","parametri"}],
-//  "elemente":[…floor plan elements…], "selectie":[guids]}
+//  "elemente":[…floor plan elements…], "selectie":[guids],
+//  "baze":[{"tip":<database type number>,"guid","nume","ref","titlu","master","elemente":[…]}]}
+// "baze" holds the databases beside the floor plan (sections, layouts, masters, worksheets, ...),
+// in the host's order.
 //
 // An element is {"tip":"wall"|…,"guid","etaj","strat","renovare", the record's own fields by
 // their names ("begC":[x,y], "thickness":…), and the parts kept beside it: "poligon",
@@ -452,6 +455,25 @@ std::string CitesteTot(const Value& d) {
             plan.elemente.push_back(std::move(el));
         }
     }
+    if (d.HasMember("baze") && d["baze"].IsArray())
+        for (const auto& b : d["baze"].GetArray()) {
+            auto baza = std::make_unique<Baza>();
+            baza->tip = static_cast<API_DatabaseTypeID>(Intreg(b, "tip", APIWind_LayoutID));
+            baza->id = GuidMembru(b, "guid");
+            baza->nume = GS::UniString(Text(b, "nume"));
+            baza->ref = GS::UniString(Text(b, "ref"));
+            baza->titlu = GS::UniString(Text(b, "titlu"));
+            baza->master = GuidMembru(b, "master");
+            if (baza->tip == APIWind_FloorPlanID || baza->tip == APIWind_3DModelID || baza->id == APINULLGuid)
+                return "o baza are nevoie de un tip diferit de planul etajelor si de un guid";
+            if (b.HasMember("elemente") && b["elemente"].IsArray())
+                for (const auto& e : b["elemente"].GetArray()) {
+                    auto el = CitesteElement(e, eroare);
+                    if (!el) return eroare;
+                    baza->elemente.push_back(std::move(el));
+                }
+            p.baze.push_back(std::move(baza));
+        }
     ReconstruiesteIndexul();
     if (d.HasMember("selectie") && d["selectie"].IsArray())
         for (const auto& g : d["selectie"].GetArray()) p.selectie.push_back(API_Neig{APINeig_Elem, GuidDin(g), 0});
@@ -841,6 +863,26 @@ std::string ProiectCaText() {
     w.StartArray();
     for (const auto& e : p.baze.front()->elemente) ScrieElement(w, *e);
     w.EndArray();
+    if (p.baze.size() > 1) {
+        w.Key("baze");
+        w.StartArray();
+        for (std::size_t i = 1; i < p.baze.size(); ++i) {
+            const Baza& b = *p.baze[i];
+            w.StartObject();
+            w.Key("tip"), w.Int(b.tip);
+            w.Key("guid"), Sir(w, b.id);
+            w.Key("nume"), Sir(w, b.nume);
+            w.Key("ref"), Sir(w, b.ref);
+            w.Key("titlu"), Sir(w, b.titlu);
+            if (b.master != APINULLGuid) w.Key("master"), Sir(w, b.master);
+            w.Key("elemente");
+            w.StartArray();
+            for (const auto& e : b.elemente) ScrieElement(w, *e);
+            w.EndArray();
+            w.EndObject();
+        }
+        w.EndArray();
+    }
     w.EndObject();
     return buf.GetString();
 }

@@ -1,8 +1,11 @@
-// Modelling operations: the record one operation fills while it is prepared and applied.
+// Modelling operations: the record one operation fills while it is prepared and applied, and the
+// table through which the "modifica" pipeline reaches each operation by its "tip".
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include <rapidjson/document.h>
 
 #include "Gazda.hpp"
 
@@ -18,6 +21,39 @@ struct Op {
     int numar = 1;                 // how many elements the operation makes or changes, when it says so
     std::vector<API_Guid> create;  // elements made by apply, in creation order
     bool inAfaraPasului = false;   // runs after the request's shared undoable step, in steps of its own
+};
+
+// A prepare or apply step: the operation's JSON object and its record; the empty text on success,
+// otherwise the refusal or error for the assistant.
+using Pas = std::string (*)(const rapidjson::Value& operatie, Op* op);
+
+struct Intrare {
+    const char* nume;  // matched byte for byte against "tip"
+    Pas pregateste;
+    Pas aplica;
+};
+
+// Every modelling operation there is, in its fixed order; each row lives in the file named after it.
+extern const std::vector<Intrare> Intrari;
+
+bool EOperatie(const std::string& nume);  // exactly one of the operations' names
+
+// fir principal: the row's step for the operation's "tip", or "operație necunoscută".
+std::string Pregateste(const rapidjson::Value& operatie, Op* op);
+// fir principal: after consent, with the same operation (parsed again) and record.
+std::string Aplica(const rapidjson::Value& operatie, Op* op);
+
+// fir principal: whether applying the operation meets Archicad's question about stories not in
+// view: it copies to other stories ("etaje"), or works on another story than the active one.
+bool PeAltEtaj(const rapidjson::Value& operatie, const Op& op);
+
+// Tests only: while it lives, a row looked up before the table's own.
+class IntrareDeProba {
+public:
+    explicit IntrareDeProba(const Intrare& rind);
+    ~IntrareDeProba();
+    IntrareDeProba(const IntrareDeProba&) = delete;
+    IntrareDeProba& operator=(const IntrareDeProba&) = delete;
 };
 
 }  // namespace modelare

@@ -2,7 +2,10 @@
 
 #include "comun/Proiect.hpp"
 #include "Modelare/Paza.hpp"
+#include "Marcaje.hpp"
+#include "Modelare/Modelare.hpp"
 #include "Modificari.hpp"
+#include "Setari/Setari.hpp"
 #include "Setari/Comun.hpp"
 
 #include "Control.hpp"
@@ -16,6 +19,8 @@ using proba::Json;
 constexpr const char* kZona = "00000000-0000-0000-0000-0000000000E1";
 constexpr const char* kPerete = "00000000-0000-0000-0000-0000000000A1";
 constexpr const char* kBlocat = "00000000-0000-0000-0000-0000000000A2";
+
+bool armatInTimp = false;
 
 class Aplicare : public proba::Test {
 protected:
@@ -328,6 +333,65 @@ TEST_F(Aplicare, CreareDinImplicite) {
     EXPECT_EQ(e.slab.modelElemStructureType, API_CompositeStructure);
     EXPECT_EQ(e.slab.poly.nCoords, 5);
     EXPECT_EQ(gazda::control::BlocuriVii(), 0u);
+}
+
+// A modelling operation of the test's own: three columns on the story it names.
+std::string PregatesteStalpi(const rapidjson::Value& op, modelare::Op* rec) {
+    rec->etaj = static_cast<Int16>(op["etaj"].GetInt());
+    rec->propunere = "Trei stâlpi";
+    return {};
+}
+std::string AplicaStalpi(const rapidjson::Value&, modelare::Op* rec) {
+    armatInTimp = modelare::pazeste.load();
+    for (int i = 0; i < 3; ++i) {
+        API_Element e{};
+        e.header.type = ElemType(API_ColumnID);
+        ACAPI_Element_GetDefaults(&e, nullptr);
+        e.header.floorInd = rec->etaj;
+        e.column.origoPos = API_Coord{static_cast<double>(i), 0};
+        if (GSErrCode err = ACAPI_Element_Create(&e, nullptr); err != NoError) return modificari::Cod(err);
+        rec->create.push_back(e.header.guid);
+    }
+    rec->nota = "stâlpii stau pe grila";
+    return {};
+}
+// A settings domain of the test's own that runs after the step and fails there.
+void CitesteNimic(comenzi::Scriitor& w) { w.Null(); }
+std::string PregatesteNimic(const rapidjson::Value&, setari::Op* rec) {
+    rec->propunere = "Nimic";
+    rec->inAfaraPasului = true;
+    return {};
+}
+std::string AplicaNimic(const rapidjson::Value&, setari::Op* rec) {
+    rec->nota = "n-a mers";
+    return "domeniul a refuzat";
+}
+
+// The frameworks' operations: created elements listed and marked, notes as warnings, the
+// watcher armed for another story only while the operation runs, outside-step failures last.
+TEST_F(Aplicare, OperatiileCadrelor) {
+    modelare::IntrareDeProba stalpi{{"pereti", PregatesteStalpi, AplicaStalpi}};
+    setari::SectiuneDeProba nimic{{"nimic", "nimic", CitesteNimic, PregatesteNimic, AplicaNimic}};
+    marcaje::marcajele.clear();
+    std::vector<modificari::Operatie> lista = {
+        Pregatit(R"({"tip":"setare","sectiune":"nimic","actiune":"x"})"),
+        Pregatit(R"({"tip":"pereti","etaj":1})"),
+        Pregatit(std::string(R"({"tip":"muta","guid":")") + kBlocat + R"(","dx":1})"),
+    };
+    armatInTimp = false;
+    auto d = Json(modificari::AplicaCererea(lista, modificari::Acord::Dialog, "", false, ""));
+    EXPECT_TRUE(armatInTimp);
+    EXPECT_EQ(modelare::termen.load(), 0u);  // disarmed when the operation ended
+    const auto& s = d["schimbari"][1];
+    ASSERT_EQ(s["noi"].Size(), 3u);
+    EXPECT_STREQ(s["guid"].GetString(), s["noi"][0].GetString());
+    EXPECT_STREQ(s["atentie"].GetString(), "stâlpii stau pe grila");
+    EXPECT_STREQ(d["schimbari"][0]["atentie"].GetString(), "n-a mers");
+    ASSERT_EQ(d["erori"].Size(), 2u);
+    EXPECT_EQ(std::string(d["erori"][0].GetString()).rfind("operatia 3: ", 0), 0u);
+    EXPECT_EQ(std::string(d["erori"][1].GetString()), "operatia 1: domeniul a refuzat");
+    EXPECT_EQ(marcaje::marcajele.size(), 3u);
+    marcaje::marcajele.clear();
 }
 
 }  // namespace

@@ -1,0 +1,210 @@
+#include "Modelare/Argumente.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <set>
+
+#include "Setari/Comun.hpp"
+
+namespace modelare {
+
+namespace {
+
+constexpr std::size_t kMaxPuncte = 400;
+constexpr std::size_t kMaxElemente = 500;
+
+// Archicad's story settings, released at the end of the scope.
+struct Etaje {
+    API_StoryInfo info{};
+    bool ok = false;
+    Etaje() { ok = ACAPI_ProjectSetting_GetStorySettings(&info, 0) == NoError; }
+    ~Etaje() {
+        if (info.data != nullptr) BMKillTypedHandle(info.data);
+    }
+    Etaje(const Etaje&) = delete;
+    Etaje& operator=(const Etaje&) = delete;
+};
+
+}  // namespace
+
+std::string Puncte(const rapidjson::Value& operatie, const char* cheie, int minim, std::vector<API_Coord>& puncte) {
+    std::string k = cheie;
+    auto m = operatie.IsObject() ? operatie.FindMember(cheie) : operatie.MemberEnd();
+    if (!operatie.IsObject() || m == operatie.MemberEnd() || !m->value.IsArray()) return "dai `" + k + "`: [[x, y], ...] în metri";
+    for (const auto& p : m->value.GetArray()) {
+        if (!p.IsArray() || p.Size() < 2 || !p[0].IsNumber() || !p[1].IsNumber())
+            return "fiecare punct din `" + k + "` e [x, y] în metri";
+        puncte.push_back(API_Coord{p[0].GetDouble(), p[1].GetDouble()});
+    }
+    if (puncte.size() < static_cast<std::size_t>(std::max(minim, 0)))
+        return "`" + k + "` cere cel puțin " + std::to_string(minim) + " puncte";
+    if (puncte.size() > kMaxPuncte) return "`" + k + "` are prea multe puncte (cel mult 400)";
+    return {};
+}
+
+std::string Punct(const rapidjson::Value& operatie, const char* cheie, API_Coord& punct) {
+    std::vector<API_Coord> lista;
+    if (!Puncte(operatie, cheie, 1, lista).empty()) return "dai `" + std::string(cheie) + "`: [[x, y]] în metri";
+    punct = lista.front();
+    return {};
+}
+
+std::string Etajul(const rapidjson::Value& operatie, Int16& etaj) {
+    int cerut = 0;
+    if (operatie.IsObject() && setari::Intreg(operatie, "etaj", cerut)) {
+        for (Int16 i : IndexurileEtajelor())
+            if (i == cerut) {
+                etaj = i;
+                return {};
+            }
+        return "etajul " + std::to_string(cerut) + " nu există în model";
+    }
+    Etaje e;
+    if (e.ok) etaj = e.info.actStory;
+    return {};
+}
+
+std::vector<Int16> IndexurileEtajelor() {
+    std::vector<Int16> r;
+    Etaje e;
+    if (!e.ok || e.info.data == nullptr) return r;
+    for (int i = e.info.firstStory; i <= e.info.lastStory; ++i) r.push_back(static_cast<Int16>(i));
+    return r;
+}
+
+std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_Head>& elemente) {
+    std::set<API_Guid> luate;
+    auto ia = [&](API_Elem_Head& cap) {
+        if (luate.insert(cap.guid).second) elemente.push_back(cap);
+    };
+    bool selectia = false;
+    if (operatie.IsObject() && setari::Bool(operatie, "selectia", selectia) && selectia) {
+        API_SelectionInfo info{};
+        GS::Array<API_Neig> vecini;
+        GSErrCode cod = ACAPI_Selection_Get(&info, &vecini, false, true);
+        if (info.marquee.coords != nullptr) BMKillTypedHandle(info.marquee.coords);
+        if (cod == NoError)
+            for (const auto& n : vecini) {
+                API_Elem_Head cap{};
+                cap.guid = n.guid;
+                if (ACAPI_Element_GetHeader(&cap) == NoError) ia(cap);
+            }
+    }
+    auto g = operatie.IsObject() ? operatie.FindMember("guiduri") : operatie.MemberEnd();
+    if (operatie.IsObject() && g != operatie.MemberEnd() && g->value.IsArray())
+        for (const auto& v : g->value.GetArray()) {
+            if (!v.IsString()) return "`guiduri` sunt texte";
+            std::string text(v.GetString(), v.GetStringLength());
+            API_Elem_Head cap{};
+            cap.guid = GS::Guid(setari::Uni(text)).ToAPIGuid();
+            if (cap.guid != APINULLGuid && luate.count(cap.guid) != 0) continue;
+            if (cap.guid == APINULLGuid || ACAPI_Element_GetHeader(&cap) != NoError)
+                return "elementul " + text + " nu există în model";
+            ia(cap);
+        }
+    if (elemente.empty()) return "dai `guiduri` (din velto_archicad_elemente / schimbari) sau `selectia`: true, cu ceva selectat";
+    if (elemente.size() > kMaxElemente) return "cel mult 500 de elemente o dată";
+    return {};
+}
+
+double ArieSemnata(const std::vector<API_Coord>& puncte) {
+    if (puncte.size() < 3) return 0;
+    double s = 0;
+    for (std::size_t i = 0; i < puncte.size(); ++i) {
+        const API_Coord& a = puncte[i];
+        const API_Coord& b = puncte[(i + 1) % puncte.size()];
+        s += a.x * b.y - b.x * a.y;
+    }
+    return s / 2;
+}
+
+const char* NumeTip(API_ElemTypeID tip) {
+    switch (tip) {
+        case API_WallID: return "pereți";
+        case API_ColumnID: return "stâlpi";
+        case API_BeamID: return "grinzi";
+        case API_WindowID: return "ferestre";
+        case API_DoorID: return "uși";
+        case API_ObjectID: return "obiecte";
+        case API_SlabID: return "plăci";
+        case API_RoofID: return "acoperișuri";
+        case API_ZoneID: return "încăperi";
+        case API_StairID: return "scări";
+        default: return "elemente";
+    }
+}
+
+std::string Metri(double lungime) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.2f", lungime);
+    std::string r = b;
+    for (char& c : r)
+        if (c == '.') c = ',';
+    return r;
+}
+
+GSErrCode Polilinie(const std::vector<API_Coord>& puncte, const std::vector<double>& unghiuri, API_Coord**& coords,
+                    Int32**& capete, API_PolyArc**& arce, Int32& numarArce) {
+    const std::size_t n = puncte.size();
+    numarArce = 0;
+    for (std::size_t i = 0; i < unghiuri.size(); ++i) {
+        if (unghiuri[i] == 0) continue;  // a NaN counts as an arc
+        // An arc past the last edge would end at a coordinate that does not exist.
+        if (i + 1 >= n) return APIERR_BADPARAMETERS;
+        ++numarArce;
+    }
+    coords = BMAllocateTypedHandle<API_Coord>(n + 1);
+    capete = BMAllocateTypedHandle<Int32>(2);
+    arce = BMAllocateTypedHandle<API_PolyArc>(static_cast<std::size_t>(numarArce));
+    if (coords == nullptr || capete == nullptr || arce == nullptr) return APIERR_OUTOFMEMORY;
+    for (std::size_t i = 0; i < n; ++i) (*coords)[i + 1] = puncte[i];
+    (*capete)[1] = static_cast<Int32>(n);
+    Int32 k = 0;
+    for (std::size_t i = 0; i < unghiuri.size(); ++i)
+        if (unghiuri[i] != 0) (*arce)[k++] = API_PolyArc{static_cast<Int32>(i + 1), static_cast<Int32>(i + 2), unghiuri[i]};
+    return NoError;
+}
+
+std::string Cod(GSErrCode cod) {
+    if (cod == APIERR_IRREGULARPOLYGON)
+        return "Archicad a refuzat conturul: laturi care se intersectează sau se suprapun cu un contur existent (cod " +
+               std::to_string(cod) + ")";
+    return "Archicad a refuzat (cod " + std::to_string(cod) + ")";
+}
+
+std::string GazdaDinPunct(const rapidjson::Value& operatie, API_Guid& perete, double& distanta) {
+    API_Coord p{};
+    if (std::string e = Punct(operatie, "punct", p); !e.empty()) return e;
+    Int16 etaj = 0;
+    if (std::string e = Etajul(operatie, etaj); !e.empty()) return e;
+    GS::Array<API_Guid> pereti;
+    ACAPI_Element_GetElemList(ElemType(API_WallID), &pereti);
+    double cea = std::numeric_limits<double>::infinity();
+    bool gasit = false;
+    for (const API_Guid& g : pereti) {
+        API_Element el{};
+        el.header.guid = g;
+        if (ACAPI_Element_Get(&el) != NoError) continue;
+        const API_WallType& w = el.wall;
+        if (el.header.floorInd != etaj || w.type == APIWtyp_Poly || std::fabs(w.angle) > 1e-6) continue;
+        double ux = w.endC.x - w.begC.x, uy = w.endC.y - w.begC.y;
+        double l2 = ux * ux + uy * uy;
+        if (l2 < 1e-9) continue;
+        double t = ((p.x - w.begC.x) * ux + (p.y - w.begC.y) * uy) / l2;
+        if (t < 0 || t > 1) continue;
+        double d = std::hypot(p.x - (w.begC.x + t * ux), p.y - (w.begC.y + t * uy));
+        if (d <= w.thickness + 0.05 && d < cea) {
+            cea = d;
+            gasit = true;
+            perete = g;
+            distanta = std::sqrt(l2) * t;
+        }
+    }
+    if (!gasit)
+        return "pe etajul " + std::to_string(etaj) + " niciun perete drept nu trece prin punctul (" + Metri(p.x) + "; " +
+               Metri(p.y) + ")";
+    return {};
+}
+
+}  // namespace modelare

@@ -1,0 +1,42 @@
+// What the modelling operations read from their request and tell back the same way: point lists,
+// a story, target elements, outlines, names for sentences, lengths, polyline memos, Archicad's
+// error codes, and the straight wall under a point. Readers answer "" or the error for the
+// assistant; a reader that fails may leave part of its output behind.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "Gazda.hpp"
+
+namespace modelare {
+
+// Appends the points of `cheie` ([[x, y], ...] in metres); at least `minim`, at most 400.
+std::string Puncte(const rapidjson::Value& operatie, const char* cheie, int minim, std::vector<API_Coord>& puncte);
+// The first point of `cheie`, written as a list of one point.
+std::string Punct(const rapidjson::Value& operatie, const char* cheie, API_Coord& punct);
+// fir principal: the story of "etaj" when it is a whole number of the model, else the active one.
+std::string Etajul(const rapidjson::Value& operatie, Int16& etaj);
+// fir principal: every story's index, lowest first; empty when Archicad gives no stories.
+std::vector<Int16> IndexurileEtajelor();
+// fir principal: the selection ("selectia": true) and then "guiduri", each element once, at most 500.
+std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_Head>& elemente);
+
+double ArieSemnata(const std::vector<API_Coord>& puncte);  // positive counter-clockwise
+const char* NumeTip(API_ElemTypeID tip);                   // "pereți", "uși", ..., "elemente"
+std::string Metri(double lungime);                         // two decimals, decimal comma
+
+// The three memo handles of a polyline: coordinates from slot 1, one contour, and an arc for each
+// non-zero angle (angle i bends the edge from point i to point i + 1). The caller releases them.
+GSErrCode Polilinie(const std::vector<API_Coord>& puncte, const std::vector<double>& unghiuri, API_Coord**& coords,
+                    Int32**& capete, API_PolyArc**& arce, Int32& numarArce);
+
+std::string Cod(GSErrCode cod);  // Archicad's refusal for the assistant
+
+// fir principal: the straight wall of the story ("etaj") whose body holds "punct", and how far
+// along its reference line the point lies.
+std::string GazdaDinPunct(const rapidjson::Value& operatie, API_Guid& perete, double& distanta);
+
+}  // namespace modelare

@@ -1,0 +1,124 @@
+#include "Modelare/Baze.hpp"
+
+#include <cstring>
+
+#include "Jurnal.hpp"
+#include "Setari/Comun.hpp"
+
+namespace modelare {
+
+namespace {
+
+bool EPlan(API_DatabaseTypeID tip) { return tip == APIWind_FloorPlanID || tip == APIWind_3DModelID; }
+
+bool AceeasiBaza(const API_DatabaseInfo& a, const API_DatabaseInfo& b) {
+    if (EPlan(a.typeID) || EPlan(b.typeID)) return EPlan(a.typeID) && EPlan(b.typeID);
+    return a.typeID == b.typeID && a.databaseUnId.elemSetId == b.databaseUnId.elemSetId;
+}
+
+GS::UniString Mici(GS::UniString s) { return s.ToLowerCase(), s; }
+
+bool Potriveste(const GS::UniString& nume, const GS::uchar_t* text, Nume fel) {
+    GS::UniString t(text);
+    return fel == Nume::Tipar ? setari::Potriveste(nume, t) : Mici(nume) == Mici(t);
+}
+
+// Archicad's description of one database of a kind; false when it gives none.
+bool Descriere(API_DatabaseTypeID tip, const API_DatabaseUnId& id, API_WindowInfo& info) {
+    info = API_WindowInfo{};
+    info.typeID = tip;
+    info.databaseUnId = id;
+    return ACAPI_Window_GetDatabaseInfo(&info) == NoError;
+}
+
+}  // namespace
+
+InBaza::InBaza(const API_WindowInfo& tinta) {
+    areFereastra = ACAPI_Window_GetCurrentWindow(&fereastra) == NoError;
+    areBaza = ACAPI_Database_GetCurrentDatabase(&baza) == NoError;
+    GSErrCode errBaza = ACAPI_Database_ChangeCurrentDatabase(&tinta);
+    GSErrCode errFereastra = ACAPI_Window_ChangeWindow(&tinta);
+    // Only the current database decides where elements go: whichever call was accepted, the
+    // switch counts only once Archicad says the target is the current database.
+    API_DatabaseInfo acum{};
+    reusit = ACAPI_Database_GetCurrentDatabase(&acum) == NoError && AceeasiBaza(acum, tinta);
+    if (errBaza != NoError || errFereastra != NoError)
+        jurnal::Scrie("InBaza: baza " + std::to_string(errBaza) + ", fereastra " + std::to_string(errFereastra));
+    else if (!reusit)
+        jurnal::Scrie("InBaza: alta baza a ramas curenta");
+}
+
+InBaza::~InBaza() {
+    if (areFereastra) ACAPI_Window_ChangeWindow(&fereastra);
+    if (areBaza) ACAPI_Database_ChangeCurrentDatabase(&baza);
+}
+
+bool MasterDupaNume(const std::string& nume, API_WindowInfo& info, Nume fel) {
+    GS::Array<API_DatabaseUnId> ids;
+    if (ACAPI_Database_GetMasterLayoutDatabases(&ids) != NoError) return false;
+    GS::UniString tipar = setari::Uni(nume.empty() ? std::string("VELTO*") : nume);
+    if (nume.empty()) fel = Nume::Tipar;
+    API_WindowInfo primul{};
+    bool arePrimul = false;
+    for (const auto& id : ids) {
+        API_WindowInfo m{};
+        if (!Descriere(APIWind_MasterLayoutID, id, m)) continue;
+        if (!arePrimul) primul = m, arePrimul = true;
+        if (Potriveste(tipar, m.name, fel)) {
+            info = m;
+            return true;
+        }
+    }
+    if (!nume.empty() || !arePrimul) return false;
+    info = primul;
+    return true;
+}
+
+bool PlansaDupaNume(const std::string& text, API_WindowInfo& info, Nume fel) {
+    if (text.empty()) return false;
+    GS::Array<API_DatabaseUnId> ids;
+    if (ACAPI_Database_GetLayoutDatabases(nullptr, &ids) != NoError) return false;
+    GS::UniString t = setari::Uni(text);
+    for (const auto& id : ids) {
+        API_WindowInfo p{};
+        if (!Descriere(APIWind_LayoutID, id, p)) continue;
+        if (Potriveste(t, p.name, fel) || Potriveste(t, p.ref, fel) || Potriveste(t, p.title, fel) ||
+            setari::Utf8(GS::Guid(id.elemSetId).ToUniString()) == text) {
+            info = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BazaVederii(const API_NavigatorItem& item, API_WindowInfo& info) {
+    API_DatabaseTypeID tip;
+    GSErrCode (*lista)(GS::Array<API_DatabaseUnId>*) = nullptr;
+    switch (item.itemType) {
+        case API_SectionNavItem: tip = APIWind_SectionID, lista = ACAPI_Database_GetSectionDatabases; break;
+        case API_ElevationNavItem: tip = APIWind_ElevationID, lista = ACAPI_Database_GetElevationDatabases; break;
+        case API_InteriorElevationNavItem:
+            tip = APIWind_InteriorElevationID, lista = ACAPI_Database_GetInteriorElevationDatabases;
+            break;
+        default: info = item.db; return true;
+    }
+    GS::Array<API_DatabaseUnId> ids;
+    if (lista(&ids) != NoError) return false;
+    GS::UniString nume(item.uName);
+    GS::UniString id = setari::Uni(std::string(item.uiId, strnlen(item.uiId, sizeof item.uiId)));
+    API_WindowInfo doarNume{};
+    bool areNume = false;
+    for (const auto& d : ids) {
+        API_WindowInfo v{};
+        if (!Descriere(tip, d, v) || GS::UniString(v.name) != nume) continue;
+        if (GS::UniString(v.ref) == id) {
+            info = v;
+            return true;
+        }
+        if (!areNume) doarNume = v, areNume = true;
+    }
+    if (areNume) info = doarNume;
+    return areNume;
+}
+
+}  // namespace modelare

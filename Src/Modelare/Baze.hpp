@@ -1,0 +1,48 @@
+// Working in another database: layouts, masters, worksheets, sections and elevations keep their
+// elements apart from the floor plan, and elements are made only in the current database.
+#pragma once
+
+#include <string>
+
+#include "Gazda.hpp"
+
+namespace modelare {
+
+// Makes a database current, and its window the one in front, until the guard goes out of scope;
+// then the database and the window that were current come back, also when the work in between
+// failed. Test Reusit() right after making it: only then is the target the current database.
+//   modelare::InBaza baza(info);
+//   if (!baza.Reusit()) return APIERR_GENERAL;
+class InBaza {
+public:
+    explicit InBaza(const API_WindowInfo& tinta);  // fir principal
+    ~InBaza();
+    InBaza(const InBaza&) = delete;
+    InBaza& operator=(const InBaza&) = delete;
+
+    bool Reusit() const { return reusit; }
+
+private:
+    API_WindowInfo fereastra{};
+    bool areFereastra = false;
+    API_DatabaseInfo baza{};
+    bool areBaza = false;
+    bool reusit = false;
+};
+
+// How a finder reads the name it is given: as a wildcard pattern ("*", "?", letter case ignored),
+// or as the very name, letter case ignored (for something about to be created under that name).
+enum class Nume { Tipar, Exact };
+
+// fir principal: the first master layout whose name matches; an empty name looks for "VELTO*"
+// and falls back on the first master there is.
+bool MasterDupaNume(const std::string& nume, API_WindowInfo& info, Nume fel = Nume::Tipar);
+// fir principal: the first layout of the Layout Book whose name, ID or title matches the text, or
+// whose database GUID written as text is the text itself. An empty text finds nothing.
+bool PlansaDupaNume(const std::string& text, API_WindowInfo& info, Nume fel = Nume::Tipar);
+// fir principal: the database behind a Project Map or View Map item: a section, elevation or
+// interior elevation by its name and ID (by its name alone when the ID changed); any other item
+// carries its own.
+bool BazaVederii(const API_NavigatorItem& item, API_WindowInfo& info);
+
+}  // namespace modelare
