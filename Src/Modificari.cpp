@@ -774,6 +774,17 @@ API_ElemTypeID TipDinImplicite(const std::string& tip) {
 
 void Adauga(std::string& atentie, const std::string& text) { atentie += (atentie.empty() ? "" : "; ") + text; }
 
+// Twice the signed area of the outline (shoelace, closing edge included).
+double AriaSemn(const std::vector<API_Coord>& c) {
+    double a = 0;
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        const API_Coord& p = c[i];
+        const API_Coord& q = c[(i + 1) % c.size()];
+        a += p.x * q.y - q.x * p.y;
+    }
+    return a;
+}
+
 void Elibereaza(GSHandle h) {
     if (h != nullptr) BMKillHandle(&h);
 }
@@ -1163,8 +1174,14 @@ GSErrCode CreeazaDinImplicite(API_ElemTypeID tip, Operatie& rec) {
             break;
         case API_RoofID:
             e.roof.roofClass = API_PlaneRoofID;
-            e.roof.slope = rec.unghi * M_PI / 180.0;
+            e.roof.poly = API_Polygon{};
             err = PoligonInMemo(rec.contur, e.roof.poly, memo.m);
+            if (rec.contur.size() >= 2) {
+                e.roof.baseLineBeg = rec.contur[0];
+                e.roof.baseLineEnd = rec.contur[1];
+            }
+            e.roof.slope = rec.unghi * M_PI / 180.0;
+            e.roof.posSign = AriaSemn(rec.contur) > 0 ? 1 : 0;  // corners counter-clockwise: rises to the left
             break;
         case API_StairID: {
             if (rec.latime > 0) e.stair.flightWidth = rec.latime;

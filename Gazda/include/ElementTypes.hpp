@@ -187,6 +187,10 @@ struct API_RoofType {
     API_AttributeIndex buildingMaterial;
     API_AttributeIndex composite;
     API_Polygon poly;
+    // single plane: the pivot (eave) line, and on which side of it the roof rises (1: left)
+    API_Coord baseLineBeg;
+    API_Coord baseLineEnd;
+    Int32 posSign;
 };
 
 struct API_ShellType {

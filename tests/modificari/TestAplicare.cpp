@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cmath>
 
 #include "comun/Proiect.hpp"
 #include "Modelare/Paza.hpp"
@@ -299,6 +300,27 @@ TEST_F(Aplicare, IncapereFaraConturNuRamane) {
     ASSERT_EQ(ACAPI_Element_Get(&z), NoError);
     EXPECT_EQ(GS::UniString(z.zone.roomName).ToUtf8(), "Birou");
     EXPECT_EQ(z.zone.poly.nCoords, 5);
+}
+
+// A roof's eave is its first edge; the roof rises to the left of it when the corners run
+// counter-clockwise.
+TEST_F(Aplicare, AcoperisulUrcaDinStreasina) {
+    for (bool invers : {false, true}) {
+        modificari::Operatie rec;
+        rec.contur = {{0, 0}, {6, 0}, {6, 4}, {0, 4}};
+        if (invers) rec.contur = {{0, 0}, {0, 4}, {6, 4}, {6, 0}};
+        rec.unghi = 30;
+        GSErrCode err = -1;
+        InPas([&] { err = modificari::CreeazaDinImplicite(API_RoofID, rec); });
+        ASSERT_EQ(err, NoError);
+        API_Element e{};
+        e.header.guid = rec.guid;
+        ASSERT_EQ(ACAPI_Element_Get(&e), NoError);
+        EXPECT_EQ(e.roof.posSign, invers ? 0 : 1);
+        EXPECT_DOUBLE_EQ(e.roof.baseLineEnd.x, invers ? 0 : 6);
+        EXPECT_DOUBLE_EQ(e.roof.baseLineEnd.y, invers ? 4 : 0);
+        EXPECT_NEAR(e.roof.slope, std::atan(1.0) * 4 / 6, 1e-12);
+    }
 }
 
 // Creation from the tool's defaults: only the record's values are put over them.
