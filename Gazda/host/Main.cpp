@@ -1,7 +1,9 @@
 // velto-gazda: Archicad stood in. Loads the add-on through its entry points, opens a project
 // and runs the event loop until SIGINT or SIGTERM.
 //
-//   velto-gazda [--addon BUNDLE] [--raspunsuri FILE] [--comanda NAME [PARAMS]] [PROJECT.pln]
+//   velto-gazda [--addon BUNDLE] [--raspunsuri FILE] [--comanda NAME [PARAMS]] [--salveaza FILE] [PROJECT.pln]
+//
+// --salveaza writes the project, as it is when the loop ends, to FILE before the host quits.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +27,7 @@ void LaSemnal(int) { opreste = true; }
 struct Optiuni {
     std::string addon;
     std::string raspunsuri;
+    std::string salveaza;
     std::string proiect;
     std::string comanda;
     std::string parametri = "{}";
@@ -50,6 +53,8 @@ bool Citeste(int argc, char** argv, Optiuni& o) {
             o.addon = argv[++i];
         } else if (a == "--raspunsuri" && i + 1 < argc) {
             o.raspunsuri = argv[++i];
+        } else if (a == "--salveaza" && i + 1 < argc) {
+            o.salveaza = argv[++i];
         } else if (a == "--comanda" && i + 1 < argc) {
             o.areComanda = true;
             o.comanda = argv[++i];
@@ -84,7 +89,7 @@ int RuleazaComanda(const Optiuni& o) {
 int main(int argc, char** argv) {
     Optiuni o;
     if (!Citeste(argc, argv, o)) {
-        std::fprintf(stderr, "folosire: velto-gazda [--addon BUNDLE] [--raspunsuri FILE] [--comanda NUME [PARAMETRI]] [PROIECT.pln]\n");
+        std::fprintf(stderr, "folosire: velto-gazda [--addon BUNDLE] [--raspunsuri FILE] [--comanda NUME [PARAMETRI]] [--salveaza FILE] [PROIECT.pln]\n");
         return 2;
     }
     gazda::control::SeteazaFirulPrincipal();
@@ -115,6 +120,10 @@ int main(int argc, char** argv) {
     } else {
         std::fprintf(stderr, "velto-gazda: ruleaza (Ctrl-C opreste)\n");
         gazda::control::Ruleaza([] { return opreste.load(); });
+    }
+    if (!o.salveaza.empty() && gazda::control::SalveazaProiect(o.salveaza) != NoError) {
+        std::fprintf(stderr, "velto-gazda: proiectul nu s-a putut salva in %s\n", o.salveaza.c_str());
+        rez = 1;
     }
     gazda::control::DescarcaAddOn();
     return rez;
