@@ -119,8 +119,9 @@ std::wstring AdresaServerului() {
 
 std::wstring Adresa() { return AdresaServerului(); }
 
-std::string CheiaPentru(const std::wstring& adresa) {
-    std::string k = cheie::Citeste();
+namespace {
+// The stored key never travels over plain http; only the test key of a test service does.
+std::string CheiaDeTrimis(const std::wstring& adresa, std::string k) {
     std::string schema = platforma::Ingust(adresa.substr(0, 7));
     for (char& c : schema) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (schema != "http://") return k;
@@ -128,6 +129,9 @@ std::string CheiaPentru(const std::wstring& adresa) {
     bool deProba = CuProba() && !proba.empty() && proba.size() <= 254 && k == proba;
     return deProba ? k : std::string();
 }
+}  // namespace
+
+std::string CheiaPentru(const std::wstring& adresa) { return CheiaDeTrimis(adresa, cheie::Citeste()); }
 
 void CitesteProiectul() {
     std::string nume = comenzi::NumeleProiectului();
@@ -174,12 +178,13 @@ void CitesteVersiuneaSiProiectul() {
 
 void Porneste() {
     if (fir.joinable()) return;
-    if (cheie::Citeste().empty()) {
+    std::string citita = cheie::Citeste();
+    if (citita.empty()) {
         SeteazaStare("neconectat: lipseste cheia (meniul VELTO > Conectare)");
         return;
     }
     std::wstring adresa = AdresaServerului();
-    std::string k = CheiaPentru(adresa);
+    std::string k = CheiaDeTrimis(adresa, citita);
     if (k.empty()) {
         SeteazaStare("neconectat: adresa " + platforma::Ingust(adresa) +
                      " nu e criptata (http); cheia din Keychain se trimite doar prin https");

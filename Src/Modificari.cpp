@@ -4,6 +4,7 @@
 #include <rapidjson/writer.h>
 
 #include "Acord.hpp"
+#include "Modelare/Argumente.hpp"
 #include "Actiuni.hpp"
 #include "Atribute.hpp"
 #include "Jurnal.hpp"
@@ -774,17 +775,6 @@ API_ElemTypeID TipDinImplicite(const std::string& tip) {
 
 void Adauga(std::string& atentie, const std::string& text) { atentie += (atentie.empty() ? "" : "; ") + text; }
 
-// Twice the signed area of the outline (shoelace, closing edge included).
-double AriaSemn(const std::vector<API_Coord>& c) {
-    double a = 0;
-    for (std::size_t i = 0; i < c.size(); ++i) {
-        const API_Coord& p = c[i];
-        const API_Coord& q = c[(i + 1) % c.size()];
-        a += p.x * q.y - q.x * p.y;
-    }
-    return a;
-}
-
 void Elibereaza(GSHandle h) {
     if (h != nullptr) BMKillHandle(&h);
 }
@@ -1181,7 +1171,7 @@ GSErrCode CreeazaDinImplicite(API_ElemTypeID tip, Operatie& rec) {
                 e.roof.baseLineEnd = rec.contur[1];
             }
             e.roof.slope = rec.unghi * M_PI / 180.0;
-            e.roof.posSign = AriaSemn(rec.contur) > 0 ? 1 : 0;  // corners counter-clockwise: rises to the left
+            e.roof.posSign = modelare::ArieSemnata(rec.contur) > 0 ? 1 : 0;  // corners counter-clockwise: rises to the left
             break;
         case API_StairID: {
             if (rec.latime > 0) e.stair.flightWidth = rec.latime;
