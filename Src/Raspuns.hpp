@@ -1,0 +1,45 @@
+// The answer toolkit every command and operation shares: the JSON writer, members written with
+// their full length, members read back from a request, text between UTF-8 and Archicad's strings,
+// rounding and lengths formatted for sentences. It knows no command; everything above uses it.
+// All of it is safe from any thread.
+#pragma once
+
+#include <string>
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "Gazda.hpp"
+
+namespace raspuns {
+
+using Scriitor = rapidjson::Writer<rapidjson::StringBuffer>;
+
+// ---- writing ----
+
+// The text as one JSON string value, with its full length (a zero byte does not cut it).
+void Sir(Scriitor& w, const std::string& text);
+// One text member, its length given, so no value is cut at a zero byte.
+void Text(Scriitor& w, const char* nume, const std::string& valoare);
+double Rotunjeste(double x, int zecimale);  // halves away from zero
+
+// ---- reading a request's members ----
+
+// The member `cheie` of an object; null when `v` is no object or has no such member.
+const rapidjson::Value* Membru(const rapidjson::Value& v, const char* cheie);
+// The string member `cheie` with its full length; empty when missing or not a string.
+std::string TextIntreg(const rapidjson::Value& v, const char* cheie);
+// The string member `cheie` up to its first zero byte; empty when missing or not a string.
+std::string TextPanaLaZero(const rapidjson::Value& v, const char* cheie);
+
+// ---- text ----
+
+std::string Utf8(const GS::UniString& s);
+GS::UniString Uni(const std::string& utf8);
+
+// A length for a sentence, "%.*f" as the C locale writes it, whatever the locale says:
+std::string MetriCuPunct(double x, int zecimale);    // "3.25"
+std::string MetriCuVirgula(double x, int zecimale);  // "3,25"
+
+}  // namespace raspuns
