@@ -1,12 +1,11 @@
 // The add-on's face towards Archicad: the four entry points, the menu, the module commands,
-// the project events, the alert and the connect dialog. Everything here runs on the main thread.
-#include <cstdlib>
-#include <cstring>
-
+// the project events and the alert (the connect dialog itself is in Conectare.cpp). Everything
+// here runs on the main thread.
 #include "Acord.hpp"
 #include "Activare.hpp"
 #include "Cheie.hpp"
 #include "Comenzi.hpp"
+#include "Conectare.hpp"
 #include "Gazda.hpp"
 #include "Jurnal.hpp"
 #include "Legatura.hpp"
@@ -24,69 +23,6 @@ constexpr Int16 kMeniu = 32500;
 constexpr Int32 kEvenimente = APINotify_New | APINotify_NewAndReset | APINotify_Open | APINotify_Close | APINotify_Quit;
 
 }  // namespace
-
-// ==== Connect dialog: the user pastes the service key ========================================
-// Resource 32600: 1 OK, 2 Cancel, 4 the key field, 5 the message line. After Invoke returned
-// true, Cheia() holds the accepted key. fir principal
-class DialogConectare : public DG::ModalDialog, public DG::ButtonItemObserver {
-public:
-    DialogConectare();
-    ~DialogConectare() override;
-    const std::string& Cheia() const { return cheia; }
-
-protected:
-    void ButtonClicked(const DG::ButtonClickEvent& ev) override;
-
-private:
-    DG::Button ok;
-    DG::Button renunta;
-    DG::TextEdit camp;
-    DG::LeftText mesaj;
-    std::string cheia;
-};
-
-DialogConectare::DialogConectare()
-    : DG::ModalDialog(ACAPI_GetOwnResModule(), 32600, ACAPI_GetOwnResModule()),
-      ok(*this, 1),
-      renunta(*this, 2),
-      camp(*this, 4),
-      mesaj(*this, 5) {
-    SetTitle("VELTO 0.9.58 - conectare la Velto-ai");
-    ok.Attach(*this);
-    renunta.Attach(*this);
-}
-
-DialogConectare::~DialogConectare() {
-    ok.Detach(*this);
-    renunta.Detach(*this);
-}
-
-namespace {
-
-// Spaces and tabs go from both ends; any other white space stays and fails the form check.
-std::string FaraSpatiiLaCapete(std::string text) {
-    auto spatiu = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && spatiu(text.back())) text.pop_back();
-    std::size_t inceput = 0;
-    while (inceput < text.size() && spatiu(text[inceput])) ++inceput;
-    return text.substr(inceput);
-}
-
-}  // namespace
-
-void DialogConectare::ButtonClicked(const DG::ButtonClickEvent& ev) {
-    if (ev.GetSource() == &renunta) {
-        PostCloseRequest(DG::ModalDialog::Cancel);
-        return;
-    }
-    std::string text = FaraSpatiiLaCapete(camp.GetText().ToCStr(CC_System).Get());
-    if (!cheie::FormaBuna(text)) {
-        mesaj.SetText(std::string("Cheia arata altfel: incepe cu ") + cheie::Prefix + " si o gasesti in " + cheie::Portal + ".");
-        return;
-    }
-    cheia = std::move(text);
-    PostCloseRequest(DG::ModalDialog::Accept);
-}
 
 // ==== Messages and the off switch =============================================================
 
@@ -106,7 +42,7 @@ void TextActivare() {
 // ==== The menu ====================================================================================
 
 void Conecteaza() {
-    DialogConectare dialog;
+    conectare::Dialog dialog;
     if (!dialog.Invoke()) return;
     legatura::Opreste(true, "");
     if (activare::Dezactivat()) {
@@ -280,19 +216,4 @@ VELTO_EXPORT GSErrCode FreeData() {
     legatura::Opreste(true, "");
     jurnal::Scrie("FreeData");
     return NoError;
-}
-
-// For the host's command line: runs one command on the main thread, as the service would ask it.
-// Returns 1 with the answer, or 0 with the error text; the text is the caller's to free.
-VELTO_EXPORT int VeltoExecutaComanda(const char* nume, const char* parametri, char** raspuns) {
-    std::string text;
-    int ok = 1;
-    try {
-        text = comenzi::Executa(nume, parametri != nullptr ? parametri : "{}");
-    } catch (const std::exception& e) {
-        text = e.what();
-        ok = 0;
-    }
-    *raspuns = strdup(text.c_str());
-    return ok;
 }

@@ -3,6 +3,11 @@
 //
 //   velto-gazda [--addon BUNDLE] [--raspunsuri FILE] [--comanda NAME [PARAMS]] [--salveaza FILE] [PROJECT.pln]
 //
+// --addon takes the bundle folder (VELTO.bundle, as Archicad loads an add-on) or the module file in
+// it; without it, the VELTO.bundle next to the program or above it.
+// --comanda runs one command on the main thread and prints its answer. The shipped module offers
+// no way in besides its four entry points: this needs the test build of the module
+// (tests/gazda_modul), which adds the export VeltoExecutaComanda.
 // --salveaza writes the project, as it is when the loop ends, to FILE before the host quits.
 #include <csignal>
 #include <cstdio>
@@ -40,10 +45,10 @@ std::string AddOnImplicit(const char* argv0) {
     fs::path exe = fs::canonical("/proc/self/exe", ec);
     if (ec) exe = fs::absolute(argv0);
     for (fs::path d = exe.parent_path(); !d.empty() && d != d.parent_path(); d = d.parent_path()) {
-        fs::path c = d / "VELTO.bundle/Contents/MacOS/VELTO";
-        if (fs::exists(c)) return c.string();
+        fs::path c = d / "VELTO.bundle";
+        if (fs::is_directory(c)) return c.string();
     }
-    return "VELTO.bundle/Contents/MacOS/VELTO";
+    return "VELTO.bundle";
 }
 
 bool Citeste(int argc, char** argv, Optiuni& o) {
@@ -74,7 +79,8 @@ using ExecutaFn = int (*)(const char*, const char*, char**);
 int RuleazaComanda(const Optiuni& o) {
     auto executa = reinterpret_cast<ExecutaFn>(gazda::control::SimbolAddOn("VeltoExecutaComanda"));
     if (executa == nullptr) {
-        std::fprintf(stderr, "velto-gazda: add-on-ul nu ofera VeltoExecutaComanda\n");
+        std::fprintf(stderr, "velto-gazda: add-on-ul nu ofera VeltoExecutaComanda (doar modulul de proba o ofera: "
+                             "--addon <build>/proba/VELTO.bundle)\n");
         return 2;
     }
     char* raspuns = nullptr;

@@ -1,4 +1,5 @@
-// Everything the add-on may call of the host. The control side (tests, host program) is in Control.hpp.
+// Everything the add-on may call of the host. The control side (tests, host program) is in
+// ../control/Control.hpp.
 #pragma once
 
 #include "AddOn.hpp"

@@ -2,8 +2,12 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <mutex>
 
 #include <rapidjson/document.h>
@@ -57,6 +61,46 @@ std::vector<GS::UniString> Lista(const rapidjson::Value& v) {
     if (!v.IsArray()) return r;
     for (const auto& e : v.GetArray()) r.emplace_back(e.IsString() ? e.GetString() : "");
     return r;
+}
+
+namespace fs = std::filesystem;
+
+// Archicad loads an add-on as its bundle folder: NAME.bundle/Contents/MacOS/NAME is the code,
+// NAME.bundle/Contents/Resources holds its resources (here JSON files, registered in name order).
+// The module file itself is taken too; its resources are found when it sits in a bundle.
+struct Pachet {
+    fs::path modul;
+    fs::path resurse;  // empty: none
+
+    std::vector<std::string> Resurse() const {
+        std::vector<fs::path> fisiere;
+        std::error_code ec;
+        if (!resurse.empty() && fs::is_directory(resurse, ec))
+            for (const auto& f : fs::directory_iterator(resurse, ec))
+                if (f.is_regular_file(ec) && f.path().extension() == ".json") fisiere.push_back(f.path());
+        std::sort(fisiere.begin(), fisiere.end());
+        std::vector<std::string> texte;
+        for (const auto& f : fisiere) {
+            std::ifstream in(f, std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            texte.push_back(text.str());
+        }
+        return texte;
+    }
+};
+
+Pachet PachetulDin(const std::string& cale) {
+    fs::path p(cale);
+    std::error_code ec;
+    if (fs::is_directory(p, ec)) {
+        if (!p.has_filename()) p = p.parent_path();  // "VELTO.bundle/"
+        return {p / "Contents" / "MacOS" / p.stem(), p / "Contents" / "Resources"};
+    }
+    fs::path macos = p.parent_path();
+    if (macos.filename() == "MacOS" && macos.parent_path().filename() == "Contents")
+        return {p, macos.parent_path() / "Resources"};
+    return {p, {}};
 }
 
 }  // namespace
@@ -162,6 +206,12 @@ void InregistreazaResurse(const char* json) {
         SeteazaIdAddOn(API_ModulID{d["mdid"][0].GetUint(), d["mdid"][1].GetUint()});
 }
 
+void UitaResursele() {
+    S().stringuri.clear();
+    S().meniuriResurse.clear();
+    S().dialoguri.clear();
+}
+
 void SeteazaVersiunea(Int32 principala, Int32 build, const std::string& limba) {
     S().versiune = API_ServerApplicationInfo{principala, 0, build, GS::UniString(limba)};
 }
@@ -186,7 +236,8 @@ std::string TextMeniu(Int16 meniu, Int16 articol) {
 }
 
 std::string IncarcaAddOn(const std::string& cale) {
-    void* modul = dlopen(cale.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const Pachet pachet = PachetulDin(cale);
+    void* modul = dlopen(pachet.modul.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (modul == nullptr) return std::string("nu se incarca: ") + dlerror();
     auto check = reinterpret_cast<CheckEnvironmentFn>(dlsym(modul, "CheckEnvironment"));
     auto reg = reinterpret_cast<RegisterInterfaceFn>(dlsym(modul, "RegisterInterface"));
@@ -196,7 +247,7 @@ std::string IncarcaAddOn(const std::string& cale) {
         dlclose(modul);
         return "lipseste un punct de intrare";
     }
-    if (auto* res = static_cast<const char*>(dlsym(modul, "GazdaResurse"))) InregistreazaResurse(res);
+    for (const std::string& resurse : pachet.Resurse()) InregistreazaResurse(resurse.c_str());
     S().modul = modul;
     S().freeData = fin;
     API_EnvirParams env{};

@@ -2,7 +2,7 @@
 // form keeps the dialog open with the message, and the key never reaches what is shown.
 #include <gtest/gtest.h>
 
-#include "AddOnMain.cpp"
+#include "Conectare.hpp"
 #include "Control.hpp"
 #include "Resurse.hpp"
 
@@ -29,7 +29,7 @@ protected:
             gc::Apasa(1);
         }
         if (ultimul != 0) gc::Apasa(ultimul);
-        DialogConectare d;
+        conectare::Dialog d;
         *acceptat = d.Invoke();
         EXPECT_EQ(gc::RaspunsuriRamase(), 0u);
         return d.Cheia();

@@ -1,6 +1,7 @@
 // The control side of the host: what tests and the host program use to set up the model,
 // script failures and people, read the call log, drive the event loop and load the add-on.
-// The add-on itself never includes this header.
+// Its folder is given to the host program, the tests and the benchmarks only: the add-on
+// cannot include it.
 #pragma once
 
 #include <chrono>
@@ -112,11 +113,14 @@ int KeepInMemory();
 
 // ---- resources and release ----
 void InregistreazaResurse(const char* json);
+void UitaResursele();  // no strings, menus or dialogs registered
 void SeteazaVersiunea(Int32 principala, Int32 build, const std::string& limba);
 
 // ---- the add-on ----
 struct AddOn;
-// Loads the module and runs CheckEnvironment, RegisterInterface and Initialize; empty text on success.
+// Loads the add-on, given as its bundle folder (NAME.bundle: the module Contents/MacOS/NAME, the
+// resources Contents/Resources/*.json) or as the module file itself, registers its resources and
+// runs CheckEnvironment, RegisterInterface and Initialize; empty text on success.
 std::string IncarcaAddOn(const std::string& cale);
 // Close and Quit events, then FreeData and unload.
 void DescarcaAddOn();

@@ -1,0 +1,30 @@
+// The connect dialog: the user pastes the service key.
+#pragma once
+
+#include <string>
+
+#include "Gazda.hpp"
+
+namespace conectare {
+
+// Resource 32600: 1 OK, 2 Cancel, 4 the key field, 5 the message line. Spaces and tabs are cut
+// from both ends of the typed key; a key of the wrong form keeps the dialog open with a message.
+// After Invoke returned true, Cheia() holds the accepted key. fir principal
+class Dialog : public DG::ModalDialog, public DG::ButtonItemObserver {
+public:
+    Dialog();
+    ~Dialog() override;
+    const std::string& Cheia() const { return cheia; }
+
+protected:
+    void ButtonClicked(const DG::ButtonClickEvent& ev) override;
+
+private:
+    DG::Button ok;
+    DG::Button renunta;
+    DG::TextEdit camp;
+    DG::LeftText mesaj;
+    std::string cheia;
+};
+
+}  // namespace conectare
