@@ -6,7 +6,7 @@
 #include "Acord.hpp"
 #include "Activare.hpp"
 #include "Cheie.hpp"
-#include "Comenzi.hpp"
+#include "Comenzi/Comenzi.hpp"
 #include "Gazda.hpp"
 #include "Jurnal.hpp"
 #include "Legatura.hpp"

@@ -36,6 +36,5 @@ bool Clasa(const std::string& sistem, const std::string& articol, API_Guid* guid
 bool CautaInArbore(const GS::Array<API_ClassificationItem>& articole, const GS::UniString& text, API_ClassificationItem* out,
                    int adancime);
 API_AttrTypeID Tip(const std::string& cheie);  // 0 for a text that is no kind's key
-std::string Utf8(const GS::UniString& s);
 
 }  // namespace atribute

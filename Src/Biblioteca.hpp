@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "Comenzi.hpp"
 #include "Gazda.hpp"
 
 namespace biblioteca {
@@ -45,7 +44,5 @@ std::vector<std::string> Stramosi(const std::map<std::string, Nod>& arbore, cons
 std::string Principal(const char* id);
 std::string Pliaza(const std::string& text);
 int Contine(const std::string& text, const std::string& cuvant);  // 0 none, 1 inside a word, 2 whole
-std::string Utf8(const GS::UniString& s);
-void Text(comenzi::Scriitor& w, const char* nume, const std::string& valoare);
 
 }  // namespace biblioteca

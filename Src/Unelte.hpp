@@ -8,13 +8,6 @@
 
 namespace unelte {
 
-struct Instrument {
-    const char* cheie;
-    API_ElemTypeID tip;
-    const char* eticheta;
-};
-extern const Instrument Tipuri[24];
-
 // The add-on's own module command that opens the pending settings dialog.
 constexpr GSType Serviciu = GSFourCC("VLTU");
 constexpr Int32 VersiuneServiciu = 1;

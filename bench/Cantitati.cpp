@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "Comenzi.hpp"
+#include "Comenzi/Comenzi.hpp"
 #include "Control.hpp"
 #include "Comun.hpp"
 

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "Comenzi.hpp"
+#include "Comenzi/Comenzi.hpp"
 #include "Control.hpp"
 #include "Legatura.hpp"
 #include "Platforma.hpp"
