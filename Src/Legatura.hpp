@@ -51,7 +51,8 @@ std::wstring AdresaServerului();
 std::wstring Adresa();
 void CitesteProiectul();   // fir principal
 void ProiectSchimbat();    // fir principal
-bool Doarme(int secunde);  // firul legaturii; true when stopped
+// Sleeps until the time is up or the connection stops; true when stopped.
+bool Doarme(int secunde);  // firul legaturii
 // The key to send to `adresa`: the stored key never travels over plain http, only the test key does.
 std::string CheiaPentru(const std::wstring& adresa);
 

@@ -1,12 +1,9 @@
 #include "Unelte.hpp"
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include "Comenzi/Eroare.hpp"
 #include "Jurnal.hpp"
@@ -30,8 +27,8 @@ rapidjson::Document Parametri(const std::string& text) {
 }
 
 bool EsteAdevarat(const rapidjson::Value& o, const char* k) {
-    auto it = o.FindMember(k);
-    return it != o.MemberEnd() && it->value.IsTrue();
+    const rapidjson::Value* v = raspuns::Membru(o, k);
+    return v != nullptr && v->IsTrue();
 }
 
 struct Alese {
@@ -138,16 +135,13 @@ std::string Unealta(const std::string& parametri) {
             stare = "nu s-au putut deschide";
         }
     }
-    rapidjson::StringBuffer buf;
-    raspuns::Scriitor w(buf);
-    w.StartObject();
-    raspuns::Text(w, "unealta", cheie);
-    raspuns::Text(w, "pentru_om", u->eticheta);
-    w.Key("activa");
-    w.Bool(true);
-    raspuns::Text(w, "setari", stare);
-    w.EndObject();
-    return std::string(buf.GetString(), buf.GetSize());
+    return raspuns::Obiect([&](raspuns::Scriitor& w) {
+        raspuns::Text(w, "unealta", cheie);
+        raspuns::Text(w, "pentru_om", u->eticheta);
+        w.Key("activa");
+        w.Bool(true);
+        raspuns::Text(w, "setari", stare);
+    });
 }
 
 void DeschideSetarileProgramate() {
