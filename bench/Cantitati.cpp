@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Comenzi/Comenzi.hpp"
+#include "Gazda.hpp"
 #include "Control.hpp"
 #include "Comun.hpp"
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Comenzi/Comenzi.hpp"
+#include "Gazda.hpp"
 #include "Tipuri.hpp"
 #include "Control.hpp"
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Comenzi/Comenzi.hpp"
+#include "Gazda.hpp"
 #include "Control.hpp"
 #include "Legatura.hpp"
 #include "Platforma.hpp"
