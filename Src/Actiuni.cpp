@@ -1,9 +1,10 @@
 #include "Actiuni.hpp"
 
-#include "Comenzi.hpp"
+#include "Comenzi/Eroare.hpp"
 #include "Gazda.hpp"
 #include "Jurnal.hpp"
 #include "Legatura.hpp"
+#include "Raspuns.hpp"
 
 namespace actiuni {
 
@@ -11,9 +12,8 @@ namespace {
 
 // A text member of the parameters, or `implicit` when it is missing or not a text.
 std::string TextDin(const rapidjson::Document& d, const char* cheie, const std::string& implicit) {
-    auto it = d.FindMember(cheie);
-    if (it == d.MemberEnd() || !it->value.IsString()) return implicit;
-    return std::string(it->value.GetString(), it->value.GetStringLength());
+    const rapidjson::Value* v = raspuns::Membru(d, cheie);
+    return v != nullptr && v->IsString() ? raspuns::TextIntreg(d, cheie) : implicit;
 }
 
 }  // namespace
@@ -38,11 +38,11 @@ void Parametri(const std::string& parametri, rapidjson::Document& d) {
 
 std::string Obiect(const std::vector<std::pair<std::string, std::string>>& perechi, bool valoare, const char* cheie) {
     rapidjson::StringBuffer buf;
-    comenzi::Scriitor w(buf);
+    raspuns::Scriitor w(buf);
     w.StartObject();
     w.Key(cheie);
     w.Bool(valoare);
-    for (const auto& [nume, text] : perechi) comenzi::Text(w, nume.c_str(), text);
+    for (const auto& [nume, text] : perechi) raspuns::Text(w, nume.c_str(), text);
     w.EndObject();
     return std::string(buf.GetString(), buf.GetSize());
 }

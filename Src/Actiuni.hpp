@@ -1,6 +1,5 @@
 // The user's yes or no in a native alert, with the rule for an answer that comes too late, and
 // the internal prompts through which the connection asks the user something.
-// All of it runs on the main thread.
 #pragma once
 
 #include <string>
@@ -14,20 +13,20 @@ namespace actiuni {
 inline constexpr const char* RaspunsTarziu = "omul a raspuns dupa ce AI-ul nu mai astepta; nu s-a facut nimic";
 
 // Asks in a yes/no alert ("Renunță" and `da`); true for yes. A yes that comes after the
-// connection stopped waiting for the command throws comenzi::Eroare(RaspunsTarziu). // fir principal
-bool Intreaba(const std::string& mare, const std::string& mic, const std::string& da);
+// connection stopped waiting for the command throws comenzi::Eroare(RaspunsTarziu).
+bool Intreaba(const std::string& mare, const std::string& mic, const std::string& da);  // fir principal
 // Throws comenzi::Eroare(RaspunsTarziu) when the connection no longer waits for the command
-// running now. Every road that acts on the user's consent asks it right before acting. // fir principal
-void AiulAsteapta();
+// running now. Every road that acts on the user's consent asks it right before acting.
+void AiulAsteapta();  // fir principal
 
 // Parses the command's parameters; throws comenzi::Eroare("parametri invalizi") unless they are a JSON object.
 void Parametri(const std::string& parametri, rapidjson::Document& d);
 // {cheie: valoare, then each pair as a text member, in order}, compact.
 std::string Obiect(const std::vector<std::pair<std::string, std::string>>& perechi, bool valoare, const char* cheie);
 
-// The internal prompts "_confirma_cautarea", "_confirma_actualizare", "_anunta_actualizare". // fir principal
-std::string ConfirmaCautarea(const std::string& parametri);
-std::string ConfirmaActualizarea(const std::string& parametri);
-std::string AnuntaActualizarea(const std::string& parametri);
+// The internal prompts "_confirma_cautarea", "_confirma_actualizare", "_anunta_actualizare".
+std::string ConfirmaCautarea(const std::string& parametri);      // fir principal
+std::string ConfirmaActualizarea(const std::string& parametri);  // fir principal
+std::string AnuntaActualizarea(const std::string& parametri);    // fir principal
 
 }  // namespace actiuni

@@ -1,4 +1,5 @@
 // The user's off switch: a marker file beside the log, kept across restarts.
+// Safe from any thread: this run's choice is kept under a lock.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
 // Self-update of the add-on: checks and installs the signed packages the service offers.
+// Safe from any thread.
 #pragma once
 
 #include <string>

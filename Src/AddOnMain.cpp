@@ -4,7 +4,6 @@
 #include "Acord.hpp"
 #include "Activare.hpp"
 #include "Cheie.hpp"
-#include "Comenzi.hpp"
 #include "Conectare.hpp"
 #include "Gazda.hpp"
 #include "Jurnal.hpp"

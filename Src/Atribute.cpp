@@ -6,7 +6,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "Comenzi.hpp"
+#include "Comenzi/Eroare.hpp"
+#include "Raspuns.hpp"
 #include "Jurnal.hpp"
 
 namespace atribute {
@@ -40,7 +41,7 @@ bool CuNume(const API_Attr_Head& h, API_Attribute* a, GS::UniString* nume) {
 // The built-in layer's stored name is one control character.
 std::string NumePentruAsistent(const GS::UniString& nume) {
     if (nume.GetLength() == 1 && nume[0] < 0x20) return "ARCHICAD Layer";
-    return Utf8(nume);
+    return raspuns::Utf8(nume);
 }
 
 std::vector<const Fel*> FelurileCerute(const rapidjson::Document& d) {
@@ -70,7 +71,7 @@ struct Numarate {
     std::size_t potrivite = 0;
 };
 
-Numarate ListeazaFelul(comenzi::Scriitor& w, const Fel& fel, const GS::UniString& filtru, GSErrCode* cod) {
+Numarate ListeazaFelul(raspuns::Scriitor& w, const Fel& fel, const GS::UniString& filtru, GSErrCode* cod) {
     Numarate n;
     GS::Array<API_Attribute> toate;
     *cod = ACAPI_Attribute_GetAttributesByType(fel.tip, toate);
@@ -85,7 +86,7 @@ Numarate ListeazaFelul(comenzi::Scriitor& w, const Fel& fel, const GS::UniString
         std::string text = NumePentruAsistent(nume);
         if (fel.tip == API_LayerID) {
             w.StartObject();
-            comenzi::Text(w, "nume", text);
+            raspuns::Text(w, "nume", text);
             w.Key("ascuns");
             w.Bool((citit.header.flags & APILay_Hidden) != 0);
             w.Key("blocat");
@@ -110,7 +111,7 @@ std::string Lista(const std::string& parametri) {
     if (auto c = d.FindMember("cauta"); c != d.MemberEnd() && c->value.IsString())
         filtru = Mici(GS::UniString(std::string(c->value.GetString(), c->value.GetStringLength())));
     rapidjson::StringBuffer buf;
-    comenzi::Scriitor w(buf);
+    raspuns::Scriitor w(buf);
     w.StartObject();
     std::vector<std::pair<const char*, std::size_t>> trunchiate;
     for (const Fel* f : feluri) {
@@ -142,11 +143,11 @@ std::string Preferinte() {
     GSErrCode cod = ACAPI_ProjectSetting_GetPreferences(&u, APIPrefs_WorkingUnitsID);
     if (cod != NoError) throw comenzi::Eroare("Archicad n-a dat preferințele (cod " + std::to_string(cod) + ")");
     rapidjson::StringBuffer buf;
-    comenzi::Scriitor w(buf);
+    raspuns::Scriitor w(buf);
     w.StartObject();
     w.Key("unitati_de_lucru");
     w.StartObject();
-    comenzi::Text(w, "lungime", NumeLungime(u.lengthUnit));
+    raspuns::Text(w, "lungime", NumeLungime(u.lengthUnit));
     w.Key("zecimale_lungime");
     w.Int(u.lenDecimals);
     w.Key("zecimale_arie");
@@ -221,9 +222,9 @@ bool Clasa(const std::string& sistem, const std::string& articol, API_Guid* guid
         API_ClassificationItem gasit;
         if (!CautaInArbore(radacini, art, &gasit, 0)) continue;
         *guid = gasit.guid;
-        std::string e = Utf8(gasit.id);
-        if (!gasit.name.IsEmpty()) e.append(" ").append(Utf8(gasit.name));
-        e.append(" (").append(Utf8(s.name)).append(")");
+        std::string e = raspuns::Utf8(gasit.id);
+        if (!gasit.name.IsEmpty()) e.append(" ").append(raspuns::Utf8(gasit.name));
+        e.append(" (").append(raspuns::Utf8(s.name)).append(")");
         *eticheta = std::move(e);
         return true;
     }
@@ -236,6 +237,5 @@ API_AttrTypeID Tip(const std::string& cheie) {
     return API_ZombieAttrID;
 }
 
-std::string Utf8(const GS::UniString& s) { return s.ToCStr(CC_UTF8).Text(); }
 
 }  // namespace atribute

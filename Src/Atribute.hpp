@@ -1,5 +1,5 @@
 // Attributes, working units and classifications: the "atribute" and "preferinte" commands, and
-// the lookups by name that the preparation of changes uses. All fir principal.
+// the lookups by name that the preparation of changes uses.
 #pragma once
 
 #include <string>
@@ -22,20 +22,20 @@ struct Lungime {
 // The metric length units; row i holds code i.
 extern const Lungime Lungimi[4];
 
-std::string Lista(const std::string& parametri);  // "atribute"; throws comenzi::Eroare
-std::string Preferinte();                         // "preferinte"; throws comenzi::Eroare
+// "atribute" and "preferinte"; throw comenzi::Eroare.
+std::string Lista(const std::string& parametri);  // fir principal
+std::string Preferinte();                         // fir principal
 
 // An attribute of the kind whose name equals `nume` ignoring case; the record is copied out
 // (its name pointer cleared) only when found.
-bool DupaNume(API_AttrTypeID tip, const std::string& nume, API_Attribute* out);
+bool DupaNume(API_AttrTypeID tip, const std::string& nume, API_Attribute* out);  // fir principal
 bool UnitateLungime(const std::string& nume, API_LengthTypeID* out);
 std::string NumeLungime(API_LengthTypeID cod);
 // A classification item by system name (empty: every system) and item id or name.
-bool Clasa(const std::string& sistem, const std::string& articol, API_Guid* guid, std::string* eticheta);
+bool Clasa(const std::string& sistem, const std::string& articol, API_Guid* guid, std::string* eticheta);  // fir principal
 // Depth-first search of one level of a tree for an item whose id or name, lower-cased, is `text`.
 bool CautaInArbore(const GS::Array<API_ClassificationItem>& articole, const GS::UniString& text, API_ClassificationItem* out,
-                   int adancime);
+                   int adancime);  // fir principal
 API_AttrTypeID Tip(const std::string& cheie);  // 0 for a text that is no kind's key
-std::string Utf8(const GS::UniString& s);
 
 }  // namespace atribute

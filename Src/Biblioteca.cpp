@@ -6,8 +6,10 @@
 
 #include <rapidjson/document.h>
 
+#include "Comenzi/Eroare.hpp"
 #include "Jurnal.hpp"
 #include "Platforma.hpp"
+#include "Raspuns.hpp"
 
 namespace biblioteca {
 
@@ -39,7 +41,7 @@ std::string Dosarul(const IO::Location* loc) {
     if (loc == nullptr) return {};
     GS::UniString cale;
     if (loc->ToPath(&cale) != NoError) return {};
-    std::string p = Utf8(cale);
+    std::string p = raspuns::Utf8PanaLaZero(cale);
     std::vector<std::string> dosare;
     std::string curent;
     for (char c : p) {
@@ -92,7 +94,7 @@ int Scor(const Piesa& p, const std::vector<std::string>& cuvinte) {
     return s;
 }
 
-void Categorii(comenzi::Scriitor& w, const std::vector<Piesa>& catalog) {
+void Categorii(raspuns::Scriitor& w, const std::vector<Piesa>& catalog) {
     std::map<std::string, int> numar;
     for (const auto& p : catalog) ++numar[p.dosar.empty() ? "(încorporate)" : p.dosar];
     std::vector<std::pair<std::string, int>> ordine(numar.begin(), numar.end());
@@ -101,7 +103,7 @@ void Categorii(comenzi::Scriitor& w, const std::vector<Piesa>& catalog) {
     w.StartArray();
     for (std::size_t i = 0; i < ordine.size() && i < 60; ++i) {
         w.StartObject();
-        Text(w, "dosar", ordine[i].first);
+        raspuns::Text(w, "dosar", ordine[i].first);
         w.Key("obiecte");
         w.Int(ordine[i].second);
         w.EndObject();
@@ -109,7 +111,7 @@ void Categorii(comenzi::Scriitor& w, const std::vector<Piesa>& catalog) {
     w.EndArray();
 }
 
-void Marimi(comenzi::Scriitor& w, Int32 index) {
+void Marimi(raspuns::Scriitor& w, Int32 index) {
     double a = 0, b = 0;
     Int32 n = 0;
     API_AddParType** par = nullptr;
@@ -119,19 +121,19 @@ void Marimi(comenzi::Scriitor& w, Int32 index) {
         a = b = 0;
     }
     w.Key("a");
-    w.Double(comenzi::Rotunjeste(a, 3));
+    w.Double(raspuns::Rotunjeste(a, 3));
     w.Key("b");
-    w.Double(comenzi::Rotunjeste(b, 3));
+    w.Double(raspuns::Rotunjeste(b, 3));
 }
 
-void Rezultat(comenzi::Scriitor& w, const Piesa& p) {
+void Rezultat(raspuns::Scriitor& w, const Piesa& p) {
     w.StartObject();
-    Text(w, "nume", p.nume);
-    Text(w, "id", p.id);
-    Text(w, "tip", p.tip);
-    if (!p.subtip.empty()) Text(w, "subtip", p.subtip);
-    if (!p.subtipuri.empty()) Text(w, "subtipuri", p.subtipuri);
-    if (!p.dosar.empty()) Text(w, "dosar", p.dosar);
+    raspuns::Text(w, "nume", p.nume);
+    raspuns::Text(w, "id", p.id);
+    raspuns::Text(w, "tip", p.tip);
+    if (!p.subtip.empty()) raspuns::Text(w, "subtip", p.subtip);
+    if (!p.subtipuri.empty()) raspuns::Text(w, "subtipuri", p.subtipuri);
+    if (!p.dosar.empty()) raspuns::Text(w, "dosar", p.dosar);
     Marimi(w, p.index);
     w.EndObject();
 }
@@ -271,7 +273,7 @@ std::vector<Piesa> Catalog(const std::string& tip) {
         Citita c(i);
         if (c.cod != NoError) continue;
         std::string parinte = Principal(c.rec.parentUnID);
-        std::string nume = Utf8(GS::UniString(c.rec.docu_UName));
+        std::string nume = raspuns::Utf8PanaLaZero(GS::UniString(c.rec.docu_UName));
         arbore[Principal(c.rec.ownUnID)] = Nod{nume, parinte};
         API_LibTypeID t = c.rec.typeID;
         bool felBun = t == APILib_WindowID || t == APILib_DoorID || t == APILib_ObjectID || t == APILib_LampID || t == APILib_SkylightID;
@@ -307,7 +309,7 @@ std::string Cauta(const std::string& parametri) {
     std::vector<std::string> cuvinte = Cuvinte(c.interogari);
     std::vector<Piesa> catalog = Catalog(c.tip);
     rapidjson::StringBuffer buf;
-    comenzi::Scriitor w(buf);
+    raspuns::Scriitor w(buf);
     w.SetMaxDecimalPlaces(10);
     w.StartObject();
     w.Key("incarcate");
@@ -369,17 +371,6 @@ std::string Gaseste(const std::string& obiect, API_LibPart* piesa, std::string* 
     if (fel->empty())
         return "„" + obiect + "” nu e un obiect de pus în model (e un marcaj, o mostră de suprafață sau o piesă de perete-cortină)";
     return "";
-}
-
-std::string Utf8(const GS::UniString& s) {
-    std::string t = s.ToCStr(CC_UTF8).Text();
-    std::size_t z = t.find('\0');
-    return z == std::string::npos ? t : t.substr(0, z);
-}
-
-void Text(comenzi::Scriitor& w, const char* nume, const std::string& valoare) {
-    w.Key(nume);
-    w.String(valoare.data(), static_cast<rapidjson::SizeType>(valoare.size()));
 }
 
 }  // namespace biblioteca

@@ -1,12 +1,11 @@
 // Library parts: the catalog of placeable parts with their kinds, the "biblioteca" search, and
-// the resolution of a part named by id or name for the placing operations. All fir principal.
+// the resolution of a part named by id or name for the placing operations.
 #pragma once
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "Comenzi.hpp"
 #include "Gazda.hpp"
 
 namespace biblioteca {
@@ -32,20 +31,19 @@ struct Piesa {
     Int32 scor = 0;
 };
 
-// The subtype tree and the part count of the last catalog build (-1: none yet).
+// The subtype tree and the part count of the last catalog build (-1: none yet). Main thread only.
 extern std::map<std::string, Nod> arboreCache;
 extern Int32 arboreNumar;
 
-std::string Cauta(const std::string& parametri);  // "biblioteca"; throws comenzi::Eroare
-std::vector<Piesa> Catalog(const std::string& tip);
+// "biblioteca"; throws comenzi::Eroare.
+std::string Cauta(const std::string& parametri);     // fir principal
+std::vector<Piesa> Catalog(const std::string& tip);  // fir principal
 // Empty on success (the record and the kind filled), else the refusal.
-std::string Gaseste(const std::string& obiect, API_LibPart* piesa, std::string* fel);
+std::string Gaseste(const std::string& obiect, API_LibPart* piesa, std::string* fel);  // fir principal
 std::string Clasifica(API_LibTypeID tip, const std::vector<std::string>& stramosi);
 std::vector<std::string> Stramosi(const std::map<std::string, Nod>& arbore, const std::string& parinte);
 std::string Principal(const char* id);
 std::string Pliaza(const std::string& text);
 int Contine(const std::string& text, const std::string& cuvant);  // 0 none, 1 inside a word, 2 whole
-std::string Utf8(const GS::UniString& s);
-void Text(comenzi::Scriitor& w, const char* nume, const std::string& valoare);
 
 }  // namespace biblioteca

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "Jurnal.hpp"
+#include "Raspuns.hpp"
 
 namespace dosar {
 
@@ -24,18 +25,16 @@ bool FormaBuna(const std::string& cod) {
     return true;
 }
 
-std::string Utf8(const GS::UniString& s) { return s.ToCStr(CC_UTF8).Text(); }
-
 bool Rindul(GS::UniString* cheie, GS::UniString* valoare) {
     GS::Array<GS::ArrayFB<GS::UniString, 3>> texte;
     if (ACAPI_AutoText_GetAutoTexts(&texte, APIAutoText_Custom) != NoError) return false;
     std::string guid;
-    for (char c : Mici(Utf8(GuidRind.ToUniString())))
+    for (char c : Mici(raspuns::Utf8(GuidRind.ToUniString())))
         if (c != '{' && c != '}') guid.push_back(c);
     const GS::ArrayFB<GS::UniString, 3>* gasit = nullptr;
     for (const auto& t : texte) {
         if (t.size() < 3) continue;
-        if (Mici(Utf8(t[1])).find(guid) != std::string::npos || Utf8(t[0]) == kNumeRind) {
+        if (Mici(raspuns::Utf8(t[1])).find(guid) != std::string::npos || raspuns::Utf8(t[0]) == kNumeRind) {
             gasit = &t;
             break;
         }
@@ -49,7 +48,7 @@ bool Rindul(GS::UniString* cheie, GS::UniString* valoare) {
 std::string Citeste() {
     GS::UniString valoare;
     if (!Rindul(nullptr, &valoare)) return {};
-    std::string cod = Utf8(valoare);
+    std::string cod = raspuns::Utf8(valoare);
     cod = cod.substr(0, cod.find_first_of(" \t"));
     return FormaBuna(cod) ? cod : std::string();
 }
@@ -71,7 +70,7 @@ GSErrCode ScrieRindul(const std::string& cod, std::string& motiv) {
             return APIERR_GENERAL;
         }
     }
-    jurnal::Scrie("dosar: rindul din Project Info are cheia '" + Utf8(cheie) + "', valoarea veche '" + Utf8(vechi) + "'");
+    jurnal::Scrie("dosar: rindul din Project Info are cheia '" + raspuns::Utf8(cheie) + "', valoarea veche '" + raspuns::Utf8(vechi) + "'");
     GSErrCode rez = ACAPI_AutoText_SetAnAutoText(cheie, GS::UniString(cod));
     if (rez != NoError)
         motiv = "Project Info nu s-a putut modifica (cod " + std::to_string(rez) +
@@ -86,7 +85,7 @@ std::string Scrie(const std::string& cod) {
     std::string motiv;
     GSErrCode rez = ACAPI_CallUndoableCommand(GS::UniString("Leaga dosarul Velto-ai"), [&] { return ScrieRindul(cod, motiv); });
     if (rez != NoError && motiv.empty()) motiv = "Project Info nu s-a putut modifica (cod " + std::to_string(rez) + ")";
-    jurnal::Scrie("dosar: recitit dupa scriere: '" + Citeste() + "' | guid rind " + Utf8(GuidRind.ToUniString()));
+    jurnal::Scrie("dosar: recitit dupa scriere: '" + Citeste() + "' | guid rind " + raspuns::Utf8(GuidRind.ToUniString()));
     if (rez != NoError) {
         jurnal::Scrie("dosar nelegat: " + motiv);
         return motiv;

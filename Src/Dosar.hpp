@@ -12,9 +12,9 @@ extern const GS::Guid GuidRind;
 
 bool FormaBuna(const std::string& cod);  // "D-" and 1 to 10 digits
 bool Rindul(GS::UniString* cheie, GS::UniString* valoare);  // fir principal
-std::string Citeste();                                       // fir principal; "" when no folder is linked
-std::string Utf8(const GS::UniString& s);
-// Links the project to the folder `cod` (empty: unlinks) as one undoable step; "" or the reason. // fir principal
-std::string Scrie(const std::string& cod);
+// The linked folder; "" when none is.
+std::string Citeste();  // fir principal
+// Links the project to the folder `cod` (empty: unlinks) as one undoable step; "" or the reason.
+std::string Scrie(const std::string& cod);  // fir principal
 
 }  // namespace dosar

@@ -11,10 +11,13 @@
 #include <rapidjson/writer.h>
 
 #include "Cheie.hpp"
-#include "Comenzi.hpp"
+#include "Comenzi/Comenzi.hpp"
+#include "Comenzi/Eroare.hpp"
+#include "Comenzi/Proiect.hpp"
 #include "Dosar.hpp"
 #include "Jurnal.hpp"
 #include "Platforma.hpp"
+#include "Raspuns.hpp"
 
 namespace legatura {
 
@@ -228,18 +231,15 @@ bool Doarme(int secunde) {
 
 std::string SirJson(const std::string& text) {
     rapidjson::StringBuffer b;
-    rapidjson::Writer<rapidjson::StringBuffer> w(b);
-    w.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+    raspuns::Scriitor w(b);
+    raspuns::Sir(w, text);
     return std::string(b.GetString(), b.GetSize());
 }
 
 std::string CampText(const std::string& json, const char* nume) {
     rapidjson::Document d;
     d.Parse(json.c_str(), json.size());
-    if (d.HasParseError() || !d.IsObject()) return {};
-    auto it = d.FindMember(nume);
-    if (it == d.MemberEnd() || !it->value.IsString()) return {};
-    return std::string(it->value.GetString(), it->value.GetStringLength());
+    return d.HasParseError() ? std::string() : raspuns::TextIntreg(d, nume);
 }
 
 void DosarDinRaspuns(const std::string& corp) {
@@ -292,10 +292,16 @@ std::string CorpSalut(std::string* cheieProiect) {
         proiectSchimbat = false;
     }
     if (cheieProiect != nullptr) *cheieProiect = proiect + "|" + amprenta;
-    return "{\"instanta\":" + SirJson(Instanta()) + ",\"proiect\":" + SirJson(proiect) + ",\"amprenta\":" + SirJson(amprenta) +
-           ",\"dosar_proiect\":" + SirJson(dosar) + ",\"calculator\":" + SirJson(platforma::NumeCalculator()) +
-           ",\"versiune_archicad\":" + SirJson(versiune) + ",\"versiune_addon\":" + SirJson(VersiuneAddOn) +
-           ",\"platforma\":\"mac\"}";
+    return raspuns::Obiect([&](raspuns::Scriitor& w) {
+        raspuns::Text(w, "instanta", Instanta());
+        raspuns::Text(w, "proiect", proiect);
+        raspuns::Text(w, "amprenta", amprenta);
+        raspuns::Text(w, "dosar_proiect", dosar);
+        raspuns::Text(w, "calculator", platforma::NumeCalculator());
+        raspuns::Text(w, "versiune_archicad", versiune);
+        raspuns::Text(w, "versiune_addon", VersiuneAddOn);
+        raspuns::Text(w, "platforma", "mac");
+    });
 }
 
 // ---- the loop ----
@@ -368,8 +374,12 @@ struct Drum {
             if (!proiectSchimbat) return;
             proiectSchimbat = false;
             cheieNoua = proiectCurent + "|" + amprentaCurenta;
-            corp = "{\"sesiune\":" + SirJson(sesiune) + ",\"proiect\":" + SirJson(proiectCurent) +
-                   ",\"amprenta\":" + SirJson(amprentaCurenta) + ",\"dosar_proiect\":" + SirJson(dosarProjectInfo) + "}";
+            corp = raspuns::Obiect([&](raspuns::Scriitor& w) {
+                raspuns::Text(w, "sesiune", sesiune);
+                raspuns::Text(w, "proiect", proiectCurent);
+                raspuns::Text(w, "amprenta", amprentaCurenta);
+                raspuns::Text(w, "dosar_proiect", dosarProjectInfo);
+            });
         }
         if (cheieNoua == cheieProiect) return;
         http::Raspuns r = Cere(L"POST", L"/archicad/actualizeaza", corp, 15000);
@@ -381,9 +391,15 @@ struct Drum {
         jurnal::Raport raport;
         while (!opreste && jurnal::IaDeTrimis(&raport)) {
             std::string versiune = Copie(versiuneArchicad);
-            std::string corp = "{\"program\":\"archicad\",\"tip\":" + SirJson(raport.tip) + ",\"mesaj\":" + SirJson(raport.mesaj) +
-                               ",\"detalii\":" + SirJson(raport.detalii) + ",\"loc\":" + SirJson(raport.loc) +
-                               ",\"versiune\":" + SirJson(VersiuneAddOn) + ",\"versiune_program\":" + SirJson(versiune) + "}";
+            std::string corp = raspuns::Obiect([&](raspuns::Scriitor& w) {
+                raspuns::Text(w, "program", "archicad");
+                raspuns::Text(w, "tip", raport.tip);
+                raspuns::Text(w, "mesaj", raport.mesaj);
+                raspuns::Text(w, "detalii", raport.detalii);
+                raspuns::Text(w, "loc", raport.loc);
+                raspuns::Text(w, "versiune", VersiuneAddOn);
+                raspuns::Text(w, "versiune_program", versiune);
+            });
             http::Raspuns r = Cere(L"POST", L"/archicad/eroare", corp, 15000);
             if (r.status != 200) jurnal::Scrie("eroare netrimisa (" + std::to_string(r.status) + "): " + raport.loc);
         }
@@ -393,9 +409,17 @@ struct Drum {
         std::uint64_t t0 = platforma::Ms();
         std::string rezultat;
         std::string eroare;
-        bool ok = ExecutaComanda(fel, parametri, client, cheie, sesiune, id, &rezultat, &eroare);
-        std::string corp = "{\"sesiune\":" + SirJson(sesiune) + ",\"comanda\":" + SirJson(id) +
-                           (ok ? ",\"rezultat\":" + rezultat : ",\"eroare\":" + SirJson(eroare)) + "}";
+        bool ok = ExecutaComanda(fel, parametri, &rezultat, &eroare);
+        std::string corp = raspuns::Obiect([&](raspuns::Scriitor& w) {
+            raspuns::Text(w, "sesiune", sesiune);
+            raspuns::Text(w, "comanda", id);
+            if (ok) {
+                w.Key("rezultat");
+                w.RawValue(rezultat.data(), rezultat.size(), rapidjson::kObjectType);  // the handler's JSON, as it is
+            } else {
+                raspuns::Text(w, "eroare", eroare);
+            }
+        });
         http::Raspuns r = Cere(L"POST", L"/archicad/raspuns", corp, 30000);
         jurnal::Scrie("comanda " + fel + ": " + (ok ? std::string("ok") : "eroare: " + eroare) + ", " +
                       std::to_string(platforma::Ms() - t0) + " ms, " + std::to_string(rezultat.size()) + " octeti, trimis HTTP " +
@@ -405,25 +429,18 @@ struct Drum {
     void Comanda(const std::string& corp) {
         rapidjson::Document d;
         d.Parse(corp.c_str(), corp.size());
-        if (d.HasParseError() || !d.IsObject()) return;
-        auto c = d.FindMember("comanda");
-        if (c == d.MemberEnd() || !c->value.IsObject()) return;
-        auto text = [&](const char* k) {
-            auto m = c->value.FindMember(k);
-            return m != c->value.MemberEnd() && m->value.IsString() ? std::string(m->value.GetString(), m->value.GetStringLength())
-                                                                   : std::string();
-        };
+        const rapidjson::Value* c = d.HasParseError() ? nullptr : raspuns::Membru(d, "comanda");
+        if (c == nullptr || !c->IsObject()) return;
         std::string parametri = "{}";
-        auto p = c->value.FindMember("parametri");
-        if (p != c->value.MemberEnd() && p->value.IsObject()) {
+        if (const rapidjson::Value* p = raspuns::Membru(*c, "parametri"); p != nullptr && p->IsObject()) {
             rapidjson::StringBuffer b;
-            rapidjson::Writer<rapidjson::StringBuffer> w(b);
-            p->value.Accept(w);
+            raspuns::Scriitor w(b);
+            p->Accept(w);
             parametri.assign(b.GetString(), b.GetSize());
         }
-        std::string fel = text("fel");
+        std::string fel = raspuns::TextIntreg(*c, "fel");
         if (fel.empty() || fel[0] == '_') return;  // internal commands never come from the service
-        Raspunde(text("id"), fel, parametri);
+        Raspunde(raspuns::TextIntreg(*c, "id"), fel, parametri);
     }
 
     Pas Asteapta() {
@@ -457,7 +474,10 @@ struct Drum {
         if (!laRevedereLaIesire || sesiune.empty()) return;
         client.Reactiveaza();
         std::string motiv = Copie(motivLaRevedere);
-        std::string corp = "{\"sesiune\":" + SirJson(sesiune) + (motiv.empty() ? "" : ",\"motiv\":" + SirJson(motiv)) + "}";
+        std::string corp = raspuns::Obiect([&](raspuns::Scriitor& w) {
+            raspuns::Text(w, "sesiune", sesiune);
+            if (!motiv.empty()) raspuns::Text(w, "motiv", motiv);
+        });
         Cere(L"POST", L"/archicad/la-revedere", corp, 3000);
     }
 };
@@ -487,6 +507,28 @@ void Bucla(std::string cheie) {
 }
 
 // ---- the hand-off ----
+
+namespace {
+
+// Runs the command's handler here; a failure becomes the command's error, and one that is no
+// refusal is reported as well.
+bool Ruleaza(const std::string& nume, const std::string& parametri, std::string* rezultat, std::string* eroare) {
+    try {
+        *rezultat = comenzi::Executa(nume, parametri);
+        return true;
+    } catch (const comenzi::Eroare& e) {
+        *eroare = e.what();
+    } catch (const std::exception& e) {
+        *eroare = e.what();
+        jurnal::Eroare("comanda." + nume, typeid(e).name(), e.what(), "");
+    } catch (...) {
+        *eroare = "eroare neasteptata in add-on";
+        jurnal::Eroare("comanda." + nume, "exceptie necunoscuta", *eroare, "");
+    }
+    return false;
+}
+
+}  // namespace
 
 bool PeFirulPrincipal(const std::string& nume, const std::string& parametri, int secunde, std::string* rezultat,
                       std::string* eroare) {
@@ -537,19 +579,7 @@ void ExecutaCerereaInAsteptare() {
     }
     std::string rezultat;
     std::string eroare;
-    bool ok = false;
-    try {
-        rezultat = comenzi::Executa(nume, parametri);
-        ok = true;
-    } catch (const comenzi::Eroare& e) {
-        eroare = e.what();
-    } catch (const std::exception& e) {
-        eroare = e.what();
-        jurnal::Eroare("comanda." + nume, typeid(e).name(), e.what(), "");
-    } catch (...) {
-        eroare = "eroare neasteptata in add-on";
-        jurnal::Eroare("comanda." + nume, "exceptie necunoscuta", eroare, "");
-    }
+    bool ok = Ruleaza(nume, parametri, &rezultat, &eroare);
     {
         std::lock_guard<std::mutex> g(lacat);
         if (areCerere && cerere.id == id) {
@@ -568,26 +598,21 @@ bool CerereaInCurs() {
 }
 
 int TermenPentru(const std::string& fel) {
-    static const char* const kLungi[] = {"ia_planse", "plan_etaj", "foaie", "vedere_3d", "modifica", "plan",
-                                         "parcela",   "desen_pdf", "deschide", "importa", "sablon_urca"};
-    if (fel == "export_ifc") return 400;
-    for (const char* n : kLungi)
-        if (fel == n) return 170;
-    if (!fel.empty() && fel[0] == '_') return 170;
-    return 45;
+    const comenzi::Comanda* c = comenzi::Gaseste(fel);
+    return c != nullptr ? c->termen : comenzi::TermenImplicit;
 }
 
-bool ExecutaComanda(const std::string& fel, const std::string& parametri, http::Client&, const std::string&, const std::string&,
-                    const std::string&, std::string* rezultat, std::string* eroare) {
+bool ExecutaComanda(const std::string& fel, const std::string& parametri, std::string* rezultat, std::string* eroare) {
+    const comenzi::Comanda* c = comenzi::Gaseste(fel);
+    if (c != nullptr && c->peFirulLegaturii) return Ruleaza(fel, parametri, rezultat, eroare);
     return PeFirulPrincipal(fel, parametri, TermenPentru(fel), rezultat, eroare);
 }
 
 bool Permis(const std::string& json) {
     rapidjson::Document d;
     d.Parse(json.c_str(), json.size());
-    if (d.HasParseError() || !d.IsObject()) return false;
-    auto it = d.FindMember("permis");
-    return it != d.MemberEnd() && it->value.IsBool() && it->value.GetBool();
+    const rapidjson::Value* p = d.HasParseError() ? nullptr : raspuns::Membru(d, "permis");
+    return p != nullptr && p->IsTrue();
 }
 
 // ---- the chosen project folder ----
@@ -599,7 +624,10 @@ std::string DosarAles(const std::string& cod) {
     if (sesiune.empty() || k.empty()) return "add-on-ul nu e conectat la Velto-ai (meniul VELTO > Conectare)";
     http::Client client;
     if (!client.Configureaza(adresa, L"VELTO-Archicad-Paleta")) return "adresa serverului Velto-ai e gresita";
-    std::string corp = "{\"sesiune\":" + SirJson(sesiune) + ",\"dosar_ales\":" + SirJson(cod) + "}";
+    std::string corp = raspuns::Obiect([&](raspuns::Scriitor& w) {
+        raspuns::Text(w, "sesiune", sesiune);
+        raspuns::Text(w, "dosar_ales", cod);
+    });
     http::Raspuns r = client.Cere(L"POST", L"/archicad/actualizeaza", corp, k, 10000);
     if (r.status != 200) {
         jurnal::Scrie("dosar: serverul n-a primit alegerea, HTTP " + std::to_string(r.status));

@@ -42,20 +42,24 @@ struct Cerere {
 // ---- state, start and stop ----
 void Porneste();                                         // fir principal
 void Opreste(bool laRevedere, const std::string& motiv);  // fir principal
+// The accessors below take the lock and may be called from either thread.
 std::string Stare();
 void SeteazaStare(const std::string& text);
 std::string Sesiune();
 std::string Dosar();
 std::wstring AdresaServerului();
 std::wstring Adresa();
-void CitesteProiectul();  // fir principal
-void ProiectSchimbat();   // fir principal
-bool Doarme(int secunde);  // firul legaturii; true when stopped
+void CitesteProiectul();   // fir principal
+void ProiectSchimbat();    // fir principal
+// Sleeps until the time is up or the connection stops; true when stopped.
+bool Doarme(int secunde);  // firul legaturii
 // The key to send to `adresa`: the stored key never travels over plain http, only the test key does.
 std::string CheiaPentru(const std::wstring& adresa);
 
 // ---- the protocol and the loop ----
 void Bucla(std::string cheie);  // firul legaturii
+// The protocol's bodies and small texts; safe from any thread (the shared fields under the lock).
+// The hello's body; marks the project as told and gives the key of the project it names.
 std::string CorpSalut(std::string* cheieProiect);
 std::string SirJson(const std::string& text);
 std::string CampText(const std::string& json, const char* nume);
@@ -69,8 +73,8 @@ bool PeFirulPrincipal(const std::string& nume, const std::string& parametri, int
                       std::string* eroare);  // firul legaturii
 void ExecutaCerereaInAsteptare();            // fir principal
 bool CerereaInCurs();
-bool ExecutaComanda(const std::string& fel, const std::string& parametri, http::Client& client, const std::string& cheie,
-                    const std::string& sesiune, const std::string& id, std::string* rezultat,
+// Executes one command of the service as its row in the dispatcher says.
+bool ExecutaComanda(const std::string& fel, const std::string& parametri, std::string* rezultat,
                     std::string* eroare);  // firul legaturii
 bool Permis(const std::string& json);
 int TermenPentru(const std::string& fel);  // seconds the connection waits for the main thread

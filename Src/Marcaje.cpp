@@ -4,10 +4,11 @@
 
 #include <rapidjson/document.h>
 
-#include "Comenzi.hpp"
+#include "Comenzi/Eroare.hpp"
 #include "Gazda.hpp"
 #include "Jurnal.hpp"
 #include "Platforma.hpp"
+#include "Raspuns.hpp"
 
 namespace marcaje {
 
@@ -40,10 +41,7 @@ bool InModel(const std::string& cheie, API_Elem_Head* cap) {
     return ACAPI_Element_GetHeader(cap) == NoError;
 }
 
-const rapidjson::Value* Membru(const rapidjson::Value& o, const char* k) {
-    auto it = o.FindMember(k);
-    return it == o.MemberEnd() ? nullptr : &it->value;
-}
+using raspuns::Membru;
 
 std::string TextDin(const rapidjson::Value& o, const char* k, const std::string& implicit) {
     const rapidjson::Value* v = Membru(o, k);

@@ -89,7 +89,7 @@ std::string Cod(GSErrCode cod) {
     }
 }
 
-std::string Utf8(const GS::UniString& s) { return comenzi::Utf8(s); }
+std::string Utf8(const GS::UniString& s) { return raspuns::Utf8(s); }
 
 std::string Text(const rapidjson::Value& v, const char* cheie) {
     const rapidjson::Value* m = Membru(v, cheie);
@@ -208,7 +208,7 @@ std::string Puncte(const rapidjson::Value& v, std::vector<API_Coord>* colturi) {
     return {};
 }
 
-void Sir(comenzi::Scriitor& w, const std::string& text) { w.String(text.data(), static_cast<rapidjson::SizeType>(text.size())); }
+void Sir(raspuns::Scriitor& w, const std::string& text) { w.String(text.data(), static_cast<rapidjson::SizeType>(text.size())); }
 
 // ==== Preparing the operations this file knows ===================================================
 
@@ -566,7 +566,7 @@ std::string Propune(const Cerere& c, const std::vector<Operatie>& lista, const s
     std::string id = acord::Tine("modifica", Continut(c, lista));
     int evidentiate = Evidentiaza(id, lista);
     rapidjson::StringBuffer b;
-    comenzi::Scriitor w(b);
+    raspuns::Scriitor w(b);
     w.StartObject();
     w.Key("modificat");
     w.Bool(false);
@@ -609,7 +609,7 @@ bool IntreabaOmul(const Cerere& c, const std::vector<Operatie>& lista, const std
 
 std::string Refuzat(const Cerere& c, const std::string& motivPlan) {
     rapidjson::StringBuffer b;
-    comenzi::Scriitor w(b);
+    raspuns::Scriitor w(b);
     w.StartObject();
     w.Key("modificat");
     w.Bool(false);
@@ -980,7 +980,7 @@ struct Aplicare {
     }
 };
 
-void ScrieRaspuns(comenzi::Scriitor& w, const Aplicare& a, Acord acord, const std::string& planId, bool inPlan,
+void ScrieRaspuns(raspuns::Scriitor& w, const Aplicare& a, Acord acord, const std::string& planId, bool inPlan,
                   const std::string& motivPlan) {
     w.StartObject();
     w.Key("modificat");
@@ -1080,7 +1080,7 @@ std::string AplicaCererea(std::vector<Operatie>& lista, Acord acord, const std::
     jurnal::Scrie("modifica: " + std::to_string(a.facute) + " facute, " + std::to_string(a.erori.size()) + " erori");
     if (acord == Acord::Chat && a.facute > 0) Anunta(a);
     rapidjson::StringBuffer b;
-    comenzi::Scriitor w(b);
+    raspuns::Scriitor w(b);
     ScrieRaspuns(w, a, acord, planId, inPlan, motivPlan);
     return std::string(b.GetString(), b.GetSize());
 }

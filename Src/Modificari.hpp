@@ -8,7 +8,8 @@
 
 #include <rapidjson/document.h>
 
-#include "Comenzi.hpp"
+#include "Comenzi/Eroare.hpp"
+#include "Raspuns.hpp"
 #include "Gazda.hpp"
 #include "Modelare/Modelare.hpp"
 #include "Setari/Setari.hpp"
@@ -100,7 +101,7 @@ RezumatEtaj Etaj(Int16 etaj);  // fir principal
 // "puncte" appended to `colturi`, in metres; empty text, or the refusal.
 std::string Puncte(const rapidjson::Value& v, std::vector<API_Coord>* colturi);
 // The text as one JSON string value, with its full length.
-void Sir(comenzi::Scriitor& w, const std::string& text);
+void Sir(raspuns::Scriitor& w, const std::string& text);
 
 // Prepares one entry of "operatii" into `rec`: empty text, or the refusal. Nothing changes in the
 // model. // fir principal

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "Comenzi.hpp"
+#include "Etaje.hpp"
+#include "Raspuns.hpp"
 #include "Jurnal.hpp"
 
 namespace plan {
@@ -98,8 +99,8 @@ bool Expirat() {
 // A story as the user reads it: "2 (Etaj 2)", or the bare index when it has no name.
 std::string NumeEtaj(Int16 etaj) {
     std::string nume;
-    for (const comenzi::Etaj& e : comenzi::Etajele(nullptr))
-        if (e.index == etaj) nume = comenzi::Utf8(e.nume);
+    for (const etaje::Etaj& e : etaje::Etajele())
+        if (e.index == etaj) nume = raspuns::Utf8(e.nume);
     return nume.empty() ? std::to_string(etaj) : std::to_string(etaj) + " (" + nume + ")";
 }
 

@@ -18,6 +18,21 @@ double Rotunjeste(double x, int zecimale) {
     return std::round(x * f) / f;
 }
 
+void Numar(Scriitor& w, const char* nume, double x, int zecimale) {
+    w.Key(nume);
+    w.Double(Rotunjeste(x, zecimale));
+}
+
+std::string Obiect(const std::function<void(Scriitor&)>& membri) {
+    rapidjson::StringBuffer buf;
+    Scriitor w(buf);
+    w.SetMaxDecimalPlaces(10);
+    w.StartObject();
+    membri(w);
+    w.EndObject();
+    return std::string(buf.GetString(), buf.GetSize());
+}
+
 const rapidjson::Value* Membru(const rapidjson::Value& v, const char* cheie) {
     if (!v.IsObject()) return nullptr;
     auto it = v.FindMember(cheie);
@@ -36,6 +51,18 @@ std::string TextPanaLaZero(const rapidjson::Value& v, const char* cheie) {
     return std::string(m->GetString());
 }
 
+bool Logic(const rapidjson::Value& v, const char* cheie, bool implicit) {
+    const rapidjson::Value* m = Membru(v, cheie);
+    return m != nullptr && m->IsBool() ? m->GetBool() : implicit;
+}
+
+bool Intreg(const rapidjson::Value& v, const char* cheie, Int64* out) {
+    const rapidjson::Value* m = Membru(v, cheie);
+    if (m == nullptr || !m->IsInt64()) return false;
+    *out = m->GetInt64();
+    return true;
+}
+
 std::string Utf8(const GS::UniString& s) { return s.ToCStr(CC_UTF8).Text(); }
 GS::UniString Uni(const std::string& utf8) { return GS::UniString(utf8, CC_UTF8); }
 
@@ -50,6 +77,12 @@ std::string MetriCuVirgula(double x, int zecimale) {
     for (char& c : r)
         if (c == '.') c = ',';
     return r;
+}
+
+std::string Utf8PanaLaZero(const GS::UniString& s) {
+    std::string t = Utf8(s);
+    std::size_t z = t.find('\0');
+    return z == std::string::npos ? t : t.substr(0, z);
 }
 
 }  // namespace raspuns

@@ -4,6 +4,7 @@
 // All of it is safe from any thread.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <rapidjson/document.h>
@@ -23,6 +24,10 @@ void Sir(Scriitor& w, const std::string& text);
 // One text member, its length given, so no value is cut at a zero byte.
 void Text(Scriitor& w, const char* nume, const std::string& valoare);
 double Rotunjeste(double x, int zecimale);  // halves away from zero
+// One number member, rounded to `zecimale` decimals.
+void Numar(Scriitor& w, const char* nume, double x, int zecimale);
+// One compact JSON object whose members `membri` writes; numbers keep at most 10 decimals.
+std::string Obiect(const std::function<void(Scriitor&)>& membri);
 
 // ---- reading a request's members ----
 
@@ -32,14 +37,20 @@ const rapidjson::Value* Membru(const rapidjson::Value& v, const char* cheie);
 std::string TextIntreg(const rapidjson::Value& v, const char* cheie);
 // The string member `cheie` up to its first zero byte; empty when missing or not a string.
 std::string TextPanaLaZero(const rapidjson::Value& v, const char* cheie);
+// The boolean member `cheie`; `implicit` when missing or of another type.
+bool Logic(const rapidjson::Value& v, const char* cheie, bool implicit);
+// The integer member `cheie` into `*out`; false, `*out` untouched, when missing or no 64-bit integer.
+bool Intreg(const rapidjson::Value& v, const char* cheie, Int64* out);
 
 // ---- text ----
 
-std::string Utf8(const GS::UniString& s);
+std::string Utf8(const GS::UniString& s);  // the whole text, a zero character kept
 GS::UniString Uni(const std::string& utf8);
 
 // A length for a sentence, "%.*f" as the C locale writes it, whatever the locale says:
 std::string MetriCuPunct(double x, int zecimale);    // "3.25"
 std::string MetriCuVirgula(double x, int zecimale);  // "3,25"
+// The UTF-8 text up to its first zero character (library part names and paths).
+std::string Utf8PanaLaZero(const GS::UniString& s);
 
 }  // namespace raspuns

@@ -1,45 +1,17 @@
 #include "Unelte.hpp"
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
-#include "Comenzi.hpp"
+#include "Comenzi/Eroare.hpp"
 #include "Jurnal.hpp"
 #include "Legatura.hpp"
+#include "Raspuns.hpp"
+#include "Tipuri.hpp"
 
 namespace unelte {
-
-const Instrument Tipuri[24] = {
-    {"perete", API_WallID, "Perete"},
-    {"perete_cortina", API_CurtainWallID, "Perete-cortină"},
-    {"stalp", API_ColumnID, "Stâlp"},
-    {"grinda", API_BeamID, "Grindă"},
-    {"placa", API_SlabID, "Placă"},
-    {"acoperis", API_RoofID, "Acoperiș"},
-    {"invelitoare", API_ShellID, "Învelitoare (Shell)"},
-    {"usa", API_DoorID, "Ușă"},
-    {"fereastra", API_WindowID, "Fereastră"},
-    {"luminator", API_SkylightID, "Luminator"},
-    {"scara", API_StairID, "Scară"},
-    {"balustrada", API_RailingID, "Balustradă"},
-    {"obiect", API_ObjectID, "Obiect"},
-    {"lampa", API_LampID, "Lampă"},
-    {"zona", API_ZoneID, "Zonă (încăpere)"},
-    {"teren", API_MeshID, "Teren (Mesh)"},
-    {"morf", API_MorphID, "Morf"},
-    {"cota", API_DimensionID, "Cotă"},
-    {"text", API_TextID, "Text"},
-    {"eticheta", API_LabelID, "Etichetă"},
-    {"hasura", API_HatchID, "Hașură (Fill)"},
-    {"linie", API_LineID, "Linie"},
-    {"polilinie", API_PolyLineID, "Polilinie"},
-    {"arc", API_ArcID, "Arc / cerc"},
-};
 
 API_ToolBoxItem programata{};
 bool areProgramata = false;
@@ -55,8 +27,8 @@ rapidjson::Document Parametri(const std::string& text) {
 }
 
 bool EsteAdevarat(const rapidjson::Value& o, const char* k) {
-    auto it = o.FindMember(k);
-    return it != o.MemberEnd() && it->value.IsTrue();
+    const rapidjson::Value* v = raspuns::Membru(o, k);
+    return v != nullptr && v->IsTrue();
 }
 
 struct Alese {
@@ -132,7 +104,7 @@ std::string Selecteaza(const std::string& parametri) {
 
 std::string Cunoscute() {
     std::string r;
-    for (const Instrument& u : Tipuri) r += (r.empty() ? "" : ", ") + std::string(u.cheie);
+    for (const tipuri::Tip* u : tipuri::Unelte()) r += (r.empty() ? "" : ", ") + std::string(u->unealta);
     return r;
 }
 
@@ -141,11 +113,11 @@ std::string Unealta(const std::string& parametri) {
     if (d.HasParseError() || !d.IsObject() || !d.HasMember("unealta") || !d["unealta"].IsString())
         throw comenzi::Eroare("parametri invalizi: lipseste `unealta`");
     std::string cheie(d["unealta"].GetString(), d["unealta"].GetStringLength());
-    const Instrument* u = std::find_if(std::begin(Tipuri), std::end(Tipuri), [&](const Instrument& t) { return cheie == t.cheie; });
-    if (u == std::end(Tipuri)) throw comenzi::Eroare("unealta necunoscuta: " + cheie + "; cunosc: " + Cunoscute());
+    const tipuri::Tip* u = tipuri::DupaUnealta(cheie);
+    if (u == nullptr) throw comenzi::Eroare("unealta necunoscuta: " + cheie + "; cunosc: " + Cunoscute());
     bool setari = EsteAdevarat(d, "setari");
     API_ToolBoxItem articol{};
-    articol.type = ElemType(u->tip);
+    articol.type = ElemType(u->api);
     GSErrCode cod = ACAPI_Toolbox_SetToolBoxMode(&articol);
     jurnal::Scrie("unealta: " + cheie + " activa, cod " + std::to_string(cod) + (setari ? ", setarile programate" : ""));
     if (cod != NoError)
@@ -163,16 +135,13 @@ std::string Unealta(const std::string& parametri) {
             stare = "nu s-au putut deschide";
         }
     }
-    rapidjson::StringBuffer buf;
-    comenzi::Scriitor w(buf);
-    w.StartObject();
-    comenzi::Text(w, "unealta", cheie);
-    comenzi::Text(w, "pentru_om", u->eticheta);
-    w.Key("activa");
-    w.Bool(true);
-    comenzi::Text(w, "setari", stare);
-    w.EndObject();
-    return std::string(buf.GetString(), buf.GetSize());
+    return raspuns::Obiect([&](raspuns::Scriitor& w) {
+        raspuns::Text(w, "unealta", cheie);
+        raspuns::Text(w, "pentru_om", u->eticheta);
+        w.Key("activa");
+        w.Bool(true);
+        raspuns::Text(w, "setari", stare);
+    });
 }
 
 void DeschideSetarileProgramate() {

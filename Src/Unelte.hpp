@@ -8,24 +8,19 @@
 
 namespace unelte {
 
-struct Instrument {
-    const char* cheie;
-    API_ElemTypeID tip;
-    const char* eticheta;
-};
-extern const Instrument Tipuri[24];
-
 // The add-on's own module command that opens the pending settings dialog.
 constexpr GSType Serviciu = GSFourCC("VLTU");
 constexpr Int32 VersiuneServiciu = 1;
 
-// The pending settings dialog (fir principal only).
+// The pending settings dialog. Main thread only.
 extern API_ToolBoxItem programata;
 extern bool areProgramata;
 
-std::string Selecteaza(const std::string& parametri);  // fir principal; throws comenzi::Eroare
-std::string Unealta(const std::string& parametri);     // fir principal; throws comenzi::Eroare
+// "selecteaza" and "unealta"; throw comenzi::Eroare.
+std::string Selecteaza(const std::string& parametri);  // fir principal
+std::string Unealta(const std::string& parametri);     // fir principal
 void DeschideSetarileProgramate();                     // fir principal
+// The tools' keys, in the order the tool list gives them.
 std::string Cunoscute();
 
 }  // namespace unelte

@@ -8,7 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "Comenzi.hpp"
+#include "Comenzi/Comenzi.hpp"
+#include "Gazda.hpp"
 #include "Control.hpp"
 #include "Comun.hpp"
 

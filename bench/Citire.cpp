@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "Comenzi.hpp"
+#include "Comenzi/Comenzi.hpp"
+#include "Gazda.hpp"
+#include "Tipuri.hpp"
 #include "Control.hpp"
 
 #include "Comun.hpp"
@@ -59,9 +61,9 @@ void BM_ElementePodea(benchmark::State& st) {
     raspuns.Parse(comenzi::Executa("elemente", kElemente).c_str());
     Masoara(st, [&] {
         std::size_t scrise = 0;
-        for (const comenzi::Tip& t : comenzi::Tipuri) {
+        for (const tipuri::Tip* t : tipuri::CuParametru()) {
             GS::Array<API_Guid> lista;
-            ACAPI_Element_GetElemList(ElemType(t.tip), &lista);
+            ACAPI_Element_GetElemList(ElemType(t->api), &lista);
             for (const auto& g : lista) {
                 API_Elem_Head h{};
                 h.guid = g;
@@ -92,16 +94,16 @@ void BM_RezumatPodea(benchmark::State& st) {
         API_StoryInfo etaje{};
         ACAPI_ProjectSetting_GetStorySettings(&etaje);
         BMKillTypedHandle(etaje.data);
-        for (const comenzi::Tip& t : comenzi::Tipuri) {
+        for (const tipuri::Tip* t : tipuri::CuParametru()) {
             GS::Array<API_Guid> lista;
-            ACAPI_Element_GetElemList(ElemType(t.tip), &lista);
-            std::size_t n = t.tip == API_ZoneID ? std::min<std::size_t>(lista.size(), 2000) : 0;
-            if (t.tip == API_ObjectID) n = lista.size();
+            ACAPI_Element_GetElemList(ElemType(t->api), &lista);
+            std::size_t n = t->api == API_ZoneID ? std::min<std::size_t>(lista.size(), 2000) : 0;
+            if (t->api == API_ObjectID) n = lista.size();
             for (std::size_t i = 0; i < n; ++i) {
                 API_Element e{};
                 e.header.guid = lista[i];
                 ACAPI_Element_Get(&e);
-                if (t.tip == API_ZoneID) {
+                if (t->api == API_ZoneID) {
                     API_ElementQuantity q{};
                     API_Quantities c{&q, nullptr};
                     API_QuantitiesMask m{};

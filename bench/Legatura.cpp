@@ -11,7 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "Comenzi.hpp"
+#include "Comenzi/Comenzi.hpp"
+#include "Gazda.hpp"
 #include "Control.hpp"
 #include "Legatura.hpp"
 #include "Platforma.hpp"

@@ -93,8 +93,8 @@ bool Intreg(const rapidjson::Value& v, const char* cheie, int& out) {
 
 // ---- writers ----
 
-void Cheie(Scriitor& w, const char* cheie, const std::string& text) { comenzi::Text(w, cheie, text); }
-void Cheie(Scriitor& w, const char* cheie, const char* text) { comenzi::Text(w, cheie, text != nullptr ? text : ""); }
+void Cheie(Scriitor& w, const char* cheie, const std::string& text) { raspuns::Text(w, cheie, text); }
+void Cheie(Scriitor& w, const char* cheie, const char* text) { raspuns::Text(w, cheie, text != nullptr ? text : ""); }
 
 void Cheie(Scriitor& w, const char* cheie, double numar) {
     w.Key(cheie);
@@ -118,7 +118,7 @@ void Cheie(Scriitor& w, const char* cheie, bool da) {
 
 // ---- text ----
 
-std::string Utf8(const GS::UniString& s) { return comenzi::Utf8(s); }
+std::string Utf8(const GS::UniString& s) { return raspuns::Utf8(s); }
 GS::UniString Uni(const std::string& utf8) { return GS::UniString(utf8, CC_UTF8); }
 
 std::string Metri(double numar, int zecimale) {

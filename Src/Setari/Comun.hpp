@@ -11,12 +11,13 @@
 
 #include <rapidjson/document.h>
 
-#include "Comenzi.hpp"
+#include "Comenzi/Eroare.hpp"
+#include "Raspuns.hpp"
 #include "Gazda.hpp"
 
 namespace setari {
 
-using Scriitor = comenzi::Scriitor;
+using Scriitor = raspuns::Scriitor;
 
 // ---- readers: absence and a wrong type leave `out` unchanged and answer false ----
 

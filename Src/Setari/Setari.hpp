@@ -8,7 +8,8 @@
 
 #include <rapidjson/document.h>
 
-#include "Comenzi.hpp"
+#include "Comenzi/Eroare.hpp"
+#include "Raspuns.hpp"
 #include "Gazda.hpp"
 
 namespace setari {
@@ -29,7 +30,7 @@ struct Op {
 struct Sectiune {
     const char* nume;
     const char* descriere;
-    void (*citeste)(comenzi::Scriitor& w);
+    void (*citeste)(raspuns::Scriitor& w);
     std::string (*pregateste)(const rapidjson::Value& operatie, Op* op);
     std::string (*aplica)(const rapidjson::Value& operatie, Op* op);
 };

@@ -1,3 +1,4 @@
+#include "Raspuns.hpp"
 #include "comun/Proiect.hpp"
 
 using proba::Eroare;
@@ -252,11 +253,11 @@ TEST_F(Elemente, Marquee) {
 }
 
 TEST(Rotunjire, JumatatileSeDucDeLaZero) {
-    EXPECT_EQ(comenzi::Rotunjeste(0.125, 2), 0.13);
-    EXPECT_EQ(comenzi::Rotunjeste(-0.125, 2), -0.13);
-    EXPECT_EQ(comenzi::Rotunjeste(2.5, 0), 3.0);
-    EXPECT_EQ(comenzi::Rotunjeste(-2.5, 0), -3.0);
-    EXPECT_EQ(comenzi::Rotunjeste(1.0004, 3), 1.0);
+    EXPECT_EQ(raspuns::Rotunjeste(0.125, 2), 0.13);
+    EXPECT_EQ(raspuns::Rotunjeste(-0.125, 2), -0.13);
+    EXPECT_EQ(raspuns::Rotunjeste(2.5, 0), 3.0);
+    EXPECT_EQ(raspuns::Rotunjeste(-2.5, 0), -3.0);
+    EXPECT_EQ(raspuns::Rotunjeste(1.0004, 3), 1.0);
 }
 
 }  // namespace

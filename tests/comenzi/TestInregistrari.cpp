@@ -1,5 +1,7 @@
 #include <limits>
 
+#include "Comenzi/Inregistrari.hpp"
+#include "Etaje.hpp"
 #include "comun/Proiect.hpp"
 
 using proba::Raspuns;
@@ -196,17 +198,16 @@ TEST_F(Inregistrari, ProprietatiTaiateSiNumarate) {
 
 TEST_F(Inregistrari, EtajulDeSusNuAreInaltime) {
     proba::Proiect(R"("etaje":[{"index":0,"nume":"P","cota":0},{"index":1,"nume":"E1","cota":3.1},{"index":2,"nume":"Pod","cota":6.05}])");
-    short activ = -9;
-    auto etaje = comenzi::Etajele(&activ);
-    ASSERT_EQ(etaje.size(), 3u);
-    EXPECT_EQ(activ, 0);
-    EXPECT_TRUE(etaje[1].inaltimeStiuta);
-    EXPECT_NEAR(etaje[1].inaltime, 2.95, 1e-12);
-    EXPECT_FALSE(etaje[2].inaltimeStiuta);
+    auto lista = etaje::Etajele();
+    ASSERT_EQ(lista.size(), 3u);
+    EXPECT_EQ(etaje::Activ(), std::optional<Int16>(0));
+    EXPECT_TRUE(lista[1].inaltimeStiuta);
+    EXPECT_NEAR(lista[1].inaltime, 2.95, 1e-12);
+    EXPECT_FALSE(lista[2].inaltimeStiuta);
     gazda::control::Esueaza("ACAPI_ProjectSetting_GetStorySettings", APIERR_GENERAL);
-    activ = -9;
-    EXPECT_TRUE(comenzi::Etajele(&activ).empty());
-    EXPECT_EQ(activ, -9);
+    EXPECT_TRUE(etaje::Etajele().empty());
+    gazda::control::Esueaza("ACAPI_ProjectSetting_GetStorySettings", APIERR_GENERAL);
+    EXPECT_EQ(etaje::Activ(), std::nullopt);
     EXPECT_EQ(gazda::control::BlocuriVii(), 0u);
 }
 

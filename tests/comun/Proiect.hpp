@@ -8,8 +8,10 @@
 
 #include <string>
 
-#include "Comenzi.hpp"
+#include "Comenzi/Comenzi.hpp"
+#include "Comenzi/Eroare.hpp"
 #include "Control.hpp"
+#include "Gazda.hpp"
 #include "Resurse.hpp"
 
 namespace proba {

@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-#include "Comenzi.hpp"
+#include "Comenzi/Comenzi.hpp"
 
 // Runs one command on the main thread, as the service would ask it. Returns 1 with the answer, or
 // 0 with the error text; the text is the caller's to free.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Comenzi/Comenzi.hpp"
 #include "Legatura.hpp"
 
 namespace {
@@ -66,13 +67,20 @@ TEST(Protocol, MotivRefuz) {
     EXPECT_EQ(legatura::MotivRefuz(r), "HTTP 401");
 }
 
+// The deadlines are the dispatcher's rows; a name without a row waits the default.
 TEST(Protocol, Termene) {
     EXPECT_EQ(legatura::TermenPentru("rezumat"), 45);
     EXPECT_EQ(legatura::TermenPentru("foi"), 45);
     EXPECT_EQ(legatura::TermenPentru("modifica"), 170);
-    EXPECT_EQ(legatura::TermenPentru("vedere_3d"), 170);
-    EXPECT_EQ(legatura::TermenPentru("export_ifc"), 400);
-    EXPECT_EQ(legatura::TermenPentru("_confirma_cautarea"), 170);
+    for (const char* prompt : {"_info", "_confirma_cautarea", "_confirma_actualizare", "_anunta_actualizare"})
+        EXPECT_EQ(legatura::TermenPentru(prompt), 170) << prompt;
+    EXPECT_EQ(legatura::TermenPentru("nu_exista"), comenzi::TermenImplicit);
+    for (const char* nume : {"rezumat", "modifica", "_info"}) {
+        const comenzi::Comanda* c = comenzi::Gaseste(nume);
+        ASSERT_NE(c, nullptr) << nume;
+        EXPECT_EQ(c->termen, legatura::TermenPentru(nume));
+        EXPECT_FALSE(c->peFirulLegaturii) << nume;
+    }
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST(Ajutor, CheiDinCerere) {
     EXPECT_EQ(modificari::Num(lista, "n", 7), 7);
 
     rapidjson::StringBuffer b;
-    comenzi::Scriitor w(b);
+    raspuns::Scriitor w(b);
     modificari::Sir(w, std::string("a\0b", 3));
     EXPECT_EQ(std::string(b.GetString(), b.GetSize()), "\"a\\u0000b\"");
 }

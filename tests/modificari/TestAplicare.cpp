@@ -378,7 +378,7 @@ std::string AplicaStalpi(const rapidjson::Value&, modelare::Op* rec) {
     return {};
 }
 // A settings domain of the test's own that runs after the step and fails there.
-void CitesteNimic(comenzi::Scriitor& w) { w.Null(); }
+void CitesteNimic(raspuns::Scriitor& w) { w.Null(); }
 std::string PregatesteNimic(const rapidjson::Value&, setari::Op* rec) {
     rec->propunere = "Nimic";
     rec->inAfaraPasului = true;

@@ -46,7 +46,7 @@ TEST(Cititori, TipurileCerute) {
 
 TEST(Scriitori, NumereRotunjiteSiTexteIntregi) {
     rapidjson::StringBuffer buf;
-    comenzi::Scriitor w(buf);
+    raspuns::Scriitor w(buf);
     w.SetMaxDecimalPlaces(10);
     w.StartObject();
     setari::Cheie(w, "a", 0.12345);

@@ -9,7 +9,7 @@ namespace {
 using proba::Json;
 
 // A settings domain of the test's own, named as a real one.
-void CitesteEtaje(comenzi::Scriitor& w) {
+void CitesteEtaje(raspuns::Scriitor& w) {
     w.StartObject();
     setari::Cheie(w, "numar", 3);
     w.EndObject();

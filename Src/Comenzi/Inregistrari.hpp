@@ -1,0 +1,55 @@
+// The records that every read answer writes the same way: elements, zones, stories, the
+// structure of a wall, slab or beam, and the names of attributes and of the selection.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Etaje.hpp"
+#include "Gazda.hpp"
+#include "Raspuns.hpp"
+
+namespace comenzi {
+
+// A point as [x, y], metres rounded to 3 decimals.
+void Punct(raspuns::Scriitor& w, const API_Coord& c);
+void Punct(raspuns::Scriitor& w, const char* nume, const API_Coord& c);
+
+// The attribute's name; empty when it cannot be read.
+std::string NumeAtribut(API_AttrTypeID tip, const API_AttributeIndex& index);  // fir principal
+// The selected elements, each once, in selection order.
+std::vector<API_Guid> Selectia();  // fir principal
+// "2 pereți, 1 ușă": the selection counted by kind, kinds in alphabetical order of their names.
+std::string RezumatSelectie();  // fir principal
+// "1 perete", "3 pereți"; "element(e)" for a kind without a name for people.
+std::string NumePentruOm(const std::string& tip, int n);
+
+void ScrieEtaj(raspuns::Scriitor& w, const etaje::Etaj& etaj);
+void ScrieZona(raspuns::Scriitor& w, const API_Element& zona);  // fir principal
+void ScrieElement(raspuns::Scriitor& w, const API_Element& element, bool proprietati, bool tamplarie);  // fir principal
+
+// The structure members of a wall, slab, roof or shell: its building material, composite or
+// profile, the attribute names given by `nume` (a reader, or a cache of one).
+template <class Nume>
+void StructuraCu(raspuns::Scriitor& w, API_ModelElemStructureType tip, const API_AttributeIndex& material, const API_AttributeIndex* compozit,
+                 Nume&& nume) {
+    if (tip == API_BasicStructure) {
+        raspuns::Text(w, "material", nume(API_BuildingMaterialID, material));
+    } else if (tip == API_CompositeStructure && compozit != nullptr) {
+        raspuns::Text(w, "compozit", nume(API_CompWallID, *compozit));
+    } else if (tip == API_ProfileStructure) {
+        raspuns::Text(w, "structura", "profil");
+    }
+}
+// The same, the names read as they are needed.
+void ScrieStructura(raspuns::Scriitor& w, API_ModelElemStructureType tip, const API_AttributeIndex& material,
+                    const API_AttributeIndex* compozit);  // fir principal
+// The structure of a column's or a beam's first segment.
+void StructuraSegment(raspuns::Scriitor& w, const API_Guid& g, UInt64 masca, bool stalp);  // fir principal
+// The library part's name as "obiect", when the part can be read.
+void NumePiesa(raspuns::Scriitor& w, Int32 libInd);  // fir principal
+
+// The length of a stair's walking or base line, the points its handle holds.
+double LungimeLinie(const API_StairPolylineData& linie);
+
+}  // namespace comenzi

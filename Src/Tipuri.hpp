@@ -1,0 +1,43 @@
+// The element kinds the add-on names, in one table: each kind's Archicad type with every name
+// the answers and messages give it. The lists that answers walk in their own order are views of
+// this table. Safe from any thread (nothing here changes).
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "Gazda.hpp"
+
+namespace tipuri {
+
+// One element kind. A name a kind does not have is null.
+struct Tip {
+    API_ElemTypeID api;
+    const char* parametru;     // in command parameters and answers: "pereti"
+    const char* unealta;       // the "unealta" command's key: "perete"
+    const char* eticheta;      // the tool's name for the user: "Perete"
+    const char* articulat;     // a change's description: "peretele"
+    const char* plural;        // a modelling message: "pereți"
+    const char* numaratUnul;   // a count for the user: "1 perete"
+    const char* numaratMulte;  // "2 pereți"
+};
+
+// Every kind, in the order of Archicad's type codes; the element counting walks them so.
+std::span<const Tip> Toate();
+// The kinds named in command parameters, in the order answers list them.
+const std::vector<const Tip*>& CuParametru();
+// The tools the "unealta" command knows, in the order it lists them.
+const std::vector<const Tip*>& Unelte();
+// The types the element counting walks, in order.
+const std::vector<API_ElemTypeID>& Numarate();
+
+const Tip* DupaApi(API_ElemTypeID api);                 // null for a type not in the table
+const Tip* DupaParametru(std::string_view parametru);  // null for no kind's name
+const Tip* DupaUnealta(std::string_view unealta);      // null for no tool's key
+
+const char* Parametru(API_ElemTypeID api);  // "altele" for a kind without one
+const char* Plural(API_ElemTypeID api);     // "elemente" for a kind without one
+const char* Articulat(API_ElemTypeID api);  // "elementul" for a kind without one
+
+}  // namespace tipuri
