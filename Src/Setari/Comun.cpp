@@ -10,11 +10,9 @@ namespace setari {
 
 namespace {
 
-const rapidjson::Value* Membru(const rapidjson::Value& v, const char* cheie) {
-    if (!v.IsObject()) return nullptr;
-    auto it = v.FindMember(cheie);
-    return it == v.MemberEnd() ? nullptr : &it->value;
-}
+using raspuns::Membru;
+using raspuns::Uni;
+using raspuns::Utf8;
 
 GS::UniString Mici(GS::UniString s) {
     s.ToLowerCase();
@@ -58,12 +56,6 @@ int Componenta(double x) { return static_cast<int>(std::round(std::clamp(x, 0.0,
 
 // ---- readers ----
 
-std::string Text(const rapidjson::Value& v, const char* cheie) {
-    const rapidjson::Value* m = Membru(v, cheie);
-    if (m == nullptr || !m->IsString()) return {};
-    return std::string(m->GetString(), strnlen(m->GetString(), m->GetStringLength()));
-}
-
 bool Are(const rapidjson::Value& v, const char* cheie) {
     const rapidjson::Value* m = Membru(v, cheie);
     return m != nullptr && !m->IsNull();
@@ -93,8 +85,8 @@ bool Intreg(const rapidjson::Value& v, const char* cheie, int& out) {
 
 // ---- writers ----
 
-void Cheie(Scriitor& w, const char* cheie, const std::string& text) { comenzi::Text(w, cheie, text); }
-void Cheie(Scriitor& w, const char* cheie, const char* text) { comenzi::Text(w, cheie, text != nullptr ? text : ""); }
+void Cheie(Scriitor& w, const char* cheie, const std::string& text) { raspuns::Text(w, cheie, text); }
+void Cheie(Scriitor& w, const char* cheie, const char* text) { raspuns::Text(w, cheie, text != nullptr ? text : ""); }
 
 void Cheie(Scriitor& w, const char* cheie, double numar) {
     w.Key(cheie);
@@ -117,17 +109,6 @@ void Cheie(Scriitor& w, const char* cheie, bool da) {
 }
 
 // ---- text ----
-
-std::string Utf8(const GS::UniString& s) { return comenzi::Utf8(s); }
-GS::UniString Uni(const std::string& utf8) { return GS::UniString(utf8, CC_UTF8); }
-
-std::string Metri(double numar, int zecimale) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.*f", zecimale, numar);
-    std::string r(buf);
-    std::replace(r.begin(), r.end(), '.', ',');
-    return r;
-}
 
 std::string Ghilimele(const std::string& text) { return "„" + text + "”"; }
 const char* DaNu(bool da) { return da ? "da" : "nu"; }
@@ -157,6 +138,26 @@ bool Glob(const char16_t* tipar, const char16_t* text) {
     }
     while (*tipar == u'*') ++tipar;
     return *tipar == 0;
+}
+
+// ---- stories ----
+
+Etaje::Etaje() : err(ACAPI_ProjectSetting_GetStorySettings(&info, 0)) {}
+
+Etaje::~Etaje() {
+    if (info.data != nullptr) BMKillTypedHandle(info.data);
+}
+
+const API_StoryType* Etaje::Cu(Int16 index) const {
+    if (!Date() || index < info.firstStory || index > info.lastStory) return nullptr;
+    return &(*info.data)[index - info.firstStory];
+}
+
+bool EtajActiv(Int16& etaj) {
+    Etaje etaje;
+    if (etaje.err != NoError) return false;
+    etaj = etaje.info.actStory;
+    return true;
 }
 
 // ---- attributes ----

@@ -1,6 +1,8 @@
 // What the settings domains and the modelling operations share: typed readers of request members,
 // writers of answer members, text for the proposal sentences, wildcard matching, attributes by
-// name, colours, counting elements, and the batch of names that a request will create.
+// name, the stories, colours, counting elements, and the batch of names that a request will
+// create. Texts are read with raspuns::TextPanaLaZero, lengths written with
+// raspuns::MetriCuVirgula, and text converted with raspuns::Utf8 and raspuns::Uni.
 #pragma once
 
 #include <array>
@@ -11,16 +13,15 @@
 
 #include <rapidjson/document.h>
 
-#include "Comenzi.hpp"
 #include "Gazda.hpp"
+#include "Raspuns.hpp"
 
 namespace setari {
 
-using Scriitor = comenzi::Scriitor;
+using raspuns::Scriitor;
 
 // ---- readers: absence and a wrong type leave `out` unchanged and answer false ----
 
-std::string Text(const rapidjson::Value& v, const char* cheie);         // up to the first NUL
 bool Are(const rapidjson::Value& v, const char* cheie);                 // present and not null
 bool Numar(const rapidjson::Value& v, const char* cheie, double& out);  // true only when finite
 bool Bool(const rapidjson::Value& v, const char* cheie, bool& out);
@@ -36,9 +37,6 @@ void Cheie(Scriitor& w, const char* cheie, bool da);
 
 // ---- text ----
 
-std::string Utf8(const GS::UniString& s);
-GS::UniString Uni(const std::string& utf8);
-std::string Metri(double numar, int zecimale);   // "%.*f" with a decimal comma
 std::string Ghilimele(const std::string& text);  // „text”
 const char* DaNu(bool da);
 
@@ -48,6 +46,27 @@ const char* DaNu(bool da);
 bool Potriveste(const GS::UniString& tipar, const GS::UniString& text);
 // Zero-terminated UTF-16, case counts. Time grows with pattern length times text length at most.
 bool Glob(const char16_t* tipar, const char16_t* text);
+
+// ---- stories ----
+
+// Archicad's story settings, read when made and released with the object:
+//   setari::Etaje etaje;
+//   if (const API_StoryType* e = etaje.Cu(2)) ...
+struct Etaje {
+    API_StoryInfo info{};
+    GSErrCode err = NoError;
+
+    Etaje();  // fir principal
+    ~Etaje();
+    Etaje(const Etaje&) = delete;
+    Etaje& operator=(const Etaje&) = delete;
+
+    bool Date() const { return err == NoError && info.data != nullptr; }  // read, with its list of stories
+    const API_StoryType* Cu(Int16 index) const;                            // null outside the list
+};
+
+// The active story into `etaj`; false, and `etaj` unchanged, when Archicad does not give it. // fir principal
+bool EtajActiv(Int16& etaj);
 
 // ---- attributes (all fir principal) ----
 

@@ -1,7 +1,7 @@
 #include "comun/Proiect.hpp"
 #include "Acord.hpp"
 #include "Modelare/Modelare.hpp"
-#include "Modificari.hpp"
+#include "Modificari/Tipuri.hpp"
 #include "Setari/Comun.hpp"
 
 namespace {

@@ -5,7 +5,12 @@
 #include "Modelare/Paza.hpp"
 #include "Marcaje.hpp"
 #include "Modelare/Modelare.hpp"
-#include "Modificari.hpp"
+#include "Modificari/Aplicare.hpp"
+#include "Modificari/Comun.hpp"
+#include "Modificari/Creare.hpp"
+#include "Modificari/Incapere.hpp"
+#include "Modificari/StratSiRenovare.hpp"
+#include "Modificari/Tipuri.hpp"
 #include "Setari/Setari.hpp"
 #include "Setari/Comun.hpp"
 
@@ -378,7 +383,7 @@ std::string AplicaStalpi(const rapidjson::Value&, modelare::Op* rec) {
     return {};
 }
 // A settings domain of the test's own that runs after the step and fails there.
-void CitesteNimic(comenzi::Scriitor& w) { w.Null(); }
+void CitesteNimic(raspuns::Scriitor& w) { w.Null(); }
 std::string PregatesteNimic(const rapidjson::Value&, setari::Op* rec) {
     rec->propunere = "Nimic";
     rec->inAfaraPasului = true;

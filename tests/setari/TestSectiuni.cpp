@@ -1,6 +1,7 @@
 #include "comun/Proiect.hpp"
 #include "Acord.hpp"
-#include "Modificari.hpp"
+#include "Comenzi.hpp"
+#include "Modificari/Tipuri.hpp"
 #include "Setari/Comun.hpp"
 #include "Setari/Setari.hpp"
 
@@ -9,19 +10,19 @@ namespace {
 using proba::Json;
 
 // A settings domain of the test's own, named as a real one.
-void CitesteEtaje(comenzi::Scriitor& w) {
+void CitesteEtaje(raspuns::Scriitor& w) {
     w.StartObject();
     setari::Cheie(w, "numar", 3);
     w.EndObject();
 }
 std::string PregatesteEtaje(const rapidjson::Value& op, setari::Op* rec) {
     if (rec->actiune != "sterge") return "la etaje, `actiune` e sterge";
-    rec->propunere = "ȘTERGE etajul „" + setari::Text(op, "nume") + "”";
+    rec->propunere = "ȘTERGE etajul „" + raspuns::TextPanaLaZero(op, "nume") + "”";
     rec->distructiv = true;
     return {};
 }
 std::string AplicaEtaje(const rapidjson::Value& op, setari::Op* rec) {
-    rec->nota = "sters " + setari::Text(op, "nume");
+    rec->nota = "sters " + raspuns::TextPanaLaZero(op, "nume");
     return {};
 }
 
