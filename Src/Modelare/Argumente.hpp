@@ -17,12 +17,12 @@ namespace modelare {
 std::string Puncte(const rapidjson::Value& operatie, const char* cheie, int minim, std::vector<API_Coord>& puncte);
 // The first point of `cheie`, written as a list of one point.
 std::string Punct(const rapidjson::Value& operatie, const char* cheie, API_Coord& punct);
-// fir principal: the story of "etaj" when it is a whole number of the model, else the active one.
-std::string Etajul(const rapidjson::Value& operatie, Int16& etaj);
-// fir principal: every story's index, lowest first; empty when Archicad gives no stories.
-std::vector<Int16> IndexurileEtajelor();
-// fir principal: the selection ("selectia": true) and then "guiduri", each element once, at most 500.
-std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_Head>& elemente);
+// The story of "etaj" when it is a whole number of the model, else the active one.
+std::string Etajul(const rapidjson::Value& operatie, Int16& etaj);  // fir principal
+// Every story's index, lowest first; empty when Archicad gives no stories.
+std::vector<Int16> IndexurileEtajelor();  // fir principal
+// The selection ("selectia": true) and then "guiduri", each element once, at most 500.
+std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_Head>& elemente);  // fir principal
 
 // Lengths in sentences: raspuns::MetriCuVirgula(x, 2), two decimals and a decimal comma.
 double ArieSemnata(const std::vector<API_Coord>& puncte);  // positive counter-clockwise
@@ -38,8 +38,8 @@ GSErrCode Polilinie(const std::vector<API_Coord>& puncte, const std::vector<doub
 // instead (modificari::Cod, beside the kinds).
 std::string Cod(GSErrCode cod);
 
-// fir principal: the straight wall of the story ("etaj") whose body holds "punct", and how far
+// The straight wall of the story ("etaj") whose body holds "punct", and how far
 // along its reference line the point lies.
-std::string GazdaDinPunct(const rapidjson::Value& operatie, API_Guid& perete, double& distanta);
+std::string GazdaDinPunct(const rapidjson::Value& operatie, API_Guid& perete, double& distanta);  // fir principal
 
 }  // namespace modelare

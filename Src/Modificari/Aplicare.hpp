@@ -13,8 +13,8 @@ enum class Acord { Chat, Plan, Dialog };
 
 // The apply stage of an agreed request: one undoable step "VELTO: N modificări", the records
 // marked to run outside it after it, the plan's count, markers, the log, the notice (chat only)
-// and the applied answer. // fir principal
+// and the applied answer.
 std::string AplicaCererea(std::vector<Operatie>& lista, Acord acord, const std::string& planId, bool inPlan,
-                          const std::string& motivPlan);
+                          const std::string& motivPlan);  // fir principal
 
 }  // namespace modificari

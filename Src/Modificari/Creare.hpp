@@ -12,10 +12,10 @@
 namespace modificari {
 
 // Archicad's code; on success the new element's GUID is in the record. `tip` is the type of a
-// kind made from its tool's defaults (TipDinImplicite). // fir principal
-GSErrCode CreeazaDinImplicite(API_ElemTypeID tip, Operatie& rec);
-// The apply step of the kinds made from their tools' defaults. // fir principal
-std::string AplicaDinImplicite(Operatie& rec);
+// kind made from its tool's defaults (TipDinImplicite).
+GSErrCode CreeazaDinImplicite(API_ElemTypeID tip, Operatie& rec);  // fir principal
+// The apply step of the kinds made from their tools' defaults.
+std::string AplicaDinImplicite(Operatie& rec);  // fir principal
 
 // The corners as the memo's closed polygon (slot 0 unused); with a side material (slabs and roofs)
 // the edge trims and side materials are made anew.

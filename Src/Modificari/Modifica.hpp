@@ -7,7 +7,7 @@
 
 namespace modificari {
 
-// Throws comenzi::Eroare for refusals. // fir principal
-std::string Modifica(const std::string& parametri);
+// Throws comenzi::Eroare for refusals.
+std::string Modifica(const std::string& parametri);  // fir principal
 
 }  // namespace modificari

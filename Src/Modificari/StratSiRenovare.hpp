@@ -13,7 +13,7 @@ namespace modificari {
 // Checks "strat" and "renovare" after the kind accepted the operation; empty text, or the refusal.
 std::string CheiComune(const rapidjson::Value& operatie, Operatie* rec);  // fir principal
 // Puts the new elements of an applied record on its "strat" layer (made when missing) and gives
-// them its "renovare" status; what does not take goes into the warning. // fir principal
-void PuneStratSiRenovare(Operatie& rec);
+// them its "renovare" status; what does not take goes into the warning.
+void PuneStratSiRenovare(Operatie& rec);  // fir principal
 
 }  // namespace modificari

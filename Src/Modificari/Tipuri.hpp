@@ -53,10 +53,10 @@ const Tip* CuImplicite(API_ElemTypeID tip);
 std::string Necunoscut(const std::string& tip);
 
 // Prepares one entry of "operatii" into `rec` by its kind's row: empty text, or the refusal.
-// Nothing changes in the model. // fir principal
-std::string PregatesteTip(const rapidjson::Value& operatie, Operatie* rec);
+// Nothing changes in the model.
+std::string PregatesteTip(const rapidjson::Value& operatie, Operatie* rec);  // fir principal
 // Applies one prepared record by its kind's row: empty text, or the failure for the assistant.
-// Runs inside the request's undoable command (or right after it for the records marked so). // fir principal
-std::string Aplica(Operatie& rec);
+// Runs inside the request's undoable command (or right after it for the records marked so).
+std::string Aplica(Operatie& rec);  // fir principal
 
 }  // namespace modificari

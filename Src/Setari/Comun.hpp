@@ -65,10 +65,10 @@ struct Etaje {
     const API_StoryType* Cu(Int16 index) const;                            // null outside the list
 };
 
-// The active story into `etaj`; false, and `etaj` unchanged, when Archicad does not give it. // fir principal
-bool EtajActiv(Int16& etaj);
+// The active story into `etaj`; false, and `etaj` unchanged, when Archicad does not give it.
+bool EtajActiv(Int16& etaj);  // fir principal
 
-// ---- attributes (all fir principal) ----
+// ---- attributes ----
 
 // One attribute as Archicad gave it: the record (its name pointer cleared) and its name.
 struct Atribut {
@@ -76,11 +76,13 @@ struct Atribut {
     GS::UniString nume;
 };
 
-std::vector<Atribut> Atributele(API_AttrTypeID tip);
+std::vector<Atribut> Atributele(API_AttrTypeID tip);  // fir principal
 // The first attribute of the type whose name equals `nume` ignoring case.
-bool AtributDupaNume(API_AttrTypeID tip, const std::string& nume, API_Attribute& out);
-std::string NumeAtributUtf8(API_AttrTypeID tip, API_AttributeIndex index);  // empty when not given
-std::string NumeleAtributelor(API_AttrTypeID tip, int maxim);               // "A, B…"
+bool AtributDupaNume(API_AttrTypeID tip, const std::string& nume, API_Attribute& out);  // fir principal
+// Empty when not given.
+std::string NumeAtributUtf8(API_AttrTypeID tip, API_AttributeIndex index);  // fir principal
+// The names joined as "A, B…", at most `maxim` of them.
+std::string NumeleAtributelor(API_AttrTypeID tip, int maxim);  // fir principal
 int IndexCaNumar(API_AttributeIndex index);
 
 // A change of an attribute and its definitions; returns the refusal, or empty to write it.
@@ -88,8 +90,8 @@ using Schimbare = std::function<std::string(API_Attribute& atribut, API_Attribut
 // Edits the attribute, or writes a copy of it as a new one (`caNou`), renamed when `numeNou` is
 // not empty; empty text on success, else the refusal or Archicad's error.
 std::string CuDefinitii(API_AttrTypeID tip, API_AttributeIndex index, bool caNou, const std::string& numeNou,
-                        const Schimbare& schimba);
-GSErrCode StergeAtribut(const API_Attr_Head& cap);
+                        const Schimbare& schimba);  // fir principal
+GSErrCode StergeAtribut(const API_Attr_Head& cap);  // fir principal
 
 // ---- colours ----
 
@@ -114,11 +116,14 @@ private:
 // ---- the batch: names that earlier operations of the request will create ----
 // Keys are attribute types, or the further keys above 1000 the callers agree on.
 
-extern std::map<int, std::vector<GS::UniString>> lot;
+extern std::map<int, std::vector<GS::UniString>> lot;  // fir principal
 
-void IncepeLot();  // empties it; once at the start of every "modifica"
-void NoteazaInLot(int cheie, const std::string& nume);
-bool InLot(int cheie, const std::string& nume);              // ignoring case
-int PotrivesteInLot(int cheie, const GS::UniString& tipar);  // how many noted names the pattern matches
+// Empties it; once at the start of every "modifica".
+void IncepeLot();  // fir principal
+void NoteazaInLot(int cheie, const std::string& nume);  // fir principal
+// Ignoring case.
+bool InLot(int cheie, const std::string& nume);  // fir principal
+// How many noted names the pattern matches.
+int PotrivesteInLot(int cheie, const GS::UniString& tipar);  // fir principal
 
 }  // namespace setari
