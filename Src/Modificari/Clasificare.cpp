@@ -17,7 +17,6 @@ std::string Pregateste(const rapidjson::Value& op, const API_Element& e, Operati
     return {};
 }
 
-
 std::string Aplica(Operatie& rec) { return Rezultat(ACAPI_Element_AddClassificationItem(rec.guid, rec.clasa)); }
 
 }  // namespace modificari::clasificare

@@ -12,6 +12,6 @@ namespace modificari::clasificare {
 
 // "clasa" (its ID or name), in "sistem" when the project has several.
 std::string Pregateste(const rapidjson::Value& operatie, const API_Element& element, Operatie* rec);  // fir principal
-std::string Aplica(Operatie& rec);  // fir principal
+std::string Aplica(Operatie& rec);                                                                    // fir principal
 
 }  // namespace modificari::clasificare

@@ -1,6 +1,5 @@
 #include "Modificari/Grinda.hpp"
 
-
 namespace modificari::grinda {
 
 GSErrCode Completeaza(API_Element& e, API_ElementMemo& memo, const Operatie& rec, bool& simpla) {

@@ -86,7 +86,8 @@ std::string Continut(const Cerere& c, const std::vector<Operatie>& lista) {
         if (ops[i].IsObject() && !ops[i].HasMember("etaj") && FaceElementeNoi(lista[i].tip))
             ops[i].AddMember("etaj", rapidjson::Value(static_cast<int>(lista[i].etaj)), a);
     d.AddMember("operatii", ops, a);
-    d.AddMember("cererea_omului", rapidjson::Value(c.cerereaOmului.c_str(), static_cast<rapidjson::SizeType>(c.cerereaOmului.size()), a), a);
+    d.AddMember("cererea_omului",
+                rapidjson::Value(c.cerereaOmului.c_str(), static_cast<rapidjson::SizeType>(c.cerereaOmului.size()), a), a);
     return Compact(d);
 }
 
@@ -99,8 +100,9 @@ int Evidentiaza(const std::string& id, const std::vector<Operatie>& lista) {
         elemente += std::string(n++ ? "," : "") + "\"" + raspuns::Utf8(GS::Guid(g).ToUniString()) + "\"";
     }
     if (n == 0) return 0;
-    std::string cerere = R"({"culoare":"galben_fosforescent","motiv":"propunere Velto: se schimba doar dupa \"da\" in chat","elemente":[)" +
-                         elemente + "]}";
+    std::string cerere =
+        R"({"culoare":"galben_fosforescent","motiv":"propunere Velto: se schimba doar dupa \"da\" in chat","elemente":[)" +
+        elemente + "]}";
     try {
         jurnal::Scrie("propunere " + id + ": " + marcaje::Arata(cerere));
     } catch (const std::exception& e) {

@@ -23,9 +23,11 @@ std::string Pregateste(const rapidjson::Value& op, const API_Element& e, Operati
         return "mutarea nu schimbă nimic (dx, dy, dz, rotire_grade sunt 0)";
     std::string fraza = "Mută elementul " + Scurt(e.header.guid);
     if (rec->dx != 0 || rec->dy != 0 || rec->dz != 0)
-        fraza += " cu (" + raspuns::MetriCuPunct(rec->dx, 2) + "; " + raspuns::MetriCuPunct(rec->dy, 2) + "; " + raspuns::MetriCuPunct(rec->dz, 2) + ") m";
+        fraza += " cu (" + raspuns::MetriCuPunct(rec->dx, 2) + "; " + raspuns::MetriCuPunct(rec->dy, 2) + "; " +
+                 raspuns::MetriCuPunct(rec->dz, 2) + ") m";
     if (rec->unghi != 0)
-        fraza += ", rotit " + raspuns::MetriCuPunct(rec->unghi, 2) + "° în jurul (" + raspuns::MetriCuPunct(rec->centruX, 2) + "; " + raspuns::MetriCuPunct(rec->centruY, 2) + ")";
+        fraza += ", rotit " + raspuns::MetriCuPunct(rec->unghi, 2) + "° în jurul (" + raspuns::MetriCuPunct(rec->centruX, 2) +
+                 "; " + raspuns::MetriCuPunct(rec->centruY, 2) + ")";
     rec->descriere = fraza;
     return {};
 }

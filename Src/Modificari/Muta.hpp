@@ -12,6 +12,6 @@ namespace modificari::muta {
 
 // "dx", "dy", "dz" in metres; "rotire_grade" around "centru_x", "centru_y".
 std::string Pregateste(const rapidjson::Value& operatie, const API_Element& element, Operatie* rec);  // fir principal
-std::string Aplica(Operatie& rec);  // fir principal
+std::string Aplica(Operatie& rec);                                                                    // fir principal
 
 }  // namespace modificari::muta

@@ -65,7 +65,8 @@ GSErrCode CreeazaObiect(Operatie& rec) {
     e.object.pos = API_Coord{e.object.pos.x + j.x, e.object.pos.y + j.y};
     ACAPI_SetMaskField(masca.object.pos);
     if (ACAPI_Element_Change(&e, &masca, nullptr, 0, true) == NoError && l > 0.05)
-        rec.atentie = "obiectul nu are originea în colț; l-am mutat cu " + raspuns::MetriCuPunct(l, 2) + " m ca să stea unde s-a cerut";
+        rec.atentie =
+            "obiectul nu are originea în colț; l-am mutat cu " + raspuns::MetriCuPunct(l, 2) + " m ca să stea unde s-a cerut";
     return NoError;
 }
 

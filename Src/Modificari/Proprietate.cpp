@@ -75,7 +75,6 @@ std::string Pregateste(const rapidjson::Value& op, const API_Element& e, Operati
     return {};
 }
 
-
 std::string Aplica(Operatie& rec) { return Rezultat(ACAPI_Element_SetProperty(rec.guid, rec.proprietate)); }
 
 }  // namespace modificari::proprietate

@@ -12,6 +12,6 @@ namespace modificari::proprietate {
 
 // "proprietate" (its name, A-Z in any case) and "valoare", by the property's type.
 std::string Pregateste(const rapidjson::Value& operatie, const API_Element& element, Operatie* rec);  // fir principal
-std::string Aplica(Operatie& rec);  // fir principal
+std::string Aplica(Operatie& rec);                                                                    // fir principal
 
 }  // namespace modificari::proprietate

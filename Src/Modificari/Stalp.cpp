@@ -1,6 +1,5 @@
 #include "Modificari/Stalp.hpp"
 
-
 namespace modificari::stalp {
 
 GSErrCode Completeaza(API_Element& e, API_ElementMemo& memo, const Operatie& rec, bool& simpla) {

@@ -12,7 +12,6 @@ std::string Pregateste(const rapidjson::Value&, const API_Element& e, Operatie* 
     return {};
 }
 
-
 std::string Aplica(Operatie& rec) {
     GS::Array<API_Guid> lista;
     lista.Push(rec.guid);

@@ -12,6 +12,6 @@ namespace modificari::sterge {
 
 // The element named by "guid", deleted.
 std::string Pregateste(const rapidjson::Value& operatie, const API_Element& element, Operatie* rec);  // fir principal
-std::string Aplica(Operatie& rec);  // fir principal
+std::string Aplica(Operatie& rec);                                                                    // fir principal
 
 }  // namespace modificari::sterge

@@ -26,11 +26,16 @@ std::string CheiComune(const rapidjson::Value& operatie, Operatie* rec) {
         sufix = "strat „" + nume + "”";
     }
     if (areRenovare) {
-        std::string r = renovare->value.IsString() ? std::string(renovare->value.GetString(), renovare->value.GetStringLength()) : "";
-        if (r == "existent") rec->renovare = API_ExistingStatus;
-        else if (r == "nou") rec->renovare = API_NewStatus;
-        else if (r == "demolat") rec->renovare = API_DemolishedStatus;
-        else return "`renovare` e existent, nou sau demolat";
+        std::string r =
+            renovare->value.IsString() ? std::string(renovare->value.GetString(), renovare->value.GetStringLength()) : "";
+        if (r == "existent")
+            rec->renovare = API_ExistingStatus;
+        else if (r == "nou")
+            rec->renovare = API_NewStatus;
+        else if (r == "demolat")
+            rec->renovare = API_DemolishedStatus;
+        else
+            return "`renovare` e existent, nou sau demolat";
         rec->areRenovare = true;
         sufix += (sufix.empty() ? "" : ", ") + r;
     }

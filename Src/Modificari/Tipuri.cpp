@@ -25,8 +25,9 @@
 
 namespace modificari {
 
-// One row per kind, in this order. A kind without a prepare step is refused as unknown; one
-// without an apply step is reported as not applied by this version.
+// One row per kind (one line each), in this order. A kind without a prepare step is refused as
+// unknown; one without an apply step is reported as not applied by this version.
+// clang-format off
 registru::Tabel<Tip> Tipuri(std::vector<Tip>{
     // the pipeline's own kinds
     {.nume = "perete", .fraza = "pereți noi", .aplica = perete::Aplica, .noi = true, .inMesaj = 1},
@@ -95,6 +96,7 @@ registru::Tabel<Tip> Tipuri(std::vector<Tip>{
     // never covered by a plan: a deletion is always asked for
     {.nume = "sterge", .fraza = "ștergeri", .pregatesteElement = sterge::Pregateste, .aplica = sterge::Aplica, .inMesaj = 13},
 });
+// clang-format on
 
 const Tip* Gaseste(const std::string& tip) { return Tipuri.Gaseste(tip); }
 
@@ -158,7 +160,8 @@ std::string PregatesteTip(const rapidjson::Value& operatie, Operatie* rec) {
 
 std::string Aplica(Operatie& rec) {
     const Tip* t = Gaseste(rec.tip);
-    if (t == nullptr || t->aplica == nullptr) return "operatia " + rec.tip + " nu se poate aplica in aceasta versiune a add-on-ului";
+    if (t == nullptr || t->aplica == nullptr)
+        return "operatia " + rec.tip + " nu se poate aplica in aceasta versiune a add-on-ului";
     return t->aplica(rec);
 }
 

@@ -26,12 +26,12 @@ using Aplicare = std::string (*)(Operatie& rec);
 using Completare = GSErrCode (*)(API_Element& element, API_ElementMemo& memo, const Operatie& rec, bool& simpla);
 
 struct Tip {
-    const char* nume;                              // the operation's "tip", byte for byte
-    const char* fraza = nullptr;                   // the kind as a plan names it to the user; null: its own name
-    Pregatire pregateste = nullptr;                // null (and no element step): refused as unknown
-    PregatireElement pregatesteElement = nullptr;  // set only for the kinds on one existing element
-    Aplicare aplica = nullptr;                     // null: not applied by this version
-    bool noi = false;                              // makes new elements: takes "strat" and "renovare"
+    const char* nume;                                // the operation's "tip", byte for byte
+    const char* fraza = nullptr;                     // the kind as a plan names it to the user; null: its own name
+    Pregatire pregateste = nullptr;                  // null (and no element step): refused as unknown
+    PregatireElement pregatesteElement = nullptr;    // set only for the kinds on one existing element
+    Aplicare aplica = nullptr;                       // null: not applied by this version
+    bool noi = false;                                // makes new elements: takes "strat" and "renovare"
     API_ElemTypeID dinImplicite = API_ZombieElemID;  // made from this tool's defaults
     Completare completeaza = nullptr;                // with dinImplicite: the kind's own fields
     int inMesaj = 0;  // its place in the list of the unknown-kind message, from 1; 0: not named there
@@ -43,9 +43,9 @@ extern registru::Tabel<Tip> Tipuri;
 // Tests only: while it lives, a kind looked up before the table's own.
 using TipDeProba = registru::DeProba<Tip, Tipuri>;
 
-const Tip* Gaseste(const std::string& tip);       // null for a kind no row names
-bool PeElement(const std::string& tip);           // works on one existing element ("guid")
-bool FaceElementeNoi(const std::string& tip);     // only these take "strat" and "renovare"
+const Tip* Gaseste(const std::string& tip);              // null for a kind no row names
+bool PeElement(const std::string& tip);                  // works on one existing element ("guid")
+bool FaceElementeNoi(const std::string& tip);            // only these take "strat" and "renovare"
 API_ElemTypeID TipDinImplicite(const std::string& tip);  // API_ZombieElemID: not made from defaults
 // The row of the kind made from the defaults of the tool of `tip`; null when none is.
 const Tip* CuImplicite(API_ElemTypeID tip);

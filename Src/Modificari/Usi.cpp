@@ -1,6 +1,5 @@
 #include "Modificari/Usi.hpp"
 
-
 namespace modificari::usi {
 
 GSErrCode Completeaza(API_Element& e, API_ElementMemo& memo, const Operatie& rec, bool& simpla) {

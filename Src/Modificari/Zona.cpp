@@ -9,7 +9,8 @@ namespace modificari::zona {
 
 std::string Pregateste(const rapidjson::Value& op, const API_Element& e, Operatie* rec) {
     if (e.header.type.typeID != API_ZoneID) return "elementul nu e o zonă (încăpere)";
-    std::string fraza = "Zona " + raspuns::Utf8(GS::UniString(e.zone.roomNoStr)) + " „" + raspuns::Utf8(GS::UniString(e.zone.roomName)) + "”:";
+    std::string fraza =
+        "Zona " + raspuns::Utf8(GS::UniString(e.zone.roomNoStr)) + " „" + raspuns::Utf8(GS::UniString(e.zone.roomName)) + "”:";
     auto nume = op.FindMember("nume");
     if (nume != op.MemberEnd() && nume->value.IsString()) {
         rec->primul = true;

@@ -53,7 +53,8 @@ TEST_F(Tipuri, ListeleCititeDinTabel) {
 // applies it, and it takes no "strat" since it makes nothing new.
 TEST_F(Tipuri, UnRandNouEUnTipNou) {
     {
-        modificari::TipDeProba proba({.nume = "proba_tip", .fraza = "probe", .pregateste = PregatesteProba, .aplica = AplicaProba});
+        modificari::TipDeProba proba(
+            {.nume = "proba_tip", .fraza = "probe", .pregateste = PregatesteProba, .aplica = AplicaProba});
         EXPECT_TRUE(plan::TipCunoscut("proba_tip"));
         EXPECT_EQ(plan::NumeTip("proba_tip"), "probe");
         std::vector<modificari::Operatie> lista(1);
@@ -67,7 +68,8 @@ TEST_F(Tipuri, UnRandNouEUnTipNou) {
     }
     EXPECT_FALSE(plan::TipCunoscut("proba_tip"));
     modificari::Operatie rec;
-    EXPECT_EQ(modificari::PregatesteTip(Json(R"({"tip":"proba_tip","text":"t"})"), &rec).rfind("operație necunoscută: proba_tip (merg: ", 0),
+    EXPECT_EQ(modificari::PregatesteTip(Json(R"({"tip":"proba_tip","text":"t"})"), &rec)
+                  .rfind("operație necunoscută: proba_tip (merg: ", 0),
               0u);
 }
 
