@@ -16,6 +16,22 @@ struct Etaj {
     bool inaltimeStiuta = false;
 };
 
+// Archicad's story settings, read when made and released with the object:
+//   etaje::Setari s;
+//   if (const API_StoryType* e = s.Cu(2)) ...
+struct Setari {
+    API_StoryInfo info{};
+    GSErrCode err = NoError;
+
+    Setari();  // fir principal
+    ~Setari();
+    Setari(const Setari&) = delete;
+    Setari& operator=(const Setari&) = delete;
+
+    bool Date() const { return err == NoError && info.data != nullptr; }  // read, with its list of stories
+    const API_StoryType* Cu(Int16 index) const;                           // null outside the list
+};
+
 // The stories from the lowest up; empty when the settings cannot be read. // fir principal
 std::vector<Etaj> Etajele();
 // The active story's index; none when the settings cannot be read. // fir principal

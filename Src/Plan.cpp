@@ -3,84 +3,15 @@
 #include <cstring>
 
 #include "Etaje.hpp"
-#include "Raspuns.hpp"
 #include "Jurnal.hpp"
+#include "Modificari/Tabel.hpp"
+#include "Raspuns.hpp"
 
 namespace plan {
 
 Clipa (*ceas)() = [] { return std::chrono::steady_clock::now(); };
 
 namespace {
-
-struct TipPlan {
-    const char* tip;
-    const char* fraza;  // null: the kind's own name
-};
-
-// The kinds "modifica" prepares itself, then "setare", then the modelling operations.
-const TipPlan TipuriPlan[61] = {
-    {"perete", "pereți noi"},
-    {"usa", "uși noi"},
-    {"fereastra", "ferestre noi"},
-    {"stalp", "stâlpi noi"},
-    {"scara", "scări noi"},
-    {"placa", "plăci noi"},
-    {"incapere", "încăperi (zone) noi"},
-    {"zona", "numele și numărul încăperilor"},
-    {"proprietate", "proprietăți ale elementelor"},
-    {"muta", "mutarea și rotirea elementelor"},
-    {"dimensiuni", "grosimi și înălțimi"},
-    {"etaj", "numele și înălțimea etajelor"},
-    {"etaj_nou", "etaje noi"},
-    {"strat", "straturi (noi, ascunse, blocate)"},
-    {"combinatie_straturi", "combinația de straturi activă"},
-    {"hasura_implicita", "hașura implicită a uneltei Fill"},
-    {"hasura", "hașura elementelor"},
-    {"material", "materialul de construcție al elementelor"},
-    {"compozit", "compozitul pereților și plăcilor"},
-    {"clasificare", "clasificarea elementelor"},
-    {"unitati", "unitățile de lucru"},
-    {"grinda", "grinzi noi"},
-    {"acoperis", "acoperișuri noi"},
-    {"invelitoare", "învelitori (bolți) noi"},
-    {"georeferentiere", "georeferențierea proiectului (Survey Point)"},
-    {"obiect", "obiecte noi din bibliotecă (mobilier, echipamente, lămpi)"},
-    {"setare", "setările proiectului (etaje, straturi, combinații, unități, Project Info, locație, implicite)"},
-    {"pereti", "pereți noi pe contur sau pe axe"},
-    {"gol_placa", "goluri în plăci"},
-    {"acoperis_pante", "acoperișuri în ape"},
-    {"copiaza", "copii (și pe alte etaje)"},
-    {"multiplica", "multiplicări"},
-    {"oglindeste", "oglindiri"},
-    {"roteste", "rotiri"},
-    {"scara_forma", "scări (drepte, în L, în U)"},
-    {"scara_spirala", "scări elicoidale"},
-    {"balustrada", "balustrade"},
-    {"cota", "lanțuri de cote"},
-    {"cota_grosime", "cote pe grosimea pereților"},
-    {"cota_nivel", "cote de nivel"},
-    {"text", "texte"},
-    {"eticheta", "etichete"},
-    {"sectiune", "secțiuni"},
-    {"fatada", "fațade"},
-    {"fatade", "fațade"},
-    {"teren", "terenul (din punctele topo)"},
-    {"perete_cortina", "pereți-cortină"},
-    {"muta_perete", "mutarea pereților (și a celor legați de ei)"},
-    {"uneste_incaperi", "unirea încăperilor (scoate pereții dintre ele)"},
-    {"desparte_incapere", "despărțirea încăperilor"},
-    {"reface_incaperi", "refacerea încăperilor după pereți"},
-    {"cartus", "mastere cu cartușul RO"},
-    {"plansa", "planșe noi în Layout Book"},
-    {"desen", "desene puse pe planșe"},
-    {"cotare_plan", "cotarea planurilor (lanțuri exterioare și interioare, încăperi, cote de nivel)"},
-    {"cotare_vedere", "cote de nivel pe secțiuni și fațade"},
-    {"acoperis_modifica", "schimbări la acoperișuri (pante, frontoane, streașini)"},
-    {"vedere_noua", nullptr},
-    {"umplere", "suprafețe hașurate noi (Fill)"},
-    {"foaie_lucru", "foi de lucru noi și desenul din ele (linii, texte, axe)"},
-    {"axe", "axe (linie de ax, bulină, etichetă)"},
-};
 
 constexpr const char* kSterge = "sterge";
 
@@ -106,18 +37,12 @@ std::string NumeEtaj(Int16 etaj) {
 
 }  // namespace
 
-bool TipCunoscut(const std::string& tip) {
-    if (tip == kSterge) return true;
-    for (const TipPlan& t : TipuriPlan)
-        if (tip == t.tip) return true;
-    return false;
-}
+bool TipCunoscut(const std::string& tip) { return modificari::Gaseste(tip) != nullptr; }
 
 std::string NumeTip(const std::string& tip) {
-    if (tip == kSterge) return "ștergeri";
-    for (const TipPlan& t : TipuriPlan)
-        if (tip == t.tip) return t.fraza != nullptr ? t.fraza : t.tip;
-    return tip;
+    const modificari::Tip* t = modificari::Gaseste(tip);
+    if (t == nullptr) return tip;
+    return t->fraza != nullptr ? t->fraza : t->nume;
 }
 
 void Activeaza(const std::string& id, const std::string& titlu, const std::set<std::string>& tipuri, const std::set<Int16>& etaje,

@@ -1,6 +1,5 @@
 // The work plan the user approved: which kinds of change the assistant may make without asking,
 // on which stories, how many and until when. Deletions are never covered.
-// All of it runs on the main thread.
 #pragma once
 
 #include <chrono>
@@ -29,22 +28,22 @@ struct Stare {
 // The monotonic clock the plan reads; tests put a clock of their own here.
 extern Clipa (*ceas)();
 
-// The operation kinds a plan may name, and "sterge".
+// The kinds of "modifica" (modificari::Tipuri): those a plan may name, and "sterge".
 bool TipCunoscut(const std::string& tip);
 // The kind as the user reads it; the kind itself when it has no phrase.
 std::string NumeTip(const std::string& tip);
 
-// Makes this the active plan (every field new, nothing used yet), replacing any other. // fir principal
+// Makes this the active plan (every field new, nothing used yet), replacing any other.
 void Activeaza(const std::string& id, const std::string& titlu, const std::set<std::string>& tipuri, const std::set<Int16>& etaje,
-               Int32 maxim, Clipa expira);
+               Int32 maxim, Clipa expira);  // fir principal
 // Whether a request naming plan `id`, with one kind and one story per operation, lies wholly
-// within the active plan; on refusal `*motiv` gets the sentence for the assistant. // fir principal
-bool Acopera(const std::string& id, const std::vector<std::string>& tipuri, const std::vector<Int16>& etaje, std::string* motiv);
-// Counts a covered request that applied `numar` operations. // fir principal
-void Numara(const std::string& id, Int32 numar);
-// Stops the plan; true when an active, unexpired plan was stopped. // fir principal
-bool Opreste();
-// One line for the user about the active plan; empty without one. // fir principal
-std::string Descriere();
+// within the active plan; on refusal `*motiv` gets the sentence for the assistant.
+bool Acopera(const std::string& id, const std::vector<std::string>& tipuri, const std::vector<Int16>& etaje, std::string* motiv);  // fir principal
+// Counts a covered request that applied `numar` operations.
+void Numara(const std::string& id, Int32 numar);  // fir principal
+// Stops the plan; true when an active, unexpired plan was stopped.
+bool Opreste();  // fir principal
+// One line for the user about the active plan; empty without one.
+std::string Descriere();  // fir principal
 
 }  // namespace plan

@@ -6,6 +6,8 @@
 #include <set>
 
 #include "Setari/Comun.hpp"
+#include "Tipuri.hpp"
+#include "Etaje.hpp"
 
 namespace modelare {
 
@@ -14,24 +16,13 @@ namespace {
 constexpr std::size_t kMaxPuncte = 400;
 constexpr std::size_t kMaxElemente = 500;
 
-// Archicad's story settings, released at the end of the scope.
-struct Etaje {
-    API_StoryInfo info{};
-    bool ok = false;
-    Etaje() { ok = ACAPI_ProjectSetting_GetStorySettings(&info, 0) == NoError; }
-    ~Etaje() {
-        if (info.data != nullptr) BMKillTypedHandle(info.data);
-    }
-    Etaje(const Etaje&) = delete;
-    Etaje& operator=(const Etaje&) = delete;
-};
-
 }  // namespace
 
 std::string Puncte(const rapidjson::Value& operatie, const char* cheie, int minim, std::vector<API_Coord>& puncte) {
     std::string k = cheie;
     auto m = operatie.IsObject() ? operatie.FindMember(cheie) : operatie.MemberEnd();
-    if (!operatie.IsObject() || m == operatie.MemberEnd() || !m->value.IsArray()) return "dai `" + k + "`: [[x, y], ...] în metri";
+    if (!operatie.IsObject() || m == operatie.MemberEnd() || !m->value.IsArray())
+        return "dai `" + k + "`: [[x, y], ...] în metri";
     for (const auto& p : m->value.GetArray()) {
         if (!p.IsArray() || p.Size() < 2 || !p[0].IsNumber() || !p[1].IsNumber())
             return "fiecare punct din `" + k + "` e [x, y] în metri";
@@ -60,15 +51,14 @@ std::string Etajul(const rapidjson::Value& operatie, Int16& etaj) {
             }
         return "etajul " + std::to_string(cerut) + " nu există în model";
     }
-    Etaje e;
-    if (e.ok) etaj = e.info.actStory;
+    etaj = etaje::Activ().value_or(etaj);
     return {};
 }
 
 std::vector<Int16> IndexurileEtajelor() {
     std::vector<Int16> r;
-    Etaje e;
-    if (!e.ok || e.info.data == nullptr) return r;
+    etaje::Setari e;
+    if (!e.Date()) return r;
     for (int i = e.info.firstStory; i <= e.info.lastStory; ++i) r.push_back(static_cast<Int16>(i));
     return r;
 }
@@ -97,7 +87,7 @@ std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_He
             if (!v.IsString()) return "`guiduri` sunt texte";
             std::string text(v.GetString(), v.GetStringLength());
             API_Elem_Head cap{};
-            cap.guid = GS::Guid(setari::Uni(text)).ToAPIGuid();
+            cap.guid = GS::Guid(raspuns::Uni(text)).ToAPIGuid();
             if (cap.guid != APINULLGuid && luate.count(cap.guid) != 0) continue;
             if (cap.guid == APINULLGuid || ACAPI_Element_GetHeader(&cap) != NoError)
                 return "elementul " + text + " nu există în model";
@@ -119,30 +109,7 @@ double ArieSemnata(const std::vector<API_Coord>& puncte) {
     return s / 2;
 }
 
-const char* NumeTip(API_ElemTypeID tip) {
-    switch (tip) {
-        case API_WallID: return "pereți";
-        case API_ColumnID: return "stâlpi";
-        case API_BeamID: return "grinzi";
-        case API_WindowID: return "ferestre";
-        case API_DoorID: return "uși";
-        case API_ObjectID: return "obiecte";
-        case API_SlabID: return "plăci";
-        case API_RoofID: return "acoperișuri";
-        case API_ZoneID: return "încăperi";
-        case API_StairID: return "scări";
-        default: return "elemente";
-    }
-}
-
-std::string Metri(double lungime) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.2f", lungime);
-    std::string r = b;
-    for (char& c : r)
-        if (c == '.') c = ',';
-    return r;
-}
+const char* NumeTip(API_ElemTypeID tip) { return tipuri::Plural(tip); }
 
 GSErrCode Polilinie(const std::vector<API_Coord>& puncte, const std::vector<double>& unghiuri, API_Coord**& coords,
                     Int32**& capete, API_PolyArc**& arce, Int32& numarArce) {
@@ -202,8 +169,8 @@ std::string GazdaDinPunct(const rapidjson::Value& operatie, API_Guid& perete, do
         }
     }
     if (!gasit)
-        return "pe etajul " + std::to_string(etaj) + " niciun perete drept nu trece prin punctul (" + Metri(p.x) + "; " +
-               Metri(p.y) + ")";
+        return "pe etajul " + std::to_string(etaj) + " niciun perete drept nu trece prin punctul (" +
+               raspuns::MetriCuVirgula(p.x, 2) + "; " + raspuns::MetriCuVirgula(p.y, 2) + ")";
     return {};
 }
 

@@ -17,26 +17,29 @@ namespace modelare {
 std::string Puncte(const rapidjson::Value& operatie, const char* cheie, int minim, std::vector<API_Coord>& puncte);
 // The first point of `cheie`, written as a list of one point.
 std::string Punct(const rapidjson::Value& operatie, const char* cheie, API_Coord& punct);
-// fir principal: the story of "etaj" when it is a whole number of the model, else the active one.
-std::string Etajul(const rapidjson::Value& operatie, Int16& etaj);
-// fir principal: every story's index, lowest first; empty when Archicad gives no stories.
-std::vector<Int16> IndexurileEtajelor();
-// fir principal: the selection ("selectia": true) and then "guiduri", each element once, at most 500.
-std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_Head>& elemente);
+// The story of "etaj" when it is a whole number of the model, else the active one.
+std::string Etajul(const rapidjson::Value& operatie, Int16& etaj);  // fir principal
+// Every story's index, lowest first; empty when Archicad gives no stories.
+std::vector<Int16> IndexurileEtajelor();  // fir principal
+// The selection ("selectia": true) and then "guiduri", each element once, at most 500.
+std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_Head>& elemente);  // fir principal
 
+// Lengths in sentences: raspuns::MetriCuVirgula(x, 2), two decimals and a decimal comma.
 double ArieSemnata(const std::vector<API_Coord>& puncte);  // positive counter-clockwise
 const char* NumeTip(API_ElemTypeID tip);                   // "pereți", "uși", ..., "elemente"
-std::string Metri(double lungime);                         // two decimals, decimal comma
 
 // The three memo handles of a polyline: coordinates from slot 1, one contour, and an arc for each
 // non-zero angle (angle i bends the edge from point i to point i + 1). The caller releases them.
 GSErrCode Polilinie(const std::vector<API_Coord>& puncte, const std::vector<double>& unghiuri, API_Coord**& coords,
                     Int32**& capete, API_PolyArc**& arce, Int32& numarArce);
 
-std::string Cod(GSErrCode cod);  // Archicad's refusal for the assistant
+// Archicad's refusal for the assistant as the modelling operations word it: "Archicad a refuzat
+// (cod N)", the irregular outline said in full. The kinds of "modifica" word codes as advice
+// instead (modificari::Cod, beside the kinds).
+std::string Cod(GSErrCode cod);
 
-// fir principal: the straight wall of the story ("etaj") whose body holds "punct", and how far
+// The straight wall of the story ("etaj") whose body holds "punct", and how far
 // along its reference line the point lies.
-std::string GazdaDinPunct(const rapidjson::Value& operatie, API_Guid& perete, double& distanta);
+std::string GazdaDinPunct(const rapidjson::Value& operatie, API_Guid& perete, double& distanta);  // fir principal
 
 }  // namespace modelare

@@ -56,7 +56,7 @@ InBaza::~InBaza() {
 bool MasterDupaNume(const std::string& nume, API_WindowInfo& info, Nume fel) {
     GS::Array<API_DatabaseUnId> ids;
     if (ACAPI_Database_GetMasterLayoutDatabases(&ids) != NoError) return false;
-    GS::UniString tipar = setari::Uni(nume.empty() ? std::string("VELTO*") : nume);
+    GS::UniString tipar = raspuns::Uni(nume.empty() ? std::string("VELTO*") : nume);
     if (nume.empty()) fel = Nume::Tipar;
     API_WindowInfo primul{};
     bool arePrimul = false;
@@ -78,12 +78,12 @@ bool PlansaDupaNume(const std::string& text, API_WindowInfo& info, Nume fel) {
     if (text.empty()) return false;
     GS::Array<API_DatabaseUnId> ids;
     if (ACAPI_Database_GetLayoutDatabases(nullptr, &ids) != NoError) return false;
-    GS::UniString t = setari::Uni(text);
+    GS::UniString t = raspuns::Uni(text);
     for (const auto& id : ids) {
         API_WindowInfo p{};
         if (!Descriere(APIWind_LayoutID, id, p)) continue;
         if (Potriveste(t, p.name, fel) || Potriveste(t, p.ref, fel) || Potriveste(t, p.title, fel) ||
-            setari::Utf8(GS::Guid(id.elemSetId).ToUniString()) == text) {
+            raspuns::Utf8(GS::Guid(id.elemSetId).ToUniString()) == text) {
             info = p;
             return true;
         }
@@ -105,7 +105,7 @@ bool BazaVederii(const API_NavigatorItem& item, API_WindowInfo& info) {
     GS::Array<API_DatabaseUnId> ids;
     if (lista(&ids) != NoError) return false;
     GS::UniString nume(item.uName);
-    GS::UniString id = setari::Uni(std::string(item.uiId, strnlen(item.uiId, sizeof item.uiId)));
+    GS::UniString id = raspuns::Uni(std::string(item.uiId, strnlen(item.uiId, sizeof item.uiId)));
     API_WindowInfo doarNume{};
     bool areNume = false;
     for (const auto& d : ids) {

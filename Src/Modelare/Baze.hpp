@@ -34,15 +34,15 @@ private:
 // or as the very name, letter case ignored (for something about to be created under that name).
 enum class Nume { Tipar, Exact };
 
-// fir principal: the first master layout whose name matches; an empty name looks for "VELTO*"
+// The first master layout whose name matches; an empty name looks for "VELTO*"
 // and falls back on the first master there is.
-bool MasterDupaNume(const std::string& nume, API_WindowInfo& info, Nume fel = Nume::Tipar);
-// fir principal: the first layout of the Layout Book whose name, ID or title matches the text, or
+bool MasterDupaNume(const std::string& nume, API_WindowInfo& info, Nume fel = Nume::Tipar);  // fir principal
+// The first layout of the Layout Book whose name, ID or title matches the text, or
 // whose database GUID written as text is the text itself. An empty text finds nothing.
-bool PlansaDupaNume(const std::string& text, API_WindowInfo& info, Nume fel = Nume::Tipar);
-// fir principal: the database behind a Project Map or View Map item: a section, elevation or
+bool PlansaDupaNume(const std::string& text, API_WindowInfo& info, Nume fel = Nume::Tipar);  // fir principal
+// The database behind a Project Map or View Map item: a section, elevation or
 // interior elevation by its name and ID (by its name alone when the ID changed); any other item
 // carries its own.
-bool BazaVederii(const API_NavigatorItem& item, API_WindowInfo& info);
+bool BazaVederii(const API_NavigatorItem& item, API_WindowInfo& info);  // fir principal
 
 }  // namespace modelare

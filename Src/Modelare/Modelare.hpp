@@ -8,6 +8,7 @@
 #include <rapidjson/document.h>
 
 #include "Gazda.hpp"
+#include "Registru.hpp"
 
 namespace modelare {
 
@@ -33,27 +34,22 @@ struct Intrare {
     Pas aplica;
 };
 
-// Every modelling operation there is, in its fixed order; each row lives in the file named after it.
-extern const std::vector<Intrare> Intrari;
+// Every modelling operation there is, in its fixed order: one row per operation, whose steps live
+// in the file named after it (`Modelare/Pereti.cpp` for "pereti").
+extern registru::Tabel<Intrare> Intrari;
+
+// Tests only: while it lives, a row looked up before the table's own.
+using IntrareDeProba = registru::DeProba<Intrare, Intrari>;
 
 bool EOperatie(const std::string& nume);  // exactly one of the operations' names
 
-// fir principal: the row's step for the operation's "tip", or "operație necunoscută".
-std::string Pregateste(const rapidjson::Value& operatie, Op* op);
-// fir principal: after consent, with the same operation (parsed again) and record.
-std::string Aplica(const rapidjson::Value& operatie, Op* op);
+// The row's step for the operation's "tip", or "operație necunoscută".
+std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal
+// After consent, with the same operation (parsed again) and record.
+std::string Aplica(const rapidjson::Value& operatie, Op* op);  // fir principal
 
-// fir principal: whether applying the operation meets Archicad's question about stories not in
-// view: it copies to other stories ("etaje"), or works on another story than the active one.
-bool PeAltEtaj(const rapidjson::Value& operatie, const Op& op);
-
-// Tests only: while it lives, a row looked up before the table's own.
-class IntrareDeProba {
-public:
-    explicit IntrareDeProba(const Intrare& rind);
-    ~IntrareDeProba();
-    IntrareDeProba(const IntrareDeProba&) = delete;
-    IntrareDeProba& operator=(const IntrareDeProba&) = delete;
-};
+// Whether applying the operation meets Archicad's question about stories not in view: it copies
+// to other stories ("etaje"), or works on another story than the active one.
+bool PeAltEtaj(const rapidjson::Value& operatie, const Op& op);  // fir principal
 
 }  // namespace modelare

@@ -40,12 +40,12 @@ void ContinuaDupaEtajeAscunse();
 void OpresteEtajeAscunse();
 
 // One search over the application's windows: presses the button and answers true when it finds
-// the alert. // fir principal
-bool Apasa(const NSString& titlu, const NSString& text, const NSString& buton);
+// the alert.
+bool Apasa(const NSString& titlu, const NSString& text, const NSString& buton);  // fir principal
 // Depth first inside one view: `gasit` once the text is seen, `potrivire` the last enabled button.
-void Cauta(const NSView& vedere, const NSString& text, const NSString& buton, bool& gasit, NSView*& potrivire);
+void Cauta(const NSView& vedere, const NSString& text, const NSString& buton, bool& gasit, NSView*& potrivire);  // fir principal
 NSString NS(const std::wstring& text);  // empty when the text cannot be converted
-// A repeating 0.1 s timer on the main run loop, in its common modes. // fir principal
-NSTimerId PeCeas(std::function<void(NSTimerId)> bloc);
+// A repeating 0.1 s timer on the main run loop, in its common modes.
+NSTimerId PeCeas(std::function<void(NSTimerId)> bloc);  // fir principal
 
 }  // namespace modelare

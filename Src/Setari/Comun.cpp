@@ -1,4 +1,5 @@
 #include "Setari/Comun.hpp"
+#include "Tipuri.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -10,11 +11,9 @@ namespace setari {
 
 namespace {
 
-const rapidjson::Value* Membru(const rapidjson::Value& v, const char* cheie) {
-    if (!v.IsObject()) return nullptr;
-    auto it = v.FindMember(cheie);
-    return it == v.MemberEnd() ? nullptr : &it->value;
-}
+using raspuns::Membru;
+using raspuns::Uni;
+using raspuns::Utf8;
 
 GS::UniString Mici(GS::UniString s) {
     s.ToLowerCase();
@@ -57,12 +56,6 @@ int Componenta(double x) { return static_cast<int>(std::round(std::clamp(x, 0.0,
 }  // namespace
 
 // ---- readers ----
-
-std::string Text(const rapidjson::Value& v, const char* cheie) {
-    const rapidjson::Value* m = Membru(v, cheie);
-    if (m == nullptr || !m->IsString()) return {};
-    return std::string(m->GetString(), strnlen(m->GetString(), m->GetStringLength()));
-}
 
 bool Are(const rapidjson::Value& v, const char* cheie) {
     const rapidjson::Value* m = Membru(v, cheie);
@@ -118,17 +111,6 @@ void Cheie(Scriitor& w, const char* cheie, bool da) {
 
 // ---- text ----
 
-std::string Utf8(const GS::UniString& s) { return raspuns::Utf8(s); }
-GS::UniString Uni(const std::string& utf8) { return GS::UniString(utf8, CC_UTF8); }
-
-std::string Metri(double numar, int zecimale) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.*f", zecimale, numar);
-    std::string r(buf);
-    std::replace(r.begin(), r.end(), '.', ',');
-    return r;
-}
-
 std::string Ghilimele(const std::string& text) { return "„" + text + "”"; }
 const char* DaNu(bool da) { return da ? "da" : "nu"; }
 
@@ -158,6 +140,8 @@ bool Glob(const char16_t* tipar, const char16_t* text) {
     while (*tipar == u'*') ++tipar;
     return *tipar == 0;
 }
+
+// ---- stories ----
 
 // ---- attributes ----
 
@@ -269,13 +253,7 @@ bool CuloareDinHex(const std::string& text, API_RGBColor& out) {
 
 // ---- counting ----
 
-const std::array<API_ElemTypeID, 31> NumaraElemente::Tipuri = [] {
-    std::array<API_ElemTypeID, 31> t{};
-    std::size_t i = 0;
-    for (int cod = 1; cod <= 24; ++cod) t[i++] = static_cast<API_ElemTypeID>(cod);
-    for (int cod : {37, 43, 44, 45, 47, 51, 72}) t[i++] = static_cast<API_ElemTypeID>(cod);
-    return t;
-}();
+const std::vector<API_ElemTypeID>& NumaraElemente::Tipuri = tipuri::Numarate();
 
 NumaraElemente::NumaraElemente(Test test, void* context, int limita) {
     if (limita <= 0) return;

@@ -1,6 +1,8 @@
 // What the settings domains and the modelling operations share: typed readers of request members,
 // writers of answer members, text for the proposal sentences, wildcard matching, attributes by
-// name, colours, counting elements, and the batch of names that a request will create.
+// name, the stories, colours, counting elements, and the batch of names that a request will
+// create. Texts are read with raspuns::TextPanaLaZero, lengths written with
+// raspuns::MetriCuVirgula, and text converted with raspuns::Utf8 and raspuns::Uni.
 #pragma once
 
 #include <array>
@@ -11,17 +13,15 @@
 
 #include <rapidjson/document.h>
 
-#include "Comenzi/Eroare.hpp"
-#include "Raspuns.hpp"
 #include "Gazda.hpp"
+#include "Raspuns.hpp"
 
 namespace setari {
 
-using Scriitor = raspuns::Scriitor;
+using raspuns::Scriitor;
 
 // ---- readers: absence and a wrong type leave `out` unchanged and answer false ----
 
-std::string Text(const rapidjson::Value& v, const char* cheie);         // up to the first NUL
 bool Are(const rapidjson::Value& v, const char* cheie);                 // present and not null
 bool Numar(const rapidjson::Value& v, const char* cheie, double& out);  // true only when finite
 bool Bool(const rapidjson::Value& v, const char* cheie, bool& out);
@@ -37,9 +37,6 @@ void Cheie(Scriitor& w, const char* cheie, bool da);
 
 // ---- text ----
 
-std::string Utf8(const GS::UniString& s);
-GS::UniString Uni(const std::string& utf8);
-std::string Metri(double numar, int zecimale);   // "%.*f" with a decimal comma
 std::string Ghilimele(const std::string& text);  // „text”
 const char* DaNu(bool da);
 
@@ -50,7 +47,10 @@ bool Potriveste(const GS::UniString& tipar, const GS::UniString& text);
 // Zero-terminated UTF-16, case counts. Time grows with pattern length times text length at most.
 bool Glob(const char16_t* tipar, const char16_t* text);
 
-// ---- attributes (all fir principal) ----
+// ---- stories ----
+
+
+// ---- attributes ----
 
 // One attribute as Archicad gave it: the record (its name pointer cleared) and its name.
 struct Atribut {
@@ -58,11 +58,13 @@ struct Atribut {
     GS::UniString nume;
 };
 
-std::vector<Atribut> Atributele(API_AttrTypeID tip);
+std::vector<Atribut> Atributele(API_AttrTypeID tip);  // fir principal
 // The first attribute of the type whose name equals `nume` ignoring case.
-bool AtributDupaNume(API_AttrTypeID tip, const std::string& nume, API_Attribute& out);
-std::string NumeAtributUtf8(API_AttrTypeID tip, API_AttributeIndex index);  // empty when not given
-std::string NumeleAtributelor(API_AttrTypeID tip, int maxim);               // "A, B…"
+bool AtributDupaNume(API_AttrTypeID tip, const std::string& nume, API_Attribute& out);  // fir principal
+// Empty when not given.
+std::string NumeAtributUtf8(API_AttrTypeID tip, API_AttributeIndex index);  // fir principal
+// The names joined as "A, B…", at most `maxim` of them.
+std::string NumeleAtributelor(API_AttrTypeID tip, int maxim);  // fir principal
 int IndexCaNumar(API_AttributeIndex index);
 
 // A change of an attribute and its definitions; returns the refusal, or empty to write it.
@@ -70,8 +72,8 @@ using Schimbare = std::function<std::string(API_Attribute& atribut, API_Attribut
 // Edits the attribute, or writes a copy of it as a new one (`caNou`), renamed when `numeNou` is
 // not empty; empty text on success, else the refusal or Archicad's error.
 std::string CuDefinitii(API_AttrTypeID tip, API_AttributeIndex index, bool caNou, const std::string& numeNou,
-                        const Schimbare& schimba);
-GSErrCode StergeAtribut(const API_Attr_Head& cap);
+                        const Schimbare& schimba);  // fir principal
+GSErrCode StergeAtribut(const API_Attr_Head& cap);  // fir principal
 
 // ---- colours ----
 
@@ -84,7 +86,7 @@ bool CuloareDinHex(const std::string& text, API_RGBColor& out);  // six hex digi
 //   int n = setari::NumaraElemente(Test, &context, 100000);
 struct NumaraElemente {
     using Test = bool (*)(const API_Elem_Head& cap, void* context);
-    static const std::array<API_ElemTypeID, 31> Tipuri;  // the element types walked, in order
+    static const std::vector<API_ElemTypeID>& Tipuri;  // the element types walked, in order
 
     NumaraElemente(Test test, void* context, int limita);  // fir principal
     operator int() const { return numar; }                 // NOLINT: reads as a function's result
@@ -96,11 +98,14 @@ private:
 // ---- the batch: names that earlier operations of the request will create ----
 // Keys are attribute types, or the further keys above 1000 the callers agree on.
 
-extern std::map<int, std::vector<GS::UniString>> lot;
+extern std::map<int, std::vector<GS::UniString>> lot;  // fir principal
 
-void IncepeLot();  // empties it; once at the start of every "modifica"
-void NoteazaInLot(int cheie, const std::string& nume);
-bool InLot(int cheie, const std::string& nume);              // ignoring case
-int PotrivesteInLot(int cheie, const GS::UniString& tipar);  // how many noted names the pattern matches
+// Empties it; once at the start of every "modifica".
+void IncepeLot();  // fir principal
+void NoteazaInLot(int cheie, const std::string& nume);  // fir principal
+// Ignoring case.
+bool InLot(int cheie, const std::string& nume);  // fir principal
+// How many noted names the pattern matches.
+int PotrivesteInLot(int cheie, const GS::UniString& tipar);  // fir principal
 
 }  // namespace setari

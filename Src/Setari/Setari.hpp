@@ -8,9 +8,9 @@
 
 #include <rapidjson/document.h>
 
-#include "Comenzi/Eroare.hpp"
-#include "Raspuns.hpp"
 #include "Gazda.hpp"
+#include "Raspuns.hpp"
+#include "Registru.hpp"
 
 namespace setari {
 
@@ -35,24 +35,20 @@ struct Sectiune {
     std::string (*aplica)(const rapidjson::Value& operatie, Op* op);
 };
 
-// Every domain there is, in its fixed order; each row lives in the file named after it.
-extern const std::vector<Sectiune> Sectiuni;
-
-std::string Citeste(const std::string& parametri);  // fir principal: the "setari" command
-std::string Cunoscute();                            // the domains' names, joined with ", "
-
-// fir principal: the domain's prepare step, with the op's story preset to the active one.
-std::string Pregateste(const rapidjson::Value& operatie, Op* op);
-// fir principal: after consent, with the same operation (parsed again) and record.
-std::string Aplica(const rapidjson::Value& operatie, Op* op);
+// Every domain there is, in its fixed order: one row per domain, whose steps live in the file
+// named after it (`Setari/Creioane.cpp` for "creioane").
+extern registru::Tabel<Sectiune> Sectiuni;
 
 // Tests only: while it lives, a domain looked up before the table's own and listed after them.
-class SectiuneDeProba {
-public:
-    explicit SectiuneDeProba(const Sectiune& rind);
-    ~SectiuneDeProba();
-    SectiuneDeProba(const SectiuneDeProba&) = delete;
-    SectiuneDeProba& operator=(const SectiuneDeProba&) = delete;
-};
+using SectiuneDeProba = registru::DeProba<Sectiune, Sectiuni>;
+
+// The "setari" command; throws comenzi::Eroare for a domain it does not know.
+std::string Citeste(const std::string& parametri);  // fir principal
+std::string Cunoscute();                            // the domains' names, joined with ", "
+
+// The domain's prepare step, with the op's story preset to the active one.
+std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal
+// After consent, with the same operation (parsed again) and record.
+std::string Aplica(const rapidjson::Value& operatie, Op* op);  // fir principal
 
 }  // namespace setari

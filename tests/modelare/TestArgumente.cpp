@@ -3,6 +3,7 @@
 
 #include "comun/Proiect.hpp"
 #include "Modelare/Argumente.hpp"
+#include "Raspuns.hpp"
 
 namespace {
 
@@ -146,9 +147,9 @@ TEST(Scrise, ArieMetriNumeCod) {
     EXPECT_DOUBLE_EQ(modelare::ArieSemnata(patrat), 4);
     EXPECT_DOUBLE_EQ(modelare::ArieSemnata({{0, 0}, {0, 2}, {2, 2}, {2, 0}}), -4);
     EXPECT_DOUBLE_EQ(modelare::ArieSemnata({{0, 0}, {2, 0}}), 0);
-    EXPECT_EQ(modelare::Metri(1.5), "1,50");
-    EXPECT_EQ(modelare::Metri(-0.004), "-0,00");
-    EXPECT_EQ(modelare::Metri(1234.567), "1234,57");
+    EXPECT_EQ(raspuns::MetriCuVirgula(1.5, 2), "1,50");
+    EXPECT_EQ(raspuns::MetriCuVirgula(-0.004, 2), "-0,00");
+    EXPECT_EQ(raspuns::MetriCuVirgula(1234.567, 2), "1234,57");
     EXPECT_STREQ(modelare::NumeTip(API_DoorID), "uși");
     EXPECT_STREQ(modelare::NumeTip(API_StairID), "scări");
     EXPECT_STREQ(modelare::NumeTip(API_ZoneID), "încăperi");

@@ -1,7 +1,7 @@
 #include "comun/Proiect.hpp"
 #include "Acord.hpp"
 #include "Modelare/Modelare.hpp"
-#include "Modificari.hpp"
+#include "Modificari/Tabel.hpp"
 #include "Setari/Comun.hpp"
 
 namespace {

@@ -1,6 +1,8 @@
 #include <cstdio>
 
-#include "Modificari.hpp"
+#include "Modificari/Comun.hpp"
+#include "Modificari/Operatie.hpp"
+#include "Raspuns.hpp"
 #include "comun/Proiect.hpp"
 
 namespace {
@@ -59,9 +61,9 @@ TEST(Ajutor, SfaturiPentruCodurileArchicad) {
 TEST(Ajutor, TexteScurtePentruOm) {
     char printf[32];
     std::snprintf(printf, sizeof printf, "%.2f", 2.345);
-    EXPECT_EQ(modificari::Metri(2.345), printf);
-    EXPECT_EQ(modificari::Metri(-0.004), "-0.00");
-    EXPECT_EQ(modificari::Metri(1234.5), "1234.50");
+    EXPECT_EQ(raspuns::MetriCuPunct(2.345, 2), printf);
+    EXPECT_EQ(raspuns::MetriCuPunct(-0.004, 2), "-0.00");
+    EXPECT_EQ(raspuns::MetriCuPunct(1234.5, 2), "1234.50");
     EXPECT_EQ(modificari::Mic("ABC Ăz"), "abc Ăz");
     EXPECT_EQ(modificari::Scurt(APINULLGuid), "00000000…");
     EXPECT_EQ(modificari::Scurt(GS::Guid("1a2b3c4d-0000-0000-0000-000000000000").ToAPIGuid()), "1A2B3C4D…");
@@ -72,9 +74,9 @@ TEST(Ajutor, TexteScurtePentruOm) {
 
 TEST(Ajutor, CheiDinCerere) {
     auto d = proba::Json(R"({"t":"ab","n":5,"u":18446744073709551615,"s":"5","x":null})");
-    EXPECT_EQ(modificari::Text(d, "t"), "ab");
-    EXPECT_EQ(modificari::Text(d, "n"), "");
-    EXPECT_EQ(modificari::Text(d, "lipsa"), "");
+    EXPECT_EQ(raspuns::TextIntreg(d, "t"), "ab");
+    EXPECT_EQ(raspuns::TextIntreg(d, "n"), "");
+    EXPECT_EQ(raspuns::TextIntreg(d, "lipsa"), "");
     EXPECT_EQ(modificari::Num(d, "n", -1), 5);
     EXPECT_EQ(modificari::Num(d, "u", -1), 18446744073709551615.0);
     EXPECT_EQ(modificari::Num(d, "s", -1), -1);
@@ -84,7 +86,7 @@ TEST(Ajutor, CheiDinCerere) {
 
     rapidjson::StringBuffer b;
     raspuns::Scriitor w(b);
-    modificari::Sir(w, std::string("a\0b", 3));
+    raspuns::Sir(w, std::string("a\0b", 3));
     EXPECT_EQ(std::string(b.GetString(), b.GetSize()), "\"a\\u0000b\"");
 }
 

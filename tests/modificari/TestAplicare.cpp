@@ -5,7 +5,12 @@
 #include "Modelare/Paza.hpp"
 #include "Marcaje.hpp"
 #include "Modelare/Modelare.hpp"
-#include "Modificari.hpp"
+#include "Modificari/Aplicare.hpp"
+#include "Modificari/Comun.hpp"
+#include "Modificari/Creare.hpp"
+#include "Modificari/Incapere.hpp"
+#include "Modificari/StratSiRenovare.hpp"
+#include "Modificari/Tabel.hpp"
 #include "Setari/Setari.hpp"
 #include "Setari/Comun.hpp"
 

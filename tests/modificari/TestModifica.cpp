@@ -1,6 +1,6 @@
 #include "comun/Predare.hpp"
 #include "consimtamint/Scena.hpp"
-#include "Modificari.hpp"
+#include "Modificari/Tabel.hpp"
 
 namespace {
 

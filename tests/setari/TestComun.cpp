@@ -1,6 +1,7 @@
 #include <string>
 
 #include "comun/Proiect.hpp"
+#include "Raspuns.hpp"
 #include "Setari/Comun.hpp"
 
 namespace {
@@ -8,11 +9,11 @@ namespace {
 TEST(Cititori, TipurileCerute) {
     auto d = proba::Json(R"({"n":5,"z":null,"l":[1],"s":"ab\u0000cd","i":7,"mi":-7,"f":7.5,"fi":7.0,"e":3e0,
         "mare":3000000000,"b":true,"bs":"true","bn":1})");
-    EXPECT_EQ(setari::Text(d, "n"), "");
-    EXPECT_EQ(setari::Text(d, "z"), "");
-    EXPECT_EQ(setari::Text(d, "l"), "");
-    EXPECT_EQ(setari::Text(d, "s"), "ab");
-    EXPECT_EQ(setari::Text(proba::Json(R"(["s"])"), "s"), "");
+    EXPECT_EQ(raspuns::TextPanaLaZero(d, "n"), "");
+    EXPECT_EQ(raspuns::TextPanaLaZero(d, "z"), "");
+    EXPECT_EQ(raspuns::TextPanaLaZero(d, "l"), "");
+    EXPECT_EQ(raspuns::TextPanaLaZero(d, "s"), "ab");
+    EXPECT_EQ(raspuns::TextPanaLaZero(proba::Json(R"(["s"])"), "s"), "");
     EXPECT_TRUE(setari::Are(d, "n"));
     EXPECT_FALSE(setari::Are(d, "z"));
     EXPECT_FALSE(setari::Are(d, "lipsa"));
@@ -63,15 +64,15 @@ TEST(Scriitori, NumereRotunjiteSiTexteIntregi) {
 }
 
 TEST(Texte, MetriGhilimeleDaNu) {
-    EXPECT_EQ(setari::Metri(3.14159, 2), "3,14");
-    EXPECT_EQ(setari::Metri(-0.001, 2), "-0,00");
-    EXPECT_EQ(setari::Metri(1234567.891, 2), "1234567,89");
-    EXPECT_EQ(setari::Metri(2.5, 0), "2");
-    EXPECT_LE(setari::Metri(1e300, 2).size(), 47u);
+    EXPECT_EQ(raspuns::MetriCuVirgula(3.14159, 2), "3,14");
+    EXPECT_EQ(raspuns::MetriCuVirgula(-0.001, 2), "-0,00");
+    EXPECT_EQ(raspuns::MetriCuVirgula(1234567.891, 2), "1234567,89");
+    EXPECT_EQ(raspuns::MetriCuVirgula(2.5, 0), "2");
+    EXPECT_EQ(raspuns::MetriCuVirgula(1e300, 2).size(), 304u);  // every digit, none cut
     EXPECT_EQ(setari::Ghilimele("Zid \"30\""), "„Zid \"30\"”");
     EXPECT_STREQ(setari::DaNu(true), "da");
     EXPECT_STREQ(setari::DaNu(false), "nu");
-    EXPECT_EQ(setari::Utf8(setari::Uni("Ștergere ă")), "Ștergere ă");
+    EXPECT_EQ(raspuns::Utf8(raspuns::Uni("Ștergere ă")), "Ștergere ă");
 }
 
 TEST(Potrivire, TiparCuStelutaSiSemnulIntrebarii) {
@@ -142,7 +143,7 @@ protected:
 TEST_F(Atribute, ListaNumeleSiCautareaDupaNume) {
     auto straturi = setari::Atributele(API_LayerID);
     ASSERT_EQ(straturi.size(), 3u);
-    EXPECT_EQ(setari::Utf8(straturi[0].nume), "ARCHICAD Layer");
+    EXPECT_EQ(raspuns::Utf8(straturi[0].nume), "ARCHICAD Layer");
     EXPECT_EQ(straturi[0].rec.header.uniStringNamePtr, nullptr);
     EXPECT_EQ(setari::NumeAtributUtf8(API_LayerID, APIApplicationLayerAttributeIndex), "ARCHICAD Layer");
     EXPECT_EQ(setari::NumeAtributUtf8(API_LayerID, API_AttributeIndex{2}), "Pereți");

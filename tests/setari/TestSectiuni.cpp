@@ -1,6 +1,7 @@
 #include "comun/Proiect.hpp"
 #include "Acord.hpp"
-#include "Modificari.hpp"
+#include "Comenzi/Comenzi.hpp"
+#include "Modificari/Tabel.hpp"
 #include "Setari/Comun.hpp"
 #include "Setari/Setari.hpp"
 
@@ -16,12 +17,12 @@ void CitesteEtaje(raspuns::Scriitor& w) {
 }
 std::string PregatesteEtaje(const rapidjson::Value& op, setari::Op* rec) {
     if (rec->actiune != "sterge") return "la etaje, `actiune` e sterge";
-    rec->propunere = "ȘTERGE etajul „" + setari::Text(op, "nume") + "”";
+    rec->propunere = "ȘTERGE etajul „" + raspuns::TextPanaLaZero(op, "nume") + "”";
     rec->distructiv = true;
     return {};
 }
 std::string AplicaEtaje(const rapidjson::Value& op, setari::Op* rec) {
-    rec->nota = "sters " + setari::Text(op, "nume");
+    rec->nota = "sters " + raspuns::TextPanaLaZero(op, "nume");
     return {};
 }
 

@@ -1,0 +1,171 @@
+#include "Modificari/Aplicare.hpp"
+
+#include <cmath>
+
+#include <rapidjson/stringbuffer.h>
+
+#include "Acord.hpp"
+#include "Jurnal.hpp"
+#include "Marcaje.hpp"
+#include "Modelare/Paza.hpp"
+#include "Modificari/Comun.hpp"
+#include "Modificari/StratSiRenovare.hpp"
+#include "Modificari/Tabel.hpp"
+#include "Plan.hpp"
+#include "Platforma.hpp"
+#include "Raspuns.hpp"
+
+namespace modificari {
+
+namespace {
+
+bool InAfaraPasului(const Operatie& rec) { return rec.setare.inAfaraPasului || rec.modelare.inAfaraPasului; }
+
+std::string Linie(std::size_t k, const std::string& text) { return "operatia " + std::to_string(k + 1) + ": " + text; }
+
+// A wall or slab whose tool builds it from a composite keeps the composite's thickness.
+void VerificaGrosimea(Operatie& rec) {
+    if ((rec.tip != "perete" && rec.tip != "placa" && rec.tip != "dimensiuni") || rec.grosime <= 0 || rec.guid == APINULLGuid)
+        return;
+    API_Element e{};
+    e.header.guid = rec.guid;
+    if (ACAPI_Element_Get(&e) != NoError) return;
+    double g = -1;
+    if (e.header.type.typeID == API_WallID)
+        g = e.wall.thickness;
+    else if (e.header.type.typeID == API_SlabID)
+        g = e.slab.thickness;
+    if (g < 0 || std::abs(g - rec.grosime) <= 0.001 + 1e-9) return;
+    rec.atentie = "grosimea a ieșit " + raspuns::MetriCuPunct(g, 2) + " m, nu " + raspuns::MetriCuPunct(rec.grosime, 2) +
+                  " m: unealta folosește o structură compusă (straturi), iar grosimea vine din ea. Spune-i omului; o schimbă din "
+                  "setările elementului.";
+}
+
+struct Rezultate {
+    std::vector<Operatie>& lista;
+    std::vector<std::string> erori;
+    std::vector<bool> facut;
+    int facute = 0;
+
+    // One record; the "unseen Stories" watcher that the operation may have armed ends with it.
+    void Una(std::size_t k, bool inPas) {
+        Operatie& rec = lista[k];
+        std::string r = Aplica(rec);
+        modelare::OpresteEtajeAscunse();
+        if (!r.empty()) {
+            erori.push_back(Linie(k, r));
+            return;
+        }
+        ++facute;
+        facut[k] = true;
+        if (inPas) VerificaGrosimea(rec);
+        PuneStratSiRenovare(rec);
+    }
+};
+
+void ScrieRaspuns(raspuns::Scriitor& w, const Rezultate& a, Acord acord, const std::string& planId, bool inPlan,
+                  const std::string& motivPlan) {
+    w.StartObject();
+    w.Key("modificat");
+    w.Bool(a.facute > 0);
+    w.Key("facute");
+    w.Int(a.facute);
+    w.Key("in_plan");
+    w.Bool(inPlan);
+    w.Key("acord");
+    w.String(acord == Acord::Chat ? "chat" : acord == Acord::Plan ? "plan" : "dialog");
+    if (!planId.empty() && !inPlan) {
+        w.Key("in_afara_planului");
+        raspuns::Sir(w, motivPlan);
+    }
+    w.Key("schimbari");
+    w.StartArray();
+    for (std::size_t k = 0; k < a.lista.size(); ++k) {
+        const Operatie& rec = a.lista[k];
+        w.StartObject();
+        w.Key("tip");
+        raspuns::Sir(w, rec.tip);
+        w.Key("descriere");
+        raspuns::Sir(w, rec.descriere);
+        w.Key("guid");
+        raspuns::Sir(w, raspuns::Utf8(GS::Guid(rec.guid).ToUniString()));
+        w.Key("facut");
+        w.Bool(a.facut[k]);
+        if (!rec.modelare.create.empty()) {
+            w.Key("noi");
+            w.StartArray();
+            for (const auto& g : rec.modelare.create) raspuns::Sir(w, raspuns::Utf8(GS::Guid(g).ToUniString()));
+            w.EndArray();
+        }
+        if (!rec.atentie.empty()) {
+            w.Key("atentie");
+            raspuns::Sir(w, rec.atentie);
+        }
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("erori");
+    w.StartArray();
+    for (const auto& e : a.erori) raspuns::Sir(w, e);
+    w.EndArray();
+    w.EndObject();
+}
+
+void Marcheaza(const Rezultate& a) {
+    std::vector<std::string> guiduri;
+    for (std::size_t k = 0; k < a.lista.size(); ++k)
+        if (a.facut[k] && a.lista[k].tip != "sterge" && a.lista[k].guid != APINULLGuid)
+            guiduri.push_back(raspuns::Utf8(GS::Guid(a.lista[k].guid).ToUniString()));
+    for (std::size_t k = 0; k < a.lista.size(); ++k) {
+        const auto& noi = a.lista[k].modelare.create;
+        if (!a.facut[k] || noi.size() < 2) continue;
+        for (std::size_t i = 1; i < noi.size(); ++i) guiduri.push_back(raspuns::Utf8(GS::Guid(noi[i]).ToUniString()));
+    }
+    if (!guiduri.empty()) marcaje::Adauga(guiduri, "verde_fosforescent", "modificat de VELTO");
+}
+
+void Anunta(const Rezultate& a) {
+    std::string fraza = a.lista.front().descriere;
+    if (fraza.size() >= 141) fraza = platforma::Primii(fraza, 140) + "…";
+    std::size_t n = a.lista.size();
+    if (n >= 2) fraza += " (+" + std::to_string(n - 1) + " altele)";
+    if (static_cast<std::size_t>(a.facute) < n) fraza += "; făcute " + std::to_string(a.facute) + " din " + std::to_string(n);
+    acord::Anunta(fraza);
+}
+
+}  // namespace
+
+std::string AplicaCererea(std::vector<Operatie>& lista, Acord acord, const std::string& planId, bool inPlan,
+                          const std::string& motivPlan) {
+    Rezultate a{lista, {}, std::vector<bool>(lista.size(), false), 0};
+    bool aRulat = false;
+    GS::UniString nume("VELTO: " + std::to_string(lista.size()) + " modificări");
+    GSErrCode err = ACAPI_CallUndoableCommand(nume, [&]() -> GSErrCode {
+        aRulat = true;
+        for (std::size_t k = 0; k < lista.size(); ++k) {
+            if (!lista[k].motivSarit.empty())
+                a.erori.push_back(Linie(k, lista[k].motivSarit));
+            else if (!InAfaraPasului(lista[k]))
+                a.Una(k, true);
+        }
+        return NoError;
+    });
+    // Archicad may refuse the step itself: the assistant hears why nothing inside it was done.
+    if (err != NoError && !aRulat) {
+        for (std::size_t k = 0; k < lista.size(); ++k)
+            if (!lista[k].motivSarit.empty()) a.erori.push_back(Linie(k, lista[k].motivSarit));
+        a.erori.push_back("Archicad a refuzat pasul de modificare cu Undo (" + Cod(err) + "): operațiile din el nu s-au aplicat");
+    }
+    for (std::size_t k = 0; k < lista.size(); ++k)
+        if (InAfaraPasului(lista[k]) && lista[k].motivSarit.empty()) a.Una(k, false);
+    if (inPlan) plan::Numara(planId, a.facute);
+    Marcheaza(a);
+    jurnal::Scrie("modifica: " + std::to_string(a.facute) + " facute, " + std::to_string(a.erori.size()) + " erori");
+    if (acord == Acord::Chat && a.facute > 0) Anunta(a);
+    rapidjson::StringBuffer b;
+    raspuns::Scriitor w(b);
+    ScrieRaspuns(w, a, acord, planId, inPlan, motivPlan);
+    return std::string(b.GetString(), b.GetSize());
+}
+
+}  // namespace modificari

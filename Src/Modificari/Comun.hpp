@@ -1,0 +1,51 @@
+// What the kinds of "modifica" share: numbers read from a request, names and short forms for the
+// user's sentences, stories, outlines, and Archicad's error codes as advice. Lengths in their
+// sentences are written with raspuns::MetriCuPunct(x, 2) ("%.2f", decimal point) and texts read
+// with raspuns::TextIntreg (the full length, a zero byte included).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "Gazda.hpp"
+
+namespace modificari {
+
+// Archicad's error code as advice for the assistant (a name in use, a locked or hidden layer,
+// Teamwork), or "cod " + the code. The modelling operations word codes as refusals instead
+// (modelare::Cod).
+std::string Cod(GSErrCode cod);
+// The empty text for NoError, else Cod(err).
+std::string Rezultat(GSErrCode err);
+// The member `cheie` when it is a number of any kind, else `implicit`.
+double Num(const rapidjson::Value& v, const char* cheie, double implicit);
+std::string Mic(std::string text);            // A-Z lowered, every other byte kept
+std::string NumeElement(API_ElemTypeID tip);  // "peretele", "ușa", … "elementul"
+std::string Scurt(const API_Guid& g);         // the first eight characters of the GUID and "…"
+// A warning added to those already in `atentie`, after "; ".
+void Adauga(std::string& atentie, const std::string& text);
+// The attribute's name between „ and ”; "?" when Archicad does not give it.
+std::string NumeAtribut(API_AttrTypeID tip, API_AttributeIndex index);  // fir principal
+
+// "etaj" (an integer) or the active story; empty text, or the refusal when the story does not
+// exist.
+std::string Etajul(const rapidjson::Value& v, Int16* etaj);  // fir principal
+
+struct RezumatEtaj {
+    bool exista = false;
+    std::string nume;
+    double inaltime = -1;  // up to the next story; -1 for the highest
+    Int16 primul = 0;
+    Int16 ultimul = 0;
+};
+RezumatEtaj Etaj(Int16 etaj);  // fir principal
+
+// The JSON value as compact text, as the writer gives it.
+std::string Compact(const rapidjson::Value& v);
+
+// "puncte" appended to `colturi`, in metres; empty text, or the refusal.
+std::string Puncte(const rapidjson::Value& v, std::vector<API_Coord>* colturi);
+
+}  // namespace modificari

@@ -1,0 +1,77 @@
+#include "Modificari/Creare.hpp"
+
+#include "Jurnal.hpp"
+#include "Modificari/Comun.hpp"
+#include "Modificari/Tabel.hpp"
+
+namespace modificari {
+
+GSErrCode PoligonInMemo(const std::vector<API_Coord>& colturi, API_Polygon& poligon, API_ElementMemo& memo) {
+    Elibereaza(reinterpret_cast<GSHandle>(memo.coords));
+    Elibereaza(reinterpret_cast<GSHandle>(memo.pends));
+    Elibereaza(reinterpret_cast<GSHandle>(memo.parcs));
+    Elibereaza(reinterpret_cast<GSHandle>(memo.vertexIDs));
+    memo.coords = nullptr;
+    memo.pends = nullptr;
+    memo.parcs = nullptr;
+    memo.vertexIDs = nullptr;
+    auto n = static_cast<Int32>(colturi.size());
+    poligon = API_Polygon{n + 1, 1, 0};
+    memo.coords = BMAllocateTypedHandle<API_Coord>(static_cast<std::size_t>(n) + 2);
+    memo.pends = BMAllocateTypedHandle<Int32>(2);
+    if (memo.coords == nullptr || memo.pends == nullptr) return APIERR_OUTOFMEMORY;
+    for (Int32 i = 0; i < n; ++i) (*memo.coords)[i + 1] = colturi[static_cast<std::size_t>(i)];
+    (*memo.coords)[n + 1] = colturi.front();
+    (*memo.pends)[0] = 0;
+    (*memo.pends)[1] = n + 1;
+    return NoError;
+}
+
+GSErrCode CreeazaDinImplicite(API_ElemTypeID tip, Operatie& rec) {
+    API_Element e{};
+    e.header.type = ElemType(tip);
+    Memo memo;
+    if (GSErrCode err = ACAPI_Element_GetDefaults(&e, &memo.m); err != NoError) return err;
+    e.header.floorInd = rec.etaj;
+    bool simpla = false;
+    GSErrCode err = NoError;
+    if (const Tip* t = CuImplicite(tip); t != nullptr && t->completeaza != nullptr) err = t->completeaza(e, memo.m, rec, simpla);
+    if (err == NoError) {
+        err = ACAPI_Element_Create(&e, &memo.m);
+        if (err != NoError && simpla) {
+            e.slab.modelElemStructureType = API_CompositeStructure;
+            simpla = false;
+            err = ACAPI_Element_Create(&e, &memo.m);
+        }
+    }
+    if (err != NoError) {
+        EroareCreare("modifica.element_nou", err,
+                     "element nou (tip " + std::to_string(tip) + "), etaj " + std::to_string(rec.etaj) + ", colturi " +
+                         std::to_string(rec.contur.size()));
+        return err;
+    }
+    rec.guid = e.header.guid;
+    if (simpla)
+        rec.atentie = "placa are structură simplă (materialul " + NumeAtribut(API_BuildingMaterialID, e.slab.buildingMaterial) +
+                      "), nu compozitul uneltei, ca să aibă grosimea cerută; compozitul îl pui cu operația `compozit`";
+    return NoError;
+}
+
+std::string AplicaDinImplicite(Operatie& rec) { return Rezultat(CreeazaDinImplicite(TipDinImplicite(rec.tip), rec)); }
+
+void Elibereaza(GSHandle h) {
+    if (h != nullptr) BMKillHandle(&h);
+}
+
+void DoarParametrii(API_ElementMemo& m) {
+    API_AddParType** p = m.params;
+    m.params = nullptr;
+    ACAPI_DisposeElemMemoHdls(&m);
+    m.params = p;
+}
+
+void EroareCreare(const char* unde, GSErrCode err, const std::string& mesaj) {
+    jurnal::Eroare(unde, "GSErrCode " + std::to_string(err), mesaj, "");
+}
+
+}  // namespace modificari

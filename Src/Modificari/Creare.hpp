@@ -1,0 +1,39 @@
+// Creation from the tools' defaults: an element of the kind's type is read from its tool's
+// defaults, takes the record's fields (the kind's own Completare, Modificari/Tipuri.hpp) and is
+// created on the record's story; and what the kinds that make elements share for it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Gazda.hpp"
+#include "Modificari/Operatie.hpp"
+
+namespace modificari {
+
+// Archicad's code; on success the new element's GUID is in the record. `tip` is the type of a
+// kind made from its tool's defaults (TipDinImplicite).
+GSErrCode CreeazaDinImplicite(API_ElemTypeID tip, Operatie& rec);  // fir principal
+// The apply step of the kinds made from their tools' defaults.
+std::string AplicaDinImplicite(Operatie& rec);  // fir principal
+
+// The corners as the memo's closed polygon (slot 0 unused); with a side material (slabs and roofs)
+// the edge trims and side materials are made anew.
+GSErrCode PoligonInMemo(const std::vector<API_Coord>& colturi, API_Polygon& poligon, API_ElementMemo& memo);
+
+// A memo released whatever happens.
+struct Memo {
+    API_ElementMemo m{};
+    Memo() = default;
+    Memo(const Memo&) = delete;
+    Memo& operator=(const Memo&) = delete;
+    ~Memo() { ACAPI_DisposeElemMemoHdls(&m); }
+};
+
+void Elibereaza(GSHandle h);  // null is left alone
+// Every memo part but the parameters is dropped, so that only the record's values shape the element.
+void DoarParametrii(API_ElementMemo& m);
+// A refused creation, logged and queued as an error report under `unde`.
+void EroareCreare(const char* unde, GSErrCode err, const std::string& mesaj);
+
+}  // namespace modificari

@@ -1,0 +1,12 @@
+// "grinda": a new beam, made from the Beam tool's defaults.
+#pragma once
+
+#include "Gazda.hpp"
+#include "Modificari/Operatie.hpp"
+
+namespace modificari::grinda {
+
+// The record's fields on an element read from the tool's defaults, before it is created.
+GSErrCode Completeaza(API_Element& e, API_ElementMemo& memo, const Operatie& rec, bool& simpla);  // fir principal
+
+}  // namespace modificari::grinda

@@ -1,0 +1,27 @@
+#include "Modificari/Modelari.hpp"
+
+#include "Modificari/Comun.hpp"
+#include "Modificari/Tabel.hpp"
+
+namespace modificari::modelari {
+
+std::string Pregateste(const rapidjson::Value& operatie, Operatie* rec) {
+    if (!modelare::EOperatie(rec->tip)) return Necunoscut(rec->tip);
+    rec->jsonModelare = Compact(operatie);
+    std::string r = modelare::Pregateste(operatie, &rec->modelare);
+    rec->descriere = rec->modelare.propunere;
+    rec->etaj = rec->modelare.etaj;
+    return r;
+}
+
+std::string Aplica(Operatie& rec) {
+    if (!modelare::EOperatie(rec.tip)) return "operatia " + rec.tip + " nu se poate aplica in aceasta versiune a add-on-ului";
+    rapidjson::Document d;
+    d.Parse(rec.jsonModelare.c_str(), rec.jsonModelare.size());
+    std::string r = modelare::Aplica(d, &rec.modelare);
+    rec.atentie = rec.modelare.nota;
+    if (!rec.modelare.create.empty()) rec.guid = rec.modelare.create.front();
+    return r;
+}
+
+}  // namespace modificari::modelari

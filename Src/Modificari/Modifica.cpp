@@ -1,0 +1,211 @@
+#include "Modificari/Modifica.hpp"
+
+#include <vector>
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+
+#include "Acord.hpp"
+#include "Actiuni.hpp"
+#include "Comenzi/Eroare.hpp"
+#include "Jurnal.hpp"
+#include "Marcaje.hpp"
+#include "Modificari/Aplicare.hpp"
+#include "Modificari/Comun.hpp"
+#include "Modificari/StratSiRenovare.hpp"
+#include "Modificari/Tabel.hpp"
+#include "Plan.hpp"
+#include "Platforma.hpp"
+#include "Raspuns.hpp"
+#include "Setari/Comun.hpp"
+
+namespace modificari {
+
+namespace {
+
+constexpr std::size_t kMaxOperatii = 200;
+
+struct Cerere {
+    rapidjson::Document doc;  // the request, or the payload of the approved proposal
+    std::string propunere;
+    bool chat = false;
+    std::string plan;
+    std::string motiv;
+    std::string cerereaOmului;
+};
+
+Cerere CitesteCererea(const std::string& parametri) {
+    Cerere c;
+    rapidjson::Document p;
+    p.Parse(parametri.c_str(), parametri.size());
+    if (p.HasParseError() || !p.IsObject()) throw comenzi::Eroare("parametri invalizi");
+    c.propunere = raspuns::TextIntreg(p, "propunere");
+    c.chat = raspuns::TextIntreg(p, "acord") == "chat";
+    if (!c.propunere.empty()) {
+        std::string continut;
+        if (!acord::Ia(c.propunere, "modifica", &continut)) throw comenzi::Eroare(acord::NuMaiE(c.propunere));
+        c.doc.Parse(continut.c_str(), continut.size());
+    } else {
+        c.plan = raspuns::TextIntreg(p, "plan");
+        c.motiv = raspuns::TextIntreg(p, "motiv");
+        c.cerereaOmului = raspuns::TextIntreg(p, "cererea_omului");
+        c.doc.Swap(p);
+    }
+    if (c.doc.HasParseError() || !c.doc.IsObject() || !c.doc.HasMember("operatii") || !c.doc["operatii"].IsArray())
+        throw comenzi::Eroare("parametri invalizi: lipseste lista `operatii`");
+    const auto& ops = c.doc["operatii"];
+    if (ops.Empty()) throw comenzi::Eroare("nicio operatie");
+    if (ops.Size() > kMaxOperatii) throw comenzi::Eroare("cel mult " + std::to_string(kMaxOperatii) + " operatii o data");
+    return c;
+}
+
+std::vector<Operatie> Pregateste(const rapidjson::Value& ops) {
+    setari::IncepeLot();
+    std::vector<Operatie> lista;
+    for (rapidjson::SizeType i = 0; i < ops.Size(); ++i) {
+        Operatie rec;
+        std::string motiv = PregatesteTip(ops[i], &rec);
+        if (motiv.empty() && ops[i].IsObject() && (ops[i].HasMember("strat") || ops[i].HasMember("renovare")))
+            motiv = CheiComune(ops[i], &rec);
+        if (!motiv.empty())
+            throw comenzi::Eroare("operatia " + std::to_string(i + 1) + ": " + motiv + "; nu s-a modificat nimic");
+        lista.push_back(std::move(rec));
+    }
+    return lista;
+}
+
+// An approved proposal is applied as the user saw it: an operation that took the active story
+// keeps that story when the "da" comes later.
+std::string Continut(const Cerere& c, const std::vector<Operatie>& lista) {
+    rapidjson::Document d;
+    d.SetObject();
+    auto& a = d.GetAllocator();
+    rapidjson::Value ops;
+    ops.CopyFrom(c.doc["operatii"], a);
+    for (rapidjson::SizeType i = 0; i < ops.Size(); ++i)
+        if (ops[i].IsObject() && !ops[i].HasMember("etaj") && FaceElementeNoi(lista[i].tip))
+            ops[i].AddMember("etaj", rapidjson::Value(static_cast<int>(lista[i].etaj)), a);
+    d.AddMember("operatii", ops, a);
+    d.AddMember("cererea_omului",
+                rapidjson::Value(c.cerereaOmului.c_str(), static_cast<rapidjson::SizeType>(c.cerereaOmului.size()), a), a);
+    return Compact(d);
+}
+
+int Evidentiaza(const std::string& id, const std::vector<Operatie>& lista) {
+    std::string elemente;
+    int n = 0;
+    for (const auto& op : lista) {
+        const API_Guid& g = op.guid != APINULLGuid ? op.guid : op.perete;
+        if (g == APINULLGuid) continue;
+        elemente += std::string(n++ ? "," : "") + "\"" + raspuns::Utf8(GS::Guid(g).ToUniString()) + "\"";
+    }
+    if (n == 0) return 0;
+    std::string cerere =
+        R"({"culoare":"galben_fosforescent","motiv":"propunere Velto: se schimba doar dupa \"da\" in chat","elemente":[)" +
+        elemente + "]}";
+    try {
+        jurnal::Scrie("propunere " + id + ": " + marcaje::Arata(cerere));
+    } catch (const std::exception& e) {
+        jurnal::Scrie("propunere " + id + ": evidentierea n-a mers: " + e.what());
+        return 0;
+    }
+    return n;
+}
+
+std::string Propune(const Cerere& c, const std::vector<Operatie>& lista, const std::string& motivPlan) {
+    std::string id = acord::Tine("modifica", Continut(c, lista));
+    int evidentiate = Evidentiaza(id, lista);
+    rapidjson::StringBuffer b;
+    raspuns::Scriitor w(b);
+    w.StartObject();
+    w.Key("modificat");
+    w.Bool(false);
+    w.Key("propunere");
+    raspuns::Sir(w, id);
+    w.Key("valabila_minute");
+    w.Int(10);
+    w.Key("evidentiate");
+    w.Int(evidentiate);
+    if (!motivPlan.empty()) {
+        w.Key("in_afara_planului");
+        raspuns::Sir(w, motivPlan);
+    }
+    w.Key("schimbari");
+    w.StartArray();
+    for (const auto& op : lista) {
+        w.StartObject();
+        w.Key("tip");
+        raspuns::Sir(w, op.tip);
+        w.Key("descriere");
+        raspuns::Sir(w, op.descriere);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+    return std::string(b.GetString(), b.GetSize());
+}
+
+bool IntreabaOmul(const Cerere& c, const std::vector<Operatie>& lista, const std::string& motivPlan) {
+    std::string mic;
+    if (!c.plan.empty()) mic += "Asta iese din planul aprobat (" + motivPlan + "), de aceea te întreb.\n\n";
+    mic += "AI-ul cere să modifice " + std::to_string(lista.size()) + (lista.size() == 1 ? " lucru" : " lucruri") + " în model";
+    if (!c.motiv.empty()) mic += " (" + platforma::Primii(c.motiv, 200) + ")";
+    mic += ":\n";
+    for (std::size_t i = 0; i < lista.size() && i < 15; ++i) mic += "  " + lista[i].descriere + "\n";
+    if (lista.size() > 15) mic += "  ... și încă " + std::to_string(lista.size() - 15) + "\n";
+    mic += "\nToate se anulează dintr-o dată cu Undo. Proiectul nu se salvează singur.";
+    return actiuni::Intreaba("Modific modelul?", mic, "Modifică");
+}
+
+std::string Refuzat(const Cerere& c, const std::string& motivPlan) {
+    rapidjson::StringBuffer b;
+    raspuns::Scriitor w(b);
+    w.StartObject();
+    w.Key("modificat");
+    w.Bool(false);
+    w.Key("motiv");
+    w.String("omul a refuzat in Archicad");
+    if (!c.plan.empty()) {
+        w.Key("in_afara_planului");
+        raspuns::Sir(w, motivPlan);
+    }
+    w.EndObject();
+    return std::string(b.GetString(), b.GetSize());
+}
+
+bool InPlan(const Cerere& c, const std::vector<Operatie>& lista, std::string* motiv) {
+    if (c.plan.empty()) return false;
+    std::vector<std::string> tipuri;
+    std::vector<Int16> etaje;
+    for (const auto& op : lista) {
+        tipuri.push_back(op.tip == "setare" && op.setare.distructiv ? std::string("sterge") : op.tip);
+        etaje.push_back(op.etaj);
+    }
+    return plan::Acopera(c.plan, tipuri, etaje, motiv);
+}
+
+}  // namespace
+
+std::string Modifica(const std::string& parametri) {
+    Cerere c = CitesteCererea(parametri);
+    std::vector<Operatie> lista = Pregateste(c.doc["operatii"]);
+    std::string motivPlan;
+    bool acoperit = InPlan(c, lista, &motivPlan);
+    std::string n = std::to_string(lista.size());
+    if (!c.propunere.empty()) {
+        jurnal::Scrie("modifica: propunerea " + c.propunere + " aprobata in chat (" + n + " operatii)");
+        return AplicaCererea(lista, Acord::Chat, c.plan, acoperit, motivPlan);
+    }
+    if (acoperit) {
+        jurnal::Scrie("modifica: in planul " + c.plan + ", fara dialog (" + n + " operatii)");
+        return AplicaCererea(lista, Acord::Plan, c.plan, acoperit, motivPlan);
+    }
+    if (c.chat) return Propune(c, lista, motivPlan);
+    if (!IntreabaOmul(c, lista, motivPlan)) {
+        jurnal::Scrie("modifica: refuzat de om");
+        return Refuzat(c, motivPlan);
+    }
+    return AplicaCererea(lista, Acord::Dialog, c.plan, acoperit, motivPlan);
+}
+
+}  // namespace modificari

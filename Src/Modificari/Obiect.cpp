@@ -1,0 +1,75 @@
+#include "Modificari/Obiect.hpp"
+
+#include <cmath>
+
+#include "Modificari/Comun.hpp"
+#include "Modificari/Creare.hpp"
+#include "Raspuns.hpp"
+
+namespace modificari {
+
+GSErrCode CreeazaObiect(Operatie& rec) {
+    API_Element e{};
+    e.header.type = ElemType(rec.tipElement == API_LampID ? API_LampID : API_ObjectID);
+    Memo memo;
+    if (GSErrCode err = ACAPI_Element_GetDefaults(&e, &memo.m); err != NoError) return err;
+    double a = 0, b = 0;
+    Int32 n = 0;
+    API_AddParType** par = nullptr;
+    if (GSErrCode err = ACAPI_LibraryPart_GetParams(rec.piesa, &a, &b, &n, &par); err != NoError) return err;
+    ACAPI_DisposeAddParHdl(&memo.m.params);
+    memo.m.params = par;
+    double w = rec.latime > 0 ? rec.latime : a;
+    double d = rec.adancime > 0 ? rec.adancime : b;
+    bool areA = false, areB = false;
+    for (Int32 i = 0; i < n; ++i) {
+        API_AddParType& p = (*par)[i];
+        if (p.typeID != APIParT_Length) continue;
+        if (!areA && std::string(p.name) == "A")
+            p.value.real = w, areA = true;
+        else if (!areB && std::string(p.name) == "B")
+            p.value.real = d, areB = true;
+    }
+    double t = rec.unghi * M_PI / 180.0;
+    e.object.xRatio = w;
+    e.object.yRatio = d;
+    e.object.angle = t;
+    e.header.floorInd = rec.etaj;
+    e.object.libInd = rec.piesa;
+    if (rec.areNivel) e.object.level = rec.nivel;
+    double u = 0, v = 0;
+    if (rec.ancora == "centru")
+        u = w / 2, v = d / 2;
+    else if (rec.ancora == "spate")
+        u = w / 2, v = d;
+    e.object.pos = API_Coord{rec.x1 - (u * std::cos(t) - v * std::sin(t)), rec.y1 - (u * std::sin(t) + v * std::cos(t))};
+    if (GSErrCode err = ACAPI_Element_Create(&e, &memo.m); err != NoError) {
+        EroareCreare("modifica.obiect_nou", err, "obiect nou, etaj " + std::to_string(rec.etaj));
+        return err;
+    }
+    rec.guid = e.header.guid;
+    double f = std::fmod(std::abs(rec.unghi), 90.0);
+    if ((rec.ancora != "centru" && rec.ancora != "spate") || (f > 0.5 && f < 89.5)) return NoError;
+    API_Box3D box{};
+    if (ACAPI_Element_CalcBounds(&e.header, &box) != NoError) return NoError;
+    API_Coord c{(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2};
+    API_Coord m{rec.x1, rec.y1};
+    if (rec.ancora == "spate") {
+        double sx = box.xMax - box.xMin, sy = box.yMax - box.yMin;
+        m = API_Coord{rec.x1 - 0.5 * sx * std::round(-std::sin(t)), rec.y1 - 0.5 * sy * std::round(std::cos(t))};
+    }
+    API_Coord j{m.x - c.x, m.y - c.y};
+    double l = std::hypot(j.x, j.y);
+    if (l < 0.005) return NoError;
+    API_Element masca{};
+    e.object.pos = API_Coord{e.object.pos.x + j.x, e.object.pos.y + j.y};
+    ACAPI_SetMaskField(masca.object.pos);
+    if (ACAPI_Element_Change(&e, &masca, nullptr, 0, true) == NoError && l > 0.05)
+        rec.atentie =
+            "obiectul nu are originea în colț; l-am mutat cu " + raspuns::MetriCuPunct(l, 2) + " m ca să stea unde s-a cerut";
+    return NoError;
+}
+
+std::string obiect::Aplica(Operatie& rec) { return Rezultat(CreeazaObiect(rec)); }
+
+}  // namespace modificari

@@ -1,0 +1,18 @@
+// "obiect": a new object or lamp from the library, placed by its corner, centre or back.
+#pragma once
+
+#include <string>
+
+#include "Gazda.hpp"
+#include "Modificari/Operatie.hpp"
+
+namespace modificari {
+
+// Archicad's code; on success the new object's GUID is in the record.
+GSErrCode CreeazaObiect(Operatie& rec);  // fir principal
+
+namespace obiect {
+std::string Aplica(Operatie& rec);  // fir principal
+}  // namespace obiect
+
+}  // namespace modificari

@@ -1,0 +1,69 @@
+// The record of one operation of a "modifica" request: what its preparation worked out, read
+// back by its apply step and by the answer.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Gazda.hpp"
+#include "Modelare/Modelare.hpp"
+#include "Setari/Setari.hpp"
+
+namespace modificari {
+
+// One operation of a request, as its preparation worked it out; the apply stage and the answer
+// read it back. Only the fields of its kind carry meaning (the kind's comment says which).
+struct Operatie {
+    std::string tip;                  // the operation's "tip"
+    API_Guid guid{};                  // the element changed, or the first one created
+    Int16 etaj = 0;                   // the story the operation works on
+    bool primul = false;              // "zona": the name changes; "etaj": the story is renamed
+    bool alDoilea = false;            // "zona": the number changes
+    GS::UniString numeZona;           // "zona", "incapere"
+    GS::UniString numarZona;          // "zona", "incapere"
+    API_Property proprietate;         // "proprietate": the definition found and the value to write
+    API_Elem_Head cap{};              // "muta": the moved element's header
+    double dx = 0, dy = 0, dz = 0;    // "muta", metres
+    double unghi = 0;                 // degrees: rotation, slope, direction picked by a click
+    double centruX = 0, centruY = 0;  // "muta": centre of the rotation
+    double x1 = 0, y1 = 0;            // first point
+    double x2 = 0, y2 = 0;            // second point
+    std::vector<API_Coord> contur;    // corners, without the closing repeat
+    double grosime = 0;               // 0: the tool's or the element's own
+    double inaltime = 0;              // 0: unchanged or the tool's
+    bool areNivel = false;            // the level below was given
+    double nivel = 0;
+    API_Guid perete{};   // "usa", "fereastra": the wall that receives the opening
+    double pozitie = 0;  // along the wall, to the opening's middle
+    double latime = 0;   // 0: the default
+    double parapet = 0;
+    bool areParapet = false;
+    API_ElemTypeID tipElement = API_ZombieElemID;
+    std::string descriere;                   // the sentence shown to the user
+    std::string atentie;                     // what the user is told after applying
+    GS::UniString nume;                      // a name as the request spelled it
+    API_AttributeIndex atribut{0};           // the existing attribute found under that name
+    bool areAscuns = false, ascuns = false;  // "strat"
+    bool areBlocat = false, blocat = false;  // "strat"
+    bool creeaza = false;                    // "strat": the layer is to be made
+    bool dedesubt = false;                   // "etaj_nou": below the reference story
+    API_Guid clasa{};                        // "clasificare"
+    Int32 unitate = 0;                       // "unitati": Archicad's length unit
+    bool areUnitate = false;
+    Int16 zecimale = -1;     // "unitati": -1 unchanged
+    Int32 piesa = 0;         // library part to place; 0: the tool's default
+    double adancime = 0;     // "obiect"; 0: the part's own
+    std::string ancora;      // "obiect": "colt", "centru" or "spate"
+    bool clic = false;       // the position is picked by the user after consent
+    bool dinPunct = false;   // "incapere": the outline is traced from the first point
+    std::string motivSarit;  // not empty: not applied, reported as its error
+    std::string jsonSetare;  // "setare": the operation object, compact
+    setari::Op setare;
+    std::string jsonModelare;  // modelling kinds: the operation object, compact
+    modelare::Op modelare;
+    std::string strat;  // the layer new elements go to
+    bool areRenovare = false;
+    Int32 renovare = -1;  // 1 existent, 2 nou, 3 demolat; -1 none
+};
+
+}  // namespace modificari

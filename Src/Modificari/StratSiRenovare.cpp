@@ -1,0 +1,101 @@
+#include "Modificari/StratSiRenovare.hpp"
+
+#include "Modificari/Comun.hpp"
+#include "Modificari/Tabel.hpp"
+#include "Setari/Comun.hpp"
+
+namespace modificari {
+
+std::string CheiComune(const rapidjson::Value& operatie, Operatie* rec) {
+    auto strat = operatie.FindMember("strat");
+    auto renovare = operatie.FindMember("renovare");
+    bool areStrat = strat != operatie.MemberEnd();
+    bool areRenovare = renovare != operatie.MemberEnd();
+    if (!areStrat && !areRenovare) return {};
+    if (!FaceElementeNoi(rec->tip))
+        return "`strat` și `renovare` merg doar pe elementele noi (perete, pereti, usa, fereastra, incapere, placa...)";
+    std::string sufix;
+    if (areStrat) {
+        const auto& v = strat->value;
+        if (!v.IsString() || v.GetStringLength() == 0 || v.GetStringLength() > 120)
+            return "`strat` e numele stratului (cel mult 120 de caractere)";
+        std::string nume(v.GetString(), v.GetStringLength());
+        for (unsigned char c : nume)
+            if (c < 32) return "`strat` are caractere de control";
+        rec->strat = nume;
+        sufix = "strat „" + nume + "”";
+    }
+    if (areRenovare) {
+        std::string r =
+            renovare->value.IsString() ? std::string(renovare->value.GetString(), renovare->value.GetStringLength()) : "";
+        if (r == "existent")
+            rec->renovare = API_ExistingStatus;
+        else if (r == "nou")
+            rec->renovare = API_NewStatus;
+        else if (r == "demolat")
+            rec->renovare = API_DemolishedStatus;
+        else
+            return "`renovare` e existent, nou sau demolat";
+        rec->areRenovare = true;
+        sufix += (sufix.empty() ? "" : ", ") + r;
+    }
+    rec->descriere += " (" + sufix + ")";
+    return {};
+}
+
+void PuneStratSiRenovare(Operatie& rec) {
+    if (rec.strat.empty() && !rec.areRenovare) return;
+    std::vector<API_Guid> elemente = rec.modelare.create;
+    if (elemente.empty() && rec.guid != APINULLGuid) elemente.push_back(rec.guid);
+    if (elemente.empty()) return;
+    bool areStrat = false;
+    API_AttributeIndex strat{0};
+    if (!rec.strat.empty()) {
+        API_Attribute gasit{};
+        if (setari::AtributDupaNume(API_LayerID, rec.strat, gasit)) {
+            strat = gasit.header.index;
+            areStrat = true;
+        } else {
+            API_Attribute nou{};
+            nou.header.typeID = API_LayerID;
+            GS::UniString nume(rec.strat);
+            nou.header.uniStringNamePtr = &nume;
+            nou.layer.conClassId = 1;
+            if (ACAPI_Attribute_Create(&nou, nullptr) == NoError) {
+                strat = nou.header.index;
+                areStrat = true;
+            } else {
+                Adauga(rec.atentie, "stratul „" + rec.strat + "” nu s-a putut face: elementele au rămas pe stratul uneltei");
+            }
+        }
+    }
+    int esecuri = 0;
+    GSErrCode ultimul = NoError;
+    for (const API_Guid& g : elemente) {
+        API_Element e{};
+        e.header.guid = g;
+        GSErrCode err = ACAPI_Element_Get(&e);
+        if (err == NoError) {
+            API_Element masca{};
+            if (areStrat) {
+                e.header.layer = strat;
+                ACAPI_SetMaskField(masca.header.layer);
+            }
+            if (rec.areRenovare) {
+                e.header.renovationStatus = static_cast<API_RenovationStatusType>(rec.renovare);
+                ACAPI_SetMaskField(masca.header.renovationStatus);
+            }
+            if (!areStrat && !rec.areRenovare) continue;
+            err = ACAPI_Element_Change(&e, &masca, nullptr, 0, true);
+        }
+        if (err != NoError) {
+            ++esecuri;
+            ultimul = err;
+        }
+    }
+    if (esecuri > 0)
+        Adauga(rec.atentie, std::to_string(esecuri) + " din " + std::to_string(elemente.size()) +
+                                " elemente noi n-au primit stratul / statutul (cod " + std::to_string(ultimul) + ")");
+}
+
+}  // namespace modificari

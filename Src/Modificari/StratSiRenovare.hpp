@@ -1,0 +1,19 @@
+// The keys every kind that makes new elements may carry: "strat" (the layer the new elements go
+// to, made when missing) and "renovare" (their renovation status).
+#pragma once
+
+#include <string>
+
+#include <rapidjson/document.h>
+
+#include "Modificari/Operatie.hpp"
+
+namespace modificari {
+
+// Checks "strat" and "renovare" after the kind accepted the operation; empty text, or the refusal.
+std::string CheiComune(const rapidjson::Value& operatie, Operatie* rec);  // fir principal
+// Puts the new elements of an applied record on its "strat" layer (made when missing) and gives
+// them its "renovare" status; what does not take goes into the warning.
+void PuneStratSiRenovare(Operatie& rec);  // fir principal
+
+}  // namespace modificari

@@ -1,0 +1,168 @@
+#include "Modificari/Tabel.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "Modificari/Clasificare.hpp"
+#include "Modificari/Creare.hpp"
+#include "Modificari/Modelari.hpp"
+#include "Modificari/Muta.hpp"
+#include "Modificari/Perete.hpp"
+#include "Modificari/Placa.hpp"
+#include "Modificari/Proprietate.hpp"
+#include "Modificari/Acoperis.hpp"
+#include "Modificari/Grinda.hpp"
+#include "Modificari/Incapere.hpp"
+#include "Modificari/Invelitoare.hpp"
+#include "Modificari/Obiect.hpp"
+#include "Modificari/Scara.hpp"
+#include "Modificari/Setare.hpp"
+#include "Modificari/Stalp.hpp"
+#include "Modificari/Sterge.hpp"
+#include "Modificari/Unitati.hpp"
+#include "Modificari/Usi.hpp"
+#include "Modificari/Zona.hpp"
+
+namespace modificari {
+
+// One row per kind (one line each), in this order. A kind without a prepare step is refused as
+// unknown; one without an apply step is reported as not applied by this version.
+// clang-format off
+registru::Tabel<Tip> Tipuri(std::vector<Tip>{
+    // the pipeline's own kinds
+    {.nume = "perete", .fraza = "pereți noi", .aplica = perete::Aplica, .noi = true, .inMesaj = 1},
+    {.nume = "usa", .fraza = "uși noi", .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_DoorID, .completeaza = usi::Completeaza, .inMesaj = 2},
+    {.nume = "fereastra", .fraza = "ferestre noi", .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_WindowID, .completeaza = usi::Completeaza, .inMesaj = 3},
+    {.nume = "stalp", .fraza = "stâlpi noi", .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_ColumnID, .completeaza = stalp::Completeaza, .inMesaj = 5},
+    {.nume = "scara", .fraza = "scări noi", .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_StairID, .completeaza = scara::Completeaza, .inMesaj = 6},
+    {.nume = "placa", .fraza = "plăci noi", .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_SlabID, .completeaza = placa::Completeaza, .inMesaj = 7},
+    {.nume = "incapere", .fraza = "încăperi (zone) noi", .aplica = incapere::Aplica, .noi = true, .inMesaj = 8},
+    {.nume = "zona", .fraza = "numele și numărul încăperilor", .pregatesteElement = zona::Pregateste, .aplica = zona::Aplica, .inMesaj = 9},
+    {.nume = "proprietate", .fraza = "proprietăți ale elementelor", .pregatesteElement = proprietate::Pregateste, .aplica = proprietate::Aplica, .inMesaj = 10},
+    {.nume = "muta", .fraza = "mutarea și rotirea elementelor", .pregatesteElement = muta::Pregateste, .aplica = muta::Aplica, .inMesaj = 11},
+    {.nume = "dimensiuni", .fraza = "grosimi și înălțimi", .inMesaj = 12},
+    {.nume = "etaj", .fraza = "numele și înălțimea etajelor"},
+    {.nume = "etaj_nou", .fraza = "etaje noi"},
+    {.nume = "strat", .fraza = "straturi (noi, ascunse, blocate)"},
+    {.nume = "combinatie_straturi", .fraza = "combinația de straturi activă"},
+    {.nume = "hasura_implicita", .fraza = "hașura implicită a uneltei Fill"},
+    {.nume = "hasura", .fraza = "hașura elementelor"},
+    {.nume = "material", .fraza = "materialul de construcție al elementelor"},
+    {.nume = "compozit", .fraza = "compozitul pereților și plăcilor"},
+    {.nume = "clasificare", .fraza = "clasificarea elementelor", .pregatesteElement = clasificare::Pregateste, .aplica = clasificare::Aplica},
+    {.nume = "unitati", .fraza = "unitățile de lucru", .pregateste = unitati::Pregateste, .aplica = unitati::Aplica},
+    {.nume = "grinda", .fraza = "grinzi noi", .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_BeamID, .completeaza = grinda::Completeaza},
+    {.nume = "acoperis", .fraza = "acoperișuri noi", .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_RoofID, .completeaza = acoperis::Completeaza},
+    {.nume = "invelitoare", .fraza = "învelitori (bolți) noi", .aplica = invelitoare::Aplica, .noi = true},
+    {.nume = "georeferentiere", .fraza = "georeferențierea proiectului (Survey Point)"},
+    {.nume = "obiect", .fraza = "obiecte noi din bibliotecă (mobilier, echipamente, lămpi)", .aplica = obiect::Aplica, .noi = true, .inMesaj = 4},
+    // the settings domains
+    {.nume = "setare", .fraza = "setările proiectului (etaje, straturi, combinații, unități, Project Info, locație, implicite)", .pregateste = setare::Pregateste, .aplica = setare::Aplica},
+    // the modelling operations, in the order of modelare::Intrari
+    {.nume = "pereti", .fraza = "pereți noi pe contur sau pe axe", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "gol_placa", .fraza = "goluri în plăci", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "acoperis_pante", .fraza = "acoperișuri în ape", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "copiaza", .fraza = "copii (și pe alte etaje)", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "multiplica", .fraza = "multiplicări", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "oglindeste", .fraza = "oglindiri", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "roteste", .fraza = "rotiri", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "scara_forma", .fraza = "scări (drepte, în L, în U)", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "scara_spirala", .fraza = "scări elicoidale", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "balustrada", .fraza = "balustrade", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "cota", .fraza = "lanțuri de cote", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "cota_grosime", .fraza = "cote pe grosimea pereților", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "cota_nivel", .fraza = "cote de nivel", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "text", .fraza = "texte", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "eticheta", .fraza = "etichete", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "sectiune", .fraza = "secțiuni", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "fatada", .fraza = "fațade", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "fatade", .fraza = "fațade", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "teren", .fraza = "terenul (din punctele topo)", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "perete_cortina", .fraza = "pereți-cortină", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "muta_perete", .fraza = "mutarea pereților (și a celor legați de ei)", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "uneste_incaperi", .fraza = "unirea încăperilor (scoate pereții dintre ele)", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "desparte_incapere", .fraza = "despărțirea încăperilor", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "reface_incaperi", .fraza = "refacerea încăperilor după pereți", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "cartus", .fraza = "mastere cu cartușul RO", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "plansa", .fraza = "planșe noi în Layout Book", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "desen", .fraza = "desene puse pe planșe", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "cotare_plan", .fraza = "cotarea planurilor (lanțuri exterioare și interioare, încăperi, cote de nivel)", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "cotare_vedere", .fraza = "cote de nivel pe secțiuni și fațade", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "acoperis_modifica", .fraza = "schimbări la acoperișuri (pante, frontoane, streașini)", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "vedere_noua", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "umplere", .fraza = "suprafețe hașurate noi (Fill)", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "foaie_lucru", .fraza = "foi de lucru noi și desenul din ele (linii, texte, axe)", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    {.nume = "axe", .fraza = "axe (linie de ax, bulină, etichetă)", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
+    // never covered by a plan: a deletion is always asked for
+    {.nume = "sterge", .fraza = "ștergeri", .pregatesteElement = sterge::Pregateste, .aplica = sterge::Aplica, .inMesaj = 13},
+});
+// clang-format on
+
+const Tip* Gaseste(const std::string& tip) { return Tipuri.Gaseste(tip); }
+
+bool PeElement(const std::string& tip) {
+    const Tip* t = Gaseste(tip);
+    return t != nullptr && t->pregatesteElement != nullptr;
+}
+
+bool FaceElementeNoi(const std::string& tip) {
+    const Tip* t = Gaseste(tip);
+    return t != nullptr && t->noi;
+}
+
+API_ElemTypeID TipDinImplicite(const std::string& tip) {
+    const Tip* t = Gaseste(tip);
+    return t != nullptr ? t->dinImplicite : API_ZombieElemID;
+}
+
+const Tip* CuImplicite(API_ElemTypeID tip) {
+    if (tip == API_ZombieElemID) return nullptr;
+    for (const Tip* t : Tipuri.Toate())
+        if (t->dinImplicite == tip) return t;
+    return nullptr;
+}
+
+std::string Necunoscut(const std::string& tip) {
+    std::vector<const Tip*> numite;
+    for (const Tip* t : Tipuri.Toate())
+        if (t->inMesaj > 0) numite.push_back(t);
+    std::stable_sort(numite.begin(), numite.end(), [](const Tip* a, const Tip* b) { return a->inMesaj < b->inMesaj; });
+    std::string lista;
+    for (const Tip* t : numite) lista += (lista.empty() ? "" : ", ") + std::string(t->nume);
+    return "operație necunoscută: " + tip + " (merg: " + lista + ")";
+}
+
+namespace {
+
+// The element named by "guid", read for the prepare step of a kind that works on it.
+std::string PeUnElement(const rapidjson::Value& op, const Tip& tip, Operatie* rec) {
+    auto g = op.FindMember("guid");
+    if (g == op.MemberEnd() || !g->value.IsString()) return "operația " + rec->tip + " cere `guid`-ul elementului";
+    std::string text(g->value.GetString(), g->value.GetStringLength());
+    rec->guid = GS::Guid(text.c_str()).ToAPIGuid();
+    API_Element e{};
+    e.header.guid = rec->guid;
+    if (ACAPI_Element_Get(&e) != NoError) return "elementul " + text + " nu mai e în model";
+    rec->etaj = e.header.floorInd;
+    return tip.pregatesteElement(op, e, rec);
+}
+
+}  // namespace
+
+std::string PregatesteTip(const rapidjson::Value& operatie, Operatie* rec) {
+    if (!operatie.IsObject() || !operatie.HasMember("tip") || !operatie["tip"].IsString()) return "operație fără `tip`";
+    rec->tip.assign(operatie["tip"].GetString(), operatie["tip"].GetStringLength());
+    const Tip* t = Gaseste(rec->tip);
+    if (t != nullptr && t->pregatesteElement != nullptr) return PeUnElement(operatie, *t, rec);
+    if (t != nullptr && t->pregateste != nullptr) return t->pregateste(operatie, rec);
+    return Necunoscut(rec->tip);
+}
+
+std::string Aplica(Operatie& rec) {
+    const Tip* t = Gaseste(rec.tip);
+    if (t == nullptr || t->aplica == nullptr)
+        return "operatia " + rec.tip + " nu se poate aplica in aceasta versiune a add-on-ului";
+    return t->aplica(rec);
+}
+
+}  // namespace modificari

@@ -1,0 +1,62 @@
+// The kinds of "modifica": one row per "tip", with all that is known about it. Every list of kinds
+// (the unknown-kind message, a plan's kinds and their phrases, the kinds on one existing element,
+// the kinds that make new elements, creation from the tools' defaults) is read from this table;
+// a kind's steps live in the file named after it (`Modificari/Sterge.cpp` for "sterge").
+#pragma once
+
+#include <string>
+
+#include <rapidjson/document.h>
+
+#include "Gazda.hpp"
+#include "Modificari/Operatie.hpp"
+#include "Registru.hpp"
+
+namespace modificari {
+
+// A kind's prepare step: empty text, or the refusal for the assistant. Nothing in the model changes.
+using Pregatire = std::string (*)(const rapidjson::Value& operatie, Operatie* rec);
+// The prepare step of a kind that works on one existing element, handed the element named by "guid".
+using PregatireElement = std::string (*)(const rapidjson::Value& operatie, const API_Element& element, Operatie* rec);
+// A kind's apply step: empty text, or the failure for the assistant.
+using Aplicare = std::string (*)(Operatie& rec);
+// Fills an element of the kind's type, read from its tool's defaults, from the record before it
+// is created; `simpla` is set when a composite was traded for a basic structure to get the
+// asked thickness.
+using Completare = GSErrCode (*)(API_Element& element, API_ElementMemo& memo, const Operatie& rec, bool& simpla);
+
+struct Tip {
+    const char* nume;                                // the operation's "tip", byte for byte
+    const char* fraza = nullptr;                     // the kind as a plan names it to the user; null: its own name
+    Pregatire pregateste = nullptr;                  // null (and no element step): refused as unknown
+    PregatireElement pregatesteElement = nullptr;    // set only for the kinds on one existing element
+    Aplicare aplica = nullptr;                       // null: not applied by this version
+    bool noi = false;                                // makes new elements: takes "strat" and "renovare"
+    API_ElemTypeID dinImplicite = API_ZombieElemID;  // made from this tool's defaults
+    Completare completeaza = nullptr;                // with dinImplicite: the kind's own fields
+    int inMesaj = 0;  // its place in the list of the unknown-kind message, from 1; 0: not named there
+};
+
+// Every kind, in its fixed order: the pipeline's own, "setare", the modelling operations, "sterge".
+extern registru::Tabel<Tip> Tipuri;
+
+// Tests only: while it lives, a kind looked up before the table's own.
+using TipDeProba = registru::DeProba<Tip, Tipuri>;
+
+const Tip* Gaseste(const std::string& tip);              // null for a kind no row names
+bool PeElement(const std::string& tip);                  // works on one existing element ("guid")
+bool FaceElementeNoi(const std::string& tip);            // only these take "strat" and "renovare"
+API_ElemTypeID TipDinImplicite(const std::string& tip);  // API_ZombieElemID: not made from defaults
+// The row of the kind made from the defaults of the tool of `tip`; null when none is.
+const Tip* CuImplicite(API_ElemTypeID tip);
+// The refusal of a kind that is not prepared: "operație necunoscută: " + tip + the kinds that work.
+std::string Necunoscut(const std::string& tip);
+
+// Prepares one entry of "operatii" into `rec` by its kind's row: empty text, or the refusal.
+// Nothing changes in the model.
+std::string PregatesteTip(const rapidjson::Value& operatie, Operatie* rec);  // fir principal
+// Applies one prepared record by its kind's row: empty text, or the failure for the assistant.
+// Runs inside the request's undoable command (or right after it for the records marked so).
+std::string Aplica(Operatie& rec);  // fir principal
+
+}  // namespace modificari

@@ -1,0 +1,51 @@
+#include "Modificari/Zona.hpp"
+
+#include <algorithm>
+
+#include "Modificari/Comun.hpp"
+#include "Raspuns.hpp"
+
+namespace modificari::zona {
+
+std::string Pregateste(const rapidjson::Value& op, const API_Element& e, Operatie* rec) {
+    if (e.header.type.typeID != API_ZoneID) return "elementul nu e o zonă (încăpere)";
+    std::string fraza =
+        "Zona " + raspuns::Utf8(GS::UniString(e.zone.roomNoStr)) + " „" + raspuns::Utf8(GS::UniString(e.zone.roomName)) + "”:";
+    auto nume = op.FindMember("nume");
+    if (nume != op.MemberEnd() && nume->value.IsString()) {
+        rec->primul = true;
+        rec->numeZona = GS::UniString(std::string(nume->value.GetString(), nume->value.GetStringLength()));
+        if (rec->numeZona.GetLength() > 255) return "numele e prea lung";
+        fraza += " nume → „" + raspuns::Utf8(rec->numeZona) + "”";
+    }
+    auto numar = op.FindMember("numar");
+    if (numar != op.MemberEnd() && numar->value.IsString()) {
+        rec->alDoilea = true;
+        rec->numarZona = GS::UniString(std::string(numar->value.GetString(), numar->value.GetStringLength()));
+        if (rec->numarZona.GetLength() > 31) return "numărul e prea lung";
+        fraza += " număr → „" + raspuns::Utf8(rec->numarZona) + "”";
+    }
+    if (!rec->primul && !rec->alDoilea) return "la zonă dai `nume` și/sau `numar`";
+    rec->descriere = fraza;
+    return {};
+}
+
+std::string Aplica(Operatie& rec) {
+    API_Element e{};
+    e.header.guid = rec.guid;
+    if (GSErrCode err = ACAPI_Element_Get(&e); err != NoError) return Cod(err);
+    API_Element masca{};
+    if (rec.primul) {
+        GS::ucsncpy(e.zone.roomName, rec.numeZona.ToUStr(), 255);
+        e.zone.roomName[std::min<std::size_t>(rec.numeZona.GetLength(), 255)] = 0;
+        ACAPI_SetMaskField(masca.zone.roomName);
+    }
+    if (rec.alDoilea) {
+        GS::ucsncpy(e.zone.roomNoStr, rec.numarZona.ToUStr(), 31);
+        e.zone.roomNoStr[std::min<std::size_t>(rec.numarZona.GetLength(), 31)] = 0;
+        ACAPI_SetMaskField(masca.zone.roomNoStr);
+    }
+    return Rezultat(ACAPI_Element_Change(&e, &masca, nullptr, 0, true));
+}
+
+}  // namespace modificari::zona
