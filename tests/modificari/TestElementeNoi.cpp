@@ -471,6 +471,23 @@ TEST_F(ElementeNoi, ProfilulBoltii) {
     EXPECT_DOUBLE_EQ((*f.parcs)[0].arcAngle, -3.490658503988659);
 }
 
+// Memory running out while the vault's profile is made: nothing is created and nothing leaks.
+TEST_F(ElementeNoi, ProfilulFaraMemorie) {
+    auto rec = Pregatit(R"({"tip":"invelitoare","x1":0,"y1":0,"x2":12,"y2":0})");
+    for (int a = 1; a <= 4; ++a) {
+        GSErrCode err = NoError;
+        ACAPI_CallUndoableCommand(GS::UniString("proba"), [&] {
+            gazda::control::EsueazaAlocarea(a);
+            err = modificari::CreeazaInvelitoare(rec);
+            return NoError;
+        });
+        gazda::control::EsueazaAlocarea(0);
+        EXPECT_EQ(err, APIERR_OUTOFMEMORY) << a;
+        EXPECT_TRUE(gazda::control::Elemente(API_ShellID).empty()) << a;
+        EXPECT_EQ(gazda::control::BlocuriVii(), 0u) << a;
+    }
+}
+
 // A door whose part gives no sizes keeps the tool's, unless the operation gives its own.
 TEST_F(ElementeNoi, UsaFaraMarimiIaMarimileUneltei) {
     std::vector<modificari::Operatie> lista = {
