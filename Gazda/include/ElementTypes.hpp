@@ -165,6 +165,12 @@ struct API_ObjectType {
 };
 using API_LampType = API_ObjectType;
 
+// A material that overrides an element's own on some of its faces: used only when `hasValue`.
+struct API_OverriddenAttribute {
+    API_AttributeIndex attributeIndex;
+    bool hasValue;
+};
+
 struct API_SlabType {
     API_Elem_Head head;
     double thickness;
@@ -173,6 +179,7 @@ struct API_SlabType {
     API_AttributeIndex buildingMaterial;
     API_AttributeIndex composite;
     API_Polygon poly;
+    API_OverriddenAttribute sideMat;  // the edges' own material
 };
 
 enum API_RoofClassID : Int32 { API_PlaneRoofID = 0, API_PolyRoofID = 1 };
@@ -191,6 +198,7 @@ struct API_RoofType {
     API_Coord baseLineBeg;
     API_Coord baseLineEnd;
     Int32 posSign;
+    API_OverriddenAttribute sideMat;  // the edges' own material
 };
 
 struct API_ShellType {
@@ -199,6 +207,13 @@ struct API_ShellType {
     API_AttributeIndex buildingMaterial;
     API_AttributeIndex composite;
     double thickness;
+    // an extruded shell: the profile (memo shell shape, drawn in its own plane, counts here) swept
+    // from begC along extrusionVector; the end planes tilted from the sweep by these angles (rad)
+    API_Polygon shapePoly;
+    double begPlaneTilt;
+    double endPlaneTilt;
+    API_Coord3D begC;
+    API_Coord3D extrusionVector;
 };
 
 struct API_ZoneType {
@@ -364,6 +379,24 @@ struct API_StairPolylineData {
     API_PolyArc** parcs;
 };
 
+// One edge of a slab or roof: how its side face is cut (0: vertical) and at what angle.
+struct API_EdgeTrim {
+    Int32 sideType;
+    double sideAngle;
+};
+
+// The profile of an extruded shell: a polygon in the memo's own handles, plus one flag byte per
+// coordinate (1: the edge from it is part of the body).
+struct API_ShellShapeData {
+    API_Coord** coords;
+    Int32** pends;
+    API_PolyArc** parcs;
+    UInt8** bodyFlags;
+};
+
+// The kind of each edge of a single-plane roof (0: undefined; the host picks).
+enum API_RoofEdgeTypeID : Int32 { APIEdgeTrim_Undefined = 0 };
+
 struct API_ElementMemo {
     API_Coord** coords;
     Int32** pends;
@@ -375,9 +408,17 @@ struct API_ElementMemo {
     API_StairPolylineData stairBaseLine;
     API_StairPolylineData stairWalkingLine;
     GS::UniString* textContent;
+    API_EdgeTrim** edgeTrims;                 // slabs and roofs: one per coordinate slot
+    API_OverriddenAttribute* sideMaterials;   // slabs and roofs: pointer block, one per coordinate slot
+    Int32** roofEdgeTypes;                    // single-plane roof: one per coordinate slot
+    API_ShellShapeData shellShape;            // extruded shell: its profile
 };
 
 constexpr UInt64 APIMemoMask_Polygon = 1ULL << 0;
+constexpr UInt64 APIMemoMask_EdgeTrims = 1ULL << 3;
+constexpr UInt64 APIMemoMask_ShellShape = 1ULL << 15;
+constexpr UInt64 APIMemoMask_RoofEdgeTypes = 1ULL << 16;
+constexpr UInt64 APIMemoMask_SideMaterials = 1ULL << 32;
 constexpr UInt64 APIMemoMask_AddPars = 1ULL << 2;
 constexpr UInt64 APIMemoMask_TextContent = 1ULL << 7;
 constexpr UInt64 APIMemoMask_StairBaseLine = 1ULL << 10;

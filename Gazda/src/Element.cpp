@@ -373,7 +373,10 @@ GSErrCode ACAPI_Element_GetMemo(const API_Guid& guid, API_ElementMemo* memo, UIn
     auto lipsa = [&](const void* p) {
         if (p == nullptr) err = APIERR_OUTOFMEMORY;
     };
-    if ((mask & APIMemoMask_Polygon) && !e->coords.empty()) {
+    // A shell keeps its profile where other elements keep their polygon; it is handed out as the
+    // shell shape.
+    bool coaja = e->Tip() == API_ShellID;
+    if ((mask & APIMemoMask_Polygon) && !e->coords.empty() && !coaja) {
         lipsa(memo->coords = Bloc(e->coords));
         lipsa(memo->pends = Bloc(e->pends));
         lipsa(memo->parcs = Bloc(e->arce));
@@ -400,6 +403,22 @@ GSErrCode ACAPI_Element_GetMemo(const API_Guid& guid, API_ElementMemo* memo, UIn
         if (Liniile(e->liniaBazei, memo->stairBaseLine) != NoError) err = APIERR_OUTOFMEMORY;
     }
     if ((mask & APIMemoMask_TextContent) && e->text) memo->textContent = new GS::UniString(*e->text);
+    if ((mask & APIMemoMask_ShellShape) && coaja && !e->coords.empty()) {
+        API_ShellShapeData& f = memo->shellShape;
+        lipsa(f.coords = Bloc(e->coords));
+        lipsa(f.pends = Bloc(e->pends));
+        lipsa(f.parcs = Bloc(e->arce));
+        lipsa(f.bodyFlags = Bloc(e->steaguriForma));
+    }
+    if ((mask & APIMemoMask_RoofEdgeTypes) && !e->tipuriMargini.empty()) lipsa(memo->roofEdgeTypes = Bloc(e->tipuriMargini));
+    if ((mask & APIMemoMask_EdgeTrims) && !e->taieturi.empty()) lipsa(memo->edgeTrims = Bloc(e->taieturi));
+    if ((mask & APIMemoMask_SideMaterials) && !e->materialeLaterale.empty()) {
+        std::size_t n = e->materialeLaterale.size();
+        memo->sideMaterials = reinterpret_cast<API_OverriddenAttribute*>(
+            BMAllocatePtr(static_cast<Int32>(n * sizeof(API_OverriddenAttribute)), ALLOCATE_CLEAR, 0));
+        lipsa(memo->sideMaterials);
+        if (memo->sideMaterials != nullptr) std::memcpy(memo->sideMaterials, e->materialeLaterale.data(), n * sizeof(API_OverriddenAttribute));
+    }
     if (err != NoError) ACAPI_DisposeElemMemoHdls(memo);
     return err;
 }
@@ -422,6 +441,14 @@ GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo) {
     ElibereazaLinia(memo->stairBaseLine);
     ElibereazaLinia(memo->stairWalkingLine);
     delete memo->textContent;
+    Elibereaza(memo->edgeTrims);
+    p = reinterpret_cast<GSPtr>(memo->sideMaterials);
+    BMKillPtr(&p);
+    Elibereaza(memo->roofEdgeTypes);
+    Elibereaza(memo->shellShape.coords);
+    Elibereaza(memo->shellShape.pends);
+    Elibereaza(memo->shellShape.parcs);
+    Elibereaza(memo->shellShape.bodyFlags);
     *memo = API_ElementMemo{};
     return NoError;
 }

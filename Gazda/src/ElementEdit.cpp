@@ -98,6 +98,35 @@ bool DinMemo(const API_ElementMemo& m, UInt64 masca, Element& e) {
         for (std::size_t i = 0; i < n; ++i) e.segmente.push_back(m.beamSegments[i].assemblySegmentData);
     }
     if ((masca & APIMemoMask_StairBaseLine) && m.stairBaseLine.coords != nullptr) e.liniaBazei = DinBloc(m.stairBaseLine.coords);
+    if ((masca & APIMemoMask_ShellShape) && e.Tip() == API_ShellID && m.shellShape.coords != nullptr) {
+        e.coords = DinBloc(m.shellShape.coords);
+        e.pends = DinBloc(m.shellShape.pends);
+        e.arce = DinBloc(m.shellShape.parcs);
+        e.steaguriForma = DinBloc(m.shellShape.bodyFlags);
+        const API_Polygon& p = e.rec.shell.shapePoly;
+        // The counts must describe the handles: every coordinate slot, contour end and arc there.
+        if (static_cast<Int32>(e.coords.size()) < p.nCoords + 1 || static_cast<Int32>(e.pends.size()) < p.nSubPolys + 1 ||
+            static_cast<Int32>(e.arce.size()) < p.nArcs || static_cast<Int32>(e.steaguriForma.size()) < p.nCoords + 1)
+            return false;
+        e.coords.resize(static_cast<std::size_t>(p.nCoords) + 1);
+    }
+    // Per-edge parts of slabs and roofs: one entry per coordinate slot of the polygon.
+    const API_Polygon* poligon = Poligonul(e.rec);
+    auto destule = [&](std::size_t n) { return poligon == nullptr || static_cast<Int32>(n) >= poligon->nCoords + 1; };
+    if ((masca & APIMemoMask_RoofEdgeTypes) && m.roofEdgeTypes != nullptr) {
+        e.tipuriMargini = DinBloc(m.roofEdgeTypes);
+        if (!destule(e.tipuriMargini.size())) return false;
+    }
+    if ((masca & APIMemoMask_EdgeTrims) && m.edgeTrims != nullptr) {
+        e.taieturi = DinBloc(m.edgeTrims);
+        if (!destule(e.taieturi.size())) return false;
+    }
+    if ((masca & APIMemoMask_SideMaterials) && m.sideMaterials != nullptr) {
+        std::size_t n = static_cast<std::size_t>(BMGetPtrSize(reinterpret_cast<GSPtr>(m.sideMaterials))) /
+                        sizeof(API_OverriddenAttribute);
+        e.materialeLaterale.assign(m.sideMaterials, m.sideMaterials + n);
+        if (!destule(n)) return false;
+    }
     return true;
 }
 

@@ -44,6 +44,10 @@ struct Element {
     std::vector<API_AssemblySegmentData> segmente;
     std::vector<API_Coord> liniePas;    // stair walking line, from entry 1
     std::vector<API_Coord> liniaBazei;  // stair base line, from entry 1
+    std::vector<UInt8> steaguriForma;   // shell: the profile's flag bytes (the profile is the polygon above)
+    std::vector<Int32> tipuriMargini;   // single-plane roof: edge types, one per coordinate slot
+    std::vector<API_EdgeTrim> taieturi;                         // slab, roof: edge trims
+    std::vector<API_OverriddenAttribute> materialeLaterale;    // slab, roof: side materials
     std::optional<API_Box3D> cutie;
     std::map<std::string, double> cantitati;  // values set by hand, by field name
     std::optional<std::vector<API_CompositeQuantity>> compozite;

@@ -34,7 +34,7 @@ using rapidjson::Value;
 
 namespace {
 
-enum class Fel { Real, Int32, Int16, Bool, Coord, Guid, Atribut, Text256, Text32, Poligon };
+enum class Fel { Real, Int32, Int16, Bool, Coord, Guid, Atribut, Text256, Text32, Poligon, Coord3D };
 
 struct Camp {
     const char* nume;
@@ -79,10 +79,12 @@ const std::vector<TipElement>& Tipuri() {
           CAMP(slab, buildingMaterial, Atribut), CAMP(slab, composite, Atribut), CAMP(slab, poly, Poligon)}},
         {"roof", API_RoofID,
          {CAMP(roof, roofClass, Int32), CAMP(roof, level, Real), CAMP(roof, slope, Real), CAMP(roof, thickness, Real), CAMP(roof, modelElemStructureType, Int32),
-          CAMP(roof, buildingMaterial, Atribut), CAMP(roof, composite, Atribut), CAMP(roof, poly, Poligon)}},
+          CAMP(roof, buildingMaterial, Atribut), CAMP(roof, composite, Atribut), CAMP(roof, poly, Poligon),
+          CAMP(roof, baseLineBeg, Coord), CAMP(roof, baseLineEnd, Coord), CAMP(roof, posSign, Int32)}},
         {"shell", API_ShellID,
          {CAMP(shell, modelElemStructureType, Int32), CAMP(shell, buildingMaterial, Atribut), CAMP(shell, composite, Atribut),
-          CAMP(shell, thickness, Real)}},
+          CAMP(shell, thickness, Real), CAMP(shell, shapePoly, Poligon), CAMP(shell, begPlaneTilt, Real),
+          CAMP(shell, endPlaneTilt, Real), CAMP(shell, begC, Coord3D), CAMP(shell, extrusionVector, Coord3D)}},
         {"zone", API_ZoneID,
          {CAMP(zone, roomName, Text256), CAMP(zone, roomNoStr, Text32), CAMP(zone, manual, Bool), CAMP(zone, catInd, Atribut),
           CAMP(zone, pos, Coord), CAMP(zone, refPos, Coord), CAMP(zone, roomHeight, Real), CAMP(zone, roomBaseLev, Real),
@@ -164,6 +166,11 @@ void CitesteCamp(API_Element& e, const Camp& c, const Value& v) {
         case Fel::Int16: La<Int16>(e, c.loc) = static_cast<Int16>(v.IsInt() ? v.GetInt() : 0); break;
         case Fel::Bool: La<bool>(e, c.loc) = v.IsBool() && v.GetBool(); break;
         case Fel::Coord: La<API_Coord>(e, c.loc) = Punct(v); break;
+        case Fel::Coord3D: {
+            API_Coord p = Punct(v);
+            La<API_Coord3D>(e, c.loc) = API_Coord3D{p.x, p.y, v.IsArray() && v.Size() >= 3 ? Real(v[2]) : 0};
+            break;
+        }
         case Fel::Guid: La<API_Guid>(e, c.loc) = GuidDin(v); break;
         case Fel::Atribut: La<API_AttributeIndex>(e, c.loc) = API_AttributeIndex{v.IsInt() ? v.GetInt() : 0}; break;
         case Fel::Text256:
@@ -504,6 +511,13 @@ void ScrieCamp(Scriitor& w, const API_Element& e, const Camp& c) {
         case Fel::Int16: w.Int(La<Int16>(e, c.loc)); break;
         case Fel::Bool: w.Bool(La<bool>(e, c.loc)); break;
         case Fel::Coord: Punct(w, La<API_Coord>(e, c.loc)); break;
+        case Fel::Coord3D: {
+            const auto& p = La<API_Coord3D>(e, c.loc);
+            w.StartArray();
+            w.Double(p.x), w.Double(p.y), w.Double(p.z);
+            w.EndArray();
+            break;
+        }
         case Fel::Guid: Sir(w, La<API_Guid>(e, c.loc)); break;
         case Fel::Atribut: w.Int(La<API_AttributeIndex>(e, c.loc).value); break;
         case Fel::Text256:

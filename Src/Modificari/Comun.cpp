@@ -143,6 +143,23 @@ std::string Compact(const rapidjson::Value& v) {
     return std::string(b.GetString(), b.GetSize());
 }
 
+std::string Metri(double x) { return raspuns::MetriCuPunct(x, 2); }
+
+bool Numar(const rapidjson::Value& v, const char* cheie, double* valoare) {
+    const rapidjson::Value* m = Membru(v, cheie);
+    if (m == nullptr || !m->IsNumber()) return false;
+    *valoare = m->GetDouble();
+    return true;
+}
+
+bool DouaPuncte(const rapidjson::Value& v, Operatie* rec, double* lungime) {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (!Numar(v, "x1", &x1) || !Numar(v, "y1", &y1) || !Numar(v, "x2", &x2) || !Numar(v, "y2", &y2)) return false;
+    rec->x1 = x1, rec->y1 = y1, rec->x2 = x2, rec->y2 = y2;
+    *lungime = std::hypot(x2 - x1, y2 - y1);
+    return true;
+}
+
 void Adauga(std::string& atentie, const std::string& text) { atentie += (atentie.empty() ? "" : "; ") + text; }
 
 }  // namespace modificari

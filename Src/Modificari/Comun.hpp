@@ -10,6 +10,7 @@
 #include <rapidjson/document.h>
 
 #include "Gazda.hpp"
+#include "Modificari/Operatie.hpp"
 
 namespace modificari {
 
@@ -47,5 +48,13 @@ std::string Compact(const rapidjson::Value& v);
 
 // "puncte" appended to `colturi`, in metres; empty text, or the refusal.
 std::string Puncte(const rapidjson::Value& v, std::vector<API_Coord>* colturi);
+
+// A length or coordinate for the user's sentences: two decimals and a decimal point ("%.2f").
+std::string Metri(double x);
+// The member `cheie` when it is a number of any kind; false (and `valoare` untouched) otherwise.
+bool Numar(const rapidjson::Value& v, const char* cheie, double* valoare);
+// "x1", "y1", "x2", "y2", all numbers, into the two points of `rec`; false when one is missing or
+// not a number. `lungime` is the distance between the points.
+bool DouaPuncte(const rapidjson::Value& v, Operatie* rec, double* lungime);
 
 }  // namespace modificari

@@ -6,7 +6,29 @@
 
 namespace modificari {
 
-GSErrCode PoligonInMemo(const std::vector<API_Coord>& colturi, API_Polygon& poligon, API_ElementMemo& memo) {
+namespace {
+
+// The edge trims, zeroed, and the side materials, each `lateral`: `n` entries each.
+GSErrCode Laturi(std::size_t n, const API_OverriddenAttribute& lateral, API_ElementMemo& memo) {
+    Elibereaza(reinterpret_cast<GSHandle>(memo.edgeTrims));
+    GSPtr p = reinterpret_cast<GSPtr>(memo.sideMaterials);
+    BMKillPtr(&p);
+    memo.edgeTrims = BMAllocateTypedHandle<API_EdgeTrim>(n);
+    memo.sideMaterials = reinterpret_cast<API_OverriddenAttribute*>(
+        BMAllocatePtr(static_cast<Int32>(n * sizeof(API_OverriddenAttribute)), ALLOCATE_CLEAR, 0));
+    if (memo.edgeTrims == nullptr || memo.sideMaterials == nullptr) return APIERR_OUTOFMEMORY;
+    for (std::size_t i = 0; i < n; ++i) {
+        (*memo.edgeTrims)[i] = API_EdgeTrim{};
+        memo.sideMaterials[i] = lateral;
+    }
+    return NoError;
+}
+
+}  // namespace
+
+GSErrCode PoligonInMemo(const std::vector<API_Coord>& colturi, API_Polygon& poligon, API_ElementMemo& memo,
+                        const API_OverriddenAttribute* lateral) {
+    if (colturi.size() < 3) return APIERR_IRREGULARPOLYGON;
     Elibereaza(reinterpret_cast<GSHandle>(memo.coords));
     Elibereaza(reinterpret_cast<GSHandle>(memo.pends));
     Elibereaza(reinterpret_cast<GSHandle>(memo.parcs));
@@ -24,7 +46,7 @@ GSErrCode PoligonInMemo(const std::vector<API_Coord>& colturi, API_Polygon& poli
     (*memo.coords)[n + 1] = colturi.front();
     (*memo.pends)[0] = 0;
     (*memo.pends)[1] = n + 1;
-    return NoError;
+    return lateral != nullptr ? Laturi(static_cast<std::size_t>(n) + 2, *lateral, memo) : NoError;
 }
 
 GSErrCode CreeazaDinImplicite(API_ElemTypeID tip, Operatie& rec) {

@@ -18,8 +18,10 @@ GSErrCode CreeazaDinImplicite(API_ElemTypeID tip, Operatie& rec);  // fir princi
 std::string AplicaDinImplicite(Operatie& rec);  // fir principal
 
 // The corners as the memo's closed polygon (slot 0 unused); with a side material (slabs and roofs)
-// the edge trims and side materials are made anew.
-GSErrCode PoligonInMemo(const std::vector<API_Coord>& colturi, API_Polygon& poligon, API_ElementMemo& memo);
+// the edge trims (zeroed) and side materials (each a copy of `lateral`) are made anew, one per
+// coordinate slot.
+GSErrCode PoligonInMemo(const std::vector<API_Coord>& colturi, API_Polygon& poligon, API_ElementMemo& memo,
+                        const API_OverriddenAttribute* lateral = nullptr);
 
 // A memo released whatever happens.
 struct Memo {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <rapidjson/document.h>
+
 #include "Gazda.hpp"
 #include "Modificari/Operatie.hpp"
 
@@ -12,6 +14,8 @@ namespace modificari {
 GSErrCode CreeazaInvelitoare(Operatie& rec);  // fir principal
 
 namespace invelitoare {
+// Empty text, or the refusal; the record holds the axis, the span, the story and the sentence.
+std::string Pregateste(const rapidjson::Value& op, Operatie* rec);  // fir principal
 std::string Aplica(Operatie& rec);  // fir principal
 }  // namespace invelitoare
 

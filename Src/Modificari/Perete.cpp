@@ -4,6 +4,22 @@
 
 namespace modificari::perete {
 
+std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
+    double l = 0;
+    if (!DouaPuncte(op, rec, &l)) return "la perete dai x1, y1, x2, y2 (în metri)";
+    if (!(l >= 0.05 && l <= 1000)) return "lungimea peretelui iese " + Metri(l) + " m; verifică coordonatele (sunt în metri)";
+    rec->grosime = Num(op, "grosime", 0);
+    rec->inaltime = Num(op, "inaltime", 0);
+    if (!(rec->grosime >= 0 && rec->grosime <= 3 && rec->inaltime >= 0 && rec->inaltime <= 100))
+        return "grosimea sau înălțimea nu arată a metri";
+    if (std::string e = Etajul(op, &rec->etaj); !e.empty()) return e;
+    rec->descriere = "Perete nou, etajul " + std::to_string(rec->etaj) + ": (" + Metri(rec->x1) + "; " + Metri(rec->y1) +
+                     ") → (" + Metri(rec->x2) + "; " + Metri(rec->y2) + "), " + Metri(l) + " m";
+    if (rec->grosime > 0) rec->descriere += ", grosime " + Metri(rec->grosime) + " m";
+    if (rec->inaltime > 0) rec->descriere += ", înălțime " + Metri(rec->inaltime) + " m";
+    return {};
+}
+
 std::string Aplica(Operatie& rec) {
     API_Element e{};
     e.header.type = ElemType(API_WallID);

@@ -1,10 +1,17 @@
 // "stalp": a new column, made from the Column tool's defaults.
 #pragma once
 
+#include <string>
+
+#include <rapidjson/document.h>
+
 #include "Gazda.hpp"
 #include "Modificari/Operatie.hpp"
 
 namespace modificari::stalp {
+
+// Empty text, or the refusal; the record holds the position, the height, the story and the sentence.
+std::string Pregateste(const rapidjson::Value& op, Operatie* rec);  // fir principal
 
 // The record's fields on an element read from the tool's defaults, before it is created.
 GSErrCode Completeaza(API_Element& e, API_ElementMemo& memo, const Operatie& rec, bool& simpla);  // fir principal

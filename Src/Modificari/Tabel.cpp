@@ -5,6 +5,7 @@
 
 #include "Modificari/Clasificare.hpp"
 #include "Modificari/Creare.hpp"
+#include "Modificari/Dimensiuni.hpp"
 #include "Modificari/Modelari.hpp"
 #include "Modificari/Muta.hpp"
 #include "Modificari/Perete.hpp"
@@ -30,17 +31,17 @@ namespace modificari {
 // clang-format off
 registru::Tabel<Tip> Tipuri(std::vector<Tip>{
     // the pipeline's own kinds
-    {.nume = "perete", .fraza = "pereți noi", .aplica = perete::Aplica, .noi = true, .inMesaj = 1},
-    {.nume = "usa", .fraza = "uși noi", .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_DoorID, .completeaza = usi::Completeaza, .inMesaj = 2},
-    {.nume = "fereastra", .fraza = "ferestre noi", .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_WindowID, .completeaza = usi::Completeaza, .inMesaj = 3},
-    {.nume = "stalp", .fraza = "stâlpi noi", .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_ColumnID, .completeaza = stalp::Completeaza, .inMesaj = 5},
+    {.nume = "perete", .fraza = "pereți noi", .pregateste = perete::Pregateste, .aplica = perete::Aplica, .noi = true, .inMesaj = 1},
+    {.nume = "usa", .fraza = "uși noi", .pregateste = usi::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_DoorID, .completeaza = usi::Completeaza, .inMesaj = 2},
+    {.nume = "fereastra", .fraza = "ferestre noi", .pregateste = usi::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_WindowID, .completeaza = usi::Completeaza, .inMesaj = 3},
+    {.nume = "stalp", .fraza = "stâlpi noi", .pregateste = stalp::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_ColumnID, .completeaza = stalp::Completeaza, .inMesaj = 5},
     {.nume = "scara", .fraza = "scări noi", .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_StairID, .completeaza = scara::Completeaza, .inMesaj = 6},
-    {.nume = "placa", .fraza = "plăci noi", .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_SlabID, .completeaza = placa::Completeaza, .inMesaj = 7},
+    {.nume = "placa", .fraza = "plăci noi", .pregateste = placa::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_SlabID, .completeaza = placa::Completeaza, .inMesaj = 7},
     {.nume = "incapere", .fraza = "încăperi (zone) noi", .aplica = incapere::Aplica, .noi = true, .inMesaj = 8},
     {.nume = "zona", .fraza = "numele și numărul încăperilor", .pregatesteElement = zona::Pregateste, .aplica = zona::Aplica, .inMesaj = 9},
     {.nume = "proprietate", .fraza = "proprietăți ale elementelor", .pregatesteElement = proprietate::Pregateste, .aplica = proprietate::Aplica, .inMesaj = 10},
     {.nume = "muta", .fraza = "mutarea și rotirea elementelor", .pregatesteElement = muta::Pregateste, .aplica = muta::Aplica, .inMesaj = 11},
-    {.nume = "dimensiuni", .fraza = "grosimi și înălțimi", .inMesaj = 12},
+    {.nume = "dimensiuni", .fraza = "grosimi și înălțimi", .pregatesteElement = dimensiuni::Pregateste, .aplica = dimensiuni::Aplica, .inMesaj = 12},
     {.nume = "etaj", .fraza = "numele și înălțimea etajelor"},
     {.nume = "etaj_nou", .fraza = "etaje noi"},
     {.nume = "strat", .fraza = "straturi (noi, ascunse, blocate)"},
@@ -51,9 +52,9 @@ registru::Tabel<Tip> Tipuri(std::vector<Tip>{
     {.nume = "compozit", .fraza = "compozitul pereților și plăcilor"},
     {.nume = "clasificare", .fraza = "clasificarea elementelor", .pregatesteElement = clasificare::Pregateste, .aplica = clasificare::Aplica},
     {.nume = "unitati", .fraza = "unitățile de lucru", .pregateste = unitati::Pregateste, .aplica = unitati::Aplica},
-    {.nume = "grinda", .fraza = "grinzi noi", .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_BeamID, .completeaza = grinda::Completeaza},
-    {.nume = "acoperis", .fraza = "acoperișuri noi", .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_RoofID, .completeaza = acoperis::Completeaza},
-    {.nume = "invelitoare", .fraza = "învelitori (bolți) noi", .aplica = invelitoare::Aplica, .noi = true},
+    {.nume = "grinda", .fraza = "grinzi noi", .pregateste = grinda::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_BeamID, .completeaza = grinda::Completeaza},
+    {.nume = "acoperis", .fraza = "acoperișuri noi", .pregateste = acoperis::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_RoofID, .completeaza = acoperis::Completeaza},
+    {.nume = "invelitoare", .fraza = "învelitori (bolți) noi", .pregateste = invelitoare::Pregateste, .aplica = invelitoare::Aplica, .noi = true},
     {.nume = "georeferentiere", .fraza = "georeferențierea proiectului (Survey Point)"},
     {.nume = "obiect", .fraza = "obiecte noi din bibliotecă (mobilier, echipamente, lămpi)", .aplica = obiect::Aplica, .noi = true, .inMesaj = 4},
     // the settings domains
