@@ -41,10 +41,12 @@ inline Cererea Cere(const std::string& itemi) {
     return c;
 }
 
-// Prepares one item alone: its refusal, or "= " + its proposal.
+// Prepares one item alone, applying nothing: its refusal, or "= " + its proposal.
 inline std::string Propune(const std::string& item) {
-    Cererea c = Cere("[" + item + "]");
-    return c.refuzataLa != 0 ? c.refuz : "= " + c.ops.back().propunere;
+    setari::IncepeLot();
+    setari::Op op;
+    std::string r = setari::Pregateste(Json(item), &op);
+    return !r.empty() ? r : "= " + op.propunere;
 }
 
 // What the domain's read writes, as JSON text.
