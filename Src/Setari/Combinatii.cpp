@@ -187,9 +187,8 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     for (const auto& [index, s] : tabel) ascunse += (s.flags & 1) ? 1 : 0;
     op->propunere = (creeaza ? "Combinație de straturi nouă " : "Combinația de straturi ") + Ghilimele(nume) +
                     (numeNou.empty() ? "" : " → " + Ghilimele(numeNou)) + ": " +
-                    std::to_string(static_cast<int>(tabel.size()) - ascunse) + " straturi vizibile, " +
-                    std::to_string(ascunse) + " ascunse" +
-                    (schimbate > 0 ? " (" + std::to_string(schimbate) + " schimbate de cerere)" : "");
+                    std::to_string(static_cast<int>(tabel.size()) - ascunse) + " straturi vizibile, " + std::to_string(ascunse) +
+                    " ascunse" + (schimbate > 0 ? " (" + std::to_string(schimbate) + " schimbate de cerere)" : "");
     return {};
 }
 

@@ -125,7 +125,9 @@ rapidjson::Document Sursa(const rapidjson::Value& operatie) {
     rapidjson::Document d;
     d.SetObject();
     std::string din = TextPanaLaZero(operatie, "din");
-    if (!din.empty()) d.AddMember("set", rapidjson::Value(din.c_str(), static_cast<rapidjson::SizeType>(din.size()), d.GetAllocator()), d.GetAllocator());
+    if (!din.empty())
+        d.AddMember("set", rapidjson::Value(din.c_str(), static_cast<rapidjson::SizeType>(din.size()), d.GetAllocator()),
+                    d.GetAllocator());
     return d;
 }
 

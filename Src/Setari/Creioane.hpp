@@ -29,9 +29,9 @@ struct CereCreion {
     std::string descriere;
 };
 
-void Citeste(Scriitor& w);                                                 // fir principal
-std::string Pregateste(const rapidjson::Value& operatie, Op* op);          // fir principal
-std::string Aplica(const rapidjson::Value& operatie, Op* op);              // fir principal
+void Citeste(Scriitor& w);                                         // fir principal
+std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal
+std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir principal
 
 // The first pen set in use on the model.
 bool SetulActiv(Atribut& out);  // fir principal

@@ -18,7 +18,8 @@ Utilizari CitesteUtilizari(const rapidjson::Value& operatie) {
 bool Data(const Utilizari& u) { return u.areTaietura || u.areDesen || u.areAcoperire; }
 
 const char* Tip(Int32 tip) {
-    static const char* const kTipuri[] = {"vectoriala", "simbol", "plina", "goala", "gradient_liniar", "gradient_radial", "imagine"};
+    static const char* const kTipuri[] = {"vectoriala",      "simbol",          "plina",  "goala",
+                                          "gradient_liniar", "gradient_radial", "imagine"};
     return tip >= 0 && tip < 7 ? kTipuri[tip] : "alta";
 }
 
@@ -34,8 +35,8 @@ Schimbare Folosiri(const Utilizari& u) {
     };
 }
 
-std::string PregatesteCopia(const rapidjson::Value& operatie, const std::string& nume, bool prezenta,
-                            const Utilizari& u, Op* op) {
+std::string PregatesteCopia(const rapidjson::Value& operatie, const std::string& nume, bool prezenta, const Utilizari& u,
+                            Op* op) {
     std::string din = TextPanaLaZero(operatie, "din");
     API_Attribute sursa{};
     if (din.empty() || !AtributDupaNume(API_FilltypeID, din, sursa))
@@ -109,7 +110,8 @@ std::string Aplica(const rapidjson::Value& operatie, Op*) {
     }
     if (!AtributDupaNume(API_FilltypeID, TextPanaLaZero(operatie, "nume"), a)) return "hașura nu mai există";
     if (actiune == "sterge") return Refuzat(StergeAtribut(a.header));
-    if (actiune != "modifica") return "la hașuri, `actiune` e copiaza, modifica sau sterge (o hașură nouă = copia uneia existente)";
+    if (actiune != "modifica")
+        return "la hașuri, `actiune` e copiaza, modifica sau sterge (o hașură nouă = copia uneia existente)";
     return CuDefinitii(API_FilltypeID, a.header.index, false, TextPanaLaZero(operatie, "nume_nou"), Folosiri(u));
 }
 

@@ -69,7 +69,8 @@ std::string Modifica(const rapidjson::Value& operatie, const Stare& stare, Op* o
             ultimul = err;
     }
     if (scrise > 0 && ultimul != NoError) {
-        op->nota = "doar " + std::to_string(scrise) + " straturi s-au schimbat (cod " + std::to_string(ultimul) + " la celelalte)";
+        op->nota =
+            "doar " + std::to_string(scrise) + " straturi s-au schimbat (cod " + std::to_string(ultimul) + " la celelalte)";
         return {};
     }
     return Refuzat(ultimul);

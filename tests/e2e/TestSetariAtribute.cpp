@@ -22,8 +22,7 @@ protected:
         Porneste(cale.string());
     }
     rapidjson::Document Citeste(const std::string& id) {
-        serviciu->AdaugaComanda(
-            {id, "setari", R"({"sectiuni":["creioane","straturi","combinatii_straturi","linii","hasuri"]})"});
+        serviciu->AdaugaComanda({id, "setari", R"({"sectiuni":["creioane","straturi","combinatii_straturi","linii","hasuri"]})"});
         std::string r = Raspunsul(id);
         auto d = Json(r);
         EXPECT_TRUE(d.IsObject() && d.HasMember("rezultat")) << r;
@@ -79,11 +78,13 @@ TEST_F(SetariAtribute, CitesteSiSchimbaCeleCinciDomenii) {
     // A deletion is put to the user; refused, nothing goes.
     gazda::control::Apasa(1);  // "Renunță"
     serviciu->AdaugaComanda(
-        {"m2", "modifica", R"({"plan":"p1","operatii":[{"tip":"setare","sectiune":"straturi","actiune":"sterge","nume":"Mobilier"}]})"});
+        {"m2", "modifica",
+         R"({"plan":"p1","operatii":[{"tip":"setare","sectiune":"straturi","actiune":"sterge","nume":"Mobilier"}]})"});
     auto s = Json(Raspunsul("m2"));
     ASSERT_TRUE(s.IsObject() && s.HasMember("rezultat"));
     EXPECT_STREQ(s["rezultat"]["motiv"].GetString(), "omul a refuzat in Archicad");
-    EXPECT_NE(gazda::control::Afisari().back().mic.find("ȘTERGE stratul „Mobilier” și cele 2 elemente de pe el"), std::string::npos);
+    EXPECT_NE(gazda::control::Afisari().back().mic.find("ȘTERGE stratul „Mobilier” și cele 2 elemente de pe el"),
+              std::string::npos);
     EXPECT_EQ(gazda::control::Elemente(API_LineID).size(), 2u);
 }
 

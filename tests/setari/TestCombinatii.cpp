@@ -35,7 +35,8 @@ TEST_F(Combinatii, CitesteStareaFiecaruiStrat) {
               R"({"nume":"Prezentare","activa":false,"vizibile":1,"ascunse":["a-pereti","Cote"],"blocate":[],"wireframe":[]}]})");
 
     std::string multe;
-    for (int i = 1; i <= 150; ++i) multe += std::string(i > 1 ? "," : "") + R"({"index":)" + std::to_string(i) + R"(,"nume":"C)" + std::to_string(i) + "\"}";
+    for (int i = 1; i <= 150; ++i)
+        multe += std::string(i > 1 ? "," : "") + R"({"index":)" + std::to_string(i) + R"(,"nume":"C)" + std::to_string(i) + "\"}";
     proba::Proiect(R"("atribute":{"6":[)" + multe + "]}");
     auto d = proba::Json(proba::Citeste("combinatii_straturi"));
     EXPECT_EQ(d["numar"].GetInt(), 150);
@@ -60,7 +61,8 @@ TEST_F(Combinatii, RefuzuriSiPropuneri) {
         {c + R"("din":"x"})", "nu există combinația „x” (din `din`)"},
         {c + R"("restul":"Ascuns"})", "`restul` e vizibil, ascuns, blocat sau wireframe"},
         {c + R"("straturi":["A-*"]})", "`straturi` e un obiect {\"nume sau tipar\": \"vizibil|ascuns|blocat|wireframe\"}"},
-        {c + R"("straturi":{"Cote":"ascuns "}})", "starea stratului „Cote” e vizibil, ascuns, blocat, wireframe sau ascuns_blocat"},
+        {c + R"("straturi":{"Cote":"ascuns "}})",
+         "starea stratului „Cote” e vizibil, ascuns, blocat, wireframe sau ascuns_blocat"},
         {c + R"("straturi":{"Cote":1}})", "starea stratului „Cote” e vizibil, ascuns, blocat, wireframe sau ascuns_blocat"},
         {c + R"("straturi":{"Q*":"ascuns"}})", "niciun strat nu se potrivește cu „Q*”"},
         // the layers' own states: Cote and A-Mobilier hidden

@@ -45,8 +45,7 @@ TEST_F(Creioane, CitesteSeturileSiCreioaneleSetuluiDePeModel) {
 
     // No set in use on the model: the sets alone, and a change without `set` has nothing to change.
     proba::Proiect(R"("atribute":{"9":[{"index":1,"nume":"Standard","creioane":[[1,[0,0,0],0.35,""]]}]})");
-    EXPECT_EQ(proba::Citeste("creioane"),
-              R"({"seturi":[{"nume":"Standard","activ_pe_model":false,"activ_pe_plansa":false}]})");
+    EXPECT_EQ(proba::Citeste("creioane"), R"({"seturi":[{"nume":"Standard","activ_pe_model":false,"activ_pe_plansa":false}]})");
     EXPECT_EQ(Propune(R"({"sectiune":"creioane","actiune":"modifica","creioane":[{"index":1,"grosime_mm":1}]})"),
               "nu găsesc setul de creioane activ pe model");
     EXPECT_EQ(Propune(R"({"sectiune":"creioane","actiune":"sterge"})"), "nu găsesc setul de creioane activ pe model");
@@ -92,12 +91,12 @@ TEST_F(Creioane, ModificaCreioaneleSiTotulSauNimic) {
     auto c = Cere(R"([{"sectiune":"creioane","actiune":"modifica",
         "creioane":[{"index":1,"culoare":"ff0000"},{"index":5,"grosime_mm":0.25,"descriere":""}]}])");
     ASSERT_EQ(c.aplicate, std::vector<std::string>{""});
-    EXPECT_EQ(Pixuri(Set("Standard").header.index),
-              "[1 #FF0000 0.350000 Contur][2 #FF8000 0.123600 Rosu][5 #0000FF 0.250000 ]");
+    EXPECT_EQ(Pixuri(Set("Standard").header.index), "[1 #FF0000 0.350000 Contur][2 #FF8000 0.123600 Rosu][5 #0000FF 0.250000 ]");
 
     // A pen the set lacks fails the item and leaves the pens before it alone.
     std::string inainte = Pixuri(Set("Standard").header.index);
-    c = Cere(R"([{"sectiune":"creioane","actiune":"modifica","creioane":[{"index":1,"grosime_mm":2},{"index":9,"grosime_mm":2}]}])");
+    c = Cere(
+        R"([{"sectiune":"creioane","actiune":"modifica","creioane":[{"index":1,"grosime_mm":2},{"index":9,"grosime_mm":2}]}])");
     EXPECT_EQ(c.aplicate, std::vector<std::string>{"creionul 9 nu e în set"});
     EXPECT_EQ(Pixuri(Set("Standard").header.index), inainte);
 
@@ -111,13 +110,16 @@ TEST_F(Creioane, ModificaCreioaneleSiTotulSauNimic) {
 TEST_F(Creioane, DescriereaPe8BitiSeNoteazaCandSePierde) {
     std::string lunga(130, 'a');
     auto c = Cere(R"([{"sectiune":"creioane","actiune":"modifica","creioane":[
-        {"index":1,"descriere":"Perete exterior"},{"index":2,"descriere":"Ușă în față"},{"index":5,"descriere":")" + lunga + R"("}]}])");
+        {"index":1,"descriere":"Perete exterior"},{"index":2,"descriere":"Ușă în față"},{"index":5,"descriere":")" +
+                  lunga + R"("}]}])");
     ASSERT_EQ(c.aplicate, std::vector<std::string>{""});
     EXPECT_EQ(c.ops[0].nota,
               "creionul 2: descrierea s-a scris „Usa în fata” (Archicad o ține pe 8 biți, cel mult 127 de caractere); "
-              "creionul 5: descrierea s-a scris „" + std::string(127, 'a') + "” (Archicad o ține pe 8 biți, cel mult 127 de caractere)");
-    EXPECT_NE(proba::Citeste("creioane").find(R"([1,"#000000",0.35,"Perete exterior"],[2,"#FF8000",0.124,"Usa în fata"],[5,"#0000FF",0.5,")" +
-                                                  std::string(127, 'a') + "\"]"),
+              "creionul 5: descrierea s-a scris „" +
+                  std::string(127, 'a') + "” (Archicad o ține pe 8 biți, cel mult 127 de caractere)");
+    EXPECT_NE(proba::Citeste("creioane")
+                  .find(R"([1,"#000000",0.35,"Perete exterior"],[2,"#FF8000",0.124,"Usa în fata"],[5,"#0000FF",0.5,")" +
+                        std::string(127, 'a') + "\"]"),
               std::string::npos)
         << proba::Citeste("creioane");
 }
@@ -140,7 +142,8 @@ TEST_F(Creioane, UnSetNouSeSchimbaInAceeasiCerere) {
                  {"sectiune":"creioane","actiune":"creeaza","nume":"Altul"}])");
     EXPECT_EQ(c.refuzataLa, 1);
     EXPECT_EQ(c.refuz, "nu există setul de creioane „Altul”; merg: Standard, Planse, Vechi, Nou");
-    c = Cere(R"([{"sectiune":"creioane","actiune":"creeaza","nume":"Altul"},{"sectiune":"creioane","actiune":"sterge","set":"Altul"}])");
+    c = Cere(
+        R"([{"sectiune":"creioane","actiune":"creeaza","nume":"Altul"},{"sectiune":"creioane","actiune":"sterge","set":"Altul"}])");
     EXPECT_EQ(c.refuzataLa, 2);
 }
 
@@ -154,7 +157,8 @@ TEST_F(Creioane, StergereaVerificaDinNouLaAplicare) {
     vechi.penTable.inEffectForLayout = true;
     ASSERT_EQ(ACAPI_Attribute_Modify(&vechi, nullptr), NoError);
     EXPECT_EQ(setari::Aplica(d, &op), "setul „Vechi” e folosit acum: nu se șterge");
-    EXPECT_EQ(setari::Aplica(proba::Json(R"({"sectiune":"creioane","actiune":"sterge"})"), &op), "la ștergere dai `set` (numele)");
+    EXPECT_EQ(setari::Aplica(proba::Json(R"({"sectiune":"creioane","actiune":"sterge"})"), &op),
+              "la ștergere dai `set` (numele)");
     EXPECT_EQ(setari::Aplica(proba::Json(R"({"sectiune":"creioane","actiune":"goleste","set":"Vechi"})"), &op),
               "la creioane, `actiune` e modifica, creeaza sau sterge");
     EXPECT_EQ(setari::Atributele(API_PenTableID).size(), 3u);

@@ -36,12 +36,15 @@ protected:
 
 TEST_F(Hasuri, CitesteTipulSiFolosirile) {
     auto d = proba::Json(proba::Citeste("hasuri"));
-    const char* tipuri[] = {"vectoriala", "simbol", "plina", "goala", "plina", "gradient_liniar", "gradient_radial", "imagine", "alta"};
+    const char* tipuri[] = {"vectoriala",      "simbol",          "plina",   "goala", "plina",
+                            "gradient_liniar", "gradient_radial", "imagine", "alta"};
     for (rapidjson::SizeType i = 0; i < 9; ++i) EXPECT_STREQ(d["lista"][i]["tip"].GetString(), tipuri[i]) << i;
-    EXPECT_EQ(proba::Text(d["lista"][0]),
-              R"({"nume":"Vectoriala","tip":"vectoriala","taietura":true,"desen":true,"acoperire":true,"cu_scara_planului":true})");
-    EXPECT_EQ(proba::Text(d["lista"][4]),
-              R"({"nume":"25%","tip":"plina","taietura":false,"desen":true,"acoperire":false,"cu_scara_planului":false,"procent":true})");
+    EXPECT_EQ(
+        proba::Text(d["lista"][0]),
+        R"({"nume":"Vectoriala","tip":"vectoriala","taietura":true,"desen":true,"acoperire":true,"cu_scara_planului":true})");
+    EXPECT_EQ(
+        proba::Text(d["lista"][4]),
+        R"({"nume":"25%","tip":"plina","taietura":false,"desen":true,"acoperire":false,"cu_scara_planului":false,"procent":true})");
     for (rapidjson::SizeType i = 0; i < d["lista"].Size(); ++i) EXPECT_EQ(d["lista"][i].HasMember("procent"), i == 4) << i;
 }
 
@@ -53,8 +56,10 @@ TEST_F(Hasuri, RefuzuriSiPropuneri) {
     };
     const Caz cazuri[] = {
         {R"({"sectiune":"hasuri","actiune":"copiaza"})", "la hașuri dai `nume`"},
-        {R"({"sectiune":"hasuri","actiune":"copiaza","nume":"Nou"})", "copia cere `din` = numele unei hașuri existente; merg: " + merg},
-        {R"({"sectiune":"hasuri","actiune":"copiaza","nume":"Nou","din":"x"})", "copia cere `din` = numele unei hașuri existente; merg: " + merg},
+        {R"({"sectiune":"hasuri","actiune":"copiaza","nume":"Nou"})",
+         "copia cere `din` = numele unei hașuri existente; merg: " + merg},
+        {R"({"sectiune":"hasuri","actiune":"copiaza","nume":"Nou","din":"x"})",
+         "copia cere `din` = numele unei hașuri existente; merg: " + merg},
         {R"({"sectiune":"hasuri","actiune":"copiaza","nume":"plina","din":"Goala"})", "hașura „plina” există deja"},
         {R"({"sectiune":"hasuri","actiune":"copiaza","nume":"Nou","din":"plina","taietura":false,"tip":3})",
          "= Hașură nouă „Nou”, copie a lui „plina”, tăietură: nu"},
@@ -74,7 +79,8 @@ TEST_F(Hasuri, RefuzuriSiPropuneri) {
 }
 
 TEST_F(Hasuri, CopiaPastreazaModelulSiCeNuSeCere) {
-    auto c = Cere(R"([{"sectiune":"hasuri","actiune":"copiaza","nume":"Nou","din":"Vectoriala","taietura":false,"cu_scara_planului":false},
+    auto c = Cere(
+        R"([{"sectiune":"hasuri","actiune":"copiaza","nume":"Nou","din":"Vectoriala","taietura":false,"cu_scara_planului":false},
                       {"sectiune":"hasuri","actiune":"modifica","nume":"nou","nume_nou":"Nou 2","acoperire":false}])");
     ASSERT_EQ(c.refuz, "");
     EXPECT_EQ(c.aplicate, (std::vector<std::string>{"", ""}));
@@ -97,7 +103,8 @@ TEST_F(Hasuri, FaraDefinitiiHasuraRamaneNeatinsa) {
     EXPECT_EQ(Hasura("Vectoriala").header.flags, 15);
     EXPECT_EQ(Model("Vectoriala"), "45 135 ");
 
-    c = Cere(R"([{"sectiune":"hasuri","actiune":"sterge","nume":"Goala"},{"sectiune":"hasuri","actiune":"modifica","nume":"Goala","desen":true}])");
+    c = Cere(
+        R"([{"sectiune":"hasuri","actiune":"sterge","nume":"Goala"},{"sectiune":"hasuri","actiune":"modifica","nume":"Goala","desen":true}])");
     EXPECT_EQ(c.aplicate, (std::vector<std::string>{"", "hașura nu mai există"}));
 }
 

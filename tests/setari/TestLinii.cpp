@@ -26,10 +26,13 @@ protected:
 };
 
 TEST_F(Linii, CitestePlinaIntreruptaSimbol) {
-    EXPECT_EQ(proba::Citeste("linii"),
-              R"({"lista":[{"nume":"Plina","tip":"plina",)" + kFixa + R"(},)"
-              R"({"nume":"Intrerupta","tip":"intrerupta",)" + kCuPlanul + R"(,"scara_de_definire":100.0,)"
-              R"("liniute":[[2.0,1.0],[0.5,0.5]]},{"nume":"Zigzag","tip":"simbol",)" + kFixa + R"(}]})");
+    EXPECT_EQ(proba::Citeste("linii"), R"({"lista":[{"nume":"Plina","tip":"plina",)" + kFixa +
+                                           R"(},)"
+                                           R"({"nume":"Intrerupta","tip":"intrerupta",)" +
+                                           kCuPlanul +
+                                           R"(,"scara_de_definire":100.0,)"
+                                           R"("liniute":[[2.0,1.0],[0.5,0.5]]},{"nume":"Zigzag","tip":"simbol",)" +
+                                           kFixa + R"(}]})");
 }
 
 TEST_F(Linii, RefuzuriSiPropuneri) {
@@ -46,10 +49,13 @@ TEST_F(Linii, RefuzuriSiPropuneri) {
         {c + R"("liniute":[)" + multe + "]}", "`liniute` e o listă (1-20) de {linie_mm, pauza_mm}"},
         {c + R"("liniute":[]})", "`liniute` e o listă (1-20) de {linie_mm, pauza_mm}"},
         {c + R"("liniute":null})", "`liniute` e o listă (1-20) de {linie_mm, pauza_mm}"},
-        {c + R"("liniute":[{"linie_mm":0,"pauza_mm":0}]})", "fiecare liniuță are linie_mm și pauza_mm (mm pe hârtie, nu ambândouă zero)"},
-        {c + R"("liniute":[{"linie_mm":100.5,"pauza_mm":1}]})", "fiecare liniuță are linie_mm și pauza_mm (mm pe hârtie, nu ambândouă zero)"},
+        {c + R"("liniute":[{"linie_mm":0,"pauza_mm":0}]})",
+         "fiecare liniuță are linie_mm și pauza_mm (mm pe hârtie, nu ambândouă zero)"},
+        {c + R"("liniute":[{"linie_mm":100.5,"pauza_mm":1}]})",
+         "fiecare liniuță are linie_mm și pauza_mm (mm pe hârtie, nu ambândouă zero)"},
         {c + R"("liniute":[{"linie_mm":1}]})", "fiecare liniuță are linie_mm și pauza_mm (mm pe hârtie, nu ambândouă zero)"},
-        {c + R"("liniute":[{"linie_mm":0,"pauza_mm":1},{"linie_mm":2,"pauza_mm":1}]})", "= Tip de linie nou „Nou”: întreruptă 0,0-1,0 / 2,0-1,0 mm"},
+        {c + R"("liniute":[{"linie_mm":0,"pauza_mm":1},{"linie_mm":2,"pauza_mm":1}]})",
+         "= Tip de linie nou „Nou”: întreruptă 0,0-1,0 / 2,0-1,0 mm"},
         {c.substr(0, c.size() - 1) + "}", "= Tip de linie nou „Nou”: plină"},
         {R"({"sectiune":"linii","actiune":"creeaza","nume":"PLINA"})", "tipul de linie „PLINA” există deja"},
         {R"({"sectiune":"linii","actiune":"copiaza","nume":"Nu-i"})", "nu există tipul de linie „Nu-i”"},
@@ -59,7 +65,8 @@ TEST_F(Linii, RefuzuriSiPropuneri) {
          "liniuțe noi merg doar pe o linie întreruptă"},
         {R"({"sectiune":"linii","actiune":"modifica","nume":"Zigzag","liniute":[{"linie_mm":1,"pauza_mm":1}]})",
          "liniuțe noi merg doar pe o linie întreruptă"},
-        {m + R"("nume_nou":"Axa","liniute":[{"linie_mm":2,"pauza_mm":0.5}]})", "= Tipul de linie „intrerupta” → „Axa”, liniuțe 2,0-0,5 mm"},
+        {m + R"("nume_nou":"Axa","liniute":[{"linie_mm":2,"pauza_mm":0.5}]})",
+         "= Tipul de linie „intrerupta” → „Axa”, liniuțe 2,0-0,5 mm"},
         {R"({"sectiune":"linii","actiune":"sterge","nume":"Intrerupta"})",
          "= ȘTERGE tipul de linie „Intrerupta” (elementele care îl folosesc trec pe linia plină)"},
     };
@@ -74,8 +81,7 @@ TEST_F(Linii, CreeazaModificaSiSterge) {
     ASSERT_EQ(c.refuz, "");
     EXPECT_EQ(c.aplicate, (std::vector<std::string>{"", "", "", ""}));
     auto d = proba::Json(proba::Citeste("linii"));
-    EXPECT_EQ(proba::Text(d["lista"][1]),
-              R"({"nume":"Intrerupta","tip":"intrerupta",)" + kFixa + R"(,"liniute":[[4.0,1.0]]})");
+    EXPECT_EQ(proba::Text(d["lista"][1]), R"({"nume":"Intrerupta","tip":"intrerupta",)" + kFixa + R"(,"liniute":[[4.0,1.0]]})");
     EXPECT_EQ(proba::Text(d["lista"][2]), R"({"nume":"Zig","tip":"simbol",)" + kFixa + R"(})");
     EXPECT_EQ(proba::Text(d["lista"][3]), R"({"nume":"Nou","tip":"intrerupta",)" + kFixa + R"(,"liniute":[[2.0,1.0]]})");
     EXPECT_EQ(proba::Text(d["lista"][4]), R"({"nume":"Simpla","tip":"plina",)" + kFixa + R"(})");
@@ -106,7 +112,8 @@ TEST_F(Linii, AplicareaHotarasteDupaCumELiniaAtunci) {
     EXPECT_DOUBLE_EQ(Linia("B").linetype.period, 4.0);
 
     // A dashed line type that became a symbol line after the proposal keeps its symbol.
-    auto d = proba::Json(R"({"sectiune":"linii","actiune":"modifica","nume":"Intrerupta","liniute":[{"linie_mm":1,"pauza_mm":1}]})");
+    auto d =
+        proba::Json(R"({"sectiune":"linii","actiune":"modifica","nume":"Intrerupta","liniute":[{"linie_mm":1,"pauza_mm":1}]})");
     setari::Op op;
     ASSERT_EQ(setari::Pregateste(d, &op), "");
     API_Attribute a = Linia("Intrerupta");
@@ -131,8 +138,9 @@ TEST_F(Linii, MemoriePlina) {
     EXPECT_EQ(aplica(R"({"sectiune":"linii","actiune":"creeaza","nume":"Nou","liniute":[{"linie_mm":2,"pauza_mm":1}]})", 1),
               "memorie plină");
     // the first allocation holds the stored dashes, read
-    EXPECT_EQ(aplica(R"({"sectiune":"linii","actiune":"modifica","nume":"Intrerupta","liniute":[{"linie_mm":9,"pauza_mm":1}]})", 2),
-              "memorie plină");
+    EXPECT_EQ(
+        aplica(R"({"sectiune":"linii","actiune":"modifica","nume":"Intrerupta","liniute":[{"linie_mm":9,"pauza_mm":1}]})", 2),
+        "memorie plină");
     EXPECT_DOUBLE_EQ(Linia("Intrerupta").linetype.period, 3.0);
     EXPECT_EQ(setari::Atributele(API_LinetypeID).size(), 3u);
     EXPECT_EQ(gazda::control::BlocuriVii(), blocuri);

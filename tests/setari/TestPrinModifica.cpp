@@ -35,7 +35,8 @@ TEST_F(PrinModifica, StergereaIntreabaOmulSiSubPlan) {
     auto d = proba::Json(r.rezultat);
     EXPECT_STREQ(d["motiv"].GetString(), "omul a refuzat in Archicad");
     ASSERT_EQ(gazda::control::Afisari().size(), 1u);
-    EXPECT_NE(gazda::control::Afisari().back().mic.find("ȘTERGE stratul „Mobilier” și cele 12 elemente de pe el"), std::string::npos)
+    EXPECT_NE(gazda::control::Afisari().back().mic.find("ȘTERGE stratul „Mobilier” și cele 12 elemente de pe el"),
+              std::string::npos)
         << gazda::control::Afisari().back().mic;
     EXPECT_EQ(gazda::control::Elemente(API_LineID).size(), 12u);
 

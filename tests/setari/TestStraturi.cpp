@@ -14,9 +14,11 @@ protected:
         for (int i = 0; i < 12; ++i)
             elemente += std::string(i ? "," : "") + R"({"tip":"line","guid":"00000000-0000-0000-0000-0000000001)" +
                         (i < 10 ? "0" : "") + std::to_string(i) + R"(","strat":3})";
-        proba::Proiect(R"("atribute":{"1":[{"index":2,"nume":"Ziduri","flags":2},{"index":3,"nume":"A-Mobilier","flags":2,"grup":4},
+        proba::Proiect(
+            R"("atribute":{"1":[{"index":2,"nume":"Ziduri","flags":2},{"index":3,"nume":"A-Mobilier","flags":2,"grup":4},
             {"index":4,"nume":"a-pereti","flags":16},{"index":5,"nume":"Xref Vecin","flags":33},{"index":6,"nume":"Gol"}]},
-            "elemente":[)" + elemente + "]");
+            "elemente":[)" +
+            elemente + "]");
     }
     static Int16 Flags(const char* nume) {
         API_Attribute a{};
@@ -26,17 +28,20 @@ protected:
 };
 
 TEST_F(Straturi, CitesteStareaSiTaieLaOMie) {
-    EXPECT_EQ(proba::Citeste("straturi"),
-              R"({"numar":6,"lista":[{"nume":"ARCHICAD Layer","ascuns":false,"blocat":false,"wireframe":false,"grup_intersectie":1},)"
-              R"({"nume":"Ziduri","ascuns":false,"blocat":true,"wireframe":false,"grup_intersectie":1},)"
-              R"({"nume":"A-Mobilier","ascuns":false,"blocat":true,"wireframe":false,"grup_intersectie":4},)"
-              R"({"nume":"a-pereti","ascuns":false,"blocat":false,"wireframe":true,"grup_intersectie":1},)"
-              R"({"nume":"Xref Vecin","ascuns":true,"blocat":false,"wireframe":false,"grup_intersectie":1,"xref":true},)"
-              R"({"nume":"Gol","ascuns":false,"blocat":false,"wireframe":false,"grup_intersectie":1}]})");
+    EXPECT_EQ(
+        proba::Citeste("straturi"),
+        R"({"numar":6,"lista":[{"nume":"ARCHICAD Layer","ascuns":false,"blocat":false,"wireframe":false,"grup_intersectie":1},)"
+        R"({"nume":"Ziduri","ascuns":false,"blocat":true,"wireframe":false,"grup_intersectie":1},)"
+        R"({"nume":"A-Mobilier","ascuns":false,"blocat":true,"wireframe":false,"grup_intersectie":4},)"
+        R"({"nume":"a-pereti","ascuns":false,"blocat":false,"wireframe":true,"grup_intersectie":1},)"
+        R"({"nume":"Xref Vecin","ascuns":true,"blocat":false,"wireframe":false,"grup_intersectie":1,"xref":true},)"
+        R"({"nume":"Gol","ascuns":false,"blocat":false,"wireframe":false,"grup_intersectie":1}]})");
 
     for (int total : {1500, 1000}) {
         std::string straturi;
-        for (int i = 2; i <= total; ++i) straturi += std::string(i > 2 ? "," : "") + R"({"index":)" + std::to_string(i) + R"(,"nume":"S)" + std::to_string(i) + "\"}";
+        for (int i = 2; i <= total; ++i)
+            straturi +=
+                std::string(i > 2 ? "," : "") + R"({"index":)" + std::to_string(i) + R"(,"nume":"S)" + std::to_string(i) + "\"}";
         proba::Proiect(R"("atribute":{"1":[)" + straturi + "]}");
         auto d = proba::Json(proba::Citeste("straturi"));
         EXPECT_EQ(d["numar"].GetInt(), total);
@@ -56,13 +61,15 @@ TEST_F(Straturi, RefuzuriSiPropuneri) {
         std::string rezultat;
     };
     const Caz cazuri[] = {
-        {R"({"sectiune":"straturi","actiune":"copiaza","nume":"Ziduri"})", "la straturi, `actiune` e creeaza, modifica sau sterge"},
+        {R"({"sectiune":"straturi","actiune":"copiaza","nume":"Ziduri"})",
+         "la straturi, `actiune` e creeaza, modifica sau sterge"},
         {s + R"("nume":"Gol","grup_intersectie":0})", "`grup_intersectie` e un număr întreg de la 1"},
         {s + R"("nume":"Gol","grup_intersectie":100000})", "`grup_intersectie` e un număr întreg de la 1"},
         {m + R"("nume":"Gol","grup_intersectie":2.5})", "`grup_intersectie` e un număr întreg de la 1"},
         {m + R"("nume":"Gol","grup_intersectie":99999})", "= Stratul „Gol”: grupul de intersecție 99999"},
         {R"({"sectiune":"straturi","actiune":"creeaza"})", "stratul nou cere `nume`"},
-        {R"({"sectiune":"straturi","actiune":"creeaza","nume":"ziduri"})", "stratul „ziduri” există deja: folosește actiune modifica"},
+        {R"({"sectiune":"straturi","actiune":"creeaza","nume":"ziduri"})",
+         "stratul „ziduri” există deja: folosește actiune modifica"},
         {R"({"sectiune":"straturi","actiune":"creeaza","nume":"Cote","ascuns":true,"grup_intersectie":1})",
          "= Strat nou „Cote”, ascuns, grupul de intersecție 1"},
         {m + R"("ascuns":true})", "la modificarea straturilor dai `nume` (unul) sau `tipar` (de pildă „A-Mob*”)"},
@@ -72,7 +79,8 @@ TEST_F(Straturi, RefuzuriSiPropuneri) {
         {m + R"("nume":"Ziduri","ascuns":"da"})",
          "la modificarea straturilor dai măcar unul din: nume_nou, ascuns, blocat, wireframe, grup_intersectie"},
         {m + R"("nume":"ziduri","ascuns":false,"blocat":true})", "= Stratul „Ziduri”: vizibil, blocat"},
-        {m + R"("nume":"ziduri","nume_nou":"Pereți","ascuns":false,"blocat":true})", "= Stratul „Ziduri”: nume → „Pereți”, vizibil, blocat"},
+        {m + R"("nume":"ziduri","nume_nou":"Pereți","ascuns":false,"blocat":true})",
+         "= Stratul „Ziduri”: nume → „Pereți”, vizibil, blocat"},
         {m + R"("nume":"Gol","tipar":"a-*","wireframe":false})", "= Stratul „Gol”: fără wireframe"},
         {m + R"("tipar":"a-*","ascuns":true})", "= 2 straturi („a-*”): ascuns"},
         {m + R"("nume":"archicad layer","nume_nou":"Baza"})", "stratul ARCHICAD Layer nu se redenumește"},
@@ -126,10 +134,12 @@ TEST_F(Straturi, StergereaIaElementeleSiCreareaAreStareaCeruta) {
     EXPECT_EQ(gazda::control::Elemente(API_LineID).size(), 12u);
 
     // A deletion does not look at what the request creates; gone by apply, it says so.
-    c = Cere(R"([{"sectiune":"straturi","actiune":"creeaza","nume":"Nou"},{"sectiune":"straturi","actiune":"sterge","nume":"nou"}])");
+    c = Cere(
+        R"([{"sectiune":"straturi","actiune":"creeaza","nume":"Nou"},{"sectiune":"straturi","actiune":"sterge","nume":"nou"}])");
     EXPECT_EQ(c.refuzataLa, 2);
     EXPECT_EQ(c.refuz, "nu există stratul „nou”");
-    c = Cere(R"([{"sectiune":"straturi","actiune":"sterge","nume":"Gol"},{"sectiune":"straturi","actiune":"sterge","nume":"Gol"}])");
+    c = Cere(
+        R"([{"sectiune":"straturi","actiune":"sterge","nume":"Gol"},{"sectiune":"straturi","actiune":"sterge","nume":"Gol"}])");
     EXPECT_EQ(c.aplicate, (std::vector<std::string>{"", "stratul nu mai există"}));
 }
 
