@@ -1,6 +1,8 @@
 // Attributes: layers, fills, composites, surfaces, zone categories, building materials and the rest.
 #pragma once
 
+#include <functional>
+
 #include "Types.hpp"
 
 enum API_AttrTypeID : Int32 {
@@ -22,6 +24,27 @@ inline constexpr API_AttributeIndex APIApplicationLayerAttributeIndex{1};
 
 constexpr Int16 APILay_Hidden = 0x0001;
 constexpr Int16 APILay_Locked = 0x0002;
+constexpr Int16 APILay_ForceToWire = 0x0010;
+constexpr Int16 APILay_Xref = 0x0020;  // comes from an external reference
+
+// Line types: bit 0 of the header's flags, dashes are fixed lengths on paper.
+constexpr Int16 APILine_FixScale = 0x0001;
+enum API_LtypTypeID : Int32 { APILine_SolidLine = 0, APILine_DashedLine = 1, APILine_SymbolLine = 2 };
+
+// Fill types: where a fill may be used and how it scales, bits of the header's flags.
+constexpr Int16 APIFill_ScaleWithPlan = 0x0001;
+constexpr Int16 APIFill_ForWalls = 0x0002;  // cut surfaces
+constexpr Int16 APIFill_ForPoly = 0x0004;   // drawing fills
+constexpr Int16 APIFill_ForCover = 0x0008;  // cover fills
+enum API_FillSubtype : Int32 {
+    APIFill_Vector = 0,
+    APIFill_Symbol = 1,
+    APIFill_Solid = 2,
+    APIFill_Empty = 3,
+    APIFill_LinearGradient = 4,
+    APIFill_RadialGradient = 5,
+    APIFill_Image = 6,
+};
 
 struct API_Attr_Head {
     API_AttrTypeID typeID;
@@ -40,6 +63,29 @@ struct API_LayerType {
 struct API_FilltypeType {
     API_Attr_Head head;
     Int32 subType;
+    unsigned char percentFill;  // 1: a fill defined as a percentage
+    double percent;
+};
+
+struct API_LinetypeType {
+    API_Attr_Head head;
+    double defineScale;
+    double period;
+    double height;  // the further length, 0 for dashes
+    Int32 type;     // API_LtypTypeID
+    Int32 nItems;
+};
+
+struct API_LayerCombType {
+    API_Attr_Head head;
+    Int32 lNumb;    // layer entries
+    bool inEffect;  // the current combination; set by ACAPI_Navigator_ChangeCurrLayerComb
+};
+
+struct API_PenTableType {
+    API_Attr_Head head;
+    bool inEffectForModel;
+    bool inEffectForLayout;
 };
 
 struct API_CompWallType {
@@ -81,6 +127,9 @@ union API_Attribute {
     API_Attr_Head header;
     API_LayerType layer;
     API_FilltypeType filltype;
+    API_LinetypeType linetype;
+    API_LayerCombType layerComb;
+    API_PenTableType penTable;
     API_CompWallType compWall;
     API_MaterialType material;
     API_ZoneCatType zoneCat;
@@ -95,11 +144,53 @@ struct API_CWallComponent {
     double fillThick;
 };
 
+// One pen of a pen table; the description is in the host's default 8-bit encoding (CC_Default).
+struct API_Pen {
+    Int16 index;
+    API_RGBColor rgb;
+    double width;  // mm on paper
+    char description[128];
+};
+
+// One dash of a line type: the dash and the gap after it.
+struct API_DashItems {
+    double dash;
+    double gap;
+};
+
+// A layer's state in a layer combination.
+struct API_LayerStat {
+    Int16 lFlags;  // APILay_Hidden, APILay_Locked, APILay_ForceToWire
+    Int32 conClassId;
+};
+
+// One hatch line of a vectorial fill's pattern.
+struct API_FillLine {
+    double lFreq;
+    double lDir;
+    double lOffsetLine;
+};
+
+template <>
+struct std::hash<API_AttributeIndex> {
+    std::size_t operator()(const API_AttributeIndex& i) const noexcept { return std::hash<Int32>{}(i.value); }
+};
+
+using API_LayerStatTable = GS::HashTable<API_AttributeIndex, API_LayerStat>;
+
+// Every list the host gives here is its own, released by ACAPI_DisposeAttrDefsHdlsExt; on
+// writing, a list that is null leaves the stored one as it is.
 struct API_AttributeDefExt {
     API_CWallComponent** cwall_compItems;
+    GS::Array<API_Pen>* penItems;              // pen tables
+    API_DashItems** ltype_dashItems;           // line types
+    API_LayerStatTable* layer_statItems;       // layer combinations
+    API_FillLine** fill_lineItems;             // fill types
 };
 
 GSErrCode ACAPI_Attribute_Get(API_Attribute* attribute);
 GSErrCode ACAPI_Attribute_GetDefExt(API_AttrTypeID typeID, API_AttributeIndex index, API_AttributeDefExt* defs);
 GSErrCode ACAPI_DisposeAttrDefsHdlsExt(API_AttributeDefExt* defs);
+// Makes the layer combination of that index the current one.
+GSErrCode ACAPI_Navigator_ChangeCurrLayerComb(const API_AttributeIndex& index);
 GSErrCode ACAPI_Attribute_GetAttributesByType(API_AttrTypeID typeID, GS::Array<API_Attribute>& attributes);

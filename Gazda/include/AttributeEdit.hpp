@@ -1,5 +1,5 @@
-// Creating, changing and deleting attributes. Names are unique within a type, compared exactly
-// (letter case counts); a change made inside an undoable command is taken back by its Undo.
+// Creating, changing and deleting attributes. Names are unique within a type, ignoring letter
+// case (APIERR_NAMEINUSE); a change made inside an undoable command is taken back by its Undo.
 #pragma once
 
 #include "Attribute.hpp"
@@ -22,6 +22,7 @@ GSErrCode ACAPI_Attribute_CreateExt(API_Attribute* attribute, API_AttributeDefEx
 GSErrCode ACAPI_Attribute_Modify(API_Attribute* attribute, API_AttributeDef* defs);
 GSErrCode ACAPI_Attribute_ModifyExt(API_Attribute* attribute, API_AttributeDefExt* defs);
 
-// Deletes the attribute; what used it (elements, composite skins) moves to index 1 of its type.
-// The built-in layer cannot be deleted.
+// Deletes the attribute; what used it (elements, composite skins) moves to index 1 of its type,
+// except the elements on a deleted layer, which are deleted with it. The built-in layer cannot be
+// deleted.
 GSErrCode ACAPI_Attribute_Delete(const API_Attr_Head& attrHead);

@@ -39,6 +39,14 @@ void Completeaza(const Atribut& a, API_Attribute* attr) {
     }
 }
 
+// A handle holding the list's items (an empty one for an empty list).
+template <class T>
+T** Copie(const std::vector<T>& v) {
+    T** h = BMAllocateTypedHandle<T>(v.size());
+    if (h != nullptr && !v.empty()) std::memcpy(*h, v.data(), v.size() * sizeof(T));
+    return h;
+}
+
 }  // namespace
 
 GSErrCode ACAPI_Attribute_Get(API_Attribute* attribute) {
@@ -61,12 +69,32 @@ GSErrCode ACAPI_Attribute_GetDefExt(API_AttrTypeID typeID, API_AttributeIndex in
         if (defs->cwall_compItems == nullptr) return APIERR_OUTOFMEMORY;
         std::memcpy(*defs->cwall_compItems, a->straturi.data(), a->straturi.size() * sizeof(API_CWallComponent));
     }
+    if (typeID == API_PenTableID && !a->creioane.empty())
+        defs->penItems = new GS::Array<API_Pen>(a->creioane.begin(), a->creioane.end());
+    if (typeID == API_LinetypeID && a->rec.linetype.type == APILine_DashedLine) {
+        defs->ltype_dashItems = Copie(a->liniute);
+        if (defs->ltype_dashItems == nullptr) return APIERR_OUTOFMEMORY;
+    }
+    if (typeID == API_LayerCombID) {
+        defs->layer_statItems = new API_LayerStatTable;
+        for (const auto& [strat, stare] : a->stari) defs->layer_statItems->Put(API_AttributeIndex{strat}, stare);
+    }
+    if (typeID == API_FilltypeID && !a->model.empty()) {
+        defs->fill_lineItems = Copie(a->model);
+        if (defs->fill_lineItems == nullptr) return APIERR_OUTOFMEMORY;
+    }
     return NoError;
 }
 
 GSErrCode ACAPI_DisposeAttrDefsHdlsExt(API_AttributeDefExt* defs) {
     if (defs == nullptr) return NoError;
     if (defs->cwall_compItems != nullptr) BMKillTypedHandle(defs->cwall_compItems);
+    if (defs->ltype_dashItems != nullptr) BMKillTypedHandle(defs->ltype_dashItems);
+    if (defs->fill_lineItems != nullptr) BMKillTypedHandle(defs->fill_lineItems);
+    delete defs->penItems;
+    defs->penItems = nullptr;
+    delete defs->layer_statItems;
+    defs->layer_statItems = nullptr;
     return NoError;
 }
 

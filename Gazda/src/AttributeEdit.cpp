@@ -34,10 +34,16 @@ GS::UniString NumeDat(const API_Attribute& a) {
     return GS::UniString(std::string(a.header.name, strnlen(a.header.name, sizeof a.header.name)));
 }
 
-// Another attribute of the list already carries exactly this name.
+GS::UniString Mici(GS::UniString s) {
+    s.ToLowerCase();
+    return s;
+}
+
+// Another attribute of the list already carries this name, ignoring letter case.
 bool NumeLuat(const std::vector<Atribut>& lista, const GS::UniString& nume, API_AttributeIndex afaraDe) {
+    GS::UniString mic = Mici(nume);
     return std::any_of(lista.begin(), lista.end(),
-                       [&](const Atribut& a) { return a.nume == nume && a.rec.header.index != afaraDe; });
+                       [&](const Atribut& a) { return a.rec.header.index != afaraDe && Mici(a.nume) == mic; });
 }
 
 std::vector<API_CWallComponent> Straturi(API_CWallComponent** h) {
@@ -69,7 +75,28 @@ void PuneStraturi(Atribut& a, API_CWallComponent** h) {
     for (const auto& s : a.straturi) a.rec.compWall.totalThick += s.fillThick;
 }
 
-GSErrCode Creeaza(const char* functie, API_Attribute* attr, API_CWallComponent** straturi) {
+template <class T>
+std::vector<T> DinHandle(T** h) {
+    std::size_t n = static_cast<std::size_t>(BMGetHandleSize(reinterpret_cast<GSHandle>(h))) / sizeof(T);
+    return std::vector<T>(*h, *h + n);
+}
+
+// The lists the definitions bring replace the stored ones; what they leave null stays.
+void PuneDefinitii(Atribut& a, const API_AttributeDefExt* d) {
+    if (d == nullptr) return;
+    PuneStraturi(a, d->cwall_compItems);
+    API_AttrTypeID tip = a.rec.header.typeID;
+    if (tip == API_PenTableID && d->penItems != nullptr) a.creioane.assign(d->penItems->begin(), d->penItems->end());
+    if (tip == API_LinetypeID && d->ltype_dashItems != nullptr) a.liniute = DinHandle(d->ltype_dashItems);
+    if (tip == API_FilltypeID && d->fill_lineItems != nullptr) a.model = DinHandle(d->fill_lineItems);
+    if (tip == API_LayerCombID && d->layer_statItems != nullptr) {
+        a.stari.clear();
+        for (const auto& [strat, stare] : *d->layer_statItems) a.stari[strat.value] = stare;
+        a.rec.layerComb.lNumb = static_cast<Int32>(a.stari.size());
+    }
+}
+
+GSErrCode Creeaza(const char* functie, API_Attribute* attr, const API_AttributeDefExt* defs) {
     if (GSErrCode err = Intrare(functie); err != NoError) return err;
     if (attr == nullptr || !TipCunoscut(attr->header.typeID)) return APIERR_BADPARAMETERS;
     GS::UniString nume = NumeDat(*attr);
@@ -90,7 +117,8 @@ GSErrCode Creeaza(const char* functie, API_Attribute* attr, API_CWallComponent**
     nou.rec.header.index = API_AttributeIndex{index};
     nou.rec.header.guid = guid;
     nou.nume = nume;
-    PuneStraturi(nou, straturi);
+    if (tip == API_LayerCombID) nou.rec.layerComb.inEffect = false;
+    PuneDefinitii(nou, defs);
     lista.push_back(nou);
     attr->header.index = nou.rec.header.index;
     attr->header.guid = guid;
@@ -101,7 +129,7 @@ GSErrCode Creeaza(const char* functie, API_Attribute* attr, API_CWallComponent**
     return NoError;
 }
 
-GSErrCode Modifica(const char* functie, API_Attribute* attr, API_CWallComponent** straturi) {
+GSErrCode Modifica(const char* functie, API_Attribute* attr, const API_AttributeDefExt* defs) {
     if (GSErrCode err = Intrare(functie); err != NoError) return err;
     if (attr == nullptr) return APIERR_BADPARAMETERS;
     API_AttrTypeID tip = attr->header.typeID;
@@ -118,7 +146,8 @@ GSErrCode Modifica(const char* functie, API_Attribute* attr, API_CWallComponent*
     a->rec.header.index = vechi.rec.header.index;
     a->rec.header.guid = vechi.rec.header.guid;
     a->nume = nume;
-    PuneStraturi(*a, straturi);
+    if (tip == API_LayerCombID) a->rec.layerComb.inEffect = vechi.rec.layerComb.inEffect;  // read only
+    PuneDefinitii(*a, defs);
     Noteaza([vechi] {
         if (Atribut* x = GasesteAtribut(vechi.rec.header.typeID, vechi.rec.header.index)) *x = vechi;
     });
@@ -166,6 +195,39 @@ struct Mutare {
     API_AttributeIndex vechi{};
 };
 
+// An element taken away with the layer it stood on, and where it stood.
+struct Scos {
+    Baza* baza;
+    std::size_t loc;
+    Element element;
+};
+
+// The elements on a deleted layer go with it; returns them in the order they were taken.
+std::vector<Scos> ScoatePeStrat(API_AttributeIndex strat) {
+    std::vector<Scos> scoase;
+    for (auto& baza : P().baze)
+        for (std::size_t i = baza->elemente.size(); i-- > 0;) {
+            if (baza->elemente[i]->rec.header.layer != strat) continue;
+            scoase.push_back(Scos{baza.get(), i, *baza->elemente[i]});
+            API_Guid g = baza->elemente[i]->Guid();
+            baza->elemente.erase(baza->elemente.begin() + static_cast<std::ptrdiff_t>(i));
+            ScoateDinIndex(g);
+        }
+    if (!scoase.empty()) ModelSchimbat();
+    return scoase;
+}
+
+void PuneInapoi(const std::vector<Scos>& scoase) {
+    for (auto it = scoase.rbegin(); it != scoase.rend(); ++it) {
+        auto e = std::make_unique<Element>(it->element);
+        Element* p = e.get();
+        auto& lista = it->baza->elemente;
+        lista.insert(lista.begin() + static_cast<std::ptrdiff_t>(std::min(it->loc, lista.size())), std::move(e));
+        IndexeazaElement(p);
+    }
+    if (!scoase.empty()) ModelSchimbat();
+}
+
 // Everything that used the attribute moves to index 1 of its type; returns what moved.
 std::vector<Mutare> Reatribuie(API_AttrTypeID tip, API_AttributeIndex index) {
     std::vector<Mutare> mutari;
@@ -202,20 +264,59 @@ void Restaureaza(const std::vector<Mutare>& mutari) {
 
 }  // namespace
 
+namespace {
+
+API_AttributeDefExt Extinse(const API_AttributeDef* defs) {
+    API_AttributeDefExt d{};
+    if (defs != nullptr) d.cwall_compItems = defs->cwall_compItems;
+    return d;
+}
+
+}  // namespace
+
 GSErrCode ACAPI_Attribute_Create(API_Attribute* attribute, API_AttributeDef* defs) {
-    return Creeaza("ACAPI_Attribute_Create", attribute, defs != nullptr ? defs->cwall_compItems : nullptr);
+    API_AttributeDefExt d = Extinse(defs);
+    return Creeaza("ACAPI_Attribute_Create", attribute, &d);
 }
 
 GSErrCode ACAPI_Attribute_CreateExt(API_Attribute* attribute, API_AttributeDefExt* defs) {
-    return Creeaza("ACAPI_Attribute_CreateExt", attribute, defs != nullptr ? defs->cwall_compItems : nullptr);
+    return Creeaza("ACAPI_Attribute_CreateExt", attribute, defs);
 }
 
 GSErrCode ACAPI_Attribute_Modify(API_Attribute* attribute, API_AttributeDef* defs) {
-    return Modifica("ACAPI_Attribute_Modify", attribute, defs != nullptr ? defs->cwall_compItems : nullptr);
+    API_AttributeDefExt d = Extinse(defs);
+    return Modifica("ACAPI_Attribute_Modify", attribute, &d);
 }
 
 GSErrCode ACAPI_Attribute_ModifyExt(API_Attribute* attribute, API_AttributeDefExt* defs) {
-    return Modifica("ACAPI_Attribute_ModifyExt", attribute, defs != nullptr ? defs->cwall_compItems : nullptr);
+    return Modifica("ACAPI_Attribute_ModifyExt", attribute, defs);
+}
+
+GSErrCode ACAPI_Navigator_ChangeCurrLayerComb(const API_AttributeIndex& index) {
+    if (GSErrCode err = Intrare("ACAPI_Navigator_ChangeCurrLayerComb"); err != NoError) return err;
+    if (GasesteAtribut(API_LayerCombID, index) == nullptr) return APIERR_BADINDEX;
+    auto& lista = P().atribute[API_LayerCombID];
+    std::vector<bool> vechi;
+    for (auto& c : lista) {
+        vechi.push_back(c.rec.layerComb.inEffect);
+        c.rec.layerComb.inEffect = c.rec.header.index == index;
+    }
+    // The combination's states become the layers' own.
+    for (const auto& [strat, stare] : GasesteAtribut(API_LayerCombID, index)->stari)
+        if (Atribut* s = GasesteAtribut(API_LayerID, API_AttributeIndex{strat})) {
+            Atribut inainte = *s;
+            Int16 pastrate = static_cast<Int16>(s->rec.header.flags & ~(APILay_Hidden | APILay_Locked | APILay_ForceToWire));
+            s->rec.header.flags = static_cast<Int16>(pastrate | stare.lFlags);
+            s->rec.layer.conClassId = stare.conClassId;
+            Noteaza([inainte] {
+                if (Atribut* x = GasesteAtribut(API_LayerID, inainte.rec.header.index)) *x = inainte;
+            });
+        }
+    Noteaza([vechi] {
+        auto& l = P().atribute[API_LayerCombID];
+        for (std::size_t i = 0; i < l.size() && i < vechi.size(); ++i) l[i].rec.layerComb.inEffect = vechi[i];
+    });
+    return NoError;
 }
 
 GSErrCode ACAPI_Attribute_Delete(const API_Attr_Head& attrHead) {
@@ -231,11 +332,13 @@ GSErrCode ACAPI_Attribute_Delete(const API_Attr_Head& attrHead) {
     Atribut sters = *poz;
     std::size_t unde = static_cast<std::size_t>(poz - lista.begin());
     lista.erase(poz);
+    std::vector<Scos> scoase = tip == API_LayerID ? ScoatePeStrat(attrHead.index) : std::vector<Scos>{};
     std::vector<Mutare> mutari = Reatribuie(tip, attrHead.index);
-    Noteaza([tip, unde, sters, mutari] {
+    Noteaza([tip, unde, sters, mutari, scoase] {
         auto& l = P().atribute[tip];
         l.insert(l.begin() + static_cast<std::ptrdiff_t>(std::min(unde, l.size())), sters);
         Restaureaza(mutari);
+        PuneInapoi(scoase);
     });
     return NoError;
 }

@@ -63,6 +63,7 @@ void ProiectGol() {
     strat.rec.header.typeID = API_LayerID;
     strat.rec.header.index = APIApplicationLayerAttributeIndex;
     strat.nume = GS::UniString("\x01");
+    strat.rec.layer.conClassId = 1;
     p.atribute[API_LayerID].push_back(strat);
     S().index.clear();
     ModelSchimbat();

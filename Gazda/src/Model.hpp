@@ -83,6 +83,10 @@ struct Atribut {
     GS::UniString nume;
     std::vector<API_CWallComponent> straturi;  // composites
     GS::UniString id, producator, descriere;   // building materials
+    std::vector<API_Pen> creioane;             // pen tables
+    std::vector<API_DashItems> liniute;        // line types
+    std::map<Int32, API_LayerStat> stari;      // layer combinations: layer index → state
+    std::vector<API_FillLine> model;           // fill types: the pattern
 };
 
 struct AutoText {

@@ -4,6 +4,10 @@
 //  "etaje":[{"index","nume","cota"}],"etaj_activ":0,
 //  "unitati":{"lungime","arie","volum","unghi","zecimale_lungime","zecimale_arie","zecimale_volum","zecimale_unghi"},
 //  "atribute":{"<type number>":[{"index","nume","flags",…}]},
+//    layers {"grup"}; line types {"tip","scara","perioada","liniute":[[dash,gap]]};
+//    fills {"tip","procent","model":[[freq,dir,offset]]}; layer combinations {"activa",
+//    "stari":{"<layer index>":[flags,group]}}; pen tables {"pe_model","pe_plansa",
+//    "creioane":[[index,[r,g,b],width,"description"]]},
 //  "autotexte":[{"eticheta","cheie","valoare","propriu"}],
 //  "clasificari":[{"guid","nume","versiune","articole":[{"guid","id","nume","descriere","copii":[…]}]}],
 //  "proprietati":[{"guid","nume","tip","toate","clase"}],
@@ -18,6 +22,7 @@
 // "parametri", "segmente", "linie_pas", "linia_bazei", "cutie", "cantitati", "compozite",
 // "clasificari", "proprietati", "relatie", "id", "text"}.
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -324,6 +329,51 @@ std::unique_ptr<Element> CitesteElement(const Value& v, std::string& eroare) {
     return el;
 }
 
+// The parts of layers, line types, fills, layer combinations and pen tables.
+void CitesteDefinitii(API_AttrTypeID tip, const Value& v, Atribut& a) {
+    auto lista = [&](const char* k) -> const Value* { return v.HasMember(k) && v[k].IsArray() ? &v[k] : nullptr; };
+    auto nr = [](const Value& arr, rapidjson::SizeType i) { return i < arr.Size() ? Real(arr[i]) : 0; };
+    if (tip == API_LayerID) a.rec.layer.conClassId = Intreg(v, "grup", 1);
+    if (tip == API_LinetypeID) {
+        a.rec.linetype.type = Intreg(v, "tip");
+        a.rec.linetype.defineScale = v.HasMember("scara") ? Real(v["scara"], 1) : 1;
+        a.rec.linetype.period = v.HasMember("perioada") ? Real(v["perioada"]) : 0;
+        if (const Value* l = lista("liniute"))
+            for (const auto& d : l->GetArray()) a.liniute.push_back(API_DashItems{nr(d, 0), nr(d, 1)});
+        a.rec.linetype.nItems = static_cast<Int32>(a.liniute.size());
+    }
+    if (tip == API_FilltypeID) {
+        a.rec.filltype.subType = Intreg(v, "tip");
+        a.rec.filltype.percentFill = Logic(v, "procent") ? 1 : 0;
+        if (const Value* l = lista("model"))
+            for (const auto& m : l->GetArray()) a.model.push_back(API_FillLine{nr(m, 0), nr(m, 1), nr(m, 2)});
+    }
+    if (tip == API_LayerCombID) {
+        a.rec.layerComb.inEffect = Logic(v, "activa");
+        if (v.HasMember("stari") && v["stari"].IsObject())
+            for (const auto& m : v["stari"].GetObject())
+                if (m.value.IsArray())
+                    a.stari[std::atoi(m.name.GetString())] = API_LayerStat{static_cast<Int16>(nr(m.value, 0)),
+                                                                           static_cast<Int32>(nr(m.value, 1))};
+        a.rec.layerComb.lNumb = static_cast<Int32>(a.stari.size());
+    }
+    if (tip == API_PenTableID) {
+        a.rec.penTable.inEffectForModel = Logic(v, "pe_model");
+        a.rec.penTable.inEffectForLayout = Logic(v, "pe_plansa");
+        if (const Value* l = lista("creioane"))
+            for (const auto& c : l->GetArray()) {
+                if (!c.IsArray() || c.Size() < 4 || !c[1].IsArray()) continue;
+                API_Pen p{};
+                p.index = static_cast<Int16>(nr(c, 0));
+                p.rgb = API_RGBColor{nr(c[1], 0), nr(c[1], 1), nr(c[1], 2)};
+                p.width = nr(c, 2);
+                std::string d = c[3].IsString() ? GS::UniString(c[3].GetString()).ToCStr(CC_Default).Text() : "";
+                std::snprintf(p.description, sizeof p.description, "%s", d.c_str());
+                a.creioane.push_back(p);
+            }
+    }
+}
+
 Atribut CitesteAtribut(API_AttrTypeID tip, const Value& v) {
     Atribut a;
     a.rec.header.typeID = tip;
@@ -343,6 +393,7 @@ Atribut CitesteAtribut(API_AttrTypeID tip, const Value& v) {
         a.rec.compWall.totalThick = total;
         a.rec.compWall.useFlags = static_cast<Int16>(Intreg(v, "folosire", 15));
     }
+    CitesteDefinitii(tip, v, a);
     if (tip == API_BuildingMaterialID) {
         a.id = GS::UniString(Text(v, "id"));
         a.producator = GS::UniString(Text(v, "producator"));
@@ -694,6 +745,50 @@ void ScrieArticole(Scriitor& w, const API_Guid& sistem, const API_Guid& parinte)
     w.EndArray();
 }
 
+void ScrieDefinitii(Scriitor& w, const Atribut& a) {
+    switch (a.rec.header.typeID) {
+        case API_LayerID: w.Key("grup"), w.Int(a.rec.layer.conClassId); break;
+        case API_LinetypeID:
+            w.Key("tip"), w.Int(a.rec.linetype.type);
+            w.Key("scara"), w.Double(a.rec.linetype.defineScale);
+            w.Key("perioada"), w.Double(a.rec.linetype.period);
+            w.Key("liniute"), w.StartArray();
+            for (const auto& d : a.liniute) w.StartArray(), w.Double(d.dash), w.Double(d.gap), w.EndArray();
+            w.EndArray();
+            break;
+        case API_FilltypeID:
+            w.Key("tip"), w.Int(a.rec.filltype.subType);
+            w.Key("procent"), w.Bool(a.rec.filltype.percentFill != 0);
+            w.Key("model"), w.StartArray();
+            for (const auto& m : a.model) w.StartArray(), w.Double(m.lFreq), w.Double(m.lDir), w.Double(m.lOffsetLine), w.EndArray();
+            w.EndArray();
+            break;
+        case API_LayerCombID:
+            w.Key("activa"), w.Bool(a.rec.layerComb.inEffect);
+            w.Key("stari"), w.StartObject();
+            for (const auto& [strat, stare] : a.stari) {
+                std::string k = std::to_string(strat);
+                w.Key(k.c_str()), w.StartArray(), w.Int(stare.lFlags), w.Int(stare.conClassId), w.EndArray();
+            }
+            w.EndObject();
+            break;
+        case API_PenTableID:
+            w.Key("pe_model"), w.Bool(a.rec.penTable.inEffectForModel);
+            w.Key("pe_plansa"), w.Bool(a.rec.penTable.inEffectForLayout);
+            w.Key("creioane"), w.StartArray();
+            for (const auto& p : a.creioane) {
+                w.StartArray(), w.Int(p.index);
+                w.StartArray(), w.Double(p.rgb.f_red), w.Double(p.rgb.f_green), w.Double(p.rgb.f_blue), w.EndArray();
+                w.Double(p.width);
+                Sir(w, GS::UniString(std::string(p.description, strnlen(p.description, sizeof p.description)), CC_Default));
+                w.EndArray();
+            }
+            w.EndArray();
+            break;
+        default: break;
+    }
+}
+
 void ScrieAtribute(Scriitor& w) {
     w.Key("atribute");
     w.StartObject();
@@ -719,6 +814,7 @@ void ScrieAtribute(Scriitor& w) {
                 }
                 w.EndArray();
             }
+            ScrieDefinitii(w, a);
             if (tip == API_BuildingMaterialID) {
                 w.Key("id"), Sir(w, a.id);
                 w.Key("producator"), Sir(w, a.producator);

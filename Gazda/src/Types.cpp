@@ -85,6 +85,10 @@ constexpr char16_t kMacRoman[128] = {
     0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9, 0x0131, 0x02C6, 0x02DC, 0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,
 };
 
+// The host's default and system 8-bit encodings are one table, Mac Roman; a character it lacks is
+// written as "?".
+bool OptBiti(GSCharCode cod) { return cod == CC_System || cod == CC_Default; }
+
 std::u16string DinSistem(const char* s, std::size_t n) {
     std::u16string out;
     out.reserve(n);
@@ -169,11 +173,11 @@ namespace GS {
 UniString::UniString(const char* text, GSCharCode cod) {
     if (text == nullptr) return;
     std::size_t n = std::strlen(text);
-    units = cod == CC_System ? DinSistem(text, n) : DinUtf8(text, n);
+    units = OptBiti(cod) ? DinSistem(text, n) : DinUtf8(text, n);
 }
 
 UniString::UniString(const std::string& text, GSCharCode cod)
-    : units(cod == CC_System ? DinSistem(text.data(), text.size()) : DinUtf8(text.data(), text.size())) {}
+    : units(OptBiti(cod) ? DinSistem(text.data(), text.size()) : DinUtf8(text.data(), text.size())) {}
 
 UniString::UniString(const uchar_t* utf16) {
     if (utf16 == nullptr) return;
@@ -197,7 +201,7 @@ std::string UniString::ToUtf8() const {
 }
 
 UniString::CStr UniString::ToCStr(GSCharCode cod) const {
-    return CStr(cod == CC_System ? InSistem(units) : ToUtf8());
+    return CStr(OptBiti(cod) ? InSistem(units) : ToUtf8());
 }
 
 UniString& UniString::ToLowerCase() {

@@ -159,14 +159,21 @@ std::vector<Atribut> Atributele(API_AttrTypeID tip) {
     return r;
 }
 
-bool AtributDupaNume(API_AttrTypeID tip, const std::string& nume, API_Attribute& out) {
+bool AtributDupaNume(API_AttrTypeID tip, const std::string& nume, Atribut& out) {
     GS::UniString cautat = Mici(Uni(nume));
-    for (const auto& a : Atributele(tip))
+    for (auto& a : Atributele(tip))
         if (Mici(a.nume) == cautat) {
-            out = a.rec;
+            out = std::move(a);
             return true;
         }
     return false;
+}
+
+bool AtributDupaNume(API_AttrTypeID tip, const std::string& nume, API_Attribute& out) {
+    Atribut a;
+    if (!AtributDupaNume(tip, nume, a)) return false;
+    out = a.rec;
+    return true;
 }
 
 std::string NumeAtributUtf8(API_AttrTypeID tip, API_AttributeIndex index) {
@@ -207,11 +214,10 @@ std::string CuDefinitii(API_AttrTypeID tip, API_AttributeIndex index, bool caNou
     if (GSErrCode err = ACAPI_Attribute_Get(&rec); err != NoError)
         return "Archicad n-a dat atributul (cod " + std::to_string(err) + ")";
 
+    // Writing back empty definitions would wipe the pens, dashes, pattern or skins.
     Definitii defs;
-    if (ACAPI_Attribute_GetDefExt(tip, index, &defs.d) != NoError) {
-        ACAPI_DisposeAttrDefsHdlsExt(&defs.d);
-        defs.d = API_AttributeDefExt{};
-    }
+    if (GSErrCode err = ACAPI_Attribute_GetDefExt(tip, index, &defs.d); err != NoError)
+        return "Archicad n-a dat atributul (cod " + std::to_string(err) + ")";
     if (!numeNou.empty()) nume = Uni(numeNou);
     if (caNou) {
         rec.header.index = ACAPI_CreateAttributeIndex(0);
@@ -221,12 +227,12 @@ std::string CuDefinitii(API_AttrTypeID tip, API_AttributeIndex index, bool caNou
         std::string refuz = schimba(rec, defs.d);
         if (!refuz.empty()) return refuz;
     }
-    GSErrCode err = caNou ? ACAPI_Attribute_CreateExt(&rec, &defs.d) : ACAPI_Attribute_ModifyExt(&rec, &defs.d);
-    if (err != NoError) return "Archicad a refuzat (cod " + std::to_string(err) + ")";
-    return {};
+    return Refuzat(caNou ? ACAPI_Attribute_CreateExt(&rec, &defs.d) : ACAPI_Attribute_ModifyExt(&rec, &defs.d));
 }
 
 GSErrCode StergeAtribut(const API_Attr_Head& cap) { return ACAPI_Attribute_Delete(cap); }
+
+std::string Refuzat(GSErrCode cod) { return cod == NoError ? std::string() : "Archicad a refuzat (cod " + std::to_string(cod) + ")"; }
 
 // ---- colours ----
 

@@ -61,6 +61,7 @@ struct Atribut {
 std::vector<Atribut> Atributele(API_AttrTypeID tip);  // fir principal
 // The first attribute of the type whose name equals `nume` ignoring case.
 bool AtributDupaNume(API_AttrTypeID tip, const std::string& nume, API_Attribute& out);  // fir principal
+bool AtributDupaNume(API_AttrTypeID tip, const std::string& nume, Atribut& out);        // fir principal
 // Empty when not given.
 std::string NumeAtributUtf8(API_AttrTypeID tip, API_AttributeIndex index);  // fir principal
 // The names joined as "A, B…", at most `maxim` of them.
@@ -74,6 +75,8 @@ using Schimbare = std::function<std::string(API_Attribute& atribut, API_Attribut
 std::string CuDefinitii(API_AttrTypeID tip, API_AttributeIndex index, bool caNou, const std::string& numeNou,
                         const Schimbare& schimba);  // fir principal
 GSErrCode StergeAtribut(const API_Attr_Head& cap);  // fir principal
+// "" for NoError, else "Archicad a refuzat (cod …)".
+std::string Refuzat(GSErrCode cod);
 
 // ---- colours ----
 

@@ -5,13 +5,26 @@
 #include "Actiuni.hpp"
 #include "Comenzi/Eroare.hpp"
 #include "Jurnal.hpp"
+#include "Setari/Combinatii.hpp"
 #include "Setari/Comun.hpp"
+#include "Setari/Creioane.hpp"
+#include "Setari/Hasuri.hpp"
+#include "Setari/Linii.hpp"
+#include "Setari/Straturi.hpp"
 #include "Etaje.hpp"
 
 namespace setari {
 
 // One row per domain, in this order, added with the domain's own file.
-registru::Tabel<Sectiune> Sectiuni(std::vector<Sectiune>{});
+// clang-format off
+registru::Tabel<Sectiune> Sectiuni(std::vector<Sectiune>{
+    {"straturi", "straturile: ascuns, blocat, wireframe, grup de intersecție", straturi::Citeste, straturi::Pregateste, straturi::Aplica},
+    {"combinatii_straturi", "combinațiile de straturi, cu starea fiecărui strat", combinatii::Citeste, combinatii::Pregateste, combinatii::Aplica},
+    {"creioane", "seturile de creioane: culoarea și grosimea fiecărui creion", creioane::Citeste, creioane::Pregateste, creioane::Aplica},
+    {"linii", "tipurile de linie: plină, întreruptă, simbol", linii::Citeste, linii::Pregateste, linii::Aplica},
+    {"hasuri", "hașurile: tip, unde se pot folosi", hasuri::Citeste, hasuri::Pregateste, hasuri::Aplica},
+});
+// clang-format on
 
 namespace {
 

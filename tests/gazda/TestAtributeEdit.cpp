@@ -9,9 +9,11 @@ const char* kProiect = R"({"format":"gazda",
     "atribute":{"1":[{"index":2,"nume":"Pereti"},{"index":3,"nume":"Mobilier"}],
                 "4":[{"index":1,"nume":"Zid","straturi":[{"material":2,"grosime":0.3}]}],
                 "12":[{"index":1,"nume":"Generic"},{"index":2,"nume":"Caramida"}]},
-    "elemente":[{"tip":"wall","guid":"00000000-0000-0000-0000-000000000001","strat":3,"buildingMaterial":2}]})";
+    "elemente":[{"tip":"wall","guid":"00000000-0000-0000-0000-000000000001","strat":3,"buildingMaterial":2},
+                {"tip":"wall","guid":"00000000-0000-0000-0000-000000000002","strat":2,"buildingMaterial":2}]})";
 
 const API_Guid kPerete = GS::Guid("00000000-0000-0000-0000-000000000001").ToAPIGuid();
+const API_Guid kAltPerete = GS::Guid("00000000-0000-0000-0000-000000000002").ToAPIGuid();
 
 class AtributeEdit : public ::testing::Test {
 protected:
@@ -39,7 +41,7 @@ API_Attribute Strat(const char* nume) {
 
 GSErrCode InPas(const std::function<GSErrCode()>& f) { return ACAPI_CallUndoableCommand("VELTO: proba", f); }
 
-TEST_F(AtributeEdit, CreareaDaIndexSiGuidNoiSiRefuzaNumeleLuatExact) {
+TEST_F(AtributeEdit, CreareaDaIndexSiGuidNoiSiRefuzaNumeleLuatOricumScris) {
     API_Attribute a = Strat("Cote");
     ASSERT_EQ(InPas([&] { return ACAPI_Attribute_Create(&a, nullptr); }), NoError);
     EXPECT_EQ(a.header.index.value, 4);
@@ -48,14 +50,16 @@ TEST_F(AtributeEdit, CreareaDaIndexSiGuidNoiSiRefuzaNumeleLuatExact) {
 
     API_Attribute acelasi = Strat("Pereti");
     EXPECT_EQ(ACAPI_Attribute_Create(&acelasi, nullptr), APIERR_NAMEINUSE);
-    API_Attribute altaLitera = Strat("PERETI");  // letter case counts
-    EXPECT_EQ(ACAPI_Attribute_Create(&altaLitera, nullptr), NoError);
+    API_Attribute altaLitera = Strat("PERETI");  // letter case does not count
+    EXPECT_EQ(ACAPI_Attribute_Create(&altaLitera, nullptr), APIERR_NAMEINUSE);
+    API_Attribute afara = Strat("Scari");
+    EXPECT_EQ(ACAPI_Attribute_Create(&afara, nullptr), NoError);
     API_Attribute gol = Strat("");
     EXPECT_EQ(ACAPI_Attribute_Create(&gol, nullptr), APIERR_BADPARAMETERS);
 
     ASSERT_TRUE(gazda::control::Undo());
     EXPECT_EQ(Nume(API_LayerID, 4), "(lipsa)");
-    EXPECT_EQ(Nume(API_LayerID, 5), "PERETI");  // made outside the step, it stays
+    EXPECT_EQ(Nume(API_LayerID, 5), "Scari");  // made outside the step, it stays
 }
 
 TEST_F(AtributeEdit, CopiaCuDefinitiiPastreazaStraturileSiUndoOIa) {
@@ -115,7 +119,7 @@ TEST_F(AtributeEdit, ModificareaRefuzaUnNumeLuatSiUndoRefaceVechiul) {
     EXPECT_EQ(dupa.header.flags, 0);
 }
 
-TEST_F(AtributeEdit, StergereaMutaCeLFoloseaPeIndexul1SiUndoReface) {
+TEST_F(AtributeEdit, StergereaMutaCeLFoloseaPeIndexul1StergeCeEPeStratSiUndoReface) {
     API_Attr_Head strat{};
     strat.typeID = API_LayerID;
     strat.index = APIApplicationLayerAttributeIndex;
@@ -132,9 +136,11 @@ TEST_F(AtributeEdit, StergereaMutaCeLFoloseaPeIndexul1SiUndoReface) {
               NoError);
     API_Element el{};
     el.header.guid = kPerete;
-    ASSERT_EQ(ACAPI_Element_Get(&el), NoError);
-    EXPECT_EQ(el.header.layer.value, 1);
-    EXPECT_EQ(el.wall.buildingMaterial.value, 1);
+    EXPECT_FALSE(gazda::control::ExistaElementul(kPerete));  // went with its layer
+    API_Element alt{};
+    alt.header.guid = kAltPerete;
+    ASSERT_EQ(ACAPI_Element_Get(&alt), NoError);
+    EXPECT_EQ(alt.wall.buildingMaterial.value, 1);
     API_AttributeDefExt defs{};
     ASSERT_EQ(ACAPI_Attribute_GetDefExt(API_CompWallID, API_AttributeIndex{1}, &defs), NoError);
     EXPECT_EQ((*defs.cwall_compItems)[0].buildingMaterial.value, 1);
@@ -145,6 +151,9 @@ TEST_F(AtributeEdit, StergereaMutaCeLFoloseaPeIndexul1SiUndoReface) {
     ASSERT_EQ(ACAPI_Element_Get(&el), NoError);
     EXPECT_EQ(el.header.layer.value, 3);
     EXPECT_EQ(el.wall.buildingMaterial.value, 2);
+    ASSERT_EQ(ACAPI_Element_Get(&alt), NoError);
+    EXPECT_EQ(alt.wall.buildingMaterial.value, 2);
+    EXPECT_EQ(gazda::control::Elemente(API_WallID).front(), kPerete);  // back in its place
     EXPECT_EQ(Nume(API_LayerID, 3), "Mobilier");
     GS::Array<API_Attribute> straturi;
     ASSERT_EQ(ACAPI_Attribute_GetAttributesByType(API_LayerID, straturi), NoError);

@@ -205,16 +205,20 @@ TEST_F(Atribute, CuDefinitiiCopiazaModificaSauRefuzaFaraSaScrie) {
               "Archicad a refuzat (cod -2130312915)");
     EXPECT_EQ(setari::CuDefinitii(API_CompWallID, API_AttributeIndex{9}, false, "", {}),
               "Archicad n-a dat atributul (cod " + std::to_string(APIERR_NOTFOUND) + ")");
+    // without its definitions nothing is written: writing empty ones would wipe the skins
     gazda::control::Esueaza("ACAPI_Attribute_GetDefExt", APIERR_GENERAL);
-    bool faraDefinitii = false;
-    EXPECT_EQ(setari::CuDefinitii(API_LayerID, API_AttributeIndex{3}, false, "Mobilă",
-                                  [&](API_Attribute&, API_AttributeDefExt& def) {
-                                      faraDefinitii = def.cwall_compItems == nullptr;
+    bool chemata = false;
+    EXPECT_EQ(setari::CuDefinitii(API_CompWallID, API_AttributeIndex{1}, false, "Zid 31",
+                                  [&](API_Attribute&, API_AttributeDefExt&) {
+                                      chemata = true;
                                       return std::string();
                                   }),
-              "");
-    EXPECT_TRUE(faraDefinitii);
-    EXPECT_EQ(setari::NumeAtributUtf8(API_LayerID, API_AttributeIndex{3}), "Mobilă");
+              "Archicad n-a dat atributul (cod " + std::to_string(APIERR_GENERAL) + ")");
+    EXPECT_FALSE(chemata);
+    EXPECT_EQ(setari::NumeAtributUtf8(API_CompWallID, API_AttributeIndex{1}), "Zid 30");
+    ASSERT_EQ(ACAPI_Attribute_GetDefExt(API_CompWallID, API_AttributeIndex{1}, &d), NoError);
+    EXPECT_NE(d.cwall_compItems, nullptr);
+    ACAPI_DisposeAttrDefsHdlsExt(&d);
     EXPECT_EQ(gazda::control::BlocuriVii(), blocuri);
     gazda::control::JurnalApeluri(false);
 }

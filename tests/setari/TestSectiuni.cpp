@@ -39,10 +39,20 @@ protected:
     }
 };
 
-TEST_F(Sectiuni, FaraRanduriNuSeListeazaNimic) {
-    EXPECT_EQ(comenzi::Executa("setari", "{}"), R"({"sectiuni":{},"preferintele_se_scriu":true})");
+// {"name":"description",...} of every row, in the table's order.
+std::string Descrieri() {
+    std::string r;
+    for (const setari::Sectiune* s : setari::Sectiuni.Toate())
+        r += (r.empty() ? "\"" : ",\"") + std::string(s->nume) + "\":\"" + s->descriere + "\"";
+    return "{" + r + "}";
+}
+
+TEST_F(Sectiuni, FaraCerereSeListeazaRandurileInOrdine) {
+    EXPECT_EQ(comenzi::Executa("setari", "{}"), R"({"sectiuni":)" + Descrieri() + R"(,"preferintele_se_scriu":true})");
     EXPECT_EQ(proba::Eroare("setari", "[]"), "parametri invalizi");
-    EXPECT_EQ(setari::Cunoscute(), "");
+    std::string nume;
+    for (const auto& s : setari::Sectiuni) nume += (nume.empty() ? "" : ", ") + std::string(s.nume);
+    EXPECT_EQ(setari::Cunoscute(), nume);
 }
 
 TEST_F(Sectiuni, CitesteUnaMaiMulteSauLista) {
@@ -51,7 +61,7 @@ TEST_F(Sectiuni, CitesteUnaMaiMulteSauLista) {
         const char* cerere;
         const char* raspuns;
     };
-    const std::string lista = R"({"sectiuni":{"etaje":"etajele: nume, cotă, înălțime"},"preferintele_se_scriu":true})";
+    const std::string lista = R"({"sectiuni":)" + Descrieri() + R"(,"preferintele_se_scriu":true})";
     for (const Caz& c : {Caz{"{}", lista.c_str()}, Caz{R"({"sectiuni":"etaje"})", lista.c_str()},
                          Caz{R"({"sectiuni":[]})", lista.c_str()},
                          Caz{R"({"sectiune":"","sectiuni":["etaje"]})", R"({"etaje":{"numar":3},"preferintele_se_scriu":true})"},
@@ -60,15 +70,16 @@ TEST_F(Sectiuni, CitesteUnaMaiMulteSauLista) {
                              R"({"etaje":{"numar":3},"etaje":{"numar":3},"preferintele_se_scriu":true})"}})
         EXPECT_EQ(comenzi::Executa("setari", c.cerere), c.raspuns) << c.cerere;
 
-    EXPECT_EQ(proba::Eroare("setari", R"({"sectiuni":["etaje",5]})"), "secțiune necunoscută; cunosc: etaje");
-    EXPECT_EQ(proba::Eroare("setari", R"({"sectiune":"Etaje"})"), "secțiune necunoscută: Etaje; cunosc: etaje");
-    EXPECT_EQ(setari::Cunoscute(), "etaje");
+    EXPECT_EQ(proba::Eroare("setari", R"({"sectiuni":["etaje",5]})"), "secțiune necunoscută; cunosc: " + setari::Cunoscute());
+    EXPECT_EQ(proba::Eroare("setari", R"({"sectiune":"Etaje"})"), "secțiune necunoscută: Etaje; cunosc: " + setari::Cunoscute());
+    EXPECT_TRUE(setari::Cunoscute().ends_with(", etaje"));
 }
 
 TEST_F(Sectiuni, PregatireSiAplicare) {
     setari::SectiuneDeProba etaje({"etaje", "etajele", CitesteEtaje, PregatesteEtaje, AplicaEtaje});
     setari::Op op;
-    EXPECT_EQ(setari::Pregateste(Json(R"({"tip":"setare","actiune":"sterge"})"), &op), "la setare, `sectiune` e una din: etaje");
+    EXPECT_EQ(setari::Pregateste(Json(R"({"tip":"setare","actiune":"sterge"})"), &op),
+              "la setare, `sectiune` e una din: " + setari::Cunoscute());
     EXPECT_EQ(op.sectiune, "");
     EXPECT_EQ(op.actiune, "sterge");
     EXPECT_EQ(op.etaj, 0);
@@ -91,7 +102,7 @@ TEST_F(Sectiuni, PregatireSiAplicare) {
 
 TEST_F(Sectiuni, ModificaAjungeLaSectiunePrinSetare) {
     EXPECT_EQ(proba::Eroare("modifica", R"({"acord":"chat","operatii":[{"tip":"setare","sectiune":"etaje"}]})"),
-              "operatia 1: la setare, `sectiune` e una din: ; nu s-a modificat nimic");
+              "operatia 1: la setare, `sectiune` e una din: " + setari::Cunoscute() + "; nu s-a modificat nimic");
     setari::SectiuneDeProba etaje({"etaje", "etajele", CitesteEtaje, PregatesteEtaje, AplicaEtaje});
     auto r = proba::Raspuns("modifica",
                             R"({"acord":"chat","operatii":[{"tip":"setare","sectiune":"etaje","actiune":"sterge","nume":"Pod"}]})");

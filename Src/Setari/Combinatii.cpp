@@ -1,0 +1,212 @@
+#include "Setari/Combinatii.hpp"
+
+#include <vector>
+
+namespace setari::combinatii {
+
+namespace {
+
+using raspuns::TextPanaLaZero;
+using raspuns::Uni;
+using raspuns::Utf8;
+
+constexpr int kListate = 100;
+constexpr Int16 kStari = 1 | 2 | 16;
+
+void Nume(Scriitor& w, const char* cheie, const std::vector<std::string>& nume) {
+    w.Key(cheie);
+    w.StartArray();
+    for (const auto& n : nume) raspuns::Sir(w, n);
+    w.EndArray();
+}
+
+void ScrieCombinatia(Scriitor& w, const Atribut& c, const std::map<int, std::string>& straturi) {
+    std::vector<std::string> ascunse, blocate, wireframe;
+    std::vector<std::pair<std::string, int>> grupuri;
+    Tabel t = Citite(c.rec.header.index);
+    for (const auto& [index, s] : t) {
+        auto it = straturi.find(index);
+        std::string nume = it != straturi.end() ? it->second : std::string();
+        if (s.flags & 1) ascunse.push_back(nume);
+        if (s.flags & 2) blocate.push_back(nume);
+        if (s.flags & 16) wireframe.push_back(nume);
+        if (s.grup != 1) grupuri.emplace_back(nume, s.grup);
+    }
+    w.StartObject();
+    Cheie(w, "nume", Utf8(c.nume));
+    Cheie(w, "activa", c.rec.layerComb.inEffect);
+    Cheie(w, "vizibile", static_cast<int>(t.size() - ascunse.size()));
+    Nume(w, "ascunse", ascunse);
+    Nume(w, "blocate", blocate);
+    Nume(w, "wireframe", wireframe);
+    if (!grupuri.empty()) {
+        w.Key("grupuri_intersectie");
+        w.StartObject();
+        for (const auto& [n, g] : grupuri) Cheie(w, n.c_str(), g);
+        w.EndObject();
+    }
+    w.EndObject();
+}
+
+// Applies the members of `straturi` in request order.
+std::string Straturi(const rapidjson::Value& operatie, const std::vector<Atribut>& toate, Tabel& tabel, int& schimbate) {
+    const rapidjson::Value* straturi = raspuns::Membru(operatie, "straturi");
+    if (straturi == nullptr) return {};
+    if (!straturi->IsObject()) return "`straturi` e un obiect {\"nume sau tipar\": \"vizibil|ascuns|blocat|wireframe\"}";
+    for (const auto& m : straturi->GetObject()) {
+        std::string tipar(m.name.GetString(), m.name.GetStringLength());
+        Int16 flags = 0;
+        if (!m.value.IsString() || !Flags(std::string(m.value.GetString(), m.value.GetStringLength()), flags))
+            return "starea stratului " + Ghilimele(tipar) + " e vizibil, ascuns, blocat, wireframe sau ascuns_blocat";
+        GS::UniString model = Uni(tipar);
+        int total = PotrivesteInLot(API_LayerID, model);
+        for (const Atribut& s : toate)
+            if (Potriveste(model, s.nume)) {
+                tabel[IndexCaNumar(s.rec.header.index)].flags = flags;
+                ++total;
+            }
+        if (total == 0) return "niciun strat nu se potrivește cu " + Ghilimele(tipar);
+        schimbate += total;
+    }
+    return {};
+}
+
+std::string Scrie(const rapidjson::Value& operatie, const Atribut* exista, const Tabel& tabel) {
+    API_Attribute rec{};
+    if (exista != nullptr) rec = exista->rec;
+    GS::UniString nume = exista != nullptr ? exista->nume : Uni(TextPanaLaZero(operatie, "nume"));
+    std::string numeNou = TextPanaLaZero(operatie, "nume_nou");
+    if (!numeNou.empty()) nume = Uni(numeNou);  // else the name stays as stored
+    rec.header.typeID = API_LayerCombID;
+    rec.header.uniStringNamePtr = &nume;
+    rec.layerComb.lNumb = static_cast<Int32>(tabel.size());
+    API_LayerStatTable stari;
+    for (const auto& [index, s] : tabel) stari.Put(API_AttributeIndex{index}, API_LayerStat{s.flags, s.grup});
+    API_AttributeDefExt defs{};
+    defs.layer_statItems = &stari;
+    return Refuzat(exista != nullptr ? ACAPI_Attribute_ModifyExt(&rec, &defs) : ACAPI_Attribute_CreateExt(&rec, &defs));
+}
+
+}  // namespace
+
+Tabel Citite(API_AttributeIndex index) {
+    Tabel r;
+    API_AttributeDefExt d{};
+    if (ACAPI_Attribute_GetDefExt(API_LayerCombID, index, &d) == NoError && d.layer_statItems != nullptr)
+        for (const Atribut& s : Atributele(API_LayerID)) {
+            auto it = d.layer_statItems->find(s.rec.header.index);
+            if (it != d.layer_statItems->end())
+                r[IndexCaNumar(s.rec.header.index)] = StareStrat{it->second.lFlags, it->second.conClassId};
+        }
+    ACAPI_DisposeAttrDefsHdlsExt(&d);
+    return r;
+}
+
+void Citeste(Scriitor& w) {
+    std::map<int, std::string> straturi;
+    for (const Atribut& s : Atributele(API_LayerID)) straturi[IndexCaNumar(s.rec.header.index)] = Utf8(s.nume);
+    std::vector<Atribut> toate = Atributele(API_LayerCombID);
+    w.StartObject();
+    Cheie(w, "numar", static_cast<int>(toate.size()));
+    w.Key("lista");
+    w.StartArray();
+    for (std::size_t i = 0; i < toate.size() && i < kListate; ++i) ScrieCombinatia(w, toate[i], straturi);
+    w.EndArray();
+    w.EndObject();
+}
+
+bool Flags(const std::string& cuvant, Int16& flags) {
+    static const std::pair<const char*, Int16> kCuvinte[] = {
+        {"vizibil", 0}, {"ascuns", 1}, {"blocat", 2}, {"ascuns_blocat", 3}, {"wireframe", 16}};
+    for (const auto& [c, f] : kCuvinte)
+        if (cuvant == c) {
+            flags = f;
+            return true;
+        }
+    return false;
+}
+
+std::string Calculeaza(const rapidjson::Value& operatie, const API_Attribute* combinatie, Tabel& tabel, int& schimbate) {
+    std::vector<Atribut> toate = Atributele(API_LayerID);
+    std::string din = TextPanaLaZero(operatie, "din");
+    if (!din.empty()) {
+        API_Attribute sursa{};
+        if (!AtributDupaNume(API_LayerCombID, din, sursa)) return "nu există combinația " + Ghilimele(din) + " (din `din`)";
+        tabel = Citite(sursa.header.index);
+    } else if (combinatie != nullptr) {
+        tabel = Citite(combinatie->header.index);
+    }
+    for (const Atribut& s : toate) {
+        int index = IndexCaNumar(s.rec.header.index);
+        if (tabel.count(index) == 0)
+            tabel[index] = StareStrat{static_cast<Int16>(s.rec.header.flags & kStari), s.rec.layer.conClassId};
+    }
+    std::string restul = TextPanaLaZero(operatie, "restul");
+    if (!restul.empty()) {
+        Int16 flags = 0;
+        if (!Flags(restul, flags)) return "`restul` e vizibil, ascuns, blocat sau wireframe";
+        for (auto& [index, s] : tabel) s.flags = flags;
+    }
+    schimbate = 0;
+    return Straturi(operatie, toate, tabel, schimbate);
+}
+
+GSErrCode FaCurenta(API_AttributeIndex index) { return ACAPI_Navigator_ChangeCurrLayerComb(index); }
+
+std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
+    std::string nume = TextPanaLaZero(operatie, "nume");
+    if (nume.empty()) return "la combinații dai `nume`";
+    Atribut exista;
+    bool gasita = AtributDupaNume(API_LayerCombID, nume, exista);
+    bool prezenta = gasita || InLot(API_LayerCombID, nume);
+    const std::string& actiune = op->actiune;
+    bool creeaza = actiune == "creeaza";
+    if (actiune == "sterge" || actiune == "activeaza" || actiune == "modifica") {
+        if (!prezenta) return "nu există combinația " + Ghilimele(nume);
+        if (actiune == "sterge") {
+            op->distructiv = true;
+            op->propunere = "ȘTERGE combinația de straturi " + Ghilimele(nume) + " (straturile rămân)";
+            return {};
+        }
+        if (actiune == "activeaza") {
+            op->propunere = "Combinația de straturi activă → " + Ghilimele(nume);
+            return {};
+        }
+    } else if (creeaza) {
+        if (prezenta) return "combinația " + Ghilimele(nume) + " există deja: folosește actiune modifica";
+    } else {
+        return "la combinații, `actiune` e creeaza, modifica, activeaza sau sterge";
+    }
+    Tabel tabel;
+    int schimbate = 0;
+    if (std::string r = Calculeaza(operatie, gasita ? &exista.rec : nullptr, tabel, schimbate); !r.empty()) return r;
+    std::string numeNou = TextPanaLaZero(operatie, "nume_nou");
+    // A later item finds the combination under the name it is made with.
+    if (creeaza) NoteazaInLot(API_LayerCombID, numeNou.empty() ? nume : numeNou);
+    int ascunse = 0;
+    for (const auto& [index, s] : tabel) ascunse += (s.flags & 1) ? 1 : 0;
+    op->propunere = (creeaza ? "Combinație de straturi nouă " : "Combinația de straturi ") + Ghilimele(nume) +
+                    (numeNou.empty() ? "" : " → " + Ghilimele(numeNou)) + ": " +
+                    std::to_string(static_cast<int>(tabel.size()) - ascunse) + " straturi vizibile, " + std::to_string(ascunse) +
+                    " ascunse" + (schimbate > 0 ? " (" + std::to_string(schimbate) + " schimbate de cerere)" : "");
+    return {};
+}
+
+std::string Aplica(const rapidjson::Value& operatie, Op*) {
+    std::string actiune = TextPanaLaZero(operatie, "actiune");
+    Atribut exista;
+    bool gasita = AtributDupaNume(API_LayerCombID, TextPanaLaZero(operatie, "nume"), exista);
+    if (actiune == "creeaza" || actiune == "modifica") {
+        // A creation finds its name free again: a combination made since then is not overwritten.
+        if (actiune == "creeaza" && gasita) return Refuzat(APIERR_NAMEINUSE);
+        Tabel tabel;
+        int schimbate = 0;
+        if (std::string r = Calculeaza(operatie, gasita ? &exista.rec : nullptr, tabel, schimbate); !r.empty()) return r;
+        return Scrie(operatie, gasita ? &exista : nullptr, tabel);
+    }
+    if (actiune == "activeaza") return gasita ? Refuzat(FaCurenta(exista.rec.header.index)) : "combinația nu mai există";
+    if (actiune == "sterge") return gasita ? Refuzat(StergeAtribut(exista.rec.header)) : "combinația nu mai există";
+    return {};
+}
+
+}  // namespace setari::combinatii

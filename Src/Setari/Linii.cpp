@@ -1,0 +1,169 @@
+#include "Setari/Linii.hpp"
+
+#include <cstring>
+
+namespace setari::linii {
+
+namespace {
+
+using raspuns::TextPanaLaZero;
+using raspuns::Uni;
+using raspuns::Utf8;
+
+constexpr int kMaxLiniute = 20;
+constexpr double kMaxMm = 100;
+const char kMemoriePlina[] = "memorie plină";
+
+double TreiZecimale(double x) { return raspuns::Rotunjeste(x, 3); }
+
+void ScrieLiniute(Scriitor& w, API_AttributeIndex index) {
+    API_AttributeDefExt d{};
+    if (ACAPI_Attribute_GetDefExt(API_LinetypeID, index, &d) == NoError && d.ltype_dashItems != nullptr) {
+        auto n = static_cast<std::size_t>(BMGetHandleSize(reinterpret_cast<GSHandle>(d.ltype_dashItems))) / sizeof(API_DashItems);
+        w.Key("liniute");
+        w.StartArray();
+        for (std::size_t i = 0; i < n; ++i) {
+            w.StartArray();
+            w.Double(TreiZecimale((*d.ltype_dashItems)[i].dash));
+            w.Double(TreiZecimale((*d.ltype_dashItems)[i].gap));
+            w.EndArray();
+        }
+        w.EndArray();
+    }
+    ACAPI_DisposeAttrDefsHdlsExt(&d);
+}
+
+// Puts the dashes into a new handle and makes the line type dashed, fixed lengths on paper.
+// False when the handle cannot be had.
+bool PuneLiniute(const std::vector<API_DashItems>& liniute, API_Attribute& a, API_AttributeDefExt& d) {
+    API_DashItems** h = BMAllocateTypedHandle<API_DashItems>(liniute.size());
+    if (h == nullptr) return false;
+    if (d.ltype_dashItems != nullptr) BMKillTypedHandle(d.ltype_dashItems);
+    std::memcpy(*h, liniute.data(), liniute.size() * sizeof(API_DashItems));
+    d.ltype_dashItems = h;
+    double perioada = 0;
+    for (const auto& l : liniute) perioada += l.dash + l.gap;
+    a.linetype.type = APILine_DashedLine;
+    a.linetype.nItems = static_cast<Int32>(liniute.size());
+    a.linetype.period = perioada;
+    a.linetype.height = 0;
+    a.linetype.defineScale = 1.0;
+    a.header.flags = static_cast<Int16>((a.header.flags & ~3) | 1);
+    return true;
+}
+
+std::string Creeaza(const std::string& nume, const std::vector<API_DashItems>& liniute) {
+    API_Attribute a{};
+    GS::UniString n = Uni(nume);
+    a.header.typeID = API_LinetypeID;
+    a.header.uniStringNamePtr = &n;
+    a.header.flags = APILine_FixScale;
+    a.linetype.defineScale = 1.0;
+    a.linetype.type = APILine_SolidLine;
+    API_AttributeDefExt d{};
+    if (!liniute.empty() && !PuneLiniute(liniute, a, d)) return kMemoriePlina;
+    GSErrCode err = ACAPI_Attribute_CreateExt(&a, &d);
+    ACAPI_DisposeAttrDefsHdlsExt(&d);
+    return Refuzat(err);
+}
+
+std::string PregatesteModifica(const rapidjson::Value& operatie, const std::string& nume, const Atribut* gasit,
+                               const std::vector<API_DashItems>& liniute, Op* op) {
+    std::string numeNou = TextPanaLaZero(operatie, "nume_nou");
+    if (numeNou.empty() && liniute.empty()) return "la modificare dai nume_nou și/sau liniute";
+    // A line type that only an earlier item makes is judged when it is applied.
+    if (!liniute.empty() && gasit != nullptr && gasit->rec.linetype.type != APILine_DashedLine)
+        return "liniuțe noi merg doar pe o linie întreruptă";
+    op->propunere = "Tipul de linie " + Ghilimele(nume) + (numeNou.empty() ? "" : " → " + Ghilimele(numeNou)) +
+                    (liniute.empty() ? "" : ", liniuțe " + Descrie(liniute));
+    return {};
+}
+
+}  // namespace
+
+void Citeste(Scriitor& w) {
+    w.StartObject();
+    w.Key("lista");
+    w.StartArray();
+    for (const Atribut& a : Atributele(API_LinetypeID)) {
+        const API_LinetypeType& l = a.rec.linetype;
+        bool fixa = (a.rec.header.flags & APILine_FixScale) != 0;
+        w.StartObject();
+        Cheie(w, "nume", Utf8(a.nume));
+        Cheie(w, "tip", l.type == APILine_SolidLine ? "plina" : l.type == APILine_DashedLine ? "intrerupta" : "simbol");
+        Cheie(w, "scara", fixa ? "fixa (mm pe hartie)" : "cu planul (m la scara de definire)");
+        if (!fixa) Cheie(w, "scara_de_definire", l.defineScale);
+        if (l.type == APILine_DashedLine) ScrieLiniute(w, a.rec.header.index);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+}
+
+std::string Liniute(const rapidjson::Value& operatie, std::vector<API_DashItems>& liniute) {
+    const rapidjson::Value* l = raspuns::Membru(operatie, "liniute");
+    if (l == nullptr) return {};
+    if (!l->IsArray() || l->Empty() || l->Size() > kMaxLiniute) return "`liniute` e o listă (1-20) de {linie_mm, pauza_mm}";
+    for (const auto& e : l->GetArray()) {
+        double linie = -1, pauza = -1;
+        bool bun = e.IsObject() && Numar(e, "linie_mm", linie) && Numar(e, "pauza_mm", pauza) && linie >= 0 && linie <= kMaxMm &&
+                   pauza >= 0 && pauza <= kMaxMm && linie + pauza > 0;
+        if (!bun) return "fiecare liniuță are linie_mm și pauza_mm (mm pe hârtie, nu ambândouă zero)";
+        liniute.push_back(API_DashItems{linie, pauza});
+    }
+    return {};
+}
+
+std::string Descrie(const std::vector<API_DashItems>& liniute) {
+    std::string r;
+    for (const auto& l : liniute)
+        r += (r.empty() ? "" : " / ") + raspuns::MetriCuVirgula(l.dash, 1) + "-" + raspuns::MetriCuVirgula(l.gap, 1);
+    return r + " mm";
+}
+
+std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
+    std::string nume = TextPanaLaZero(operatie, "nume");
+    if (nume.empty()) return "la linii dai `nume`";
+    Atribut gasit;
+    bool exista = AtributDupaNume(API_LinetypeID, nume, gasit);
+    bool prezent = exista || InLot(API_LinetypeID, nume);
+    std::vector<API_DashItems> liniute;
+    if (std::string r = Liniute(operatie, liniute); !r.empty()) return r;
+    const std::string& actiune = op->actiune;
+    if (actiune == "creeaza") {
+        if (prezent) return "tipul de linie " + Ghilimele(nume) + " există deja";
+        NoteazaInLot(API_LinetypeID, nume);
+        op->propunere =
+            "Tip de linie nou " + Ghilimele(nume) + (liniute.empty() ? ": plină" : ": întreruptă " + Descrie(liniute));
+        return {};
+    }
+    if (!prezent) return "nu există tipul de linie " + Ghilimele(nume);
+    if (actiune == "sterge") {
+        op->distructiv = true;
+        op->propunere = "ȘTERGE tipul de linie " + Ghilimele(nume) + " (elementele care îl folosesc trec pe linia plină)";
+        return {};
+    }
+    if (actiune == "modifica") return PregatesteModifica(operatie, nume, exista ? &gasit : nullptr, liniute, op);
+    return "la linii, `actiune` e creeaza, modifica sau sterge";
+}
+
+std::string Aplica(const rapidjson::Value& operatie, Op*) {
+    std::string nume = TextPanaLaZero(operatie, "nume");
+    std::vector<API_DashItems> liniute;
+    Liniute(operatie, liniute);
+    std::string actiune = TextPanaLaZero(operatie, "actiune");
+    if (actiune == "creeaza") return Creeaza(nume, liniute);
+    API_Attribute a{};
+    if (!AtributDupaNume(API_LinetypeID, nume, a)) return "tipul de linie nu mai există";
+    if (actiune == "sterge") return Refuzat(StergeAtribut(a.header));
+    if (actiune != "modifica") return "la linii, `actiune` e creeaza, modifica sau sterge";
+    return CuDefinitii(API_LinetypeID, a.header.index, false, TextPanaLaZero(operatie, "nume_nou"),
+                       [&](API_Attribute& rec, API_AttributeDefExt& d) -> std::string {
+                           if (liniute.empty()) return {};
+                           // A symbol or solid line keeps what it is.
+                           if (rec.linetype.type != APILine_DashedLine) return "liniuțe noi merg doar pe o linie întreruptă";
+                           return PuneLiniute(liniute, rec, d) ? "" : kMemoriePlina;
+                       });
+}
+
+}  // namespace setari::linii

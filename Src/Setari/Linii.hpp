@@ -1,0 +1,21 @@
+// Line types ("linii"): solid, dashed from a list of dashes, or symbol lines (read only).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Setari/Comun.hpp"
+#include "Setari/Setari.hpp"
+
+namespace setari::linii {
+
+void Citeste(Scriitor& w);                                         // fir principal
+std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal
+std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir principal
+
+// Reads `liniute` (absent: none) in request order, as mm on paper.
+std::string Liniute(const rapidjson::Value& operatie, std::vector<API_DashItems>& liniute);
+// "2,0-1,0 / 0,5-1,0 mm"
+std::string Descrie(const std::vector<API_DashItems>& liniute);
+
+}  // namespace setari::linii

@@ -1,0 +1,208 @@
+#include "Setari/Straturi.hpp"
+
+namespace setari::straturi {
+
+namespace {
+
+using raspuns::TextPanaLaZero;
+using raspuns::Uni;
+using raspuns::Utf8;
+
+constexpr int kListate = 1000;
+constexpr int kNumarate = 100000;
+constexpr Int16 kAscuns = 1, kBlocat = 2, kWireframe = 16, kXref = 32;
+
+bool Bit(Int16 flags, Int16 bit) { return (flags & bit) != 0; }
+
+void PuneBit(Int16& flags, Int16 bit, bool da) { flags = static_cast<Int16>(da ? (flags | bit) : (flags & ~bit)); }
+
+void PuneStare(const Stare& s, API_Attribute& a) {
+    if (s.areAscuns) PuneBit(a.header.flags, kAscuns, s.ascuns);
+    if (s.areBlocat) PuneBit(a.header.flags, kBlocat, s.blocat);
+    if (s.areWireframe) PuneBit(a.header.flags, kWireframe, s.wireframe);
+    if (s.areGrup) a.layer.conClassId = s.grup;
+}
+
+bool EsteIntern(const Atribut& a) { return a.rec.header.index == APIApplicationLayerAttributeIndex; }
+
+GS::UniString Mici(GS::UniString s) {
+    s.ToLowerCase();
+    return s;
+}
+
+std::string Creeaza(const rapidjson::Value& operatie, const Stare& stare) {
+    API_Attribute a{};
+    GS::UniString nume = Uni(TextPanaLaZero(operatie, "nume"));
+    a.header.typeID = API_LayerID;
+    a.header.uniStringNamePtr = &nume;
+    a.layer.conClassId = 1;
+    PuneStare(stare, a);
+    return Refuzat(ACAPI_Attribute_Create(&a, nullptr));
+}
+
+std::string Sterge(const rapidjson::Value& operatie) {
+    API_Attribute a{};
+    if (!AtributDupaNume(API_LayerID, TextPanaLaZero(operatie, "nume"), a)) return "stratul nu mai există";
+    return Refuzat(StergeAtribut(a.header));
+}
+
+// Every targeted layer gets the state, and the new name when one is given; the names stay as
+// stored otherwise, and the built-in layer is never renamed.
+std::string Modifica(const rapidjson::Value& operatie, const Stare& stare, Op* op) {
+    GS::UniString numeNou = Uni(TextPanaLaZero(operatie, "nume_nou"));
+    int scrise = 0;
+    GSErrCode ultimul = NoError;
+    std::vector<Atribut> tinte = Vizate(operatie);
+    for (Atribut& t : tinte) {
+        if (!numeNou.IsEmpty() && EsteIntern(t)) {
+            ultimul = APIERR_REFUSED;
+            continue;
+        }
+        API_Attribute a = t.rec;
+        // The built-in layer is listed under a stand-in name: its record keeps the stored one.
+        a.header.uniStringNamePtr = !numeNou.IsEmpty() ? &numeNou : EsteIntern(t) ? nullptr : &t.nume;
+        PuneStare(stare, a);
+        GSErrCode err = ACAPI_Attribute_Modify(&a, nullptr);
+        if (err == NoError)
+            ++scrise;
+        else
+            ultimul = err;
+    }
+    if (scrise > 0 && ultimul != NoError) {
+        op->nota =
+            "doar " + std::to_string(scrise) + " straturi s-au schimbat (cod " + std::to_string(ultimul) + " la celelalte)";
+        return {};
+    }
+    return Refuzat(ultimul);
+}
+
+std::string PregatesteModifica(const rapidjson::Value& operatie, const Stare& stare, Op* op) {
+    std::string nume = TextPanaLaZero(operatie, "nume");
+    std::string tipar = TextPanaLaZero(operatie, "tipar");
+    if (nume.empty() && tipar.empty()) return "la modificarea straturilor dai `nume` (unul) sau `tipar` (de pildă „A-Mob*”)";
+    std::vector<Atribut> tinte = Vizate(operatie);
+    int dinLot = !nume.empty() ? (InLot(API_LayerID, nume) ? 1 : 0) : PotrivesteInLot(API_LayerID, Uni(tipar));
+    if (tinte.empty() && dinLot == 0) return "niciun strat nu se potrivește cu " + Ghilimele(nume.empty() ? tipar : nume);
+    int numar = static_cast<int>(tinte.size()) + dinLot;
+    std::string numeNou = TextPanaLaZero(operatie, "nume_nou");
+    if (!numeNou.empty()) {
+        if (numar >= 2) return "`nume_nou` merge doar pe un singur strat";
+        if (!tinte.empty() && EsteIntern(tinte.front())) return "stratul ARCHICAD Layer nu se redenumește";
+        API_Attribute exista{};
+        if (AtributDupaNume(API_LayerID, numeNou, exista)) return "există deja un strat " + Ghilimele(numeNou);
+    }
+    std::string descriere = DescrieStare(stare);
+    if (descriere.empty() && numeNou.empty())
+        return "la modificarea straturilor dai măcar unul din: nume_nou, ascuns, blocat, wireframe, grup_intersectie";
+    std::string cap;
+    if (numar == 1)
+        cap = "Stratul " + Ghilimele(tinte.empty() ? nume : Utf8(tinte.front().nume));
+    else
+        cap = std::to_string(numar) + " straturi (" + Ghilimele(tipar) + ")";
+    op->propunere = !numeNou.empty() ? cap + ": nume → " + Ghilimele(numeNou) + descriere : cap + ":" + descriere.substr(1);
+    return {};
+}
+
+std::string PregatesteSterge(const rapidjson::Value& operatie, Op* op) {
+    std::string nume = TextPanaLaZero(operatie, "nume");
+    if (nume.empty()) return "la ștergere dai `nume`, exact (nu tipar)";
+    API_Attribute a{};
+    if (!AtributDupaNume(API_LayerID, nume, a)) return "nu există stratul " + Ghilimele(nume);
+    if (a.header.index == APIApplicationLayerAttributeIndex) return "stratul ARCHICAD Layer nu se poate șterge";
+    int index = IndexCaNumar(a.header.index);
+    int numar = NumaraElemente(PeStrat, &index, kNumarate);
+    op->distructiv = true;
+    op->propunere = "ȘTERGE stratul " + Ghilimele(nume) +
+                    (numar > 0 ? " și cele " + std::to_string(numar) + " elemente de pe el" : std::string(" (e gol)"));
+    return {};
+}
+
+}  // namespace
+
+void Citeste(Scriitor& w) {
+    std::vector<Atribut> toate = Atributele(API_LayerID);
+    w.StartObject();
+    Cheie(w, "numar", static_cast<int>(toate.size()));
+    w.Key("lista");
+    w.StartArray();
+    for (std::size_t i = 0; i < toate.size() && i < kListate; ++i) {
+        const API_Attribute& a = toate[i].rec;
+        w.StartObject();
+        Cheie(w, "nume", Utf8(toate[i].nume));
+        Cheie(w, "ascuns", Bit(a.header.flags, kAscuns));
+        Cheie(w, "blocat", Bit(a.header.flags, kBlocat));
+        Cheie(w, "wireframe", Bit(a.header.flags, kWireframe));
+        Cheie(w, "grup_intersectie", static_cast<int>(a.layer.conClassId));
+        if (Bit(a.header.flags, kXref)) Cheie(w, "xref", true);
+        w.EndObject();
+    }
+    w.EndArray();
+    if (toate.size() > kListate) Cheie(w, "trunchiat", true);
+    w.EndObject();
+}
+
+std::string CitesteStare(const rapidjson::Value& operatie, Stare& s) {
+    s.areAscuns = Bool(operatie, "ascuns", s.ascuns);
+    s.areBlocat = Bool(operatie, "blocat", s.blocat);
+    s.areWireframe = Bool(operatie, "wireframe", s.wireframe);
+    if (Are(operatie, "grup_intersectie")) {
+        int g = 0;
+        if (!Intreg(operatie, "grup_intersectie", g) || g < 1 || g > 99999) return "`grup_intersectie` e un număr întreg de la 1";
+        s.areGrup = true;
+        s.grup = g;
+    }
+    return {};
+}
+
+std::string DescrieStare(const Stare& s) {
+    std::string r;
+    if (s.areAscuns) r += s.ascuns ? ", ascuns" : ", vizibil";
+    if (s.areBlocat) r += s.blocat ? ", blocat" : ", deblocat";
+    if (s.areWireframe) r += s.wireframe ? ", wireframe" : ", fără wireframe";
+    if (s.areGrup) r += ", grupul de intersecție " + std::to_string(s.grup);
+    return r;
+}
+
+std::vector<Atribut> Vizate(const rapidjson::Value& operatie) {
+    std::string nume = TextPanaLaZero(operatie, "nume");
+    std::string tipar = TextPanaLaZero(operatie, "tipar");
+    std::vector<Atribut> r;
+    if (nume.empty() && tipar.empty()) return r;
+    GS::UniString cautat = Mici(Uni(nume));
+    GS::UniString model = Uni(tipar);
+    for (Atribut& a : Atributele(API_LayerID))
+        if (!nume.empty() ? Mici(a.nume) == cautat : Potriveste(model, a.nume)) r.push_back(std::move(a));
+    return r;
+}
+
+bool PeStrat(const API_Elem_Head& cap, void* context) { return IndexCaNumar(cap.layer) == *static_cast<int*>(context); }
+
+std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
+    Stare stare;
+    if (std::string r = CitesteStare(operatie, stare); !r.empty()) return r;
+    std::string nume = TextPanaLaZero(operatie, "nume");
+    if (op->actiune == "creeaza") {
+        if (nume.empty()) return "stratul nou cere `nume`";
+        API_Attribute exista{};
+        if (AtributDupaNume(API_LayerID, nume, exista) || InLot(API_LayerID, nume))
+            return "stratul " + Ghilimele(nume) + " există deja: folosește actiune modifica";
+        NoteazaInLot(API_LayerID, nume);
+        op->propunere = "Strat nou " + Ghilimele(nume) + DescrieStare(stare);
+        return {};
+    }
+    if (op->actiune == "modifica") return PregatesteModifica(operatie, stare, op);
+    if (op->actiune == "sterge") return PregatesteSterge(operatie, op);
+    return "la straturi, `actiune` e creeaza, modifica sau sterge";
+}
+
+std::string Aplica(const rapidjson::Value& operatie, Op* op) {
+    Stare stare;
+    CitesteStare(operatie, stare);
+    std::string actiune = TextPanaLaZero(operatie, "actiune");
+    if (actiune == "creeaza") return Creeaza(operatie, stare);
+    if (actiune == "sterge") return Sterge(operatie);
+    if (actiune == "modifica") return Modifica(operatie, stare, op);
+    return {};
+}
+
+}  // namespace setari::straturi
