@@ -5,13 +5,27 @@
 #include "Actiuni.hpp"
 #include "Comenzi/Eroare.hpp"
 #include "Jurnal.hpp"
+#include "Setari/Clasificari.hpp"
 #include "Setari/Comun.hpp"
+#include "Setari/Favorite.hpp"
+#include "Setari/InfoProiect.hpp"
+#include "Setari/Proprietati.hpp"
+#include "Setari/Suprascrieri.hpp"
 #include "Etaje.hpp"
 
 namespace setari {
 
 // One row per domain, in this order, added with the domain's own file.
-registru::Tabel<Sectiune> Sectiuni(std::vector<Sectiune>{});
+registru::Tabel<Sectiune> Sectiuni(std::vector<Sectiune>{
+    {"info_proiect", "Project Info: câmpurile proiectului și cele proprii", info_proiect::Citeste, info_proiect::Pregateste,
+     info_proiect::Aplica},
+    {"suprascrieri", "suprascrierile grafice: combinații și reguli (Archicad 27+)", suprascrieri::Citeste,
+     suprascrieri::Pregateste, suprascrieri::Aplica},
+    {"favorite", "favoritele, pe unelte", favorite::Citeste, favorite::Pregateste, favorite::Aplica},
+    {"proprietati", "proprietățile biroului: grupuri și definiții", proprietati::Citeste, proprietati::Pregateste,
+     proprietati::Aplica},
+    {"clasificari", "clasificările: sistemele și clasele", clasificari::Citeste, clasificari::Pregateste, clasificari::Aplica},
+});
 
 namespace {
 
