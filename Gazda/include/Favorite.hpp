@@ -7,8 +7,8 @@
 
 struct API_Favorite {
     GS::UniString name;
-    API_Element element;                    // the tool is the element's type
-    std::optional<API_ElementMemo> memo;    // wanted on Get when present; given on Create when present
+    API_Element element;                  // the tool is the element's type
+    std::optional<API_ElementMemo> memo;  // wanted on Get when present; given on Create when present
 };
 
 // The names of the tool's favourites, in the host's order; `folders` is not filled.

@@ -34,7 +34,8 @@ GSErrCode ACAPI_GraphicalOverride_GetOverrideCombinationList(GS::Array<API_Guid>
 // In: the GUID. Out: the name and, when `rules` is given, the rule GUIDs in order.
 GSErrCode ACAPI_GraphicalOverride_GetOverrideCombination(API_OverrideCombination* combination, GS::Array<API_Guid>* rules);
 // Assigns the GUID; a name in use is refused, and so is a rule GUID that is no rule.
-GSErrCode ACAPI_GraphicalOverride_CreateOverrideCombination(API_OverrideCombination* combination, const GS::Array<API_Guid>& rules);
+GSErrCode ACAPI_GraphicalOverride_CreateOverrideCombination(API_OverrideCombination* combination,
+                                                            const GS::Array<API_Guid>& rules);
 // Renames it; with a list, its rules become that list; without, they stay.
 GSErrCode ACAPI_GraphicalOverride_ChangeOverrideCombination(const API_OverrideCombination& combination,
                                                             const GS::Array<API_Guid>* rules);

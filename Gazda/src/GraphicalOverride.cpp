@@ -67,7 +67,8 @@ GSErrCode ACAPI_GraphicalOverride_GetOverrideCombination(API_OverrideCombination
     return NoError;
 }
 
-GSErrCode ACAPI_GraphicalOverride_CreateOverrideCombination(API_OverrideCombination* combination, const GS::Array<API_Guid>& rules) {
+GSErrCode ACAPI_GraphicalOverride_CreateOverrideCombination(API_OverrideCombination* combination,
+                                                            const GS::Array<API_Guid>& rules) {
     if (combination == nullptr) return APIERR_BADPARAMETERS;
     if (GSErrCode err = Intrare("ACAPI_GraphicalOverride_CreateOverrideCombination"); err != NoError) return err;
     if (combination->name.IsEmpty()) return APIERR_BADPARAMETERS;
@@ -87,7 +88,8 @@ GSErrCode ACAPI_GraphicalOverride_CreateOverrideCombination(API_OverrideCombinat
 
 GSErrCode ACAPI_GraphicalOverride_ChangeOverrideCombination(const API_OverrideCombination& combination,
                                                             const GS::Array<API_Guid>* rules) {
-    if (GSErrCode err = Intrare("ACAPI_GraphicalOverride_ChangeOverrideCombination", &combination.guid); err != NoError) return err;
+    if (GSErrCode err = Intrare("ACAPI_GraphicalOverride_ChangeOverrideCombination", &combination.guid); err != NoError)
+        return err;
     CombinatieSuprascriere* c = Combinatie(combination.guid);
     if (c == nullptr) return APIERR_NOTFOUND;
     if (combination.name.IsEmpty()) return APIERR_BADPARAMETERS;

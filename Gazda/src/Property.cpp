@@ -39,7 +39,8 @@ void StergeDefinitii(F sterse) {
     std::erase_if(P().proprietati, sterse);
     for (const auto& b : P().baze)
         for (const auto& e : b->elemente)
-            std::erase_if(e->proprietati, [&](const auto& p) { return std::find(guiduri.begin(), guiduri.end(), p.first) != guiduri.end(); });
+            std::erase_if(e->proprietati,
+                          [&](const auto& p) { return std::find(guiduri.begin(), guiduri.end(), p.first) != guiduri.end(); });
 }
 
 }  // namespace
@@ -64,7 +65,8 @@ GSErrCode ACAPI_Property_CreatePropertyGroup(API_PropertyGroup& group) {
     if (GSErrCode err = Intrare("ACAPI_Property_CreatePropertyGroup"); err != NoError) return err;
     if (group.name.IsEmpty() || group.groupType != API_PropertyCustomGroupType) return APIERR_BADPARAMETERS;
     auto& v = P().grupuriProprietati;
-    if (std::any_of(v.begin(), v.end(), [&](const API_PropertyGroup& g) { return g.name == group.name; })) return APIERR_NAMEINUSE;
+    if (std::any_of(v.begin(), v.end(), [&](const API_PropertyGroup& g) { return g.name == group.name; }))
+        return APIERR_NAMEINUSE;
     group.guid = GS::Guid::Generate().ToAPIGuid();
     NoteazaProprietatile();
     v.push_back(group);

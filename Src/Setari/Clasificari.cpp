@@ -123,13 +123,15 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         bool cuNume = Are(operatie, "nume");
         bool cuDescriere = Are(operatie, "descriere");
         if (!cuNume && !cuDescriere) return "la modificare dai nume și/sau descriere";
-        op->propunere = "Clasa " + Ghilimele(id) + ":" + (cuNume ? " nume → " + Ghilimele(TextPanaLaZero(operatie, "nume")) : "") +
+        op->propunere = "Clasa " + Ghilimele(id) + ":" +
+                        (cuNume ? " nume → " + Ghilimele(TextPanaLaZero(operatie, "nume")) : "") +
                         (cuDescriere ? " descriere → " + Ghilimele(TextPanaLaZero(operatie, "descriere")) : "");
         return {};
     }
     if (op->actiune == "sterge") {
         op->distructiv = true;
-        op->propunere = "ȘTERGE clasa " + Ghilimele(id) + " din " + sistem + " și clasele de sub ea (elementele rămân neclasificate)";
+        op->propunere =
+            "ȘTERGE clasa " + Ghilimele(id) + " din " + sistem + " și clasele de sub ea (elementele rămân neclasificate)";
         return {};
     }
     return "la clasificari, `actiune` e creeaza, modifica sau sterge";

@@ -20,9 +20,9 @@ struct Rand {
 };
 extern const std::array<Rand, 21> Unelte;
 
-void Citeste(Scriitor& w);                                              // fir principal
-std::string Pregateste(const rapidjson::Value& operatie, Op* op);       // fir principal
-std::string Aplica(const rapidjson::Value& operatie, Op* op);           // fir principal
+void Citeste(Scriitor& w);                                         // fir principal
+std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal
+std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir principal
 
 // The tool of the first favourite whose name equals `nume` ignoring case ("" when none), and
 // its element type into `tip` when given.

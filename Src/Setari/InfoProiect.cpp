@@ -27,7 +27,8 @@ std::string Valorile(const Campuri& campuri, const rapidjson::Value& valori, std
         if (!m.value.IsString()) return "valoarea lui " + Ghilimele(nume) + " e text";
         GS::UniString cheie, eticheta, valoare;
         if (!Gaseste(campuri, nume, &cheie, &eticheta, &valoare))
-            return "Project Info n-are câmpul " + Ghilimele(nume) + " (vezi secțiunea info_proiect; unul nou merge în `campuri_noi`)";
+            return "Project Info n-are câmpul " + Ghilimele(nume) +
+                   " (vezi secțiunea info_proiect; unul nou merge în `campuri_noi`)";
         bucati->push_back(Utf8(eticheta) + ": " + Ghilimele(Utf8(valoare)) + " → " + Ghilimele(m.value.GetString()));
     }
     return {};
@@ -127,10 +128,13 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
         for (const auto& m : valori->GetObject()) {
             ++articole;
             GS::UniString cheie, eticheta, valoare;
-            if (!Gaseste(campuri, std::string(m.name.GetString(), m.name.GetStringLength()), &cheie, &eticheta, &valoare)) continue;
+            if (!Gaseste(campuri, std::string(m.name.GetString(), m.name.GetStringLength()), &cheie, &eticheta, &valoare))
+                continue;
             GSErrCode err = ACAPI_AutoText_SetAnAutoText(cheie, Uni(m.value.IsString() ? m.value.GetString() : ""));
-            if (err == NoError) ++scrise;
-            else ultimul = err;
+            if (err == NoError)
+                ++scrise;
+            else
+                ultimul = err;
         }
     const rapidjson::Value* noi = Membru(operatie, "campuri_noi");
     if (noi != nullptr && noi->IsArray())
@@ -142,9 +146,11 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
             if (err != NoError) ultimul = err;
         }
     if (scrise == 0)
-        return "Project Info nu s-a putut modifica (cod " + std::to_string(ultimul) + "); într-un proiect Teamwork, rezervă întâi Project Info";
+        return "Project Info nu s-a putut modifica (cod " + std::to_string(ultimul) +
+               "); într-un proiect Teamwork, rezervă întâi Project Info";
     if (scrise < articole)
-        op->nota = "s-au scris " + std::to_string(scrise) + " din " + std::to_string(articole) + " câmpuri (cod " + std::to_string(ultimul) + ")";
+        op->nota = "s-au scris " + std::to_string(scrise) + " din " + std::to_string(articole) + " câmpuri (cod " +
+                   std::to_string(ultimul) + ")";
     return {};
 }
 

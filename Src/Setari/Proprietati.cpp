@@ -15,18 +15,27 @@ const char* TipCitit(const API_PropertyDefinition& d) {
     if (d.collectionType == API_PropertyMultipleChoiceEnumerationCollectionType) return "lista_multipla";
     if (d.collectionType == API_PropertySingleChoiceEnumerationCollectionType) return "lista";
     switch (d.valueType) {
-        case API_PropertyIntegerValueType: return "intreg";
+        case API_PropertyIntegerValueType:
+            return "intreg";
         case API_PropertyRealValueType:
             switch (d.measureType) {
-                case API_PropertyLengthMeasureType: return "lungime";
-                case API_PropertyAreaMeasureType: return "arie";
-                case API_PropertyVolumeMeasureType: return "volum";
-                case API_PropertyAngleMeasureType: return "unghi";
-                default: return "numar";
+                case API_PropertyLengthMeasureType:
+                    return "lungime";
+                case API_PropertyAreaMeasureType:
+                    return "arie";
+                case API_PropertyVolumeMeasureType:
+                    return "volum";
+                case API_PropertyAngleMeasureType:
+                    return "unghi";
+                default:
+                    return "numar";
             }
-        case API_PropertyStringValueType: return "text";
-        case API_PropertyBooleanValueType: return "da_nu";
-        default: return "alt";
+        case API_PropertyStringValueType:
+            return "text";
+        case API_PropertyBooleanValueType:
+            return "da_nu";
+        default:
+            return "alt";
     }
 }
 
@@ -80,7 +89,8 @@ GS::Array<API_Guid> Disponibilitate() {
     if (ACAPI_Classification_GetClassificationSystems(sisteme) != NoError) return guiduri;
     for (const auto& s : sisteme) {
         GS::Array<API_ClassificationItem> radacini;
-        if (ACAPI_Classification_GetClassificationSystemRootItems(s.guid, radacini) == NoError) ToateClasele(radacini, &guiduri, 1);
+        if (ACAPI_Classification_GetClassificationSystemRootItems(s.guid, radacini) == NoError)
+            ToateClasele(radacini, &guiduri, 1);
     }
     return guiduri;
 }
@@ -237,7 +247,8 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     std::string grup = TextPanaLaZero(operatie, "grup");
     bool inLot = InLot(kLotGrupuri, grup);
     bool gasit = !grup.empty() && Grupul(grup, &g);
-    if (grup.empty() || (!gasit && !inLot)) return "dai `grup` = un grup propriu existent (sau creat mai devreme în aceeași cerere)";
+    if (grup.empty() || (!gasit && !inLot))
+        return "dai `grup` = un grup propriu existent (sau creat mai devreme în aceeași cerere)";
     if (gasit && !Propriu(g) && !inLot)
         return "grupul " + Ghilimele(grup) + " e al lui Archicad: pune definiția într-un grup propriu";
     API_PropertyDefinition d;

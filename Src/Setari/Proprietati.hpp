@@ -21,8 +21,8 @@ void Citeste(Scriitor& w);                                         // fir princi
 std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal
 std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir principal
 
-std::vector<API_PropertyGroup> Grupuri();                                    // fir principal
-bool Grupul(const std::string& nume, API_PropertyGroup* out);                // fir principal
+std::vector<API_PropertyGroup> Grupuri();                                                             // fir principal
+bool Grupul(const std::string& nume, API_PropertyGroup* out);                                         // fir principal
 bool Definitia(const API_PropertyGroup& grup, const std::string& nume, API_PropertyDefinition* out);  // fir principal
 // A new definition from the request; the type part of the proposal is appended to `descriere`.
 std::string Construieste(const rapidjson::Value& operatie, API_PropertyDefinition* def, std::string* descriere);

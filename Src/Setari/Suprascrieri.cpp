@@ -191,8 +191,10 @@ std::string RegulileCerute(const rapidjson::Value& operatie, GS::Array<API_Guid>
         if (!v.IsString()) return "nu există regula " + Ghilimele("?");
         std::string n(v.GetString());
         API_OverrideRule r{};
-        if (Regula(n, &r)) guiduri->Push(r.guid);
-        else if (!InLot(kLotReguli, n)) return "nu există regula " + Ghilimele(n);
+        if (Regula(n, &r))
+            guiduri->Push(r.guid);
+        else if (!InLot(kLotReguli, n))
+            return "nu există regula " + Ghilimele(n);
         *nume += (nume->empty() ? "" : ", ") + n;
     }
     return {};

@@ -22,8 +22,8 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir princi
 // Every rule, in the host's order, read afresh.
 std::vector<API_OverrideRule> Regulile();  // fir principal
 // The first rule, or combination, whose name equals `nume` ignoring case.
-bool Regula(const std::string& nume, API_OverrideRule* out);                  // fir principal
-bool Combinatia(const std::string& nume, API_OverrideCombination* out);      // fir principal
+bool Regula(const std::string& nume, API_OverrideRule* out);             // fir principal
+bool Combinatia(const std::string& nume, API_OverrideCombination* out);  // fir principal
 // The rules that the request's "reguli" lists, in order: the GUIDs of those in the project, and
 // every accepted name joined with ", ". "" or the refusal.
 std::string RegulileCerute(const rapidjson::Value& operatie, GS::Array<API_Guid>* guiduri, std::string* nume);  // fir principal

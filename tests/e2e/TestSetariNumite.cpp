@@ -46,16 +46,17 @@ TEST_F(SetariNumite, CitireSiCerereCuNumeCreateMaiDevreme) {
     EXPECT_FALSE(s["proprietati"]["grupuri"][0]["propriu"].GetBool());
     EXPECT_STREQ(s["clasificari"]["sisteme"][0]["clase"][0]["id"].GetString(), "B");
 
-    std::string ops = "[" +
-                      Setare("suprascrieri", "copiaza_regula", R"("nume":"R2","din":"R1")") + "," +
-                      Setare("suprascrieri", "creeaza_combinatie", R"("nume":"Prezentare","reguli":["R1","R2"])") + "," +
-                      Setare("clasificari", "creeaza", R"("id":"A-01","nume":"Arhitectura")") + "," +
-                      Setare("clasificari", "creeaza", R"("id":"A-01.1","parinte":"A-01")") + "," +
-                      Setare("proprietati", "creeaza_grup", R"("nume":"Birou")") + "," +
-                      Setare("proprietati", "creeaza", R"("nume":"Faza","grup":"Birou","tip_valoare":"lista","valori":["DTAC","PT"])") + "," +
-                      Setare("favorite", "creeaza", R"("nume":"Perete 25","guid":")" + std::string(kPerete) + "\"") + "," +
-                      Setare("info_proiect", "modifica", R"("valori":{"numele proiectului":"Vila"},"campuri_noi":[{"eticheta":"Beneficiar","valoare":"SC X"}])") +
-                      "]";
+    std::string ops =
+        "[" + Setare("suprascrieri", "copiaza_regula", R"("nume":"R2","din":"R1")") + "," +
+        Setare("suprascrieri", "creeaza_combinatie", R"("nume":"Prezentare","reguli":["R1","R2"])") + "," +
+        Setare("clasificari", "creeaza", R"("id":"A-01","nume":"Arhitectura")") + "," +
+        Setare("clasificari", "creeaza", R"("id":"A-01.1","parinte":"A-01")") + "," +
+        Setare("proprietati", "creeaza_grup", R"("nume":"Birou")") + "," +
+        Setare("proprietati", "creeaza", R"("nume":"Faza","grup":"Birou","tip_valoare":"lista","valori":["DTAC","PT"])") + "," +
+        Setare("favorite", "creeaza", R"("nume":"Perete 25","guid":")" + std::string(kPerete) + "\"") + "," +
+        Setare("info_proiect", "modifica",
+               R"("valori":{"numele proiectului":"Vila"},"campuri_noi":[{"eticheta":"Beneficiar","valoare":"SC X"}])") +
+        "]";
     gazda::control::Apasa(2);  // "Modifică"
     serviciu->AdaugaComanda({"m1", "modifica", R"({"operatii":)" + ops + "}"});
     std::string raspuns = Raspunsul("m1");
@@ -83,7 +84,8 @@ TEST_F(SetariNumite, CitireSiCerereCuNumeCreateMaiDevreme) {
 
     // The favourite just made is applied by a later request: the wall tool takes its settings.
     gazda::control::Apasa(2);
-    serviciu->AdaugaComanda({"m2", "modifica", R"({"operatii":[)" + Setare("favorite", "aplica", R"("nume":"perete 25")") + "]}"});
+    serviciu->AdaugaComanda(
+        {"m2", "modifica", R"({"operatii":[)" + Setare("favorite", "aplica", R"("nume":"perete 25")") + "]}"});
     auto a = Json(Raspunsul("m2"));
     ASSERT_TRUE(a.HasMember("rezultat"));
     EXPECT_EQ(a["rezultat"]["facute"].GetInt(), 1);
@@ -99,8 +101,8 @@ TEST_F(SetariNumite, CitireSiCerereCuNumeCreateMaiDevreme) {
 // A refusal of a later operation leaves everything as it was, the names made earlier included.
 TEST_F(SetariNumite, UnRefuzNuSchimbaNimic) {
     std::string model = gazda::control::ProiectCaText();
-    std::string ops = "[" + Setare("clasificari", "creeaza", R"("id":"A-01")") + "," +
-                      Setare("clasificari", "creeaza", R"("id":"a-01")") + "]";
+    std::string ops =
+        "[" + Setare("clasificari", "creeaza", R"("id":"A-01")") + "," + Setare("clasificari", "creeaza", R"("id":"a-01")") + "]";
     serviciu->AdaugaComanda({"m1", "modifica", R"({"operatii":)" + ops + "}"});
     std::string raspuns = Raspunsul("m1");
     auto m = Json(raspuns);

@@ -31,10 +31,11 @@ protected:
 
     template <class F>
     static void InPas(F f) {
-        ASSERT_EQ(ACAPI_CallUndoableCommand("proba", [&]() -> GSErrCode {
-                      f();
-                      return NoError;
-                  }),
+        ASSERT_EQ(ACAPI_CallUndoableCommand("proba",
+                                            [&]() -> GSErrCode {
+                                                f();
+                                                return NoError;
+                                            }),
                   NoError);
     }
 };
@@ -77,9 +78,9 @@ TEST_F(Numite, RegulaStearsaIeseDinCombinatii) {
 TEST_F(Numite, ClasaStearsaIaSubarboreleSiClasificarile) {
     API_ClassificationItem dublu{};
     dublu.id = GS::UniString("A.1");
-    EXPECT_EQ(ACAPI_Classification_CreateClassificationItem(dublu, G("00000000-0000-0000-0000-0000000000C0"), APINULLGuid,
-                                                            APINULLGuid),
-              APIERR_NAMEINUSE);
+    EXPECT_EQ(
+        ACAPI_Classification_CreateClassificationItem(dublu, G("00000000-0000-0000-0000-0000000000C0"), APINULLGuid, APINULLGuid),
+        APIERR_NAMEINUSE);
     std::string inainte = gazda::control::ProiectCaText();
     InPas([] { EXPECT_EQ(ACAPI_Classification_DeleteClassificationItem(G("00000000-0000-0000-0000-0000000000C1")), NoError); });
     API_ClassificationItem copil{};

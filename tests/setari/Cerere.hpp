@@ -36,6 +36,11 @@ struct Cerere {
     }
 };
 
+// One "setare" operation of the domain, its other members written out in `rest`.
+inline std::string Setare(const std::string& sectiune, const std::string& actiune, const std::string& rest) {
+    return R"({"tip":"setare","sectiune":")" + sectiune + R"(","actiune":")" + actiune + "\"," + rest + "}";
+}
+
 // What the domain's read writes, as compact JSON.
 inline std::string Citit(const std::string& sectiune) {
     auto d = Raspuns("setari", R"({"sectiune":")" + sectiune + R"("})");

@@ -5,9 +5,7 @@ namespace {
 
 using proba::Cerere;
 
-std::string Op(const std::string& actiune, const std::string& rest) {
-    return R"({"tip":"setare","sectiune":"clasificari","actiune":")" + actiune + "\"," + rest + "}";
-}
+std::string Op(const std::string& actiune, const std::string& rest) { return proba::Setare("clasificari", actiune, rest); }
 
 class Clasificari : public proba::Test {
 protected:
@@ -67,7 +65,8 @@ TEST_F(Clasificari, ClasaSiSubclasaInAceeasiCerere) {
     Cerere sterge({Op("sterge", R"("sistem":"clase velto","id":"b-1")")});
     ASSERT_EQ(sterge.Pregateste(), "");
     EXPECT_TRUE(sterge.op[0].distructiv);
-    EXPECT_EQ(sterge.op[0].propunere, "ȘTERGE clasa „b-1” din „Clase Velto” și clasele de sub ea (elementele rămân neclasificate)");
+    EXPECT_EQ(sterge.op[0].propunere,
+              "ȘTERGE clasa „b-1” din „Clase Velto” și clasele de sub ea (elementele rămân neclasificate)");
     ASSERT_EQ(sterge.Aplica(), "");
     EXPECT_EQ(Parintele("B-1.1.a"), "(lipsa)");
     EXPECT_EQ(Parintele("B"), "");
@@ -110,7 +109,8 @@ TEST_F(Clasificari, Refuzuri) {
     struct Caz {
         std::string op, refuz;
     } cazuri[] = {
-        {Op("creeaza", R"("sistem":"Altul","id":"A")"), "dai `sistem` = numele exact al sistemului de clasificare (vezi secțiunea clasificari)"},
+        {Op("creeaza", R"("sistem":"Altul","id":"A")"),
+         "dai `sistem` = numele exact al sistemului de clasificare (vezi secțiunea clasificari)"},
         {Op("creeaza", R"("nume":"fara id")"), "dai `id`-ul clasei (de pildă „A-01”)"},
         {Op("creeaza", R"("id":"b-1.1.A")"), "clasa „b-1.1.A” există deja în „Clase Velto”"},
         {Op("creeaza", R"("id":"N","parinte":"Q")"), "nu există clasa-părinte „Q”"},

@@ -8,17 +8,18 @@ using proba::Cerere;
 constexpr const char* kObiect = "AAAAAAAA-0000-0000-0000-000000000001";
 constexpr const char* kPerete = "AAAAAAAA-0000-0000-0000-000000000002";
 
-std::string Op(const std::string& actiune, const std::string& rest) {
-    return R"({"tip":"setare","sectiune":"favorite","actiune":")" + actiune + "\"," + rest + "}";
-}
+std::string Op(const std::string& actiune, const std::string& rest) { return proba::Setare("favorite", actiune, rest); }
 
 class Favorite : public proba::Test {
 protected:
     void SetUp() override {
         Test::SetUp();
         proba::Proiect(std::string(R"("elemente":[
-            {"tip":"object","guid":")") + kObiect + R"(","parametri":[{"nume":"A","tip":2,"valoare":0.9},{"nume":"nota","tip":12,"valoare":"scaun"}]},
-            {"tip":"wall","guid":")" + kPerete + R"(","begC":[0,0],"endC":[5,0],"thickness":0.3,"height":2.7}],
+            {"tip":"object","guid":")") +
+                       kObiect +
+                       R"(","parametri":[{"nume":"A","tip":2,"valoare":0.9},{"nume":"nota","tip":12,"valoare":"scaun"}]},
+            {"tip":"wall","guid":")" +
+                       kPerete + R"(","begC":[0,0],"endC":[5,0],"thickness":0.3,"height":2.7}],
             "favorite":[{"nume":"Perete exterior 30","element":{"tip":"wall","thickness":0.3,"height":3.1}},
                         {"nume":"Usa 90","element":{"tip":"door"}}])");
     }

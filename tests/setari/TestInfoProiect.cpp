@@ -5,7 +5,9 @@ namespace {
 
 using proba::Cerere;
 
-std::string Op(const std::string& rest) { return R"({"tip":"setare","sectiune":"info_proiect","actiune":"modifica",)" + rest + "}"; }
+std::string Op(const std::string& rest) {
+    return R"({"tip":"setare","sectiune":"info_proiect","actiune":"modifica",)" + rest + "}";
+}
 
 std::string Valoarea(const std::string& nume) {
     setari::info_proiect::Campuri c;
@@ -87,7 +89,8 @@ TEST_F(InfoProiect, Refuzuri) {
         {Op(R"("campuri_noi":{})"), "`campuri_noi` e o listă de {eticheta, valoare}"},
         {Op(R"("campuri_noi":[{"valoare":"x"}])"), "fiecare câmp nou are `eticheta`"},
         {Op(R"("campuri_noi":[{"eticheta":"CLIENT"}])"), "câmpul „CLIENT” există deja: scrie-l prin `valori`"},
-        {Op(R"("campuri_noi":[{"eticheta":"Nou"},{"eticheta":"NOU","valoare":"b"}])"), "câmpul nou „NOU” apare de două ori în cerere"},
+        {Op(R"("campuri_noi":[{"eticheta":"Nou"},{"eticheta":"NOU","valoare":"b"}])"),
+         "câmpul nou „NOU” apare de două ori în cerere"},
     };
     for (const auto& k : cazuri) EXPECT_EQ(Cerere({k.op}).Pregateste(), k.refuz) << k.op;
     gazda::control::Esueaza("ACAPI_AutoText_GetAutoTexts", APIERR_GENERAL);

@@ -7,9 +7,7 @@ using proba::Cerere;
 
 constexpr const char* kBirou = "DDDDDDDD-0000-0000-0000-000000000002";
 
-std::string Op(const std::string& actiune, const std::string& rest) {
-    return R"({"tip":"setare","sectiune":"proprietati","actiune":")" + actiune + "\"," + rest + "}";
-}
+std::string Op(const std::string& actiune, const std::string& rest) { return proba::Setare("proprietati", actiune, rest); }
 
 // A chain of 14 classes, L1 to L14, each under the one before.
 std::string Lant(int nivel) {
@@ -25,8 +23,10 @@ protected:
         proba::Proiect(std::string(R"("clasificari":[{"nume":"Adanc","articole":[)") + Lant(1) +
                        R"(]},{"nume":"Lat","articole":[{"id":"P"},{"id":"Q"}]}],
             "grupuri_proprietati":[{"guid":"DDDDDDDD-0000-0000-0000-000000000001","nume":"Generale","propriu":false},
-                                   {"guid":")" + kBirou + R"(","nume":"Birou","propriu":true}],
-            "proprietati":[{"guid":"DDDDDDDD-0000-0000-0000-000000000003","nume":"Cod","tip":"text","grup":")" + kBirou + R"("}])");
+                                   {"guid":")" +
+                       kBirou + R"(","nume":"Birou","propriu":true}],
+            "proprietati":[{"guid":"DDDDDDDD-0000-0000-0000-000000000003","nume":"Cod","tip":"text","grup":")" +
+                       kBirou + R"("}])");
     }
 
     static API_PropertyDefinition Definitia(const std::string& grup, const std::string& nume) {
@@ -59,7 +59,8 @@ TEST_F(Proprietati, CitireaSiGrupulLuiArchicad) {
          "grupul „Generale” e al lui Archicad: pune definiția într-un grup propriu"},
         {Op("sterge_grup", R"("nume":"Nimic")"), "nu există grupul „Nimic”"},
         {Op("creeaza_grup", R"("nume":"BIROU")"), "grupul „BIROU” există deja"},
-        {Op("creeaza", R"("nume":"X","tip_valoare":"text")"), "dai `grup` = un grup propriu existent (sau creat mai devreme în aceeași cerere)"},
+        {Op("creeaza", R"("nume":"X","tip_valoare":"text")"),
+         "dai `grup` = un grup propriu existent (sau creat mai devreme în aceeași cerere)"},
         {Op("creeaza", R"("nume":"cod","grup":"birou","tip_valoare":"text")"), "proprietatea „cod” există deja în „birou”"},
         {Op("sterge", R"("nume":"Pret","grup":"Birou")"), "nu există proprietatea „Pret” în „Birou”"},
         {Op("creeaza", R"("nume":"X","grup":"Birou","tip_valoare":"Text")"),
@@ -67,7 +68,8 @@ TEST_F(Proprietati, CitireaSiGrupulLuiArchicad) {
         {Op("creeaza", R"("nume":"X","grup":"Birou","tip_valoare":"lista","valori":[])"),
          "o proprietate cu tip_valoare `lista` cere `valori`: [\"...\", ...]"},
         {Op("creeaza", R"("nume":"X","grup":"Birou","tip_valoare":"lista","valori":["a",2])"), "`valori` sunt texte"},
-        {Op("roteste", R"("nume":"X","grup":"Birou")"), "la proprietati, `actiune` e creeaza_grup, creeaza, sterge sau sterge_grup"},
+        {Op("roteste", R"("nume":"X","grup":"Birou")"),
+         "la proprietati, `actiune` e creeaza_grup, creeaza, sterge sau sterge_grup"},
         {Op("creeaza_grup", R"("descriere":"x")"), "la proprietati dai `nume`"},
     };
     for (const auto& k : cazuri) EXPECT_EQ(Cerere({k.op}).Pregateste(), k.refuz) << k.op;
@@ -75,7 +77,8 @@ TEST_F(Proprietati, CitireaSiGrupulLuiArchicad) {
     Cerere c({Op("sterge_grup", R"("nume":"birou")")});
     ASSERT_EQ(c.Pregateste(), "");
     EXPECT_TRUE(c.op[0].distructiv);
-    EXPECT_EQ(c.op[0].propunere, "ȘTERGE grupul de proprietăți „birou” cu cele 1 definiții ale lui (și valorile lor de pe elemente)");
+    EXPECT_EQ(c.op[0].propunere,
+              "ȘTERGE grupul de proprietăți „birou” cu cele 1 definiții ale lui (și valorile lor de pe elemente)");
     ASSERT_EQ(c.Aplica(), "");
     EXPECT_EQ(proba::Citit("proprietati"), R"({"grupuri":[{"nume":"Generale","propriu":false}]})");
 }
@@ -83,8 +86,10 @@ TEST_F(Proprietati, CitireaSiGrupulLuiArchicad) {
 // A group, then a list definition in it with "implicit" "b": two fresh keys, the default is the
 // key of "b", and the definition is available on every class of levels 1 to 13.
 TEST_F(Proprietati, GrupSiListaInAceeasiCerere) {
-    Cerere c({Op("creeaza_grup", R"("nume":"Faze","descriere":"etape")"),
-              Op("creeaza", R"("nume":"Faza","grup":"faze","tip_valoare":"lista","valori":["a","b"],"implicit":"b","descriere":"din contract")")});
+    Cerere c(
+        {Op("creeaza_grup", R"("nume":"Faze","descriere":"etape")"),
+         Op("creeaza",
+            R"("nume":"Faza","grup":"faze","tip_valoare":"lista","valori":["a","b"],"implicit":"b","descriere":"din contract")")});
     ASSERT_EQ(c.Pregateste(), "");
     EXPECT_EQ(c.op[0].propunere, "Grup de proprietăți nou „Faze”");
     EXPECT_EQ(c.op[1].propunere, "Proprietate nouă „Faza” în „faze”, valori: 2, tip lista, disponibilă pe toate clasele");
@@ -99,8 +104,9 @@ TEST_F(Proprietati, GrupSiListaInAceeasiCerere) {
     EXPECT_EQ(d.defaultValue.guidValue, b);
     EXPECT_EQ(Clasele(d.availability), (std::vector<std::string>{"L1", "L2", "L3", "L4", "L5", "L6", "L7", "L8", "L9", "L10",
                                                                  "L11", "L12", "L13", "P", "Q"}));
-    EXPECT_EQ(proba::Citit("proprietati").find(R"({"nume":"Faze","propriu":true,"definitii":[{"nume":"Faza","tip":"lista",)"
-                                               R"("descriere":"din contract","valori":["a","b"]}]})") != std::string::npos,
+    EXPECT_EQ(proba::Citit("proprietati")
+                      .find(R"({"nume":"Faze","propriu":true,"definitii":[{"nume":"Faza","tip":"lista",)"
+                            R"("descriere":"din contract","valori":["a","b"]}]})") != std::string::npos,
               true);
 }
 

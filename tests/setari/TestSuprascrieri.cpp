@@ -8,9 +8,7 @@ using proba::Cerere;
 constexpr const char* kR1 = "CCCCCCCC-0000-0000-0000-000000000001";
 constexpr const char* kLipsa = "CCCCCCCC-0000-0000-0000-0000000000FF";
 
-std::string Op(const std::string& actiune, const std::string& rest) {
-    return R"({"tip":"setare","sectiune":"suprascrieri","actiune":")" + actiune + "\"," + rest + "}";
-}
+std::string Op(const std::string& actiune, const std::string& rest) { return proba::Setare("suprascrieri", actiune, rest); }
 
 class Suprascrieri : public proba::Test {
 protected:
@@ -19,8 +17,10 @@ protected:
         proba::Proiect(std::string(R"("suprascrieri":{
             "grupuri":[{"guid":"CCCCCCCC-0000-0000-0000-0000000000A1","nume":"Reguli"},
                        {"guid":"CCCCCCCC-0000-0000-0000-0000000000A2","nume":"Renovare"}],
-            "reguli":[{"guid":")") + kR1 + R"(","nume":"R1","grup":"CCCCCCCC-0000-0000-0000-0000000000A1","criteriu":"<pereti/>","creion":5}],
-            "combinatii":[{"guid":"CCCCCCCC-0000-0000-0000-0000000000B1","nume":"Vechi","reguli":[")" + kR1 + R"(",")" + kLipsa + R"("]}]})");
+            "reguli":[{"guid":")") +
+                       kR1 + R"(","nume":"R1","grup":"CCCCCCCC-0000-0000-0000-0000000000A1","criteriu":"<pereti/>","creion":5}],
+            "combinatii":[{"guid":"CCCCCCCC-0000-0000-0000-0000000000B1","nume":"Vechi","reguli":[")" +
+                       kR1 + R"(",")" + kLipsa + R"("]}]})");
     }
 
     static std::vector<std::string> Numele(const std::string& combinatie) {
@@ -51,7 +51,8 @@ TEST_F(Suprascrieri, CopiaSiCombinatiaInAceeasiCerere) {
     Cerere c({Op("copiaza_regula", R"("nume":"R2","din":"r1","grup":"renovare")"),
               Op("creeaza_combinatie", R"("nume":"C","reguli":["R1","r2"])")});
     ASSERT_EQ(c.Pregateste(), "");
-    EXPECT_EQ(c.op[0].propunere, "Regulă de suprascriere nouă „R2”, copie a lui „r1” (stilul și criteriul se ajustează în Archicad)");
+    EXPECT_EQ(c.op[0].propunere,
+              "Regulă de suprascriere nouă „R2”, copie a lui „r1” (stilul și criteriul se ajustează în Archicad)");
     EXPECT_EQ(c.op[1].propunere, "Combinație de suprascrieri nouă „C”: R1, r2");
     ASSERT_EQ(c.Aplica(), "");
     EXPECT_EQ(Numele("C"), (std::vector<std::string>{"R1", "R2"}));
@@ -80,7 +81,8 @@ TEST_F(Suprascrieri, CopiaSiCombinatiaInAceeasiCerere) {
 
 // A rule gone between consent and apply: the combination is not made shorter, nothing changes.
 TEST_F(Suprascrieri, RegulaStearsaIntrePregatireSiAplicare) {
-    Cerere c({Op("creeaza_combinatie", R"("nume":"C","reguli":["R1"])"), Op("modifica_combinatie", R"("nume":"Vechi","reguli":["R1"])")});
+    Cerere c({Op("creeaza_combinatie", R"("nume":"C","reguli":["R1"])"),
+              Op("modifica_combinatie", R"("nume":"Vechi","reguli":["R1"])")});
     ASSERT_EQ(c.Pregateste(), "");
     ASSERT_EQ(ACAPI_GraphicalOverride_DeleteOverrideRule(GS::Guid(kR1).ToAPIGuid()), NoError);
     std::string inainte = gazda::control::ProiectCaText();
@@ -115,9 +117,8 @@ TEST_F(Suprascrieri, Refuzuri) {
     EXPECT_EQ(gol.op[1].propunere, "ȘTERGE combinația de suprascrieri „vechi” (regulile rămân)");
     EXPECT_TRUE(gol.op[1].distructiv);
     ASSERT_EQ(gol.Aplica(), "");
-    EXPECT_EQ(proba::Citit("suprascrieri"),
-              R"({"disponibil":true,"combinatii":[{"nume":"Goala","reguli":[]}],"reguli":["R1"],)"
-              R"("grupuri_de_reguli":["Reguli","Renovare"]})");
+    EXPECT_EQ(proba::Citit("suprascrieri"), R"({"disponibil":true,"combinatii":[{"nume":"Goala","reguli":[]}],"reguli":["R1"],)"
+                                            R"("grupuri_de_reguli":["Reguli","Renovare"]})");
 }
 
 }  // namespace
