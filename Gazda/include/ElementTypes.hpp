@@ -602,7 +602,14 @@ struct API_SingleEnumerationVariant {
     API_Variant displayVariant;
 };
 
+enum API_PropertyDefinitionType : Int32 {
+    API_PropertyStaticBuiltInDefinitionType = 0,
+    API_PropertyDynamicBuiltInDefinitionType = 1,
+    API_PropertyCustomDefinitionType = 2,
+};
+
 struct API_PropertyDefinition {
+    API_PropertyDefinitionType definitionType = API_PropertyCustomDefinitionType;
     API_Guid guid{};
     API_Guid groupGuid{};
     GS::UniString name;
@@ -613,6 +620,7 @@ struct API_PropertyDefinition {
     GS::Array<API_Guid> availability;
     GS::Array<API_SingleEnumerationVariant> possibleEnumValues;
     bool canValueBeEditable = true;
+    API_Variant defaultValue;  // the value, or for a choice list the key of the default choice
 };
 
 struct API_PropertyValue {

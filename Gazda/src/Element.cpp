@@ -368,6 +368,11 @@ GSErrCode ACAPI_Element_GetMemo(const API_Guid& guid, API_ElementMemo* memo, UIn
     if (GSErrCode err = Intrare("ACAPI_Element_GetMemo", &guid); err != NoError) return err;
     const Element* e = GasesteElement(guid);
     if (e == nullptr) return APIERR_BADID;
+    return MemoDin(*e, memo, mask);
+}
+
+GSErrCode gazda::MemoDin(const Element& el, API_ElementMemo* memo, UInt64 mask) {
+    const Element* e = &el;
     *memo = API_ElementMemo{};
     GSErrCode err = NoError;
     auto lipsa = [&](const void* p) {

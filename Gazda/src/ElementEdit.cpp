@@ -62,8 +62,10 @@ Parametru DinApi(const API_AddParType& a) {
     return p;
 }
 
+}  // namespace
+
 // The memo parts in `masca` onto the stored element; false when the polygon counts disagree.
-bool DinMemo(const API_ElementMemo& m, UInt64 masca, Element& e) {
+bool gazda::DinMemo(const API_ElementMemo& m, UInt64 masca, Element& e) {
     if (masca & APIMemoMask_Polygon) {
         if (m.coords != nullptr) {
             e.coords = DinBloc(m.coords);
@@ -129,6 +131,8 @@ bool DinMemo(const API_ElementMemo& m, UInt64 masca, Element& e) {
     }
     return true;
 }
+
+namespace {
 
 // The built-in defaults of a tool, until a test or the add-on changes them.
 Element ImpliciteDeFabrica(API_ElemTypeID t) {

@@ -13,6 +13,8 @@
 #include "Attribute.hpp"
 #include "Database.hpp"
 #include "ElementTypes.hpp"
+#include "GraphicalOverride.hpp"
+#include "Property.hpp"
 #include "Library.hpp"
 #include "Project.hpp"
 #include "Selection.hpp"
@@ -108,6 +110,22 @@ struct DefinitieProprietate {
     bool pentruToate = true;  // available to every element
 };
 
+// A favourite: the settings of its element's tool (Favorite.cpp).
+struct Favorita {
+    GS::UniString nume;
+    Element element;
+};
+
+struct RegulaSuprascriere {
+    API_OverrideRule rec;
+    API_Guid grup{};
+};
+
+struct CombinatieSuprascriere {
+    API_OverrideCombination rec;
+    std::vector<API_Guid> reguli;  // in the order they apply
+};
+
 struct PiesaBiblioteca {
     API_LibPart rec{};
     GS::UniString nume;
@@ -141,6 +159,11 @@ struct Proiect {
     std::vector<API_ClassificationSystem> sisteme;
     std::vector<ArticolClasificare> articole;
     std::vector<DefinitieProprietate> proprietati;
+    std::vector<API_PropertyGroup> grupuriProprietati;
+    std::vector<Favorita> favorite;  // in creation order, every tool together
+    std::vector<API_OverrideRuleGroup> grupuriDeReguli;
+    std::vector<RegulaSuprascriere> reguli;
+    std::vector<CombinatieSuprascriere> combinatii;
     std::vector<PiesaBiblioteca> biblioteca;
     std::vector<API_Neig> selectie;
     Marquee marquee;
@@ -173,6 +196,11 @@ void ModelSchimbat();
 
 Atribut* GasesteAtribut(API_AttrTypeID tip, API_AttributeIndex index);
 const Etaj* GasesteEtaj(Int16 index);
+
+// The memo parts that `masca` names: out of a stored element in fresh blocks (Element.cpp), and
+// into one (ElementEdit.cpp; false when the polygon counts disagree).
+GSErrCode MemoDin(const Element& e, API_ElementMemo* memo, UInt64 masca);
+bool DinMemo(const API_ElementMemo& m, UInt64 masca, Element& e);
 
 // Every API call begins here: main-thread check, call log, scripted failure.
 GSErrCode Intrare(const char* functie, const API_Guid* pentru = nullptr);

@@ -10,7 +10,11 @@
 //    "creioane":[[index,[r,g,b],width,"description"]]},
 //  "autotexte":[{"eticheta","cheie","valoare","propriu"}],
 //  "clasificari":[{"guid","nume","versiune","articole":[{"guid","id","nume","descriere","copii":[…]}]}],
-//  "proprietati":[{"guid","nume","tip","toate","clase"}],
+//  "proprietati":[{"guid","nume","tip","toate","clase","grup"}],
+//  "grupuri_proprietati":[{"guid","nume","descriere","propriu"}],
+//  "favorite":[{"nume","element":{…an element…}}],
+//  "suprascrieri":{"grupuri":[{"guid","nume"}],"reguli":[{"guid","nume","grup","criteriu","creion"}],
+//                  "combinatii":[{"guid","nume","reguli":[guids]}]},
 //  "biblioteca":[{"index","nume","tip","id","parinte","cale","plasabil","sablon","lipsa","a","b","parametri"}],
 //  "elemente":[…floor plan elements…], "selectie":[guids],
 //  "baze":[{"tip":<database type number>,"guid","nume","ref","titlu","master","elemente":[…]}]}
@@ -425,6 +429,47 @@ API_VariantType TipProprietate(const std::string& t) {
     return API_PropertyStringValueType;
 }
 
+// Property groups, favourites and graphic overrides.
+std::string CitesteNumite(const Value& d) {
+    Proiect& p = P();
+    if (d.HasMember("grupuri_proprietati") && d["grupuri_proprietati"].IsArray())
+        for (const auto& g : d["grupuri_proprietati"].GetArray())
+            p.grupuriProprietati.push_back(API_PropertyGroup{
+                Logic(g, "propriu", true) ? API_PropertyCustomGroupType : API_PropertyStaticBuiltInGroupType, GuidMembru(g, "guid"),
+                GS::UniString(Text(g, "nume")), GS::UniString(Text(g, "descriere"))});
+    if (d.HasMember("favorite") && d["favorite"].IsArray())
+        for (const auto& f : d["favorite"].GetArray()) {
+            std::string eroare;
+            auto el = f.HasMember("element") ? CitesteElement(f["element"], eroare) : nullptr;
+            if (!el) return "favorita fara element: " + eroare;
+            el->rec.header.guid = APINULLGuid;
+            p.favorite.push_back(Favorita{GS::UniString(Text(f, "nume")), *el});
+        }
+    if (!d.HasMember("suprascrieri") || !d["suprascrieri"].IsObject()) return {};
+    const Value& s = d["suprascrieri"];
+    static const Value gol(rapidjson::kArrayType);
+    auto lista = [&](const char* k) { return (s.HasMember(k) && s[k].IsArray() ? s[k] : gol).GetArray(); };
+    for (const auto& g : lista("grupuri")) p.grupuriDeReguli.push_back(API_OverrideRuleGroup{GuidMembru(g, "guid"), GS::UniString(Text(g, "nume"))});
+    for (const auto& r : lista("reguli")) {
+        RegulaSuprascriere x;
+        x.rec.guid = GuidMembru(r, "guid");
+        x.rec.name = GS::UniString(Text(r, "nume"));
+        x.rec.criterionXML = GS::UniString(Text(r, "criteriu"));
+        x.rec.style.lineMarkerTextPenIndex = static_cast<Int16>(Intreg(r, "creion", -1));
+        x.grup = GuidMembru(r, "grup");
+        p.reguli.push_back(x);
+    }
+    for (const auto& c : lista("combinatii")) {
+        CombinatieSuprascriere x;
+        x.rec.guid = GuidMembru(c, "guid");
+        x.rec.name = GS::UniString(Text(c, "nume"));
+        if (c.HasMember("reguli") && c["reguli"].IsArray())
+            for (const auto& g : c["reguli"].GetArray()) x.reguli.push_back(GuidDin(g));
+        p.combinatii.push_back(x);
+    }
+    return {};
+}
+
 std::string CitesteTot(const Value& d) {
     std::string eroare;
     Proiect& p = P();
@@ -482,10 +527,12 @@ std::string CitesteTot(const Value& d) {
             def.def.name = GS::UniString(Text(pr, "nume"));
             def.def.valueType = TipProprietate(Text(pr, "tip"));
             def.pentruToate = Logic(pr, "toate", true);
+            def.def.groupGuid = GuidMembru(pr, "grup");
             if (pr.HasMember("clase") && pr["clase"].IsArray())
                 for (const auto& c : pr["clase"].GetArray()) def.def.availability.Push(GuidDin(c));
             p.proprietati.push_back(def);
         }
+    if (std::string err = CitesteNumite(d); !err.empty()) return err;
     if (d.HasMember("biblioteca") && d["biblioteca"].IsArray())
         for (const auto& b : d["biblioteca"].GetArray()) {
             PiesaBiblioteca piesa;
@@ -863,6 +910,7 @@ void ScrieRest(Scriitor& w) {
                                                                             : "text";
         w.Key("tip"), w.String(tip);
         w.Key("toate"), w.Bool(d.pentruToate);
+        if (d.def.groupGuid != APINULLGuid) w.Key("grup"), Sir(w, d.def.groupGuid);
         w.Key("clase");
         w.StartArray();
         for (const auto& c : d.def.availability) Sir(w, c);
@@ -888,6 +936,67 @@ void ScrieRest(Scriitor& w) {
         w.EndObject();
     }
     w.EndArray();
+}
+
+void ScrieNumite(Scriitor& w) {
+    const Proiect& p = P();
+    w.Key("grupuri_proprietati");
+    w.StartArray();
+    for (const auto& g : p.grupuriProprietati) {
+        w.StartObject();
+        w.Key("guid"), Sir(w, g.guid);
+        w.Key("nume"), Sir(w, g.name);
+        w.Key("descriere"), Sir(w, g.description);
+        w.Key("propriu"), w.Bool(g.groupType == API_PropertyCustomGroupType);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("favorite");
+    w.StartArray();
+    for (const auto& f : p.favorite) {
+        w.StartObject();
+        w.Key("nume"), Sir(w, f.nume);
+        w.Key("element"), ScrieElement(w, f.element);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("suprascrieri");
+    w.StartObject();
+    w.Key("grupuri");
+    w.StartArray();
+    for (const auto& g : p.grupuriDeReguli) {
+        w.StartObject();
+        w.Key("guid"), Sir(w, g.guid);
+        w.Key("nume"), Sir(w, g.name);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("reguli");
+    w.StartArray();
+    for (const auto& r : p.reguli) {
+        w.StartObject();
+        w.Key("guid"), Sir(w, r.rec.guid);
+        w.Key("nume"), Sir(w, r.rec.name);
+        w.Key("grup"), Sir(w, r.grup);
+        w.Key("criteriu"), Sir(w, r.rec.criterionXML);
+        w.Key("creion"), w.Int(r.rec.style.lineMarkerTextPenIndex);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("combinatii");
+    w.StartArray();
+    for (const auto& c : p.combinatii) {
+        w.StartObject();
+        w.Key("guid"), Sir(w, c.rec.guid);
+        w.Key("nume"), Sir(w, c.rec.name);
+        w.Key("reguli");
+        w.StartArray();
+        for (const auto& g : c.reguli) Sir(w, g);
+        w.EndArray();
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
 }
 
 std::string NumeDinCale(const std::string& cale) {
@@ -969,6 +1078,7 @@ std::string ProiectCaText() {
     w.EndObject();
     ScrieAtribute(w);
     ScrieRest(w);
+    ScrieNumite(w);
     w.Key("elemente");
     w.StartArray();
     for (const auto& e : p.baze.front()->elemente) ScrieElement(w, *e);

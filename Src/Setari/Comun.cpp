@@ -15,11 +15,6 @@ using raspuns::Membru;
 using raspuns::Uni;
 using raspuns::Utf8;
 
-GS::UniString Mici(GS::UniString s) {
-    s.ToLowerCase();
-    return s;
-}
-
 // Reads one attribute with its name; false when Archicad does not give it.
 bool Citeste(API_AttrTypeID tip, API_AttributeIndex index, Atribut& a) {
     a = Atribut{};
@@ -113,6 +108,12 @@ void Cheie(Scriitor& w, const char* cheie, bool da) {
 
 std::string Ghilimele(const std::string& text) { return "„" + text + "”"; }
 const char* DaNu(bool da) { return da ? "da" : "nu"; }
+
+GS::UniString Mici(GS::UniString s) {
+    s.ToLowerCase();
+    return s;
+}
+
 
 // ---- matching ----
 

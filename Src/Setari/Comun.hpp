@@ -39,6 +39,8 @@ void Cheie(Scriitor& w, const char* cheie, bool da);
 
 std::string Ghilimele(const std::string& text);  // „text”
 const char* DaNu(bool da);
+// Host Unicode lower-casing, the form names are compared in.
+GS::UniString Mici(GS::UniString s);
 
 // ---- matching: "*" any run, "?" one code unit, the rest itself; no escape ----
 

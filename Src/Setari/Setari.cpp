@@ -5,12 +5,17 @@
 #include "Actiuni.hpp"
 #include "Comenzi/Eroare.hpp"
 #include "Jurnal.hpp"
+#include "Setari/Clasificari.hpp"
 #include "Setari/Combinatii.hpp"
 #include "Setari/Comun.hpp"
 #include "Setari/Creioane.hpp"
+#include "Setari/Favorite.hpp"
 #include "Setari/Hasuri.hpp"
+#include "Setari/InfoProiect.hpp"
 #include "Setari/Linii.hpp"
+#include "Setari/Proprietati.hpp"
 #include "Setari/Straturi.hpp"
+#include "Setari/Suprascrieri.hpp"
 #include "Etaje.hpp"
 
 namespace setari {
@@ -20,9 +25,14 @@ namespace setari {
 registru::Tabel<Sectiune> Sectiuni(std::vector<Sectiune>{
     {"straturi", "straturile: ascuns, blocat, wireframe, grup de intersecție", straturi::Citeste, straturi::Pregateste, straturi::Aplica},
     {"combinatii_straturi", "combinațiile de straturi, cu starea fiecărui strat", combinatii::Citeste, combinatii::Pregateste, combinatii::Aplica},
+    {"info_proiect", "Project Info: câmpurile proiectului și cele proprii", info_proiect::Citeste, info_proiect::Pregateste, info_proiect::Aplica},
     {"creioane", "seturile de creioane: culoarea și grosimea fiecărui creion", creioane::Citeste, creioane::Pregateste, creioane::Aplica},
     {"linii", "tipurile de linie: plină, întreruptă, simbol", linii::Citeste, linii::Pregateste, linii::Aplica},
     {"hasuri", "hașurile: tip, unde se pot folosi", hasuri::Citeste, hasuri::Pregateste, hasuri::Aplica},
+    {"suprascrieri", "suprascrierile grafice: combinații și reguli (Archicad 27+)", suprascrieri::Citeste, suprascrieri::Pregateste, suprascrieri::Aplica},
+    {"favorite", "favoritele, pe unelte", favorite::Citeste, favorite::Pregateste, favorite::Aplica},
+    {"proprietati", "proprietățile biroului: grupuri și definiții", proprietati::Citeste, proprietati::Pregateste, proprietati::Aplica},
+    {"clasificari", "clasificările: sistemele și clasele", clasificari::Citeste, clasificari::Pregateste, clasificari::Aplica},
 });
 // clang-format on
 

@@ -1,0 +1,179 @@
+#include "Setari/Favorite.hpp"
+
+#include <cstring>
+
+namespace setari::favorite {
+
+const std::array<Rand, 21> Unelte = {{
+    {"perete", API_WallID},
+    {"placa", API_SlabID},
+    {"acoperis", API_RoofID},
+    {"zona", API_ZoneID},
+    {"stalp", API_ColumnID},
+    {"grinda", API_BeamID},
+    {"usa", API_DoorID},
+    {"fereastra", API_WindowID},
+    {"obiect", API_ObjectID},
+    {"lampa", API_LampID},
+    {"hasura", API_HatchID},
+    {"text", API_TextID},
+    {"eticheta", API_LabelID},
+    {"cota", API_DimensionID},
+    {"scara", API_StairID},
+    {"balustrada", API_RailingID},
+    {"perete_cortina", API_CurtainWallID},
+    {"invelitoare", API_ShellID},
+    {"luminator", API_SkylightID},
+    {"teren", API_MeshID},
+    {"morf", API_MorphID},
+}};
+
+namespace {
+
+using raspuns::TextPanaLaZero;
+using raspuns::Uni;
+using raspuns::Utf8;
+
+// Every memo part but the ones a favourite has no use for.
+constexpr UInt64 kMemoElement = 0x3FFFFFFFBFFFFFFFULL;
+
+GS::Array<GS::UniString> Numele(API_ElemTypeID tip) {
+    GS::Array<GS::UniString> nume;
+    short numar = 0;
+    ACAPI_Favorite_GetNum(ElemType(tip), &numar, nullptr, &nume);
+    return nume;
+}
+
+// The first favourite, in the tools' order, whose name equals `nume` ignoring case.
+const Rand* Cauta(const std::string& nume, GS::UniString* exact) {
+    GS::UniString cautat = Mici(Uni(nume));
+    for (const Rand& r : Unelte)
+        for (const auto& n : Numele(r.tip))
+            if (Mici(n) == cautat) {
+                if (exact != nullptr) *exact = n;
+                return &r;
+            }
+    return nullptr;
+}
+
+// The memo's blocks, released on every path.
+struct Memo {
+    API_ElementMemo m{};
+    bool luat = false;
+    Memo() = default;
+    Memo(const Memo&) = delete;
+    Memo& operator=(const Memo&) = delete;
+    ~Memo() {
+        if (luat) ACAPI_DisposeElemMemoHdls(&m);
+    }
+};
+
+std::string AplicaFavorita(const GS::UniString& exact) {
+    API_ElemTypeID tip = API_ZombieElemID;
+    Unealta(Utf8(exact), &tip);
+    API_Favorite f;
+    f.name = exact;
+    f.element = API_Element{};
+    f.memo = API_ElementMemo{};
+    if (GSErrCode err = ACAPI_Favorite_Get(&f); err != NoError) {
+        ACAPI_DisposeElemMemoHdls(&*f.memo);
+        return "Archicad n-a dat favorita (cod " + std::to_string(err) + ")";
+    }
+    API_Element masca;
+    std::memset(&masca, 0xFF, sizeof masca);
+    GSErrCode err = ACAPI_Element_ChangeDefaults(&f.element, f.memo ? &*f.memo : nullptr, &masca);
+    if (f.memo) ACAPI_DisposeElemMemoHdls(&*f.memo);
+    if (err != NoError) return Refuzat(err);
+    API_ToolBoxItem unealta{};
+    unealta.type = ElemType(tip);
+    ACAPI_Toolbox_SetToolBoxMode(&unealta);
+    return {};
+}
+
+std::string CreeazaFavorita(const std::string& nume, const std::string& guid) {
+    API_Favorite f;
+    f.name = Uni(nume);
+    f.element = API_Element{};
+    f.element.header.guid = GS::Guid(guid.c_str()).ToAPIGuid();
+    if (GSErrCode err = ACAPI_Element_Get(&f.element); err != NoError)
+        return "elementul nu mai există (cod " + std::to_string(err) + ")";
+    Memo memo;
+    memo.luat = ACAPI_Element_GetMemo(f.element.header.guid, &memo.m, kMemoElement) == NoError;
+    if (memo.luat) f.memo = memo.m;  // the blocks stay memo's: it releases them
+    if (GSErrCode err = ACAPI_Favorite_Create(f); err != NoError) return Refuzat(err);
+    return {};
+}
+
+}  // namespace
+
+std::string Unealta(const std::string& nume, API_ElemTypeID* tip) {
+    const Rand* r = Cauta(nume, nullptr);
+    if (r == nullptr) return {};
+    if (tip != nullptr) *tip = r->tip;
+    return r->nume;
+}
+
+std::string NumeleExact(const std::string& nume) {
+    GS::UniString exact;
+    return Cauta(nume, &exact) != nullptr ? Utf8(exact) : nume;
+}
+
+void Citeste(Scriitor& w) {
+    w.StartObject();
+    for (const Rand& r : Unelte) {
+        GS::Array<GS::UniString> nume = Numele(r.tip);
+        if (nume.IsEmpty()) continue;
+        w.Key(r.nume);
+        w.StartArray();
+        for (const auto& n : nume) raspuns::Sir(w, Utf8(n));
+        w.EndArray();
+    }
+    w.EndObject();
+}
+
+std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
+    std::string nume = TextPanaLaZero(operatie, "nume");
+    if (nume.empty()) return "la favorite dai `nume`";
+    std::string unealta = Unealta(nume);
+    if (op->actiune == "creeaza") {
+        if (!unealta.empty() || InLot(kLot, nume)) return "favorita " + Ghilimele(nume) + " există deja";
+        std::string guid = TextPanaLaZero(operatie, "guid");
+        API_Elem_Head cap{};
+        cap.guid = GS::Guid(guid.c_str()).ToAPIGuid();
+        if (guid.empty() || ACAPI_Element_GetHeader(&cap) != NoError)
+            return "favorita nouă cere `guid` = elementul din model după care se face";
+        NoteazaInLot(kLot, nume);
+        op->propunere = "Favorită nouă " + Ghilimele(nume) + " după elementul " + guid.substr(0, 8);
+        return {};
+    }
+    if (unealta.empty()) return "nu există favorita " + Ghilimele(nume) + " (vezi secțiunea favorite)";
+    std::string exact = NumeleExact(nume);
+    if (op->actiune == "aplica") {
+        op->propunere = "Unealta " + unealta + " cu setările favoritei " + Ghilimele(exact) + " (unealta devine activă)";
+        return {};
+    }
+    if (op->actiune == "modifica") {
+        std::string nou = TextPanaLaZero(operatie, "nume_nou");
+        if (nou.empty()) return "la modificare dai `nume_nou`";
+        op->propunere = "Favorita " + Ghilimele(exact) + " → " + Ghilimele(nou);
+        return {};
+    }
+    if (op->actiune == "sterge") {
+        op->distructiv = true;
+        op->propunere = "ȘTERGE favorita " + Ghilimele(exact) + " (elementele desenate cu ea rămân)";
+        return {};
+    }
+    return "la favorite, `actiune` e aplica, creeaza, modifica sau sterge";
+}
+
+std::string Aplica(const rapidjson::Value& operatie, Op* op) {
+    std::string nume = TextPanaLaZero(operatie, "nume");
+    GS::UniString exact = Uni(NumeleExact(nume));
+    if (op->actiune == "aplica") return AplicaFavorita(exact);
+    if (op->actiune == "creeaza") return CreeazaFavorita(nume, TextPanaLaZero(operatie, "guid"));
+    GSErrCode err = op->actiune == "modifica" ? ACAPI_Favorite_Rename(exact, Uni(TextPanaLaZero(operatie, "nume_nou")))
+                                              : ACAPI_Favorite_Delete(exact);
+    return err == NoError ? std::string() : Refuzat(err);
+}
+
+}  // namespace setari::favorite
