@@ -891,7 +891,9 @@ GSErrCode SalveazaProiect(const std::string& cale) {
     std::ofstream f(cale, std::ios::binary | std::ios::trunc);
     if (!f) return APIERR_NOTFOUND;
     f << ProiectCaText();
-    return f ? NoError : APIERR_GENERAL;
+    if (!f) return APIERR_GENERAL;
+    P().schimbat = false;
+    return NoError;
 }
 
 void ProiectNou() { ProiectGol(); }
