@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <random>
 #include <set>
 #include <vector>
@@ -130,18 +129,10 @@ std::string TextPentruOm(const Cerere& c) {
     return t;
 }
 
-// "p" + 12 lower-case hexadecimal digits, least significant first.
+// "p" + 12 lower-case hexadecimal digits.
 std::string IdNou() {
     std::random_device aleator("/dev/urandom");
-    const std::uint64_t a = aleator();
-    const std::uint64_t b = aleator();
-    const auto tic = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    std::mt19937_64 generator(((a << 32) | b) ^ tic);
-    std::uint64_t x = generator();
-    static const char cifre[] = "0123456789abcdef";
-    std::string id = "p";
-    for (int i = 0; i < 12; ++i, x >>= 4) id += cifre[x & 0xF];
-    return id;
+    return acord::IdAleator('p', 12, aleator);
 }
 
 std::string Aprobat(const std::string& id, const Cerere& c) {

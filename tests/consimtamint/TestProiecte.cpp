@@ -1,13 +1,10 @@
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "Actiuni/Proiecte.hpp"
 #include "Comenzi/Proiect.hpp"
-#include "Scena.hpp"
-#include "comun/Predare.hpp"
+#include "CuPredare.hpp"
+#include "platforma/Ajutor.hpp"
 
 namespace {
 
@@ -37,17 +34,14 @@ std::string Json(const std::string& cheie, const std::string& text) {
 }
 
 // Project files in a folder of the test's own: the open project "casa.pln", others beside it.
-class Proiecte : public proba::Consimtamint {
+class Proiecte : public proba::ConsimtamintCuPredare {
 protected:
-    fs::path dosar;
+    DosarTest temporar;
+    fs::path dosar = temporar.Cale();
 
     void SetUp() override {
-        ASSERT_TRUE(proba::kScaraTimpului);
-        proba::Consimtamint::SetUp();
-        proba::InstaleazaPredarea();
-        std::string sablon = (fs::temp_directory_path() / "velto-proiecte-XXXXXX").string();
-        ASSERT_NE(mkdtemp(sablon.data()), nullptr);
-        dosar = sablon;
+        proba::ConsimtamintCuPredare::SetUp();
+        ASSERT_FALSE(dosar.empty());
         for (const char* nume : {"casa.pln", "CASA.pln", "alt.pln", "arhiva.PLA", "modul.mod", "sablon.tpl"}) Scrie(nume, kProiect);
         Scrie("stricat.pln", "nu e un proiect");
         fs::create_directories(dosar / "dosar.pln");
@@ -58,10 +52,7 @@ protected:
         gazda::control::SchimbariNesalvate(false);
     }
     void TearDown() override {
-        legatura::opreste = false;
-        proba::Consimtamint::TearDown();
-        std::error_code ec;
-        fs::remove_all(dosar, ec);
+        proba::ConsimtamintCuPredare::TearDown();
     }
     void Scrie(const std::string& nume, const std::string& text) { std::ofstream(dosar / nume) << text; }
     std::string Cale(const std::string& nume) const { return (dosar / nume).string(); }

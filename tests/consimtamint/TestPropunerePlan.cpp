@@ -1,7 +1,6 @@
 #include <regex>
 
-#include "Scena.hpp"
-#include "comun/Predare.hpp"
+#include "CuPredare.hpp"
 
 namespace {
 
@@ -19,18 +18,12 @@ std::string Cerere(const std::string& altele = "", const std::string& tipuri = R
 
 const std::regex kAprobat(R"(\{"aprobat":true,"plan":"p[0-9a-f]{12}",.*)");
 
-class PropunerePlan : public proba::Consimtamint {
+class PropunerePlan : public proba::ConsimtamintCuPredare {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(proba::kScaraTimpului);
-        proba::Consimtamint::SetUp();
-        proba::InstaleazaPredarea();
+        proba::ConsimtamintCuPredare::SetUp();
         proba::Proiect(R"("etaje":[{"index":-1,"nume":"Subsol","cota":-3},{"index":0,"nume":"Parter","cota":0},
             {"index":1,"nume":"Etaj 1","cota":3},{"index":2,"nume":"","cota":6}])");
-    }
-    void TearDown() override {
-        legatura::opreste = false;
-        proba::Consimtamint::TearDown();
     }
     // Through the hand-off, as the connection sends it, with the dialog answered by `buton`.
     static Rezultat CuDialog(const std::string& parametri, int buton) {

@@ -1,10 +1,9 @@
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "Comenzi/Proiect.hpp"
 #include "comun/Proiect.hpp"
+#include "platforma/Ajutor.hpp"
 
 namespace {
 
@@ -27,13 +26,12 @@ GSErrCode Eveniment(API_NotifyEventID ev, Int32) {
 
 class ProiectSiModuleGazda : public proba::Test {
 protected:
-    fs::path dosar;
+    DosarTest temporar;
+    fs::path dosar = temporar.Cale();
 
     void SetUp() override {
         proba::Test::SetUp();
-        std::string sablon = (fs::temp_directory_path() / "gazda-proiecte-XXXXXX").string();
-        ASSERT_NE(mkdtemp(sablon.data()), nullptr);
-        dosar = sablon;
+        ASSERT_FALSE(dosar.empty());
         std::ofstream(dosar / "alt.pln") << R"({"format":"gazda","versiune":29,"etaje":[{"index":0,"nume":"P","cota":0},
             {"index":1,"nume":"E1","cota":3},{"index":2,"nume":"E2","cota":6}]})";
         std::ofstream(dosar / "nou.pln") << R"({"format":"gazda","versiune":30})";
@@ -44,8 +42,6 @@ protected:
     }
     void TearDown() override {
         ACAPI_ProjectOperation_CatchProjectEvent(0, nullptr);
-        std::error_code ec;
-        fs::remove_all(dosar, ec);
         proba::Test::TearDown();
     }
     GSErrCode Deschide(const std::string& nume, API_FTypeID tip = APIFType_PlanFile) {
