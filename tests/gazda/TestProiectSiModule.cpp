@@ -126,6 +126,21 @@ TEST_F(ProiectSiModuleGazda, ModululAreNevoieDeNod) {
     EXPECT_EQ(module[0].guid, nod.guid);
     EXPECT_EQ(gazda::control::Elemente(API_HotlinkID).size(), 1u);
 
+    // The project file keeps the node and the placed module.
+    ASSERT_EQ(gazda::control::IncarcaProiectDinText(gazda::control::ProiectCaText()), NoError);
+    module = gazda::control::Module();
+    ASSERT_EQ(module.size(), 1u);
+    EXPECT_EQ(module[0].sursa, (dosar / "alt.pln").string());
+    EXPECT_EQ(module[0].ultimulEtaj, 2);
+    auto elemente = gazda::control::Elemente(API_HotlinkID);
+    ASSERT_EQ(elemente.size(), 1u);
+    API_Element citit{};
+    citit.header.guid = elemente[0];
+    ASSERT_EQ(ACAPI_Element_Get(&citit), NoError);
+    EXPECT_EQ(citit.hotlink.hotlinkNodeGuid, nod.guid);
+    EXPECT_EQ(citit.hotlink.transformation.tmx[10], 1.0);
+    EXPECT_EQ(citit.hotlink.transformation.tmx[3], 0.0);
+
     for (const char* fisier : {"lipsa.pln", "text.pln", "nou.pln"}) {
         IO::Location alta(GS::UniString((dosar / fisier).string()));
         nod.sourceLocation = &alta;
