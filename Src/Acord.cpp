@@ -39,18 +39,22 @@ void FaLoc() {
 
 std::string IdNou() {
     std::random_device aleator;
+    return IdAleator('a', 10, aleator);
+}
+
+}  // namespace
+
+std::string IdAleator(char prefix, int cifre, std::random_device& aleator) {
     const std::uint64_t a = aleator();
     const std::uint64_t b = aleator();
     const auto tic = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     std::mt19937_64 generator(((a << 32) | b) ^ tic);
     std::uint64_t x = generator();
-    static const char cifre[] = "0123456789abcdef";
-    std::string id = "a";
-    for (int i = 0; i < 10; ++i, x >>= 4) id += cifre[x & 0xF];
+    static const char hex[] = "0123456789abcdef";
+    std::string id(1, prefix);
+    for (int i = 0; i < cifre; ++i, x >>= 4) id += hex[x & 0xF];
     return id;
 }
-
-}  // namespace
 
 std::string Tine(const std::string& fel, const std::string& continut) {
     ScoateExpirate();

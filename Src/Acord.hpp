@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <map>
+#include <random>
 #include <string>
 
 namespace acord {
@@ -26,6 +27,10 @@ extern std::map<std::string, Propunere> propuneri;
 extern Clipa (*ceas)();
 
 inline constexpr int MinuteValabile = 10;
+
+// A consent id: `prefix` and `cifre` lower-case hexadecimal digits of one 64-bit draw, the least
+// significant first; the draw is seeded from two values of `aleator` mixed with the steady clock.
+std::string IdAleator(char prefix, int cifre, std::random_device& aleator);
 
 // Stores the request and returns its new id.
 std::string Tine(const std::string& fel, const std::string& continut);  // fir principal

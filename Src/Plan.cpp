@@ -27,15 +27,14 @@ bool Expirat() {
     return true;
 }
 
-// A story as the user reads it: "2 (Etaj 2)", or the bare index when it has no name.
+}  // namespace
+
 std::string NumeEtaj(Int16 etaj) {
     std::string nume;
     for (const etaje::Etaj& e : etaje::Etajele())
         if (e.index == etaj) nume = raspuns::Utf8(e.nume);
     return nume.empty() ? std::to_string(etaj) : std::to_string(etaj) + " (" + nume + ")";
 }
-
-}  // namespace
 
 bool TipCunoscut(const std::string& tip) { return modificari::Gaseste(tip) != nullptr; }
 
@@ -92,6 +91,20 @@ bool Opreste() {
     if (!stare.activ || Expirat()) return false;
     jurnal::Scrie("plan " + stare.id + ": oprit (" + Contoare());
     stare.activ = false;
+    return true;
+}
+
+void Inlocuieste() {
+    if (stare.activ && !Expirat()) jurnal::Scrie("plan " + stare.id + ": inlocuit de un plan nou propus");
+    stare.activ = false;
+}
+
+bool Termina(const std::string& id, Int32* folosite, Int32* pasi) {
+    if (Expirat() || !stare.activ || id != stare.id) return false;
+    stare.activ = false;
+    jurnal::Scrie("plan " + id + ": incheiat de AI (" + Contoare());
+    *folosite = stare.folosite;
+    *pasi = stare.pasi;
     return true;
 }
 

@@ -32,6 +32,8 @@ extern Clipa (*ceas)();
 bool TipCunoscut(const std::string& tip);
 // The kind as the user reads it; the kind itself when it has no phrase.
 std::string NumeTip(const std::string& tip);
+// A story as the user reads it: "2 (Etaj 2)", or the bare index when it has no name.
+std::string NumeEtaj(Int16 etaj);  // fir principal
 
 // Makes this the active plan (every field new, nothing used yet), replacing any other.
 void Activeaza(const std::string& id, const std::string& titlu, const std::set<std::string>& tipuri, const std::set<Int16>& etaje,
@@ -43,6 +45,11 @@ bool Acopera(const std::string& id, const std::vector<std::string>& tipuri, cons
 void Numara(const std::string& id, Int32 numar);  // fir principal
 // Stops the plan; true when an active, unexpired plan was stopped.
 bool Opreste();  // fir principal
+// Ends the active plan before a new one is proposed (whatever the user answers next).
+void Inlocuieste();  // fir principal
+// The assistant ends plan `id` once its steps are done: true, with what was used under it, when
+// that is the active, unexpired plan.
+bool Termina(const std::string& id, Int32* folosite, Int32* pasi);  // fir principal
 // One line for the user about the active plan; empty without one.
 std::string Descriere();  // fir principal
 

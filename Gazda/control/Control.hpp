@@ -25,6 +25,18 @@ GSErrCode SalveazaProiect(const std::string& cale);
 std::string ProiectCaText();
 void SeteazaProiect(const std::string& nume, const std::string& cale, bool nesalvat, bool teamwork = false);
 void InchideProiectul();  // no project stays open; the Close event follows
+// Whether the open project has changes not saved (every change the add-on makes sets it; saving
+// and opening clear it).
+void SchimbariNesalvate(bool are);
+bool AreSchimbariNesalvate();
+
+// ---- hotlinked modules (Hotlink.cpp) ----
+struct Modul {
+    API_Guid guid{};
+    std::string sursa, nume;  // the source file's path, the module's name
+    Int16 primulEtaj = 0, ultimulEtaj = 0;
+};
+std::vector<Modul> Module();  // the project's hotlink nodes, in creation order
 
 // ---- selection ----
 void Selecteaza(const std::vector<API_Guid>& elemente);  // fires the selection handler

@@ -289,6 +289,23 @@ struct API_MeshType {
     API_Polygon poly;
 };
 
+// A hotlinked module placed in the plan: the node it shows and where, turned how.
+enum API_HotlinkTypeID : Int32 { APIHotlink_Module = 1, APIHotlink_XRef = 2 };
+
+// A 3 × 4 transformation, row by row: x' = tmx[0] x + tmx[1] y + tmx[2] z + tmx[3], and so on.
+struct API_Tranmat {
+    double tmx[12];
+};
+
+struct API_HotlinkType {
+    API_Elem_Head head;
+    API_HotlinkTypeID type;
+    API_Guid hotlinkNodeGuid;
+    API_Tranmat transformation;
+    bool adjustLevelDiffs;     // the module's stories follow the host's story levels
+    bool ignoreTopFloorLinks;  // elements linked to stories above the module's top are cut at its top
+};
+
 union API_Element {
     API_Elem_Head header;
     API_WallType wall;
@@ -311,6 +328,7 @@ union API_Element {
     API_StairType stair;
     API_RailingType railing;
     API_MeshType mesh;
+    API_HotlinkType hotlink;
 };
 
 // ---- memo parts ----

@@ -16,6 +16,7 @@
 #include "EventLoop.hpp"
 #include "Favorite.hpp"
 #include "GraphicalOverride.hpp"
+#include "Hotlink.hpp"
 #include "Keychain.hpp"
 #include "Library.hpp"
 #include "Memory.hpp"

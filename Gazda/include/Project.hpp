@@ -11,9 +11,29 @@ struct API_ProjectInfo {
     IO::Location* location_team;  // owned by the caller once filled
     GS::UniString* projectPath;   // owned by the caller once filled
     GS::UniString* projectName;   // owned by the caller once filled
+    bool modified;                // changed since it was opened or last saved
 };
 
 GSErrCode ACAPI_ProjectOperation_Project(API_ProjectInfo* projectInfo);
+
+// ---- opening another project file ----
+
+enum API_FTypeID : Int32 {
+    APIFType_PlanFile = 1,    // .pln
+    APIFType_A_PlanFile = 2,  // .pla, the archive
+};
+
+struct API_FileOpenPars {
+    API_FTypeID fileTypeID;
+    IO::Location* file;    // owned by the caller
+    bool libGiven;         // libFolder names the library folder to load
+    bool useStoredLib;     // load the libraries stored with the project
+    IO::Location* libFolder;
+};
+
+// Replaces the open project with the file's: Close event, load, Open event. Nothing is asked about
+// saving the project that closes. A file that cannot be read leaves the open project as it was.
+GSErrCode ACAPI_ProjectOperation_Open(const API_FileOpenPars* openPars);
 
 struct API_StoryType {
     Int16 index;

@@ -306,6 +306,9 @@ GSErrCode Valideaza(Element& e) {
             if (perete == nullptr || perete->Tip() != API_WallID) return APIERR_BADPARAMETERS;
             break;
         }
+        case API_HotlinkID:
+            if (GasesteNodHotlink(r.hotlink.hotlinkNodeGuid) == nullptr) return APIERR_BADPARAMETERS;
+            break;
         default:
             break;
     }

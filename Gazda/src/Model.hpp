@@ -141,6 +141,14 @@ struct Marquee {
     double unghi = 0;
 };
 
+// A hotlinked module's source, as the project keeps it.
+struct NodHotlink {
+    API_Guid guid{};
+    GS::UniString sursa;  // the source file's path
+    GS::UniString nume;
+    Int16 primulEtaj = 0, ultimulEtaj = 0;  // the source's stories
+};
+
 struct Proiect {
     GS::UniString nume;
     GS::UniString cale;
@@ -177,6 +185,8 @@ struct Proiect {
     bool alerteArchicad = false;                    // Archicad raises its own alerts during creation
     bool zonaGoalaRamane = false;
     bool autoText = true;                           // auto-texts shown as their values                   // a zone without a closed polygon is made anyway
+    bool schimbat = false;                          // changed since opened or saved
+    std::vector<NodHotlink> hotlinkuri;            // the hotlinked modules' sources, in creation order
 };
 
 // The one model of the process.
@@ -208,6 +218,10 @@ GSErrCode Intrare(const char* functie, const API_Guid* pentru = nullptr);
 // Undo journal: a change made inside a step records how to take it back.
 bool InPas();
 void Noteaza(std::function<void()> inversa);
+// Forgets every step (another project was opened).
+void GolesteUndo();
+
+const NodHotlink* GasesteNodHotlink(const API_Guid& g);
 
 }  // namespace gazda
 

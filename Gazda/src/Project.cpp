@@ -1,6 +1,10 @@
 #include "Project.hpp"
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "Memory.hpp"
 #include "Control.hpp"
@@ -16,6 +20,7 @@ GSErrCode ACAPI_ProjectOperation_Project(API_ProjectInfo* info) {
     if (!p.deschis) return APIERR_GENERAL;
     info->untitled = p.nesalvat;
     info->teamwork = p.teamwork;
+    info->modified = p.schimbat;
     if (!p.nesalvat) {
         info->projectName = new GS::UniString(p.nume);
         info->projectPath = new GS::UniString(p.cale);
@@ -84,3 +89,38 @@ GSErrCode ACAPI_ProjectSetting_SetPreferences(void* prefs, API_PrefsTypeID prefs
     Noteaza([vechi] { P().unitati = vechi; });
     return NoError;
 }
+
+// A file that cannot be read, or is no project of this host, leaves the open project as it was:
+// the file is loaded beside it first, and only then does the project change hands.
+GSErrCode ACAPI_ProjectOperation_Open(const API_FileOpenPars* pars) {
+    if (pars == nullptr || pars->file == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_ProjectOperation_Open"); err != NoError) return err;
+    if (pars->fileTypeID != APIFType_PlanFile && pars->fileTypeID != APIFType_A_PlanFile) return APIERR_BADPARAMETERS;
+    if (InPas()) return APIERR_REFUSED;
+    const std::string cale = pars->file->Path().ToUtf8();
+    std::ifstream f(cale, std::ios::binary);
+    if (!f) return APIERR_NOTFOUND;
+    std::stringstream text;
+    text << f.rdbuf();
+    char absolut[PATH_MAX];
+    const std::string unde = realpath(cale.c_str(), absolut) != nullptr ? std::string(absolut) : cale;
+
+    Proiect vechi = std::move(P());
+    const GSErrCode err = control::IncarcaProiectDinText(text.str(), unde);
+    Proiect nou = std::move(P());
+    P() = std::move(vechi);
+    ReconstruiesteIndexul();
+    if (err != NoError) return err;
+
+    control::Eveniment(APINotify_Close);
+    P() = std::move(nou);
+    ReconstruiesteIndexul();
+    GolesteUndo();
+    control::Eveniment(APINotify_Open);
+    return NoError;
+}
+
+namespace gazda::control {
+void SchimbariNesalvate(bool are) { P().schimbat = are; }
+bool AreSchimbariNesalvate() { return P().schimbat; }
+}  // namespace gazda::control

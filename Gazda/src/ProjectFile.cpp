@@ -16,6 +16,7 @@
 //  "suprascrieri":{"grupuri":[{"guid","nume"}],"reguli":[{"guid","nume","grup","criteriu","creion"}],
 //                  "combinatii":[{"guid","nume","reguli":[guids]}]},
 //  "biblioteca":[{"index","nume","tip","id","parinte","cale","plasabil","sablon","lipsa","a","b","parametri"}],
+//  "hotlinkuri":[{"guid","sursa","nume","primul_etaj","ultimul_etaj"}],
 //  "elemente":[…floor plan elements…], "selectie":[guids],
 //  "baze":[{"tip":<database type number>,"guid","nume","ref","titlu","master","elemente":[…]}]}
 // "baze" holds the databases beside the floor plan (sections, layouts, masters, worksheets, ...),
@@ -43,7 +44,7 @@ using rapidjson::Value;
 
 namespace {
 
-enum class Fel { Real, Int32, Int16, Bool, Coord, Guid, Atribut, Text256, Text32, Poligon, Coord3D };
+enum class Fel { Real, Int32, Int16, Bool, Coord, Guid, Atribut, Text256, Text32, Poligon, Coord3D, Matrice };
 
 struct Camp {
     const char* nume;
@@ -113,6 +114,9 @@ const std::vector<TipElement>& Tipuri() {
           CAMP(stair, treadNum, Int32)}},
         {"railing", API_RailingID, {CAMP(railing, height, Real), CAMP(railing, nVertices, Int32)}},
         {"mesh", API_MeshID, {CAMP(mesh, level, Real), CAMP(mesh, poly, Poligon)}},
+        {"hotlink", API_HotlinkID,
+         {CAMP(hotlink, type, Int32), CAMP(hotlink, hotlinkNodeGuid, Guid), CAMP(hotlink, transformation, Matrice),
+          CAMP(hotlink, adjustLevelDiffs, Bool), CAMP(hotlink, ignoreTopFloorLinks, Bool)}},
     };
     return t;
 }
@@ -186,6 +190,11 @@ void CitesteCamp(API_Element& e, const Camp& c, const Value& v) {
         case Fel::Text32: {
             GS::UniString t(v.IsString() ? v.GetString() : "");
             GS::ucsncpy(&La<GS::uchar_t>(e, c.loc), t.ToUStr(), c.fel == Fel::Text256 ? 255 : 31);
+            break;
+        }
+        case Fel::Matrice: {
+            auto& m = La<API_Tranmat>(e, c.loc);
+            for (rapidjson::SizeType i = 0; i < 12; ++i) m.tmx[i] = v.IsArray() && i < v.Size() ? Real(v[i]) : 0;
             break;
         }
         case Fel::Poligon: {
@@ -551,6 +560,10 @@ std::string CitesteTot(const Value& d) {
                 for (const auto& pa : b["parametri"].GetArray()) piesa.parametri.push_back(CitesteParametru(pa));
             p.biblioteca.push_back(piesa);
         }
+    if (d.HasMember("hotlinkuri") && d["hotlinkuri"].IsArray())
+        for (const auto& h : d["hotlinkuri"].GetArray())
+            p.hotlinkuri.push_back(NodHotlink{GuidMembru(h, "guid"), GS::UniString(Text(h, "sursa")), GS::UniString(Text(h, "nume")),
+                                              static_cast<Int16>(Intreg(h, "primul_etaj")), static_cast<Int16>(Intreg(h, "ultimul_etaj"))});
     if (d.HasMember("elemente") && d["elemente"].IsArray()) {
         Baza& plan = *p.baze.front();
         plan.elemente.reserve(d["elemente"].Size());
@@ -620,6 +633,11 @@ void ScrieCamp(Scriitor& w, const API_Element& e, const Camp& c) {
         case Fel::Atribut: w.Int(La<API_AttributeIndex>(e, c.loc).value); break;
         case Fel::Text256:
         case Fel::Text32: Sir(w, GS::UniString(&La<GS::uchar_t>(e, c.loc))); break;
+        case Fel::Matrice:
+            w.StartArray();
+            for (double x : La<API_Tranmat>(e, c.loc).tmx) w.Double(x);
+            w.EndArray();
+            break;
         case Fel::Poligon: {
             const auto& p = La<API_Polygon>(e, c.loc);
             w.StartObject();
@@ -936,6 +954,19 @@ void ScrieRest(Scriitor& w) {
         w.EndObject();
     }
     w.EndArray();
+    if (p.hotlinkuri.empty()) return;
+    w.Key("hotlinkuri");
+    w.StartArray();
+    for (const auto& h : p.hotlinkuri) {
+        w.StartObject();
+        w.Key("guid"), Sir(w, h.guid);
+        w.Key("sursa"), Sir(w, h.sursa);
+        w.Key("nume"), Sir(w, h.nume);
+        w.Key("primul_etaj"), w.Int(h.primulEtaj);
+        w.Key("ultimul_etaj"), w.Int(h.ultimulEtaj);
+        w.EndObject();
+    }
+    w.EndArray();
 }
 
 void ScrieNumite(Scriitor& w) {
@@ -1111,7 +1142,9 @@ GSErrCode SalveazaProiect(const std::string& cale) {
     std::ofstream f(cale, std::ios::binary | std::ios::trunc);
     if (!f) return APIERR_NOTFOUND;
     f << ProiectCaText();
-    return f ? NoError : APIERR_GENERAL;
+    if (!f) return APIERR_GENERAL;
+    P().schimbat = false;
+    return NoError;
 }
 
 void ProiectNou() { ProiectGol(); }

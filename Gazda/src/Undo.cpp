@@ -31,7 +31,12 @@ bool InPas() { return J().deschis; }
 
 void Noteaza(std::function<void()> inversa) {
     ModelSchimbat();
+    P().schimbat = true;
     if (J().deschis && !J().pasi.empty()) J().pasi.back().inverse.push_back(std::move(inversa));
+}
+
+void GolesteUndo() {
+    if (!J().deschis) J().pasi.clear();
 }
 
 namespace control {
@@ -47,6 +52,7 @@ bool Undo() {
     ModelSchimbat();
     Pas p = std::move(J().pasi.back());
     J().pasi.pop_back();
+    P().schimbat = true;
     for (auto it = p.inverse.rbegin(); it != p.inverse.rend(); ++it) (*it)();
     return true;
 }

@@ -1,6 +1,7 @@
 #include "Comenzi/Comenzi.hpp"
 
 #include "Actiuni.hpp"
+#include "Actiuni/Proiecte.hpp"
 #include "Atribute.hpp"
 #include "Biblioteca.hpp"
 #include "Comenzi/Cantitati.hpp"
@@ -9,6 +10,8 @@
 #include "Comenzi/Eroare.hpp"
 #include "Marcaje.hpp"
 #include "Modificari.hpp"
+#include "Plan/Incheiere.hpp"
+#include "Plan/Propunere.hpp"
 #include "Setari/Setari.hpp"
 #include "Unelte.hpp"
 
@@ -25,6 +28,8 @@ const Comanda kComenzi[] = {
     {"rezumat", Rezumat},
     {"elemente", Elemente},
     {"_info", [](const std::string&) { return Info(); }, kLung},
+    {"deschide", actiuni::Deschide, kLung},
+    {"importa", actiuni::Importa, kLung},
     {"_confirma_cautarea", actiuni::ConfirmaCautarea, kLung},
     {"_confirma_actualizare", actiuni::ConfirmaActualizarea, kLung},
     {"_anunta_actualizare", actiuni::AnuntaActualizarea, kLung},
@@ -34,6 +39,8 @@ const Comanda kComenzi[] = {
     {"sterge_marcaje", [](const std::string&) { return marcaje::Sterge(); }},
     {"arata", marcaje::Arata},
     {"modifica", modificari::Modifica, kLung},
+    {"plan", plan::Propune, kLung},
+    {"plan_incheie", plan::Incheie},
     {"selecteaza", unelte::Selecteaza},
     {"unealta", unelte::Unealta},
     {"atribute", atribute::Lista},

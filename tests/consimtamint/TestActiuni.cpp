@@ -3,9 +3,8 @@
 #include <thread>
 
 #include "Actiuni.hpp"
-#include "Scena.hpp"
+#include "CuPredare.hpp"
 #include "Legatura.hpp"
-#include "comun/Predare.hpp"
 
 namespace {
 
@@ -15,18 +14,7 @@ using proba::Asteapta;
 using proba::Rezultat;
 using proba::Trimite;
 
-class Actiuni : public proba::Consimtamint {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(proba::kScaraTimpului);
-        proba::Consimtamint::SetUp();
-        proba::InstaleazaPredarea();
-    }
-    void TearDown() override {
-        legatura::opreste = false;
-        proba::Consimtamint::TearDown();
-    }
-};
+class Actiuni : public proba::ConsimtamintCuPredare {};
 
 struct Intrebare {
     const char* comanda;

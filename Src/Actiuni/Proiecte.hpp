@@ -1,0 +1,24 @@
+// Opening another project file in place of the open one ("deschide") and placing one in it as a
+// hotlinked module ("importa"), each after the user agreed in a native dialog. The connection has
+// turned the assistant's file id into the file's path ("cale") before these run.
+#pragma once
+
+#include <string>
+
+#include <rapidjson/document.h>
+
+namespace actiuni {
+
+// "deschide" and "importa"; throw comenzi::Eroare on a refusal.
+std::string Deschide(const std::string& parametri);  // fir principal
+std::string Importa(const std::string& parametri);   // fir principal
+
+// The parameters' "cale" when it is a non-empty text; otherwise throws comenzi::Eroare("lipseste fisierul").
+std::string CaleaDin(const rapidjson::Value& d);
+// The text after the path's last '.', A to Z lower-cased; empty without a '.'.
+std::string Extensia(const std::string& cale);
+// Whether two paths (UTF-8) name one file: the same path once links, "." and ".." are resolved, or
+// the same file on disk when both exist (a volume that ignores letter case, a hard link).
+bool AcelasiFisier(const std::string& a, const std::string& b);
+
+}  // namespace actiuni

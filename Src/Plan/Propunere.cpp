@@ -1,0 +1,201 @@
+#include "Plan/Propunere.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "Acord.hpp"
+#include "Actiuni.hpp"
+#include "Comenzi/Eroare.hpp"
+#include "Etaje.hpp"
+#include "Jurnal.hpp"
+#include "Plan.hpp"
+#include "Platforma.hpp"
+#include "Raspuns.hpp"
+
+namespace plan {
+
+namespace {
+
+constexpr const char* kFel = "plan";
+constexpr std::size_t kPasiAratati = 12;
+
+// A plan request, checked, with its limits applied.
+struct Cerere {
+    std::string titlu;
+    std::string cuvinte;  // the user's own words
+    std::vector<std::string> pasi;
+    std::set<std::string> tipuri;
+    std::set<Int16> etaje;  // empty: every story
+    Int32 maxim = 50;
+    Int32 minute = 30;
+};
+
+// A whole number (a JSON integer of 32 bits) held between `minim` and `maxim`; anything else
+// counts as absent.
+Int32 Intreg(const rapidjson::Value& d, const char* cheie, Int32 implicit, Int32 minim, Int32 maxim) {
+    const rapidjson::Value* v = raspuns::Membru(d, cheie);
+    if (v == nullptr || !v->IsInt()) return implicit;
+    return std::clamp(static_cast<Int32>(v->GetInt()), minim, maxim);
+}
+
+std::vector<std::string> Pasii(const rapidjson::Value& d) {
+    std::vector<std::string> pasi;
+    const rapidjson::Value* v = raspuns::Membru(d, "pasi");
+    if (v == nullptr || !v->IsArray()) return pasi;
+    for (const rapidjson::Value& p : v->GetArray())
+        if (p.IsString() && p.GetStringLength() > 0)
+            pasi.push_back(platforma::Primii(std::string(p.GetString(), p.GetStringLength()), 200));
+    return pasi;
+}
+
+std::set<std::string> Tipurile(const rapidjson::Value& d) {
+    const rapidjson::Value* v = raspuns::Membru(d, "tipuri");
+    if (v == nullptr || !v->IsArray() || v->Empty())
+        throw comenzi::Eroare("planul are nevoie de `tipuri`: ce fel de schimbari (perete, usa, fereastra, stalp, scara, placa, "
+                              "incapere, zona, proprietate, muta, dimensiuni)");
+    std::set<std::string> tipuri;
+    for (const rapidjson::Value& t : v->GetArray()) {
+        if (!t.IsString()) continue;
+        const std::string tip(t.GetString(), t.GetStringLength());
+        if (tip == "sterge")
+            throw comenzi::Eroare("stergerea nu intra intr-un plan: cere-o separat, cu `modifica`, si omul confirma fiecare "
+                                  "stergere");
+        if (!TipCunoscut(tip)) throw comenzi::Eroare("tip necunoscut in plan: " + tip);
+        tipuri.insert(tip);
+    }
+    return tipuri;
+}
+
+// Each story is checked against the story settings as they are now.
+std::set<Int16> Etajele(const rapidjson::Value& d) {
+    std::set<Int16> alese;
+    const rapidjson::Value* v = raspuns::Membru(d, "etaje");
+    if (v == nullptr || !v->IsArray()) return alese;
+    for (const rapidjson::Value& e : v->GetArray()) {
+        if (!e.IsInt()) continue;
+        const int index = e.GetInt();
+        const etaje::Setari s;
+        if (s.err != NoError || index < s.info.firstStory || index > s.info.lastStory)
+            throw comenzi::Eroare("etajul " + std::to_string(index) + " nu exista in model");
+        alese.insert(static_cast<Int16>(index));
+    }
+    return alese;
+}
+
+Cerere Citeste(const std::string& text) {
+    rapidjson::Document d;
+    actiuni::Parametri(text, d);
+    Cerere c;
+    c.titlu = Text(d, "titlu", 120);
+    c.cuvinte = Text(d, "cererea_omului", 300);
+    if (c.titlu.empty()) throw comenzi::Eroare("planul are nevoie de `titlu`");
+    if (c.cuvinte.empty())
+        throw comenzi::Eroare("planul are nevoie de `cererea_omului`: ce a cerut omul, cuvant cu cuvant");
+    c.pasi = Pasii(d);
+    if (c.pasi.empty()) throw comenzi::Eroare("planul are nevoie de `pasi`: ce vei face, pe rand, in cuvinte pentru om");
+    c.tipuri = Tipurile(d);
+    c.etaje = Etajele(d);
+    c.maxim = Intreg(d, "max_elemente", 50, 1, 200);
+    c.minute = Intreg(d, "minute", 30, 1, 120);
+    return c;
+}
+
+template <class Colectie, class Scrie>
+std::string Insirate(const Colectie& c, Scrie scrie) {
+    std::string r;
+    for (const auto& x : c) r += (r.empty() ? "" : ", ") + scrie(x);
+    return r;
+}
+
+std::string UndeLucreaza(const std::set<Int16>& alese) {
+    if (alese.empty()) return "pe toate etajele";
+    return (alese.size() == 1 ? "doar pe etajul " : "doar pe etajele ") + Insirate(alese, NumeEtaj);
+}
+
+// What the user reads before approving: in the dialog, or shown by the assistant in the chat.
+std::string TextPentruOm(const Cerere& c) {
+    std::string t = "AI-ul propune un plan: „" + c.titlu + "”\nCe ai cerut: „" + c.cuvinte + "”\n\nPașii:";
+    for (std::size_t i = 0; i < c.pasi.size() && i < kPasiAratati; ++i) t += "\n  " + std::to_string(i + 1) + ". " + c.pasi[i];
+    if (c.pasi.size() > kPasiAratati) t += "\n  ... și încă " + std::to_string(c.pasi.size() - kPasiAratati);
+    t += "\n\nCât timp planul e activ, AI-ul face fără să te mai întrebe:";
+    t += "\n  • " + Insirate(c.tipuri, NumeTip);
+    t += "\n  • " + UndeLucreaza(c.etaje);
+    t += "\n  • cel mult " + std::to_string(c.maxim) + " elemente, timp de " + std::to_string(c.minute) + " minute";
+    t += "\n\nCe iese din plan te întreabă din nou. Ștergerile cer mereu confirmarea ta. Fiecare pas se anulează cu Undo. "
+         "Planul se oprește oricând din meniul VELTO > Oprește planul AI-ului.";
+    return t;
+}
+
+// "p" + 12 lower-case hexadecimal digits.
+std::string IdNou() {
+    std::random_device aleator("/dev/urandom");
+    return acord::IdAleator('p', 12, aleator);
+}
+
+std::string Aprobat(const std::string& id, const Cerere& c) {
+    return raspuns::Obiect([&](raspuns::Scriitor& w) {
+        w.Key("aprobat"), w.Bool(true);
+        raspuns::Text(w, "plan", id);
+        w.Key("minute"), w.Int(c.minute);
+        w.Key("max_elemente"), w.Int(c.maxim);
+        w.Key("tipuri"), w.StartArray();
+        for (const std::string& t : c.tipuri) raspuns::Sir(w, t);
+        w.EndArray();
+        w.Key("etaje"), w.StartArray();
+        for (Int16 e : c.etaje) w.Int(e);
+        w.EndArray();
+    });
+}
+
+std::string PastratPentruChat(const std::string& id, const std::string& text) {
+    return raspuns::Obiect([&](raspuns::Scriitor& w) {
+        w.Key("aprobat"), w.Bool(false);
+        raspuns::Text(w, "propunere", id);
+        w.Key("valabila_minute"), w.Int(acord::MinuteValabile);
+        raspuns::Text(w, "text_pentru_om", text);
+    });
+}
+
+// `aprobatInChat`: a stored proposal the user said "da" to; `inChat`: the assistant asks for the
+// user's consent in the chat.
+std::string PropuneDin(const std::string& cerere, bool aprobatInChat, bool inChat) {
+    const Cerere c = Citeste(cerere);
+    const std::string text = TextPentruOm(c);
+    if (inChat && !aprobatInChat) return PastratPentruChat(acord::Tine(kFel, cerere), text);
+
+    Inlocuieste();
+    if (!aprobatInChat && !actiuni::Intreaba("Aprobi planul AI-ului?", text, "Aprobă planul")) {
+        jurnal::Scrie("plan: refuzat de om");
+        return R"({"aprobat":false,"motiv":"omul a refuzat planul in Archicad"})";
+    }
+    const std::string id = IdNou();
+    Activeaza(id, c.titlu, c.tipuri, c.etaje, c.maxim, ceas() + std::chrono::minutes(c.minute));
+    jurnal::Scrie("plan " + id + ": aprobat" + (aprobatInChat ? " in chat" : "") + " (" + std::to_string(c.tipuri.size()) +
+                  " tipuri, " + std::to_string(c.maxim) + " elemente, " + std::to_string(c.minute) + " minute)");
+    if (aprobatInChat) acord::Anunta("plan aprobat „" + c.titlu + "”, " + std::to_string(c.minute) + " minute");
+    return Aprobat(id, c);
+}
+
+}  // namespace
+
+std::string Text(const rapidjson::Value& obiect, const char* cheie, std::size_t limita) {
+    const std::string text = raspuns::TextIntreg(obiect, cheie);
+    return text.size() > limita ? platforma::Primii(text, limita) + "…" : text;
+}
+
+std::string Propune(const std::string& parametri) {
+    rapidjson::Document d;
+    actiuni::Parametri(parametri, d);
+    const std::string id = Text(d, "propunere", 40);
+    if (!id.empty()) {
+        std::string pastrata;
+        if (!acord::Ia(id, kFel, &pastrata)) throw comenzi::Eroare(acord::NuMaiE(id));
+        return PropuneDin(pastrata, true, false);
+    }
+    return PropuneDin(parametri, false, Text(d, "acord", 10) == "chat");
+}
+
+}  // namespace plan
