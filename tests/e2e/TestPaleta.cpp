@@ -1,0 +1,99 @@
+// The palette's page through the built add-on: the chat token and the folder link against the
+// local test service.
+#include "ControlPaleta.hpp"
+#include "Mediu.hpp"
+
+namespace e2e {
+namespace {
+
+using gazda::control::ValoareJS;
+
+class PaletaE2e : public Mediu {
+protected:
+    std::string Cheama(const char* functie, std::optional<ValoareJS> arg = std::nullopt) {
+        auto r = gazda::control::CheamaJS("VELTO", functie, std::move(arg));
+        return r ? r->text : "(nimic)";
+    }
+    std::size_t Jetoane() { return serviciu->Cereri("/archicad/jeton-asistent").size(); }
+    void Deschide() {
+        Porneste();
+        ASSERT_TRUE(Cereri("/archicad/asteapta", 1));
+        ASSERT_EQ(gazda::control::AlegeMeniu(32500, 5), NoError);
+        ASSERT_TRUE(gazda::control::Paleta().vizibila);
+    }
+};
+
+TEST_F(PaletaE2e, JetonulTinutPanaAproapeDeExpirare) {
+    Deschide();
+    const std::string bun = R"({"jeton":"jeton-de-proba","expira_s":900})";
+    EXPECT_EQ(Cheama("Jeton"), bun);
+    EXPECT_EQ(Cheama("Jeton"), bun);
+    EXPECT_EQ(Jetoane(), 1u);
+    auto c = serviciu->Cereri("/archicad/jeton-asistent").front();
+    EXPECT_EQ(c.metoda, "POST");
+    EXPECT_EQ(c.corp, "{}");
+    EXPECT_NE(c.Antet("User-Agent").find("VELTO-Archicad-Paleta"), std::string::npos) << c.Antet("User-Agent");
+
+    // Disconnecting forgets the token: the next call asks again.
+    gazda::control::Apasa(1);
+    gazda::control::AlegeMeniu(32500, 2);
+    Cheama("Jeton");
+    EXPECT_EQ(Jetoane(), 2u);
+}
+
+TEST_F(PaletaE2e, ExpirareaSiRefuzurile) {
+    Deschide();
+    struct Caz {
+        int status;
+        std::string corp;
+        std::string asteptat;  // empty: the body itself
+        bool tinut;
+    };
+    const Caz cazuri[] = {
+        {200, R"({"jeton":"a","expira_s":30})", "", false},  // within the 60 s margin: never reused
+        {200, R"({"jeton":"b","expira_s":"900"})", "", true},  // a string reads 0: 900 s
+        {403, R"({"mesaj":"cont suspendat"})", "", false},
+        {403, "", R"({"eroare":"cheie","mesaj":"Cheia Velto-ai a fost refuzată. Reconectează add-on-ul."})", false},
+        {500, "", R"({"eroare":"server","mesaj":"Serverul Velto-ai nu a răspuns."})", false},
+    };
+    for (const auto& c : cazuri) {
+        gazda::control::Apasa(1);
+        gazda::control::AlegeMeniu(32500, 2);  // forgets any token held
+        serviciu->Raspunde("/archicad/jeton-asistent", c.status, c.corp);
+        const std::size_t inainte = Jetoane();
+        EXPECT_EQ(Cheama("Jeton"), c.asteptat.empty() ? c.corp : c.asteptat) << c.corp;
+        Cheama("Jeton");
+        EXPECT_EQ(Jetoane(), inainte + (c.tinut ? 1 : 2)) << c.status << " " << c.corp;
+    }
+    gazda::control::Apasa(1);
+    gazda::control::AlegeMeniu(32500, 2);
+    serviciu->Inchide("/archicad/jeton-asistent");
+    EXPECT_EQ(Cheama("Jeton"),
+              R"({"eroare":"retea","mesaj":"Nu am legătură cu Velto-ai. Verifică internetul și încearcă din nou."})");
+    EXPECT_NE(Jurnalul().find("paleta: jetonul chatului a fost refuzat, HTTP 0"), std::string::npos);
+}
+
+TEST_F(PaletaE2e, LeagaDosarulLaServiciuSiInProiect) {
+    Deschide();
+    ASSERT_TRUE(Pana([&] { return !serviciu->Sesiune().empty(); }));
+    EXPECT_EQ(Cheama("LeagaDosar", ValoareJS::Text("D-12")), R"({"ok":true,"project_info":true})");
+    auto alegeri = serviciu->Cereri("/archicad/actualizeaza");
+    ASSERT_FALSE(alegeri.empty());
+    EXPECT_NE(alegeri.back().corp.find(R"("dosar_ales":"D-12")"), std::string::npos) << alegeri.back().corp;
+    auto ctx = Json(Cheama("Context"));
+    EXPECT_STREQ(ctx["dosar"].GetString(), "D-12");
+    EXPECT_STRNE(ctx["sesiune"].GetString(), "");
+
+    const std::size_t n = serviciu->Cereri("/archicad/actualizeaza").size();
+    for (auto rau : {std::optional<ValoareJS>{ValoareJS::Numar(0)}, std::optional<ValoareJS>{},
+                     std::optional<ValoareJS>{ValoareJS::Text("D-12345678901")}})
+        EXPECT_EQ(Cheama("LeagaDosar", rau), R"({"eroare":"dosar","mesaj":"codul dosarului nu e valid"})");
+    EXPECT_EQ(serviciu->Cereri("/archicad/actualizeaza").size(), n);  // the service was not told
+    EXPECT_STREQ(Json(Cheama("Context"))["dosar"].GetString(), "D-12");
+
+    EXPECT_EQ(Cheama("LeagaDosar", ValoareJS::Text("")), R"({"ok":true,"project_info":true})");
+    EXPECT_TRUE(Json(Cheama("Context"))["dosar"].IsNull());
+}
+
+}  // namespace
+}  // namespace e2e
