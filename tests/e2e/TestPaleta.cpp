@@ -1,5 +1,6 @@
 // The palette's page through the built add-on: the chat token and the folder link against the
 // local test service.
+#include "ControlFerestre.hpp"
 #include "ControlPaleta.hpp"
 #include "Mediu.hpp"
 
@@ -77,22 +78,70 @@ TEST_F(PaletaE2e, LeagaDosarulLaServiciuSiInProiect) {
     Deschide();
     ASSERT_TRUE(Pana([&] { return !serviciu->Sesiune().empty(); }));
     EXPECT_EQ(Cheama("LeagaDosar", ValoareJS::Text("D-12")), R"({"ok":true,"project_info":true})");
-    auto alegeri = serviciu->Cereri("/archicad/actualizeaza");
-    ASSERT_FALSE(alegeri.empty());
-    EXPECT_NE(alegeri.back().corp.find(R"("dosar_ales":"D-12")"), std::string::npos) << alegeri.back().corp;
+    auto alegeri = serviciu->Cereri("/archicad/actualizeaza");  // the project notices go there too
+    EXPECT_TRUE(std::any_of(alegeri.begin(), alegeri.end(),
+                            [](const serviciu::Cerere& c) { return c.corp.find(R"("dosar_ales":"D-12")") != std::string::npos; }));
     auto ctx = Json(Cheama("Context"));
     EXPECT_STREQ(ctx["dosar"].GetString(), "D-12");
     EXPECT_STRNE(ctx["sesiune"].GetString(), "");
 
-    const std::size_t n = serviciu->Cereri("/archicad/actualizeaza").size();
+    auto alegeriDeDosar = [&] {
+        auto c = serviciu->Cereri("/archicad/actualizeaza");
+        return std::count_if(c.begin(), c.end(), [](const serviciu::Cerere& x) { return x.corp.find("dosar_ales") != std::string::npos; });
+    };
+    const auto n = alegeriDeDosar();
     for (auto rau : {std::optional<ValoareJS>{ValoareJS::Numar(0)}, std::optional<ValoareJS>{},
                      std::optional<ValoareJS>{ValoareJS::Text("D-12345678901")}})
         EXPECT_EQ(Cheama("LeagaDosar", rau), R"({"eroare":"dosar","mesaj":"codul dosarului nu e valid"})");
-    EXPECT_EQ(serviciu->Cereri("/archicad/actualizeaza").size(), n);  // the service was not told
+    EXPECT_EQ(alegeriDeDosar(), n);  // the service was not told
     EXPECT_STREQ(Json(Cheama("Context"))["dosar"].GetString(), "D-12");
 
     EXPECT_EQ(Cheama("LeagaDosar", ValoareJS::Text("")), R"({"ok":true,"project_info":true})");
     EXPECT_TRUE(Json(Cheama("Context"))["dosar"].IsNull());
+}
+
+// The menu, the project events and the notices reach the palette and the badge.
+TEST_F(PaletaE2e, MeniulEvenimenteleSiAnunturile) {
+    setenv("VELTO_PALETA_AUTO", "1", 1);
+    Porneste();  // the first Open of the run shows the palette
+    unsetenv("VELTO_PALETA_AUTO");
+    EXPECT_TRUE(gazda::control::Paleta().vizibila);
+    EXPECT_TRUE(gazda::control::PaletaInregistrata());
+    gazda::control::AlegeMeniu(32500, 5);
+    EXPECT_FALSE(gazda::control::Paleta().vizibila);
+    setenv("VELTO_PALETA_AUTO", "1", 1);
+    gazda::control::Eveniment(APINotify_Open);  // only the first one
+    unsetenv("VELTO_PALETA_AUTO");
+    EXPECT_FALSE(gazda::control::Paleta().vizibila);
+
+    gazda::control::AndocheazaPaleta(true);
+    gazda::control::AlegeMeniu(32500, 10);
+    auto p = gazda::control::Paleta();
+    EXPECT_TRUE(p.vizibila);
+    EXPECT_FALSE(p.andocata);
+    EXPECT_NE(Jurnalul().find("paleta: scoasa in mijloc din meniu (andocata: da -> nu)"), std::string::npos);
+
+    // A change agreed in the chat is announced to the page and to the badge.
+    gazda::control::GolesteBrowserul();
+    const std::string zona = R"([{"tip":"zona","guid":"C39ED4DA-7F89-5D1B-A372-D4EC14465919","nume":"Sufragerie"}])";
+    serviciu->AdaugaComanda({"m1", "modifica", R"({"acord":"chat","operatii":)" + zona + "}"});
+    auto d = Json(Raspunsul("m1"));
+    ASSERT_TRUE(d.HasMember("rezultat"));
+    serviciu->AdaugaComanda({"m2", "modifica", R"({"propunere":")" + std::string(d["rezultat"]["propunere"].GetString()) + R"("})"});
+    ASSERT_FALSE(Raspunsul("m2").empty());
+    auto scripturi = gazda::control::ScripturiRulate();
+    ASSERT_FALSE(scripturi.empty());
+    EXPECT_EQ(scripturi.back().rfind("window.veltoAnunt && window.veltoAnunt(\"Velto, ", 0), 0u) << scripturi.back();
+    EXPECT_NE(Jurnalul().find("bulina: pornita"), std::string::npos);
+
+    gazda::control::AlegeMeniu(32500, 9);  // the badge hidden, and remembered
+    EXPECT_EQ(gazda::control::ValoareImplicita("ai.velto.archicad", "ascunsa"), 1);
+    gazda::control::AlegeMeniu(32500, 9);
+    EXPECT_EQ(gazda::control::ValoareImplicita("ai.velto.archicad", "ascunsa"), 0);
+
+    gazda::control::Eveniment(APINotify_Quit);
+    EXPECT_FALSE(gazda::control::Paleta().exista);
+    EXPECT_TRUE(gazda::control::PanouriAddOn().empty());
 }
 
 }  // namespace
