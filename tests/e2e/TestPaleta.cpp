@@ -35,11 +35,57 @@ TEST_F(PaletaE2e, JetonulTinutPanaAproapeDeExpirare) {
     EXPECT_EQ(c.corp, "{}");
     EXPECT_NE(c.Antet("User-Agent").find("VELTO-Archicad-Paleta"), std::string::npos) << c.Antet("User-Agent");
 
-    // Disconnecting forgets the token: the next call asks again.
+    // Disconnecting, switching off and a new key each forget the token: the next call asks again.
     gazda::control::Apasa(1);
     gazda::control::AlegeMeniu(32500, 2);
     Cheama("Jeton");
     EXPECT_EQ(Jetoane(), 2u);
+    gazda::control::Apasa(1);
+    gazda::control::AlegeMeniu(32500, 3);  // off
+    Cheama("Jeton");
+    EXPECT_EQ(Jetoane(), 3u);
+    gazda::control::Tasteaza("vlt-1234567_abcdefghij", 4);
+    gazda::control::Apasa(1);  // OK in the dialog
+    gazda::control::Apasa(1);  // the alert
+    gazda::control::AlegeMeniu(32500, 1);
+    Cheama("Jeton");
+    EXPECT_EQ(Jetoane(), 4u);
+    Cheama("Jeton");
+    EXPECT_EQ(Jetoane(), 4u);
+    gazda::control::GolesteSeiful();
+}
+
+// The badge beside Archicad's window: its dot turns green with the session, and a notice shows on it.
+TEST_F(PaletaE2e, BulinaArataLegaturaSiAnuntul) {
+    auto principala = gazda::control::DeschideFereastraPrincipala(NSMakeRect(100, 100, 1000, 728));
+    Porneste();
+    ASSERT_EQ(gazda::control::PanouriAddOn().size(), 2u);
+    auto panou = gazda::control::PanouriAddOn()[0];
+    const NSColor verde{34, 197, 94};
+    EXPECT_TRUE(Pana([&] {
+        auto ops = gazda::control::Deseneaza(*panou);
+        return panou->visible && !ops.empty() && ops.back().culoare == verde;
+    }));
+    EXPECT_EQ(panou->frame, NSMakeRect(1012, 152, 68, 68));
+    EXPECT_EQ(panou->contentView->toolTip, "Asistentul Velto");
+
+    gazda::control::MouseJos(*panou, {1040, 180});  // a click opens the palette
+    gazda::control::MouseSus(*panou, {1040, 180});
+    EXPECT_TRUE(gazda::control::Paleta().vizibila);
+
+    const std::string zona = R"([{"tip":"zona","guid":"C39ED4DA-7F89-5D1B-A372-D4EC14465919","nume":"Sufragerie"}])";
+    serviciu->AdaugaComanda({"m1", "modifica", R"({"acord":"chat","operatii":)" + zona + "}"});
+    auto d = Json(Raspunsul("m1"));
+    ASSERT_TRUE(d.HasMember("rezultat"));
+    serviciu->AdaugaComanda({"m2", "modifica", R"({"propunere":")" + std::string(d["rezultat"]["propunere"].GetString()) + R"("})"});
+    ASSERT_FALSE(Raspunsul("m2").empty());
+    auto aviz = gazda::control::PanouriAddOn()[1];
+    EXPECT_TRUE(aviz->visible);
+    EXPECT_NE(Jurnalul().find("bulina: aviz aratat"), std::string::npos);
+    panou.reset();  // their views are the add-on's: let go of them before it is unloaded
+    aviz.reset();
+    Opreste();
+    gazda::control::InchideFereastra(principala);
 }
 
 TEST_F(PaletaE2e, ExpirareaSiRefuzurile) {
