@@ -16,6 +16,15 @@ protected:
         return r ? r->text : "(nimic)";
     }
     std::size_t Jetoane() { return serviciu->Cereri("/archicad/jeton-asistent").size(); }
+    // A change proposed in the chat, then applied with the user's "da": the command announces it.
+    bool SchimbareAcceptataInChat() {
+        const std::string zona = R"([{"tip":"zona","guid":"C39ED4DA-7F89-5D1B-A372-D4EC14465919","nume":"Sufragerie"}])";
+        serviciu->AdaugaComanda({"m1", "modifica", R"({"acord":"chat","operatii":)" + zona + "}"});
+        auto d = Json(Raspunsul("m1"));
+        if (!d.IsObject() || !d.HasMember("rezultat") || !d["rezultat"].HasMember("propunere")) return false;
+        serviciu->AdaugaComanda({"m2", "modifica", R"({"propunere":")" + std::string(d["rezultat"]["propunere"].GetString()) + R"("})"});
+        return !Raspunsul("m2").empty();
+    }
     void Deschide() {
         Porneste();
         ASSERT_TRUE(Cereri("/archicad/asteapta", 1));
@@ -73,12 +82,7 @@ TEST_F(PaletaE2e, BulinaArataLegaturaSiAnuntul) {
     gazda::control::MouseSus(*panou, {1040, 180});
     EXPECT_TRUE(gazda::control::Paleta().vizibila);
 
-    const std::string zona = R"([{"tip":"zona","guid":"C39ED4DA-7F89-5D1B-A372-D4EC14465919","nume":"Sufragerie"}])";
-    serviciu->AdaugaComanda({"m1", "modifica", R"({"acord":"chat","operatii":)" + zona + "}"});
-    auto d = Json(Raspunsul("m1"));
-    ASSERT_TRUE(d.HasMember("rezultat"));
-    serviciu->AdaugaComanda({"m2", "modifica", R"({"propunere":")" + std::string(d["rezultat"]["propunere"].GetString()) + R"("})"});
-    ASSERT_FALSE(Raspunsul("m2").empty());
+    ASSERT_TRUE(SchimbareAcceptataInChat());
     auto aviz = gazda::control::PanouriAddOn()[1];
     EXPECT_TRUE(aviz->visible);
     EXPECT_NE(Jurnalul().find("bulina: aviz aratat"), std::string::npos);
@@ -169,12 +173,7 @@ TEST_F(PaletaE2e, MeniulEvenimenteleSiAnunturile) {
 
     // A change agreed in the chat is announced to the page and to the badge.
     gazda::control::GolesteBrowserul();
-    const std::string zona = R"([{"tip":"zona","guid":"C39ED4DA-7F89-5D1B-A372-D4EC14465919","nume":"Sufragerie"}])";
-    serviciu->AdaugaComanda({"m1", "modifica", R"({"acord":"chat","operatii":)" + zona + "}"});
-    auto d = Json(Raspunsul("m1"));
-    ASSERT_TRUE(d.HasMember("rezultat"));
-    serviciu->AdaugaComanda({"m2", "modifica", R"({"propunere":")" + std::string(d["rezultat"]["propunere"].GetString()) + R"("})"});
-    ASSERT_FALSE(Raspunsul("m2").empty());
+    ASSERT_TRUE(SchimbareAcceptataInChat());
     auto scripturi = gazda::control::ScripturiRulate();
     ASSERT_FALSE(scripturi.empty());
     EXPECT_EQ(scripturi.back().rfind("window.veltoAnunt && window.veltoAnunt(\"Velto, ", 0), 0u) << scripturi.back();
