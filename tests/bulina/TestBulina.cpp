@@ -189,6 +189,19 @@ TEST_F(Bulina, AvizulDe12Secunde) {
     EXPECT_EQ(bulina::anunturi.front(), "nevazut");
 }
 
+// A badge near the screen's left edge keeps its card on the screen.
+TEST_F(Bulina, AvizulRamanePeEcran) {
+    principala->frame = NSMakeRect(0, 0, 300, 328);
+    gazda::control::SeteazaEcranul(NSMakeRect(0, 0, 1920, 1080), NSMakeRect(0, 0, 1920, 150));
+    Pornita();
+    EXPECT_EQ(Cadru(), NSMakeRect(212, 52, 68, 68));
+    bulina::Anunta("ceva");
+    const NSRect a = bulina::aviz->frame;
+    EXPECT_EQ(a.origin.x, 0);                  // not at 212 + 68 - 356
+    EXPECT_EQ(a.origin.y, 150 - a.size.height);  // not at 52 + 68 - 10: below the visible top
+    gazda::control::SeteazaEcranul(NSMakeRect(0, 0, 1920, 1080), NSMakeRect(0, 0, 1920, 1055));
+}
+
 TEST_F(Bulina, MinimizareaSiAplicatiaAscunsa) {
     Pornita();
     bulina::Anunta("ceva");

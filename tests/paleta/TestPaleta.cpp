@@ -312,6 +312,11 @@ TEST_F(Paleta, DeschideDoarAdreseleServiciului) {
     EXPECT_FALSE(CheamaBool("Deschide", ValoareJS::Text(lunga)));
     EXPECT_THAT(Jurnalul(), HasSubstr("paleta: adresa refuzata la deschidere: " + lunga.substr(0, 120) + "\r\n"));
     EXPECT_FALSE(CheamaBool("Deschide", ValoareJS::Text("https://velto.aix/")));
+    for (const char* bun : {"https://velto.ai", "https://velto.ai/cont?x=1", "https://api.velto.ai/plata"})
+        CheamaBool("Deschide", ValoareJS::Text(bun));  // allowed: handed to the browser (none here)
+    EXPECT_THAT(Jurnalul(), ::testing::Not(HasSubstr("refuzata la deschidere: https://velto.ai\r")));
+    EXPECT_THAT(Jurnalul(), ::testing::Not(HasSubstr("refuzata la deschidere: https://velto.ai/cont")));
+    EXPECT_THAT(Jurnalul(), ::testing::Not(HasSubstr("refuzata la deschidere: https://api.velto.ai")));
 }
 
 TEST_F(Paleta, ContextulFaraDosarSiFaraSesiune) {
