@@ -4,7 +4,9 @@
 #include <ctime>
 #include <random>
 
+#include "Bulina/Bulina.hpp"
 #include "Jurnal.hpp"
+#include "Paleta/Paleta.hpp"
 #include "Platforma.hpp"
 
 namespace acord {
@@ -96,6 +98,8 @@ std::string TextAnunt(const std::string& dataLocala, const std::string& propozit
 void Anunta(const std::string& propozitie) {
     const std::string anunt = TextAnunt(platforma::DataLocala(static_cast<long long>(std::time(nullptr)), false), propozitie);
     jurnal::Scrie("acord: anunt: " + anunt);
+    paleta::Anunta(anunt);
+    bulina::Anunta(anunt);
 }
 
 }  // namespace acord

@@ -3,12 +3,14 @@
 // here runs on the main thread.
 #include "Acord.hpp"
 #include "Activare.hpp"
+#include "Bulina/Bulina.hpp"
 #include "Cheie.hpp"
 #include "Conectare.hpp"
 #include "Gazda.hpp"
 #include "Jurnal.hpp"
 #include "Legatura.hpp"
 #include "Marcaje.hpp"
+#include "Paleta/Paleta.hpp"
 #include "Plan.hpp"
 #include "Platforma.hpp"
 #include "Resurse.hpp"
@@ -44,6 +46,7 @@ void Conecteaza() {
     conectare::Dialog dialog;
     if (!dialog.Invoke()) return;
     legatura::Opreste(true, "");
+    paleta::UitaJetonul();  // a token of the old key must not outlive it
     if (activare::Dezactivat()) {
         activare::Seteaza(false);
         TextActivare();
@@ -60,6 +63,7 @@ void Conecteaza() {
 
 void Deconecteaza() {
     legatura::Opreste(true, "");
+    paleta::UitaJetonul();
     if (cheie::Sterge()) {
         jurnal::Scrie("deconectat din meniu; cheia stearsa");
         Alerta("Deconectat", "Cheia a fost stearsa de pe acest calculator. AI-ul nu mai vede acest Archicad.");
@@ -85,6 +89,7 @@ void ComutaActivarea() {
     plan::Opreste();
     acord::Uita();
     legatura::Opreste(true, "dezactivat");
+    paleta::UitaJetonul();
     bool tine = activare::Seteaza(true);
     TextActivare();
     std::string text = "AI-ul nu mai vede și nu mai poate schimba acest Archicad. Cheia rămâne pe calculator, iar ";
@@ -132,9 +137,12 @@ GSErrCode Meniu(const API_MenuParams* p) {
         case 2: Deconecteaza(); break;
         case 3: ComutaActivarea(); break;
         case 4: StareaLegaturii(); break;
+        case 5: paleta::Comuta(); break;
         case 6: RezumatMarcaje(); break;
         case 7: marcaje::Sterge(); break;
         case 8: OprestePlanul(); break;
+        case 9: bulina::Comuta(); break;
+        case 10: paleta::Elibereaza(); break;
         default: break;
     }
     return NoError;
@@ -154,9 +162,21 @@ GSErrCode ServiciuSetari(GSHandle, GSPtr, bool) {
     return NoError;
 }
 
+// With VELTO_PALETA_AUTO, the first new or opened project of the run opens the palette.
+void DeschidePaletaLaPrimulProiect(API_NotifyEventID ev) {
+    static bool deschisa = false;
+    if (deschisa || (ev != APINotify_Open && ev != APINotify_New)) return;
+    if (platforma::Mediu("VELTO_PALETA_AUTO").starts_with("1")) {
+        deschisa = true;
+        paleta::Comuta();
+    }
+}
+
 GSErrCode EvenimentProiect(API_NotifyEventID ev, Int32) {
     ACAPI_KeepInMemory(true);
     if (ev == APINotify_Quit) {
+        bulina::Opreste();
+        paleta::Distruge();
         legatura::Opreste(true, "");
         return NoError;
     }
@@ -164,6 +184,7 @@ GSErrCode EvenimentProiect(API_NotifyEventID ev, Int32) {
     plan::Opreste();
     acord::Uita();
     legatura::ProiectSchimbat();
+    DeschidePaletaLaPrimulProiect(ev);
     return NoError;
 }
 
@@ -205,13 +226,18 @@ VELTO_EXPORT GSErrCode Initialize() {
         return cod;
     }
     ACAPI_KeepInMemory(true);
+    if (GSErrCode p = paleta::Inregistreaza(); p != NoError)
+        jurnal::Scrie("paleta nu s-a putut inregistra, cod " + std::to_string(p));
     TextActivare();
     if (activare::Dezactivat()) jurnal::Scrie("velto dezactivat din meniu: legatura nu porneste");
     else legatura::Porneste();
+    bulina::Porneste();
     return NoError;
 }
 
 VELTO_EXPORT GSErrCode FreeData() {
+    bulina::Opreste();
+    paleta::Distruge();  // before the host's palette goes, not at the module's unload
     legatura::Opreste(true, "");
     jurnal::Scrie("FreeData");
     return NoError;

@@ -107,6 +107,8 @@ int main(int argc, char** argv) {
     }
     if (std::string err = profilul::PastreazaSeiful(); !err.empty())
         std::fprintf(stderr, "velto-gazda: seiful ramane doar in memorie: %s\n", err.c_str());
+    if (std::string err = profilul::PastreazaValorileImplicite(); !err.empty())
+        std::fprintf(stderr, "velto-gazda: valorile implicite raman doar in memorie: %s\n", err.c_str());
 
     if (std::string err = gazda::control::IncarcaAddOn(o.addon); !err.empty()) {
         std::fprintf(stderr, "velto-gazda: add-on-ul %s: %s\n", o.addon.c_str(), err.c_str());

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "Control.hpp"
+#include "ControlFerestre.hpp"
 
 namespace profilul {
 
@@ -43,6 +44,12 @@ std::string PastreazaSeiful() {
     std::string dosar = Dosar();
     if (dosar.empty()) return "nu exista dosarul profilului";
     return gazda::control::PastreazaSeifulIn(dosar + "/seif.json");
+}
+
+std::string PastreazaValorileImplicite() {
+    std::string dosar = Dosar();
+    if (dosar.empty()) return "nu exista dosarul profilului";
+    return gazda::control::PastreazaValorileImpliciteIn(dosar + "/valori-implicite.txt");
 }
 
 }  // namespace profilul

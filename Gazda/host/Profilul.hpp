@@ -9,5 +9,7 @@ namespace profilul {
 std::string Dosar();  // created (0700) when missing; empty when there is no home
 // Loads the keychain from the profile and keeps it there; empty text on success.
 std::string PastreazaSeiful();
+// Likewise the add-ons' user defaults.
+std::string PastreazaValorileImplicite();
 
 }  // namespace profilul

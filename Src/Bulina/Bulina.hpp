@@ -1,0 +1,85 @@
+// The floating badge beside Archicad's main window: its state dot shows the connection, its ring
+// the palette, a click toggles the palette, a drag places it, a right click lists the latest
+// notices, and each notice shows for 12 s in a card above it. Window work runs on the main
+// thread; `Porneste`, `Opreste`, `Comuta`, `Ascunsa` and `Anunta` may be called from any thread.
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "Gazda.hpp"
+
+namespace bulina {
+
+// The badge's view: draws the disk, ring and dot, and takes the mouse.
+struct VeltoBulinaVedere : NSView {
+    void drawRect(NSGraphics& g, NSRect bounds) override;
+    void mouseDown() override;
+    void mouseDragged() override;
+    void mouseUp() override;
+    void mouseEntered() override;
+    void mouseExited() override;
+    void rightMouseDown() override;
+};
+
+// The notice card; a click closes it.
+struct VeltoAvizVedere : NSView {
+    std::string text;
+    void drawRect(NSGraphics& g, NSRect bounds) override;
+    void mouseUp() override;
+};
+
+// What the context menu's items do.
+struct VeltoBulinaTinta {
+    void comutaPaleta();
+    void inapoiInColt();
+    void ascunde();
+};
+
+// The state last applied to the badge.
+struct Ultim {
+    NSRect cadru;
+    bool conectat = false;
+    bool paletaVizibila = false;
+    bool deasupra = false;
+    bool aratata = false;  // the badge is on screen
+};
+
+// The user-defaults suite and keys.
+inline constexpr const char* Suita = "ai.velto.archicad";
+inline constexpr int DxImplicit = 28;
+inline constexpr int DyImplicit = 60;
+inline constexpr double Latura = 68;
+inline constexpr std::size_t MaxAnunturi = 8;
+inline constexpr double SecundeAviz = 12;
+
+extern std::shared_ptr<NSWindow> panou, aviz;
+extern std::shared_ptr<VeltoBulinaVedere> vedere;
+extern std::shared_ptr<VeltoAvizVedere> vedereAviz;
+extern std::unique_ptr<VeltoBulinaTinta> tinta;
+extern std::weak_ptr<NSWindow> principala;
+extern NSTimerId ceas, ceasAviz;
+extern std::deque<std::string> anunturi;
+extern Ultim ultim;
+extern int dx, dy;
+extern bool libera;
+extern std::atomic<bool> ascunsa;
+extern bool apasat, trasa, deasupra;
+extern NSPoint start, startFereastra;
+
+void Porneste();
+void Opreste();
+void Comuta();
+bool Ascunsa();
+void Anunta(const std::string& text);
+void Urmareste(bool forteaza);                 // fir principal
+NSRect Calculeaza(const NSWindow& fereastra);  // fir principal
+void Ascunde();                                // fir principal
+void AscundeAvizul();                          // fir principal
+bool PoateFiApasata();                         // fir principal
+void CercCuSigla(NSGraphics& g, NSRect r);     // fir principal
+void SalveazaSetarile();                       // the four keys, written together
+
+}  // namespace bulina

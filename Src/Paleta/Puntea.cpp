@@ -1,0 +1,239 @@
+// The script object `VELTO` that the palette's page calls: the chat token, the connection's
+// context, the folder link, opening portal pages in the browser, moving the palette and keeping
+// the open conversation's id across reloads. The functions that hand out the key's token, the
+// session and the project answer only the portal's own page.
+#include <charconv>
+#include <cstdio>
+
+#include "Cheie.hpp"
+#include "Comenzi/Inregistrari.hpp"
+#include "Comenzi/Proiect.hpp"
+#include "Dosar.hpp"
+#include "Http.hpp"
+#include "Jurnal.hpp"
+#include "Legatura.hpp"
+#include "Paleta/Paleta.hpp"
+#include "Platforma.hpp"
+
+namespace paleta {
+
+std::string jetonTinut;
+std::chrono::steady_clock::time_point jetonPana;
+std::string conversatiaDeschisa;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const wchar_t* kIdClient = L"VELTO-Archicad-Paleta";
+constexpr unsigned long kTimpMs = 10000;
+constexpr std::size_t kConversatie = 64;
+constexpr long long kExpiraImplicit = 900;
+constexpr long long kExpiraMaxim = 366LL * 24 * 3600;  // keeps the expiry a sane time point
+constexpr int kMutareMaxima = 3999;
+
+const char* const kFaraCheie = "Conectează întâi add-on-ul: meniul VELTO > Conectare la Velto-ai.";
+const char* const kAdresa = "Adresa serverului Velto-ai e greșită.";
+const char* const kCheie = "Cheia Velto-ai a fost refuzată. Reconectează add-on-ul.";
+const char* const kServer = "Serverul Velto-ai nu a răspuns.";
+const char* const kRetea = "Nu am legătură cu Velto-ai. Verifică internetul și încearcă din nou.";
+const char* const kDosarInvalid = "codul dosarului nu e valid";
+const char* const kPagina = "Pagina din paletă nu e pagina asistentului Velto-ai; cererea e refuzată.";
+
+// The integer right after the first "expira_s": (white space and one sign allowed); 0 when none.
+long long ExpiraS(const std::string& corp) {
+    static const std::string cheie = "\"expira_s\":";
+    std::size_t i = corp.find(cheie);
+    if (i == std::string::npos) return 0;
+    i += cheie.size();
+    while (i < corp.size() && std::isspace(static_cast<unsigned char>(corp[i]))) ++i;
+    bool minus = false;
+    if (i < corp.size() && (corp[i] == '+' || corp[i] == '-')) minus = corp[i++] == '-';
+    long long v = 0;
+    for (; i < corp.size() && corp[i] >= '0' && corp[i] <= '9'; ++i) v = std::min(v * 10 + (corp[i] - '0'), kExpiraMaxim);
+    return minus ? -v : v;
+}
+
+// At most `n` bytes, never ending inside a character.
+std::string Primii(const std::string& text, std::size_t n) {
+    if (text.size() <= n) return text;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    return text.substr(0, n);
+}
+
+// One signed decimal integer after optional white space, as "%d" reads it; false when there is none
+// or it does not fit.
+bool Intreg(const char*& p, const char* sfarsit, int* out) {
+    while (p < sfarsit && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    bool minus = false;
+    if (p < sfarsit && (*p == '+' || *p == '-')) minus = *p++ == '-';
+    long long v = 0;
+    auto [urm, ec] = std::from_chars(p, sfarsit, v);
+    if (ec != std::errc() || urm == p) return false;
+    p = urm;
+    if (minus) v = -v;
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    *out = static_cast<int>(v);
+    return true;
+}
+
+GS::Ref<JS::Base> DinBool(bool b) { return std::make_shared<JS::Value>(b); }
+
+bool EText(const GS::Ref<JS::Base>& argument) {
+    auto v = std::dynamic_pointer_cast<JS::Value>(argument);
+    return v && v->IsString();
+}
+
+}  // namespace
+
+void UitaJetonul() {
+    jetonTinut.clear();
+    jetonPana = {};
+}
+
+GS::Ref<JS::Base> Valoare(const std::string& text) { return std::make_shared<JS::Value>(GS::UniString(text)); }
+
+GS::UniString Parametru(GS::Ref<JS::Base> argument) {
+    auto v = std::dynamic_pointer_cast<JS::Value>(argument);
+    return v && v->IsString() ? v->GetString() : GS::UniString();
+}
+
+std::string SirJson(const std::string& text) {
+    std::string r = "\"";
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        switch (c) {
+            case '"': r += "\\\""; break;
+            case '\\': r += "\\\\"; break;
+            case '\t': r += "\\t"; break;
+            case '\n': r += "\\n"; break;
+            case '\r': r += "\\r"; break;
+            default:
+                if (b < 0x20) {
+                    char u[8];
+                    std::snprintf(u, sizeof u, "\\u%04x", b);
+                    r += u;
+                } else {
+                    r += c;
+                }
+        }
+    }
+    return r + "\"";
+}
+
+std::string Eroare(const char* fel, const std::string& mesaj) {
+    return std::string("{\"eroare\":\"") + fel + "\",\"mesaj\":" + SirJson(mesaj) + "}";
+}
+
+bool IncepeCu(const std::wstring& adresa, const std::wstring& origine) {
+    if (adresa.size() < origine.size() || adresa.compare(0, origine.size(), origine) != 0) return false;
+    if (adresa.size() == origine.size()) return true;
+    const wchar_t urm = adresa[origine.size()];
+    return urm == L'/' || urm == L'?';
+}
+
+std::string Jeton() {
+    const auto acum = std::chrono::steady_clock::now();
+    if (!jetonTinut.empty() && acum + 60s < jetonPana) return jetonTinut;
+    if (cheie::Citeste().empty()) return Eroare("fara_cheie", kFaraCheie);
+    const std::wstring adresa = legatura::Adresa();
+    const std::string k = legatura::CheiaPentru(adresa);  // the stored key never goes out over plain http
+    http::Client client;
+    if (k.empty() || !client.Configureaza(adresa, kIdClient)) return Eroare("adresa", kAdresa);
+    const http::Raspuns r = client.Cere(L"POST", L"/archicad/jeton-asistent", "{}", k, kTimpMs);
+    if (r.status == 200) {
+        const long long s = ExpiraS(r.corp);
+        jetonTinut = r.corp;
+        jetonPana = acum + std::chrono::seconds(s > 0 ? s : kExpiraImplicit);
+        return r.corp;
+    }
+    jurnal::Scrie("paleta: jetonul chatului a fost refuzat, HTTP " + std::to_string(r.status));
+    if (r.status == 0) return Eroare("retea", kRetea);
+    if (!r.corp.empty()) return r.corp;
+    return r.status == 401 || r.status == 403 ? Eroare("cheie", kCheie) : Eroare("server", kServer);
+}
+
+std::string Context() {
+    std::string cod = dosar::Citeste();
+    if (cod.empty()) cod = legatura::Dosar();
+    std::string proiect, selectie;
+    try {
+        proiect = comenzi::NumeleProiectului();
+        selectie = comenzi::RezumatSelectie();
+    } catch (const std::exception& e) {
+        jurnal::Scrie(std::string("paleta: contextul nu s-a putut citi: ") + e.what());
+    }
+    return "{\"sesiune\":" + SirJson(legatura::Sesiune()) + ",\"proiect\":" + SirJson(proiect) +
+           ",\"selectie\":" + SirJson(selectie) + ",\"dosar\":" + (cod.empty() ? std::string("null") : SirJson(cod)) + "}";
+}
+
+std::string LeagaDosar(GS::Ref<JS::Base> argument) {
+    // Only an explicit text may unlink: a number, an object or no argument at all is refused.
+    if (!EText(argument)) {
+        jurnal::Scrie("paleta: LeagaDosar fara text, refuzat");
+        return Eroare("dosar", kDosarInvalid);
+    }
+    const std::string cod = Parametru(argument).ToUtf8();
+    jurnal::Scrie("paleta: LeagaDosar '" + cod + "'");
+    if (!cod.empty() && !dosar::FormaBuna(cod)) return Eroare("dosar", kDosarInvalid);
+    const std::string motiv = legatura::DosarAles(cod);
+    if (!motiv.empty()) return Eroare("dosar", motiv);
+    const std::string scris = dosar::Scrie(cod);
+    if (scris.empty()) return "{\"ok\":true,\"project_info\":true}";
+    return "{\"ok\":true,\"project_info\":false,\"mesaj\":" + SirJson(scris) + "}";
+}
+
+bool Deschide(const std::string& adresa) {
+    const std::wstring w = platforma::Lat(adresa);
+    if (IncepeCu(w, AdresaPortalului()) || IncepeCu(w, legatura::Adresa())) return platforma::DeschideInBrowser(w);
+    jurnal::Scrie("paleta: adresa refuzata la deschidere: " + adresa.substr(0, 120));
+    return false;
+}
+
+bool Muta(const std::string& text) {
+    const char* p = text.data();
+    const char* sfarsit = p + text.size();
+    int dx = 0, dy = 0;
+    if (!Intreg(p, sfarsit, &dx) || p == sfarsit || *p++ != ',' || !Intreg(p, sfarsit, &dy)) return true;
+    if (std::abs(dx) > kMutareMaxima || std::abs(dy) > kMutareMaxima || (dx == 0 && dy == 0)) return true;
+    if (instanta && !instanta->IsDocked()) instanta->Move(dx, dy);
+    return true;
+}
+
+void Paleta::Puntea() {
+    auto obiect = std::make_unique<JS::Object>("VELTO");
+    // The token, the context and the folder link belong to the portal's page only.
+    auto doarPortalul = [this](std::string (*f)(GS::Ref<JS::Base>)) {
+        return [this, f](GS::Ref<JS::Base> argument) -> GS::Ref<JS::Base> {
+            ACAPI_KeepInMemory(true);
+            if (!PePortal()) {
+                jurnal::Scrie("paleta: pagina nu e a portalului, cerere refuzata");
+                return Valoare(Eroare("pagina", kPagina));
+            }
+            return Valoare(f(std::move(argument)));
+        };
+    };
+    obiect->AddItem(new JS::Function("Jeton", doarPortalul([](GS::Ref<JS::Base>) { return Jeton(); })));
+    obiect->AddItem(new JS::Function("Context", doarPortalul([](GS::Ref<JS::Base>) { return Context(); })));
+    obiect->AddItem(new JS::Function("LeagaDosar", doarPortalul([](GS::Ref<JS::Base> a) { return LeagaDosar(std::move(a)); })));
+    obiect->AddItem(new JS::Function("Deschide", [](GS::Ref<JS::Base> a) {
+        ACAPI_KeepInMemory(true);
+        return DinBool(Deschide(Parametru(std::move(a)).ToUtf8()));
+    }));
+    obiect->AddItem(new JS::Function("Muta", [](GS::Ref<JS::Base> a) {
+        ACAPI_KeepInMemory(true);
+        return DinBool(Muta(Parametru(std::move(a)).ToUtf8()));
+    }));
+    obiect->AddItem(new JS::Function("Tine", [](GS::Ref<JS::Base> a) {
+        ACAPI_KeepInMemory(true);
+        conversatiaDeschisa = Primii(Parametru(std::move(a)).ToUtf8(), kConversatie);
+        return DinBool(true);
+    }));
+    obiect->AddItem(new JS::Function("Aminteste", [](GS::Ref<JS::Base>) {
+        ACAPI_KeepInMemory(true);
+        return Valoare(conversatiaDeschisa);
+    }));
+    if (browser.RegisterAsynchJSObject(obiect.get())) obiect.release();
+}
+
+}  // namespace paleta
