@@ -22,6 +22,7 @@
 #include "Notify.hpp"
 #include "Project.hpp"
 #include "Selection.hpp"
+#include "SystemServices.hpp"
 #include "Types.hpp"
 #include "Undo.hpp"
 #include "WindowSystem.hpp"
