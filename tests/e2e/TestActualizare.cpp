@@ -306,6 +306,49 @@ TEST_F(Actualizare, OferteleVechiSauStricateSuntIgnorateFaraUrma) {
     NimicSchimbat();
 }
 
+// A bad signature is logged once per version and run; the user sees nothing.
+TEST_F(Actualizare, SemnaturaGresitaSeNoteazaOSinguraData) {
+    PornesteDinAddOns();
+    const std::string zip = Zip(arhiva::Pachet("VELTO"));
+    const std::string sha = Sha256(zip);
+    const std::string scurta = Semneaza("0.9.59", sha).substr(0, 126);  // 63 bytes
+    for (const char* id : {"prima", "a doua"}) {
+        Ofera(Oferta("0.9.59", sha, scurta), zip);
+        LegaturaMergeMaiDeparte(id);
+    }
+    const std::string jurnal = Jurnalul();
+    const std::string rand = "actualizare: oferta 0.9.59 cu semnatura GRESITA; ignorata";
+    ASSERT_NE(jurnal.find(rand), std::string::npos);
+    EXPECT_EQ(jurnal.find(rand, jurnal.find(rand) + 1), std::string::npos);
+    EXPECT_TRUE(gazda::control::Afisari().empty());
+    NimicSchimbat();
+}
+
+// After a failed download the offer may come back at later hellos twice; after the third failure
+// the version rests until the next start.
+TEST_F(Actualizare, DupaATreiaDescarcareEsuataNuMaiIntreaba) {
+    PornesteDinAddOns();
+    const std::string sha = Sha256(Zip(arhiva::Pachet("VELTO")));
+    for (int i = 0; i < 4; ++i) {
+        if (i < 3) {
+            gazda::control::Apasa(2);
+            gazda::control::Apasa(1);
+        }
+        Ofera(Oferta("0.9.59", sha, Semneaza("0.9.59", sha)), "");
+        LegaturaMergeMaiDeparte("dupa " + std::to_string(i));
+    }
+    int intrebari = 0;
+    int anunturi = 0;
+    for (const auto& a : gazda::control::Afisari()) {
+        intrebari += a.mare == "E disponibilă versiunea nouă VELTO 0.9.59";
+        anunturi += a.mare == "Actualizarea VELTO";
+    }
+    EXPECT_EQ(intrebari, 3);
+    EXPECT_EQ(anunturi, 3);
+    EXPECT_EQ(gazda::control::RaspunsuriLipsa(), 0);
+    NimicSchimbat();
+}
+
 TEST_F(Actualizare, DupaUn404DescarcaPeSesiuneaNouaSiRamanePeEa) {
     PornesteDinAddOns();
     const std::string zip = Zip(arhiva::Pachet("VELTO 0.9.60"));
