@@ -447,5 +447,16 @@ TEST_F(Actualizare, FaraDosarDeVersiuniVechiCopiaMergeLaGunoi) {
               std::string::npos);
 }
 
+// A copy that can go neither aside nor to the Trash stays, and the log says so.
+TEST_F(Actualizare, CopiaCareNuSePoateScoateRamaneSiSeNoteaza) {
+    fs::create_directories(profil / "share/VELTO");
+    std::ofstream(profil / "share/VELTO/vechi") << "un fisier in locul dosarului";
+    fs::create_directories(addOns / "VELTO.bundle.vechi");
+    gazda::control::EsueazaCosul(-1);
+    PornesteDinAddOns();
+    EXPECT_TRUE(fs::is_directory(addOns / "VELTO.bundle.vechi"));
+    EXPECT_NE(Jurnalul().find("curatenie Add-Ons: VELTO.bundle.vechi NU s-a putut scoate (dosar protejat?)"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace e2e
