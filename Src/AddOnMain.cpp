@@ -3,6 +3,7 @@
 // here runs on the main thread.
 #include "Acord.hpp"
 #include "Activare.hpp"
+#include "Actualizare.hpp"
 #include "Bulina/Bulina.hpp"
 #include "Cheie.hpp"
 #include "Conectare.hpp"
@@ -219,6 +220,7 @@ VELTO_EXPORT GSErrCode RegisterInterface() {
 }
 
 VELTO_EXPORT GSErrCode Initialize() {
+    actualizare::CurataDosarul();
     GSErrCode cod = InstaleazaManerele();
     jurnal::Scrie("Initialize, add-on " + std::string(legatura::VersiuneAddOn) + ", cod " + std::to_string(cod));
     if (cod != NoError) {

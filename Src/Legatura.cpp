@@ -10,6 +10,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "Actualizare.hpp"
 #include "Cheie.hpp"
 #include "Comenzi/Comenzi.hpp"
 #include "Comenzi/Eroare.hpp"
@@ -304,6 +305,21 @@ std::string CorpSalut(std::string* cheieProiect) {
     });
 }
 
+int MajorArchicad() {
+    const std::string v = Copie(versiuneArchicad);
+    int major = 0;
+    for (char c : v) {
+        if (c < '0' || c > '9' || major > 100000) break;
+        major = major * 10 + (c - '0');
+    }
+    return major;
+}
+
+void PastreazaSesiunea(const std::string& id) {
+    std::lock_guard<std::mutex> g(lacat);
+    sesiuneComuna = id;
+}
+
 // ---- the loop ----
 
 namespace {
@@ -352,6 +368,7 @@ struct Drum {
             }
             DosarDinRaspuns(r.corp);
             SeteazaStare(CuProba() ? "conectat la " + adresa + " (proba)" : std::string("conectat la ") + kNumeServiciu);
+            Actualizarea(r.corp);
             pauza = 2;
         } else if (r.status == 401 || r.status == 403) {
             SeteazaStare("cheia a fost refuzata: " + MotivRefuz(r));
@@ -364,6 +381,16 @@ struct Drum {
             Inapoi();
         }
         return Pas::Continua;
+    }
+
+    // Once per process the usage file notes this Archicad; then the offer of the hello, if any.
+    void Actualizarea(const std::string& corp) {
+        static bool folosireNotata = false;
+        if (!folosireNotata) {
+            actualizare::NoteazaFolosirea(MajorArchicad());
+            folosireNotata = true;
+        }
+        actualizare::OfertaDeActualizare(client, cheie, &sesiune, corp);
     }
 
     void AnuntaProiectul() {

@@ -67,6 +67,10 @@ void DosarDinRaspuns(const std::string& corp);
 std::string MotivRefuz(const http::Raspuns& r);
 std::wstring CodUrl(const std::string& text);
 std::string Instanta();
+// The major version of the running Archicad (the leading number of its version text), 0 when unknown.
+int MajorArchicad();
+// Keeps the id that a new hello gave outside the loop (the update's download says hello again).
+void PastreazaSesiunea(const std::string& id);
 
 // ---- the hand-off ----
 bool PeFirulPrincipal(const std::string& nume, const std::string& parametri, int secunde, std::string* rezultat,

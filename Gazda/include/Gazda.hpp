@@ -27,6 +27,7 @@
 #include "Project.hpp"
 #include "Property.hpp"
 #include "Selection.hpp"
+#include "SystemServices.hpp"
 #include "Types.hpp"
 #include "Undo.hpp"
 #include "UserDefaults.hpp"

@@ -1,22 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <array>
-#include <fstream>
-#include <iterator>
-
 #include "Actualizare.hpp"
 #include "Platforma.hpp"
+#include "comun/Semnare.hpp"
 #include "platforma/Ajutor.hpp"
-
-extern char** environ;
 
 namespace {
 
-using Octeti = std::vector<unsigned char>;
+using semnare::Octeti;
 
 TEST(Sha256, ValorileDeTestPublicate) {
     const std::vector<std::pair<std::string, std::string>> cazuri = {
@@ -60,75 +51,7 @@ TEST(Semnatura, IntregDer) {
     EXPECT_EQ(Der(ultimul), (Octeti{0x02, 0x02, 0x00, 0x80}));
 }
 
-// Runs the openssl tool with its output thrown away; true when it exits with 0.
-bool OpenSsl(std::vector<std::string> argumente) {
-    argumente.insert(argumente.begin(), "openssl");
-    std::vector<char*> argv;
-    for (auto& a : argumente) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actiuni;
-    posix_spawn_file_actions_init(&actiuni);
-    posix_spawn_file_actions_addopen(&actiuni, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actiuni, 2, "/dev/null", O_WRONLY, 0);
-    pid_t copil = 0;
-    const int pornit = posix_spawnp(&copil, "openssl", &actiuni, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actiuni);
-    int stare = 0;
-    return pornit == 0 && waitpid(copil, &stare, 0) == copil && WIFEXITED(stare) && WEXITSTATUS(stare) == 0;
-}
-
-Octeti CitesteOcteti(const std::string& cale) {
-    std::ifstream f(cale, std::ios::binary);
-    return Octeti(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-// One DER INTEGER of an ECDSA signature as 32 big-endian bytes; moves `i` past it.
-std::array<unsigned char, 32> IntregDin(const Octeti& der, std::size_t* i) {
-    std::array<unsigned char, 32> v{};
-    if (*i + 2 > der.size() || der[*i] != 0x02) return v;
-    std::size_t lungime = der[*i + 1];
-    std::size_t inceput = *i + 2;
-    *i = inceput + lungime;
-    while (lungime > 32) ++inceput, --lungime;
-    std::copy(der.begin() + static_cast<long>(inceput), der.begin() + static_cast<long>(inceput + lungime), v.end() - static_cast<long>(lungime));
-    return v;
-}
-
-// A P-256 key made by the openssl tool: the public point X || Y, and a signer of texts.
-class CheieOpenSsl {
-public:
-    CheieOpenSsl(const DosarTest& dosar, const std::string& nume) : d(dosar), privata(dosar.Cale(nume + ".pem")) {
-        const std::string publica = dosar.Cale(nume + ".der");
-        valida = OpenSsl({"ecparam", "-name", "prime256v1", "-genkey", "-noout", "-out", privata}) &&
-                 OpenSsl({"ec", "-in", privata, "-pubout", "-outform", "DER", "-out", publica});
-        const Octeti spki = CitesteOcteti(publica);
-        valida = valida && spki.size() >= 65 && spki[spki.size() - 65] == 0x04;
-        if (valida) punct.assign(spki.end() - 64, spki.end());
-    }
-    bool Valida() const { return valida; }
-    const Octeti& Punct() const { return punct; }
-
-    // The raw r || s signature of the text, as the tool makes it over its SHA-256 digest.
-    Octeti Semneaza(const std::string& text) const {
-        const std::string mesaj = d.Cale("mesaj");
-        const std::string semnatura = d.Cale("semnatura.der");
-        std::ofstream(mesaj, std::ios::binary) << text;
-        if (!OpenSsl({"dgst", "-sha256", "-sign", privata, "-out", semnatura, mesaj})) return {};
-        const Octeti der = CitesteOcteti(semnatura);
-        std::size_t i = 2;
-        const auto r = IntregDin(der, &i);
-        const auto s = IntregDin(der, &i);
-        Octeti rs(r.begin(), r.end());
-        rs.insert(rs.end(), s.begin(), s.end());
-        return rs;
-    }
-
-private:
-    const DosarTest& d;
-    std::string privata;
-    Octeti punct;
-    bool valida = false;
-};
+using semnare::CheieOpenSsl;
 
 Octeti Rezumat(const std::string& text) {
     Octeti r(32);
@@ -142,8 +65,8 @@ bool Verifica(const Octeti& cheie, const Octeti& rezumat, const Octeti& semnatur
 
 TEST(Semnatura, VerificaEcdsaP256CuCheiFacuteDeOpenSsl) {
     DosarTest d;
-    const CheieOpenSsl cheie(d, "cheie");
-    const CheieOpenSsl alta(d, "alta");
+    const CheieOpenSsl cheie(d.Cale(), "cheie");
+    const CheieOpenSsl alta(d.Cale(), "alta");
     ASSERT_TRUE(cheie.Valida() && alta.Valida());
 
     // Several signatures, so that values of r and s with and without the top bit set all occur.
@@ -167,7 +90,7 @@ TEST(Semnatura, VerificaEcdsaP256CuCheiFacuteDeOpenSsl) {
 
 TEST(Semnatura, CheiaStricataDaFals) {
     DosarTest d;
-    const CheieOpenSsl cheie(d, "cheie");
+    const CheieOpenSsl cheie(d.Cale(), "cheie");
     ASSERT_TRUE(cheie.Valida());
     const std::string text = "text semnat";
     const Octeti semnatura = cheie.Semneaza(text);

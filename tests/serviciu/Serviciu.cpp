@@ -135,7 +135,7 @@ struct Serviciu::Stare {
     std::map<std::string, std::deque<Interventie>> interventii;
     std::map<std::string, std::pair<int, std::string>> fixe;
     std::set<std::string> sesiuni;
-    std::string ultimaSesiune, dosar, actualizare, sablon;
+    std::string ultimaSesiune, dosar, actualizare, sablon, pachet;
     int numarator = 0;
     std::function<void(const Cerere&)> observator;
 
@@ -308,6 +308,8 @@ void Serviciu::Stare::Fix(const httplib::Request& req, httplib::Response& res) {
         res.set_content(sablon, "application/octet-stream");
     } else if (req.path == "/archicad/jeton-asistent") {
         res.set_content(R"({"jeton":"jeton-de-proba","expira_s":900})", "application/json");
+    } else if (req.path == "/archicad/actualizare" && !pachet.empty() && sesiuni.count(req.get_param_value("sesiune"))) {
+        res.set_content(pachet, "application/octet-stream");
     } else if (req.path == "/archicad/actualizare") {
         res.status = 404;
         res.set_content(Mesaj("nicio actualizare"), "application/json");
@@ -406,6 +408,11 @@ void Serviciu::SeteazaDosar(std::string dosar) {
 void Serviciu::SeteazaActualizare(std::string ofertaJson) {
     std::lock_guard<std::mutex> l(stare->m);
     stare->actualizare = std::move(ofertaJson);
+}
+
+void Serviciu::SeteazaPachet(std::string octeti) {
+    std::lock_guard<std::mutex> l(stare->m);
+    stare->pachet = std::move(octeti);
 }
 
 void Serviciu::UitaSesiunile() {

@@ -69,6 +69,7 @@ class Serviciu {
     void RaspunsFix(const std::string& cale, int status, std::string corp);  // standing answer of a path
     void SeteazaDosar(std::string dosar);             // "dosar" of the hello and project-notice answers
     void SeteazaActualizare(std::string ofertaJson);  // "actualizare" object of the hello answer
+    void SeteazaPachet(std::string octeti);           // the update's download, for sessions it knows
     void UitaSesiunile();                             // polls with an older session get 404
 
     // What happened.

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Actualizare.hpp"
+#include "comun/Arhiva.hpp"
+#include "comun/Semnare.hpp"
+#include "platforma/Ajutor.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Versiuni, MaiNouaComparaComponentaCuComponenta) {
+    struct Caz {
+        const char* a;
+        const char* b;
+        bool nou;
+    };
+    const Caz cazuri[] = {
+        {"0.9.59", "0.9.58", true},  {"0.10", "0.9.58", true},    {"0.10.0", "0.9.58", true}, {"0.9.58", "0.9.58", false},
+        {"0.9.57", "0.9.58", false}, {"1.2", "1.2.0", false},     {"1.2.0", "1.2", false},    {"0.9.58b", "0.9.59", true},
+        {"0.9.58.1", "0.9.58", true}, {"", "0.9.58", false},      {"1", "", true},
+        // Components too long for 64 bits stop at the largest value instead of overflowing.
+        {"0.99999999999999999999999999999", "0.9.58", true},
+        {"0.9.58", "0.99999999999999999999999999999", false},
+        {"99999999999999999999999999", "99999999999999999999", false},
+        {"99999999999999999999999999.1", "99999999999999999999.0", true},
+    };
+    for (const auto& c : cazuri) EXPECT_EQ(actualizare::MaiNoua(c.a, c.b), c.nou) << c.a << " fata de " << c.b;
+}
+
+TEST(Versiuni, AmprenteleSeComparaFaraMajuscule) {
+    const std::string mici = actualizare::Sha256("pachet");
+    std::string mari = mici;
+    for (char& c : mari) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(actualizare::AceeasiAmprenta(mici, mari));
+    EXPECT_TRUE(actualizare::AceeasiAmprenta(mari, mici));
+    EXPECT_FALSE(actualizare::AceeasiAmprenta(mici, actualizare::Sha256("alt pachet")));
+    EXPECT_FALSE(actualizare::AceeasiAmprenta(mici, mici.substr(1)));
+    EXPECT_FALSE(actualizare::AceeasiAmprenta("", ""));
+    EXPECT_FALSE(actualizare::AceeasiAmprenta(std::string(64, 'g'), std::string(64, 'g')));
+}
+
+TEST(Semnatura, OfertaSemnataCuCheiaSetata) {
+    DosarTest d;
+    const semnare::CheieOpenSsl cheie(d.Cale(), "cheie");
+    const semnare::CheieOpenSsl alta(d.Cale(), "alta");
+    ASSERT_TRUE(cheie.Valida() && alta.Valida());
+    const std::string text = actualizare::TextDeSemnat(29, "0.9.59", std::string(64, 'a'));
+    EXPECT_EQ(text, "VELTO-actualizare|mac|29|0.9.59|" + std::string(64, 'a'));
+    const std::string semnatura = semnare::Hex(cheie.Semneaza(text));
+    ASSERT_EQ(semnatura.size(), 128u);
+    std::string mari = semnatura;
+    for (char& c : mari) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+
+    {
+        const MediuTest server("VELTO_SERVER", "http://127.0.0.1:1");
+        const MediuTest k("VELTO_CHEIE_ACTUALIZARE", semnare::Hex(cheie.Punct()).c_str());
+        EXPECT_TRUE(actualizare::SemnaturaBuna(text, semnatura));
+        EXPECT_TRUE(actualizare::SemnaturaBuna(text, mari));
+        EXPECT_FALSE(actualizare::SemnaturaBuna(text + "0", semnatura));
+        EXPECT_FALSE(actualizare::SemnaturaBuna(text, semnare::Hex(alta.Semneaza(text))));
+        EXPECT_FALSE(actualizare::SemnaturaBuna(text, semnatura.substr(0, 126)));  // 63 bytes
+        EXPECT_FALSE(actualizare::SemnaturaBuna(text, semnatura + "00"));
+        EXPECT_FALSE(actualizare::SemnaturaBuna(text, semnatura.substr(0, 127) + "g"));
+        EXPECT_FALSE(actualizare::SemnaturaBuna(text, ""));
+    }
+    // The test key counts only against a test service; otherwise the product's own key checks.
+    const MediuTest server("VELTO_SERVER", nullptr);
+    const MediuTest k("VELTO_CHEIE_ACTUALIZARE", semnare::Hex(cheie.Punct()).c_str());
+    EXPECT_FALSE(actualizare::SemnaturaBuna(text, semnatura));
+}
+
+using arhiva::Continut;
+
+TEST(Dezarhivare, PachetulBunIeseCuLegaturileDinauntru) {
+    DosarTest d;
+    auto intrari = arhiva::Pachet("program");
+    intrari.push_back(arhiva::Fisier("__MACOSX/._VELTO.bundle"));
+    intrari.push_back(arhiva::Fisier(".ascuns"));
+    intrari.push_back(arhiva::Legatura("VELTO.bundle/Contents/Curent", "MacOS"));
+    intrari.push_back(arhiva::Legatura("VELTO.bundle/Contents/Program", "Curent/VELTO"));
+    ASSERT_FALSE(arhiva::Zip(d.Cale("p.zip"), intrari).empty());
+    ASSERT_TRUE(actualizare::Dezarhiveaza(d.Lat("p.zip"), d.Lat("nou")));
+    EXPECT_EQ(Continut(d.Cale("nou")),
+              (std::vector<std::string>{".ascuns", "VELTO.bundle", "VELTO.bundle/Contents", "VELTO.bundle/Contents/Curent -> MacOS",
+                                        "VELTO.bundle/Contents/Info.plist", "VELTO.bundle/Contents/MacOS",
+                                        "VELTO.bundle/Contents/MacOS/VELTO", "VELTO.bundle/Contents/Program -> Curent/VELTO",
+                                        "__MACOSX", "__MACOSX/._VELTO.bundle"}));
+    std::ifstream f(d.Cale("nou/VELTO.bundle/Contents/Program"));
+    std::string program((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(program, "program");
+    struct stat st {};
+    ASSERT_EQ(stat(d.Cale("nou/VELTO.bundle/Contents/MacOS/VELTO").c_str(), &st), 0);
+    EXPECT_NE(st.st_mode & 0100, 0u);
+}
+
+TEST(Dezarhivare, CaileCarePleacaDinDosarSuntRefuzate) {
+    struct Caz {
+        const char* ce;
+        arhiva::Intrare intrare;
+    };
+    const Caz cazuri[] = {
+        {"absolut", arhiva::Fisier("/tmp/velto-evadat")},
+        {"urca", arhiva::Fisier("../evadat")},
+        {"urca la mijloc", arhiva::Fisier("VELTO.bundle/../../evadat")},
+        {"legatura absoluta", arhiva::Legatura("VELTO.bundle/afara", "/etc")},
+        {"legatura care urca", arhiva::Legatura("VELTO.bundle/afara", "../..")},
+        {"legatura care urca la mijloc", arhiva::Legatura("VELTO.bundle/afara", "Contents/../../..")},
+    };
+    for (const auto& c : cazuri) {
+        DosarTest d;
+        auto intrari = arhiva::Pachet("program");
+        intrari.push_back(c.intrare);
+        ASSERT_FALSE(arhiva::Zip(d.Cale("p.zip"), intrari).empty()) << c.ce;
+        EXPECT_FALSE(actualizare::Dezarhiveaza(d.Lat("p.zip"), d.Lat("nou"))) << c.ce;
+        EXPECT_FALSE(fs::exists(d.Cale("nou"))) << c.ce;
+        EXPECT_FALSE(fs::exists(d.Cale("evadat"))) << c.ce;
+        EXPECT_FALSE(fs::exists("/tmp/velto-evadat")) << c.ce;
+    }
+}
+
+TEST(Dezarhivare, NuScrieNimicPrinLegaturi) {
+    DosarTest d;
+    // A link that stays inside, then an entry written through it: refused, even where it would land inside.
+    auto intrari = arhiva::Pachet("program");
+    intrari.push_back(arhiva::Legatura("VELTO.bundle/l", "Contents"));
+    intrari.push_back(arhiva::Fisier("VELTO.bundle/l/prin-legatura"));
+    ASSERT_FALSE(arhiva::Zip(d.Cale("p.zip"), intrari).empty());
+    EXPECT_FALSE(actualizare::Dezarhiveaza(d.Lat("p.zip"), d.Lat("nou")));
+    EXPECT_FALSE(fs::exists(d.Cale("nou")));
+
+    // Not a zip at all.
+    std::ofstream(d.Cale("nu.zip")) << "nu e o arhiva";
+    EXPECT_FALSE(actualizare::Dezarhiveaza(d.Lat("nu.zip"), d.Lat("nou")));
+    EXPECT_FALSE(fs::exists(d.Cale("nou")));
+}
+
+// Outside a bundle (as in this test program) nothing is installed; the digest is checked first.
+TEST(Instalare, AmprentaSeVerificaIntaiApoiLoculAddOnului) {
+    bool admin = true;
+    EXPECT_EQ(actualizare::Instaleaza("pachet", actualizare::Sha256("alt pachet"), &admin), "fisierul descarcat nu are amprenta asteptata");
+    EXPECT_FALSE(admin);
+    EXPECT_EQ(actualizare::Instaleaza("pachet", actualizare::Sha256("pachet"), &admin), "nu stiu unde e add-on-ul pe disc");
+}
+
+}  // namespace
