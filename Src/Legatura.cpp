@@ -56,23 +56,22 @@ bool areCerere = false;
 std::int64_t urmatorulId = 1;
 std::int64_t idInLucru = 0;
 
-// Tests shorten every wait of the connection with VELTO_PROBA_SCARA_TIMP (a factor up to 1).
+// A factor up to 1 from a test's environment variable; 1 when unset or out of range.
+double Scara(const char* variabila) {
+    std::string t = platforma::Mediu(variabila);
+    double v = t.empty() ? 1.0 : std::atof(t.c_str());
+    return v > 0 && v <= 1 ? v : 1.0;
+}
+
+// Tests shorten every wait of the connection with VELTO_PROBA_SCARA_TIMP.
 double ScaraTimpului() {
-    static const double scara = [] {
-        std::string t = platforma::Mediu("VELTO_PROBA_SCARA_TIMP");
-        double v = t.empty() ? 1.0 : std::atof(t.c_str());
-        return v > 0 && v <= 1 ? v : 1.0;
-    }();
+    static const double scara = Scara("VELTO_PROBA_SCARA_TIMP");
     return scara;
 }
 
 // The soak harness shortens the time-outs of the connection's requests with VELTO_PROBA_SCARA_HTTP.
 double ScaraHttp() {
-    static const double scara = [] {
-        std::string t = platforma::Mediu("VELTO_PROBA_SCARA_HTTP");
-        double v = t.empty() ? 1.0 : std::atof(t.c_str());
-        return v > 0 && v <= 1 ? v : 1.0;
-    }();
+    static const double scara = Scara("VELTO_PROBA_SCARA_HTTP");
     return scara;
 }
 
@@ -734,9 +733,12 @@ bool PeFirulPrincipal(const std::string& nume, const std::string& parametri, int
     }
     if (areCerere && cerere.id == id) {
         areCerere = false;
+        // The slot lets go of its texts here: a command of many megabytes is not held until the next one.
+        std::string().swap(cerere.parametri);
         if (cerere.gata) {
-            *rezultat = cerere.rezultat;
-            *eroare = cerere.eroare;
+            *rezultat = std::move(cerere.rezultat);
+            *eroare = std::move(cerere.eroare);
+            cerere.rezultat = std::string();
             return cerere.ok;
         }
     }

@@ -165,10 +165,11 @@ int main(int argc, char** argv) {
     const double secunde = std::chrono::duration<double>(Ceas::now() - t0).count();
     const long rssLaSfarsit = RssKb();
 
+    // No command of the run has the user's consent: the model is as it was.
+    const bool modelNeschimbat = gazda::control::ProiectCaText() == model;
     const auto t1 = Ceas::now();
     gazda::control::DescarcaAddOn();  // FreeData: the connection stops and says goodbye
     const double oprire = std::chrono::duration<double>(Ceas::now() - t1).count();
-    const bool modelNeschimbat = gazda::control::ProiectCaText() == model;
     auto n = srv->Numarat();
     srv->Opreste();
     srv.reset();
