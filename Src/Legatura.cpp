@@ -409,42 +409,43 @@ ComandaPrimita CitesteComanda(const std::string& corp) {
 
 namespace {
 
-// The answers of the session's recent commands, so that a command sent again is answered again
-// with the same answer and not run again. Bounded in number and in bytes; an id whose answer was
-// let go is still known, and is answered that it ran already.
+// The answers of the recent commands of this connection, so that a command sent again (also after a
+// new hello) is answered again with the same answer and not run again. Bounded in number and in bytes;
+// an id whose answer was let go is still known, and is answered that it ran already.
 class Recente {
 public:
-    const std::string* Gaseste(const std::string& id) const {
-        for (const auto& [i, corp] : lista)
-            if (i == id) return &corp;
+    struct Raspuns {
+        std::string id;
+        bool ok = false;
+        std::string text;  // the result when ok, otherwise the error
+        bool pastrat = true;
+    };
+    const Raspuns* Gaseste(const std::string& id) const {
+        for (const Raspuns& r : lista)
+            if (r.id == id) return &r;
         return nullptr;
     }
-    void Tine(const std::string& id, const std::string& corp) {
-        lista.emplace_back(id, corp.size() <= kOcteti / 4 ? corp : std::string());
-        octeti += lista.back().second.size();
+    void Tine(const std::string& id, bool ok, const std::string& text) {
+        const bool pastrat = text.size() <= kOcteti / 4;
+        lista.push_back(Raspuns{id, ok, pastrat ? text : std::string(), pastrat});
+        octeti += lista.back().text.size();
         if (lista.size() > kNumar) {
-            octeti -= lista.front().second.size();
+            octeti -= lista.front().text.size();
             lista.pop_front();
         }
-        for (auto& [i, c] : lista) {
+        for (Raspuns& r : lista) {
             if (octeti <= kOcteti) break;
-            octeti -= c.size();
-            std::string().swap(c);
+            octeti -= r.text.size();
+            std::string().swap(r.text);
+            r.pastrat = false;
         }
-    }
-    void Pentru(const std::string& sesiune) {
-        if (sesiune == aCui) return;
-        aCui = sesiune;
-        lista.clear();
-        octeti = 0;
     }
 
 private:
     static constexpr std::size_t kNumar = 256;
     static constexpr std::size_t kOcteti = 16u << 20;
-    std::deque<std::pair<std::string, std::string>> lista;
+    std::deque<Raspuns> lista;
     std::size_t octeti = 0;
-    std::string aCui;
 };
 
 // What one pass of the loop decided.
@@ -577,20 +578,19 @@ struct Drum {
         std::string rezultat;
         std::string eroare;
         bool ok = ExecutaComanda(fel, parametri, &rezultat, &eroare);
-        std::string corp = CorpRaspuns(id, ok, rezultat, eroare);
-        recente.Tine(id, corp);
-        std::string trimis = Posteaza(corp);
+        recente.Tine(id, ok, ok ? rezultat : eroare);
+        std::string trimis = Posteaza(CorpRaspuns(id, ok, rezultat, eroare));
         jurnal::Scrie("comanda " + intrare::Ecou(fel) + ": " + (ok ? std::string("ok") : "eroare: " + eroare) + ", " +
                       std::to_string(platforma::Ms() - t0) + " ms, " + std::to_string(rezultat.size()) + " octeti, " + trimis);
     }
 
-    // A command already answered in this session: the same answer again, nothing run.
+    // A command already answered: the same answer again (in the current session), nothing run.
     bool Repetata(const ComandaPrimita& c) {
-        const std::string* corp = recente.Gaseste(c.id);
-        if (corp == nullptr) return false;
-        std::string trimis = Posteaza(!corp->empty() ? *corp
-                                                     : CorpRaspuns(c.id, false, "", "comanda " + c.id +
-                                                                                        " a rulat deja; raspunsul ei nu mai e pastrat"));
+        const Recente::Raspuns* r = recente.Gaseste(c.id);
+        if (r == nullptr) return false;
+        std::string trimis =
+            Posteaza(r->pastrat ? CorpRaspuns(c.id, r->ok, r->ok ? r->text : "", r->ok ? "" : r->text)
+                                : CorpRaspuns(c.id, false, "", "comanda " + intrare::Ecou(c.id) + " a rulat deja; raspunsul ei nu mai e pastrat"));
         jurnal::Scrie("comanda " + intrare::Ecou(c.fel) + ": repetata (id " + intrare::Ecou(c.id) +
                       "), nu ruleaza din nou; raspunsul retrimis, " + trimis);
         return true;
@@ -600,7 +600,6 @@ struct Drum {
         ComandaPrimita c = CitesteComanda(corp);
         if (!c.jurnal.empty()) jurnal::Scrie(c.jurnal);
         if (!c.comanda) return;
-        recente.Pentru(sesiune);
         if (!c.refuz.empty()) {
             // Nothing ran, so it is not remembered: the whole command may still come.
             Posteaza(CorpRaspuns(c.id, false, "", c.refuz));

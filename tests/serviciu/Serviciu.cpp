@@ -265,7 +265,11 @@ bool Serviciu::Stare::Defect(const httplib::Request& req, httplib::Response& res
 // Counts an answer; a long run keeps only a digest of each first answer, not the bodies.
 void Serviciu::Stare::NoteazaRaspunsul(const std::string& corp) {
     std::string id = CampText(corp, "comanda");
-    std::size_t amprenta = std::hash<std::string>{}(corp);
+    // The same answer, whichever session carried it.
+    std::string sesiune = CampText(corp, "sesiune");
+    std::string faraSesiune = corp;
+    if (auto p = faraSesiune.find("\"sesiune\":"); p != std::string::npos) faraSesiune.erase(p, sesiune.size() + 12);
+    std::size_t amprenta = std::hash<std::string>{}(faraSesiune);
     std::lock_guard<std::mutex> l(m);
     raspunsuri[id] = optiuni.tineCererile ? corp : std::string();
     ++numarat.raspunsuri[id];

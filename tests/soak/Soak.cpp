@@ -111,9 +111,10 @@ int main(int argc, char** argv) {
     setenv("HOME", profil, 1);
     std::filesystem::create_directories(std::string(profil) + "/share");
     setenv("XDG_DATA_HOME", (std::string(profil) + "/share").c_str(), 1);
-    // The add-on's waits and request time-outs at a twentieth: a stall of 3 s passes the poll's 2 s.
+    // The add-on's waits at a twentieth and its request time-outs at a tenth: a stall of 5 s passes the
+    // poll's 4 s, and a loaded machine with sanitizers still answers within them.
     setenv("VELTO_PROBA_SCARA_TIMP", "0.05", 1);
-    setenv("VELTO_PROBA_SCARA_HTTP", "0.05", 1);
+    setenv("VELTO_PROBA_SCARA_HTTP", "0.1", 1);
 
     serviciu::Optiuni o;
     o.asteptare = 200ms;
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
     h.taiat = 10;
     h.dublura = 20;
     h.raspunsTaiat = 10;
+    h.blocare = 5000ms;
     srv->SeteazaHaos(h);
     for (int i = 0; i < comenzi; ++i) srv->AdaugaComanda(ComandaNr(i));
     setenv("VELTO_SERVER", srv->Adresa().c_str(), 1);
@@ -201,9 +203,13 @@ int main(int argc, char** argv) {
     std::printf("  oprire: %.2f s; fire ramase: %d; model neschimbat: %s\n", oprire, fireRamase, modelNeschimbat ? "da" : "NU");
     std::printf("  memorie (RSS): %ld KiB dupa primele 1000, %ld KiB la sfarsit, crestere %ld KiB\n", rssLaOMie, rssLaSfarsit,
                 rssLaSfarsit - rssLaOMie);
-    std::error_code ec;
-    std::filesystem::remove_all(profil, ec);
     const bool bine = terminat && f.pierdute == 0 && f.pestLivrari == 0 && f.diferite == 0 && fireRamase == 0 && modelNeschimbat;
+    std::error_code ec;
+    if (bine) std::filesystem::remove_all(profil, ec);
+    else std::printf("  jurnalul add-on-ului: %s/share/VELTO/velto-addon.log\n", profil);
+    if (!bine)
+        for (const auto& [id, livrate] : n.livrari)
+            if (n.raspunsuri[id] < livrate) std::printf("  fara raspuns: %s\n", id.c_str());
     std::printf("soak: %s\n", bine ? "BINE" : "ESEC");
     return bine ? 0 : 1;
 }
