@@ -49,6 +49,19 @@ TEST_F(Ostil, ComandaTrimisaDeDouaOriRuleazaOData) {
     EXPECT_EQ(gazda::control::PasiDeUndo().size(), pasi + 1);
     EXPECT_EQ(gazda::control::RaspunsuriLipsa(), 0);  // no second dialog
     EXPECT_NE(Jurnalul().find("comanda modifica: repetata (id d1), nu ruleaza din nou"), std::string::npos);
+
+    // Sent again after a new hello: answered again for the new session, still not run.
+    std::string sesiune = serviciu->Sesiune();
+    serviciu->UitaSesiunile();
+    ASSERT_TRUE(Pana([&] { return serviciu->Sesiune() != sesiune; }));
+    serviciu->AdaugaComanda({"d1", "modifica", op});
+    serviciu->AdaugaComanda({"d3", "rezumat", "{}"});
+    ASSERT_NE(Raspunsul("d3"), "");
+    n = serviciu->Numarat();
+    EXPECT_EQ(n.raspunsuri["d1"], 3);
+    EXPECT_EQ(n.diferite["d1"], 0);
+    EXPECT_EQ(gazda::control::PasiDeUndo().size(), pasi + 1);
+    EXPECT_NE(Raspunsul("d1").find(serviciu->Sesiune()), std::string::npos);
 }
 
 // Bodies that do not parse are logged; those with an id are refused; nothing runs; the host lives.
