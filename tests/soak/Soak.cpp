@@ -1,4 +1,4 @@
-// soak [COMENZI] [SEED]: the built add-on, loaded by the host, against the local test service that
+// soak [COMENZI] [SEED] (SOAK_FARA_CORPURI_MARI=1: without the bodies past 100 MiB): the built add-on, loaded by the host, against the local test service that
 // answers at random with 5xx statuses, garbage, cut and huge bodies, deeply nested commands, stalls past
 // the waits, connections closed halfway through an answer and commands sent twice. It counts what came
 // back for every command and prints the figures; the exit status is 0 only when nothing was lost,
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     h.status5xx = 20;
     h.gunoi = 10;
     h.trunchiat = 10;
-    h.preaMare = 1;
+    h.preaMare = std::getenv("SOAK_FARA_CORPURI_MARI") ? 0 : 1;  // memory without the 100 MiB bodies
     h.adanc = 5;
     h.blocat = 1;
     h.taiat = 10;
