@@ -28,7 +28,7 @@ bool Intreaba(const std::string& mare, const std::string& mic, const std::string
 }
 
 void AiulAsteapta() {
-    if (!legatura::CerereaInCurs()) throw comenzi::Eroare(RaspunsTarziu);
+    if (!legatura::Revendica()) throw comenzi::Eroare(RaspunsTarziu);
 }
 
 void Parametri(const std::string& parametri, rapidjson::Document& d) {

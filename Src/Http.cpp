@@ -171,7 +171,9 @@ bool Metoda(CURL* c, const std::string& metoda, const std::string& corp) {
     if (metoda == "GET" && corp.empty()) {
         ok = curl_easy_setopt(c, CURLOPT_HTTPGET, 1L) == CURLE_OK;
     } else {
-        ok = curl_easy_setopt(c, CURLOPT_POST, 1L) == CURLE_OK &&
+        // A post goes over a connection of its own: on a reused connection that the server closes after
+        // reading it, the transport would silently send it again, and a command's answer must arrive once.
+        ok = curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L) == CURLE_OK && curl_easy_setopt(c, CURLOPT_POST, 1L) == CURLE_OK &&
              curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(corp.size())) == CURLE_OK &&
              curl_easy_setopt(c, CURLOPT_POSTFIELDS, corp.data()) == CURLE_OK;
     }

@@ -1,9 +1,12 @@
 #include "Jurnal.hpp"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <new>
 #include <stdexcept>
 
+#include "Intrare.hpp"
 #include "Platforma.hpp"
 
 namespace jurnal {
@@ -19,9 +22,12 @@ constexpr std::uint64_t MarimeMaxima = 1024 * 1024;
 constexpr std::size_t MaxRapoarte = 20;
 constexpr std::size_t MaxMesaj = 2000;
 constexpr std::size_t MaxDetalii = 12000;
+constexpr std::size_t MarimeRand = 64 * 1024;
 
 // The text with every control character but the tab written as an escape, so it stays on one line.
-std::string FaraControl(const std::string& text) {
+std::string FaraControl(const std::string& deScris) {
+    // A line quotes at most this much: texts from outside may be megabytes, and the log is not the place.
+    const std::string text = deScris.size() > MarimeRand ? intrare::Ecou(deScris, MarimeRand) : intrare::Utf8Curat(deScris);
     std::string rezultat;
     rezultat.reserve(text.size());
     for (char c : text) {
@@ -46,6 +52,8 @@ void Roteste(const std::wstring& cale) {
 void AdaugaRandul(const std::wstring& cale, const std::string& text) {
     const platforma::Fisier f = platforma::DeschideAdaugare(cale);
     if (!f) return;
+    // The log holds project names and commands: for the user's eyes only.
+    fchmod(fileno(f.get()), S_IRUSR | S_IWUSR);
     const std::string rand = platforma::AcumLocalCuMs() + " [" + std::to_string(platforma::IdFir()) + "] " + FaraControl(text) + "\r\n";
     std::fwrite(rand.data(), 1, rand.size(), f.get());
 }
@@ -57,6 +65,7 @@ std::wstring Calea() {
     if (suport.empty()) return {};
     const std::wstring dosar = platforma::Uneste(suport, L"VELTO");
     platforma::CreeazaDosar(dosar);
+    chmod(platforma::Ingust(dosar).c_str(), S_IRWXU);
     return platforma::Uneste(dosar, L"velto-addon.log");
 }
 

@@ -3,10 +3,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <thread>
 #include <typeinfo>
 
 #include <rapidjson/document.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -16,6 +19,7 @@
 #include "Comenzi/Eroare.hpp"
 #include "Comenzi/Proiect.hpp"
 #include "Dosar.hpp"
+#include "Intrare.hpp"
 #include "Jurnal.hpp"
 #include "Platforma.hpp"
 #include "Raspuns.hpp"
@@ -53,13 +57,22 @@ bool areCerere = false;
 std::int64_t urmatorulId = 1;
 std::int64_t idInLucru = 0;
 
-// Tests shorten every wait of the connection with VELTO_PROBA_SCARA_TIMP (a factor up to 1).
+// A factor up to 1 from a test's environment variable; 1 when unset or out of range.
+double Scara(const char* variabila) {
+    std::string t = platforma::Mediu(variabila);
+    double v = t.empty() ? 1.0 : std::atof(t.c_str());
+    return v > 0 && v <= 1 ? v : 1.0;
+}
+
+// Tests shorten every wait of the connection with VELTO_PROBA_SCARA_TIMP.
 double ScaraTimpului() {
-    static const double scara = [] {
-        std::string t = platforma::Mediu("VELTO_PROBA_SCARA_TIMP");
-        double v = t.empty() ? 1.0 : std::atof(t.c_str());
-        return v > 0 && v <= 1 ? v : 1.0;
-    }();
+    static const double scara = Scara("VELTO_PROBA_SCARA_TIMP");
+    return scara;
+}
+
+// The soak harness shortens the time-outs of the connection's requests with VELTO_PROBA_SCARA_HTTP.
+double ScaraHttp() {
+    static const double scara = Scara("VELTO_PROBA_SCARA_HTTP");
     return scara;
 }
 
@@ -238,6 +251,7 @@ std::string SirJson(const std::string& text) {
 }
 
 std::string CampText(const std::string& json, const char* nume) {
+    if (intrare::PreaAdanc(json)) return {};
     rapidjson::Document d;
     d.Parse(json.c_str(), json.size());
     return d.HasParseError() ? std::string() : raspuns::TextIntreg(d, nume);
@@ -320,9 +334,135 @@ void PastreazaSesiunea(const std::string& id) {
     sesiuneComuna = id;
 }
 
+// ---- a long poll's answer ----
+
+namespace {
+
+// Finds "comanda"."id" and "fel" in a body that does not parse or nests too deeply, reading it
+// without recursion up to where it breaks.
+struct CautaId : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, CautaId> {
+    int adancime = 0;
+    bool inComanda = false;
+    std::string cheieSus, cheieComanda, id, fel;
+
+    bool Key(const char* s, rapidjson::SizeType n, bool) {
+        if (adancime == 1) cheieSus.assign(s, n);
+        else if (adancime == 2) cheieComanda.assign(s, n);
+        return true;
+    }
+    bool String(const char* s, rapidjson::SizeType n, bool) {
+        if (inComanda && adancime == 2 && cheieComanda == "id") id.assign(s, n);
+        else if (inComanda && adancime == 2 && cheieComanda == "fel") fel.assign(s, n);
+        return true;
+    }
+    bool StartObject() {
+        if (++adancime == 2) inComanda = cheieSus == "comanda";
+        return true;
+    }
+    bool StartArray() {
+        if (++adancime == 2) inComanda = false;
+        return true;
+    }
+    bool EndObject(rapidjson::SizeType) { return Sfarsit(); }
+    bool EndArray(rapidjson::SizeType) { return Sfarsit(); }
+    bool Sfarsit() {
+        if (--adancime < 2) inComanda = false;
+        return true;
+    }
+};
+
+ComandaPrimita Respinsa(const std::string& corp, const std::string& motiv) {
+    CautaId h;
+    rapidjson::MemoryStream ms(corp.data(), corp.size());
+    rapidjson::Reader().Parse<rapidjson::kParseIterativeFlag>(ms, h);
+    ComandaPrimita r;
+    if (h.id.empty() || (!h.fel.empty() && h.fel[0] == '_')) {
+        r.jurnal = "comanda: corp respins (" + motiv + "), fara id; nu s-a rulat nimic";
+        return r;
+    }
+    r.comanda = true;
+    r.id = h.id;
+    r.fel = h.fel;
+    r.refuz = "comanda respinsa: " + motiv + "; nu s-a facut nimic";
+    r.jurnal = "comanda: corp respins (" + motiv + "), id " + intrare::Ecou(h.id) + "; raspund cu refuz";
+    return r;
+}
+
+}  // namespace
+
+ComandaPrimita CitesteComanda(const std::string& corp) {
+    if (intrare::PreaAdanc(corp))
+        return Respinsa(corp, "JSON imbricat prea adanc (peste " + std::to_string(intrare::AdancimeMaxima) + " de niveluri)");
+    rapidjson::Document d;
+    d.Parse<rapidjson::kParseIterativeFlag>(corp.c_str(), corp.size());
+    if (d.HasParseError()) return Respinsa(corp, "JSON invalid la octetul " + std::to_string(d.GetErrorOffset()));
+    ComandaPrimita r;
+    const rapidjson::Value* c = raspuns::Membru(d, "comanda");
+    if (c == nullptr || !c->IsObject()) {
+        r.jurnal = "comanda: raspuns fara obiectul \"comanda\", ignorat (" + std::to_string(corp.size()) + " octeti)";
+        return r;
+    }
+    r.parametri = "{}";
+    if (const rapidjson::Value* p = raspuns::Membru(*c, "parametri"); p != nullptr && p->IsObject()) {
+        rapidjson::StringBuffer b;
+        raspuns::Scriitor w(b);
+        p->Accept(w);
+        r.parametri.assign(b.GetString(), b.GetSize());
+    }
+    r.fel = raspuns::TextIntreg(*c, "fel");
+    if (r.fel.empty() || r.fel[0] == '_') return r;  // internal commands never come from the service
+    const rapidjson::Value* id = raspuns::Membru(*c, "id");
+    if (id == nullptr || !id->IsString() || id->GetStringLength() == 0) {
+        r.jurnal = "comanda " + intrare::Ecou(r.fel) + ": fara id text; nu s-a rulat";
+        return r;
+    }
+    r.id = raspuns::TextIntreg(*c, "id");
+    r.comanda = true;
+    return r;
+}
+
 // ---- the loop ----
 
 namespace {
+
+// The answers of the recent commands of this connection, so that a command sent again (also after a
+// new hello) is answered again with the same answer and not run again. Bounded in number and in bytes;
+// an id whose answer was let go is still known, and is answered that it ran already.
+class Recente {
+public:
+    struct Raspuns {
+        std::string id;
+        bool ok = false;
+        std::string text;  // the result when ok, otherwise the error
+        bool pastrat = true;
+    };
+    const Raspuns* Gaseste(const std::string& id) const {
+        for (const Raspuns& r : lista)
+            if (r.id == id) return &r;
+        return nullptr;
+    }
+    void Tine(const std::string& id, bool ok, const std::string& text) {
+        const bool pastrat = text.size() <= kOcteti / 4;
+        lista.push_back(Raspuns{id, ok, pastrat ? text : std::string(), pastrat});
+        octeti += lista.back().text.size();
+        if (lista.size() > kNumar) {
+            octeti -= lista.front().text.size();
+            lista.pop_front();
+        }
+        for (Raspuns& r : lista) {
+            if (octeti <= kOcteti) break;
+            octeti -= r.text.size();
+            std::string().swap(r.text);
+            r.pastrat = false;
+        }
+    }
+
+private:
+    static constexpr std::size_t kNumar = 256;
+    static constexpr std::size_t kOcteti = 16u << 20;
+    std::deque<Raspuns> lista;
+    std::size_t octeti = 0;
+};
 
 // What one pass of the loop decided.
 enum class Pas { Continua, Termina };
@@ -334,9 +474,12 @@ struct Drum {
     std::string sesiune;
     std::string cheieProiect;
     int pauza = 2;
+    // A poll succeeded since the last hello; until then the back-off keeps growing.
+    bool asteptareReusita = false;
+    Recente recente;
 
     http::Raspuns Cere(const wchar_t* metoda, const std::wstring& cale, const std::string& corp, unsigned long ms) {
-        return client.Cere(metoda, cale, corp, cheie, ms);
+        return client.Cere(metoda, cale, corp, cheie, std::max(50ul, static_cast<unsigned long>(ms * ScaraHttp())));
     }
 
     static std::string Cauza(const http::Raspuns& r) {
@@ -369,7 +512,9 @@ struct Drum {
             DosarDinRaspuns(r.corp);
             SeteazaStare(CuProba() ? "conectat la " + adresa + " (proba)" : std::string("conectat la ") + kNumeServiciu);
             Actualizarea(r.corp);
-            pauza = 2;
+            // The back-off is reset by a poll that succeeds, not here: a session that cannot be
+            // used would otherwise make a hello every 2 s.
+            asteptareReusita = false;
         } else if (r.status == 401 || r.status == 403) {
             SeteazaStare("cheia a fost refuzata: " + MotivRefuz(r));
             AsteaptaOprirea(300);
@@ -432,49 +577,74 @@ struct Drum {
         }
     }
 
+    std::string CorpRaspuns(const std::string& id, bool ok, const std::string& rezultat, const std::string& eroare) const {
+        return raspuns::Obiect([&](raspuns::Scriitor& w) {
+            raspuns::Text(w, "sesiune", sesiune);
+            raspuns::Text(w, "comanda", id);
+            if (ok) {
+                // The handler's JSON as it is; a text it echoed may hold invalid UTF-8.
+                std::string curat = intrare::Utf8Curat(rezultat);
+                w.Key("rezultat");
+                w.RawValue(curat.data(), curat.size(), rapidjson::kObjectType);
+            } else {
+                raspuns::Text(w, "eroare", intrare::Utf8Curat(eroare));
+            }
+        });
+    }
+
+    // Posts an answer and says in the log whether the service confirmed it. An answer that got no
+    // status may or may not have arrived; it is never sent again (a post goes over a fresh connection,
+    // so the transport does not repeat it either).
+    std::string Posteaza(const std::string& corp) {
+        http::Raspuns r = Cere(L"POST", L"/archicad/raspuns", corp, 30000);
+        return r.status != 0 ? "trimis HTTP " + std::to_string(r.status) : "neconfirmat (" + Cauza(r) + ")";
+    }
+
     void Raspunde(const std::string& id, const std::string& fel, const std::string& parametri) {
         std::uint64_t t0 = platforma::Ms();
         std::string rezultat;
         std::string eroare;
         bool ok = ExecutaComanda(fel, parametri, &rezultat, &eroare);
-        std::string corp = raspuns::Obiect([&](raspuns::Scriitor& w) {
-            raspuns::Text(w, "sesiune", sesiune);
-            raspuns::Text(w, "comanda", id);
-            if (ok) {
-                w.Key("rezultat");
-                w.RawValue(rezultat.data(), rezultat.size(), rapidjson::kObjectType);  // the handler's JSON, as it is
-            } else {
-                raspuns::Text(w, "eroare", eroare);
-            }
-        });
-        http::Raspuns r = Cere(L"POST", L"/archicad/raspuns", corp, 30000);
-        jurnal::Scrie("comanda " + fel + ": " + (ok ? std::string("ok") : "eroare: " + eroare) + ", " +
-                      std::to_string(platforma::Ms() - t0) + " ms, " + std::to_string(rezultat.size()) + " octeti, trimis HTTP " +
-                      std::to_string(r.status));
+        recente.Tine(id, ok, ok ? rezultat : eroare);
+        std::string trimis = Posteaza(CorpRaspuns(id, ok, rezultat, eroare));
+        jurnal::Scrie("comanda " + intrare::Ecou(fel) + ": " + (ok ? std::string("ok") : "eroare: " + eroare) + ", " +
+                      std::to_string(platforma::Ms() - t0) + " ms, " + std::to_string(rezultat.size()) + " octeti, " + trimis);
+    }
+
+    // A command already answered: the same answer again (in the current session), nothing run.
+    bool Repetata(const ComandaPrimita& c) {
+        const Recente::Raspuns* r = recente.Gaseste(c.id);
+        if (r == nullptr) return false;
+        std::string trimis =
+            Posteaza(r->pastrat ? CorpRaspuns(c.id, r->ok, r->ok ? r->text : "", r->ok ? "" : r->text)
+                                : CorpRaspuns(c.id, false, "", "comanda " + intrare::Ecou(c.id) + " a rulat deja; raspunsul ei nu mai e pastrat"));
+        jurnal::Scrie("comanda " + intrare::Ecou(c.fel) + ": repetata (id " + intrare::Ecou(c.id) +
+                      "), nu ruleaza din nou; raspunsul retrimis, " + trimis);
+        return true;
     }
 
     void Comanda(const std::string& corp) {
-        rapidjson::Document d;
-        d.Parse(corp.c_str(), corp.size());
-        const rapidjson::Value* c = d.HasParseError() ? nullptr : raspuns::Membru(d, "comanda");
-        if (c == nullptr || !c->IsObject()) return;
-        std::string parametri = "{}";
-        if (const rapidjson::Value* p = raspuns::Membru(*c, "parametri"); p != nullptr && p->IsObject()) {
-            rapidjson::StringBuffer b;
-            raspuns::Scriitor w(b);
-            p->Accept(w);
-            parametri.assign(b.GetString(), b.GetSize());
+        ComandaPrimita c = CitesteComanda(corp);
+        if (!c.jurnal.empty()) jurnal::Scrie(c.jurnal);
+        if (!c.comanda) return;
+        if (!c.refuz.empty()) {
+            // Nothing ran, so it is not remembered: the whole command may still come.
+            Posteaza(CorpRaspuns(c.id, false, "", c.refuz));
+            return;
         }
-        std::string fel = raspuns::TextIntreg(*c, "fel");
-        if (fel.empty() || fel[0] == '_') return;  // internal commands never come from the service
-        Raspunde(raspuns::TextIntreg(*c, "id"), fel, parametri);
+        if (!Repetata(c)) Raspunde(c.id, c.fel, c.parametri);
     }
 
     Pas Asteapta() {
         http::Raspuns r = Cere(L"GET", L"/archicad/asteapta?sesiune=" + CodUrl(sesiune), "", 40000);
         if (r.anulat || opreste) return Pas::Termina;
+        if (r.status == 200 || r.status == 204) {
+            pauza = 2;
+            asteptareReusita = true;
+        }
         if (r.status == 404) {
             sesiune.clear();
+            if (!asteptareReusita) Inapoi();  // a session that never served a poll: back off
         } else if (r.status == 204) {
         } else if (r.status == 200) {
             Comanda(r.corp);
@@ -522,7 +692,7 @@ void Bucla(std::string cheie) {
     std::wstring adresa = AdresaServerului();
     jurnal::Scrie("porneste legatura spre " + platforma::Ingust(adresa) + ", add-on " + VersiuneAddOn);
     if (client.Configureaza(adresa, platforma::Lat(kIdClient))) {
-        Drum b{client, cheie, platforma::Ingust(adresa), {}, {}, 2};
+        Drum b{client, cheie, platforma::Ingust(adresa), {}, {}, 2, false, {}};
         while (!opreste && b.Trecere() == Pas::Continua) {
         }
         b.LaRevedere();
@@ -537,6 +707,9 @@ void Bucla(std::string cheie) {
 
 namespace {
 
+// An error text quotes what it was given at most this long (a refusal may echo a parameter).
+constexpr std::size_t kEroareMaxima = 4000;
+
 // Runs the command's handler here; a failure becomes the command's error, and one that is no
 // refusal is reported as well.
 bool Ruleaza(const std::string& nume, const std::string& parametri, std::string* rezultat, std::string* eroare) {
@@ -544,13 +717,13 @@ bool Ruleaza(const std::string& nume, const std::string& parametri, std::string*
         *rezultat = comenzi::Executa(nume, parametri);
         return true;
     } catch (const comenzi::Eroare& e) {
-        *eroare = e.what();
+        *eroare = intrare::Ecou(e.what(), kEroareMaxima);
     } catch (const std::exception& e) {
-        *eroare = e.what();
-        jurnal::Eroare("comanda." + nume, typeid(e).name(), e.what(), "");
+        *eroare = intrare::Ecou(e.what(), kEroareMaxima);
+        jurnal::Eroare("comanda." + intrare::Ecou(nume), typeid(e).name(), *eroare, "");
     } catch (...) {
         *eroare = "eroare neasteptata in add-on";
-        jurnal::Eroare("comanda." + nume, "exceptie necunoscuta", *eroare, "");
+        jurnal::Eroare("comanda." + intrare::Ecou(nume), "exceptie necunoscuta", *eroare, "");
     }
     return false;
 }
@@ -578,13 +751,20 @@ bool PeFirulPrincipal(const std::string& nume, const std::string& parametri, int
     }
     auto pana = Termen(secunde);
     auto terminata = [&] { return areCerere && cerere.id == id && cerere.gata; };
-    while (!opreste && !terminata())
-        if (semnal.wait_until(g, pana) == std::cv_status::timeout) break;
+    // A claimed request is applying a change: its outcome is waited for past the deadline.
+    auto revendicata = [&] { return areCerere && cerere.id == id && cerere.revendicata; };
+    while (!opreste && !terminata()) {
+        if (revendicata()) semnal.wait(g);
+        else if (semnal.wait_until(g, pana) == std::cv_status::timeout && !revendicata()) break;
+    }
     if (areCerere && cerere.id == id) {
         areCerere = false;
+        // The slot lets go of its texts here: a command of many megabytes is not held until the next one.
+        std::string().swap(cerere.parametri);
         if (cerere.gata) {
-            *rezultat = cerere.rezultat;
-            *eroare = cerere.eroare;
+            *rezultat = std::move(cerere.rezultat);
+            *eroare = std::move(cerere.eroare);
+            cerere.rezultat = std::string();
             return cerere.ok;
         }
     }
@@ -624,6 +804,13 @@ bool CerereaInCurs() {
     return areCerere && cerere.id == idInLucru && !cerere.gata && !opreste;
 }
 
+bool Revendica() {
+    std::lock_guard<std::mutex> g(lacat);
+    if (!areCerere || cerere.id != idInLucru || cerere.gata || opreste) return false;
+    cerere.revendicata = true;
+    return true;
+}
+
 int TermenPentru(const std::string& fel) {
     const comenzi::Comanda* c = comenzi::Gaseste(fel);
     return c != nullptr ? c->termen : comenzi::TermenImplicit;
@@ -636,6 +823,7 @@ bool ExecutaComanda(const std::string& fel, const std::string& parametri, std::s
 }
 
 bool Permis(const std::string& json) {
+    if (intrare::PreaAdanc(json)) return false;
     rapidjson::Document d;
     d.Parse(json.c_str(), json.size());
     const rapidjson::Value* p = d.HasParseError() ? nullptr : raspuns::Membru(d, "permis");

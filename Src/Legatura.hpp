@@ -1,6 +1,13 @@
 // The connection to the Velto-ai service: its shared state, start and stop, the loop that says
 // hello, long-polls for commands and posts the answers, and the hand-off of each command to
 // Archicad's main thread.
+//
+// The hand-off's rule for changes: a command that changes the project claims its request
+// (`Revendica`) on the main thread right before it applies anything. A request that is claimed is
+// no longer given up at the deadline: the connection waits for its outcome and answers what
+// happened. A request that the connection gave up before the claim cannot be claimed, and the
+// command then changes nothing. So an applied change is never answered as a failure, and a change
+// answered as "busy" was never applied.
 #pragma once
 
 #include <atomic>
@@ -37,6 +44,17 @@ struct Cerere {
     bool ok = false;
     std::string rezultat;
     std::string eroare;
+    bool revendicata = false;  // the main thread is applying a change for it; the sender waits for the end
+};
+
+// What a long poll's answer holds, read without trusting it.
+struct ComandaPrimita {
+    bool comanda = false;   // the body holds a command to act on (run it, or refuse it)
+    std::string id;         // a usable id: a non-empty text
+    std::string fel;        // the command's name
+    std::string parametri;  // the parameters as compact JSON text ("{}" when missing)
+    std::string refuz;      // not empty: answer this refusal and run nothing
+    std::string jurnal;     // not empty: why the body was dropped or refused, for the log
 };
 
 // ---- state, start and stop ----
@@ -71,12 +89,18 @@ std::string Instanta();
 int MajorArchicad();
 // Keeps the id that a new hello gave outside the loop (the update's download says hello again).
 void PastreazaSesiunea(const std::string& id);
+// Reads a long poll's answer: a body that does not parse, nests too deeply or holds no usable id runs
+// nothing; one that has an id is refused with a reason.
+ComandaPrimita CitesteComanda(const std::string& corp);
 
 // ---- the hand-off ----
 bool PeFirulPrincipal(const std::string& nume, const std::string& parametri, int secunde, std::string* rezultat,
                       std::string* eroare);  // firul legaturii
 void ExecutaCerereaInAsteptare();            // fir principal
 bool CerereaInCurs();
+// Claims the request that the main thread runs, before a change is applied: false when the
+// connection no longer waits for it (then nothing may be changed). See the rule at the top.
+bool Revendica();  // fir principal
 // Executes one command of the service as its row in the dispatcher says.
 bool ExecutaComanda(const std::string& fel, const std::string& parametri, std::string* rezultat,
                     std::string* eroare);  // firul legaturii

@@ -1039,11 +1039,39 @@ std::string NumeDinCale(const std::string& cale) {
 
 }  // namespace
 
+namespace {
+
+// A project file nests a few levels; one nested deeper is no project, and is refused before the reader
+// walks it.
+constexpr int kAdancimeMaxima = 256;
+
+bool PreaAdanc(const std::string& json) {
+    int adancime = 0;
+    bool inSir = false;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inSir) {
+            if (c == '\\') ++i;
+            else if (c == '"') inSir = false;
+        } else if (c == '"') {
+            inSir = true;
+        } else if ((c == '[' || c == '{') && ++adancime > kAdancimeMaxima) {
+            return true;
+        } else if ((c == ']' || c == '}') && adancime > 0) {
+            --adancime;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 namespace gazda::control {
 
 GSErrCode IncarcaProiectDinText(const std::string& json, const std::string& cale) {
+    if (PreaAdanc(json)) return APIERR_BADPARAMETERS;
     rapidjson::Document d;
-    d.Parse(json.c_str(), json.size());
+    d.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
     if (d.HasParseError() || !d.IsObject()) return APIERR_BADPARAMETERS;
     if (Text(d, "format") != "gazda" || Intreg(d, "versiune", 29) > 29) return APIERR_BADPARAMETERS;
     ProiectGol();

@@ -8,6 +8,7 @@
 #include "Comenzi/Context.hpp"
 #include "Comenzi/Elemente.hpp"
 #include "Comenzi/Eroare.hpp"
+#include "Intrare.hpp"
 #include "Marcaje.hpp"
 #include "Modificari.hpp"
 #include "Plan/Incheiere.hpp"
@@ -57,9 +58,19 @@ const Comanda* Gaseste(const std::string& nume) {
     return nullptr;
 }
 
+std::vector<std::string> Numele() {
+    std::vector<std::string> v;
+    for (const Comanda& c : kComenzi) v.emplace_back(c.nume);
+    return v;
+}
+
 std::string Executa(const std::string& nume, const std::string& parametri) {
     const Comanda* c = Gaseste(nume);
-    if (c == nullptr) throw Eroare("comanda necunoscuta: " + nume);
+    if (c == nullptr) throw Eroare("comanda necunoscuta: " + intrare::Ecou(nume));
+    // The handlers' readers and writers recurse once per level of the parameters.
+    if (intrare::PreaAdanc(parametri))
+        throw Eroare("parametri invalizi: imbricati prea adanc (peste " + std::to_string(intrare::AdancimeMaxima) +
+                     " de niveluri); nu s-a facut nimic");
     return c->manuitor(parametri);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace comenzi {
 
@@ -23,6 +24,8 @@ struct Comanda {
 
 // The row of a command; null for a name no row has.
 const Comanda* Gaseste(const std::string& nume);
+// The names of every row, in the table's order (the fuzzing and the key check go over them all).
+std::vector<std::string> Numele();
 // Runs a command's handler and returns its answer; throws Eroare, also for an unknown name.
 std::string Executa(const std::string& nume, const std::string& parametri);  // fir principal
 

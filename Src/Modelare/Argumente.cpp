@@ -14,6 +14,7 @@ namespace modelare {
 namespace {
 
 constexpr std::size_t kMaxPuncte = 400;
+constexpr double kCoordonataMaxima = 100000;  // the same bound as the own kinds' corners
 constexpr std::size_t kMaxElemente = 500;
 
 }  // namespace
@@ -26,7 +27,11 @@ std::string Puncte(const rapidjson::Value& operatie, const char* cheie, int mini
     for (const auto& p : m->value.GetArray()) {
         if (!p.IsArray() || p.Size() < 2 || !p[0].IsNumber() || !p[1].IsNumber())
             return "fiecare punct din `" + k + "` e [x, y] în metri";
-        puncte.push_back(API_Coord{p[0].GetDouble(), p[1].GetDouble()});
+        API_Coord c{p[0].GetDouble(), p[1].GetDouble()};
+        // Lengths and areas of farther points overflow: no such number reaches the model or the file.
+        if (!std::isfinite(c.x) || !std::isfinite(c.y) || std::abs(c.x) > kCoordonataMaxima || std::abs(c.y) > kCoordonataMaxima)
+            return "punctele din `" + k + "` sunt în metri, cel mult 100 km de la origine";
+        puncte.push_back(c);
     }
     if (puncte.size() < static_cast<std::size_t>(std::max(minim, 0)))
         return "`" + k + "` cere cel puțin " + std::to_string(minim) + " puncte";

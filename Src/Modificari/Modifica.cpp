@@ -194,10 +194,12 @@ std::string Modifica(const std::string& parametri) {
     std::string n = std::to_string(lista.size());
     if (!c.propunere.empty()) {
         jurnal::Scrie("modifica: propunerea " + c.propunere + " aprobata in chat (" + n + " operatii)");
+        actiuni::AiulAsteapta();  // claims the request: applied only when its answer will say so
         return AplicaCererea(lista, Acord::Chat, c.plan, acoperit, motivPlan);
     }
     if (acoperit) {
         jurnal::Scrie("modifica: in planul " + c.plan + ", fara dialog (" + n + " operatii)");
+        actiuni::AiulAsteapta();
         return AplicaCererea(lista, Acord::Plan, c.plan, acoperit, motivPlan);
     }
     if (c.chat) return Propune(c, lista, motivPlan);

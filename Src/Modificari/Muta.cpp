@@ -17,6 +17,13 @@ std::string Pregateste(const rapidjson::Value& op, const API_Element& e, Operati
     rec->centruY = Num(op, "centru_y", 0);
     if (std::abs(rec->dx) > 1000 || std::abs(rec->dy) > 1000 || std::abs(rec->dz) > 300)
         return "deplasarea e în metri; peste 1 km e sigur o greșeală";
+    // The angle and the centre move the element as far as an offset does: the same bounds hold, so no
+    // huge or non-finite coordinate reaches the model or the saved project.
+    if (!std::isfinite(rec->unghi) || std::abs(rec->unghi) > 360)
+        return "rotire_grade e în grade, între -360 și 360";
+    if (!std::isfinite(rec->centruX) || !std::isfinite(rec->centruY) || std::abs(rec->centruX) > 1000 ||
+        std::abs(rec->centruY) > 1000)
+        return "centrul rotirii e în metri; peste 1 km e sigur o greșeală";
     if (rec->unghi != 0 && (!op.HasMember("centru_x") || !op.HasMember("centru_y")))
         return "la rotire dai și centrul (centru_x, centru_y, în metri)";
     if (rec->dx == 0 && rec->dy == 0 && rec->dz == 0 && rec->unghi == 0)

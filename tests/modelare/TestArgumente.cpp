@@ -56,6 +56,8 @@ TEST(Puncte, ListeDePuncte) {
         {R"({"puncte":[[0,0],[1,0]]})", 3, "`puncte` cere cel puțin 3 puncte", 2},
         {Multe(400), 2, "", 400},
         {Multe(401), 2, "`puncte` are prea multe puncte (cel mult 400)", 401},
+        {R"({"puncte":[[0,0],[1e308,0]]})", 2, "punctele din `puncte` sunt în metri, cel mult 100 km de la origine", 1},
+        {R"({"puncte":[[0,-100000.5]]})", 1, "punctele din `puncte` sunt în metri, cel mult 100 km de la origine", 0},
     };
     for (const Caz& c : cazuri) {
         std::size_t n = 0;

@@ -93,6 +93,12 @@ TEST_F(Modifica, FelurilePregatiteAici) {
          "= Mută elementul 00000000…, rotit 90.00° în jurul (1.00; 2.00)"},
         {"{\"tip\":\"muta\"," + p + R"(,"rotire_grade":90,"centru_x":1})", "la rotire dai și centrul (centru_x, centru_y, în metri)"},
         {"{\"tip\":\"muta\"," + p + R"(,"dz":300.5})", "deplasarea e în metri; peste 1 km e sigur o greșeală"},
+        // A huge angle or centre would put the element at NaN or 1e200 m, and the saved project would be no JSON.
+        {"{\"tip\":\"muta\"," + p + R"(,"rotire_grade":1e308,"centru_x":0,"centru_y":0})", "rotire_grade e în grade, între -360 și 360"},
+        {"{\"tip\":\"muta\"," + p + R"(,"rotire_grade":90,"centru_x":1e200,"centru_y":0})",
+         "centrul rotirii e în metri; peste 1 km e sigur o greșeală"},
+        {"{\"tip\":\"muta\"," + p + R"(,"rotire_grade":90,"centru_x":0,"centru_y":-1000.5})",
+         "centrul rotirii e în metri; peste 1 km e sigur o greșeală"},
         {"{\"tip\":\"muta\"," + p + "}", "mutarea nu schimbă nimic (dx, dy, dz, rotire_grade sunt 0)"},
         {"{\"tip\":\"proprietate\"," + p + R"(,"proprietate":"COST","valoare":2})", "= COST: „12.5” → „2.000000” (00000000…)"},
         {"{\"tip\":\"proprietate\"," + p + R"(,"proprietate":"Bucati","valoare":2.0})", "proprietatea cere un număr întreg"},

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <random>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -138,6 +139,11 @@ struct Serviciu::Stare {
     std::string ultimaSesiune, dosar, actualizare, sablon, pachet;
     int numarator = 0;
     std::function<void(const Cerere&)> observator;
+    std::optional<Haos> haos;
+    std::mt19937 zar;
+    Numaratoare numarat;
+    std::map<std::string, std::size_t> primeleRaspunsuri;  // digest of each id's first answer
+    int decoy = 0;
 
     void Serveste(const httplib::Request& req, httplib::Response& res);
     std::size_t Noteaza(const httplib::Request& req);
@@ -149,7 +155,128 @@ struct Serviciu::Stare {
     void Asteapta(const httplib::Request& req, httplib::Response& res);
     void Actualizeaza(const httplib::Request& req, httplib::Response& res);
     void Fix(const httplib::Request& req, httplib::Response& res);
+    bool Defect(const httplib::Request& req, httplib::Response& res, std::size_t i);
+    bool DefectLaAsteptare(httplib::Response& res, std::size_t i);
+    void NoteazaRaspunsul(const std::string& corp);
 };
+
+namespace {
+
+// A body that streams `octeti` bytes of one command's padding, never held whole in memory.
+void CorpUrias(httplib::Response& res, std::size_t octeti) {
+    res.set_content_provider(octeti, "application/json", [](std::size_t offset, std::size_t lungime, httplib::DataSink& sink) {
+        static const std::string bucata(1 << 20, ' ');
+        std::string inceput = R"({"comanda":{"id":"mare","fel":"rezumat","parametri":{"x":")";
+        if (offset == 0) return sink.write(inceput.data(), std::min(lungime, inceput.size()));
+        return sink.write(bucata.data(), std::min(lungime, bucata.size()));
+    });
+}
+
+std::string Adanc(const std::string& id, int niveluri) {
+    std::string s = R"({"comanda":{"id":")" + id + R"(","fel":"rezumat","parametri":{"a":)";
+    s.append(static_cast<std::size_t>(niveluri), '[');
+    s.append(static_cast<std::size_t>(niveluri), ']');
+    return s + "}}}";
+}
+
+}  // namespace
+
+// One fault for a long poll, drawn by the chances; false when the poll goes on normally.
+bool Serviciu::Stare::DefectLaAsteptare(httplib::Response& res, std::size_t i) {
+    std::string fel;
+    std::string id;
+    std::uint32_t r1 = 0, r2 = 0;
+    std::string gunoi;
+    {
+        std::lock_guard<std::mutex> l(m);
+        const Haos& h = *haos;
+        int x = static_cast<int>(zar() % 1000);
+        r1 = zar();
+        r2 = zar();
+        auto ales = [&](int sansa, const char* nume) {
+            if (fel.empty() && x < sansa) fel = nume;
+            x -= sansa;
+        };
+        ales(h.status5xx, "5xx");
+        ales(h.gunoi, "gunoi");
+        ales(h.trunchiat, "trunchiat");
+        ales(h.preaMare, "prea_mare");
+        ales(h.adanc, "adanc");
+        ales(h.blocat, "blocat");
+        ales(h.taiat, "taiat");
+        if (fel.empty()) return false;
+        ++numarat.defecte[fel];
+        id = fel + "-" + std::to_string(++decoy);
+        if (fel == "gunoi") {
+            gunoi.resize(1 + r1 % 512);
+            for (char& c : gunoi) c = static_cast<char>(zar() % 256);
+        }
+    }
+    if (fel == "5xx") {
+        static const int coduri[] = {500, 502, 503};
+        res.status = coduri[r1 % 3];
+    } else if (fel == "gunoi") {
+        res.status = 200;
+        res.set_content(gunoi, "application/json");
+    } else if (fel == "trunchiat") {
+        std::string c = R"({"comanda":{"id":")" + id + R"(","fel":"rezumat","parametri":{"placi":true}}})";
+        res.status = 200;
+        res.set_content(c.substr(0, 24 + id.size() + r2 % (c.size() - 24 - id.size())), "application/json");
+    } else if (fel == "prea_mare") {
+        res.status = 200;
+        CorpUrias(res, (100u << 20) + (1u << 20));
+    } else if (fel == "adanc") {
+        res.status = 200;
+        res.set_content(Adanc(id, 100000), "application/json");
+    } else if (fel == "blocat") {
+        Doarme(haos->blocare);
+        res.status = 503;
+    } else {  // "taiat": the headers promise more than comes
+        std::string c = R"({"comanda":{"id":")" + id + R"(","fel":"rezumat","parametri":{}}})";
+        res.status = 200;
+        res.set_content_provider(c.size(), "application/json", [c](std::size_t, std::size_t, httplib::DataSink& sink) {
+            sink.write(c.data(), c.size() / 2);
+            return false;  // the connection closes halfway
+        });
+    }
+    Termina(i, res.status);
+    return true;
+}
+
+bool Serviciu::Stare::Defect(const httplib::Request& req, httplib::Response& res, std::size_t i) {
+    bool raspunsTaiat = false;
+    {
+        std::lock_guard<std::mutex> l(m);
+        if (!haos) return false;
+        if (req.path == "/archicad/raspuns") raspunsTaiat = static_cast<int>(zar() % 1000) < haos->raspunsTaiat;
+    }
+    if (req.path == "/archicad/asteapta") return DefectLaAsteptare(res, i);
+    if (!raspunsTaiat) return false;
+    NoteazaRaspunsul(req.body);
+    {
+        std::lock_guard<std::mutex> l(m);
+        ++numarat.defecte["raspuns_taiat"];
+    }
+    TaieConexiunea(req);
+    Termina(i, 0);
+    return true;
+}
+
+// Counts an answer; a long run keeps only a digest of each first answer, not the bodies.
+void Serviciu::Stare::NoteazaRaspunsul(const std::string& corp) {
+    std::string id = CampText(corp, "comanda");
+    // The same answer, whichever session carried it.
+    std::string sesiune = CampText(corp, "sesiune");
+    std::string faraSesiune = corp;
+    if (auto p = faraSesiune.find("\"sesiune\":"); p != std::string::npos) faraSesiune.erase(p, sesiune.size() + 12);
+    std::size_t amprenta = std::hash<std::string>{}(faraSesiune);
+    std::lock_guard<std::mutex> l(m);
+    raspunsuri[id] = optiuni.tineCererile ? corp : std::string();
+    ++numarat.raspunsuri[id];
+    auto [it, nou] = primeleRaspunsuri.emplace(id, amprenta);
+    if (!nou && it->second != amprenta) ++numarat.diferite[id];
+    cv.notify_all();
+}
 
 std::size_t Serviciu::Stare::Noteaza(const httplib::Request& req) {
     Cerere c;
@@ -161,6 +288,10 @@ std::size_t Serviciu::Stare::Noteaza(const httplib::Request& req) {
     for (const auto& a : req.headers) c.antete.emplace_back(a.first, a.second);
     c.cand = Ceas::now();
     std::lock_guard<std::mutex> l(m);
+    if (!optiuni.tineCererile) {
+        c.corp.clear();  // the record stays, so that its status can be set; the body does not
+        if (cereri.size() > 64) cereri.erase(cereri.begin(), cereri.begin() + 32);
+    }
     cereri.push_back(std::move(c));
     cv.notify_all();
     return cereri.size() - 1;
@@ -196,6 +327,7 @@ void Serviciu::Stare::Termina(std::size_t i, int status) {
 
 void Serviciu::Stare::Serveste(const httplib::Request& req, httplib::Response& res) {
     std::size_t i = Noteaza(req);
+    if (Defect(req, res, i)) return;
     auto interventie = IaInterventia(req.path);
     if (interventie && interventie->intarziere.count() > 0) Doarme(interventie->intarziere);
     if (interventie && interventie->inchide) {
@@ -224,10 +356,7 @@ void Serviciu::Stare::Protocol(const httplib::Request& req, httplib::Response& r
     } else if (!post && p == "/archicad/asteapta") {
         Asteapta(req, res);
     } else if (post && p == "/archicad/raspuns") {
-        std::string id = CampText(req.body, "comanda");
-        std::lock_guard<std::mutex> l(m);
-        raspunsuri[id] = req.body;
-        cv.notify_all();
+        NoteazaRaspunsul(req.body);
         res.set_content("{}", "application/json");
     } else if (post && p == "/archicad/actualizeaza") {
         Actualizeaza(req, res);
@@ -268,6 +397,11 @@ void Serviciu::Stare::Asteapta(const httplib::Request& req, httplib::Response& r
     Comanda c = std::move(coada.front());
     coada.pop_front();
     ++trimise;
+    ++numarat.livrari[c.id];
+    if (haos && static_cast<int>(zar() % 1000) < haos->dublura) {
+        coada.push_front(c);  // the same id again at the next poll
+        ++numarat.defecte["dublura"];
+    }
     res.set_content(Json([&](Scriitor& w) {
                         w.Key("comanda");
                         w.StartObject();
@@ -324,7 +458,7 @@ Serviciu::Serviciu(Optiuni optiuni) : stare(std::make_unique<Stare>()) {
     s.srv.new_task_queue = [] { return new httplib::ThreadPool(16); };
     // One request per connection: a client re-sends a request whose reused connection closed unanswered,
     // which would hide a dropped connection from it.
-    s.srv.set_keep_alive_max_count(1);
+    if (!s.optiuni.pastreazaConexiunea) s.srv.set_keep_alive_max_count(1);
     auto h = [&s](const httplib::Request& req, httplib::Response& res) { s.Serveste(req, res); };
     s.srv.Get(".*", h);
     s.srv.Post(".*", h);
@@ -418,6 +552,17 @@ void Serviciu::SeteazaPachet(std::string octeti) {
 void Serviciu::UitaSesiunile() {
     std::lock_guard<std::mutex> l(stare->m);
     stare->sesiuni.clear();
+}
+
+void Serviciu::SeteazaHaos(Haos haos) {
+    std::lock_guard<std::mutex> l(stare->m);
+    stare->zar.seed(haos.seed);
+    stare->haos = haos;
+}
+
+Numaratoare Serviciu::Numarat() const {
+    std::lock_guard<std::mutex> l(stare->m);
+    return stare->numarat;
 }
 
 std::string Serviciu::Sesiune() const {

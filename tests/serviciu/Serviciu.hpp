@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,35 @@ struct Optiuni {
     std::string cheie = "cheie-de-proba";  // the only key accepted as "Authorization: Bearer <cheie>"
     milliseconds asteptare{30000};         // how long a long poll is held before 204
     int port = 0;                          // 0: any free port
+    // Keeps connections open between requests, as a real service does (a client may then re-send a
+    // request whose reused connection closed unanswered); off by default, one request per connection.
+    bool pastreazaConexiunea = false;
+    bool tineCererile = true;  // false: no request is recorded (long runs), only the counts below
+};
+
+// Faults at random (the soak): each long poll misbehaves with the given chances (in parts per
+// thousand, drawn in this order), and a command handed out may be sent again. A fault hands out no
+// command of the queue: the command waits for the next poll.
+struct Haos {
+    unsigned seed = 1;
+    int status5xx = 0;      // 500, 502 or 503
+    int gunoi = 0;          // 200 with random bytes
+    int trunchiat = 0;      // 200 with a command cut short (its id "trunchiat-N", not from the queue)
+    int preaMare = 0;       // 200 with a body past the client's 100 MiB cap
+    int adanc = 0;          // 200 with a command (id "adanc-N") whose parameters nest 100,000 levels
+    int blocat = 0;         // held for `blocare`, then 503
+    int taiat = 0;          // the answer's connection closed halfway through its body
+    int dublura = 0;        // the command handed out is sent again at the next poll
+    int raspunsTaiat = 0;   // an answer is recorded, then its connection closed without a status
+    milliseconds blocare{3000};
+};
+
+// What the faults and the commands came to.
+struct Numaratoare {
+    std::map<std::string, int> livrari;    // per command id: times handed out whole
+    std::map<std::string, int> raspunsuri; // per command id: answers received
+    std::map<std::string, int> diferite;   // per command id: answers that differ from its first
+    std::map<std::string, int> defecte;    // per fault: times applied
 };
 
 class Serviciu {
@@ -71,6 +101,8 @@ class Serviciu {
     void SeteazaActualizare(std::string ofertaJson);  // "actualizare" object of the hello answer
     void SeteazaPachet(std::string octeti);           // the update's download, for sessions it knows
     void UitaSesiunile();                             // polls with an older session get 404
+    void SeteazaHaos(Haos haos);                      // faults at random from now on
+    Numaratoare Numarat() const;
 
     // What happened.
     std::string Sesiune() const;  // the last session handed out

@@ -1,0 +1,25 @@
+// Arbitrary bytes as the service's answers: to the long poll (the command read from it) and to the
+// hello (session, folder, refusal reason).
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "Intrare.hpp"
+#include "Legatura.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* date, std::size_t marime) {
+    const std::string corp(reinterpret_cast<const char*>(date), marime);
+    legatura::ComandaPrimita c = legatura::CitesteComanda(corp);
+    // What is run or answered has a usable id; refusals quote valid UTF-8 only when echoed.
+    if (c.comanda && c.id.empty()) std::abort();
+    if (!c.comanda && !c.refuz.empty()) std::abort();
+    if (c.comanda && c.refuz.empty() && intrare::PreaAdanc(c.parametri)) std::abort();
+    (void)legatura::CampText(corp, "sesiune");
+    http::Raspuns r;
+    r.status = 409;
+    r.corp = corp;
+    (void)legatura::MotivRefuz(r);
+    (void)legatura::Permis(corp);
+    legatura::DosarDinRaspuns(corp);
+    return 0;
+}

@@ -1,0 +1,177 @@
+// End to end against a hostile service: commands sent twice, bodies that do not parse or nest too
+// deeply, text that is no UTF-8, a session that cannot be used, and the key over every command.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Comenzi/Comenzi.hpp"
+#include "Intrare.hpp"
+#include "e2e/Mediu.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using e2e::Json;
+
+constexpr const char* kLiving = "C39ED4DA-7F89-5D1B-A372-D4EC14465919";  // a zone of the sample project
+
+// Valid JSON in valid UTF-8.
+bool JsonCurat(const std::string& t) {
+    rapidjson::Document d;
+    d.Parse<rapidjson::kParseValidateEncodingFlag>(t.c_str(), t.size());
+    return !d.HasParseError() && d.IsObject();
+}
+
+std::string Eroarea(const std::string& raspuns) {
+    auto d = Json(raspuns);
+    return d.IsObject() && d.HasMember("eroare") && d["eroare"].IsString() ? d["eroare"].GetString() : "(lipsa)";
+}
+
+class Ostil : public e2e::Mediu {};
+
+// The same id twice in a session: run once, answered twice with the same answer.
+TEST_F(Ostil, ComandaTrimisaDeDouaOriRuleazaOData) {
+    Porneste();
+    std::size_t pasi = gazda::control::PasiDeUndo().size();
+    gazda::control::Apasa(2);  // "Modifică", once
+    std::string op = std::string(R"({"operatii":[{"tip":"zona","guid":")") + kLiving + R"(","numar":"9"}]})";
+    serviciu->AdaugaComanda({"d1", "modifica", op});
+    serviciu->AdaugaComanda({"d1", "modifica", op});
+    serviciu->AdaugaComanda({"d2", "rezumat", "{}"});
+    ASSERT_NE(Raspunsul("d2"), "");
+    auto n = serviciu->Numarat();
+    EXPECT_EQ(n.raspunsuri["d1"], 2);
+    EXPECT_EQ(n.diferite["d1"], 0);
+    EXPECT_EQ(gazda::control::PasiDeUndo().size(), pasi + 1);
+    EXPECT_EQ(gazda::control::RaspunsuriLipsa(), 0);  // no second dialog
+    EXPECT_NE(Jurnalul().find("comanda modifica: repetata (id d1), nu ruleaza din nou"), std::string::npos);
+
+    // Sent again after a new hello: answered again for the new session, still not run.
+    std::string sesiune = serviciu->Sesiune();
+    serviciu->UitaSesiunile();
+    ASSERT_TRUE(Pana([&] { return serviciu->Sesiune() != sesiune; }));
+    serviciu->AdaugaComanda({"d1", "modifica", op});
+    serviciu->AdaugaComanda({"d3", "rezumat", "{}"});
+    ASSERT_NE(Raspunsul("d3"), "");
+    n = serviciu->Numarat();
+    EXPECT_EQ(n.raspunsuri["d1"], 3);
+    EXPECT_EQ(n.diferite["d1"], 0);
+    EXPECT_EQ(gazda::control::PasiDeUndo().size(), pasi + 1);
+    EXPECT_NE(Raspunsul("d1").find(serviciu->Sesiune()), std::string::npos);
+}
+
+// Bodies that do not parse are logged; those with an id are refused; nothing runs; the host lives.
+TEST_F(Ostil, CorpurileStricateSiAdanciSuntRefuzate) {
+    Porneste("");
+    ASSERT_TRUE(Cereri("/archicad/asteapta", 1));
+    const std::string adanc = R"({"comanda":{"id":"a1","fel":"rezumat","parametri":{"x":)" + std::string(100000, '[') +
+                              std::string(100000, ']') + "}}}";
+    serviciu->Raspunde("/archicad/asteapta", 200, R"({"comanda":{"id":"n1","fel":"rezumat","parametri":{"x":NaN}}})");
+    serviciu->Raspunde("/archicad/asteapta", 200, R"({"comanda":{"id":7,"fel":"rezumat"}})");
+    serviciu->Raspunde("/archicad/asteapta", 200, adanc);
+    serviciu->Raspunde("/archicad/asteapta", 200, R"({"comanda":{"id":"t1","fel":"rez)");
+    serviciu->AdaugaComanda({"bun", "rezumat", "{}"});
+    ASSERT_NE(Raspunsul("bun"), "");
+    EXPECT_EQ(Eroarea(Raspunsul("n1")), "comanda respinsa: JSON invalid la octetul 55; nu s-a facut nimic");
+    EXPECT_EQ(Eroarea(Raspunsul("a1")), "comanda respinsa: JSON imbricat prea adanc (peste 128 de niveluri); nu s-a facut nimic");
+    EXPECT_EQ(Eroarea(Raspunsul("t1")), "comanda respinsa: JSON invalid la octetul 32; nu s-a facut nimic");
+    EXPECT_FALSE(serviciu->Raspunsul("").has_value());  // the numeric id ran nothing and got no answer
+    EXPECT_FALSE(serviciu->Raspunsul("7").has_value());
+    std::string jurnal = Jurnalul();
+    EXPECT_NE(jurnal.find("comanda rezumat: fara id text; nu s-a rulat"), std::string::npos);
+    EXPECT_NE(jurnal.find("comanda: corp respins (JSON invalid la octetul 55), id n1; raspund cu refuz"), std::string::npos);
+    EXPECT_EQ(serviciu->Cereri("/archicad/raspuns").size(), 4u);
+}
+
+// Invalid UTF-8 and megabytes of it come back cleaned and cut, in the answer and in the log.
+TEST_F(Ostil, TextulServiciuluiNuSeIntoarceNeverificat) {
+    Porneste("");
+    serviciu->AdaugaComanda({"u1", "nu\xff\xfe" "exista", "{}"});
+    std::string r1 = Raspunsul("u1");
+    serviciu->AdaugaComanda({"u2", std::string(2 << 20, 'z'), "{}"});
+    std::string r2 = Raspunsul("u2", 60s);
+    EXPECT_TRUE(JsonCurat(r1)) << r1;
+    EXPECT_EQ(Eroarea(r1), "comanda necunoscuta: nu\xEF\xBF\xBD\xEF\xBF\xBD" "exista");
+    EXPECT_TRUE(JsonCurat(r2));
+    EXPECT_LT(r2.size(), 1000u);
+    std::string jurnal = Jurnalul();
+    EXPECT_TRUE(intrare::Utf8Valid(jurnal));
+    EXPECT_LT(jurnal.size(), 100000u);
+}
+
+// A session that cannot be used: the hellos keep backing off until a poll succeeds.
+TEST_F(Ostil, SesiuneaInutilizabilaNuReseteazaPauza) {
+    // A session id longer than any address the service takes.
+    std::string corp = R"({"sesiune":")" + std::string(64 << 10, 's') + "\"}";
+    serviciu->Raspunde("/archicad/salut", 200, corp, 5);
+    Porneste("");
+    ASSERT_TRUE(Cereri("/archicad/salut", 6, 20s));
+    auto salut = serviciu->Cereri("/archicad/salut");
+    const double asteptat[] = {0.02, 0.04, 0.08, 0.16};
+    for (std::size_t i = 0; i < 4; ++i) {
+        double pauza = std::chrono::duration<double>(salut[i + 1].cand - salut[i].cand).count();
+        EXPECT_GE(pauza, asteptat[i] * 0.9) << "pauza " << i;
+    }
+    // The sixth hello gets a usable session; polls succeed and commands run.
+    serviciu->AdaugaComanda({"dupa", "rezumat", "{}"});
+    EXPECT_NE(Raspunsul("dupa"), "");
+}
+
+// The log is for the user's eyes only.
+TEST_F(Ostil, JurnalulEsteAlUtilizatorului) {
+    Porneste("");
+    ASSERT_TRUE(Cereri("/archicad/asteapta", 1));
+    namespace fs = std::filesystem;
+    auto dosar = profil / "share/VELTO";
+    EXPECT_EQ(fs::status(dosar).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(dosar / "velto-addon.log").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// With the key in the keychain, every command of the dispatcher's table and an error report leave it in
+// no log line, status, report, answer or file: it travels only in the Authorization header.
+TEST_F(Ostil, CheiaNuApareNicaieriInAfaraDeAntet) {
+    const std::string cheie = "vlt_cheie-secreta-9f3b2c71";
+    Pregateste({cheie, 100ms, 0});
+    gazda::control::PuneInSeif({"Velto-ai Archicad", "velto", "Velto-ai Archicad", cheie});
+    gazda::control::IntreabaOamenii([](const gazda::control::Afisare&) {
+        gazda::control::Raspuns r;
+        r.buton = 1;  // "Renunță" to every question
+        return std::optional<gazda::control::Raspuns>(r);
+    });
+    Porneste();
+    gazda::control::AruncaLa("ACAPI_ProjectSetting_GetStorySettings");
+    int i = 0;
+    for (const std::string& fel : comenzi::Numele()) {
+        if (fel[0] == '_') continue;
+        serviciu->AdaugaComanda({"k" + std::to_string(i++), fel, "{}"});
+        serviciu->AdaugaComanda({"k" + std::to_string(i++), fel, R"({"cheie":")" + std::string("x") + R"(","tip":"pereti"})"});
+    }
+    serviciu->AdaugaComanda({"kultim", "rezumat", "{}"});
+    ASSERT_NE(Raspunsul("kultim", 60s), "");
+    std::string stare = Starea();
+    Opreste();
+    gazda::control::IntreabaOamenii({});
+    EXPECT_EQ(stare.find(cheie), std::string::npos);
+    bool antet = false;
+    for (const auto& c : serviciu->Cereri()) {
+        EXPECT_EQ(c.corp.find(cheie), std::string::npos) << c.cale;
+        EXPECT_EQ(c.interogare.find(cheie), std::string::npos) << c.cale;
+        antet = antet || c.Antet("Authorization") == "Bearer " + cheie;
+    }
+    EXPECT_TRUE(antet);
+    EXPECT_FALSE(serviciu->Cereri("/archicad/eroare").empty());
+    for (const auto& f : std::filesystem::recursive_directory_iterator(profil)) {
+        if (!f.is_regular_file()) continue;
+        std::ifstream in(f.path(), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        EXPECT_EQ(s.str().find(cheie), std::string::npos) << f.path();
+    }
+    gazda::control::GolesteSeiful();
+}
+
+}  // namespace
