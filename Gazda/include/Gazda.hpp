@@ -20,6 +20,8 @@
 #include "Menu.hpp"
 #include "Navigator.hpp"
 #include "Notify.hpp"
+#include "PlaceInfo.hpp"
+#include "Preferences.hpp"
 #include "Project.hpp"
 #include "Selection.hpp"
 #include "Types.hpp"

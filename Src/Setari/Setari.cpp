@@ -5,13 +5,24 @@
 #include "Actiuni.hpp"
 #include "Comenzi/Eroare.hpp"
 #include "Jurnal.hpp"
+#include "Setari/CalculZone.hpp"
 #include "Setari/Comun.hpp"
+#include "Setari/CoteNivel.hpp"
+#include "Setari/Locatie.hpp"
+#include "Setari/Unitati.hpp"
 #include "Etaje.hpp"
 
 namespace setari {
 
 // One row per domain, in this order, added with the domain's own file.
-registru::Tabel<Sectiune> Sectiuni(std::vector<Sectiune>{});
+// clang-format off
+registru::Tabel<Sectiune> Sectiuni(std::vector<Sectiune>{
+    {"unitati", "unitățile de lucru, de calcul și ale cotelor", unitati::Citeste, unitati::Pregateste, unitati::Aplica},
+    {"calcul_zone", "calculul ariei zonelor: reducerea sub o înălțime, scăderea pereților și stâlpilor", calcul_zone::Citeste, calcul_zone::Pregateste, calcul_zone::Aplica},
+    {"cote_nivel", "cotele de referință (±0,00 față de nivelul mării)", cote_nivel::Citeste, cote_nivel::Pregateste, cote_nivel::Aplica},
+    {"locatie", "locul proiectului: latitudine, longitudine, altitudine, nordul, fusul orar", locatie::Citeste, locatie::Pregateste, locatie::Aplica},
+});
+// clang-format on
 
 namespace {
 

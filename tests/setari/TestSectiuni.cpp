@@ -39,10 +39,25 @@ protected:
     }
 };
 
-TEST_F(Sectiuni, FaraRanduriNuSeListeazaNimic) {
-    EXPECT_EQ(comenzi::Executa("setari", "{}"), R"({"sectiuni":{},"preferintele_se_scriu":true})");
+// The table's own rows as the listing shows them, then `inPlus` (the test's rows, as JSON members).
+std::string Lista(const std::string& inPlus) {
+    std::string r;
+    for (const setari::Sectiune& s : setari::Sectiuni) r += std::string(r.empty() ? "" : ",") + "\"" + s.nume + "\":\"" + s.descriere + "\"";
+    if (!inPlus.empty()) r += (r.empty() ? "" : ",") + inPlus;
+    return R"({"sectiuni":{)" + r + R"(},"preferintele_se_scriu":true})";
+}
+
+// The table's own names, then `inPlus`, joined with ", ".
+std::string Nume(const std::string& inPlus) {
+    std::string r;
+    for (const setari::Sectiune& s : setari::Sectiuni) r += std::string(r.empty() ? "" : ", ") + s.nume;
+    return inPlus.empty() ? r : r + (r.empty() ? "" : ", ") + inPlus;
+}
+
+TEST_F(Sectiuni, FaraCerereSeListeazaRandurileTabelului) {
+    EXPECT_EQ(comenzi::Executa("setari", "{}"), Lista(""));
     EXPECT_EQ(proba::Eroare("setari", "[]"), "parametri invalizi");
-    EXPECT_EQ(setari::Cunoscute(), "");
+    EXPECT_EQ(setari::Cunoscute(), Nume(""));
 }
 
 TEST_F(Sectiuni, CitesteUnaMaiMulteSauLista) {
@@ -51,7 +66,7 @@ TEST_F(Sectiuni, CitesteUnaMaiMulteSauLista) {
         const char* cerere;
         const char* raspuns;
     };
-    const std::string lista = R"({"sectiuni":{"etaje":"etajele: nume, cotă, înălțime"},"preferintele_se_scriu":true})";
+    const std::string lista = Lista(R"("etaje":"etajele: nume, cotă, înălțime")");
     for (const Caz& c : {Caz{"{}", lista.c_str()}, Caz{R"({"sectiuni":"etaje"})", lista.c_str()},
                          Caz{R"({"sectiuni":[]})", lista.c_str()},
                          Caz{R"({"sectiune":"","sectiuni":["etaje"]})", R"({"etaje":{"numar":3},"preferintele_se_scriu":true})"},
@@ -60,15 +75,15 @@ TEST_F(Sectiuni, CitesteUnaMaiMulteSauLista) {
                              R"({"etaje":{"numar":3},"etaje":{"numar":3},"preferintele_se_scriu":true})"}})
         EXPECT_EQ(comenzi::Executa("setari", c.cerere), c.raspuns) << c.cerere;
 
-    EXPECT_EQ(proba::Eroare("setari", R"({"sectiuni":["etaje",5]})"), "secțiune necunoscută; cunosc: etaje");
-    EXPECT_EQ(proba::Eroare("setari", R"({"sectiune":"Etaje"})"), "secțiune necunoscută: Etaje; cunosc: etaje");
-    EXPECT_EQ(setari::Cunoscute(), "etaje");
+    EXPECT_EQ(proba::Eroare("setari", R"({"sectiuni":["etaje",5]})"), "secțiune necunoscută; cunosc: " + Nume("etaje"));
+    EXPECT_EQ(proba::Eroare("setari", R"({"sectiune":"Etaje"})"), "secțiune necunoscută: Etaje; cunosc: " + Nume("etaje"));
+    EXPECT_EQ(setari::Cunoscute(), Nume("etaje"));
 }
 
 TEST_F(Sectiuni, PregatireSiAplicare) {
     setari::SectiuneDeProba etaje({"etaje", "etajele", CitesteEtaje, PregatesteEtaje, AplicaEtaje});
     setari::Op op;
-    EXPECT_EQ(setari::Pregateste(Json(R"({"tip":"setare","actiune":"sterge"})"), &op), "la setare, `sectiune` e una din: etaje");
+    EXPECT_EQ(setari::Pregateste(Json(R"({"tip":"setare","actiune":"sterge"})"), &op), "la setare, `sectiune` e una din: " + Nume("etaje"));
     EXPECT_EQ(op.sectiune, "");
     EXPECT_EQ(op.actiune, "sterge");
     EXPECT_EQ(op.etaj, 0);
@@ -91,7 +106,7 @@ TEST_F(Sectiuni, PregatireSiAplicare) {
 
 TEST_F(Sectiuni, ModificaAjungeLaSectiunePrinSetare) {
     EXPECT_EQ(proba::Eroare("modifica", R"({"acord":"chat","operatii":[{"tip":"setare","sectiune":"etaje"}]})"),
-              "operatia 1: la setare, `sectiune` e una din: ; nu s-a modificat nimic");
+              "operatia 1: la setare, `sectiune` e una din: " + Nume("") + "; nu s-a modificat nimic");
     setari::SectiuneDeProba etaje({"etaje", "etajele", CitesteEtaje, PregatesteEtaje, AplicaEtaje});
     auto r = proba::Raspuns("modifica",
                             R"({"acord":"chat","operatii":[{"tip":"setare","sectiune":"etaje","actiune":"sterge","nume":"Pod"}]})");
