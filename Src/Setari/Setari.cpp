@@ -8,6 +8,7 @@
 #include "Setari/CalculZone.hpp"
 #include "Setari/Comun.hpp"
 #include "Setari/CoteNivel.hpp"
+#include "Setari/Implicite.hpp"
 #include "Setari/Locatie.hpp"
 #include "Setari/Unitati.hpp"
 #include "Etaje.hpp"
@@ -21,6 +22,7 @@ registru::Tabel<Sectiune> Sectiuni(std::vector<Sectiune>{
     {"calcul_zone", "calculul ariei zonelor: reducerea sub o înălțime, scăderea pereților și stâlpilor", calcul_zone::Citeste, calcul_zone::Pregateste, calcul_zone::Aplica},
     {"cote_nivel", "cotele de referință (±0,00 față de nivelul mării)", cote_nivel::Citeste, cote_nivel::Pregateste, cote_nivel::Aplica},
     {"locatie", "locul proiectului: latitudine, longitudine, altitudine, nordul, fusul orar", locatie::Citeste, locatie::Pregateste, locatie::Aplica},
+    {"implicite", "setările implicite ale uneltelor (perete, placă, zonă...)", implicite::Citeste, implicite::Pregateste, implicite::Aplica},
 });
 // clang-format on
 
