@@ -191,6 +191,14 @@ void Structuri(const Cerere& c, T& rec, M& masca) {
     ACAPI_SetMaskField(masca.modelElemStructureType);
 }
 
+// A field the request gives, written and marked in the mask.
+template <class T>
+void Pune(bool dat, T& camp, T& masca, const T& valoare) {
+    if (!dat) return;
+    camp = valoare;
+    ACAPI_SetMaskField(masca);
+}
+
 }  // namespace
 
 std::string Pregateste(const rapidjson::Value& cerere, Op* op) {
@@ -210,34 +218,19 @@ std::string Aplica(const rapidjson::Value& cerere, Op*) {
     if (GSErrCode err = Implicitele(c.unealta->tip, &e); err != NoError)
         return "Archicad n-a dat implicitele uneltei (cod " + std::to_string(err) + ")";
     API_Element masca{};
-    if (c.strat) {
-        e.header.layer = c.indexStrat;
-        ACAPI_SetMaskField(masca.header.layer);
-    }
+    Pune(c.strat, e.header.layer, masca.header.layer, c.indexStrat);
     switch (c.unealta->tip) {
         case API_WallID:
-            if (c.grosime) {
-                e.wall.thickness = c.valoareGrosime;
-                ACAPI_SetMaskField(masca.wall.thickness);
-            }
-            if (c.inaltime) {
-                e.wall.height = c.valoareInaltime;
-                ACAPI_SetMaskField(masca.wall.height);
-            }
+            Pune(c.grosime, e.wall.thickness, masca.wall.thickness, c.valoareGrosime);
+            Pune(c.inaltime, e.wall.height, masca.wall.height, c.valoareInaltime);
             Structuri(c, e.wall, masca.wall);
             break;
         case API_SlabID:
-            if (c.grosime) {
-                e.slab.thickness = c.valoareGrosime;
-                ACAPI_SetMaskField(masca.slab.thickness);
-            }
+            Pune(c.grosime, e.slab.thickness, masca.slab.thickness, c.valoareGrosime);
             Structuri(c, e.slab, masca.slab);
             break;
         case API_ColumnID:
-            if (c.inaltime) {
-                e.column.height = c.valoareInaltime;
-                ACAPI_SetMaskField(masca.column.height);
-            }
+            Pune(c.inaltime, e.column.height, masca.column.height, c.valoareInaltime);
             break;
         case API_RoofID:
             Structuri(c, e.roof, masca.roof);
@@ -245,20 +238,11 @@ std::string Aplica(const rapidjson::Value& cerere, Op*) {
             ACAPI_SetMaskField(masca.roof.composite);
             break;
         case API_ZoneID:
-            if (c.categorie) {
-                e.zone.catInd = c.indexCategorie;
-                ACAPI_SetMaskField(masca.zone.catInd);
-            }
-            if (c.inaltime) {
-                e.zone.roomHeight = c.valoareInaltime;
-                ACAPI_SetMaskField(masca.zone.roomHeight);
-            }
+            Pune(c.categorie, e.zone.catInd, masca.zone.catInd, c.indexCategorie);
+            Pune(c.inaltime, e.zone.roomHeight, masca.zone.roomHeight, c.valoareInaltime);
             break;
         case API_HatchID:
-            if (c.hasura) {
-                e.hatch.fillInd = c.indexHasura;
-                ACAPI_SetMaskField(masca.hatch.fillInd);
-            }
+            Pune(c.hasura, e.hatch.fillInd, masca.hatch.fillInd, c.indexHasura);
             break;
         default:
             break;
