@@ -14,6 +14,7 @@
 #include "Notify.hpp"
 #include "Database.hpp"
 #include "Selection.hpp"
+#include "PlaceInfo.hpp"
 
 namespace gazda::control {
 
@@ -66,6 +67,12 @@ void SeteazaImplicite(const API_Element& element);  // the tool of element.heade
 void AlerteleLuiArchicad(bool pornite);
 void ProiectVechi(bool vechi);               // new zones are refused, as in projects from older versions
 void ZonaFaraConturRamane(bool ramane);      // a traced zone without a polygon is made all the same
+
+// ---- preferences and the place (Preferences.cpp, PlaceInfo.cpp) ----
+void CoteleDinStandard(bool pastrate);   // writing the dimension units leaves them as they are
+void NumeleCotelorVechi(bool pastrate);  // writing the reference levels keeps their old names
+void SeteazaSoarele(double azimut, double inaltime);  // radians, as the host would compute them
+API_PlaceInfo Locul();
 
 // ---- Archicad's own windows (WindowSystem.cpp) ----
 struct FereastraArchicad {

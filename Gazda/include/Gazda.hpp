@@ -24,6 +24,8 @@
 #include "Navigator.hpp"
 #include "Notify.hpp"
 #include "Palette.hpp"
+#include "PlaceInfo.hpp"
+#include "Preferences.hpp"
 #include "Project.hpp"
 #include "Property.hpp"
 #include "Selection.hpp"

@@ -76,6 +76,10 @@ GSErrCode ACAPI_ProjectSetting_ChangeStorySettings(API_StoryCmdType* storyCmd);
 
 enum API_PrefsTypeID : Int32 {
     APIPrefs_WorkingUnitsID = 0,
+    APIPrefs_ReferenceLevelsID = 1,
+    APIPrefs_DimensionsID = 2,
+    APIPrefs_CalcUnitsID = 3,
+    APIPrefs_ZonesID = 6,
 };
 
 enum API_LengthTypeID : Int32 {
@@ -105,7 +109,8 @@ struct API_WorkingUnitPrefs {
     Int16 angleDecimals;
 };
 
-// Fills the record of the preference type (APIPrefs_WorkingUnitsID: an API_WorkingUnitPrefs).
+// Fills the record of the preference type (APIPrefs_WorkingUnitsID: an API_WorkingUnitPrefs; the
+// others in Preferences.hpp).
 GSErrCode ACAPI_ProjectSetting_GetPreferences(void* prefs, API_PrefsTypeID prefsType);
 // Writes the record back; undone with the undoable command it runs in.
 GSErrCode ACAPI_ProjectSetting_SetPreferences(void* prefs, API_PrefsTypeID prefsType);

@@ -17,6 +17,7 @@
 #include "Property.hpp"
 #include "Library.hpp"
 #include "Project.hpp"
+#include "Preferinte.hpp"
 #include "Selection.hpp"
 
 namespace gazda {
@@ -178,6 +179,7 @@ struct Proiect {
     GS::HashTable<API_Guid, API_RGBAColor> evidentiere;
     std::vector<std::vector<API_Guid>> zoomuri;  // every zoom to elements, in order
     API_WorkingUnitPrefs unitati{API_Meter, API_SqMeter, API_CubicMeter, API_DecimalDegree, 2, 2, 2, 2};
+    Preferinte preferinte;  // the other preference records and the place
     API_ElemTypeID uneltaActiva = API_ZombieElemID;
     std::vector<API_ElemTypeID> dialoguriDeSetari;  // every settings dialog opened, by tool
     std::map<API_ElemTypeID, Element> implicite;    // tool defaults set by tests or the add-on

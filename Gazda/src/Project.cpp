@@ -12,6 +12,12 @@
 
 using namespace gazda;
 
+namespace gazda {
+// Preferences.cpp: the records other than the working units.
+GSErrCode CitestePreferinte(void* prefs, API_PrefsTypeID tip);
+GSErrCode ScriePreferinte(const void* prefs, API_PrefsTypeID tip);
+}  // namespace gazda
+
 GSErrCode ACAPI_ProjectOperation_Project(API_ProjectInfo* info) {
     if (info == nullptr) return APIERR_BADPARAMETERS;
     if (GSErrCode err = Intrare("ACAPI_ProjectOperation_Project"); err != NoError) return err;
@@ -62,7 +68,7 @@ GSErrCode ACAPI_ProjectSetting_ChangeStorySettings(API_StoryCmdType* cmd) {
 GSErrCode ACAPI_ProjectSetting_GetPreferences(void* prefs, API_PrefsTypeID prefsType) {
     if (prefs == nullptr) return APIERR_BADPARAMETERS;
     if (GSErrCode err = Intrare("ACAPI_ProjectSetting_GetPreferences"); err != NoError) return err;
-    if (prefsType != APIPrefs_WorkingUnitsID) return APIERR_BADPARAMETERS;
+    if (prefsType != APIPrefs_WorkingUnitsID) return CitestePreferinte(prefs, prefsType);
     *static_cast<API_WorkingUnitPrefs*>(prefs) = P().unitati;
     return NoError;
 }
@@ -80,8 +86,8 @@ void SeteazaFereastra(API_DatabaseTypeID tip) { P().fereastraCurenta = tip; }
 GSErrCode ACAPI_ProjectSetting_SetPreferences(void* prefs, API_PrefsTypeID prefsType) {
     if (prefs == nullptr) return APIERR_BADPARAMETERS;
     if (GSErrCode err = Intrare("ACAPI_ProjectSetting_SetPreferences"); err != NoError) return err;
-    if (prefsType != APIPrefs_WorkingUnitsID) return APIERR_BADPARAMETERS;
     if (!InPas()) return APIERR_NOUNDOSCOPE;
+    if (prefsType != APIPrefs_WorkingUnitsID) return ScriePreferinte(prefs, prefsType);
     const auto& nou = *static_cast<const API_WorkingUnitPrefs*>(prefs);
     if (nou.lenDecimals < 0 || nou.lenDecimals > 5) return APIERR_BADPARAMETERS;
     API_WorkingUnitPrefs vechi = P().unitati;

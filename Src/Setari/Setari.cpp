@@ -5,17 +5,22 @@
 #include "Actiuni.hpp"
 #include "Comenzi/Eroare.hpp"
 #include "Jurnal.hpp"
+#include "Setari/CalculZone.hpp"
 #include "Setari/Clasificari.hpp"
 #include "Setari/Combinatii.hpp"
 #include "Setari/Comun.hpp"
+#include "Setari/CoteNivel.hpp"
 #include "Setari/Creioane.hpp"
 #include "Setari/Favorite.hpp"
 #include "Setari/Hasuri.hpp"
+#include "Setari/Implicite.hpp"
 #include "Setari/InfoProiect.hpp"
 #include "Setari/Linii.hpp"
+#include "Setari/Locatie.hpp"
 #include "Setari/Proprietati.hpp"
 #include "Setari/Straturi.hpp"
 #include "Setari/Suprascrieri.hpp"
+#include "Setari/Unitati.hpp"
 #include "Etaje.hpp"
 
 namespace setari {
@@ -25,7 +30,12 @@ namespace setari {
 registru::Tabel<Sectiune> Sectiuni(std::vector<Sectiune>{
     {"straturi", "straturile: ascuns, blocat, wireframe, grup de intersecție", straturi::Citeste, straturi::Pregateste, straturi::Aplica},
     {"combinatii_straturi", "combinațiile de straturi, cu starea fiecărui strat", combinatii::Citeste, combinatii::Pregateste, combinatii::Aplica},
+    {"unitati", "unitățile de lucru, de calcul și ale cotelor", unitati::Citeste, unitati::Pregateste, unitati::Aplica},
+    {"calcul_zone", "calculul ariei zonelor: reducerea sub o înălțime, scăderea pereților și stâlpilor", calcul_zone::Citeste, calcul_zone::Pregateste, calcul_zone::Aplica},
+    {"cote_nivel", "cotele de referință (±0,00 față de nivelul mării)", cote_nivel::Citeste, cote_nivel::Pregateste, cote_nivel::Aplica},
     {"info_proiect", "Project Info: câmpurile proiectului și cele proprii", info_proiect::Citeste, info_proiect::Pregateste, info_proiect::Aplica},
+    {"locatie", "locul proiectului: latitudine, longitudine, altitudine, nordul, fusul orar", locatie::Citeste, locatie::Pregateste, locatie::Aplica},
+    {"implicite", "setările implicite ale uneltelor (perete, placă, zonă...)", implicite::Citeste, implicite::Pregateste, implicite::Aplica},
     {"creioane", "seturile de creioane: culoarea și grosimea fiecărui creion", creioane::Citeste, creioane::Pregateste, creioane::Aplica},
     {"linii", "tipurile de linie: plină, întreruptă, simbol", linii::Citeste, linii::Pregateste, linii::Aplica},
     {"hasuri", "hașurile: tip, unde se pot folosi", hasuri::Citeste, hasuri::Pregateste, hasuri::Aplica},

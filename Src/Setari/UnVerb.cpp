@@ -1,0 +1,19 @@
+#include "Setari/UnVerb.hpp"
+
+namespace setari {
+
+std::string PregatesteUnVerb(const char* domeniu, Op* op, const Imbinare& imbina, const std::string& inceput,
+                             const std::string& sfarsit) {
+    if (op->actiune != "modifica") return std::string("la ") + domeniu + ", `actiune` e modifica";
+    std::string fraza;
+    if (std::string refuz = imbina(&fraza); !refuz.empty()) return refuz;
+    op->propunere = inceput + fraza + sfarsit;
+    return {};
+}
+
+void Parte(std::string* fraza, const std::string& parte) {
+    if (!fraza->empty()) *fraza += "; ";
+    *fraza += parte;
+}
+
+}  // namespace setari
