@@ -289,6 +289,43 @@ struct API_MeshType {
     API_Polygon poly;
 };
 
+// ---- linear dimensions ----
+
+enum API_NoteContentType : Int32 { API_NoteContent_Measured = 0, API_NoteContent_Custom = 1 };
+
+// The text of a dimension point; a custom text lives on the heap and belongs to the memo.
+struct API_NoteType {
+    API_NoteContentType contentType;
+    GS::UniString* contentUStr;
+};
+
+// What a dimension point is attached to.
+struct API_Base {
+    API_ElemTypeID typeID;
+    API_Guid guid;
+    bool line;
+    bool special;
+    Int32 inIndex;  // 1 wall start, 2 wall end, 11/21 wall side lines
+};
+
+struct API_DimElem {
+    API_NoteType note;
+    Int32 witnessForm;
+    double witnessVal;
+    bool fixedPos;
+    API_Coord pos;
+    double dimVal;  // the measured value stored with the point
+    API_Base base;
+};
+
+struct API_DimensionType {
+    API_Elem_Head head;
+    API_Coord refC;
+    API_Coord direction;  // unit vector
+    bool defStaticDim;
+    Int32 nDimElem;
+};
+
 union API_Element {
     API_Elem_Head header;
     API_WallType wall;
@@ -311,6 +348,7 @@ union API_Element {
     API_StairType stair;
     API_RailingType railing;
     API_MeshType mesh;
+    API_DimensionType dimension;
 };
 
 // ---- memo parts ----
@@ -412,9 +450,12 @@ struct API_ElementMemo {
     API_OverriddenAttribute* sideMaterials;   // slabs and roofs: pointer block, one per coordinate slot
     Int32** roofEdgeTypes;                    // single-plane roof: one per coordinate slot
     API_ShellShapeData shellShape;            // extruded shell: its profile
+    API_DimElem** dimElems;                   // linear dimension: its points
 };
 
 constexpr UInt64 APIMemoMask_Polygon = 1ULL << 0;
+constexpr UInt64 APIMemoMask_DimElems = 1ULL << 4;
+constexpr UInt64 APIMemoMask_All = ~0ULL;
 constexpr UInt64 APIMemoMask_EdgeTrims = 1ULL << 3;
 constexpr UInt64 APIMemoMask_ShellShape = 1ULL << 15;
 constexpr UInt64 APIMemoMask_RoofEdgeTypes = 1ULL << 16;

@@ -14,6 +14,7 @@
 #include "ElementEdit.hpp"
 #include "ElementTypes.hpp"
 #include "EventLoop.hpp"
+#include "GeoLocation.hpp"
 #include "Keychain.hpp"
 #include "Library.hpp"
 #include "Memory.hpp"

@@ -419,6 +419,7 @@ GSErrCode ACAPI_Element_GetMemo(const API_Guid& guid, API_ElementMemo* memo, UIn
         lipsa(memo->sideMaterials);
         if (memo->sideMaterials != nullptr) std::memcpy(memo->sideMaterials, e->materialeLaterale.data(), n * sizeof(API_OverriddenAttribute));
     }
+    if ((mask & APIMemoMask_DimElems) && !DaPuncteCota(*e, memo)) err = APIERR_OUTOFMEMORY;
     if (err != NoError) ACAPI_DisposeElemMemoHdls(memo);
     return err;
 }
@@ -449,6 +450,7 @@ GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo) {
     Elibereaza(memo->shellShape.pends);
     Elibereaza(memo->shellShape.parcs);
     Elibereaza(memo->shellShape.bodyFlags);
+    EliberezaPuncteCota(memo);
     *memo = API_ElementMemo{};
     return NoError;
 }
