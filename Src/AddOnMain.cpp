@@ -9,6 +9,7 @@
 #include "Jurnal.hpp"
 #include "Legatura.hpp"
 #include "Marcaje.hpp"
+#include "Parcele/Index.hpp"
 #include "Plan.hpp"
 #include "Platforma.hpp"
 #include "Resurse.hpp"
@@ -161,6 +162,7 @@ GSErrCode EvenimentProiect(API_NotifyEventID ev, Int32) {
         return NoError;
     }
     marcaje::Uita();
+    parcele::Uita();
     plan::Opreste();
     acord::Uita();
     legatura::ProiectSchimbat();

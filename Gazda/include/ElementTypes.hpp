@@ -289,6 +289,12 @@ struct API_MeshType {
     API_Polygon poly;
 };
 
+// A text element: its anchor point; its content is the memo's text content.
+struct API_TextType {
+    API_Elem_Head head;
+    API_Coord loc;
+};
+
 // ---- linear dimensions ----
 
 enum API_NoteContentType : Int32 { API_NoteContent_Measured = 0, API_NoteContent_Custom = 1 };
@@ -349,6 +355,7 @@ union API_Element {
     API_RailingType railing;
     API_MeshType mesh;
     API_DimensionType dimension;
+    API_TextType text;
 };
 
 // ---- memo parts ----

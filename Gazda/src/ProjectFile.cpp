@@ -112,6 +112,7 @@ const std::vector<TipElement>& Tipuri() {
         {"dimension", API_DimensionID,
          {CAMP(dimension, refC, Coord), CAMP(dimension, direction, Coord), CAMP(dimension, defStaticDim, Bool),
           CAMP(dimension, nDimElem, Int32)}},
+        {"text", API_TextID, {CAMP(text, loc, Coord)}},
     };
     return t;
 }
