@@ -1,22 +1,12 @@
 // The lookup of a number in the parcel index, the outline of each hit and the order of the parcels.
 #include "Parcele/Cautare.hpp"
 #include "Raspuns.hpp"
-#include "comun/Proiect.hpp"
+#include "parcele/Plan.hpp"
 
 namespace {
 
-class ParceleCautare : public proba::Test {
+class ParceleCautare : public proba::ParceleTest {
 protected:
-    void TearDown() override {
-        parcele::Uita();
-        proba::Test::TearDown();
-    }
-    static void Construieste() {
-        GS::Array<API_Guid> texte, polilinii;
-        ACAPI_Element_GetElemList(ElemType(API_TextID), &texte);
-        ACAPI_Element_GetElemList(ElemType(API_PolyLineID), &polilinii);
-        parcele::Construieste(parcele::Semn{}, texte, polilinii);
-    }
     struct Rezultat {
         bool schimbata = false;
         std::vector<parcele::Gasit> gasite, fara;

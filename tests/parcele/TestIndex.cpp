@@ -2,23 +2,12 @@
 #include "Parcele/Index.hpp"
 #include "Parcele/Nume.hpp"
 #include "comun/JurnalProba.hpp"
-#include "comun/Proiect.hpp"
+#include "parcele/Plan.hpp"
 
 namespace {
 
-class ParceleIndex : public proba::Test {
+class ParceleIndex : public proba::ParceleTest {
 protected:
-    void TearDown() override {
-        parcele::Uita();
-        proba::Test::TearDown();
-    }
-    static void Construieste() {
-        GS::Array<API_Guid> texte, polilinii;
-        ACAPI_Element_GetElemList(ElemType(API_TextID), &texte);
-        ACAPI_Element_GetElemList(ElemType(API_PolyLineID), &polilinii);
-        parcele::Construieste(parcele::Semn{"(nesalvat)", static_cast<Int32>(texte.size()), static_cast<Int32>(polilinii.size())},
-                              texte, polilinii);
-    }
     proba::UrmaJurnalului urma;
 };
 
