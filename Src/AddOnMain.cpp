@@ -12,6 +12,7 @@
 #include "Legatura.hpp"
 #include "Marcaje.hpp"
 #include "Paleta/Paleta.hpp"
+#include "Parcele/Index.hpp"
 #include "Plan.hpp"
 #include "Platforma.hpp"
 #include "Resurse.hpp"
@@ -182,6 +183,7 @@ GSErrCode EvenimentProiect(API_NotifyEventID ev, Int32) {
         return NoError;
     }
     marcaje::Uita();
+    parcele::Uita();
     plan::Opreste();
     acord::Uita();
     legatura::ProiectSchimbat();

@@ -11,6 +11,7 @@
 
 #include "AddOn.hpp"
 #include "ElementTypes.hpp"
+#include "GeoLocation.hpp"
 #include "Notify.hpp"
 #include "Database.hpp"
 #include "Selection.hpp"
@@ -59,6 +60,10 @@ std::vector<API_ElemTypeID> DialoguriDeSetari();  // every settings dialog opene
 // ---- elements (reading back what the add-on did) ----
 std::vector<API_Guid> Elemente(API_ElemTypeID tip);
 bool ExistaElementul(const API_Guid& g);
+
+// ---- geolocation (GeoLocation.cpp): the record and the survey point's transformation, set whole ----
+void SeteazaGeolocatia(const API_GeoLocation& loc, const API_Tranmat& transformare);
+API_GeoLocation Geolocatia();
 
 // ---- tool defaults and Archicad's own behaviour on creation ----
 void SeteazaImplicite(const API_Element& element);  // the tool of element.header.type

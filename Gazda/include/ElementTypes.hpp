@@ -292,11 +292,6 @@ struct API_MeshType {
 // A hotlinked module placed in the plan: the node it shows and where, turned how.
 enum API_HotlinkTypeID : Int32 { APIHotlink_Module = 1, APIHotlink_XRef = 2 };
 
-// A 3 × 4 transformation, row by row: x' = tmx[0] x + tmx[1] y + tmx[2] z + tmx[3], and so on.
-struct API_Tranmat {
-    double tmx[12];
-};
-
 struct API_HotlinkType {
     API_Elem_Head head;
     API_HotlinkTypeID type;
@@ -304,6 +299,49 @@ struct API_HotlinkType {
     API_Tranmat transformation;
     bool adjustLevelDiffs;     // the module's stories follow the host's story levels
     bool ignoreTopFloorLinks;  // elements linked to stories above the module's top are cut at its top
+};
+
+// A text element: its anchor point; its content is the memo's text content.
+struct API_TextType {
+    API_Elem_Head head;
+    API_Coord loc;
+};
+
+// ---- linear dimensions ----
+
+enum API_NoteContentType : Int32 { API_NoteContent_Measured = 0, API_NoteContent_Custom = 1 };
+
+// The text of a dimension point; a custom text lives on the heap and belongs to the memo.
+struct API_NoteType {
+    API_NoteContentType contentType;
+    GS::UniString* contentUStr;
+};
+
+// What a dimension point is attached to.
+struct API_Base {
+    API_ElemTypeID typeID;
+    API_Guid guid;
+    bool line;
+    bool special;
+    Int32 inIndex;  // 1 wall start, 2 wall end, 11/21 wall side lines
+};
+
+struct API_DimElem {
+    API_NoteType note;
+    Int32 witnessForm;
+    double witnessVal;
+    bool fixedPos;
+    API_Coord pos;
+    double dimVal;  // the measured value stored with the point
+    API_Base base;
+};
+
+struct API_DimensionType {
+    API_Elem_Head head;
+    API_Coord refC;
+    API_Coord direction;  // unit vector
+    bool defStaticDim;
+    Int32 nDimElem;
 };
 
 union API_Element {
@@ -329,6 +367,8 @@ union API_Element {
     API_RailingType railing;
     API_MeshType mesh;
     API_HotlinkType hotlink;
+    API_DimensionType dimension;
+    API_TextType text;
 };
 
 // ---- memo parts ----
@@ -430,9 +470,12 @@ struct API_ElementMemo {
     API_OverriddenAttribute* sideMaterials;   // slabs and roofs: pointer block, one per coordinate slot
     Int32** roofEdgeTypes;                    // single-plane roof: one per coordinate slot
     API_ShellShapeData shellShape;            // extruded shell: its profile
+    API_DimElem** dimElems;                   // linear dimension: its points
 };
 
 constexpr UInt64 APIMemoMask_Polygon = 1ULL << 0;
+constexpr UInt64 APIMemoMask_DimElems = 1ULL << 4;
+constexpr UInt64 APIMemoMask_All = ~0ULL;
 constexpr UInt64 APIMemoMask_EdgeTrims = 1ULL << 3;
 constexpr UInt64 APIMemoMask_ShellShape = 1ULL << 15;
 constexpr UInt64 APIMemoMask_RoofEdgeTypes = 1ULL << 16;

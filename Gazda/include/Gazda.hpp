@@ -17,6 +17,7 @@
 #include "Favorite.hpp"
 #include "GraphicalOverride.hpp"
 #include "Hotlink.hpp"
+#include "GeoLocation.hpp"
 #include "Keychain.hpp"
 #include "Library.hpp"
 #include "Memory.hpp"

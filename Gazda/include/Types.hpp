@@ -203,6 +203,11 @@ struct API_Coord3D {
     double y;
     double z;
 };
+
+// A 3 × 4 transformation, row by row: x' = tmx[0] x + tmx[1] y + tmx[2] z + tmx[3], and so on.
+struct API_Tranmat {
+    double tmx[12];
+};
 struct API_Box {
     double xMin;
     double yMin;

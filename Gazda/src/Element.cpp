@@ -424,6 +424,7 @@ GSErrCode gazda::MemoDin(const Element& el, API_ElementMemo* memo, UInt64 mask) 
         lipsa(memo->sideMaterials);
         if (memo->sideMaterials != nullptr) std::memcpy(memo->sideMaterials, e->materialeLaterale.data(), n * sizeof(API_OverriddenAttribute));
     }
+    if ((mask & APIMemoMask_DimElems) && !DaPuncteCota(*e, memo)) err = APIERR_OUTOFMEMORY;
     if (err != NoError) ACAPI_DisposeElemMemoHdls(memo);
     return err;
 }
@@ -454,6 +455,7 @@ GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo) {
     Elibereaza(memo->shellShape.pends);
     Elibereaza(memo->shellShape.parcs);
     Elibereaza(memo->shellShape.bodyFlags);
+    EliberezaPuncteCota(memo);
     *memo = API_ElementMemo{};
     return NoError;
 }

@@ -15,6 +15,7 @@
 #include "ElementTypes.hpp"
 #include "GraphicalOverride.hpp"
 #include "Property.hpp"
+#include "GeoLocation.hpp"
 #include "Library.hpp"
 #include "Project.hpp"
 #include "Preferinte.hpp"
@@ -36,6 +37,12 @@ struct Parametru {
 // A parameter as the API hands it out (an array's values in a fresh block).
 API_AddParType ParametruApi(const Parametru& p);
 
+// One point of a linear dimension: the record (its note's text pointer unused) and the note's text.
+struct PunctCota {
+    API_DimElem rec{};
+    GS::UniString text;
+};
+
 // One element with everything the host keeps beside its record.
 struct Element {
     API_Element rec{};
@@ -51,6 +58,7 @@ struct Element {
     std::vector<Int32> tipuriMargini;   // single-plane roof: edge types, one per coordinate slot
     std::vector<API_EdgeTrim> taieturi;                         // slab, roof: edge trims
     std::vector<API_OverriddenAttribute> materialeLaterale;    // slab, roof: side materials
+    std::vector<PunctCota> puncteCota;                          // linear dimension: its points
     std::optional<API_Box3D> cutie;
     std::map<std::string, double> cantitati;  // values set by hand, by field name
     std::optional<std::vector<API_CompositeQuantity>> compozite;
@@ -150,6 +158,12 @@ struct NodHotlink {
     Int16 primulEtaj = 0, ultimulEtaj = 0;  // the source's stories
 };
 
+// The project's geolocation and the survey point's transformation, read and set whole.
+struct Geolocatie {
+    API_GeoLocation loc{};
+    API_Tranmat transformare{};
+};
+
 struct Proiect {
     GS::UniString nume;
     GS::UniString cale;
@@ -186,6 +200,7 @@ struct Proiect {
     bool versiuneVeche = false;                     // a project from an older Archicad: new zones refused
     bool alerteArchicad = false;                    // Archicad raises its own alerts during creation
     bool zonaGoalaRamane = false;
+    Geolocatie geolocatie;
     bool autoText = true;                           // auto-texts shown as their values                   // a zone without a closed polygon is made anyway
     bool schimbat = false;                          // changed since opened or saved
     std::vector<NodHotlink> hotlinkuri;            // the hotlinked modules' sources, in creation order
@@ -224,6 +239,10 @@ void Noteaza(std::function<void()> inversa);
 void GolesteUndo();
 
 const NodHotlink* GasesteNodHotlink(const API_Guid& g);
+
+// The points of a linear dimension as the memo hands them out (Dimension.cpp); false when out of memory.
+bool DaPuncteCota(const Element& e, API_ElementMemo* memo);
+void EliberezaPuncteCota(API_ElementMemo* memo);
 
 }  // namespace gazda
 

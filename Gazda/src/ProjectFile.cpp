@@ -25,7 +25,7 @@
 // An element is {"tip":"wall"|…,"guid","etaj","strat","renovare", the record's own fields by
 // their names ("begC":[x,y], "thickness":…), and the parts kept beside it: "poligon",
 // "parametri", "segmente", "linie_pas", "linia_bazei", "cutie", "cantitati", "compozite",
-// "clasificari", "proprietati", "relatie", "id", "text"}.
+// "clasificari", "proprietati", "relatie", "id", "text", "puncte_cota"}.
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -117,6 +117,10 @@ const std::vector<TipElement>& Tipuri() {
         {"hotlink", API_HotlinkID,
          {CAMP(hotlink, type, Int32), CAMP(hotlink, hotlinkNodeGuid, Guid), CAMP(hotlink, transformation, Matrice),
           CAMP(hotlink, adjustLevelDiffs, Bool), CAMP(hotlink, ignoreTopFloorLinks, Bool)}},
+        {"dimension", API_DimensionID,
+         {CAMP(dimension, refC, Coord), CAMP(dimension, direction, Coord), CAMP(dimension, defStaticDim, Bool),
+          CAMP(dimension, nDimElem, Int32)}},
+        {"text", API_TextID, {CAMP(text, loc, Coord)}},
     };
     return t;
 }
@@ -277,6 +281,23 @@ API_Variant Varianta(const Value& v) {
     return r;
 }
 
+// The points of a linear dimension: [{"pos":[x,y],"valoare":v,"text":"…"}]; a text makes the
+// note custom. The record's count follows unless the file gives its own.
+void CitestePuncteCota(Element& el, const Value& v) {
+    for (const auto& p : v.GetArray()) {
+        PunctCota c;
+        if (p.HasMember("pos")) c.rec.pos = Punct(p["pos"]);
+        if (p.HasMember("valoare")) c.rec.dimVal = Real(p["valoare"]);
+        if (p.HasMember("text") && p["text"].IsString()) {
+            c.rec.note.contentType = API_NoteContent_Custom;
+            c.text = GS::UniString(p["text"].GetString());
+        }
+        el.puncteCota.push_back(c);
+    }
+    if (!v.GetArray().Empty() && el.Tip() == API_DimensionID && el.rec.dimension.nDimElem == 0)
+        el.rec.dimension.nDimElem = static_cast<Int32>(el.puncteCota.size());
+}
+
 void CitesteParti(Element& el, const Value& v) {
     if (v.HasMember("poligon") && v["poligon"].IsObject()) CitestePoligon(el, v["poligon"]);
     for (const auto& c : Campuri(el.Tip()))
@@ -290,6 +311,7 @@ void CitesteParti(Element& el, const Value& v) {
                                                           API_AttributeIndex{Intreg(s, "profil")},
                                                           s.HasMember("latime") ? Real(s["latime"]) : 0,
                                                           s.HasMember("inaltime") ? Real(s["inaltime"]) : 0});
+    if (v.HasMember("puncte_cota") && v["puncte_cota"].IsArray()) CitestePuncteCota(el, v["puncte_cota"]);
     if (v.HasMember("linie_pas")) el.liniePas = Linie(v["linie_pas"]);
     if (v.HasMember("linia_bazei")) el.liniaBazei = Linie(v["linia_bazei"]);
     if (v.HasMember("cutie") && v["cutie"].IsArray() && v["cutie"].Size() == 6) {

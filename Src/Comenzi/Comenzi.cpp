@@ -9,6 +9,7 @@
 #include "Comenzi/Elemente.hpp"
 #include "Comenzi/Eroare.hpp"
 #include "Intrare.hpp"
+#include "Geo.hpp"
 #include "Marcaje.hpp"
 #include "Modificari.hpp"
 #include "Plan/Incheiere.hpp"
@@ -36,6 +37,7 @@ const Comanda kComenzi[] = {
     {"_anunta_actualizare", actiuni::AnuntaActualizarea, kLung},
     {"materiale", Materiale},
     {"suprafete", Suprafete},
+    {"cote", geo::Cote},
     {"marcheaza", marcaje::Marcheaza},
     {"sterge_marcaje", [](const std::string&) { return marcaje::Sterge(); }},
     {"arata", marcaje::Arata},
@@ -47,6 +49,8 @@ const Comanda kComenzi[] = {
     {"atribute", atribute::Lista},
     {"preferinte", [](const std::string&) { return atribute::Preferinte(); }},
     {"setari", setari::Citeste},
+    {"geo", [](const std::string&) { return geo::Geo(); }},
+    {"contururi", geo::Contururi},
     {"biblioteca", biblioteca::Cauta},
 };
 
