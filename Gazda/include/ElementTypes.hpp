@@ -48,6 +48,7 @@ enum API_ElemTypeID : Int32 {
     API_MorphID = 45,
     API_StairID = 47,
     API_RailingID = 51,
+    API_PointCloudID = 60,  // a placed point cloud: header only
 };
 
 enum API_ElemVariationID : Int32 { APIVarId_Generic = 0 };
@@ -274,6 +275,19 @@ struct API_MeshType {
     API_Polygon poly;
 };
 
+// A picture: an image shown in a box on the plan; its bytes are in the memo.
+struct API_PictureType {
+    API_Elem_Head head;
+    double rotAngle;
+    API_Box destBox;
+    GS::uchar_t pictName[256];
+    Int32 colorDepth;   // 6: full colour
+    Int32 anchorPoint;  // 4: the image fills its box
+    bool mirrored;
+    bool usePixelSize;
+    bool transparent;
+};
+
 union API_Element {
     API_Elem_Head header;
     API_WallType wall;
@@ -296,6 +310,7 @@ union API_Element {
     API_StairType stair;
     API_RailingType railing;
     API_MeshType mesh;
+    API_PictureType picture;
 };
 
 // ---- memo parts ----
@@ -375,11 +390,13 @@ struct API_ElementMemo {
     API_StairPolylineData stairBaseLine;
     API_StairPolylineData stairWalkingLine;
     GS::UniString* textContent;
+    GSHandle pictHdl;  // a picture's image bytes
 };
 
 constexpr UInt64 APIMemoMask_Polygon = 1ULL << 0;
 constexpr UInt64 APIMemoMask_AddPars = 1ULL << 2;
 constexpr UInt64 APIMemoMask_TextContent = 1ULL << 7;
+constexpr UInt64 APIMemoMask_Picture = 1ULL << 8;
 constexpr UInt64 APIMemoMask_StairBaseLine = 1ULL << 10;
 constexpr UInt64 APIMemoMask_StairWalkingLine = 1ULL << 11;
 constexpr UInt64 APIMemoMask_BeamSegment = 1ULL << 57;

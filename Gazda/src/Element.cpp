@@ -400,6 +400,10 @@ GSErrCode ACAPI_Element_GetMemo(const API_Guid& guid, API_ElementMemo* memo, UIn
         if (Liniile(e->liniaBazei, memo->stairBaseLine) != NoError) err = APIERR_OUTOFMEMORY;
     }
     if ((mask & APIMemoMask_TextContent) && e->text) memo->textContent = new GS::UniString(*e->text);
+    if ((mask & APIMemoMask_Picture) && !e->imagine.empty()) {
+        lipsa(memo->pictHdl = BMAllocateHandle(static_cast<Int32>(e->imagine.size()), 0, 0));
+        if (memo->pictHdl != nullptr) std::memcpy(*memo->pictHdl, e->imagine.data(), e->imagine.size());
+    }
     if (err != NoError) ACAPI_DisposeElemMemoHdls(memo);
     return err;
 }
@@ -422,6 +426,7 @@ GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo) {
     ElibereazaLinia(memo->stairBaseLine);
     ElibereazaLinia(memo->stairWalkingLine);
     delete memo->textContent;
+    BMKillHandle(&memo->pictHdl);
     *memo = API_ElementMemo{};
     return NoError;
 }

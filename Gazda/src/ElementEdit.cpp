@@ -98,6 +98,8 @@ bool DinMemo(const API_ElementMemo& m, UInt64 masca, Element& e) {
         for (std::size_t i = 0; i < n; ++i) e.segmente.push_back(m.beamSegments[i].assemblySegmentData);
     }
     if ((masca & APIMemoMask_StairBaseLine) && m.stairBaseLine.coords != nullptr) e.liniaBazei = DinBloc(m.stairBaseLine.coords);
+    if ((masca & APIMemoMask_Picture) && m.pictHdl != nullptr)
+        e.imagine.assign(*m.pictHdl, *m.pictHdl + BMGetHandleSize(m.pictHdl));
     return true;
 }
 

@@ -102,6 +102,9 @@ const std::vector<TipElement>& Tipuri() {
           CAMP(stair, treadNum, Int32)}},
         {"railing", API_RailingID, {CAMP(railing, height, Real), CAMP(railing, nVertices, Int32)}},
         {"mesh", API_MeshID, {CAMP(mesh, level, Real), CAMP(mesh, poly, Poligon)}},
+        {"picture", API_PictureID, {CAMP(picture, rotAngle, Real), CAMP(picture, colorDepth, Int32), CAMP(picture, anchorPoint, Int32)}},
+        {"drawing", API_DrawingID, {}},
+        {"pointcloud", API_PointCloudID, {}},
     };
     return t;
 }

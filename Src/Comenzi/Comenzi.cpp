@@ -3,6 +3,8 @@
 #include "Actiuni.hpp"
 #include "Atribute.hpp"
 #include "Biblioteca.hpp"
+#include "HartaSub.hpp"
+#include "NorPuncte/NorPuncte.hpp"
 #include "Comenzi/Cantitati.hpp"
 #include "Comenzi/Context.hpp"
 #include "Comenzi/Elemente.hpp"
@@ -40,6 +42,8 @@ const Comanda kComenzi[] = {
     {"preferinte", [](const std::string&) { return atribute::Preferinte(); }},
     {"setari", setari::Citeste},
     {"biblioteca", biblioteca::Cauta},
+    {"harta_sub", harta_sub::Executa},
+    {"nor_puncte", nor_puncte::Executa},
 };
 
 }  // namespace
