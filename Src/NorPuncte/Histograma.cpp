@@ -2,6 +2,7 @@
 // bands merged so that at most 20,000 are answered.
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 #include "NorPuncte/Nori.hpp"
 

@@ -71,30 +71,30 @@ double Potriveste(std::vector<Grila>& familie, double s, double cap) {
     const auto maxim = static_cast<UInt64>(cap);
     for (;;) {
         UInt64 total = 0;
-        for (const Grila& g : familie) total += g.celule.size();
+        for (const Grila& g : familie) total += g.size();
         if (total <= maxim) return s;
         s *= 2;
         for (Grila& g : familie) {
             Grila noua;
-            for (const auto& [cheie, c] : g.celule) {
-                Celula& d = noua.celule[Cheia(Index(c.a / c.n, s), Index(c.b / c.n, s))];
+            g.Pentru([&](UInt64, const Celula& c) {
+                Celula& d = noua[Cheia(Index(c.a / static_cast<double>(c.n), s), Index(c.b / static_cast<double>(c.n), s))];
                 d.a += c.a;
                 d.b += c.b;
                 d.n += c.n;
-            }
+            });
             g = std::move(noua);
         }
     }
 }
 
 void ScrieGrila(raspuns::Scriitor& w, const Grila& g, const char* cheie) {
-    w.Key("n"), w.Uint64(g.celule.size());
+    w.Key("n"), w.Uint64(g.size());
     w.Key(cheie);
     w.StartArray();
-    for (const auto& [k, c] : g.celule) {
-        w.Int64(static_cast<Int64>(std::round(c.a / c.n * 1000)));
-        w.Int64(static_cast<Int64>(std::round(c.b / c.n * 1000)));
-    }
+    g.Pentru([&](UInt64, const Celula& c) {
+        w.Int64(static_cast<Int64>(std::round(c.a / static_cast<double>(c.n) * 1000)));
+        w.Int64(static_cast<Int64>(std::round(c.b / static_cast<double>(c.n) * 1000)));
+    });
     w.EndArray();
 }
 

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -135,10 +134,49 @@ struct Celula {
     UInt64 n = 0;
 };
 
-// Cells by key; one grid per slice or line, all of a family with one cell size.
-struct Grila {
-    std::unordered_map<UInt64, Celula> celule;
-    Grila() { celule.max_load_factor(1.0f); }
+// Cells by key; one grid per slice or line, all of a family with one cell size. An open table
+// (a stored cell always has a count, so a count of 0 marks a free slot): a dense cloud puts
+// hundreds of thousands of cells in a grid, and a node per cell would cost more than the reading.
+class Grila {
+public:
+    Celula& operator[](UInt64 cheie) {
+        if ((folosite_ + 1) * 4 > sloturi_.size() * 3) Creste();
+        std::size_t i = Loc(cheie);
+        while (sloturi_[i].c.n != 0 && sloturi_[i].cheie != cheie) i = (i + 1) & (sloturi_.size() - 1);
+        if (sloturi_[i].c.n == 0) {
+            sloturi_[i].cheie = cheie;
+            ++folosite_;
+        }
+        return sloturi_[i].c;
+    }
+    std::size_t size() const { return folosite_; }
+    // Each cell with its key, in the table's order.
+    template <class F>
+    void Pentru(F&& f) const {
+        for (const Slot& s : sloturi_)
+            if (s.c.n != 0) f(s.cheie, s.c);
+    }
+
+private:
+    struct Slot {
+        UInt64 cheie = 0;
+        Celula c;
+    };
+    std::size_t Loc(UInt64 cheie) const {  // both halves of the key spread over all bits
+        cheie ^= cheie >> 33;
+        cheie *= 0xFF51AFD7ED558CCDULL;
+        cheie ^= cheie >> 33;
+        return static_cast<std::size_t>(cheie) & (sloturi_.size() - 1);
+    }
+    void Creste() {
+        std::vector<Slot> vechi(sloturi_.empty() ? 64 : sloturi_.size() * 2);
+        vechi.swap(sloturi_);
+        folosite_ = 0;
+        for (const Slot& s : vechi)
+            if (s.c.n != 0) (*this)[s.cheie] = s.c;
+    }
+    std::vector<Slot> sloturi_;
+    std::size_t folosite_ = 0;
 };
 
 inline Int64 Index(double a, double s) { return static_cast<Int64>(std::floor(a / s)); }
@@ -146,7 +184,7 @@ inline UInt64 Cheia(Int64 i, Int64 j) {
     return ((static_cast<UInt64>(static_cast<UInt32>(i)) << 32) | static_cast<UInt32>(j)) ^ 0x8000000080000000ULL;
 }
 inline void Adauga(Grila& g, UInt64 cheie, double a, double b) {
-    Celula& c = g.celule[cheie];
+    Celula& c = g[cheie];
     c.a += a;
     c.b += b;
     ++c.n;
