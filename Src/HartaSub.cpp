@@ -15,6 +15,7 @@
 #include "Comenzi/Eroare.hpp"
 #include "Etaje.hpp"
 #include "Jurnal.hpp"
+#include "Modificari/Creare.hpp"
 #include "Raspuns.hpp"
 #include "Setari/Comun.hpp"
 
@@ -106,15 +107,6 @@ struct Plasare {
     Int16 etaj = 0;
 };
 
-// A memo's blocks, released when it goes out of scope.
-struct Memo {
-    API_ElementMemo m{};
-    Memo() = default;
-    Memo(const Memo&) = delete;
-    Memo& operator=(const Memo&) = delete;
-    ~Memo() { ACAPI_DisposeElemMemoHdls(&m); }
-};
-
 void Numele(const std::string& nume, GS::uchar_t (&dest)[256]) {
     const GS::UniString text = raspuns::Uni(nume);
     const std::u16string& u = text.Units();
@@ -137,7 +129,7 @@ GSErrCode CreeazaPoza(const Plasare& p, API_AttributeIndex strat, API_Guid* guid
     poza.colorDepth = 6;
     poza.anchorPoint = 4;
     poza.mirrored = poza.usePixelSize = poza.transparent = false;
-    Memo memo;
+    modificari::Memo memo;
     memo.m.pictHdl = BMAllocateHandle(static_cast<Int32>(p.jpeg.size()), ALLOCATE_CLEAR, 0);
     if (memo.m.pictHdl == nullptr) return APIERR_OUTOFMEMORY;
     std::memcpy(*memo.m.pictHdl, p.jpeg.data(), p.jpeg.size());

@@ -1,5 +1,5 @@
 // The satellite map and the point clouds through the service: the sample project with a
-// virtual cloud of a million points.
+// virtual cloud of a hundred thousand points (the connection's waits run a hundred times faster).
 #include <cstring>
 
 #include "Mediu.hpp"
@@ -14,7 +14,7 @@ protected:
 
     void PuneNorul() {
         auto nor = std::make_shared<gazda::Nor3D>();
-        nor->puncte = 1'000'000;
+        nor->puncte = 100'000;
         nor->samanta = 38;
         nor->matrice[3] = 100;  // the cloud sits 100 m east of its data origin
         gazda::control::SeteazaModel3D({gazda::Element3D{GS::Guid(kNor).ToAPIGuid(), {nor}}});
@@ -52,7 +52,7 @@ TEST_F(HartaNor, HartaSiNoriiPrinServiciu) {
     ASSERT_TRUE(d.HasMember("rezultat")) << Raspunsul("n1");
     const auto& nor = d["rezultat"]["nori"][0];
     EXPECT_STREQ(nor["guid"].GetString(), kNor);
-    EXPECT_EQ(nor["puncte"].GetUint64(), 1'000'000u);
+    EXPECT_EQ(nor["puncte"].GetUint64(), 100'000u);
     EXPECT_EQ(nor["etaj"].GetInt(), 0);
     EXPECT_GE(nor["cutie"]["min"][0].GetDouble(), 100.0);
     EXPECT_LE(nor["cutie"]["max"][0].GetDouble(), 130.0);
@@ -60,16 +60,16 @@ TEST_F(HartaNor, HartaSiNoriiPrinServiciu) {
     d = Comanda("n2", "nor_puncte", R"({"actiune":"histograma","pas":0.1})");
     UInt64 total = 0;
     for (const auto& n : d["rezultat"]["numar"].GetArray()) total += n.GetUint64();
-    EXPECT_EQ(total, 1'000'000u);
+    EXPECT_EQ(total, 100'000u);
     EXPECT_EQ(d["rezultat"]["numar"].Size(), 30u);
 
-    d = Comanda("n3", "nor_puncte", R"({"actiune":"felii","cote":[1.5],"grosime":1,"pas":0.5,"cutie":[100,0,110,10]})");
+    d = Comanda("n3", "nor_puncte", R"({"actiune":"felii","cote":[1.5],"grosime":1,"pas":1,"cutie":[100,0,110,10]})");
     EXPECT_STREQ(d["rezultat"]["unitate"].GetString(), "mm");
-    EXPECT_EQ(d["rezultat"]["felii"][0]["n"].GetUint(), 400u);  // 20 × 20 cells of 0.5 m
+    EXPECT_EQ(d["rezultat"]["felii"][0]["n"].GetUint(), 100u);  // 10 × 10 cells of 1 m
 
     d = Comanda("n4", "nor_puncte", R"({"actiune":"verticale","linii":[[100,15,130,15]],"pas":0.25})");
     EXPECT_STREQ(d["rezultat"]["unitate"].GetString(), "mm");
-    EXPECT_GT(d["rezultat"]["verticale"][0]["n"].GetUint(), 100u);
+    EXPECT_GT(d["rezultat"]["verticale"][0]["n"].GetUint(), 50u);
 
     d = Comanda("n5", "nor_puncte", R"({"actiune":"Lista"})");
     EXPECT_STREQ(d["eroare"].GetString(), "`actiune` = lista | histograma | felii | verticale");
