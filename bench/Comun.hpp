@@ -47,7 +47,7 @@ namespace {
 
 // A project file of n elements made from ten element templates (each takes the story, then two
 // numbers from the element's position), after the given header members.
-std::string ProiectDin(const char* const (&modele)[10], int n, const std::string& antet) {
+[[maybe_unused]] std::string ProiectDin(const char* const (&modele)[10], int n, const std::string& antet) {
     std::string s = R"({"format":"gazda","versiune":29,"etaje":[{"index":0,"nume":"P","cota":0},{"index":1,"nume":"E1","cota":3},)"
                     R"({"index":2,"nume":"E2","cota":6},{"index":3,"nume":"E3","cota":9}],)" +
                     antet + R"(,"elemente":[)";
@@ -62,7 +62,7 @@ std::string ProiectDin(const char* const (&modele)[10], int n, const std::string
 }
 
 // Loads the generated project of n elements unless it is loaded already.
-void Incarca(int n, std::string (*proiect)(int)) {
+[[maybe_unused]] void Incarca(int n, std::string (*proiect)(int)) {
     static int incarcat = -1;
     if (incarcat == n) return;
     gazda::control::SeteazaFirulPrincipal();

@@ -231,3 +231,6 @@ int ApeluriSeif(const std::string& operatie);
 std::string PastreazaSeifulIn(const std::string& cale);
 
 }  // namespace gazda::control
+
+// ==== The 3D model and its point clouds (Model3D.cpp) ====
+#include "Nori.hpp"

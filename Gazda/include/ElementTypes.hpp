@@ -48,6 +48,7 @@ enum API_ElemTypeID : Int32 {
     API_MorphID = 45,
     API_StairID = 47,
     API_RailingID = 51,
+    API_PointCloudID = 60,  // a placed point cloud: header only
 };
 
 enum API_ElemVariationID : Int32 { APIVarId_Generic = 0 };
@@ -344,6 +345,19 @@ struct API_DimensionType {
     Int32 nDimElem;
 };
 
+// A picture: an image shown in a box on the plan; its bytes are in the memo.
+struct API_PictureType {
+    API_Elem_Head head;
+    double rotAngle;
+    API_Box destBox;
+    GS::uchar_t pictName[256];
+    Int32 colorDepth;   // 6: full colour
+    Int32 anchorPoint;  // 4: the image fills its box
+    bool mirrored;
+    bool usePixelSize;
+    bool transparent;
+};
+
 union API_Element {
     API_Elem_Head header;
     API_WallType wall;
@@ -369,6 +383,7 @@ union API_Element {
     API_HotlinkType hotlink;
     API_DimensionType dimension;
     API_TextType text;
+    API_PictureType picture;
 };
 
 // ---- memo parts ----
@@ -471,6 +486,7 @@ struct API_ElementMemo {
     Int32** roofEdgeTypes;                    // single-plane roof: one per coordinate slot
     API_ShellShapeData shellShape;            // extruded shell: its profile
     API_DimElem** dimElems;                   // linear dimension: its points
+    GSHandle pictHdl;  // a picture's image bytes
 };
 
 constexpr UInt64 APIMemoMask_Polygon = 1ULL << 0;
@@ -482,6 +498,7 @@ constexpr UInt64 APIMemoMask_RoofEdgeTypes = 1ULL << 16;
 constexpr UInt64 APIMemoMask_SideMaterials = 1ULL << 32;
 constexpr UInt64 APIMemoMask_AddPars = 1ULL << 2;
 constexpr UInt64 APIMemoMask_TextContent = 1ULL << 7;
+constexpr UInt64 APIMemoMask_Picture = 1ULL << 8;
 constexpr UInt64 APIMemoMask_StairBaseLine = 1ULL << 10;
 constexpr UInt64 APIMemoMask_StairWalkingLine = 1ULL << 11;
 constexpr UInt64 APIMemoMask_BeamSegment = 1ULL << 57;

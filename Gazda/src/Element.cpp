@@ -425,6 +425,10 @@ GSErrCode gazda::MemoDin(const Element& el, API_ElementMemo* memo, UInt64 mask) 
         if (memo->sideMaterials != nullptr) std::memcpy(memo->sideMaterials, e->materialeLaterale.data(), n * sizeof(API_OverriddenAttribute));
     }
     if ((mask & APIMemoMask_DimElems) && !DaPuncteCota(*e, memo)) err = APIERR_OUTOFMEMORY;
+    if ((mask & APIMemoMask_Picture) && !e->imagine.empty()) {
+        lipsa(memo->pictHdl = BMAllocateHandle(static_cast<Int32>(e->imagine.size()), 0, 0));
+        if (memo->pictHdl != nullptr) std::memcpy(*memo->pictHdl, e->imagine.data(), e->imagine.size());
+    }
     if (err != NoError) ACAPI_DisposeElemMemoHdls(memo);
     return err;
 }
@@ -456,6 +460,7 @@ GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo) {
     Elibereaza(memo->shellShape.parcs);
     Elibereaza(memo->shellShape.bodyFlags);
     EliberezaPuncteCota(memo);
+    BMKillHandle(&memo->pictHdl);
     *memo = API_ElementMemo{};
     return NoError;
 }

@@ -67,6 +67,7 @@ struct Element {
     std::optional<API_WindowRelation> relatie;
     GS::UniString id;
     std::optional<GS::UniString> text;
+    std::vector<char> imagine;  // a picture's image bytes
 
     const API_Guid& Guid() const { return rec.header.guid; }
     API_ElemTypeID Tip() const { return rec.header.type.typeID; }

@@ -121,6 +121,9 @@ const std::vector<TipElement>& Tipuri() {
          {CAMP(dimension, refC, Coord), CAMP(dimension, direction, Coord), CAMP(dimension, defStaticDim, Bool),
           CAMP(dimension, nDimElem, Int32)}},
         {"text", API_TextID, {CAMP(text, loc, Coord)}},
+        {"picture", API_PictureID, {CAMP(picture, rotAngle, Real), CAMP(picture, colorDepth, Int32), CAMP(picture, anchorPoint, Int32)}},
+        {"drawing", API_DrawingID, {}},
+        {"pointcloud", API_PointCloudID, {}},
     };
     return t;
 }

@@ -4,6 +4,8 @@
 #include "Actiuni/Proiecte.hpp"
 #include "Atribute.hpp"
 #include "Biblioteca.hpp"
+#include "HartaSub.hpp"
+#include "NorPuncte/NorPuncte.hpp"
 #include "Comenzi/Cantitati.hpp"
 #include "Comenzi/Context.hpp"
 #include "Comenzi/Elemente.hpp"
@@ -52,6 +54,8 @@ const Comanda kComenzi[] = {
     {"geo", [](const std::string&) { return geo::Geo(); }},
     {"contururi", geo::Contururi},
     {"biblioteca", biblioteca::Cauta},
+    {"harta_sub", harta_sub::Executa},
+    {"nor_puncte", nor_puncte::Executa},
 };
 
 }  // namespace

@@ -1,0 +1,43 @@
+// The zoom box of the window in front and the floor plan's trace reference, as tests set them.
+#include "View.hpp"
+
+#include "Control.hpp"
+#include "Model.hpp"
+
+using namespace gazda;
+
+namespace {
+
+struct StareVedere {
+    API_Box zoom{-10, -10, 30, 20};
+    API_GhostRecord referinta{};
+};
+
+StareVedere& V() {
+    static StareVedere v;
+    return v;
+}
+
+}  // namespace
+
+GSErrCode ACAPI_View_GetZoom(API_Box* box, API_Tranmat*) {
+    if (box == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_View_GetZoom"); err != NoError) return err;
+    *box = V().zoom;
+    return NoError;
+}
+
+GSErrCode ACAPI_View_GetGhostRecord(const API_DatabaseInfo* database, API_GhostRecord* record) {
+    if (database == nullptr || record == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_View_GetGhostRecord"); err != NoError) return err;
+    if (database->typeID != APIWind_FloorPlanID) return APIERR_BADDATABASE;
+    *record = V().referinta;
+    return NoError;
+}
+
+namespace gazda::control {
+
+void SeteazaZoom(const API_Box& box) { V().zoom = box; }
+void SeteazaReferinta(const API_GhostRecord& referinta) { V().referinta = referinta; }
+
+}  // namespace gazda::control

@@ -1,0 +1,20 @@
+// The command "harta_sub": a satellite picture under the project, on a layer of the add-on's
+// own, placed or removed as one undoable step without asking, and the state of it together with
+// the view's trace reference.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace harta_sub {
+
+// Answers "stare", "pune" or "scoate"; throws comenzi::Eroare for a refusal.
+std::string Executa(const std::string& parametri);  // fir principal
+
+// The bytes of strict base64 (RFC 4648 alphabet, padding only at the end, white space skipped);
+// false for any other character or a malformed end, or above `maxim` bytes.
+bool DinBase64(const std::string& text, std::size_t maxim, std::vector<unsigned char>* octeti);
+// Whether the bytes are one whole JPEG image that libjpeg can read, of sensible size.
+bool EJpeg(const std::vector<unsigned char>& octeti);
+
+}  // namespace harta_sub

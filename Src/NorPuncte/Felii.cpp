@@ -1,0 +1,57 @@
+// "felii": horizontal cuts of the clouds at the heights asked for, each averaged on a plan grid.
+#include "Comenzi/Eroare.hpp"
+#include "NorPuncte/Nori.hpp"
+
+namespace nor_puncte {
+
+namespace {
+
+constexpr std::size_t kCoteMaxime = 60;
+
+std::vector<double> Cotele(const rapidjson::Value& d) {
+    std::vector<double> cote;
+    if (const rapidjson::Value* v = raspuns::Membru(d, "cote"); v != nullptr && v->IsArray())
+        for (const auto& x : v->GetArray())
+            if (x.IsNumber() && std::isfinite(x.GetDouble())) cote.push_back(x.GetDouble());
+    if (cote.empty() || cote.size() > kCoteMaxime)
+        throw comenzi::Eroare("`cote` = lista cotelor (m) la care se taie norul, intre 1 si 60");
+    return cote;
+}
+
+}  // namespace
+
+std::string Felii(const Cerere& c) {
+    const std::vector<double> cote = Cotele(c.d);
+    const double grosime = Numar(c.d, "grosime", 0.04, 0.005, 1.0);
+    double pas = Numar(c.d, "pas", 0.03, 0.005, 1.0);
+    const double maxPuncte = Numar(c.d, "max_puncte", 150000, 1000, 400000);
+    const double h = 0.5 * grosime;
+    std::vector<Grila> grile(cote.size());
+    auto nori = Parcurge(c.model, c.filtru, c.cutie, [&](double x, double y, double z) {
+        bool areCheie = false;
+        UInt64 cheie = 0;
+        for (std::size_t i = 0; i < cote.size(); ++i) {
+            if (std::fabs(z - cote[i]) > h) continue;
+            if (!areCheie) cheie = Cheia(Index(x, pas), Index(y, pas)), areCheie = true;
+            Adauga(grile[i], cheie, x, y);
+        }
+    });
+    pas = Potriveste(grile, pas, maxPuncte);
+    return raspuns::Obiect([&](raspuns::Scriitor& w) {
+        ScrieNori(w, nori);
+        w.Key("pas"), w.Double(pas);
+        w.Key("grosime"), w.Double(grosime);
+        raspuns::Text(w, "unitate", "mm");
+        w.Key("felii");
+        w.StartArray();
+        for (std::size_t i = 0; i < cote.size(); ++i) {
+            w.StartObject();
+            w.Key("cota"), w.Double(cote[i]);
+            ScrieGrila(w, grile[i], "xy");
+            w.EndObject();
+        }
+        w.EndArray();
+    });
+}
+
+}  // namespace nor_puncte

@@ -1,0 +1,101 @@
+// The list of clouds that opens every reply, the GUID filter, and the cell grid.
+#include <cctype>
+
+#include "Comenzi/Eroare.hpp"
+#include "NorPuncte/Nori.hpp"
+
+namespace nor_puncte {
+
+double Numar(const rapidjson::Value& d, const char* cheie, double implicit, double minim, double maxim) {
+    const rapidjson::Value* v = raspuns::Membru(d, cheie);
+    if (v == nullptr || !v->IsNumber()) return implicit;
+    const double x = v->GetDouble();
+    if (!std::isfinite(x) || x < minim || x > maxim)
+        throw comenzi::Eroare(std::string("`") + cheie + "` iese din intervalul permis");
+    return x;
+}
+
+std::string GuidText(const GS::Guid& g) { return g.ToUniString().ToCStr().Get(); }
+
+bool FiltrulPotriveste(const std::string& filtru, const std::string& guid) {
+    if (filtru.size() != guid.size()) return false;
+    for (std::size_t i = 0; i < filtru.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(filtru[i])) != std::tolower(static_cast<unsigned char>(guid[i])))
+            return false;
+    return true;
+}
+
+namespace {
+
+void Triplet(raspuns::Scriitor& w, const char* cheie, const double (&v)[3]) {
+    w.Key(cheie);
+    w.StartArray();
+    for (double x : v) w.Double(raspuns::Rotunjeste(x, 3));
+    w.EndArray();
+}
+
+}  // namespace
+
+void ScrieNori(raspuns::Scriitor& w, const std::vector<Nor>& nori) {
+    w.Key("nori");
+    w.StartArray();
+    for (const Nor& n : nori) {
+        w.StartObject();
+        raspuns::Text(w, "guid", n.guid);
+        w.Key("puncte"), w.Uint64(n.puncte);
+        w.Key("citit_unul_din"), w.Uint64(n.citit_unul_din);
+        w.Key("culoare"), w.Bool(n.culoare);
+        API_Element el{};
+        el.header.guid = GS::Guid(n.guid.c_str()).ToAPIGuid();
+        if (ACAPI_Element_Get(&el, 0) == NoError) w.Key("etaj"), w.Int(el.header.floorInd);
+        if (n.max[0] >= n.min[0]) {
+            w.Key("cutie");
+            w.StartObject();
+            Triplet(w, "min", n.min);
+            Triplet(w, "max", n.max);
+            w.EndObject();
+        }
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
+std::string Lista(const Cerere& c) {
+    auto nori = Parcurge(c.model, c.filtru, c.cutie, [](double, double, double) {});
+    return raspuns::Obiect([&](raspuns::Scriitor& w) { ScrieNori(w, nori); });
+}
+
+// ---- the cell grid ----
+
+double Potriveste(std::vector<Grila>& familie, double s, double cap) {
+    const auto maxim = static_cast<UInt64>(cap);
+    for (;;) {
+        UInt64 total = 0;
+        for (const Grila& g : familie) total += g.size();
+        if (total <= maxim) return s;
+        s *= 2;
+        for (Grila& g : familie) {
+            Grila noua;
+            g.Pentru([&](UInt64, const Celula& c) {
+                Celula& d = noua[Cheia(Index(c.a / static_cast<double>(c.n), s), Index(c.b / static_cast<double>(c.n), s))];
+                d.a += c.a;
+                d.b += c.b;
+                d.n += c.n;
+            });
+            g = std::move(noua);
+        }
+    }
+}
+
+void ScrieGrila(raspuns::Scriitor& w, const Grila& g, const char* cheie) {
+    w.Key("n"), w.Uint64(g.size());
+    w.Key(cheie);
+    w.StartArray();
+    g.Pentru([&](UInt64, const Celula& c) {
+        w.Int64(static_cast<Int64>(std::round(c.a / static_cast<double>(c.n) * 1000)));
+        w.Int64(static_cast<Int64>(std::round(c.b / static_cast<double>(c.n) * 1000)));
+    });
+    w.EndArray();
+}
+
+}  // namespace nor_puncte

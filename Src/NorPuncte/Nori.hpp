@@ -1,0 +1,204 @@
+// What the analyses of "nor_puncte" share: the walk over the clouds of a 3D model with its
+// filter and plan box, the record of each cloud, the cell grid of slices and profiles, and the
+// request as every action reads it.
+#pragma once
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "Gazda.hpp"
+#include "Raspuns.hpp"
+
+namespace nor_puncte {
+
+// ---- the request ----
+
+// The plan box [x0, x1] × [y0, y1]; absent when `are` is false.
+struct Cutie {
+    bool are = false;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+struct Cerere {
+    const rapidjson::Document& d;
+    const ModelerAPI::Model& model;
+    std::string filtru;  // GUID text, or empty
+    Cutie cutie;
+};
+
+// The number member `cheie` (`implicit` when absent or not a number), refused outside [minim, maxim].
+double Numar(const rapidjson::Value& d, const char* cheie, double implicit, double minim, double maxim);
+
+// ---- the clouds ----
+
+struct Nor {
+    std::string guid;
+    UInt64 puncte = 0;
+    UInt64 citit_unul_din = 1;
+    double min[3] = {1e300, 1e300, 1e300};
+    double max[3] = {-1e300, -1e300, -1e300};
+    bool culoare = false;
+};
+
+inline constexpr UInt64 kCitireMaxima = 40'000'000;  // points read per cloud
+// A transformed coordinate beyond this (metres), or not finite, is no point of the model.
+inline constexpr double kDepartareMaxima = 1e7;
+
+// One point read in this many, so that at most kCitireMaxima are read.
+inline UInt64 Pasul(UInt64 n) { return n <= kCitireMaxima ? 1 : (n + kCitireMaxima - 1) / kCitireMaxima; }
+
+std::string GuidText(const GS::Guid& g);
+bool FiltrulPotriveste(const std::string& filtru, const std::string& guid);
+// Writes "nori": one object per cloud, in the order of the list.
+void ScrieNori(raspuns::Scriitor& w, const std::vector<Nor>& nori);  // fir principal
+
+// Reads every `pas`-th point of one cloud into model coordinates and hands each kept one to f.
+template <class F>
+void CitestePunctele(const ModelerAPI::PointCloudPoints& sursa, UInt32 n, UInt64 pas, const float (&m)[12],
+                     const Cutie& cutie, Nor& nor, F& f) {
+    double t[12];
+    for (int k = 0; k < 12; ++k) t[k] = m[k];
+    unsigned char r[16];
+    for (UInt64 i = 0; i < n; i += pas) {
+        sursa.GetPoint(static_cast<UInt32>(i), r);
+        float x, y, z;
+        UInt32 culoare;
+        std::memcpy(&x, r, 4);
+        std::memcpy(&y, r + 4, 4);
+        std::memcpy(&z, r + 8, 4);
+        std::memcpy(&culoare, r + 12, 4);
+        const double dx = x, dy = y, dz = z;
+        const double X = t[0] * dx + t[1] * dy + t[2] * dz + t[3];
+        const double Y = t[4] * dx + t[5] * dy + t[6] * dz + t[7];
+        const double Z = t[8] * dx + t[9] * dy + t[10] * dz + t[11];
+        if (!(std::fabs(X) <= kDepartareMaxima && std::fabs(Y) <= kDepartareMaxima && std::fabs(Z) <= kDepartareMaxima)) continue;
+        if (cutie.are && (X < cutie.x0 || X > cutie.x1 || Y < cutie.y0 || Y > cutie.y1)) continue;
+        if (X < nor.min[0]) nor.min[0] = X;
+        if (Y < nor.min[1]) nor.min[1] = Y;
+        if (Z < nor.min[2]) nor.min[2] = Z;
+        if (X > nor.max[0]) nor.max[0] = X;
+        if (Y > nor.max[1]) nor.max[1] = Y;
+        if (Z > nor.max[2]) nor.max[2] = Z;
+        if (!nor.culoare) {
+            const UInt32 c = culoare & 0xFFFFFFu;
+            nor.culoare = c != 0 && c != 0xFFFFFFu;
+        }
+        f(X, Y, Z);
+    }
+}
+
+// Walks the clouds of the model that pass the filter; f(X, Y, Z) gets every kept point.
+template <class F>
+std::vector<Nor> Parcurge(const ModelerAPI::Model& model, const std::string& filtru, const Cutie& cutie, F&& f) {
+    std::vector<Nor> nori;
+    const Int32 elemente = model.GetElementCount();
+    for (Int32 i = 1; i <= elemente; ++i) {
+        ModelerAPI::Element el;
+        model.GetElement(i, &el);
+        const Int32 cati = el.GetPointCloudCount();
+        if (cati < 1) continue;
+        const std::string guid = GuidText(el.GetElemGuid());
+        if (!filtru.empty() && !FiltrulPotriveste(filtru, guid)) continue;
+        for (Int32 j = 1; j <= cati; ++j) {
+            ModelerAPI::PointCloud nor;
+            el.GetPointCloud(j, &nor);
+            const ModelerAPI::PointCloudClip* clip = nor.GetClip();
+            const ModelerAPI::PointCloudSource* sursa = clip != nullptr ? clip->GetSource() : nullptr;
+            if (sursa == nullptr) continue;
+            float m[12];
+            nor.GetDataToTargetCoordSysTransformation(ModelerAPI::CoordinateSystem::World, m);
+            Nor n;
+            n.guid = guid;
+            const UInt32 total = sursa->GetPointCount();
+            n.puncte = total;
+            n.citit_unul_din = Pasul(total);
+            const ModelerAPI::PointCloudPoints* puncte = sursa->AccessPoints();
+            if (puncte == nullptr) continue;
+            CitestePunctele(*puncte, total, n.citit_unul_din, m, cutie, n, f);
+            sursa->ReleasePoints(puncte);
+            nori.push_back(std::move(n));
+        }
+    }
+    return nori;
+}
+
+// ---- the cell grid ----
+
+struct Celula {
+    double a = 0;  // sum of the first coordinate
+    double b = 0;  // sum of the second
+    UInt64 n = 0;
+};
+
+// Cells by key; one grid per slice or line, all of a family with one cell size. An open table
+// (a stored cell always has a count, so a count of 0 marks a free slot): a dense cloud puts
+// hundreds of thousands of cells in a grid, and a node per cell would cost more than the reading.
+class Grila {
+public:
+    Celula& operator[](UInt64 cheie) {
+        if ((folosite_ + 1) * 4 > sloturi_.size() * 3) Creste();
+        std::size_t i = Loc(cheie);
+        while (sloturi_[i].c.n != 0 && sloturi_[i].cheie != cheie) i = (i + 1) & (sloturi_.size() - 1);
+        if (sloturi_[i].c.n == 0) {
+            sloturi_[i].cheie = cheie;
+            ++folosite_;
+        }
+        return sloturi_[i].c;
+    }
+    std::size_t size() const { return folosite_; }
+    // Each cell with its key, in the table's order.
+    template <class F>
+    void Pentru(F&& f) const {
+        for (const Slot& s : sloturi_)
+            if (s.c.n != 0) f(s.cheie, s.c);
+    }
+
+private:
+    struct Slot {
+        UInt64 cheie = 0;
+        Celula c;
+    };
+    std::size_t Loc(UInt64 cheie) const {  // both halves of the key spread over all bits
+        cheie ^= cheie >> 33;
+        cheie *= 0xFF51AFD7ED558CCDULL;
+        cheie ^= cheie >> 33;
+        return static_cast<std::size_t>(cheie) & (sloturi_.size() - 1);
+    }
+    void Creste() {
+        std::vector<Slot> vechi(sloturi_.empty() ? 64 : sloturi_.size() * 2);
+        vechi.swap(sloturi_);
+        folosite_ = 0;
+        for (const Slot& s : vechi)
+            if (s.c.n != 0) (*this)[s.cheie] = s.c;
+    }
+    std::vector<Slot> sloturi_;
+    std::size_t folosite_ = 0;
+};
+
+inline Int64 Index(double a, double s) { return static_cast<Int64>(std::floor(a / s)); }
+inline UInt64 Cheia(Int64 i, Int64 j) {
+    return ((static_cast<UInt64>(static_cast<UInt32>(i)) << 32) | static_cast<UInt32>(j)) ^ 0x8000000080000000ULL;
+}
+inline void Adauga(Grila& g, UInt64 cheie, double a, double b) {
+    Celula& c = g[cheie];
+    c.a += a;
+    c.b += b;
+    ++c.n;
+}
+// Doubles the cell size, merging cells, until the family holds at most `cap` cells; the size in force.
+double Potriveste(std::vector<Grila>& familie, double s, double cap);
+// "n" and the flat array of cell means in whole millimetres under `cheie`.
+void ScrieGrila(raspuns::Scriitor& w, const Grila& g, const char* cheie);
+
+// ---- the actions: each writes its whole reply ----
+
+std::string Lista(const Cerere& c);       // fir principal
+std::string Histograma(const Cerere& c);  // fir principal
+std::string Felii(const Cerere& c);       // fir principal
+std::string Verticale(const Cerere& c);   // fir principal
+
+}  // namespace nor_puncte

@@ -1,0 +1,97 @@
+// Point clouds: "lista", "histograma", "felii" and "verticale" of "nor_puncte" over one virtual
+// cloud of 10 and 100 million points, beside a floor that reads the same points of the same
+// source (one in three for 100 million, as the command does), applies the same transformation
+// and plan box and sums the heights. Time per run and peak heap in bytes ("varf") are reported.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+
+#include "Comenzi/Comenzi.hpp"
+#include "Gazda.hpp"
+#include "NorPuncte/Nori.hpp"
+#include "Control.hpp"
+
+#include "Comun.hpp"
+
+namespace {
+
+const char* const kCutie = R"("cutie":[-1,-1,31,31])";
+
+void Norul(UInt32 n) {
+    static UInt32 pus = 0;
+    if (pus == n) return;
+    gazda::control::SeteazaFirulPrincipal();
+    auto nor = std::make_shared<gazda::Nor3D>();
+    nor->puncte = n;
+    nor->samanta = 7;
+    const float m[12] = {0.8f, -0.6f, 0, 5, 0.6f, 0.8f, 0, -3, 0, 0, 1, 0.25f};  // a turn, a shift
+    std::memcpy(nor->matrice, m, sizeof m);
+    gazda::control::SeteazaModel3D({gazda::Element3D{GS::Guid("AAAAAAAA-0000-0000-0000-000000000001").ToAPIGuid(), {nor}}});
+    pus = n;
+}
+
+void Comanda(benchmark::State& st, const std::string& parametri) {
+    Norul(static_cast<UInt32>(st.range(0)));
+    Masoara(st, [&] { return comenzi::Executa("nor_puncte", parametri).size(); });
+}
+
+void BM_Podea(benchmark::State& st) {
+    Norul(static_cast<UInt32>(st.range(0)));
+    Masoara(st, [] {
+        ModelerAPI::Model model;
+        ACAPI_Sight_GetSelectedSightModel(&model);
+        double suma = 0;
+        for (Int32 i = 1; i <= model.GetElementCount(); ++i) {
+            ModelerAPI::Element el;
+            model.GetElement(i, &el);
+            for (Int32 j = 1; j <= el.GetPointCloudCount(); ++j) {
+                ModelerAPI::PointCloud nor;
+                el.GetPointCloud(j, &nor);
+                const ModelerAPI::PointCloudSource* sursa = nor.GetClip()->GetSource();
+                float m[12];
+                nor.GetDataToTargetCoordSysTransformation(ModelerAPI::CoordinateSystem::World, m);
+                double t[12];
+                for (int k = 0; k < 12; ++k) t[k] = m[k];
+                const UInt32 n = sursa->GetPointCount();
+                const UInt64 pas = nor_puncte::Pasul(n);
+                const ModelerAPI::PointCloudPoints* p = sursa->AccessPoints();
+                unsigned char r[16];
+                for (UInt64 k = 0; k < n; k += pas) {
+                    p->GetPoint(static_cast<UInt32>(k), r);
+                    float x, y, z;
+                    std::memcpy(&x, r, 4);
+                    std::memcpy(&y, r + 4, 4);
+                    std::memcpy(&z, r + 8, 4);
+                    const double X = t[0] * x + t[1] * y + t[2] * z + t[3];
+                    const double Y = t[4] * x + t[5] * y + t[6] * z + t[7];
+                    if (X < -1 || X > 31 || Y < -1 || Y > 31) continue;
+                    suma += t[8] * x + t[9] * y + t[10] * z + t[11];
+                }
+                sursa->ReleasePoints(p);
+            }
+        }
+        benchmark::DoNotOptimize(suma);
+        return static_cast<std::size_t>(suma) & 1;
+    });
+}
+
+void BM_Lista(benchmark::State& st) { Comanda(st, std::string("{") + kCutie + "}"); }
+void BM_Histograma(benchmark::State& st) { Comanda(st, std::string(R"({"actiune":"histograma",)") + kCutie + "}"); }
+void BM_Felii(benchmark::State& st) {
+    Comanda(st, std::string(R"({"actiune":"felii","cote":[0.5,1.0,1.5,2.0,2.5],)") + kCutie + "}");
+}
+void BM_Verticale(benchmark::State& st) {
+    Comanda(st, std::string(R"({"actiune":"verticale","linii":[[0,5,30,5],[0,15,30,15],[15,0,15,30]],)") + kCutie + "}");
+}
+
+#define CLOUDS ->Arg(10'000'000)->Arg(100'000'000)->Unit(benchmark::kMillisecond)->MinTime(1.0)
+BENCHMARK(BM_Podea) CLOUDS;
+BENCHMARK(BM_Lista) CLOUDS;
+BENCHMARK(BM_Histograma) CLOUDS;
+BENCHMARK(BM_Felii) CLOUDS;
+BENCHMARK(BM_Verticale) CLOUDS;
+
+}  // namespace
+
+BENCHMARK_MAIN();
