@@ -6,6 +6,12 @@ namespace {
 
 class Meniu : public Mediu {
 protected:
+    // The key a test saved must not reach the next test run in the same process.
+    void TearDown() override {
+        Mediu::TearDown();
+        gazda::control::GolesteSeiful();
+    }
+
     std::string UltimaAlerta() {
         auto a = gazda::control::Afisari();
         return a.empty() ? std::string() : a.back().mare + " / " + a.back().mic;
