@@ -10,6 +10,7 @@ GSErrCode ACAPI_Element_GetHeader(API_Elem_Head* elementHead, UInt32 flags = 0);
 GSErrCode ACAPI_Element_Get(API_Element* element, UInt32 flags = 0);
 GSErrCode ACAPI_Element_GetMemo(const API_Guid& guid, API_ElementMemo* memo, UInt64 mask);
 GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo);
+GSErrCode ACAPI_DisposeParagraphsHdl(API_ParagraphType*** paragraphs);
 GSErrCode ACAPI_Element_CalcBounds(const API_Elem_Head* elementHead, API_Box3D* box3D);
 GSErrCode ACAPI_Element_GetQuantities(const API_Guid& guid, const API_QuantityPar* params, API_Quantities* quantities,
                                       const API_QuantitiesMask* mask);

@@ -306,6 +306,9 @@ struct API_HotlinkType {
 struct API_TextType {
     API_Elem_Head head;
     API_Coord loc;
+    bool multiStyle;   // content held as styled paragraphs
+    bool nonBreaking;  // lines break only at the text's own line ends
+    Int32 nLine;       // number of lines of the content
 };
 
 // ---- linear dimensions ----
@@ -470,6 +473,12 @@ struct API_ShellShapeData {
 // The kind of each edge of a single-plane roof (0: undefined; the host picks).
 enum API_RoofEdgeTypeID : Int32 { APIEdgeTrim_Undefined = 0 };
 
+// One styled paragraph of a multi-style text: the run of characters it covers.
+struct API_ParagraphType {
+    Int32 from;
+    Int32 range;
+};
+
 struct API_ElementMemo {
     API_Coord** coords;
     Int32** pends;
@@ -481,6 +490,8 @@ struct API_ElementMemo {
     API_StairPolylineData stairBaseLine;
     API_StairPolylineData stairWalkingLine;
     GS::UniString* textContent;
+    API_ParagraphType** paragraphs;  // a multi-style text's paragraphs, released by ACAPI_DisposeParagraphsHdl
+    GSHandle textHdl;                // a text's content as bytes
     API_EdgeTrim** edgeTrims;                 // slabs and roofs: one per coordinate slot
     API_OverriddenAttribute* sideMaterials;   // slabs and roofs: pointer block, one per coordinate slot
     Int32** roofEdgeTypes;                    // single-plane roof: one per coordinate slot

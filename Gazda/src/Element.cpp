@@ -433,6 +433,12 @@ GSErrCode gazda::MemoDin(const Element& el, API_ElementMemo* memo, UInt64 mask) 
     return err;
 }
 
+GSErrCode ACAPI_DisposeParagraphsHdl(API_ParagraphType*** paragraphs) {
+    if (paragraphs == nullptr) return APIERR_BADPARAMETERS;
+    Elibereaza(*paragraphs);
+    return NoError;
+}
+
 GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo) {
     if (memo == nullptr) return NoError;
     Elibereaza(memo->coords);
@@ -451,6 +457,8 @@ GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo) {
     ElibereazaLinia(memo->stairBaseLine);
     ElibereazaLinia(memo->stairWalkingLine);
     delete memo->textContent;
+    ACAPI_DisposeParagraphsHdl(&memo->paragraphs);
+    BMKillHandle(&memo->textHdl);
     Elibereaza(memo->edgeTrims);
     p = reinterpret_cast<GSPtr>(memo->sideMaterials);
     BMKillPtr(&p);

@@ -129,6 +129,7 @@ bool gazda::DinMemo(const API_ElementMemo& m, UInt64 masca, Element& e) {
         e.materialeLaterale.assign(m.sideMaterials, m.sideMaterials + n);
         if (!destule(n)) return false;
     }
+    if ((masca & APIMemoMask_TextContent) && m.textContent != nullptr) e.text = *m.textContent;
     if ((masca & APIMemoMask_Picture) && m.pictHdl != nullptr)
         e.imagine.assign(*m.pictHdl, *m.pictHdl + BMGetHandleSize(m.pictHdl));
     return true;
