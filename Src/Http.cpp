@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <limits>
 #include <optional>
 
 namespace http {
@@ -166,6 +167,12 @@ int Progres(void* p, curl_off_t, curl_off_t primit, curl_off_t, curl_off_t trimi
     return 0;
 }
 
+// A body announced above the cap is refused by its length, before any of it is buffered.
+curl_off_t MarimeMaxima(std::size_t limita) {
+    constexpr auto kMax = static_cast<std::size_t>(std::numeric_limits<curl_off_t>::max());
+    return static_cast<curl_off_t>(std::min(limita, kMax));
+}
+
 bool Metoda(CURL* c, const std::string& metoda, const std::string& corp) {
     bool ok = true;
     if (metoda == "GET" && corp.empty()) {
@@ -194,6 +201,7 @@ bool Pregateste(Client::Sesiune& s, const std::string& url, curl_slist* antete, 
            curl_easy_setopt(c, CURLOPT_USERAGENT, s.idClient.c_str()) == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timpMs)) == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Scrie) == CURLE_OK &&
+           curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, MarimeMaxima(t.limita)) == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_WRITEDATA, &t) == CURLE_OK && curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Progres) == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t) == CURLE_OK;
@@ -249,7 +257,9 @@ std::int64_t Transfera(Client::Sesiune& s, Client::Transfer& t, unsigned long ti
         curl_multi_poll(m, nullptr, 0, static_cast<int>(ms), nullptr);
     }
     long cod = 0, errnoSistem = 0;
-    if (eroare == 0 && (rezultat == CURLE_OK || (rezultat == CURLE_WRITE_ERROR && t.preaMare))) {
+    if (rezultat == CURLE_FILESIZE_EXCEEDED) t.preaMare = true;
+    if (eroare == 0 &&
+        (rezultat == CURLE_OK || ((rezultat == CURLE_WRITE_ERROR || rezultat == CURLE_FILESIZE_EXCEEDED) && t.preaMare))) {
         curl_easy_getinfo(s.easy.get(), CURLINFO_RESPONSE_CODE, &cod);
         status = static_cast<std::int32_t>(cod);
     } else if (eroare == 0) {

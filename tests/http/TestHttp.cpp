@@ -279,6 +279,23 @@ TEST_F(HttpClient, BodyAboveTheCapIsDroppedButTheStatusStays) {
     EXPECT_EQ(r.eroare, 0);
 }
 
+// A body announced above the cap is refused by its length: the answer does not wait for bytes that
+// would be dropped anyway (here they never come), and nothing of it is held.
+TEST_F(HttpClient, BodyAnnouncedAboveTheCapIsRefusedBeforeItArrives) {
+    server.srv.Get("/anuntat", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 202;
+        res.set_content_provider(std::size_t{1} << 30, "text/plain", [](std::size_t, std::size_t, httplib::DataSink& sink) {
+            sink.write("abc", 3);
+            return false;  // the connection closes after three bytes
+        });
+    });
+    client.LimiteazaCorpul(64 * 1024);
+    http::Raspuns r = Get(L"/anuntat");
+    EXPECT_EQ(r.status, 202);
+    EXPECT_EQ(r.corp, "");
+    EXPECT_EQ(r.eroare, 0);
+}
+
 TEST_F(HttpClient, RedirectsAreNotFollowed) {
     Server alt;
     const std::string inAltParte = "http://127.0.0.1:" + std::to_string(alt.port) + "/fura";
