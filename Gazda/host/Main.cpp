@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     gazda::control::SeteazaFirulPrincipal();
     std::signal(SIGINT, LaSemnal);
     std::signal(SIGTERM, LaSemnal);
-    if (std::string err = oameni::Pregateste(o.raspunsuri); !err.empty()) {
+    if (std::string err = oameni::Pregateste(o.raspunsuri, [] { return opreste.load(); }); !err.empty()) {
         std::fprintf(stderr, "velto-gazda: raspunsurile: %s\n", err.c_str());
         return 2;
     }

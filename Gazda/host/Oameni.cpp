@@ -1,8 +1,11 @@
 #include "Oameni.hpp"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 
 #include "Control.hpp"
@@ -14,10 +17,35 @@ namespace {
 using gazda::control::Afisare;
 using gazda::control::Raspuns;
 
+// The host's stop request, and what was read from the terminal past the last whole line.
+std::function<bool()> opresteGazda;
+std::string citit;
+
+// One line from the terminal; none at its end or once the host is asked to stop, which a line
+// still being waited for does not hold up.
 std::optional<std::string> Rand() {
-    std::string r;
-    if (!std::getline(std::cin, r)) return std::nullopt;
-    return r;
+    for (;;) {
+        if (std::size_t capat = citit.find('\n'); capat != std::string::npos) {
+            std::string r = citit.substr(0, capat);
+            citit.erase(0, capat + 1);
+            return r;
+        }
+        if (opresteGazda && opresteGazda()) return std::nullopt;
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        int gata = poll(&p, 1, 50);
+        if (gata < 0 && errno != EINTR) return std::nullopt;
+        if (gata <= 0) continue;
+        char bucata[4096];
+        ssize_t n = read(STDIN_FILENO, bucata, sizeof bucata);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (citit.empty()) return std::nullopt;
+            std::string r;
+            r.swap(citit);
+            return r;  // the last line, without its end
+        }
+        citit.append(bucata, static_cast<std::size_t>(n));
+    }
 }
 
 std::optional<int> Numar(const std::string& text) {
@@ -53,7 +81,8 @@ std::optional<Raspuns> Terminal(const Afisare& a) { return a.fel == Afisare::Fel
 
 }  // namespace
 
-std::string Pregateste(const std::string& fisierRaspunsuri) {
+std::string Pregateste(const std::string& fisierRaspunsuri, std::function<bool()> opreste) {
+    opresteGazda = std::move(opreste);
     if (fisierRaspunsuri.empty()) {
         gazda::control::IntreabaOamenii(Terminal);
         return {};

@@ -58,8 +58,9 @@ protected:
         ASSERT_NE(serviciu->Port(), 0);
     }
 
-    // The host program with the add-on's bundle, against the service, its waits at a hundredth.
-    void PornesteGazda() {
+    // The host program with the add-on's bundle, against the service, its waits at a hundredth;
+    // its terminal is `intrare` when given (else nothing), its further arguments `extra`.
+    void PornesteGazda(const std::vector<std::string>& extra = {}, int intrare = -1) {
         std::vector<std::string> env = {"HOME=" + profil.string(), "XDG_DATA_HOME=" + (profil / "share").string(),
                                         "VELTO_SERVER=" + serviciu->Adresa(), "VELTO_CHEIE_PROBA=" + serviciu->Cheie(),
                                         "VELTO_PROBA_SCARA_TIMP=0.01"};
@@ -68,6 +69,7 @@ protected:
             if (v.rfind("ASAN_", 0) == 0 || v.rfind("UBSAN_", 0) == 0 || v.rfind("PATH=", 0) == 0) env.push_back(v);
         }
         std::vector<std::string> arg = {VELTO_GAZDA, "--addon", VELTO_BUNDLE};
+        arg.insert(arg.end(), extra.begin(), extra.end());
         std::vector<char*> a, e;
         for (auto& s : arg) a.push_back(s.data());
         a.push_back(nullptr);
@@ -75,7 +77,10 @@ protected:
         e.push_back(nullptr);
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+        if (intrare >= 0)
+            posix_spawn_file_actions_adddup2(&fa, intrare, 0);
+        else
+            posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&fa, 2, (profil / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ASSERT_EQ(posix_spawn(&pid, VELTO_GAZDA, &fa, nullptr, a.data(), e.data()), 0);
         posix_spawn_file_actions_destroy(&fa);
@@ -104,6 +109,20 @@ protected:
         pid = 0;
         *stare = s;
         return std::chrono::duration<double>(Ceas::now() - t0).count();
+    }
+
+    std::string Citeste(const std::filesystem::path& cale) {
+        std::ifstream f(cale, std::ios::binary);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+
+    // Waits, within a bound, for the host to write `text` on its terminal.
+    bool PeTerminal(const std::string& text) {
+        for (auto t0 = Ceas::now(); Ceas::now() - t0 < 20s; std::this_thread::sleep_for(5ms))
+            if (Citeste(profil / "stderr.txt").find(text) != std::string::npos) return true;
+        return false;
     }
 
     void JurnalIntreg() {
@@ -151,6 +170,30 @@ TEST_F(Oprire, InTimpulPauzei) {
     EXPECT_LT(Termina(&stare), kLimita);
     EXPECT_TRUE(WIFEXITED(stare) && WEXITSTATUS(stare) == 0) << stare;
     EXPECT_TRUE(serviciu->Cereri("/archicad/la-revedere").empty());
+    JurnalIntreg();
+}
+
+// The consent dialog is open and nobody answers it: the stop closes it unanswered, the change is not
+// made, and the host still ends in time with its goodbye.
+TEST_F(Oprire, InTimpulDialoguluiDeAcord) {
+    PornesteServiciul(100ms);
+    int teava[2];
+    ASSERT_EQ(pipe(teava), 0);
+    const auto dupa = profil / "dupa.pln";
+    PornesteGazda({"--salveaza", dupa.string(), VELTO_EXEMPLE "/casa.pln"}, teava[0]);
+    close(teava[0]);
+    serviciu->AdaugaComanda({"c1", "modifica",
+                             R"({"motiv":"proba","operatii":[{"tip":"zona","guid":"C39ED4DA-7F89-5D1B-A372-D4EC14465919",)"
+                             R"("nume":"Sufragerie"}]})"});
+    ASSERT_TRUE(PeTerminal("== "));
+    int stare = 0;
+    EXPECT_LT(Termina(&stare), kLimita);
+    close(teava[1]);
+    EXPECT_TRUE(WIFEXITED(stare) && WEXITSTATUS(stare) == 0) << stare;
+    EXPECT_EQ(serviciu->Cereri("/archicad/la-revedere").size(), 1u);
+    const std::string proiect = Citeste(dupa);
+    EXPECT_FALSE(proiect.empty());
+    EXPECT_EQ(proiect.find("Sufragerie"), std::string::npos);
     JurnalIntreg();
 }
 
