@@ -47,6 +47,7 @@ void SelecteazaCuMarquee(API_SelTypeID tip, const std::vector<API_Coord>& puncte
 // ---- what the views show ----
 GS::HashTable<API_Guid, API_RGBAColor> Evidentiere();  // the highlight table
 std::vector<std::vector<API_Guid>> Zoomuri();         // every zoom to elements, in order
+std::vector<API_Box> ZoomuriCutie();                  // every zoom to a box, in order
 std::vector<API_Guid> Selectia();
 API_DatabaseTypeID FereastraCurenta();
 void SeteazaFereastra(API_DatabaseTypeID tip);  // as if the user brought another window to the front

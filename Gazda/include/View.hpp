@@ -7,6 +7,8 @@ struct API_Tranmat;
 
 // The visible box of the current view, in model metres (no transformation is applied).
 GSErrCode ACAPI_View_GetZoom(API_Box* box, API_Tranmat* tranmat = nullptr);
+// Zooms the current view to the box; later reads of the zoom give it.
+GSErrCode ACAPI_View_Zoom(const API_Box* box, const API_Tranmat* tranmat = nullptr, void* reserved = nullptr);
 
 // One side of the trace reference: how it is drawn.
 struct API_GhostSide {

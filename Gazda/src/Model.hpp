@@ -193,6 +193,7 @@ struct Proiect {
     Marquee marquee;
     GS::HashTable<API_Guid, API_RGBAColor> evidentiere;
     std::vector<std::vector<API_Guid>> zoomuri;  // every zoom to elements, in order
+    std::vector<API_Box> zoomuriCutie;           // every zoom to a box, in order
     API_WorkingUnitPrefs unitati{API_Meter, API_SqMeter, API_CubicMeter, API_DecimalDegree, 2, 2, 2, 2};
     Preferinte preferinte;  // the other preference records and the place
     API_ElemTypeID uneltaActiva = API_ZombieElemID;

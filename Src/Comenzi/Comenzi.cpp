@@ -14,6 +14,7 @@
 #include "Geo.hpp"
 #include "Marcaje.hpp"
 #include "Modificari.hpp"
+#include "Parcele/Comanda.hpp"
 #include "Plan/Incheiere.hpp"
 #include "Plan/Propunere.hpp"
 #include "Setari/Setari.hpp"
@@ -54,6 +55,7 @@ const Comanda kComenzi[] = {
     {"geo", [](const std::string&) { return geo::Geo(); }},
     {"contururi", geo::Contururi},
     {"biblioteca", biblioteca::Cauta},
+    {"parcela", parcele::Cauta, kLung},
     {"harta_sub", harta_sub::Executa},
     {"nor_puncte", nor_puncte::Executa},
 };

@@ -1,0 +1,39 @@
+// The "parcela" command: a land parcel of the floor plan's survey drawing found by its number,
+// within a named administrative unit when one is given, marked and zoomed to. Changes nothing in
+// the model.
+#pragma once
+
+#include <string>
+
+#include "Gazda.hpp"
+#include "Parcele/Index.hpp"
+#include "Raspuns.hpp"
+
+namespace parcele {
+
+// The answer of the search; throws comenzi::Eroare for parameters it cannot use.
+std::string Cauta(const std::string& parametri);  // fir principal
+
+// The GUID in Archicad's text form.
+std::string Guid(const API_Guid& g);
+void Sir(raspuns::Scriitor& w, const char* cheie, const std::string& text);
+// The member with the text, or null when there is none.
+void SirSauNull(raspuns::Scriitor& w, const char* cheie, const std::string* text);
+// The member "eticheta": the label's GUID, text, anchor and story.
+void Eticheta(raspuns::Scriitor& w, const Text& t);
+
+// Makes the floor plan the current database while it lives, when another one was; puts that one
+// back when it goes, also when an exception leaves its scope.
+class PePlan {
+public:
+    PePlan();  // fir principal
+    ~PePlan();
+    PePlan(const PePlan&) = delete;
+    PePlan& operator=(const PePlan&) = delete;
+
+private:
+    API_DatabaseInfo inainte{};
+    bool schimbat = false;
+};
+
+}  // namespace parcele
