@@ -26,6 +26,8 @@ protected:
 
 TEST_F(Scari, TreiScariSiBalustrade) {
     Porneste();
+    const std::size_t scari = gazda::control::Elemente(API_StairID).size();
+    const std::size_t balustradeInainte = gazda::control::Elemente(API_RailingID).size();
     std::vector<std::string> propuneri;
     auto d = PropusApoiAprobat("s1", R"([
         {"tip":"scara_forma","puncte":[[20,0],[25,0]],"inaltime":3,"latime":1,"etaj":0},
@@ -40,7 +42,7 @@ TEST_F(Scari, TreiScariSiBalustrade) {
     const auto& r = d["rezultat"];
     EXPECT_EQ(r["facute"].GetInt(), 3);
     EXPECT_TRUE(r["erori"].Empty());
-    EXPECT_EQ(gazda::control::Elemente(API_StairID).size(), 3u);
+    EXPECT_EQ(gazda::control::Elemente(API_StairID).size(), scari + 3);
     const auto& s = r["schimbari"];
     ASSERT_EQ(s.Size(), 3u);
     EXPECT_STREQ(s[0]["atentie"].GetString(),
@@ -56,8 +58,9 @@ TEST_F(Scari, TreiScariSiBalustrade) {
                             "uneltei Railing; nu e legată de scară (dacă scara se schimbă, se pune din nou)");
     EXPECT_EQ(b["rezultat"]["facute"].GetInt(), 1);
     const auto balustrade = gazda::control::Elemente(API_RailingID);
-    ASSERT_EQ(balustrade.size(), 2u);
-    for (const API_Guid& g : balustrade) {
+    ASSERT_EQ(balustrade.size(), balustradeInainte + 2);
+    for (std::size_t i = balustradeInainte; i < balustrade.size(); ++i) {
+        const API_Guid& g = balustrade[i];
         const auto x = gazda::control::CitesteBalustrada(g);
         ASSERT_EQ(x.inaltimi.size(), 2u);
         EXPECT_NEAR(x.inaltimi[0], 0, 1e-9);
