@@ -235,3 +235,6 @@ std::string PastreazaSeifulIn(const std::string& cale);
 
 // ==== The 3D model and its point clouds (Model3D.cpp) ====
 #include "Nori.hpp"
+
+// ==== Stairs and railings (Stair.cpp) ====
+#include "Scari.hpp"

@@ -267,21 +267,56 @@ struct API_ArcType {
 };
 using API_CircleType = API_ArcType;
 
+// Where a stair's base line lies on its flight, seen in the direction of climbing.
+enum API_StairBaseLineLocationID : Int32 { APIStairBaseLine_Left = 0, APIStairBaseLine_Right = 1, APIStairBaseLine_Center = 2 };
+
+// The Stair tool's rules the host checks a stair against (metres): riser height h, tread depth b,
+// the step formula 2h + b and h + b, each limit with its own switch.
+struct API_StairRulesType {
+    double riserHeightMin, riserHeightMax;
+    double treadDepthMin, treadDepthMax;
+    double stepFormulaMin, stepFormulaMax;  // 2h + b
+    double riserTreadMin, riserTreadMax;    // h + b
+    bool riserHeightMinOn, riserHeightMaxOn;
+    bool treadDepthMinOn, treadDepthMaxOn;
+    bool stepFormulaMinOn, stepFormulaMaxOn;
+    bool riserTreadMinOn, riserTreadMaxOn;
+};
+
 struct API_StairType {
     API_Elem_Head head;
     double totalHeight;
+    Int16 relativeTopStory;  // the story the top is linked to, relative; 0: not linked
     double flightWidth;
+    API_StairBaseLineLocationID baseLineLocation;
     Int32 riserNum;     // steps
     double riserHeight;
     double treadDepth;
-    bool treadDepthLocked;
+    bool treadDepthLocked;  // the riser count and tread depth given are kept, not chosen by the rules
     Int32 treadNum;
+    API_StairRulesType rules;
+};
+
+// A railing's node (a post at a vertex) and segment (the panel between two nodes) as the tool
+// sets them; a new railing's records are copies with the identifier cleared.
+struct API_RailingNodeType {
+    API_Guid id;
+    double postHeight;
+};
+struct API_RailingSegmentType {
+    API_Guid id;
+    double railHeight;
 };
 
 struct API_RailingType {
     API_Elem_Head head;
     double height;
     Int32 nVertices;
+    double bottomOffset;  // above the home story
+    Int32 nNodes;
+    Int32 nSegments;
+    API_RailingNodeType defaultNode;
+    API_RailingSegmentType defaultSegment;
 };
 
 struct API_MeshType {
@@ -445,7 +480,31 @@ struct API_BeamSegmentType {
     API_AssemblySegmentData assemblySegmentData;
 };
 
-// A stair polyline: coordinates used from entry 1.
+// One side of a stair polyline (32 bytes): what lies on it.
+enum API_StairEdgeTypeID : Int32 { APIStairEdge_Flight = 0, APIStairEdge_Landing = 1 };
+struct API_StairPolylineEdgeData {
+    API_StairEdgeTypeID edgeType;
+    Int32 filler_1;
+    double filler_2[3];
+};
+
+// One corner of a stair's base line (32 bytes): how the stair turns there.
+enum API_StairTurnTypeID : Int32 {
+    APIStairTurn_None = 0,
+    APIStairTurn_Landing = 1,
+    APIStairTurn_Winders = 2,
+    APIStairTurn_DividedLanding = 3,
+};
+struct API_StairPolylineVertexData {
+    API_StairTurnTypeID turnType;
+    Int32 windersMode;     // 0: as many winders as the tool's settings say; 1: as few as the shape allows
+    Int32 dividedLanding;  // 1: the flights meet and the landing is divided into winders
+    Int32 filler_1;
+    double filler_2[2];
+};
+
+// A stair polyline: coordinates used from entry 1; per-side and per-corner records (pointer
+// blocks, one record per point plus one, numbered like the points) when the line has them.
 struct API_StairPolylineData {
     Int32 pointCount;
     Int32 contourCount;
@@ -453,6 +512,17 @@ struct API_StairPolylineData {
     API_Coord** coords;
     Int32** pends;
     API_PolyArc** parcs;
+    API_StairPolylineEdgeData* edgeData;
+    API_StairPolylineVertexData* vertexData;
+};
+
+// A railing's reference polyline: coordinates from entry 1, and one height per vertex (entry 0
+// unused) that lifts the railing at that vertex above its elevation.
+struct API_RailingPolylineData {
+    API_Coord** coords;
+    Int32** pends;
+    API_PolyArc** parcs;
+    double** vertexHeights;
 };
 
 // One edge of a slab or roof: how its side face is cut (0: vertical) and at what angle.
@@ -489,6 +559,11 @@ struct API_ElementMemo {
     API_BeamSegmentType* beamSegments;
     API_StairPolylineData stairBaseLine;
     API_StairPolylineData stairWalkingLine;
+    API_StairPolylineData stairLeftBoundary;
+    API_StairPolylineData stairRightBoundary;
+    API_RailingPolylineData railingPolyline;
+    API_RailingNodeType* railingNodes;        // pointer block, nNodes records
+    API_RailingSegmentType* railingSegments;  // pointer block, nSegments records
     GS::UniString* textContent;
     API_ParagraphType** paragraphs;  // a multi-style text's paragraphs, released by ACAPI_DisposeParagraphsHdl
     GSHandle textHdl;                // a text's content as bytes
@@ -512,6 +587,8 @@ constexpr UInt64 APIMemoMask_TextContent = 1ULL << 7;
 constexpr UInt64 APIMemoMask_Picture = 1ULL << 8;
 constexpr UInt64 APIMemoMask_StairBaseLine = 1ULL << 10;
 constexpr UInt64 APIMemoMask_StairWalkingLine = 1ULL << 11;
+constexpr UInt64 APIMemoMask_StairBoundary = 1ULL << 12;
+constexpr UInt64 APIMemoMask_RailingPolyline = 1ULL << 13;  // with its nodes and segments
 constexpr UInt64 APIMemoMask_BeamSegment = 1ULL << 57;
 constexpr UInt64 APIMemoMask_ColumnSegment = 1ULL << 58;
 

@@ -32,6 +32,7 @@
 #include "Project.hpp"
 #include "Property.hpp"
 #include "Selection.hpp"
+#include "Stair.hpp"
 #include "SystemServices.hpp"
 #include "Types.hpp"
 #include "Undo.hpp"

@@ -27,21 +27,6 @@ void Elibereaza(T**& h) {
     if (h != nullptr) BMKillTypedHandle(h);
 }
 
-GSErrCode Liniile(const std::vector<API_Coord>& puncte, API_StairPolylineData& d) {
-    if (puncte.empty()) return NoError;
-    d.coords = Bloc(puncte);
-    if (d.coords == nullptr) return APIERR_OUTOFMEMORY;
-    d.pointCount = static_cast<Int32>(puncte.size()) - 1;
-    d.contourCount = 1;
-    return NoError;
-}
-
-void ElibereazaLinia(API_StairPolylineData& d) {
-    Elibereaza(d.coords);
-    Elibereaza(d.pends);
-    Elibereaza(d.parcs);
-}
-
 double Lungime(const API_Coord& a, const API_Coord& b) { return geometrie::Lungime(a, b); }
 
 double Cota(const Element& e) {
@@ -401,12 +386,7 @@ GSErrCode gazda::MemoDin(const Element& el, API_ElementMemo* memo, UInt64 mask) 
     };
     if ((mask & APIMemoMask_ColumnSegment) && e->Tip() == API_ColumnID) segmente(memo->columnSegments);
     if ((mask & APIMemoMask_BeamSegment) && e->Tip() == API_BeamID) segmente(memo->beamSegments);
-    if ((mask & (APIMemoMask_StairWalkingLine | APIMemoMask_Polygon)) && e->Tip() == API_StairID) {
-        if (Liniile(e->liniePas, memo->stairWalkingLine) != NoError) err = APIERR_OUTOFMEMORY;
-    }
-    if ((mask & (APIMemoMask_StairBaseLine | APIMemoMask_Polygon)) && e->Tip() == API_StairID) {
-        if (Liniile(e->liniaBazei, memo->stairBaseLine) != NoError) err = APIERR_OUTOFMEMORY;
-    }
+    if (GSErrCode s = MemoScaraSauBalustrada(*e, memo, mask); s != NoError) err = s;
     if ((mask & APIMemoMask_TextContent) && e->text) memo->textContent = new GS::UniString(*e->text);
     if ((mask & APIMemoMask_ShellShape) && coaja && !e->coords.empty()) {
         API_ShellShapeData& f = memo->shellShape;
@@ -454,8 +434,7 @@ GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo) {
     BMKillPtr(&p);
     p = reinterpret_cast<GSPtr>(memo->beamSegments);
     BMKillPtr(&p);
-    ElibereazaLinia(memo->stairBaseLine);
-    ElibereazaLinia(memo->stairWalkingLine);
+    ElibereazaMemoScariiSauBalustradei(memo);
     delete memo->textContent;
     ACAPI_DisposeParagraphsHdl(&memo->paragraphs);
     BMKillHandle(&memo->textHdl);
@@ -499,6 +478,12 @@ GSErrCode ACAPI_Element_CalcBounds(const API_Elem_Head* elementHead, API_Box3D* 
         case API_CircleID:
             puncte = {API_Coord{r.arc.origC.x - r.arc.r, r.arc.origC.y - r.arc.r}, API_Coord{r.arc.origC.x + r.arc.r, r.arc.origC.y + r.arc.r}};
             break;
+        case API_StairID: {
+            API_Box b{};
+            if (!CutieScara(*e, b)) return APIERR_BADELEMTYPE;
+            *box3D = API_Box3D{b.xMin, b.yMin, z0, b.xMax, b.yMax, z0 + r.stair.totalHeight};
+            return NoError;
+        }
         case API_SlabID: h = r.slab.thickness; z0 += r.slab.level - r.slab.thickness; [[fallthrough]];
         default:
             if (e->coords.size() > 1) puncte.assign(e->coords.begin() + 1, e->coords.end());

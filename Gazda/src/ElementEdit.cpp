@@ -177,6 +177,15 @@ Element ImpliciteDeFabrica(API_ElemTypeID t) {
         case API_StairID:
             e.rec.stair.flightWidth = 1.2;
             e.rec.stair.totalHeight = 3;
+            e.rec.stair.relativeTopStory = 1;
+            e.rec.stair.baseLineLocation = APIStairBaseLine_Center;
+            e.rec.stair.rules = API_StairRulesType{0.10, 0.20, 0.20, 0.40, 0.59, 0.67, 0.44, 0.48,
+                                                   true, true, true, true, true, true, false, false};
+            break;
+        case API_RailingID:
+            e.rec.railing.height = 1.1;
+            e.rec.railing.defaultNode = API_RailingNodeType{GS::Guid("0A11D0DE-0000-4000-8000-000000000001").ToAPIGuid(), 1.1};
+            e.rec.railing.defaultSegment = API_RailingSegmentType{GS::Guid("0A11D0DE-0000-4000-8000-000000000002").ToAPIGuid(), 1.0};
             break;
         case API_ObjectID:
         case API_LampID:
@@ -346,6 +355,7 @@ GSErrCode ACAPI_Element_GetDefaults(API_Element* element, API_ElementMemo* memo)
             if (memo->coords == nullptr) return APIERR_OUTOFMEMORY;
             std::memcpy(*memo->coords, d.coords.data(), d.coords.size() * sizeof(API_Coord));
         }
+        if (GSErrCode err = MemoImplicitScaraSauBalustrada(t, memo); err != NoError) return err;
     }
     return NoError;
 }
@@ -373,6 +383,7 @@ GSErrCode ACAPI_Element_Create(API_Element* element, API_ElementMemo* memo) {
     if (e.rec.header.layer == API_AttributeIndex{0}) e.rec.header.layer = APIApplicationLayerAttributeIndex;
     if (memo != nullptr && !DinMemo(*memo, ~UInt64{0}, e)) return APIERR_IRREGULARPOLYGON;
     if (e.Tip() == API_ZoneID && P().versiuneVeche) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = ConstruiesteScaraSauBalustrada(e, memo); err != NoError) return err;
     if (P().alerteArchicad && e.rec.header.floorInd != P().etajActiv)
         AlertaArchicad("Information", "The element will be placed on unseen Stories. Continue?", "Continue");
     if (e.Tip() == API_ZoneID && !e.rec.zone.manual) {

@@ -54,6 +54,16 @@ struct Element {
     std::vector<API_AssemblySegmentData> segmente;
     std::vector<API_Coord> liniePas;    // stair walking line, from entry 1
     std::vector<API_Coord> liniaBazei;  // stair base line, from entry 1
+    // stairs (Stair.cpp): arcs and corners of the base line; arcs and per-side records (entry 0
+    // unused) of the walking line; the left and right boundaries, from entry 1
+    std::vector<API_PolyArc> arceBaza, arcePas, arceStanga, arceDreapta;
+    std::vector<API_StairPolylineVertexData> colturiBaza;
+    std::vector<Int32> feluriPas;
+    std::vector<API_Coord> margineStanga, margineDreapta;
+    // railings (Stair.cpp): the reference line is the polygon; heights per vertex (entry 0 unused)
+    std::vector<double> inaltimiVarfuri;
+    std::vector<API_RailingNodeType> noduri;
+    std::vector<API_RailingSegmentType> segmenteBalustrada;
     std::vector<UInt8> steaguriForma;   // shell: the profile's flag bytes (the profile is the polygon above)
     std::vector<Int32> tipuriMargini;   // single-plane roof: edge types, one per coordinate slot
     std::vector<API_EdgeTrim> taieturi;                         // slab, roof: edge trims
@@ -230,6 +240,15 @@ const Etaj* GasesteEtaj(Int16 index);
 // into one (ElementEdit.cpp; false when the polygon counts disagree).
 GSErrCode MemoDin(const Element& e, API_ElementMemo* memo, UInt64 masca);
 bool DinMemo(const API_ElementMemo& m, UInt64 masca, Element& e);
+
+// Stairs and railings (Stair.cpp): a new one built from its record and memo (its walking line,
+// boundaries and steps, or its reference line), refused as Archicad would; their memo parts
+// handed out and freed; the tools' default memo parts; a stair's plan box.
+GSErrCode ConstruiesteScaraSauBalustrada(Element& e, const API_ElementMemo* memo);
+GSErrCode MemoScaraSauBalustrada(const Element& e, API_ElementMemo* memo, UInt64 masca);
+void ElibereazaMemoScariiSauBalustradei(API_ElementMemo* memo);
+GSErrCode MemoImplicitScaraSauBalustrada(API_ElemTypeID tip, API_ElementMemo* memo);
+bool CutieScara(const Element& e, API_Box& box);
 
 // Every API call begins here: main-thread check, call log, scripted failure.
 GSErrCode Intrare(const char* functie, const API_Guid* pentru = nullptr);

@@ -1,13 +1,18 @@
 #include "Modelare/Modelare.hpp"
 
 #include "Modelare/Paza.hpp"
+#include "Modelare/Scari.hpp"
 #include "Setari/Comun.hpp"
 #include "Etaje.hpp"
 
 namespace modelare {
 
 // One row per operation, in this order, added with the operation's own file.
-registru::Tabel<Intrare> Intrari(std::vector<Intrare>{});
+registru::Tabel<Intrare> Intrari(std::vector<Intrare>{
+    {"scara_forma", scara_forma::Pregateste, scara_forma::Aplica},
+    {"scara_spirala", scara_spirala::Pregateste, scara_spirala::Aplica},
+    {"balustrada", balustrada::Pregateste, balustrada::Aplica},
+});
 
 namespace {
 

@@ -35,7 +35,7 @@ registru::Tabel<Tip> Tipuri(std::vector<Tip>{
     {.nume = "usa", .fraza = "uși noi", .pregateste = usi::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_DoorID, .completeaza = usi::Completeaza, .inMesaj = 2},
     {.nume = "fereastra", .fraza = "ferestre noi", .pregateste = usi::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_WindowID, .completeaza = usi::Completeaza, .inMesaj = 3},
     {.nume = "stalp", .fraza = "stâlpi noi", .pregateste = stalp::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_ColumnID, .completeaza = stalp::Completeaza, .inMesaj = 5},
-    {.nume = "scara", .fraza = "scări noi", .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_StairID, .completeaza = scara::Completeaza, .inMesaj = 6},
+    {.nume = "scara", .fraza = "scări noi", .pregateste = scara::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_StairID, .completeaza = scara::Completeaza, .inMesaj = 6},
     {.nume = "placa", .fraza = "plăci noi", .pregateste = placa::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_SlabID, .completeaza = placa::Completeaza, .inMesaj = 7},
     {.nume = "incapere", .fraza = "încăperi (zone) noi", .aplica = incapere::Aplica, .noi = true, .inMesaj = 8},
     {.nume = "zona", .fraza = "numele și numărul încăperilor", .pregatesteElement = zona::Pregateste, .aplica = zona::Aplica, .inMesaj = 9},

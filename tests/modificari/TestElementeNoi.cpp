@@ -520,3 +520,41 @@ TEST_F(ElementeNoi, DimensiuniAplicate) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ElementeNoi, Scara) {
+    const std::string lipsa = "la scară dai x1, y1, x2, y2 (linia de bază, pe mijlocul rampei, în metri)";
+    const std::string sfarsit = "; treptele le calculează Archicad din setările uneltei Scară";
+    Verifica({
+        {R"({"tip":"scara","x1":0,"y1":0,"x2":4.2,"y2":0,"latime":1.1})",
+         "= Scară nouă, etajul 1: (0.00; 0.00) → (4.20; 0.00), 4.20 m în plan, lățime 1.10 m" + sfarsit},
+        {R"({"tip":"scara","x1":0,"y1":0,"x2":0.5,"y2":0,"latime":0,"etaj":0})",
+         "= Scară nouă, etajul 0: (0.00; 0.00) → (0.50; 0.00), 0.50 m în plan" + sfarsit},
+        {R"({"tip":"scara","x1":0,"y1":0,"x2":50,"y2":0,"latime":5})",
+         "= Scară nouă, etajul 1: (0.00; 0.00) → (50.00; 0.00), 50.00 m în plan, lățime 5.00 m" + sfarsit},
+        {R"({"tip":"scara","x1":0,"y1":0,"x2":3,"y2":0,"latime":"1"})",
+         "= Scară nouă, etajul 1: (0.00; 0.00) → (3.00; 0.00), 3.00 m în plan" + sfarsit},
+        {R"({"tip":"scara","x1":2,"y1":2,"x2":2,"y2":2})", "lungimea scării iese 0.00 m; verifică coordonatele (sunt în metri)"},
+        {R"({"tip":"scara","x1":0,"y1":0,"x2":0.49,"y2":0})", "lungimea scării iese 0.49 m; verifică coordonatele (sunt în metri)"},
+        {R"({"tip":"scara","x1":0,"y1":0,"x2":50.01,"y2":0})", "lungimea scării iese 50.01 m; verifică coordonatele (sunt în metri)"},
+        {R"({"tip":"scara","x1":"0","y1":0,"x2":3,"y2":0})", lipsa},
+        {R"({"tip":"scara","x1":0,"y1":0,"x2":3})", lipsa},
+        {R"({"tip":"scara","x1":0,"y1":0,"x2":3,"y2":0,"latime":5.01})", "lățimea nu arată a metri"},
+        {R"({"tip":"scara","x1":0,"y1":0,"x2":3,"y2":0,"latime":-0.1})", "lățimea nu arată a metri"},
+        {R"({"tip":"scara","x1":0,"y1":0,"x2":3,"y2":0,"etaj":9})", "etajul 9 nu există în model"},
+    });
+
+    const std::size_t blocuri = gazda::control::BlocuriVii();
+    std::vector<modificari::Operatie> lista = {Pregatit(R"({"tip":"scara","x1":0,"y1":10,"x2":4,"y2":10,"latime":1.1,"etaj":0})")};
+    auto d = Json(modificari::AplicaCererea(lista, modificari::Acord::Dialog, "", false, ""));
+    EXPECT_EQ(d["facute"].GetInt(), 1) << proba::Text(d);
+    API_Element s = Citeste(lista[0].guid);
+    EXPECT_EQ(s.header.floorInd, 0);
+    EXPECT_DOUBLE_EQ(s.stair.flightWidth, 1.1);
+    EXPECT_EQ(s.stair.baseLineLocation, APIStairBaseLine_Center);
+    EXPECT_GE(s.stair.riserNum, 2);  // the tool's rules chose the steps
+    EXPECT_EQ(gazda::control::BlocuriVii(), blocuri);
+}
+
+}  // namespace
