@@ -36,5 +36,6 @@
 #include "Types.hpp"
 #include "Undo.hpp"
 #include "UserDefaults.hpp"
+#include "UserInput.hpp"
 #include "View.hpp"
 #include "WindowSystem.hpp"
