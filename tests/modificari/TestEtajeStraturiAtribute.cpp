@@ -436,4 +436,24 @@ TEST_F(TipuriProprii, PunctulDeReferintaSeSeteaza) {
     EXPECT_EQ(g.geoReferencingData.projectedCRS.mapZone.ToUtf8(), "zona");
 }
 
+// A property name that definitions of two groups answer to is refused with the groups, never
+// written to the first; "grup" picks one.
+TEST_F(TipuriProprii, ProprietateInDouaGrupuri) {
+    proba::Proiect(std::string(R"("grupuri_proprietati":[{"guid":"00000000-0000-0000-0000-0000000000F1","nume":"Costuri"},
+                                  {"guid":"00000000-0000-0000-0000-0000000000F2","nume":"Deviz"}],
+        "proprietati":[{"guid":"00000000-0000-0000-0000-00000000FF01","nume":"Cost","tip":"real","grup":"00000000-0000-0000-0000-0000000000F1"},
+                       {"guid":"00000000-0000-0000-0000-00000000FF02","nume":"cost","tip":"real","grup":"00000000-0000-0000-0000-0000000000F2"}],
+        "elemente":[{"tip":"wall","guid":")") +
+                   kPerete + R"(","begC":[0,0],"endC":[5,0],"thickness":0.3,
+                     "proprietati":{"00000000-0000-0000-0000-00000000FF01":1,"00000000-0000-0000-0000-00000000FF02":2}}])");
+    model = gazda::control::ProiectCaText();
+    const std::string doua = "proprietatea „Cost” e în mai multe grupuri („Costuri”, „Deviz”); dă și `grup` cu numele grupului";
+    Verifica({
+        {Pe("proprietate", kPerete, R"("proprietate":"Cost","valoare":5)"), doua},
+        {Pe("proprietate", kPerete, R"("proprietate":"Cost","valoare":5,"grup":"Altul")"), doua},
+        {Pe("proprietate", kPerete, R"("proprietate":"Cost","valoare":5,"grup":"deviz")"),
+         "= Cost: „2” → „5.000000” (11111111…)"},
+    });
+}
+
 }  // namespace
