@@ -177,6 +177,21 @@ bool DupaNume(API_AttrTypeID tip, const std::string& nume, API_Attribute* out) {
     return false;
 }
 
+std::vector<Potrivire> TotiDupaNume(API_AttrTypeID tip, const std::string& nume) {
+    GS::UniString cautat = Mici(GS::UniString(nume));
+    GS::Array<API_Attribute> toate;
+    std::vector<Potrivire> r;
+    if (ACAPI_Attribute_GetAttributesByType(tip, toate) != NoError) return r;
+    for (const auto& a : toate) {
+        API_Attribute citit;
+        GS::UniString n;
+        if (!CuNume(a.header, &citit, &n) || Mici(n) != cautat) continue;
+        citit.header.uniStringNamePtr = nullptr;
+        r.push_back(Potrivire{citit, raspuns::Utf8(n)});
+    }
+    return r;
+}
+
 bool UnitateLungime(const std::string& nume, API_LengthTypeID* out) {
     for (const Lungime& l : Lungimi)
         if (nume == l.nume) {

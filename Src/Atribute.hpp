@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Gazda.hpp"
 
@@ -29,6 +30,13 @@ std::string Preferinte();                         // fir principal
 // An attribute of the kind whose name equals `nume` ignoring case; the record is copied out
 // (its name pointer cleared) only when found.
 bool DupaNume(API_AttrTypeID tip, const std::string& nume, API_Attribute* out);  // fir principal
+// Every attribute of the kind whose name equals `nume` ignoring case, in the host's order, with
+// its name as the project spells it (records with their name pointer cleared).
+struct Potrivire {
+    API_Attribute rec;
+    std::string nume;
+};
+std::vector<Potrivire> TotiDupaNume(API_AttrTypeID tip, const std::string& nume);  // fir principal
 bool UnitateLungime(const std::string& nume, API_LengthTypeID* out);
 std::string NumeLungime(API_LengthTypeID cod);
 // A classification item by system name (empty: every system) and item id or name.

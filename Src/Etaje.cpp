@@ -36,4 +36,17 @@ std::optional<Int16> Activ() {
     return s.info.actStory;
 }
 
+GSErrCode InPlanLa(Int16 etaj) {
+    API_WindowInfo fereastra{};
+    if (ACAPI_Window_GetCurrentWindow(&fereastra) != NoError || fereastra.typeID != APIWind_FloorPlanID) {
+        API_WindowInfo plan{};
+        plan.typeID = APIWind_FloorPlanID;
+        ACAPI_Window_ChangeWindow(&plan);
+    }
+    API_StoryCmdType mergi{};
+    mergi.action = APIStory_GoTo;
+    mergi.index = etaj;
+    return ACAPI_ProjectSetting_ChangeStorySettings(&mergi);
+}
+
 }  // namespace etaje

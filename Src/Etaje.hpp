@@ -36,5 +36,8 @@ struct Setari {
 std::vector<Etaj> Etajele();
 // The active story's index; none when the settings cannot be read. // fir principal
 std::optional<Int16> Activ();
+// The floor plan brought to the front when another window is, then the story made active; the
+// story command's code (a failed window switch is not reported). // fir principal
+GSErrCode InPlanLa(Int16 etaj);
 
 }  // namespace etaje

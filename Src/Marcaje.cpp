@@ -6,6 +6,7 @@
 
 #include "Comenzi/Eroare.hpp"
 #include "Gazda.hpp"
+#include "Etaje.hpp"
 #include "Jurnal.hpp"
 #include "Platforma.hpp"
 #include "Raspuns.hpp"
@@ -176,16 +177,7 @@ std::string Arata(const std::string& parametri) {
     }
     if (deMarcat.empty()) throw comenzi::Eroare("niciunul dintre elemente nu mai e in model");
     Adauga(deMarcat, culoare, motiv);
-    API_WindowInfo fereastra{};
-    if (ACAPI_Window_GetCurrentWindow(&fereastra) != NoError || fereastra.typeID != APIWind_FloorPlanID) {
-        fereastra = API_WindowInfo{};
-        fereastra.typeID = APIWind_FloorPlanID;
-        ACAPI_Window_ChangeWindow(&fereastra);
-    }
-    API_StoryCmdType mergi{};
-    mergi.action = APIStory_GoTo;
-    mergi.index = etaj;
-    const GSErrCode codEtaj = ACAPI_ProjectSetting_ChangeStorySettings(&mergi);
+    const GSErrCode codEtaj = etaje::InPlanLa(etaj);
     const GSErrCode codZoom = ACAPI_View_ZoomToElements(zoom);
     jurnal::Scrie("arata: " + std::to_string(deMarcat.size()) + " elemente, etajul " + std::to_string(etaj) + ", etaj " +
                   std::to_string(codEtaj) + ", zoom " + std::to_string(codZoom));

@@ -6,6 +6,7 @@
 #include <rapidjson/document.h>
 
 #include "Comenzi/Eroare.hpp"
+#include "Etaje.hpp"
 #include "Jurnal.hpp"
 #include "Legatura.hpp"
 #include "Raspuns.hpp"
@@ -65,16 +66,7 @@ Alese Alege(const rapidjson::Value& elemente) {
 
 // Floor plan, the first element's story, and a zoom to all of them; the zoom's code.
 GSErrCode Arata(const Alese& a) {
-    API_WindowInfo fereastra{};
-    if (ACAPI_Window_GetCurrentWindow(&fereastra) != NoError || fereastra.typeID != APIWind_FloorPlanID) {
-        API_WindowInfo plan{};
-        plan.typeID = APIWind_FloorPlanID;
-        ACAPI_Window_ChangeWindow(&plan);
-    }
-    API_StoryCmdType etaj{};
-    etaj.action = APIStory_GoTo;
-    etaj.index = a.etaj;
-    ACAPI_ProjectSetting_ChangeStorySettings(&etaj);
+    etaje::InPlanLa(a.etaj);
     return ACAPI_View_ZoomToElements(a.guiduri);
 }
 

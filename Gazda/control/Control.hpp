@@ -173,17 +173,21 @@ namespace gazda::control {
 // a test does there whatever should happen meanwhile (the connection giving up, for a late answer).
 // While one is open, posted work still runs before each answer is taken; call-backs wait.
 struct Raspuns {
-    enum class Fel { Apasa, Tasteaza };
+    enum class Fel { Apasa, Tasteaza, Clic, Esc };
     Fel fel = Fel::Apasa;
     int buton = 0;       // Apasa: the button's number (alert 1-3, or the dialog item)
     Int16 articol = 0;   // Tasteaza: the dialog item; 0 = the dialog's first text field
     std::string text;    // Tasteaza: UTF-8
     std::function<void()> catEDeschis;
+    double x = 0, y = 0;  // Clic: the point in the plan, metres
 };
 void Apasa(int buton, std::function<void()> catEDeschis = {});
 void Tasteaza(const std::string& text, Int16 articol = 0);
+// Answers to a click prompt in the plan (ACAPI_UserInput_GetPoint, GetLine): a click, or Esc.
+void Clic(double x, double y);
+void Esc();
 // A JSON array of answers: a number is a press; {"text": "...", "articol": 4} is typing (the item
-// is optional). Empty text on success, else why the file was refused (nothing is queued then).
+// is optional); {"clic": [x, y]} a click in the plan, {"esc": true} Esc at a click prompt. Empty text on success, else why the file was refused (nothing is queued then).
 std::string IncarcaRaspunsuri(const std::string& json);
 std::size_t RaspunsuriRamase();
 void GolesteRaspunsurile();
@@ -198,7 +202,7 @@ void IntreabaOamenii(Intrebator intrebator);
 
 // ---- people: what they were shown ----
 struct Afisare {
-    enum class Fel { Alerta, Dialog };
+    enum class Fel { Alerta, Dialog, Clic };  // Clic: a prompt for a click in the plan, in `mare`
     Fel fel = Fel::Alerta;
     int tip = 0;                       // alert type
     Int16 resursa = 0;                 // dialog resource

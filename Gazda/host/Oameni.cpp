@@ -77,7 +77,20 @@ std::optional<Raspuns> Dialog(const Afisare& a) {
     return Raspuns{Raspuns::Fel::Tasteaza, 0, 0, *r, {}};
 }
 
-std::optional<Raspuns> Terminal(const Afisare& a) { return a.fel == Afisare::Fel::Alerta ? Alerta(a) : Dialog(a); }
+// A click in the plan: "x y" in metres, or an empty line for Esc.
+std::optional<Raspuns> Clic(const Afisare& a) {
+    std::fprintf(stderr, "\n%s\n(x y in metri; rand gol = Esc)\n> ", a.mare.c_str());
+    std::optional<std::string> r = Rand();
+    if (!r) return std::nullopt;
+    double x = 0, y = 0;
+    if (std::sscanf(r->c_str(), "%lf %lf", &x, &y) == 2) return Raspuns{Raspuns::Fel::Clic, 0, 0, {}, {}, x, y};
+    return Raspuns{Raspuns::Fel::Esc, 0, 0, {}, {}};
+}
+
+std::optional<Raspuns> Terminal(const Afisare& a) {
+    if (a.fel == Afisare::Fel::Clic) return Clic(a);
+    return a.fel == Afisare::Fel::Alerta ? Alerta(a) : Dialog(a);
+}
 
 }  // namespace
 

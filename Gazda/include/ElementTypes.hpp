@@ -181,6 +181,8 @@ struct API_SlabType {
     API_AttributeIndex composite;
     API_Polygon poly;
     API_OverriddenAttribute sideMat;  // the edges' own material
+    bool useFloorFill;                // the cover fill is drawn on the plan
+    API_AttributeIndex floorFillInd;  // the cover fill
 };
 
 enum API_RoofClassID : Int32 { API_PlaneRoofID = 0, API_PolyRoofID = 1 };

@@ -37,5 +37,6 @@
 #include "Types.hpp"
 #include "Undo.hpp"
 #include "UserDefaults.hpp"
+#include "UserInput.hpp"
 #include "View.hpp"
 #include "WindowSystem.hpp"

@@ -139,6 +139,27 @@ int DialogDeSetari(const std::string& titlu) {
     return raspuns;
 }
 
+// A prompt for a click in the plan; the point clicked, or none for Esc (and for a missing answer).
+std::optional<API_Coord> Clic(const std::string& prompt) {
+    Afisare a;
+    a.fel = Afisare::Fel::Clic;
+    a.titlu = "clic";
+    a.mare = prompt;
+    std::uint64_t nr = Deschide(a);
+    Modal modal;
+    gazda::control::Pompeaza();
+    std::optional<Raspuns> r = Urmatorul(nr);
+    std::optional<API_Coord> punct;
+    if (!r || (r->fel != Raspuns::Fel::Clic && r->fel != Raspuns::Fel::Esc)) {
+        Lipsa(nr, r ? "un raspuns care nu e clic sau Esc" : "niciun raspuns");
+    } else {
+        if (r->catEDeschis) r->catEDeschis();
+        if (r->fel == Raspuns::Fel::Clic) punct = API_Coord{r->x, r->y};
+    }
+    Inchide(nr, punct ? 1 : 0);
+    return punct;
+}
+
 }  // namespace gazda
 
 Int16 DGAlert(Int16 type, const GS::UniString& title, const GS::UniString& largeText, const GS::UniString& smallText,
@@ -329,10 +350,26 @@ void Tasteaza(const std::string& text, Int16 articol) {
     O().coada.push_back(Raspuns{Raspuns::Fel::Tasteaza, 0, articol, text, {}});
 }
 
+void Clic(double x, double y) {
+    std::lock_guard<std::mutex> g(O().lacat);
+    O().coada.push_back(Raspuns{Raspuns::Fel::Clic, 0, 0, {}, {}, x, y});
+}
+
+void Esc() {
+    std::lock_guard<std::mutex> g(O().lacat);
+    O().coada.push_back(Raspuns{Raspuns::Fel::Esc, 0, 0, {}, {}});
+}
+
 namespace {
 
 std::optional<Raspuns> DinJson(const rapidjson::Value& v) {
     if (v.IsInt()) return Raspuns{Raspuns::Fel::Apasa, v.GetInt(), 0, {}, {}};
+    if (v.IsObject() && v.HasMember("esc") && v["esc"].IsTrue()) return Raspuns{Raspuns::Fel::Esc, 0, 0, {}, {}};
+    if (v.IsObject() && v.HasMember("clic")) {
+        const auto& c = v["clic"];
+        if (!c.IsArray() || c.Size() != 2 || !c[0].IsNumber() || !c[1].IsNumber()) return std::nullopt;
+        return Raspuns{Raspuns::Fel::Clic, 0, 0, {}, {}, c[0].GetDouble(), c[1].GetDouble()};
+    }
     if (!v.IsObject() || !v.HasMember("text") || !v["text"].IsString()) return std::nullopt;
     Int16 articol = 0;
     if (v.HasMember("articol")) {
@@ -351,7 +388,9 @@ std::string IncarcaRaspunsuri(const std::string& json) {
     std::vector<Raspuns> noi;
     for (rapidjson::SizeType i = 0; i < d.Size(); ++i) {
         std::optional<Raspuns> r = DinJson(d[i]);
-        if (!r) return "raspunsul " + std::to_string(i + 1) + " nu e nici un numar de buton, nici {\"text\": ...}";
+        if (!r)
+            return "raspunsul " + std::to_string(i + 1) +
+                   " nu e nici un numar de buton, nici {\"text\": ...}, {\"clic\": [x, y]} sau {\"esc\": true}";
         noi.push_back(std::move(*r));
     }
     std::lock_guard<std::mutex> g(O().lacat);

@@ -16,6 +16,8 @@ namespace gazda {
 // Preferences.cpp: the records other than the working units.
 GSErrCode CitestePreferinte(void* prefs, API_PrefsTypeID tip);
 GSErrCode ScriePreferinte(const void* prefs, API_PrefsTypeID tip);
+// Story.cpp: every story command but "go to".
+GSErrCode ComandaEtaj(const API_StoryCmdType& cmd);
 }  // namespace gazda
 
 GSErrCode ACAPI_ProjectOperation_Project(API_ProjectInfo* info) {
@@ -59,7 +61,7 @@ GSErrCode ACAPI_ProjectSetting_GetStorySettings(API_StoryInfo* info, UInt32) {
 GSErrCode ACAPI_ProjectSetting_ChangeStorySettings(API_StoryCmdType* cmd) {
     if (cmd == nullptr) return APIERR_BADPARAMETERS;
     if (GSErrCode err = Intrare("ACAPI_ProjectSetting_ChangeStorySettings"); err != NoError) return err;
-    if (cmd->action != APIStory_GoTo) return APIERR_BADPARAMETERS;
+    if (cmd->action != APIStory_GoTo) return ComandaEtaj(*cmd);
     if (GasesteEtaj(cmd->index) == nullptr) return APIERR_BADINDEX;
     P().etajActiv = cmd->index;
     return NoError;

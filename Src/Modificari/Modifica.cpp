@@ -11,6 +11,7 @@
 #include "Jurnal.hpp"
 #include "Marcaje.hpp"
 #include "Modificari/Aplicare.hpp"
+#include "Modificari/Clic.hpp"
 #include "Modificari/Comun.hpp"
 #include "Modificari/StratSiRenovare.hpp"
 #include "Modificari/Tabel.hpp"
@@ -195,11 +196,13 @@ std::string Modifica(const std::string& parametri) {
     if (!c.propunere.empty()) {
         jurnal::Scrie("modifica: propunerea " + c.propunere + " aprobata in chat (" + n + " operatii)");
         actiuni::AiulAsteapta();  // claims the request: applied only when its answer will say so
+        clic::Alege(lista);
         return AplicaCererea(lista, Acord::Chat, c.plan, acoperit, motivPlan);
     }
     if (acoperit) {
         jurnal::Scrie("modifica: in planul " + c.plan + ", fara dialog (" + n + " operatii)");
         actiuni::AiulAsteapta();
+        clic::Alege(lista);
         return AplicaCererea(lista, Acord::Plan, c.plan, acoperit, motivPlan);
     }
     if (c.chat) return Propune(c, lista, motivPlan);
@@ -207,6 +210,7 @@ std::string Modifica(const std::string& parametri) {
         jurnal::Scrie("modifica: refuzat de om");
         return Refuzat(c, motivPlan);
     }
+    clic::Alege(lista);
     return AplicaCererea(lista, Acord::Dialog, c.plan, acoperit, motivPlan);
 }
 

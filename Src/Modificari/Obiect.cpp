@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Biblioteca.hpp"
 #include "Modificari/Comun.hpp"
 #include "Modificari/Creare.hpp"
 #include "Raspuns.hpp"
@@ -70,6 +71,83 @@ GSErrCode CreeazaObiect(Operatie& rec) {
     return NoError;
 }
 
-std::string obiect::Aplica(Operatie& rec) { return Rezultat(CreeazaObiect(rec)); }
+namespace obiect {
+
+namespace {
+
+constexpr double kMarimeMaxima = 50;
+constexpr double kCoordonataMaxima = 100000;
+constexpr double kNivelMaxim = 100;
+
+// The library part: an object or a lamp; doors, windows and skylights have their own kinds.
+std::string Piesa(const rapidjson::Value& op, Operatie* rec) {
+    std::string obiect = raspuns::TextIntreg(op, "obiect");
+    API_LibPart piesa{};
+    std::string fel;
+    if (std::string e = biblioteca::Gaseste(obiect, &piesa, &fel); !e.empty()) return e;
+    if (fel != "obiect" && fel != "lampa")
+        return "„" + obiect + "” e " + (fel.empty() ? std::string("alt fel de piesă") : fel) +
+               "; ușile și ferestrele se pun cu operația usa / fereastra, cu `obiect`";
+    rec->tipElement = fel == "lampa" ? API_LampID : API_ObjectID;
+    rec->piesa = piesa.index;
+    rec->nume = GS::UniString(piesa.docu_UName);
+    return {};
+}
+
+// Where and how it stands: anchor, point, rotation, sizes and level.
+std::string Asezare(const rapidjson::Value& op, Operatie* rec) {
+    const rapidjson::Value* c = raspuns::Membru(op, "clic");
+    rec->clic = c != nullptr && c->IsTrue();
+    rec->ancora = raspuns::TextIntreg(op, "ancora");
+    if (rec->ancora.empty()) rec->ancora = rec->clic ? "centru" : "colt";
+    if (rec->ancora != "colt" && rec->ancora != "centru" && rec->ancora != "spate") return "`ancora` e colt, centru sau spate";
+    if (!rec->clic) {
+        if (!Numar(op, "x", &rec->x1) || !Numar(op, "y", &rec->y1))
+            return "la obiect dai x, y (în metri) sau `clic`: true (omul arată locul în Archicad după „da”)";
+        if (std::abs(rec->x1) > kCoordonataMaxima || std::abs(rec->y1) > kCoordonataMaxima)
+            return "coordonatele nu arată a metri";
+    }
+    rec->unghi = Num(op, "rotire_grade", 0);
+    rec->latime = Num(op, "latime", 0);
+    rec->adancime = Num(op, "adancime", 0);
+    auto inMetri = [](double x) { return x >= 0 && x <= kMarimeMaxima; };
+    if (!inMetri(rec->latime) || !inMetri(rec->adancime)) return "lățimea sau adâncimea nu arată a metri";
+    rec->areNivel = Numar(op, "nivel", &rec->nivel);
+    if (rec->areNivel && std::abs(rec->nivel) > kNivelMaxim) return "nivelul (față de etaj) nu arată a metri";
+    return {};
+}
+
+}  // namespace
+
+std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
+    if (std::string e = Piesa(op, rec); !e.empty()) return e;
+    if (std::string e = Asezare(op, rec); !e.empty()) return e;
+    if (std::string e = Etajul(op, &rec->etaj); !e.empty()) return e;
+    double a = 0, b = 0;
+    Int32 n = 0;
+    API_AddParType** par = nullptr;
+    if (ACAPI_LibraryPart_GetParams(rec->piesa, &a, &b, &n, &par) != NoError) a = b = 0;
+    ACAPI_DisposeAddParHdl(&par);
+    double w = rec->latime > 0 ? rec->latime : a;
+    double d = rec->adancime > 0 ? rec->adancime : b;
+    std::string f = std::string(rec->tipElement == API_LampID ? "Lampă" : "Obiect") + " nou „" + raspuns::Utf8(rec->nume) +
+                    "” (" + Metri(w) + " × " + Metri(d) + " m), etajul " + std::to_string(rec->etaj);
+    if (rec->clic) {
+        f += "; locul și direcția le arăți cu clic în Archicad, după „da”";
+    } else {
+        f += std::string(", ") +
+             (rec->ancora == "colt"     ? "punctul de inserare"
+              : rec->ancora == "centru" ? "mijlocul"
+                                        : "mijlocul spatelui") +
+             " în (" + Metri(rec->x1) + "; " + Metri(rec->y1) + ")";
+        if (rec->unghi != 0) f += ", rotit " + Metri(rec->unghi) + "°";
+    }
+    rec->descriere = f;
+    return {};
+}
+
+std::string Aplica(Operatie& rec) { return Rezultat(CreeazaObiect(rec)); }
+
+}  // namespace obiect
 
 }  // namespace modificari

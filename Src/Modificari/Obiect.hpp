@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <rapidjson/document.h>
+
 #include "Gazda.hpp"
 #include "Modificari/Operatie.hpp"
 
@@ -12,7 +14,9 @@ namespace modificari {
 GSErrCode CreeazaObiect(Operatie& rec);  // fir principal
 
 namespace obiect {
-std::string Aplica(Operatie& rec);  // fir principal
+// "obiect", "clic", "ancora", "x", "y", "rotire_grade", "latime", "adancime", "nivel", "etaj".
+std::string Pregateste(const rapidjson::Value& op, Operatie* rec);  // fir principal
+std::string Aplica(Operatie& rec);                                  // fir principal
 }  // namespace obiect
 
 }  // namespace modificari

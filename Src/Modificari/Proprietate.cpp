@@ -42,6 +42,33 @@ bool ValoareNoua(const rapidjson::Value& v, API_Property& p, std::string* text, 
     }
 }
 
+// The group's name of a definition; its GUID when the groups cannot be read.
+std::string Grupul(const API_PropertyDefinition& d, const GS::Array<API_PropertyGroup>& grupuri) {
+    for (const auto& g : grupuri)
+        if (g.guid == d.groupGuid) return raspuns::Utf8(g.name);
+    return raspuns::Utf8(GS::Guid(d.groupGuid).ToUniString());
+}
+
+// Several definitions of the element answer to the name: "grup" picks one; without it, or when it
+// names none of them, the request is refused with the groups, never applied to the first.
+std::string AlegeGrupul(const rapidjson::Value& op, const std::string& cerut, GS::Array<API_PropertyDefinition>& alese) {
+    GS::Array<API_PropertyGroup> grupuri;
+    ACAPI_Property_GetPropertyGroups(grupuri);
+    std::string grup = raspuns::TextIntreg(op, "grup");
+    GS::Array<API_PropertyDefinition> dinGrup;
+    std::string lista;
+    for (const auto& d : alese) {
+        std::string g = Grupul(d, grupuri);
+        if (!grup.empty() && Mic(g) == Mic(grup)) dinGrup.Push(d);
+        lista += (lista.empty() ? "„" : ", „") + g + "”";
+    }
+    if (dinGrup.size() == 1) {
+        alese = dinGrup;
+        return {};
+    }
+    return "proprietatea „" + cerut + "” e în mai multe grupuri (" + lista + "); dă și `grup` cu numele grupului";
+}
+
 }  // namespace
 
 std::string Pregateste(const rapidjson::Value& op, const API_Element& e, Operatie* rec) {
@@ -56,6 +83,8 @@ std::string Pregateste(const rapidjson::Value& op, const API_Element& e, Operati
     for (const auto& d : definitii)
         if (Mic(raspuns::Utf8(d.name)) == Mic(cerut)) alese.Push(d);
     if (alese.empty()) return "elementul nu are proprietatea „" + cerut + "”";
+    if (alese.size() > 1)
+        if (std::string m = AlegeGrupul(op, cerut, alese); !m.empty()) return m;
     GS::Array<API_Property> valori;
     if (ACAPI_Element_GetPropertyValues(e.header.guid, alese, valori) != NoError || valori.empty())
         return "valoarea proprietății nu se poate citi";

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "Modificari/Atribut.hpp"
+#include "Modificari/AtributElement.hpp"
 #include "Modificari/Clasificare.hpp"
 #include "Modificari/Creare.hpp"
 #include "Modificari/Dimensiuni.hpp"
+#include "Modificari/Etaj.hpp"
+#include "Modificari/Georeferentiere.hpp"
 #include "Modificari/Modelari.hpp"
 #include "Modificari/Muta.hpp"
 #include "Modificari/Perete.hpp"
@@ -19,6 +23,7 @@
 #include "Modificari/Scara.hpp"
 #include "Modificari/Setare.hpp"
 #include "Modificari/Stalp.hpp"
+#include "Modificari/Strat.hpp"
 #include "Modificari/Sterge.hpp"
 #include "Modificari/Unitati.hpp"
 #include "Modificari/Usi.hpp"
@@ -42,21 +47,21 @@ registru::Tabel<Tip> Tipuri(std::vector<Tip>{
     {.nume = "proprietate", .fraza = "proprietăți ale elementelor", .pregatesteElement = proprietate::Pregateste, .aplica = proprietate::Aplica, .inMesaj = 10},
     {.nume = "muta", .fraza = "mutarea și rotirea elementelor", .pregatesteElement = muta::Pregateste, .aplica = muta::Aplica, .inMesaj = 11},
     {.nume = "dimensiuni", .fraza = "grosimi și înălțimi", .pregatesteElement = dimensiuni::Pregateste, .aplica = dimensiuni::Aplica, .inMesaj = 12},
-    {.nume = "etaj", .fraza = "numele și înălțimea etajelor"},
-    {.nume = "etaj_nou", .fraza = "etaje noi"},
-    {.nume = "strat", .fraza = "straturi (noi, ascunse, blocate)"},
-    {.nume = "combinatie_straturi", .fraza = "combinația de straturi activă"},
-    {.nume = "hasura_implicita", .fraza = "hașura implicită a uneltei Fill"},
-    {.nume = "hasura", .fraza = "hașura elementelor"},
-    {.nume = "material", .fraza = "materialul de construcție al elementelor"},
-    {.nume = "compozit", .fraza = "compozitul pereților și plăcilor"},
+    {.nume = "etaj", .fraza = "numele și înălțimea etajelor", .pregateste = etaj::Pregateste, .aplica = etaj::Aplica},
+    {.nume = "etaj_nou", .fraza = "etaje noi", .pregateste = etaj::PregatesteNou, .aplica = etaj::AplicaNou},
+    {.nume = "strat", .fraza = "straturi (noi, ascunse, blocate)", .pregateste = strat::Pregateste, .aplica = strat::Aplica},
+    {.nume = "combinatie_straturi", .fraza = "combinația de straturi activă", .pregateste = combinatie::Pregateste, .aplica = combinatie::Aplica},
+    {.nume = "hasura_implicita", .fraza = "hașura implicită a uneltei Fill", .pregateste = hasura_implicita::Pregateste, .aplica = hasura_implicita::Aplica},
+    {.nume = "hasura", .fraza = "hașura elementelor", .pregatesteElement = atribut_element::Pregateste, .aplica = atribut_element::Aplica},
+    {.nume = "material", .fraza = "materialul de construcție al elementelor", .pregatesteElement = atribut_element::Pregateste, .aplica = atribut_element::Aplica},
+    {.nume = "compozit", .fraza = "compozitul pereților și plăcilor", .pregatesteElement = atribut_element::Pregateste, .aplica = atribut_element::Aplica},
     {.nume = "clasificare", .fraza = "clasificarea elementelor", .pregatesteElement = clasificare::Pregateste, .aplica = clasificare::Aplica},
     {.nume = "unitati", .fraza = "unitățile de lucru", .pregateste = unitati::Pregateste, .aplica = unitati::Aplica},
     {.nume = "grinda", .fraza = "grinzi noi", .pregateste = grinda::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_BeamID, .completeaza = grinda::Completeaza},
     {.nume = "acoperis", .fraza = "acoperișuri noi", .pregateste = acoperis::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_RoofID, .completeaza = acoperis::Completeaza},
     {.nume = "invelitoare", .fraza = "învelitori (bolți) noi", .pregateste = invelitoare::Pregateste, .aplica = invelitoare::Aplica, .noi = true},
-    {.nume = "georeferentiere", .fraza = "georeferențierea proiectului (Survey Point)"},
-    {.nume = "obiect", .fraza = "obiecte noi din bibliotecă (mobilier, echipamente, lămpi)", .aplica = obiect::Aplica, .noi = true, .inMesaj = 4},
+    {.nume = "georeferentiere", .fraza = "georeferențierea proiectului (Survey Point)", .pregateste = georeferentiere::Pregateste, .aplica = georeferentiere::Aplica},
+    {.nume = "obiect", .fraza = "obiecte noi din bibliotecă (mobilier, echipamente, lămpi)", .pregateste = obiect::Pregateste, .aplica = obiect::Aplica, .noi = true, .inMesaj = 4},
     // the settings domains
     {.nume = "setare", .fraza = "setările proiectului (etaje, straturi, combinații, unități, Project Info, locație, implicite)", .pregateste = setare::Pregateste, .aplica = setare::Aplica},
     // the modelling operations, in the order of modelare::Intrari

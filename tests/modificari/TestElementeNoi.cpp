@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "comun/Proiect.hpp"
+#include "modificari/Cazuri.hpp"
 #include "Modificari/Aplicare.hpp"
 #include "Modificari/Comun.hpp"
 #include "Modificari/Creare.hpp"
@@ -51,21 +52,9 @@ protected:
         model = gazda::control::ProiectCaText();
     }
 
-    struct Caz {
-        std::string op;
-        std::string rezultat;  // the refusal, or "= " + the proposal sentence
-    };
-    // Each case prepared on a fresh record: the refusal, or the sentence it wrote.
-    void Verifica(const std::vector<Caz>& cazuri) {
-        std::size_t pasi = gazda::control::PasiDeUndo().size();
-        for (const Caz& c : cazuri) {
-            modificari::Operatie rec;
-            std::string r = modificari::PregatesteTip(Json(c.op), &rec);
-            EXPECT_EQ(r.empty() ? "= " + rec.descriere : r, c.rezultat) << c.op;
-        }
-        EXPECT_EQ(gazda::control::PasiDeUndo().size(), pasi);
-        EXPECT_EQ(gazda::control::ProiectCaText(), model);
-    }
+    using Caz = proba::CazPregatire;
+    // Each case prepared on a fresh record: the refusal, or the sentence it wrote; nothing changes.
+    void Verifica(const std::vector<Caz>& cazuri) { proba::VerificaPregatirea(cazuri, model); }
     static modificari::Operatie Pregatit(const std::string& json) {
         modificari::Operatie rec;
         EXPECT_EQ(modificari::PregatesteTip(Json(json), &rec), "") << json;

@@ -1,0 +1,81 @@
+#include "Modificari/Atribut.hpp"
+
+#include <vector>
+
+#include "Atribute.hpp"
+#include "Modificari/Comun.hpp"
+#include "Raspuns.hpp"
+
+namespace modificari {
+
+std::string UnAtribut(API_AttrTypeID tip, const std::string& nume, API_Attribute* out, bool* gasit) {
+    *gasit = false;
+    std::vector<atribute::Potrivire> toate = atribute::TotiDupaNume(tip, nume);
+    const atribute::Potrivire* ales = toate.size() == 1 ? &toate.front() : nullptr;
+    std::string lista;
+    for (const auto& p : toate) {
+        if (toate.size() > 1 && p.nume == nume) ales = &p;
+        lista += (lista.empty() ? "„" : ", „") + p.nume + "”";
+    }
+    if (ales == nullptr && !toate.empty())
+        return "numele „" + nume + "” se potrivește cu mai multe: " + lista + "; scrie-l exact ca în proiect";
+    if (ales == nullptr) return {};
+    *out = ales->rec;
+    *gasit = true;
+    return {};
+}
+
+std::string PregatesteAtribut(const rapidjson::Value& op, Operatie* rec, API_AttrTypeID tip, const char* cheie,
+                              const std::string& eticheta, const std::string& lista) {
+    std::string nume = raspuns::TextIntreg(op, cheie);
+    if (nume.empty()) return "dă `" + std::string(cheie) + "`: numele exact din proiect";
+    API_Attribute a{};
+    bool gasit = false;
+    if (std::string e = UnAtribut(tip, nume, &a, &gasit); !e.empty()) return e;
+    if (!gasit)
+        return eticheta + " „" + nume + "” nu există în proiect (numele exacte: velto_archicad_atribute cu tipuri [\"" + lista +
+               "\"])";
+    rec->atribut = a.header.index;
+    rec->nume = GS::UniString(nume);
+    return {};
+}
+
+namespace combinatie {
+
+std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
+    if (std::string e = PregatesteAtribut(op, rec, API_LayerCombID, "nume", "combinația de straturi", "combinatii_straturi");
+        !e.empty())
+        return e;
+    rec->descriere = "Combinația de straturi activă → „" + raspuns::Utf8(rec->nume) + "”";
+    return {};
+}
+
+std::string Aplica(Operatie& rec) { return Rezultat(ACAPI_Navigator_ChangeCurrLayerComb(rec.atribut)); }
+
+}  // namespace combinatie
+
+namespace hasura_implicita {
+
+std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
+    if (std::string e = PregatesteAtribut(op, rec, API_FilltypeID, "hasura", "hașura", "hasuri"); !e.empty()) return e;
+    rec->descriere = "Unealta Fill: hașura implicită → „" + raspuns::Utf8(rec->nume) + "” (unealta devine activă)";
+    return {};
+}
+
+std::string Aplica(Operatie& rec) {
+    API_Element e{};
+    e.header.type = ElemType(API_HatchID);
+    if (GSErrCode err = ACAPI_Element_GetDefaults(&e, nullptr); err != NoError) return Cod(err);
+    e.hatch.fillInd = rec.atribut;
+    API_Element masca{};
+    ACAPI_SetMaskField(masca.hatch.fillInd);
+    if (GSErrCode err = ACAPI_Element_ChangeDefaults(&e, nullptr, &masca); err != NoError) return Cod(err);
+    API_ToolBoxItem unealta{};
+    unealta.type = ElemType(API_HatchID);
+    ACAPI_Toolbox_SetToolBoxMode(&unealta);
+    return {};
+}
+
+}  // namespace hasura_implicita
+
+}  // namespace modificari

@@ -1,0 +1,35 @@
+// Attributes named by the request: the lookup that the kinds share, the active layer combination
+// ("combinatie_straturi") and the Fill tool's default fill ("hasura_implicita").
+#pragma once
+
+#include <string>
+
+#include <rapidjson/document.h>
+
+#include "Gazda.hpp"
+#include "Modificari/Operatie.hpp"
+
+namespace modificari {
+
+// The attribute of kind `tip` named by the request's `cheie`, ignoring case: its index and the
+// name as the request wrote it go into the record. The refusal names `eticheta` and the list
+// `lista` of the attribute listing where the exact names are; a name that several attributes
+// answer to (and none exactly) is refused with them.
+std::string PregatesteAtribut(const rapidjson::Value& op, Operatie* rec, API_AttrTypeID tip, const char* cheie,
+                              const std::string& eticheta, const std::string& lista);  // fir principal
+
+// The one attribute of the kind named so, ignoring case; `gasit` false when none is. Several that
+// answer to the name give the refusal, unless exactly one is spelled as asked.
+std::string UnAtribut(API_AttrTypeID tip, const std::string& nume, API_Attribute* out, bool* gasit);  // fir principal
+
+namespace combinatie {
+std::string Pregateste(const rapidjson::Value& op, Operatie* rec);  // fir principal
+std::string Aplica(Operatie& rec);                                  // fir principal
+}  // namespace combinatie
+
+namespace hasura_implicita {
+std::string Pregateste(const rapidjson::Value& op, Operatie* rec);  // fir principal
+std::string Aplica(Operatie& rec);                                  // fir principal
+}  // namespace hasura_implicita
+
+}  // namespace modificari

@@ -1,0 +1,98 @@
+#include "Modificari/Etaj.hpp"
+
+#include <cmath>
+#include <cstdint>
+
+#include "Modificari/Comun.hpp"
+#include "Raspuns.hpp"
+
+namespace modificari::etaj {
+
+namespace {
+
+constexpr std::size_t kNumeNouMaxim = 200;  // bytes
+constexpr UInt32 kNumeMaxim = 255;          // UTF-16 units: what a story's name holds
+constexpr double kInaltimeMinima = 1;
+constexpr double kInaltimeMaxima = 30;
+constexpr double kCotaMaxima = 1000;
+
+bool InaltimeBuna(double h) { return h >= kInaltimeMinima && h <= kInaltimeMaxima; }
+
+std::string NuExista(long long index) { return "etajul " + std::to_string(index) + " nu există în model"; }
+
+// One story command on the record's story; only the fields of the command are filled.
+GSErrCode Comanda(API_StoryCmdID actiune, const Operatie& rec) {
+    API_StoryCmdType c{};
+    c.action = actiune;
+    c.index = rec.etaj;
+    if (actiune == APIStory_InsAbove || actiune == APIStory_InsBelow || actiune == APIStory_SetHeight) c.height = rec.inaltime;
+    if (actiune == APIStory_SetElevation) c.elevation = rec.nivel;
+    if (actiune == APIStory_InsAbove || actiune == APIStory_InsBelow || actiune == APIStory_Rename)
+        GS::ucsncpy(c.uName, rec.nume.ToUStr(), kNumeMaxim);
+    return ACAPI_ProjectSetting_ChangeStorySettings(&c);
+}
+
+}  // namespace
+
+std::string PregatesteNou(const rapidjson::Value& op, Operatie* rec) {
+    std::string nume = raspuns::TextIntreg(op, "nume");
+    if (nume.empty() || nume.size() > kNumeNouMaxim) return "la etaj_nou dai `nume`";
+    rec->nume = GS::UniString(nume);
+    rec->inaltime = Num(op, "inaltime", 0);
+    if (!InaltimeBuna(rec->inaltime)) return "la etaj_nou dai `inaltime` în metri (între 1 și 30)";
+    const rapidjson::Value* sub = raspuns::Membru(op, "sub");
+    rec->dedesubt = sub != nullptr && sub->IsTrue();
+    RezumatEtaj toate = Etaj(0);
+    long long fata = rec->dedesubt ? toate.primul : toate.ultimul;
+    if (const rapidjson::Value* f = raspuns::Membru(op, "fata_de"); f != nullptr && f->IsInt()) fata = f->GetInt();
+    if (fata < INT16_MIN || fata > INT16_MAX) return NuExista(fata);
+    RezumatEtaj ref = Etaj(static_cast<Int16>(fata));
+    if (!ref.exista) return NuExista(fata);
+    rec->etaj = static_cast<Int16>(fata);
+    rec->descriere = "Etaj nou „" + nume + "”, " + (rec->dedesubt ? "sub" : "deasupra") + " etajului " + std::to_string(fata) +
+                     " („" + ref.nume + "”), înălțime " + Metri(rec->inaltime) + " m";
+    return {};
+}
+
+std::string AplicaNou(Operatie& rec) { return Rezultat(Comanda(rec.dedesubt ? APIStory_InsBelow : APIStory_InsAbove, rec)); }
+
+std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
+    const rapidjson::Value* index = raspuns::Membru(op, "index");
+    if (index == nullptr || !index->IsInt()) return "la etaj dai `index` (din velto_archicad_rezumat)";
+    long long cerut = index->GetInt();
+    if (cerut < INT16_MIN || cerut > INT16_MAX) return NuExista(cerut);
+    rec->etaj = static_cast<Int16>(cerut);
+    RezumatEtaj e = Etaj(rec->etaj);
+    if (!e.exista) return NuExista(cerut);
+    std::string nume = raspuns::TextIntreg(op, "nume");
+    rec->primul = !nume.empty();
+    rec->nume = GS::UniString(nume);
+    // A name the story cannot hold whole is refused: the user would approve one name and get another.
+    if (rec->nume.GetLength() > kNumeMaxim) return "numele etajului e prea lung (cel mult 255 de caractere)";
+    rec->inaltime = Num(op, "inaltime", 0);
+    rec->areNivel = Numar(op, "cota", &rec->nivel);
+    if (!rec->areNivel) rec->nivel = 0;
+    if (rec->areNivel && std::abs(rec->nivel) > kCotaMaxima) return "cota etajului nu arată a metri";
+    if (!rec->primul && !(rec->inaltime > 0) && !rec->areNivel) return "la etaj dai `nume`, `inaltime` și/sau `cota`";
+    if (rec->inaltime != 0 && !InaltimeBuna(rec->inaltime)) return "înălțimea etajului nu arată a metri (între 1 și 30)";
+    std::string f = "Etajul " + std::to_string(cerut) + " („" + e.nume + "”):";
+    if (rec->primul) f += " nume → „" + nume + "”";
+    if (rec->inaltime > 0)
+        f += std::string(rec->primul ? "," : "") + " înălțime " + (e.inaltime > 0 ? Metri(e.inaltime) : "?") + " → " +
+             Metri(rec->inaltime) + " m";
+    if (rec->areNivel) f += std::string(rec->primul || rec->inaltime > 0 ? "," : "") + " cota → " + Metri(rec->nivel) + " m";
+    rec->descriere = f;
+    return {};
+}
+
+std::string Aplica(Operatie& rec) {
+    if (rec.primul)
+        if (GSErrCode err = Comanda(APIStory_Rename, rec); err != NoError) return Cod(err);
+    if (rec.inaltime > 0)
+        if (GSErrCode err = Comanda(APIStory_SetHeight, rec); err != NoError) return Cod(err);
+    if (rec.areNivel)
+        if (GSErrCode err = Comanda(APIStory_SetElevation, rec); err != NoError) return Cod(err);
+    return {};
+}
+
+}  // namespace modificari::etaj

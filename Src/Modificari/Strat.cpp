@@ -1,0 +1,76 @@
+#include "Modificari/Strat.hpp"
+
+#include "Modificari/Atribut.hpp"
+#include "Modificari/Comun.hpp"
+#include "Raspuns.hpp"
+
+namespace modificari::strat {
+
+namespace {
+
+constexpr std::size_t kNumeMaxim = 200;  // bytes
+constexpr Int32 kGrupImplicit = 1;       // the intersection group of a new layer, as Archicad gives it
+
+// A state given as a JSON boolean: whether it was given, and its value.
+void Stare(const rapidjson::Value& op, const char* cheie, bool* are, bool* valoare) {
+    const rapidjson::Value* v = raspuns::Membru(op, cheie);
+    *are = v != nullptr && v->IsBool();
+    *valoare = *are && v->IsTrue();
+}
+
+void PuneBit(Int16& flags, Int16 bit, bool da) { flags = static_cast<Int16>(da ? (flags | bit) : (flags & ~bit)); }
+
+std::string Schimbare(bool acum, bool cerut, const char* da, const char* nu) {
+    return std::string(" ") + (acum ? da : nu) + " → " + (cerut ? da : nu);
+}
+
+}  // namespace
+
+std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
+    std::string nume = raspuns::TextIntreg(op, "nume");
+    if (nume.empty() || nume.size() > kNumeMaxim) return "la strat dai `nume`";
+    rec->nume = GS::UniString(nume);
+    Stare(op, "ascuns", &rec->areAscuns, &rec->ascuns);
+    Stare(op, "blocat", &rec->areBlocat, &rec->blocat);
+    API_Attribute a{};
+    bool gasit = false;
+    if (std::string e = UnAtribut(API_LayerID, nume, &a, &gasit); !e.empty()) return e;
+    if (gasit) {
+        if (!rec->areAscuns && !rec->areBlocat) return "la strat dai `ascuns` și/sau `blocat` (sau `creeaza` pentru unul nou)";
+        rec->atribut = a.header.index;
+        std::string f = "Stratul „" + nume + "”:";
+        if (rec->areAscuns) f += Schimbare((a.header.flags & APILay_Hidden) != 0, rec->ascuns, "ascuns", "vizibil");
+        if (rec->areBlocat)
+            f +=
+                (rec->areAscuns ? "," : "") + Schimbare((a.header.flags & APILay_Locked) != 0, rec->blocat, "blocat", "deblocat");
+        rec->descriere = f;
+        return {};
+    }
+    const rapidjson::Value* creeaza = raspuns::Membru(op, "creeaza");
+    if (creeaza == nullptr || !creeaza->IsTrue())
+        return "stratul „" + nume + "” nu există; dă `creeaza`: true ca să-l fac (numele exacte: velto_archicad_atribute)";
+    rec->creeaza = true;
+    rec->descriere = "Strat nou „" + nume + "”" + (rec->ascuns ? ", ascuns" : "") + (rec->blocat ? ", blocat" : "");
+    return {};
+}
+
+std::string Aplica(Operatie& rec) {
+    API_Attribute a{};
+    a.header.typeID = API_LayerID;
+    if (rec.creeaza) {
+        GS::UniString nume = rec.nume;
+        a.header.uniStringNamePtr = &nume;
+        a.header.flags = static_cast<Int16>((rec.ascuns ? APILay_Hidden : 0) | (rec.blocat ? APILay_Locked : 0));
+        a.layer.conClassId = kGrupImplicit;
+        GSErrCode err = ACAPI_Attribute_Create(&a, nullptr);
+        a.header.uniStringNamePtr = nullptr;
+        return Rezultat(err);
+    }
+    a.header.index = rec.atribut;
+    if (GSErrCode err = ACAPI_Attribute_Get(&a); err != NoError) return Cod(err);
+    if (rec.areAscuns) PuneBit(a.header.flags, APILay_Hidden, rec.ascuns);
+    if (rec.areBlocat) PuneBit(a.header.flags, APILay_Locked, rec.blocat);
+    return Rezultat(ACAPI_Attribute_Modify(&a, nullptr));
+}
+
+}  // namespace modificari::strat
