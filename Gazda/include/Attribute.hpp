@@ -88,6 +88,15 @@ struct API_PenTableType {
     bool inEffectForLayout;
 };
 
+// Composites: where one may be used, bits of the header's flags.
+constexpr Int16 APICWall_ForWall = 0x0001;
+constexpr Int16 APICWall_ForSlab = 0x0002;
+constexpr Int16 APICWall_ForRoof = 0x0004;
+constexpr Int16 APICWall_ForShell = 0x0008;
+// A skin's flags.
+constexpr Int16 APICWallComp_Core = 0x0002;
+constexpr Int16 APICWallComp_Finish = 0x0020;
+
 struct API_CompWallType {
     API_Attr_Head head;
     double totalThick;
@@ -100,12 +109,23 @@ struct API_MaterialType {  // surface
     Int32 transpPc;
     Int32 shine;
     API_RGBColor surfaceRGB;
+    GS::uchar_t texName[256];  // the texture's name, empty for none; read only
 };
 
 struct API_ZoneCatType {
     API_Attr_Head head;
     GS::uchar_t catCode[256];
     API_RGBColor rgb;
+};
+
+// Profiles: which tools may use one, a byte each.
+struct API_ProfileAttrType {
+    API_Attr_Head head;
+    bool wallType;
+    bool beamType;
+    bool coluType;
+    bool handrailType;
+    bool otherGDLObjectType;
 };
 
 struct API_BuildingMaterialType {
@@ -121,6 +141,8 @@ struct API_BuildingMaterialType {
     double thermalConductivity;
     double density;
     double heatCapacity;
+    double embodiedEnergy;
+    double embodiedCarbon;
 };
 
 union API_Attribute {
@@ -134,6 +156,7 @@ union API_Attribute {
     API_MaterialType material;
     API_ZoneCatType zoneCat;
     API_BuildingMaterialType buildingMaterial;
+    API_ProfileAttrType profile;
 };
 
 // One skin of a composite.
@@ -143,6 +166,15 @@ struct API_CWallComponent {
     Int16 flagBits;
     double fillThick;
 };
+
+// One contour line of a composite, between two skins or around them: skins + 1 of them.
+struct API_CWallLineComponent {
+    API_AttributeIndex ltypeInd;
+    Int16 linePen;
+    Int16 flagBits;
+};
+
+struct API_AddParType;  // a zone stamp's parameter (ElementTypes.hpp)
 
 // One pen of a pen table; the description is in the host's default 8-bit encoding (CC_Default).
 struct API_Pen {
@@ -186,6 +218,9 @@ struct API_AttributeDefExt {
     API_DashItems** ltype_dashItems;           // line types
     API_LayerStatTable* layer_statItems;       // layer combinations
     API_FillLine** fill_lineItems;             // fill types
+    API_CWallLineComponent** cwall_compLItems;  // composites: the skin lines
+    API_AddParType** zone_addParItems;          // zone categories: the stamp's parameters
+    API_Coord** profile_shapeItems;             // profiles: the outline's points
 };
 
 GSErrCode ACAPI_Attribute_Get(API_Attribute* attribute);

@@ -47,6 +47,24 @@ T** Copie(const std::vector<T>& v) {
     return h;
 }
 
+// The skin lines of a composite, the stamp of a zone category, the outline of a profile.
+GSErrCode DefinitiiConstructii(const Atribut& a, API_AttributeDefExt* defs) {
+    API_AttrTypeID tip = a.rec.header.typeID;
+    if (tip == API_CompWallID && !a.liniiStraturi.empty()) {
+        defs->cwall_compLItems = Copie(a.liniiStraturi);
+        if (defs->cwall_compLItems == nullptr) return APIERR_OUTOFMEMORY;
+    }
+    if (tip == API_ZoneCatID && !a.stampila.empty()) {
+        defs->zone_addParItems = Copie(a.stampila);
+        if (defs->zone_addParItems == nullptr) return APIERR_OUTOFMEMORY;
+    }
+    if (tip == API_ProfileID && !a.forma.empty()) {
+        defs->profile_shapeItems = Copie(a.forma);
+        if (defs->profile_shapeItems == nullptr) return APIERR_OUTOFMEMORY;
+    }
+    return NoError;
+}
+
 }  // namespace
 
 GSErrCode ACAPI_Attribute_Get(API_Attribute* attribute) {
@@ -83,7 +101,7 @@ GSErrCode ACAPI_Attribute_GetDefExt(API_AttrTypeID typeID, API_AttributeIndex in
         defs->fill_lineItems = Copie(a->model);
         if (defs->fill_lineItems == nullptr) return APIERR_OUTOFMEMORY;
     }
-    return NoError;
+    return DefinitiiConstructii(*a, defs);
 }
 
 GSErrCode ACAPI_DisposeAttrDefsHdlsExt(API_AttributeDefExt* defs) {
@@ -91,6 +109,9 @@ GSErrCode ACAPI_DisposeAttrDefsHdlsExt(API_AttributeDefExt* defs) {
     if (defs->cwall_compItems != nullptr) BMKillTypedHandle(defs->cwall_compItems);
     if (defs->ltype_dashItems != nullptr) BMKillTypedHandle(defs->ltype_dashItems);
     if (defs->fill_lineItems != nullptr) BMKillTypedHandle(defs->fill_lineItems);
+    if (defs->cwall_compLItems != nullptr) BMKillTypedHandle(defs->cwall_compLItems);
+    if (defs->zone_addParItems != nullptr) BMKillTypedHandle(defs->zone_addParItems);
+    if (defs->profile_shapeItems != nullptr) BMKillTypedHandle(defs->profile_shapeItems);
     delete defs->penItems;
     defs->penItems = nullptr;
     delete defs->layer_statItems;

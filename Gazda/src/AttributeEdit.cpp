@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "Memory.hpp"
 #include "Model.hpp"
@@ -89,6 +90,12 @@ void PuneDefinitii(Atribut& a, const API_AttributeDefExt* d) {
     if (tip == API_PenTableID && d->penItems != nullptr) a.creioane.assign(d->penItems->begin(), d->penItems->end());
     if (tip == API_LinetypeID && d->ltype_dashItems != nullptr) a.liniute = DinHandle(d->ltype_dashItems);
     if (tip == API_FilltypeID && d->fill_lineItems != nullptr) a.model = DinHandle(d->fill_lineItems);
+    if (tip == API_CompWallID && d->cwall_compLItems != nullptr) a.liniiStraturi = DinHandle(d->cwall_compLItems);
+    if (tip == API_ProfileID && d->profile_shapeItems != nullptr) a.forma = DinHandle(d->profile_shapeItems);
+    if (tip == API_ZoneCatID && d->zone_addParItems != nullptr) {
+        a.stampila = DinHandle(d->zone_addParItems);
+        for (auto& p : a.stampila) p.value.array = nullptr;  // the stamp keeps scalar values only
+    }
     if (tip == API_LayerCombID && d->layer_statItems != nullptr) {
         a.stari.clear();
         for (const auto& [strat, stare] : *d->layer_statItems) a.stari[strat.value] = stare;
@@ -129,6 +136,35 @@ GSErrCode Creeaza(const char* functie, API_Attribute* attr, const API_AttributeD
     return NoError;
 }
 
+// Walls and slabs built of the composite take its thickness.
+void GrosimeDinCompozit(API_AttributeIndex compozit, double grosime) {
+    struct Vechi {
+        API_Guid element;
+        double grosime;
+    };
+    std::vector<Vechi> vechi;
+    for (auto& baza : P().baze)
+        for (auto& el : baza->elemente) {
+            double* g = nullptr;
+            if (el->Tip() == API_WallID && el->rec.wall.modelElemStructureType == API_CompositeStructure &&
+                el->rec.wall.composite == compozit)
+                g = &el->rec.wall.thickness;
+            if (el->Tip() == API_SlabID && el->rec.slab.modelElemStructureType == API_CompositeStructure &&
+                el->rec.slab.composite == compozit)
+                g = &el->rec.slab.thickness;
+            if (g == nullptr) continue;
+            vechi.push_back(Vechi{el->Guid(), *g});
+            *g = grosime;
+        }
+    if (vechi.empty()) return;
+    ModelSchimbat();
+    Noteaza([vechi] {
+        for (const auto& v : vechi)
+            if (Element* e = GasesteElement(v.element)) (e->Tip() == API_WallID ? e->rec.wall.thickness : e->rec.slab.thickness) = v.grosime;
+        ModelSchimbat();
+    });
+}
+
 GSErrCode Modifica(const char* functie, API_Attribute* attr, const API_AttributeDefExt* defs) {
     if (GSErrCode err = Intrare(functie); err != NoError) return err;
     if (attr == nullptr) return APIERR_BADPARAMETERS;
@@ -151,6 +187,8 @@ GSErrCode Modifica(const char* functie, API_Attribute* attr, const API_Attribute
     Noteaza([vechi] {
         if (Atribut* x = GasesteAtribut(vechi.rec.header.typeID, vechi.rec.header.index)) *x = vechi;
     });
+    if (tip == API_CompWallID && a->rec.compWall.totalThick != vechi.rec.compWall.totalThick)
+        GrosimeDinCompozit(a->rec.header.index, a->rec.compWall.totalThick);
     return NoError;
 }
 
@@ -189,11 +227,22 @@ API_AttributeIndex& Camp(API_Element& e, std::size_t loc) {
 }
 
 struct Mutare {
-    API_Guid element{};   // null: a skin of a composite
-    std::size_t loc = 0;  // field of the element, or the skin's position
-    Int32 compozit = 0;   // the composite's index, for a skin
+    API_Guid element{};   // null: a skin of a composite, or a field of a building material
+    std::size_t loc = 0;  // field of the element or of the material's record, or the skin's position
+    Int32 compozit = 0;   // the composite's index, for a skin; the material's, for its field
     API_AttributeIndex vechi{};
+    bool material = false;  // a field of a building material's record
 };
+
+// The fill and the surface a building material is cut with.
+const std::pair<API_AttrTypeID, std::size_t> kInMateriale[] = {
+    {API_FilltypeID, offsetof(API_Attribute, buildingMaterial.cutFill)},
+    {API_MaterialID, offsetof(API_Attribute, buildingMaterial.cutMaterial)},
+};
+
+API_AttributeIndex& CampAtribut(API_Attribute& a, std::size_t loc) {
+    return *reinterpret_cast<API_AttributeIndex*>(reinterpret_cast<char*>(&a) + loc);
+}
 
 // An element taken away with the layer it stood on, and where it stood.
 struct Scos {
@@ -248,6 +297,15 @@ std::vector<Mutare> Reatribuie(API_AttrTypeID tip, API_AttributeIndex index) {
                     mutari.push_back(Mutare{APINULLGuid, i, c.rec.header.index.value, index});
                     c.straturi[i].buildingMaterial = unu;
                 }
+    for (const auto& [atribut, loc] : kInMateriale) {
+        if (atribut != tip) continue;
+        for (auto& m : P().atribute[API_BuildingMaterialID]) {
+            API_AttributeIndex& camp = CampAtribut(m.rec, loc);
+            if (camp != index) continue;
+            mutari.push_back(Mutare{APINULLGuid, loc, m.rec.header.index.value, index, true});
+            camp = unu;
+        }
+    }
     return mutari;
 }
 
@@ -255,6 +313,8 @@ void Restaureaza(const std::vector<Mutare>& mutari) {
     for (const auto& m : mutari) {
         if (m.element != APINULLGuid) {
             if (Element* e = GasesteElement(m.element)) Camp(e->rec, m.loc) = m.vechi;
+        } else if (m.material) {
+            if (Atribut* a = GasesteAtribut(API_BuildingMaterialID, API_AttributeIndex{m.compozit})) CampAtribut(a->rec, m.loc) = m.vechi;
         } else if (Atribut* c = GasesteAtribut(API_CompWallID, API_AttributeIndex{m.compozit});
                    c != nullptr && m.loc < c->straturi.size()) {
             c->straturi[m.loc].buildingMaterial = m.vechi;

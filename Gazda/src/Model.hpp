@@ -109,6 +109,9 @@ struct Atribut {
     std::vector<API_DashItems> liniute;        // line types
     std::map<Int32, API_LayerStat> stari;      // layer combinations: layer index → state
     std::vector<API_FillLine> model;           // fill types: the pattern
+    std::vector<API_CWallLineComponent> liniiStraturi;  // composites: skins + 1 lines
+    std::vector<API_AddParType> stampila;               // zone categories: scalar stamp parameters, no arrays
+    std::vector<API_Coord> forma;                       // profiles: the outline
 };
 
 struct AutoText {

@@ -7,7 +7,12 @@
 //    layers {"grup"}; line types {"tip","scara","perioada","liniute":[[dash,gap]]};
 //    fills {"tip","procent","model":[[freq,dir,offset]]}; layer combinations {"activa",
 //    "stari":{"<layer index>":[flags,group]}}; pen tables {"pe_model","pe_plansa",
-//    "creioane":[[index,[r,g,b],width,"description"]]},
+//    "creioane":[[index,[r,g,b],width,"description"]]}; composites {"straturi":[{"material","grosime",
+//    "flags","creion"}],"linii":[[line type,pen,flags]]}; surfaces {"transparenta","luciu","culoare":[r,g,b],
+//    "textura"}; zone categories {"cod","culoare","stampila":[{"nume","valoare"}]}; profiles
+//    {"folosiri":[wall,beam,column,handrail,other],"forma":[[x,y]]}; building materials {"prioritate",
+//    "hasura","creion_hasura","creion_fundal","suprafata","lambda","densitate","caldura","energie","carbon",
+//    "id","producator","descriere"},
 //  "autotexte":[{"eticheta","cheie","valoare","propriu"}],
 //  "clasificari":[{"guid","nume","versiune","articole":[{"guid","id","nume","descriere","copii":[…]}]}],
 //  "proprietati":[{"guid","nume","tip","toate","clase","grup"}],
@@ -413,6 +418,74 @@ void CitesteDefinitii(API_AttrTypeID tip, const Value& v, Atribut& a) {
     }
 }
 
+double RealMembru(const Value& o, const char* k, double implicit = 0) {
+    return o.HasMember(k) ? Real(o[k], implicit) : implicit;
+}
+
+API_RGBColor Culoare(const Value& o, const char* k) {
+    if (!o.HasMember(k) || !o[k].IsArray() || o[k].Size() < 3) return API_RGBColor{0, 0, 0};
+    const Value& c = o[k];
+    return API_RGBColor{Real(c[0]), Real(c[1]), Real(c[2])};
+}
+
+void CopiazaUtf16(GS::uchar_t* dest, std::size_t loc, const std::string& utf8) {
+    GS::ucsncpy(dest, GS::UniString(utf8).ToUStr(), loc - 1);
+    dest[loc - 1] = 0;
+}
+
+// The parts of composites (skin lines), surfaces, zone categories, profiles and building materials.
+void CitesteConstructii(API_AttrTypeID tip, const Value& v, Atribut& a) {
+    if (tip == API_CompWallID) {
+        if (v.HasMember("linii") && v["linii"].IsArray()) {
+            for (const auto& l : v["linii"].GetArray())
+                if (l.IsArray() && l.Size() >= 3)
+                    a.liniiStraturi.push_back(API_CWallLineComponent{API_AttributeIndex{static_cast<Int32>(Real(l[0]))},
+                                                                     static_cast<Int16>(Real(l[1])), static_cast<Int16>(Real(l[2]))});
+        } else if (!a.straturi.empty()) {
+            a.liniiStraturi.assign(a.straturi.size() + 1, API_CWallLineComponent{API_AttributeIndex{1}, 1, 0});
+        }
+    }
+    if (tip == API_MaterialID) {
+        a.rec.material.transpPc = Intreg(v, "transparenta");
+        a.rec.material.shine = Intreg(v, "luciu");
+        a.rec.material.surfaceRGB = Culoare(v, "culoare");
+        CopiazaUtf16(a.rec.material.texName, std::size(a.rec.material.texName), Text(v, "textura"));
+    }
+    if (tip == API_ZoneCatID) {
+        CopiazaUtf16(a.rec.zoneCat.catCode, std::size(a.rec.zoneCat.catCode), Text(v, "cod"));
+        a.rec.zoneCat.rgb = Culoare(v, "culoare");
+        if (v.HasMember("stampila") && v["stampila"].IsArray())
+            for (const auto& p : v["stampila"].GetArray()) {
+                API_AddParType par{};
+                std::snprintf(par.name, sizeof par.name, "%s", Text(p, "nume").c_str());
+                par.typeID = APIParT_RealNum;
+                par.value.real = RealMembru(p, "valoare");
+                a.stampila.push_back(par);
+            }
+    }
+    if (tip == API_ProfileID) {
+        bool* f[] = {&a.rec.profile.wallType, &a.rec.profile.beamType, &a.rec.profile.coluType, &a.rec.profile.handrailType,
+                     &a.rec.profile.otherGDLObjectType};
+        if (v.HasMember("folosiri") && v["folosiri"].IsArray())
+            for (rapidjson::SizeType i = 0; i < v["folosiri"].Size() && i < 5; ++i) *f[i] = v["folosiri"][i].IsTrue();
+        if (v.HasMember("forma") && v["forma"].IsArray())
+            for (const auto& p : v["forma"].GetArray()) a.forma.push_back(Punct(p));
+    }
+    if (tip == API_BuildingMaterialID) {
+        API_BuildingMaterialType& m = a.rec.buildingMaterial;
+        m.connPriority = Intreg(v, "prioritate");
+        m.cutFill = API_AttributeIndex{Intreg(v, "hasura", 1)};
+        m.cutFillPen = static_cast<Int16>(Intreg(v, "creion_hasura", 1));
+        m.cutFillBackgroundPen = static_cast<Int16>(Intreg(v, "creion_fundal", -1));
+        m.cutMaterial = API_AttributeIndex{Intreg(v, "suprafata", 1)};
+        m.thermalConductivity = RealMembru(v, "lambda");
+        m.density = RealMembru(v, "densitate");
+        m.heatCapacity = RealMembru(v, "caldura");
+        m.embodiedEnergy = RealMembru(v, "energie");
+        m.embodiedCarbon = RealMembru(v, "carbon");
+    }
+}
+
 Atribut CitesteAtribut(API_AttrTypeID tip, const Value& v) {
     Atribut a;
     a.rec.header.typeID = tip;
@@ -433,6 +506,7 @@ Atribut CitesteAtribut(API_AttrTypeID tip, const Value& v) {
         a.rec.compWall.useFlags = static_cast<Int16>(Intreg(v, "folosire", 15));
     }
     CitesteDefinitii(tip, v, a);
+    CitesteConstructii(tip, v, a);
     if (tip == API_BuildingMaterialID) {
         a.id = GS::UniString(Text(v, "id"));
         a.producator = GS::UniString(Text(v, "producator"));
@@ -880,6 +954,58 @@ void ScrieDefinitii(Scriitor& w, const Atribut& a) {
     }
 }
 
+void Culoare(Scriitor& w, const char* k, const API_RGBColor& c) {
+    w.Key(k), w.StartArray(), w.Double(c.f_red), w.Double(c.f_green), w.Double(c.f_blue), w.EndArray();
+}
+
+void ScrieConstructii(Scriitor& w, const Atribut& a) {
+    switch (a.rec.header.typeID) {
+        case API_CompWallID:
+            w.Key("linii"), w.StartArray();
+            for (const auto& l : a.liniiStraturi) w.StartArray(), w.Int(l.ltypeInd.value), w.Int(l.linePen), w.Int(l.flagBits), w.EndArray();
+            w.EndArray();
+            break;
+        case API_MaterialID:
+            w.Key("transparenta"), w.Int(a.rec.material.transpPc);
+            w.Key("luciu"), w.Int(a.rec.material.shine);
+            Culoare(w, "culoare", a.rec.material.surfaceRGB);
+            w.Key("textura"), Sir(w, GS::UniString(a.rec.material.texName));
+            break;
+        case API_ZoneCatID:
+            w.Key("cod"), Sir(w, GS::UniString(a.rec.zoneCat.catCode));
+            Culoare(w, "culoare", a.rec.zoneCat.rgb);
+            w.Key("stampila"), w.StartArray();
+            for (const auto& p : a.stampila) w.StartObject(), w.Key("nume"), w.String(p.name), w.Key("valoare"), w.Double(p.value.real), w.EndObject();
+            w.EndArray();
+            break;
+        case API_ProfileID: {
+            const API_ProfileAttrType& f = a.rec.profile;
+            w.Key("folosiri"), w.StartArray();
+            for (bool b : {f.wallType, f.beamType, f.coluType, f.handrailType, f.otherGDLObjectType}) w.Bool(b);
+            w.EndArray();
+            w.Key("forma"), w.StartArray();
+            for (const auto& p : a.forma) Punct(w, p);
+            w.EndArray();
+            break;
+        }
+        case API_BuildingMaterialID: {
+            const API_BuildingMaterialType& m = a.rec.buildingMaterial;
+            w.Key("prioritate"), w.Int(m.connPriority);
+            w.Key("hasura"), w.Int(m.cutFill.value);
+            w.Key("creion_hasura"), w.Int(m.cutFillPen);
+            w.Key("creion_fundal"), w.Int(m.cutFillBackgroundPen);
+            w.Key("suprafata"), w.Int(m.cutMaterial.value);
+            w.Key("lambda"), w.Double(m.thermalConductivity);
+            w.Key("densitate"), w.Double(m.density);
+            w.Key("caldura"), w.Double(m.heatCapacity);
+            w.Key("energie"), w.Double(m.embodiedEnergy);
+            w.Key("carbon"), w.Double(m.embodiedCarbon);
+            break;
+        }
+        default: break;
+    }
+}
+
 void ScrieAtribute(Scriitor& w) {
     w.Key("atribute");
     w.StartObject();
@@ -901,11 +1027,13 @@ void ScrieAtribute(Scriitor& w) {
                     w.Key("material"), w.Int(s.buildingMaterial.value);
                     w.Key("grosime"), w.Double(s.fillThick);
                     w.Key("flags"), w.Int(s.flagBits);
+                    w.Key("creion"), w.Int(s.framePen);
                     w.EndObject();
                 }
                 w.EndArray();
             }
             ScrieDefinitii(w, a);
+            ScrieConstructii(w, a);
             if (tip == API_BuildingMaterialID) {
                 w.Key("id"), Sir(w, a.id);
                 w.Key("producator"), Sir(w, a.producator);

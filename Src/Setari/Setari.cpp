@@ -6,8 +6,10 @@
 #include "Comenzi/Eroare.hpp"
 #include "Jurnal.hpp"
 #include "Setari/CalculZone.hpp"
+#include "Setari/CategoriiZone.hpp"
 #include "Setari/Clasificari.hpp"
 #include "Setari/Combinatii.hpp"
+#include "Setari/Compozite.hpp"
 #include "Setari/Comun.hpp"
 #include "Setari/CoteNivel.hpp"
 #include "Setari/Creioane.hpp"
@@ -17,8 +19,11 @@
 #include "Setari/InfoProiect.hpp"
 #include "Setari/Linii.hpp"
 #include "Setari/Locatie.hpp"
+#include "Setari/Materiale.hpp"
+#include "Setari/Profile.hpp"
 #include "Setari/Proprietati.hpp"
 #include "Setari/Straturi.hpp"
+#include "Setari/Suprafete.hpp"
 #include "Setari/Suprascrieri.hpp"
 #include "Setari/Unitati.hpp"
 #include "Etaje.hpp"
@@ -35,10 +40,15 @@ registru::Tabel<Sectiune> Sectiuni(std::vector<Sectiune>{
     {"cote_nivel", "cotele de referință (±0,00 față de nivelul mării)", cote_nivel::Citeste, cote_nivel::Pregateste, cote_nivel::Aplica},
     {"info_proiect", "Project Info: câmpurile proiectului și cele proprii", info_proiect::Citeste, info_proiect::Pregateste, info_proiect::Aplica},
     {"locatie", "locul proiectului: latitudine, longitudine, altitudine, nordul, fusul orar", locatie::Citeste, locatie::Pregateste, locatie::Aplica},
+    {"categorii_zone", "categoriile de zone: nume, cod, culoare", categorii_zone::Citeste, categorii_zone::Pregateste, categorii_zone::Aplica},
     {"implicite", "setările implicite ale uneltelor (perete, placă, zonă...)", implicite::Citeste, implicite::Pregateste, implicite::Aplica},
     {"creioane", "seturile de creioane: culoarea și grosimea fiecărui creion", creioane::Citeste, creioane::Pregateste, creioane::Aplica},
     {"linii", "tipurile de linie: plină, întreruptă, simbol", linii::Citeste, linii::Pregateste, linii::Aplica},
     {"hasuri", "hașurile: tip, unde se pot folosi", hasuri::Citeste, hasuri::Pregateste, hasuri::Aplica},
+    {"suprafete", "suprafețele: culoare, transparență, luciu", suprafete::Citeste, suprafete::Pregateste, suprafete::Aplica},
+    {"materiale", "materialele de construcție: hașura, prioritatea, λ, densitatea, căldura specifică", materiale::Citeste, materiale::Pregateste, materiale::Aplica},
+    {"compozite", "compozitele: straturile (material, grosime, miez)", compozite::Citeste, compozite::Pregateste, compozite::Aplica},
+    {"profile", "profilele: unde se pot folosi", profile::Citeste, profile::Pregateste, profile::Aplica},
     {"suprascrieri", "suprascrierile grafice: combinații și reguli (Archicad 27+)", suprascrieri::Citeste, suprascrieri::Pregateste, suprascrieri::Aplica},
     {"favorite", "favoritele, pe unelte", favorite::Citeste, favorite::Pregateste, favorite::Aplica},
     {"proprietati", "proprietățile biroului: grupuri și definiții", proprietati::Citeste, proprietati::Pregateste, proprietati::Aplica},

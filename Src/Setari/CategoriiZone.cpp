@@ -1,0 +1,141 @@
+#include "Setari/CategoriiZone.hpp"
+
+#include <algorithm>
+
+#include "Setari/Sursa.hpp"
+
+namespace setari::categorii_zone {
+
+namespace {
+
+using raspuns::TextPanaLaZero;
+using raspuns::Uni;
+using raspuns::Utf8;
+
+constexpr std::size_t kCodMaxim = 255;
+
+// What one item gives besides its action: every member read as text, empty when not given.
+struct Cerere {
+    std::string nume;
+    std::string numeNou;
+    std::string cod;
+    std::string culoare;
+};
+
+Cerere Cererea(const rapidjson::Value& operatie) {
+    return Cerere{TextPanaLaZero(operatie, "nume"), TextPanaLaZero(operatie, "nume_nou"), TextPanaLaZero(operatie, "cod"),
+                  TextPanaLaZero(operatie, "culoare")};
+}
+
+// The zones of every story that use the category.
+int ZoneCuCategoria(API_AttributeIndex categoria) {
+    GS::Array<API_Guid> zone;
+    if (ACAPI_Element_GetElemList(ElemType(API_ZoneID), &zone) != NoError) return 0;
+    int n = 0;
+    for (const API_Guid& g : zone) {
+        API_Element e{};
+        e.header.guid = g;
+        if (ACAPI_Element_Get(&e) == NoError && IndexCaNumar(e.zone.catInd) == IndexCaNumar(categoria)) ++n;
+    }
+    return n;
+}
+
+std::string PregatesteStergerea(const std::string& nume, Op* op) {
+    API_Attribute a{};
+    int n = AtributDupaNume(API_ZoneCatID, nume, a) ? ZoneCuCategoria(a.header.index) : 0;
+    op->distructiv = true;
+    op->propunere = "ȘTERGE categoria de zonă " + Ghilimele(nume) +
+                    (n > 0 ? " (" + std::to_string(n) + " zone trec pe altă categorie)" : " (nicio zonă nu o folosește)");
+    return {};
+}
+
+// Writes the record and the stamp of `sursa` as the category: a new one when `nou`.
+std::string Scrie(API_Attribute& rec, API_AttributeIndex sursa, bool nou) {
+    Definitii s(API_ZoneCatID, sursa);
+    if (s.cod != NoError) return "Archicad n-a dat parametrii ștampilei (cod " + std::to_string(s.cod) + ")";
+    return Refuzat(nou ? ACAPI_Attribute_CreateExt(&rec, &s.d) : ACAPI_Attribute_ModifyExt(&rec, &s.d));
+}
+
+}  // namespace
+
+void PuneCod(API_ZoneCatType& categorie, const std::string& cod) {
+    GS::UniString u = Uni(cod);
+    std::size_t n = std::min<std::size_t>(u.GetLength(), kCodMaxim);
+    // A pair cut in two would leave a lone high surrogate at the end.
+    if (n == kCodMaxim && n < u.GetLength() && u[static_cast<UInt32>(n - 1)] >= 0xD800 && u[static_cast<UInt32>(n - 1)] <= 0xDBFF)
+        --n;
+    std::fill(std::begin(categorie.catCode), std::end(categorie.catCode), GS::uchar_t{0});
+    std::copy_n(u.ToUStr(), n, categorie.catCode);
+}
+
+void Citeste(Scriitor& w) {
+    w.StartObject();
+    w.Key("lista");
+    w.StartArray();
+    for (const Atribut& a : Atributele(API_ZoneCatID)) {
+        w.StartObject();
+        Cheie(w, "nume", Utf8(a.nume));
+        Cheie(w, "cod", Utf8(GS::UniString(a.rec.zoneCat.catCode)));
+        Cheie(w, "culoare", CuloareHex(a.rec.zoneCat.rgb));
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+}
+
+std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
+    Cerere c = Cererea(operatie);
+    if (c.nume.empty()) return "la categorii_zone dai `nume`";
+    API_Attribute a{};
+    bool exista = AtributDupaNume(API_ZoneCatID, c.nume, a) || InLot(API_ZoneCatID, c.nume);
+    API_RGBColor culoare{};
+    if (!c.culoare.empty() && !CuloareDinHex(c.culoare, culoare)) return "`culoare` e #RRGGBB";
+    const std::string& actiune = op->actiune;
+    if (actiune == "creeaza") {
+        if (exista) return "categoria " + Ghilimele(c.nume) + " există deja";
+        if (Atributele(API_ZoneCatID).empty()) return "proiectul n-are nicio categorie de zonă de la care să ia ștampila";
+        NoteazaInLot(API_ZoneCatID, c.nume);
+        op->propunere = "Categorie de zonă nouă " + Ghilimele(c.nume) + (c.cod.empty() ? "" : ", cod " + c.cod) +
+                        (c.culoare.empty() ? "" : ", culoare " + c.culoare);
+        return {};
+    }
+    if (!exista) return "nu există categoria " + Ghilimele(c.nume);
+    if (actiune == "modifica") {
+        if (c.numeNou.empty() && c.cod.empty() && c.culoare.empty()) return "la modificare dai nume_nou, cod sau culoare";
+        op->propunere = "Categoria " + Ghilimele(c.nume) + ":" + (c.numeNou.empty() ? "" : " nume → " + Ghilimele(c.numeNou)) +
+                        (c.cod.empty() ? "" : " cod → " + c.cod) + (c.culoare.empty() ? "" : " culoare → " + c.culoare);
+        return {};
+    }
+    if (actiune == "sterge") return PregatesteStergerea(c.nume, op);
+    return "la categorii_zone, `actiune` e creeaza, modifica sau sterge";
+}
+
+std::string Aplica(const rapidjson::Value& operatie, Op*) {
+    Cerere c = Cererea(operatie);
+    std::string actiune = TextPanaLaZero(operatie, "actiune");
+    Atribut a;
+    bool exista = AtributDupaNume(API_ZoneCatID, c.nume, a);
+    if (actiune == "sterge") return exista ? Refuzat(StergeAtribut(a.rec.header)) : "categoria nu mai există";
+    // A category that an earlier item made or renamed into this name is not written over.
+    if (actiune == "creeaza" && exista) return "categoria " + Ghilimele(c.nume) + " există deja";
+    if (actiune != "creeaza" && !exista) return "categoria nu mai există";
+
+    API_AttributeIndex sursa = a.rec.header.index;
+    GS::UniString nume = a.nume;
+    if (!exista) {
+        std::vector<Atribut> toate = Atributele(API_ZoneCatID);
+        if (toate.empty()) return "proiectul n-are nicio categorie de la care să ia ștampila";
+        a = toate.front();
+        sursa = a.rec.header.index;
+        a.rec.header.index = ACAPI_CreateAttributeIndex(0);
+        a.rec.header.guid = APINULLGuid;
+        nume = Uni(c.nume);
+    }
+    if (!c.numeNou.empty()) nume = Uni(c.numeNou);
+    a.rec.header.uniStringNamePtr = &nume;
+    if (!c.cod.empty()) PuneCod(a.rec.zoneCat, c.cod);
+    if (!c.culoare.empty()) CuloareDinHex(c.culoare, a.rec.zoneCat.rgb);
+    return Scrie(a.rec, sursa, !exista);
+}
+
+}  // namespace setari::categorii_zone

@@ -1,0 +1,208 @@
+#include "Setari/Compozite.hpp"
+
+#include "Setari/Sursa.hpp"
+
+#include "Comenzi/Memo.hpp"
+
+namespace setari::compozite {
+
+namespace {
+
+using comenzi::Intrari;
+using raspuns::Membru;
+using raspuns::MetriCuVirgula;
+using raspuns::TextPanaLaZero;
+using raspuns::Utf8;
+
+constexpr std::size_t kStraturiMaxim = 30;
+constexpr double kGrosimeMaxima = 3;  // m
+
+// A use of the composite: its key, its bit, its words, and its place in the request.
+struct Folosire {
+    const char* cheie;
+    Int16 bit;
+    const char* cuvant;
+    bool Cerere::*are;
+    bool Cerere::*valoare;
+};
+
+const Folosire kFolosiri[] = {
+    {"perete", APICWall_ForWall, "pereți", &Cerere::arePerete, &Cerere::perete},
+    {"placa", APICWall_ForSlab, "plăci", &Cerere::arePlaca, &Cerere::placa},
+    {"acoperis", APICWall_ForRoof, "acoperișuri", &Cerere::areAcoperis, &Cerere::acoperis},
+    {"invelitoare", APICWall_ForShell, "învelitori", &Cerere::areInvelitoare, &Cerere::invelitoare},
+};
+
+std::string Cm(double metri) { return MetriCuVirgula(metri * 100, 1); }
+
+// One skin of the request; its piece of the list is appended to `lista`. While preparing, a
+// material that an earlier item creates counts; at apply only the project's own do.
+std::string Stratul(const rapidjson::Value& s, bool cuLot, Strat& out, std::string& lista) {
+    out.numeMaterial = TextPanaLaZero(s, "material");
+    API_Attribute m{};
+    if (!out.numeMaterial.empty() && AtributDupaNume(API_BuildingMaterialID, out.numeMaterial, m))
+        out.material = m.header.index;
+    else if (out.numeMaterial.empty() || !cuLot || !InLot(API_BuildingMaterialID, out.numeMaterial))
+        return "materialul " + Ghilimele(out.numeMaterial) + " nu există (numele exact din secțiunea materiale)";
+    if (!Numar(s, "grosime", out.grosime) || out.grosime <= 0 || out.grosime > kGrosimeMaxima)
+        return "fiecare strat are `grosime` în metri";
+    Bool(s, "miez", out.miez);
+    Bool(s, "finisaj", out.finisaj);
+    lista += (lista.empty() ? "" : " | ") + out.numeMaterial + " " + Cm(out.grosime) + " cm" + (out.miez ? " (miez)" : "");
+    return {};
+}
+
+std::string Straturile(const rapidjson::Value& v, bool cuLot, Cerere& c) {
+    if (!v.IsArray() || v.Empty() || v.Size() > kStraturiMaxim)
+        return "`straturi` e o listă (1-30) de {material, grosime, miez, finisaj}, de la față la spate";
+    std::string lista;
+    double total = 0;
+    bool areMiez = false;
+    for (const auto& s : v.GetArray()) {
+        Strat strat;
+        if (std::string r = Stratul(s, cuLot, strat, lista); !r.empty()) return r;
+        total += strat.grosime;
+        areMiez = areMiez || strat.miez;
+        c.straturi.push_back(strat);
+    }
+    c.areStraturi = true;
+    c.descriere += ", " + std::to_string(c.straturi.size()) + " straturi, " + Cm(total) + " cm: " + lista +
+                   (areMiez ? "" : " (niciun strat marcat miez)");
+    return {};
+}
+
+// Reads the uses and the skins into `c`; "" or the refusal of the first bad field.
+std::string Cererea(const rapidjson::Value& operatie, bool cuLot, Cerere& c) {
+    for (const Folosire& f : kFolosiri) c.*f.are = Bool(operatie, f.cheie, c.*f.valoare);
+    if (const rapidjson::Value* s = Membru(operatie, "straturi"))
+        if (std::string r = Straturile(*s, cuLot, c); !r.empty()) return r;
+    for (const Folosire& f : kFolosiri)
+        if (c.*f.are) c.descriere += std::string(", ") + f.cuvant + ": " + DaNu(c.*f.valoare);
+    return {};
+}
+
+// The requested skins in place of the composite's, each taking the pen and the host's own flags
+// of its first skin, and every line a copy of its first line.
+std::string PuneStraturi(API_Attribute& a, API_AttributeDefExt& d, const Cerere& c) {
+    if (Intrari(d.cwall_compItems) == 0 || Intrari(d.cwall_compLItems) == 0)
+        return "compozitul-sursă n-are straturi de la care să pornească";
+    API_CWallComponent model = (*d.cwall_compItems)[0];
+    model.flagBits = static_cast<Int16>(model.flagBits & ~(APICWallComp_Core | APICWallComp_Finish));
+    API_CWallLineComponent linie = (*d.cwall_compLItems)[0];
+    BMKillTypedHandle(d.cwall_compItems);
+    BMKillTypedHandle(d.cwall_compLItems);
+    std::size_t n = c.straturi.size();
+    d.cwall_compItems = BMAllocateTypedHandle<API_CWallComponent>(n);
+    d.cwall_compLItems = BMAllocateTypedHandle<API_CWallLineComponent>(n + 1);
+    if (d.cwall_compItems == nullptr || d.cwall_compLItems == nullptr) return "memorie plină";
+    double total = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Strat& s = c.straturi[i];
+        API_CWallComponent& k = (*d.cwall_compItems)[i];
+        k = model;
+        k.buildingMaterial = s.material;
+        k.fillThick = s.grosime;
+        k.flagBits = static_cast<Int16>(k.flagBits | (s.miez ? APICWallComp_Core : 0) | (s.finisaj ? APICWallComp_Finish : 0));
+        total += s.grosime;
+    }
+    for (std::size_t i = 0; i <= n; ++i) (*d.cwall_compLItems)[i] = linie;
+    a.compWall.nComps = static_cast<Int16>(n);
+    a.compWall.totalThick = total;
+    return {};
+}
+
+Schimbare Pune(const Cerere& c) {
+    return [c](API_Attribute& a, API_AttributeDefExt& d) {
+        for (const Folosire& f : kFolosiri)
+            if (c.*f.are)
+                a.header.flags = static_cast<Int16>(c.*f.valoare ? (a.header.flags | f.bit) : (a.header.flags & ~f.bit));
+        return c.areStraturi ? PuneStraturi(a, d, c) : std::string();
+    };
+}
+
+void ScrieStraturi(Scriitor& w, API_AttributeIndex index) {
+    Definitii d(API_CompWallID, index);
+    if (d.cod != NoError || d.d.cwall_compItems == nullptr) return;
+    w.Key("straturi");
+    w.StartArray();
+    for (std::size_t i = 0, n = Intrari(d.d.cwall_compItems); i < n; ++i) {
+        const API_CWallComponent& s = (*d.d.cwall_compItems)[i];
+        w.StartObject();
+        Cheie(w, "material", NumeAtributUtf8(API_BuildingMaterialID, s.buildingMaterial));
+        Cheie(w, "grosime_m", s.fillThick);
+        Cheie(w, "miez", (s.flagBits & APICWallComp_Core) != 0);
+        Cheie(w, "finisaj", (s.flagBits & APICWallComp_Finish) != 0);
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
+}  // namespace
+
+void Citeste(Scriitor& w) {
+    w.StartObject();
+    w.Key("lista");
+    w.StartArray();
+    for (const Atribut& a : Atributele(API_CompWallID)) {
+        w.StartObject();
+        Cheie(w, "nume", Utf8(a.nume));
+        Cheie(w, "grosime_m", a.rec.compWall.totalThick);
+        for (const Folosire& f : kFolosiri) Cheie(w, f.cheie, (a.rec.header.flags & f.bit) != 0);
+        ScrieStraturi(w, a.rec.header.index);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+}
+
+std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
+    std::string nume = TextPanaLaZero(operatie, "nume");
+    if (nume.empty()) return "la compozite dai `nume`";
+    API_Attribute a{};
+    bool exista = AtributDupaNume(API_CompWallID, nume, a) || InLot(API_CompWallID, nume);
+    Cerere c;
+    if (std::string refuz = Cererea(operatie, true, c); !refuz.empty()) return refuz;
+    const std::string& actiune = op->actiune;
+    if (actiune == "creeaza") {
+        std::string din = TextPanaLaZero(operatie, "din");
+        if (exista) return "compozitul " + Ghilimele(nume) + " există deja";
+        if (!c.areStraturi && din.empty()) return "compozitul nou cere `straturi` (sau `din` = unul existent de copiat)";
+        Atribut sursa;
+        if (!Sursa(API_CompWallID, operatie, sursa)) return "nu există compozitul de pornire " + Ghilimele(din);
+        NoteazaInLot(API_CompWallID, nume);
+        op->propunere = "Compozit nou " + Ghilimele(nume) + c.descriere;
+        return {};
+    }
+    if (!exista) return "nu există compozitul " + Ghilimele(nume);
+    if (actiune == "sterge") {
+        op->distructiv = true;
+        op->propunere = "ȘTERGE compozitul " + Ghilimele(nume) + " (elementele care îl folosesc trec pe alt compozit)";
+        return {};
+    }
+    if (actiune == "modifica") {
+        std::string numeNou = TextPanaLaZero(operatie, "nume_nou");
+        if (numeNou.empty() && c.descriere.empty())
+            return "la modificare dai nume_nou, straturi sau utilizările (perete, placa, acoperis, invelitoare)";
+        op->propunere = "Compozitul " + Ghilimele(nume) + (numeNou.empty() ? "" : " → " + Ghilimele(numeNou)) + c.descriere +
+                        (c.areStraturi ? " (pereții și plăcile care îl folosesc își schimbă grosimea)" : "");
+        return {};
+    }
+    return "la compozite, `actiune` e creeaza, modifica sau sterge";
+}
+
+std::string Aplica(const rapidjson::Value& operatie, Op*) {
+    std::string actiune = TextPanaLaZero(operatie, "actiune");
+    Cerere c;
+    if (std::string refuz = Cererea(operatie, false, c); !refuz.empty()) return refuz;
+    API_Attribute a{};
+    if (actiune == "creeaza") {
+        Atribut sursa;
+        if (!Sursa(API_CompWallID, operatie, sursa)) return "compozitul de pornire nu mai există";
+        return CuDefinitii(API_CompWallID, sursa.rec.header.index, true, TextPanaLaZero(operatie, "nume"), Pune(c));
+    }
+    if (!AtributDupaNume(API_CompWallID, TextPanaLaZero(operatie, "nume"), a)) return "compozitul nu mai există";
+    if (actiune == "sterge") return Refuzat(StergeAtribut(a.header));
+    return CuDefinitii(API_CompWallID, a.header.index, false, TextPanaLaZero(operatie, "nume_nou"), Pune(c));
+}
+
+}  // namespace setari::compozite

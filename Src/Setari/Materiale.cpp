@@ -1,0 +1,219 @@
+#include "Setari/Materiale.hpp"
+
+#include "Setari/Sursa.hpp"
+
+namespace setari::materiale {
+
+namespace {
+
+using raspuns::MetriCuVirgula;
+using raspuns::TextPanaLaZero;
+using raspuns::Uni;
+using raspuns::Utf8;
+
+// One physical value: its key, its field, its upper bound and its word in the proposal.
+struct Fizic {
+    const char* cheie;
+    double Cerere::*camp;
+    double API_BuildingMaterialType::*inRecord;
+    double maxim;
+    const char* eticheta;
+};
+
+const Fizic kFizice[] = {
+    {"conductivitate_W_mK", &Cerere::conductivitate, &API_BuildingMaterialType::thermalConductivity, 1000, "λ"},
+    {"densitate_kg_m3", &Cerere::densitate, &API_BuildingMaterialType::density, 30000, "densitatea"},
+    {"caldura_specifica_J_kgK", &Cerere::caldura, &API_BuildingMaterialType::heatCapacity, 100000, "căldura specifică"},
+    {"energie_inglobata", &Cerere::energie, &API_BuildingMaterialType::embodiedEnergy, 1000000000, "energia înglobată"},
+    {"carbon_inglobat", &Cerere::carbon, &API_BuildingMaterialType::embodiedCarbon, 1000000000, "carbonul înglobat"},
+};
+
+// A text field: present and not null sets it (a value that is no string sets it empty).
+void CitesteText(const rapidjson::Value& operatie, const char* cheie, const char* eticheta, std::string& text, bool& are,
+                 std::string& lista) {
+    if (!Are(operatie, cheie)) return;
+    are = true;
+    text = TextPanaLaZero(operatie, cheie);
+    lista += std::string(", ") + eticheta + " " + Ghilimele(text);
+}
+
+bool IntregIntre(const rapidjson::Value& operatie, const char* cheie, int minim, int maxim, int& out) {
+    return Intreg(operatie, cheie, out) && out >= minim && out <= maxim;
+}
+
+// A fill or surface named by the item: found in the project, or, while preparing, one that an
+// earlier item creates. At apply only the project counts, so no index 0 is ever written.
+std::string Atributul(const rapidjson::Value& operatie, const char* cheie, API_AttrTypeID tip, bool cuLot, const char* refuz,
+                      const char* eticheta, std::string& nume, API_AttributeIndex& index, std::string& lista) {
+    nume = TextPanaLaZero(operatie, cheie);
+    if (nume.empty()) return {};
+    API_Attribute a{};
+    if (AtributDupaNume(tip, nume, a))
+        index = a.header.index;
+    else if (!cuLot || !InLot(tip, nume))
+        return refuz + Ghilimele(nume);
+    lista += std::string(", ") + eticheta + " " + Ghilimele(nume);
+    return {};
+}
+
+// Reads the item's fields into `c` in their order, appending ", …" to `lista` for each; "" or the
+// refusal of the first bad one.
+std::string Cererea(const rapidjson::Value& operatie, bool cuLot, Cerere& c, std::string& lista) {
+    CitesteText(operatie, "id", "ID", c.id, c.areId, lista);
+    CitesteText(operatie, "producator", "producător", c.producator, c.areProducator, lista);
+    CitesteText(operatie, "descriere", "descriere", c.descriere, c.areDescriere, lista);
+    if (Are(operatie, "prioritate")) {
+        if (!IntregIntre(operatie, "prioritate", 0, 999, c.prioritate)) return "`prioritate` e de la 0 la 999 (ca în Archicad)";
+        lista += ", prioritatea " + std::to_string(c.prioritate);
+    }
+    if (std::string r =
+            Atributul(operatie, "hasura", API_FilltypeID, cuLot, "nu există hașura ", "hașura", c.hasura, c.indexHasura, lista);
+        !r.empty())
+        return r;
+    if (std::string r = Atributul(operatie, "suprafata", API_MaterialID, cuLot, "nu există suprafața ", "suprafața", c.suprafata,
+                                  c.indexSuprafata, lista);
+        !r.empty())
+        return r;
+    if (Are(operatie, "creion_hasura")) {
+        if (!IntregIntre(operatie, "creion_hasura", 1, 255, c.creionHasura)) return "`creion_hasura` e de la 1 la 255";
+        lista += ", creionul hașurii " + std::to_string(c.creionHasura);
+    }
+    if (Are(operatie, "creion_fundal")) {
+        if (!IntregIntre(operatie, "creion_fundal", -1, 255, c.creionFundal))
+            return "`creion_fundal` e de la 0 la 255 (-1 = transparent)";
+        lista += ", creionul de fundal " + std::to_string(c.creionFundal);
+    }
+    for (const Fizic& f : kFizice) {
+        if (!Are(operatie, f.cheie)) continue;
+        double x = -1;
+        if (!Numar(operatie, f.cheie, x) || x < 0 || x > f.maxim) return std::string("`") + f.cheie + "` e un număr pozitiv";
+        c.*f.camp = x;
+        lista += std::string(", ") + f.eticheta + " " + MetriCuVirgula(x, 3);
+    }
+    return {};
+}
+
+void Pune(Material& m, const Cerere& c) {
+    if (c.areId) m.id = Uni(c.id);
+    if (c.areProducator) m.producator = Uni(c.producator);
+    if (c.areDescriere) m.descriere = Uni(c.descriere);
+    m.Leaga();
+    API_BuildingMaterialType& r = m.rec.buildingMaterial;
+    if (c.prioritate >= 0) r.connPriority = c.prioritate;
+    if (!c.hasura.empty()) r.cutFill = c.indexHasura;
+    if (!c.suprafata.empty()) r.cutMaterial = c.indexSuprafata;
+    if (c.creionHasura > 0) r.cutFillPen = static_cast<Int16>(c.creionHasura);
+    if (c.creionFundal >= -1) r.cutFillBackgroundPen = static_cast<Int16>(c.creionFundal);
+    for (const Fizic& f : kFizice)
+        if (c.*f.camp >= 0) r.*f.inRecord = c.*f.camp;
+}
+
+void Scrie(Scriitor& w, const Material& m) {
+    const API_BuildingMaterialType& r = m.rec.buildingMaterial;
+    w.StartObject();
+    Cheie(w, "nume", Utf8(m.nume));
+    if (!m.id.IsEmpty()) Cheie(w, "id", Utf8(m.id));
+    if (!m.producator.IsEmpty()) Cheie(w, "producator", Utf8(m.producator));
+    if (!m.descriere.IsEmpty()) Cheie(w, "descriere", Utf8(m.descriere));
+    Cheie(w, "prioritate", static_cast<int>(r.connPriority));
+    Cheie(w, "hasura", NumeAtributUtf8(API_FilltypeID, r.cutFill));
+    Cheie(w, "creion_hasura", static_cast<int>(r.cutFillPen));
+    Cheie(w, "creion_fundal", static_cast<int>(r.cutFillBackgroundPen));
+    Cheie(w, "suprafata", NumeAtributUtf8(API_MaterialID, r.cutMaterial));
+    Cheie(w, "conductivitate_W_mK", r.thermalConductivity);
+    Cheie(w, "densitate_kg_m3", r.density);
+    Cheie(w, "caldura_specifica_J_kgK", r.heatCapacity);
+    if (r.embodiedEnergy != 0) Cheie(w, "energie_inglobata", r.embodiedEnergy);
+    if (r.embodiedCarbon != 0) Cheie(w, "carbon_inglobat", r.embodiedCarbon);
+    w.EndObject();
+}
+
+}  // namespace
+
+bool Material::Citeste(API_AttributeIndex index) {
+    rec = API_Attribute{};
+    rec.header.typeID = API_BuildingMaterialID;
+    rec.header.index = index;
+    Leaga();
+    return ACAPI_Attribute_Get(&rec) == NoError;
+}
+
+void Material::Leaga() {
+    rec.header.uniStringNamePtr = &nume;
+    rec.buildingMaterial.id = &id;
+    rec.buildingMaterial.manufacturer = &producator;
+    rec.buildingMaterial.description = &descriere;
+}
+
+void Citeste(Scriitor& w) {
+    w.StartObject();
+    w.Key("lista");
+    w.StartArray();
+    for (const Atribut& a : Atributele(API_BuildingMaterialID)) {
+        Material m;
+        if (m.Citeste(a.rec.header.index)) Scrie(w, m);
+    }
+    w.EndArray();
+    w.EndObject();
+}
+
+std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
+    std::string nume = TextPanaLaZero(operatie, "nume");
+    if (nume.empty()) return "la materiale dai `nume`";
+    API_Attribute a{};
+    bool exista = AtributDupaNume(API_BuildingMaterialID, nume, a) || InLot(API_BuildingMaterialID, nume);
+    Cerere c;
+    std::string lista;
+    if (std::string refuz = Cererea(operatie, true, c, lista); !refuz.empty()) return refuz;
+    const std::string& actiune = op->actiune;
+    if (actiune == "creeaza") {
+        if (exista) return "materialul " + Ghilimele(nume) + " există deja";
+        Atribut sursa;
+        if (!Sursa(API_BuildingMaterialID, operatie, sursa))
+            return "nu există materialul de pornire " + Ghilimele(TextPanaLaZero(operatie, "din"));
+        NoteazaInLot(API_BuildingMaterialID, nume);
+        op->propunere =
+            "Material de construcție nou " + Ghilimele(nume) + ", pornind de la " + Ghilimele(Utf8(sursa.nume)) + lista;
+        return {};
+    }
+    if (!exista) return "nu există materialul " + Ghilimele(nume);
+    if (actiune == "modifica") {
+        std::string numeNou = TextPanaLaZero(operatie, "nume_nou");
+        if (numeNou.empty() && lista.empty()) return "la modificare dai nume_nou sau măcar un câmp (vezi secțiunea materiale)";
+        op->propunere = "Materialul " + Ghilimele(nume) + (numeNou.empty() ? "" : " → " + Ghilimele(numeNou)) + lista;
+        return {};
+    }
+    if (actiune == "sterge") {
+        op->distructiv = true;
+        op->propunere = "ȘTERGE materialul " + Ghilimele(nume) + " (elementele și compozitele care îl folosesc trec pe altul)";
+        return {};
+    }
+    return "la materiale, `actiune` e creeaza, modifica sau sterge";
+}
+
+std::string Aplica(const rapidjson::Value& operatie, Op*) {
+    std::string actiune = TextPanaLaZero(operatie, "actiune");
+    Cerere c;
+    std::string lista;
+    if (std::string refuz = Cererea(operatie, false, c, lista); !refuz.empty()) return refuz;
+    Material m;
+    if (actiune == "creeaza") {
+        Atribut sursa;
+        if (!Sursa(API_BuildingMaterialID, operatie, sursa) || !m.Citeste(sursa.rec.header.index))
+            return "materialul de pornire nu mai există";
+        m.nume = Uni(TextPanaLaZero(operatie, "nume"));
+        m.rec.header.index = ACAPI_CreateAttributeIndex(0);
+        m.rec.header.guid = APINULLGuid;
+        Pune(m, c);
+        return Refuzat(ACAPI_Attribute_Create(&m.rec, nullptr));
+    }
+    API_Attribute a{};
+    if (!AtributDupaNume(API_BuildingMaterialID, TextPanaLaZero(operatie, "nume"), a) || !m.Citeste(a.header.index))
+        return "materialul nu mai există";
+    if (actiune == "sterge") return Refuzat(StergeAtribut(m.rec.header));
+    if (std::string numeNou = TextPanaLaZero(operatie, "nume_nou"); !numeNou.empty()) m.nume = Uni(numeNou);
+    Pune(m, c);
+    return Refuzat(ACAPI_Attribute_Modify(&m.rec, nullptr));
+}
+
+}  // namespace setari::materiale

@@ -1,0 +1,115 @@
+#include "Setari/Suprafete.hpp"
+
+#include "Setari/Sursa.hpp"
+
+namespace setari::suprafete {
+
+namespace {
+
+using raspuns::TextPanaLaZero;
+using raspuns::Utf8;
+
+// Reads the fields of the item into `c`, appending ", …" to `lista` for each; "" or the refusal
+// of the first bad field.
+std::string Cererea(const rapidjson::Value& operatie, Cerere& c, std::string& lista) {
+    std::string culoare = TextPanaLaZero(operatie, "culoare");
+    if (!culoare.empty()) {
+        if (!CuloareDinHex(culoare, c.culoare)) return "`culoare` e #RRGGBB";
+        c.areCuloare = true;
+        lista += ", culoare " + culoare;
+    }
+    if (Are(operatie, "transparenta_procent")) {
+        if (!Intreg(operatie, "transparenta_procent", c.transparenta) || c.transparenta < 0 || c.transparenta > 100)
+            return "`transparenta_procent` e de la 0 la 100";
+        c.areTransparenta = true;
+        lista += ", transparență " + std::to_string(c.transparenta) + "%";
+    }
+    if (Are(operatie, "luciu")) {
+        if (!Intreg(operatie, "luciu", c.luciu) || c.luciu < 0 || c.luciu > 10000)
+            return "`luciu` e de la 0 la 10000 (ca în Archicad)";
+        c.areLuciu = true;
+        lista += ", luciu " + std::to_string(c.luciu);
+    }
+    return {};
+}
+
+Schimbare Scrie(const Cerere& c) {
+    return [c](API_Attribute& a, API_AttributeDefExt&) {
+        if (c.areCuloare) a.material.surfaceRGB = c.culoare;
+        if (c.areTransparenta) a.material.transpPc = c.transparenta;
+        if (c.areLuciu) a.material.shine = c.luciu;
+        return std::string();
+    };
+}
+
+}  // namespace
+
+void Citeste(Scriitor& w) {
+    w.StartObject();
+    w.Key("lista");
+    w.StartArray();
+    for (const Atribut& a : Atributele(API_MaterialID)) {
+        const API_MaterialType& m = a.rec.material;
+        w.StartObject();
+        Cheie(w, "nume", Utf8(a.nume));
+        Cheie(w, "culoare", CuloareHex(m.surfaceRGB));
+        Cheie(w, "transparenta_procent", static_cast<int>(m.transpPc));
+        Cheie(w, "luciu", static_cast<int>(m.shine));
+        GS::UniString textura(m.texName);
+        if (!textura.IsEmpty()) Cheie(w, "textura", Utf8(textura));
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+}
+
+std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
+    std::string nume = TextPanaLaZero(operatie, "nume");
+    if (nume.empty()) return "la suprafețe dai `nume`";
+    API_Attribute a{};
+    bool exista = AtributDupaNume(API_MaterialID, nume, a) || InLot(API_MaterialID, nume);
+    Cerere c;
+    std::string lista;
+    if (std::string refuz = Cererea(operatie, c, lista); !refuz.empty()) return refuz;
+    const std::string& actiune = op->actiune;
+    if (actiune == "creeaza") {
+        if (exista) return "suprafața " + Ghilimele(nume) + " există deja";
+        Atribut sursa;
+        if (!Sursa(API_MaterialID, operatie, sursa))
+            return "nu există suprafața de pornire " + Ghilimele(TextPanaLaZero(operatie, "din"));
+        NoteazaInLot(API_MaterialID, nume);
+        op->propunere = "Suprafață nouă " + Ghilimele(nume) + lista;
+        return {};
+    }
+    if (!exista) return "nu există suprafața " + Ghilimele(nume);
+    if (actiune == "modifica") {
+        std::string numeNou = TextPanaLaZero(operatie, "nume_nou");
+        if (numeNou.empty() && lista.empty()) return "la modificare dai nume_nou, culoare, transparenta_procent sau luciu";
+        op->propunere = "Suprafața " + Ghilimele(nume) + (numeNou.empty() ? "" : " → " + Ghilimele(numeNou)) + lista;
+        return {};
+    }
+    if (actiune == "sterge") {
+        op->distructiv = true;
+        op->propunere = "ȘTERGE suprafața " + Ghilimele(nume) + " (elementele care o folosesc trec pe alta)";
+        return {};
+    }
+    return "la suprafețe, `actiune` e creeaza, modifica sau sterge";
+}
+
+std::string Aplica(const rapidjson::Value& operatie, Op*) {
+    std::string actiune = TextPanaLaZero(operatie, "actiune");
+    Cerere c;
+    std::string lista;
+    if (std::string refuz = Cererea(operatie, c, lista); !refuz.empty()) return refuz;
+    API_Attribute a{};
+    if (actiune == "creeaza") {
+        Atribut sursa;
+        if (!Sursa(API_MaterialID, operatie, sursa)) return "suprafața de pornire nu mai există";
+        return CuDefinitii(API_MaterialID, sursa.rec.header.index, true, TextPanaLaZero(operatie, "nume"), Scrie(c));
+    }
+    if (!AtributDupaNume(API_MaterialID, TextPanaLaZero(operatie, "nume"), a)) return "suprafața nu mai există";
+    if (actiune == "sterge") return Refuzat(StergeAtribut(a.header));
+    return CuDefinitii(API_MaterialID, a.header.index, false, TextPanaLaZero(operatie, "nume_nou"), Scrie(c));
+}
+
+}  // namespace setari::suprafete
