@@ -118,6 +118,7 @@ std::string Copie(const std::string& camp) {
 std::string Stare() { return Copie(stare); }
 std::string Sesiune() { return Copie(sesiuneComuna); }
 std::string Dosar() { return Copie(dosarServer); }
+std::string CaleaProiectului() { return Copie(caleCurenta); }
 
 void SeteazaStare(const std::string& text) {
     {
@@ -604,7 +605,7 @@ struct Drum {
         std::uint64_t t0 = platforma::Ms();
         std::string rezultat;
         std::string eroare;
-        bool ok = ExecutaComanda(fel, parametri, &rezultat, &eroare);
+        bool ok = ExecutaComanda(fel, parametri, Transfer{&client, cheie, sesiune, id}, &rezultat, &eroare);
         recente.Tine(id, ok, ok ? rezultat : eroare);
         std::string trimis = Posteaza(CorpRaspuns(id, ok, rezultat, eroare));
         jurnal::Scrie("comanda " + intrare::Ecou(fel) + ": " + (ok ? std::string("ok") : "eroare: " + eroare) + ", " +
@@ -816,10 +817,42 @@ int TermenPentru(const std::string& fel) {
     return c != nullptr ? c->termen : comenzi::TermenImplicit;
 }
 
-bool ExecutaComanda(const std::string& fel, const std::string& parametri, std::string* rezultat, std::string* eroare) {
+namespace {
+
+// A step of the connection; a failure that is no refusal becomes the command's error and is reported.
+bool Pasul(comenzi::Pas pas, const std::string& fel, const Transfer& t, const std::string& intrare, std::string* iesire,
+           std::string* eroare) {
+    try {
+        return pas(t, intrare, iesire, eroare);
+    } catch (const std::exception& e) {
+        *eroare = intrare::Ecou(e.what(), kEroareMaxima);
+        jurnal::Eroare("comanda." + intrare::Ecou(fel), typeid(e).name(), *eroare, "");
+    } catch (...) {
+        *eroare = "eroare neasteptata in add-on";
+        jurnal::Eroare("comanda." + intrare::Ecou(fel), "exceptie necunoscuta", *eroare, "");
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ExecutaComanda(const std::string& fel, const std::string& parametri, const Transfer& t, std::string* rezultat,
+                    std::string* eroare) {
     const comenzi::Comanda* c = comenzi::Gaseste(fel);
-    if (c != nullptr && c->peFirulLegaturii) return Ruleaza(fel, parametri, rezultat, eroare);
-    return PeFirulPrincipal(fel, parametri, TermenPentru(fel), rezultat, eroare);
+    std::string deTrimis = parametri;
+    if (c != nullptr && c->inainte != nullptr) {
+        std::string noi;
+        if (!Pasul(c->inainte, fel, t, parametri, &noi, eroare)) return false;
+        if (c->PeFirulLegaturii()) {
+            *rezultat = std::move(noi);
+            return true;
+        }
+        deTrimis = std::move(noi);
+    }
+    if (c == nullptr || c->dupa == nullptr) return PeFirulPrincipal(fel, deTrimis, TermenPentru(fel), rezultat, eroare);
+    std::string raspuns;
+    if (!PeFirulPrincipal(fel, deTrimis, TermenPentru(fel), &raspuns, eroare)) return false;
+    return Pasul(c->dupa, fel, t, raspuns, rezultat, eroare);
 }
 
 bool Permis(const std::string& json) {
