@@ -35,12 +35,6 @@ bool Ascii(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-std::string MiciAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 // A folder's name as the skip list compares it (non-ASCII names through Unicode's lower case).
 std::string NumeMic(const std::string& nume) {
     return Ascii(nume) ? MiciAscii(nume) : platforma::Ingust(platforma::Mici(platforma::Lat(nume)));
@@ -190,6 +184,12 @@ void ScrieGasit(raspuns::Scriitor& w, const Gasit& g) {
 }
 
 }  // namespace
+
+std::string MiciAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
 
 Sistem SistemulReal() {
     return {platforma::Ms, [](const std::wstring& d, unsigned ms) { return platforma::PoateCiti(d, ms); },

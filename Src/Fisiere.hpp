@@ -53,6 +53,8 @@ inline constexpr int Adancime = 6;              // levels of subfolders walked b
 std::string Cauta(const std::string& parametri, const std::wstring& caleProiect, const Sistem& sistem = SistemulReal());
 // The path of a file that a search of this run handed out under `id` (exact match).
 bool Calea(const std::string& id, std::wstring* cale);
+// The text with the letters A to Z lower-cased, every other byte kept.
+std::string MiciAscii(std::string text);
 // Lower case, then the Romanian letters with diacritics folded to their plain letters.
 std::wstring FaraDiacritice(std::wstring text);
 

@@ -26,12 +26,6 @@ std::mutex lacatPermisiuni;
 bool cautareaPermisa = false;
 std::set<std::string> dosareAprobate;  // absolute folders, A to Z lower-cased
 
-std::string MiciAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 // The parameters with "dosar" made absolute and standard; `dosar` gets it (empty: the default folders).
 bool Normalizeaza(const std::string& parametri, std::string* noi, std::string* dosar, std::string* eroare) {
     *noi = parametri;
@@ -65,7 +59,7 @@ bool Intreaba(const std::string& parametri, bool* permis, std::string* eroare) {
 
 bool PermisulPentru(const std::string& dosar, std::string* eroare) {
     if (!dosar.empty()) {
-        const std::string cheie = MiciAscii(dosar);
+        const std::string cheie = fisiere::MiciAscii(dosar);
         {
             std::lock_guard<std::mutex> g(lacatPermisiuni);
             if (dosareAprobate.count(cheie) != 0) return true;
