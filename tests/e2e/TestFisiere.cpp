@@ -45,7 +45,7 @@ TEST_F(Fisiere, CautareaCuPermisiuneaOmului) {
     EXPECT_NE(Jurnalul().find("cautarea proiectelor: permisa"), std::string::npos);
 
     serviciu->AdaugaComanda({"c2", "fisiere", "{}"});
-    EXPECT_NE(Rezultat("c2").find(R"("cautat_in":["(dosarul proiectului deschis)","Documente"])"), std::string::npos)
+    EXPECT_NE(Rezultat("c2").find(R"~("cautat_in":["(dosarul proiectului deschis)","Documente"])~"), std::string::npos)
         << Rezultat("c2");
     EXPECT_EQ(gazda::control::Afisari().size(), 1u);  // not asked again
 
