@@ -711,12 +711,12 @@ namespace {
 // An error text quotes what it was given at most this long (a refusal may echo a parameter).
 constexpr std::size_t kEroareMaxima = 4000;
 
-// Runs the command's handler here; a failure becomes the command's error, and one that is no
-// refusal is reported as well.
-bool Ruleaza(const std::string& nume, const std::string& parametri, std::string* rezultat, std::string* eroare) {
+// Runs a command's work; a failure becomes the command's error, and one that is no refusal is
+// reported as well.
+template <class Lucru>
+bool Prinde(const std::string& nume, std::string* eroare, Lucru&& lucru) {
     try {
-        *rezultat = comenzi::Executa(nume, parametri);
-        return true;
+        return lucru();
     } catch (const comenzi::Eroare& e) {
         *eroare = intrare::Ecou(e.what(), kEroareMaxima);
     } catch (const std::exception& e) {
@@ -727,6 +727,14 @@ bool Ruleaza(const std::string& nume, const std::string& parametri, std::string*
         jurnal::Eroare("comanda." + intrare::Ecou(nume), "exceptie necunoscuta", *eroare, "");
     }
     return false;
+}
+
+// Runs the command's handler here.
+bool Ruleaza(const std::string& nume, const std::string& parametri, std::string* rezultat, std::string* eroare) {
+    return Prinde(nume, eroare, [&] {
+        *rezultat = comenzi::Executa(nume, parametri);
+        return true;
+    });
 }
 
 }  // namespace
@@ -819,19 +827,10 @@ int TermenPentru(const std::string& fel) {
 
 namespace {
 
-// A step of the connection; a failure that is no refusal becomes the command's error and is reported.
+// A step of the connection.
 bool Pasul(comenzi::Pas pas, const std::string& fel, const Transfer& t, const std::string& intrare, std::string* iesire,
            std::string* eroare) {
-    try {
-        return pas(t, intrare, iesire, eroare);
-    } catch (const std::exception& e) {
-        *eroare = intrare::Ecou(e.what(), kEroareMaxima);
-        jurnal::Eroare("comanda." + intrare::Ecou(fel), typeid(e).name(), *eroare, "");
-    } catch (...) {
-        *eroare = "eroare neasteptata in add-on";
-        jurnal::Eroare("comanda." + intrare::Ecou(fel), "exceptie necunoscuta", *eroare, "");
-    }
-    return false;
+    return Prinde(fel, eroare, [&] { return pas(t, intrare, iesire, eroare); });
 }
 
 }  // namespace

@@ -78,8 +78,8 @@ std::vector<std::string> Numele() {
 
 std::string Executa(const std::string& nume, const std::string& parametri) {
     const Comanda* c = Gaseste(nume);
-    if (c == nullptr) throw Eroare("comanda necunoscuta: " + intrare::Ecou(nume));
-    if (c->PeFirulLegaturii()) throw Eroare("comanda " + intrare::Ecou(nume) + " ruleaza doar pe legatura cu serviciul");
+    // A command that the connection runs itself is no command of the main thread.
+    if (c == nullptr || c->PeFirulLegaturii()) throw Eroare("comanda necunoscuta: " + intrare::Ecou(nume));
     // The handlers' readers and writers recurse once per level of the parameters.
     if (intrare::PreaAdanc(parametri))
         throw Eroare("parametri invalizi: imbricati prea adanc (peste " + std::to_string(intrare::AdancimeMaxima) +

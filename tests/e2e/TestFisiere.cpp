@@ -10,14 +10,6 @@ namespace {
 
 class Fisiere : public Mediu {
 protected:
-    std::string Rezultat(const std::string& id) {
-        auto d = Json(Raspunsul(id));
-        if (!d.IsObject() || !d.HasMember("rezultat")) return "(fara rezultat: " + Raspunsul(id) + ")";
-        rapidjson::StringBuffer b;
-        rapidjson::Writer<rapidjson::StringBuffer> w(b);
-        d["rezultat"].Accept(w);
-        return b.GetString();
-    }
     std::string Eroarea(const std::string& id) {
         auto d = Json(Raspunsul(id));
         return d.IsObject() && d.HasMember("eroare") ? d["eroare"].GetString() : "";

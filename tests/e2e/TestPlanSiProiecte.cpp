@@ -14,14 +14,6 @@ constexpr const char* kPlan =
 
 class PlanSiProiecte : public Mediu {
 protected:
-    std::string Rezultat(const std::string& id) {
-        auto d = Json(Raspunsul(id));
-        if (!d.IsObject() || !d.HasMember("rezultat")) return "(fara rezultat: " + Raspunsul(id) + ")";
-        rapidjson::StringBuffer b;
-        rapidjson::Writer<rapidjson::StringBuffer> w(b);
-        d["rezultat"].Accept(w);
-        return b.GetString();
-    }
     std::string Membru(const std::string& id, const char* cheie) {
         auto d = Json(Rezultat(id));
         return d.IsObject() && d.HasMember(cheie) && d[cheie].IsString() ? d[cheie].GetString() : "";
