@@ -10,6 +10,7 @@
 #include "Gazda.hpp"
 #include "Jurnal.hpp"
 #include "Legatura.hpp"
+#include "Legatura/Cautare.hpp"
 #include "Marcaje.hpp"
 #include "Paleta/Paleta.hpp"
 #include "Parcele/Index.hpp"
@@ -49,6 +50,7 @@ void Conecteaza() {
     if (!dialog.Invoke()) return;
     legatura::Opreste(true, "");
     paleta::UitaJetonul();  // a token of the old key must not outlive it
+    legatura::UitaPermisiunileDeCautare();  // nor the consent to search given while it was in use
     if (activare::Dezactivat()) {
         activare::Seteaza(false);
         TextActivare();
@@ -66,6 +68,7 @@ void Conecteaza() {
 void Deconecteaza() {
     legatura::Opreste(true, "");
     paleta::UitaJetonul();
+    legatura::UitaPermisiunileDeCautare();
     if (cheie::Sterge()) {
         jurnal::Scrie("deconectat din meniu; cheia stearsa");
         Alerta("Deconectat", "Cheia a fost stearsa de pe acest calculator. AI-ul nu mai vede acest Archicad.");
@@ -92,6 +95,7 @@ void ComutaActivarea() {
     acord::Uita();
     legatura::Opreste(true, "dezactivat");
     paleta::UitaJetonul();
+    legatura::UitaPermisiunileDeCautare();
     bool tine = activare::Seteaza(true);
     TextActivare();
     std::string text = "AI-ul nu mai vede și nu mai poate schimba acest Archicad. Cheia rămâne pe calculator, iar ";

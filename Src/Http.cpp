@@ -207,10 +207,10 @@ bool Pregateste(Client::Sesiune& s, const std::string& url, curl_slist* antete, 
            curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t) == CURLE_OK;
 }
 
-Lista Antete(const std::string& cheie) {
+Lista Antete(const std::string& cheie, const char* tipContinut) {
     Lista l;
     for (const std::string& a :
-         {std::string("Content-Type: application/json"), "Authorization: Bearer " + cheie, std::string("Expect:")}) {
+         {std::string("Content-Type: ") + tipContinut, "Authorization: Bearer " + cheie, std::string("Expect:")}) {
         curl_slist* urm = curl_slist_append(l.get(), a.c_str());
         if (!urm) return nullptr;
         (void)l.release();
@@ -308,11 +308,11 @@ bool Client::Configureaza(const std::wstring& adresa, const std::wstring& idClie
 }
 
 Raspuns Client::Cere(const wchar_t* metoda, const std::wstring& cale, const std::string& corp, const std::string& cheie,
-                     unsigned long timpMs) {
+                     unsigned long timpMs, const char* tipContinut) {
     Raspuns r;
     std::string metodaText, caleText;
     if (!sesiunea || baza.empty() || !metoda || !Ascii(metoda, false, metodaText) ||
-        !Ascii(caleaDeBaza + cale, false, caleText) || !FaraControl(cheie)) {
+        !Ascii(caleaDeBaza + cale, false, caleText) || !FaraControl(cheie) || !tipContinut || !FaraControl(tipContinut)) {
         r.eroare = EroareProprie;
         return r;
     }
@@ -324,7 +324,7 @@ Raspuns Client::Cere(const wchar_t* metoda, const std::wstring& cale, const std:
         r.eroare = EroareProprie;
         return r;
     }
-    Lista antete = Antete(cheie);
+    Lista antete = Antete(cheie, tipContinut);
     Transfer t{&sesiunea->taie, limitaCorp};
     if (!antete || !Pregateste(*sesiunea, url, antete.get(), t, timpMs) || !Metoda(sesiunea->easy.get(), metodaText, corp)) {
         r.eroare = EroareProprie;

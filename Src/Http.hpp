@@ -39,8 +39,9 @@ public:
     // Accepts only http and https addresses with a host; false leaves the previous configuration.
     bool Configureaza(const std::wstring& adresa, const std::wstring& idClient);
     // Blocks until the request ends; failure comes back in the answer, never as an exception.
+    // `tipContinut` is the body's declared type (a file's bytes are no JSON).
     Raspuns Cere(const wchar_t* metoda, const std::wstring& cale, const std::string& corp, const std::string& cheie,
-                 unsigned long timpMs);
+                 unsigned long timpMs, const char* tipContinut = "application/json");
     void Anuleaza();
     void Reactiveaza();
     // Lowers the body cap (tests); the default is `LimitaCorp`.

@@ -118,6 +118,7 @@ std::string Copie(const std::string& camp) {
 std::string Stare() { return Copie(stare); }
 std::string Sesiune() { return Copie(sesiuneComuna); }
 std::string Dosar() { return Copie(dosarServer); }
+std::string CaleaProiectului() { return Copie(caleCurenta); }
 
 void SeteazaStare(const std::string& text) {
     {
@@ -604,7 +605,7 @@ struct Drum {
         std::uint64_t t0 = platforma::Ms();
         std::string rezultat;
         std::string eroare;
-        bool ok = ExecutaComanda(fel, parametri, &rezultat, &eroare);
+        bool ok = ExecutaComanda(fel, parametri, Transfer{&client, cheie, sesiune, id}, &rezultat, &eroare);
         recente.Tine(id, ok, ok ? rezultat : eroare);
         std::string trimis = Posteaza(CorpRaspuns(id, ok, rezultat, eroare));
         jurnal::Scrie("comanda " + intrare::Ecou(fel) + ": " + (ok ? std::string("ok") : "eroare: " + eroare) + ", " +
@@ -710,12 +711,12 @@ namespace {
 // An error text quotes what it was given at most this long (a refusal may echo a parameter).
 constexpr std::size_t kEroareMaxima = 4000;
 
-// Runs the command's handler here; a failure becomes the command's error, and one that is no
-// refusal is reported as well.
-bool Ruleaza(const std::string& nume, const std::string& parametri, std::string* rezultat, std::string* eroare) {
+// Runs a command's work; a failure becomes the command's error, and one that is no refusal is
+// reported as well.
+template <class Lucru>
+bool Prinde(const std::string& nume, std::string* eroare, Lucru&& lucru) {
     try {
-        *rezultat = comenzi::Executa(nume, parametri);
-        return true;
+        return lucru();
     } catch (const comenzi::Eroare& e) {
         *eroare = intrare::Ecou(e.what(), kEroareMaxima);
     } catch (const std::exception& e) {
@@ -726,6 +727,14 @@ bool Ruleaza(const std::string& nume, const std::string& parametri, std::string*
         jurnal::Eroare("comanda." + intrare::Ecou(nume), "exceptie necunoscuta", *eroare, "");
     }
     return false;
+}
+
+// Runs the command's handler here.
+bool Ruleaza(const std::string& nume, const std::string& parametri, std::string* rezultat, std::string* eroare) {
+    return Prinde(nume, eroare, [&] {
+        *rezultat = comenzi::Executa(nume, parametri);
+        return true;
+    });
 }
 
 }  // namespace
@@ -816,10 +825,33 @@ int TermenPentru(const std::string& fel) {
     return c != nullptr ? c->termen : comenzi::TermenImplicit;
 }
 
-bool ExecutaComanda(const std::string& fel, const std::string& parametri, std::string* rezultat, std::string* eroare) {
+namespace {
+
+// A step of the connection.
+bool Pasul(comenzi::Pas pas, const std::string& fel, const Transfer& t, const std::string& intrare, std::string* iesire,
+           std::string* eroare) {
+    return Prinde(fel, eroare, [&] { return pas(t, intrare, iesire, eroare); });
+}
+
+}  // namespace
+
+bool ExecutaComanda(const std::string& fel, const std::string& parametri, const Transfer& t, std::string* rezultat,
+                    std::string* eroare) {
     const comenzi::Comanda* c = comenzi::Gaseste(fel);
-    if (c != nullptr && c->peFirulLegaturii) return Ruleaza(fel, parametri, rezultat, eroare);
-    return PeFirulPrincipal(fel, parametri, TermenPentru(fel), rezultat, eroare);
+    std::string deTrimis = parametri;
+    if (c != nullptr && c->inainte != nullptr) {
+        std::string noi;
+        if (!Pasul(c->inainte, fel, t, parametri, &noi, eroare)) return false;
+        if (c->PeFirulLegaturii()) {
+            *rezultat = std::move(noi);
+            return true;
+        }
+        deTrimis = std::move(noi);
+    }
+    if (c == nullptr || c->dupa == nullptr) return PeFirulPrincipal(fel, deTrimis, TermenPentru(fel), rezultat, eroare);
+    std::string raspuns;
+    if (!PeFirulPrincipal(fel, deTrimis, TermenPentru(fel), &raspuns, eroare)) return false;
+    return Pasul(c->dupa, fel, t, raspuns, rezultat, eroare);
 }
 
 bool Permis(const std::string& json) {

@@ -65,6 +65,7 @@ std::string Stare();
 void SeteazaStare(const std::string& text);
 std::string Sesiune();
 std::string Dosar();
+std::string CaleaProiectului();  // the open project's file as the connection knows it; empty when unsaved
 std::wstring AdresaServerului();
 std::wstring Adresa();
 void CitesteProiectul();   // fir principal
@@ -101,8 +102,17 @@ bool CerereaInCurs();
 // Claims the request that the main thread runs, before a change is applied: false when the
 // connection no longer waits for it (then nothing may be changed). See the rule at the top.
 bool Revendica();  // fir principal
-// Executes one command of the service as its row in the dispatcher says.
-bool ExecutaComanda(const std::string& fel, const std::string& parametri, std::string* rezultat,
+// What the connection's own steps of a command need to talk to the service: the loop's client (a
+// stop cancels it), the key, the session and the id of the command being answered.
+struct Transfer {
+    http::Client* client = nullptr;
+    std::string cheie;
+    std::string sesiune;
+    std::string id;
+};
+// Executes one command of the service as its row in the dispatcher says: the connection's step
+// before the hand-off, the hand-off, the step after it.
+bool ExecutaComanda(const std::string& fel, const std::string& parametri, const Transfer& t, std::string* rezultat,
                     std::string* eroare);  // firul legaturii
 bool Permis(const std::string& json);
 int TermenPentru(const std::string& fel);  // seconds the connection waits for the main thread

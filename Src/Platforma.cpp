@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -484,19 +485,80 @@ void Parcurge(const std::wstring& dosar, const std::function<bool(const Intrare&
     }
 }
 
-int PoateCiti(const std::wstring& dosar, unsigned ms) {
+void ParcurgeNume(const std::string& dosar, const std::function<bool(const char* nume, Fel fel)>& f) {
+    const Listare d(opendir(dosar.c_str()));
+    if (!d) return;
+    while (const dirent* e = readdir(d.get())) {
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+        unsigned char tip = e->d_type;
+        if (tip == DT_UNKNOWN) {
+            struct stat propriu {};
+            if (fstatat(dirfd(d.get()), n, &propriu, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            tip = S_ISLNK(propriu.st_mode) ? DT_LNK : S_ISDIR(propriu.st_mode) ? DT_DIR : S_ISREG(propriu.st_mode) ? DT_REG : DT_FIFO;
+        }
+        const Fel fel = tip == DT_REG ? Fel::Fisierul : tip == DT_DIR ? Fel::Dosarul : tip == DT_LNK ? Fel::Legatura : Fel::Altceva;
+        if (!f(n, fel)) break;
+    }
+}
+
+bool Detalii(const std::string& cale, std::int64_t* marime, std::int64_t* modificat) {
+    struct stat st {};
+    if (lstat(cale.c_str(), &st) != 0) return false;
+    *marime = static_cast<std::int64_t>(st.st_size);
+    *modificat = static_cast<std::int64_t>(st.st_mtime);
+    return true;
+}
+
+namespace {
+
+// The probes that have not answered, by folder; each one's thread removes it when it ends.
+std::mutex lacatSonde;
+std::map<std::string, std::shared_ptr<Sonda>> sonde;
+
+}  // namespace
+
+int PoateCiti(const std::wstring& dosar, unsigned ms, const std::function<bool()>& oprit,
+              const std::function<bool(const std::string&)>& deschide) {
+    const std::string cale = Ingust(dosar);
     auto sonda = std::make_shared<Sonda>();
+    {
+        const std::lock_guard<std::mutex> g(lacatSonde);
+        if (sonde.count(cale) != 0 || sonde.size() >= static_cast<std::size_t>(SondeMaxime)) return 2;
+        sonde.emplace(cale, sonda);
+    }
+    try {
+        std::thread([sonda, cale, deschide] {
+            const bool deschis = deschide ? deschide(cale) : Listare(opendir(cale.c_str())) != nullptr;
+            {
+                const std::lock_guard<std::mutex> g(lacatSonde);
+                sonde.erase(cale);
+            }
+            const std::lock_guard<std::mutex> lacat(sonda->m);
+            sonda->deschis = deschis;
+            sonda->gata = true;
+            sonda->cv.notify_all();
+        }).detach();
+    } catch (...) {
+        const std::lock_guard<std::mutex> g(lacatSonde);
+        sonde.erase(cale);
+        throw;
+    }
     const auto termen = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    std::thread([sonda, cale = Ingust(dosar)] {
-        const bool deschis = Listare(opendir(cale.c_str())) != nullptr;
-        const std::lock_guard<std::mutex> lacat(sonda->m);
-        sonda->deschis = deschis;
-        sonda->gata = true;
-        sonda->cv.notify_all();
-    }).detach();
     std::unique_lock<std::mutex> lacat(sonda->m);
-    if (!sonda->cv.wait_until(lacat, termen, [&] { return sonda->gata; })) return 2;
+    // A stop is looked at every 50 ms, so a search ends promptly when the connection stops.
+    while (!sonda->gata && !(oprit && oprit())) {
+        const auto pas = std::min(termen, std::chrono::steady_clock::now() + std::chrono::milliseconds(50));
+        sonda->cv.wait_until(lacat, pas, [&] { return sonda->gata; });
+        if (std::chrono::steady_clock::now() >= termen) break;
+    }
+    if (!sonda->gata) return 2;
     return sonda->deschis ? 0 : 1;
+}
+
+int SondeInCurs() {
+    const std::lock_guard<std::mutex> g(lacatSonde);
+    return static_cast<int>(sonde.size());
 }
 
 // --- Opening a web address ---

@@ -104,10 +104,25 @@ Fisier DeschideAdaugare(const std::wstring& p);
 std::uint64_t Marime(const std::wstring& p);  // 0 when unknown
 // One-level walk in the file system's order; stops when `f` returns false.
 void Parcurge(const std::wstring& dosar, const std::function<bool(const Intrare&)>& f);
-// 0 when the folder opened for listing, 1 when it did not, 2 when no answer came within `ms`.
-// The listing runs on a thread of its own, which may outlive the call; when no thread can be
-// started, std::system_error is thrown, as for any thread the add-on cannot start.
-int PoateCiti(const std::wstring& dosar, unsigned ms);
+// The kind of a folder entry as the listing itself tells it.
+enum class Fel { Fisierul, Dosarul, Legatura, Altceva };
+// One-level walk that reads no entry's status where the file system tells the kind in the listing
+// (the fast road for long walks): each entry's name (bytes as on disk) and kind. Stops when `f`
+// returns false; a folder that cannot be opened gives nothing.
+void ParcurgeNume(const std::string& dosar, const std::function<bool(const char* nume, Fel fel)>& f);
+// The size and modification time (seconds since 1970 UTC) of the entry itself; false when unknown.
+bool Detalii(const std::string& cale, std::int64_t* marime, std::int64_t* modificat);
+// 0 when the folder opened for listing, 1 when it did not, 2 when no answer came within `ms`, or
+// `oprit` turned true meanwhile. The listing runs on a thread of its own, which may outlive the call.
+// The probes are bounded: a folder whose earlier probe has not answered yet, and any folder while
+// `SondeMaxime` probes are unanswered, get 2 at once without a new thread. When no thread can be
+// started, std::system_error is thrown, as for any thread the add-on cannot start. `deschide`
+// replaces the opening of the folder (tests).
+inline constexpr int SondeMaxime = 8;
+int PoateCiti(const std::wstring& dosar, unsigned ms, const std::function<bool()>& oprit = {},
+              const std::function<bool(const std::string&)>& deschide = {});
+// The probes started and not answered yet.
+int SondeInCurs();
 // Hands a web address to the desktop's opener; false for a malformed address or when no opener runs.
 bool DeschideInBrowser(const std::wstring& adresa);
 

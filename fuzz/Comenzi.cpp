@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* date, std::size_t mari
     const std::string parametri(reinterpret_cast<const char*>(date), marime);
     for (const std::string& n : nume) {
         const comenzi::Comanda* c = comenzi::Gaseste(n);
-        if (c == nullptr || c->peFirulLegaturii) continue;  // those talk to the service themselves
+        if (c == nullptr || c->PeFirulLegaturii()) continue;  // those talk to the service themselves
         const std::string inainte = n == "modifica" ? gazda::control::ProiectCaText() : std::string();
         try {
             comenzi::Executa(n, parametri);

@@ -11,6 +11,8 @@
 #include "Comenzi/Elemente.hpp"
 #include "Comenzi/Eroare.hpp"
 #include "Intrare.hpp"
+#include "Legatura/Cautare.hpp"
+#include "Legatura/Transferuri.hpp"
 #include "Geo.hpp"
 #include "Marcaje.hpp"
 #include "Modificari.hpp"
@@ -33,8 +35,8 @@ const Comanda kComenzi[] = {
     {"rezumat", Rezumat},
     {"elemente", Elemente},
     {"_info", [](const std::string&) { return Info(); }, kLung},
-    {"deschide", actiuni::Deschide, kLung},
-    {"importa", actiuni::Importa, kLung},
+    {"deschide", actiuni::Deschide, kLung, legatura::ParametriCuCale},
+    {"importa", actiuni::Importa, kLung, legatura::ParametriCuCale},
     {"_confirma_cautarea", actiuni::ConfirmaCautarea, kLung},
     {"_confirma_actualizare", actiuni::ConfirmaActualizarea, kLung},
     {"_anunta_actualizare", actiuni::AnuntaActualizarea, kLung},
@@ -58,6 +60,8 @@ const Comanda kComenzi[] = {
     {"parcela", parcele::Cauta, kLung},
     {"harta_sub", harta_sub::Executa},
     {"nor_puncte", nor_puncte::Executa},
+    {"fisiere", nullptr, TermenImplicit, legatura::CautaFisiere},
+    {"sablon_deschide", nullptr, TermenImplicit, legatura::DescarcaSablonul},
 };
 
 }  // namespace
@@ -76,7 +80,8 @@ std::vector<std::string> Numele() {
 
 std::string Executa(const std::string& nume, const std::string& parametri) {
     const Comanda* c = Gaseste(nume);
-    if (c == nullptr) throw Eroare("comanda necunoscuta: " + intrare::Ecou(nume));
+    // A command that the connection runs itself is no command of the main thread.
+    if (c == nullptr || c->PeFirulLegaturii()) throw Eroare("comanda necunoscuta: " + intrare::Ecou(nume));
     // The handlers' readers and writers recurse once per level of the parameters.
     if (intrare::PreaAdanc(parametri))
         throw Eroare("parametri invalizi: imbricati prea adanc (peste " + std::to_string(intrare::AdancimeMaxima) +

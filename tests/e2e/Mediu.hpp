@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -98,6 +100,16 @@ protected:
 
     bool Cereri(const std::string& cale, std::size_t n, std::chrono::milliseconds limita = 10s) {
         return Pana([&] { return serviciu->Cereri(cale).size() >= n; }, limita);
+    }
+
+    // The "rezultat" member of the answer to a command, as compact JSON text.
+    std::string Rezultat(const std::string& id) {
+        auto d = Json(Raspunsul(id));
+        if (!d.IsObject() || !d.HasMember("rezultat")) return "(fara rezultat: " + Raspunsul(id) + ")";
+        rapidjson::StringBuffer b;
+        rapidjson::Writer<rapidjson::StringBuffer> w(b);
+        d["rezultat"].Accept(w);
+        return b.GetString();
     }
 
     // The connection's status, as the menu shows it.

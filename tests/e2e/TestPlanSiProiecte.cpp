@@ -1,6 +1,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <map>
+
 #include "Mediu.hpp"
 
 namespace e2e {
@@ -12,14 +14,6 @@ constexpr const char* kPlan =
 
 class PlanSiProiecte : public Mediu {
 protected:
-    std::string Rezultat(const std::string& id) {
-        auto d = Json(Raspunsul(id));
-        if (!d.IsObject() || !d.HasMember("rezultat")) return "(fara rezultat: " + Raspunsul(id) + ")";
-        rapidjson::StringBuffer b;
-        rapidjson::Writer<rapidjson::StringBuffer> w(b);
-        d["rezultat"].Accept(w);
-        return b.GetString();
-    }
     std::string Membru(const std::string& id, const char* cheie) {
         auto d = Json(Rezultat(id));
         return d.IsObject() && d.HasMember(cheie) && d[cheie].IsString() ? d[cheie].GetString() : "";
@@ -33,11 +27,18 @@ protected:
         std::filesystem::copy_file(std::string(VELTO_SOURCE_DIR) + "/exemple/casa.pln", cale);
         return cale.string();
     }
-    static std::string Cale(const std::string& cale, const std::string& altele = "") {
-        rapidjson::StringBuffer b;
-        rapidjson::Writer<rapidjson::StringBuffer> w(b);
-        w.String(cale.c_str());
-        return std::string(R"({"cale":)") + b.GetString() + altele + "}";
+    // The ids that a search of the test's profile folder gives, by file name; the user allows it.
+    std::map<std::string, std::string> Ids() {
+        gazda::control::Apasa(2);  // "Permite"
+        serviciu->AdaugaComanda({"cauta", "fisiere", R"({"dosar":")" + profil.string() + R"("})"});
+        std::map<std::string, std::string> ids;
+        auto d = Json(Rezultat("cauta"));
+        if (!d.IsObject() || !d.HasMember("fisiere")) return ids;
+        for (const auto& f : d["fisiere"].GetArray()) ids[f["nume"].GetString()] = f["id"].GetString();
+        return ids;
+    }
+    static std::string Fisier(const std::string& id, const std::string& altele = "") {
+        return R"({"fisier":")" + id + R"(")" + altele + "}";
     }
 };
 
@@ -91,19 +92,22 @@ TEST_F(PlanSiProiecte, PlanAprobatInChatDescrisInMeniu) {
 // The assistant opens another project with the user's agreement, then places a third one in it as
 // a hotlinked module; the connection tells the service about the new project.
 TEST_F(PlanSiProiecte, DeschideSiImportaCuAcord) {
-    const std::string alt = Copie("alt.pln");
+    Copie("alt.pln");
     const std::string modul = Copie("modul.pln");
+    const std::string lipsa = Copie("lipsa.pln");
     Porneste();
+    auto ids = Ids();
+    ASSERT_EQ(ids.size(), 3u) << Rezultat("cauta");
     serviciu->AdaugaComanda({"m1", "marcheaza", std::string(R"({"elemente":[{"guid":")") + kLiving + R"(","nivel":"rosu"}]})"});
     ASSERT_NE(Rezultat("m1").find(R"("marcate":1)"), std::string::npos);
 
     gazda::control::Apasa(1);  // "Renunță": nothing changes
-    serviciu->AdaugaComanda({"d0", "deschide", Cale(alt)});
+    serviciu->AdaugaComanda({"d0", "deschide", Fisier(ids["alt.pln"])});
     EXPECT_EQ(Rezultat("d0"), R"({"deschis":false,"motiv":"omul a refuzat in Archicad"})");
     EXPECT_EQ(gazda::control::Evidentiere().size(), 1u);
 
     gazda::control::Apasa(2);  // "Deschide"
-    serviciu->AdaugaComanda({"d1", "deschide", Cale(alt)});
+    serviciu->AdaugaComanda({"d1", "deschide", Fisier(ids["alt.pln"])});
     EXPECT_EQ(Rezultat("d1"), R"({"deschis":true,"proiect":"alt"})");
     EXPECT_NE(Jurnalul().find("deschide: cod 0"), std::string::npos);
     EXPECT_TRUE(Pana([&] {
@@ -115,13 +119,21 @@ TEST_F(PlanSiProiecte, DeschideSiImportaCuAcord) {
     EXPECT_EQ(gazda::control::AlegeMeniu(32500, 6), NoError);
     EXPECT_EQ(gazda::control::Afisari().back().mare, "Niciun marcaj");
 
-    serviciu->AdaugaComanda({"d2", "deschide", Cale(alt)});
+    serviciu->AdaugaComanda({"d2", "deschide", Fisier(ids["alt.pln"])});
     EXPECT_EQ(Rezultat("d2"), R"({"deschis":true,"proiect":"alt","nota":"era deja deschis"})");
-    serviciu->AdaugaComanda({"d3", "deschide", Cale((profil / "lipsa.pln").string())});
+    std::filesystem::remove(lipsa);
+    serviciu->AdaugaComanda({"d3", "deschide", Fisier(ids["lipsa.pln"])});
     EXPECT_NE(Raspunsul("d3").find("fisierul nu mai exista pe calculator"), std::string::npos) << Raspunsul("d3");
+    // A path of the assistant's own, or an id no search gave, reaches nothing.
+    const std::size_t afisari = gazda::control::Afisari().size();
+    serviciu->AdaugaComanda({"d4", "deschide", R"({"cale":")" + modul + R"("})"});
+    EXPECT_NE(Raspunsul("d4").find("lipseste `fisier` (id-ul dat de cautarea proiectelor)"), std::string::npos) << Raspunsul("d4");
+    serviciu->AdaugaComanda({"d5", "deschide", Fisier("f999999")});
+    EXPECT_NE(Raspunsul("d5").find("fisierul nu e cunoscut; cauta intii proiectele"), std::string::npos) << Raspunsul("d5");
+    EXPECT_EQ(gazda::control::Afisari().size(), afisari);
 
     gazda::control::Apasa(2);  // "Importă"
-    serviciu->AdaugaComanda({"i1", "importa", Cale(modul, R"(,"x":12.5,"rotire_grade":30)")});
+    serviciu->AdaugaComanda({"i1", "importa", Fisier(ids["modul.pln"], R"(,"x":12.5,"rotire_grade":30,"cale":"/etc")")});
     const std::string guid = Membru("i1", "guid");
     EXPECT_EQ(Rezultat("i1"), R"({"importat":true,"modul":"modul.pln","guid":")" + guid + R"("})");
     EXPECT_EQ(gazda::control::Elemente(API_HotlinkID).size(), 1u);
@@ -129,7 +141,7 @@ TEST_F(PlanSiProiecte, DeschideSiImportaCuAcord) {
     EXPECT_EQ(gazda::control::Module()[0].sursa, modul);
     EXPECT_EQ(gazda::control::PasiDeUndo().back(), "VELTO: import modul.pln");
 
-    serviciu->AdaugaComanda({"i2", "importa", Cale(alt)});
+    serviciu->AdaugaComanda({"i2", "importa", Fisier(ids["alt.pln"])});
     EXPECT_NE(Raspunsul("i2").find("un proiect nu se poate importa in el insusi"), std::string::npos) << Raspunsul("i2");
 }
 

@@ -79,7 +79,7 @@ TEST(Protocol, Termene) {
         const comenzi::Comanda* c = comenzi::Gaseste(nume);
         ASSERT_NE(c, nullptr) << nume;
         EXPECT_EQ(c->termen, legatura::TermenPentru(nume));
-        EXPECT_FALSE(c->peFirulLegaturii) << nume;
+        EXPECT_FALSE(c->PeFirulLegaturii()) << nume;
     }
 }
 

@@ -144,6 +144,7 @@ struct Serviciu::Stare {
     Numaratoare numarat;
     std::map<std::string, std::size_t> primeleRaspunsuri;  // digest of each id's first answer
     int decoy = 0;
+    int documente = 0;  // the number given to each uploaded file
 
     void Serveste(const httplib::Request& req, httplib::Response& res);
     std::size_t Noteaza(const httplib::Request& req);
@@ -440,6 +441,8 @@ void Serviciu::Stare::Fix(const httplib::Request& req, httplib::Response& res) {
     } else if (req.path == "/archicad/sablon-tpl") {
         res.status = sablon.empty() ? 404 : 200;
         res.set_content(sablon, "application/octet-stream");
+    } else if (req.path == "/archicad/plansa" && req.method == "POST") {
+        res.set_content("{\"document\":" + std::to_string(++documente) + "}", "application/json");
     } else if (req.path == "/archicad/jeton-asistent") {
         res.set_content(R"({"jeton":"jeton-de-proba","expira_s":900})", "application/json");
     } else if (req.path == "/archicad/actualizare" && !pachet.empty() && sesiuni.count(req.get_param_value("sesiune"))) {
