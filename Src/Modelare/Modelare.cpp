@@ -1,13 +1,23 @@
 #include "Modelare/Modelare.hpp"
 
+#include "Modelare/CotareVedere.hpp"
+#include "Modelare/FoaieLucru.hpp"
 #include "Modelare/Paza.hpp"
+#include "Modelare/Sectiuni.hpp"
 #include "Setari/Comun.hpp"
 #include "Etaje.hpp"
 
 namespace modelare {
 
 // One row per operation, in this order, added with the operation's own file.
-registru::Tabel<Intrare> Intrari(std::vector<Intrare>{});
+registru::Tabel<Intrare> Intrari(std::vector<Intrare>{
+    {"sectiune", sectiune::Pregateste, sectiune::Aplica},
+    {"fatada", fatada::Pregateste, fatada::Aplica},
+    {"fatade", fatade::Pregateste, fatade::Aplica},
+    {"cotare_vedere", cotare_vedere::Pregateste, cotare_vedere::Aplica},
+    {"foaie_lucru", foaie_lucru::Pregateste, foaie_lucru::Aplica},
+    {"axe", axe::Pregateste, axe::Aplica},
+});
 
 namespace {
 
