@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "comun/Proiect.hpp"
+#include "modelare/Operatia.hpp"
 #include "Modelare/Modelare.hpp"
 #include "Modelare/Vederi.hpp"
 #include "Setari/Comun.hpp"
@@ -23,17 +24,7 @@ protected:
                     {"tip":"wall","etaj":1,"begC":[0,0],"endC":[10,0],"thickness":0.3,"height":2.8,"referenceLineLocation":1}])");
     }
 
-    static std::string Ruleaza(const std::string& json, modelare::Op* op) {
-        auto d = Json(json);
-        if (std::string r = modelare::Pregateste(d, op); !r.empty()) return "pregatire: " + r;
-        if (op->inAfaraPasului) return modelare::Aplica(d, op);
-        std::string r;
-        ACAPI_CallUndoableCommand("VELTO: 1 modificări", [&] {
-            r = modelare::Aplica(d, op);
-            return NoError;
-        });
-        return r;
-    }
+    static std::string Ruleaza(const std::string& json, modelare::Op* op) { return proba::RuleazaOperatia(json, op); }
 
     // A section in front of the building (y = -3, looking north) or looking away from it.
     static void Sectiune(bool spreCladire = true) {

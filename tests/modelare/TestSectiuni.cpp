@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "comun/Proiect.hpp"
+#include "modelare/Operatia.hpp"
 #include "Modelare/Modelare.hpp"
 #include "Modelare/Vederi.hpp"
 #include "Setari/Comun.hpp"
@@ -24,18 +25,7 @@ protected:
         proba::Proiect(kCladire);
     }
 
-    // Prepare and apply one operation as the pipeline does: inside a step unless it runs apart.
-    static std::string Ruleaza(const std::string& json, modelare::Op* op) {
-        auto d = Json(json);
-        if (std::string r = modelare::Pregateste(d, op); !r.empty()) return "pregatire: " + r;
-        if (op->inAfaraPasului) return modelare::Aplica(d, op);
-        std::string r;
-        ACAPI_CallUndoableCommand("VELTO: 1 modificări", [&] {
-            r = modelare::Aplica(d, op);
-            return NoError;
-        });
-        return r;
-    }
+    static std::string Ruleaza(const std::string& json, modelare::Op* op) { return proba::RuleazaOperatia(json, op); }
 
     static std::vector<API_Coord> Adancime(const API_Guid& g) {
         API_ElementMemo m{};
