@@ -14,6 +14,7 @@
 #include "GeoLocation.hpp"
 #include "Notify.hpp"
 #include "Database.hpp"
+#include "Navigator.hpp"
 #include "Selection.hpp"
 #include "PlaceInfo.hpp"
 
@@ -53,6 +54,17 @@ API_DatabaseTypeID FereastraCurenta();
 void SeteazaFereastra(API_DatabaseTypeID tip);  // as if the user brought another window to the front
 API_DatabaseInfo BazaCurenta();                 // the current database: type, id and names
 API_DatabaseInfo Fereastra();                   // the window in front: its type, its database's id and names
+
+// ---- the navigator (Navigator.cpp) and the drawing scale (Database.cpp) ----
+API_Guid RadacinaNavigator(Int32 harta);  // 1 Project Map, 2 View Map
+// A new item under `parinte` (null: the root), after its last child.
+API_Guid AdaugaInNavigator(Int32 harta, const API_Guid& parinte, API_NavigatorItemTypeID tip, const std::string& nume,
+                           const std::string& id = "", Int16 etaj = 0, const API_DatabaseInfo* baza = nullptr);
+// A view's saved settings: its own scale (0: none), and whether it keeps its own layers, pens and
+// model view options (then reading them hands out three blocks).
+void SetariVedere(const API_Guid& item, double scara, bool proprii);
+std::vector<API_NavigatorItem> Navigator(Int32 harta);  // every item below the root, in tree order per parent
+void SeteazaScaraDesenului(double scara);               // of the current database
 
 // ---- the toolbox ----
 API_ElemTypeID UneltaActiva();                    // API_ZombieElemID until a tool is made active
@@ -121,6 +133,9 @@ void EsueazaAlocarea(int aNumea);  // the n-th allocation from now fails (0: non
 // ---- undo ----
 std::vector<std::string> PasiDeUndo();
 bool Undo();
+// What an undoable command whose function returns an error leaves: kept (the default, undone
+// later as one step) or rolled back at once.
+void AnuleazaPasulEsuat(bool anuleaza);
 
 // ---- threads and the event loop ----
 void SeteazaFirulPrincipal();  // the calling thread becomes Archicad's main thread

@@ -56,3 +56,9 @@ GSErrCode ACAPI_Database_GetDetailDatabases(GS::Array<API_DatabaseUnId>* ids);
 
 // Fills title, name, reference ID and master of the database that `info` names by type and id.
 GSErrCode ACAPI_Window_GetDatabaseInfo(API_DatabaseInfo* info);
+
+// A new worksheet (12) or master layout (9) database named by the record; fills its id. Needs
+// no undoable command, and Undo does not take it back.
+GSErrCode ACAPI_Database_NewDatabase(API_DatabaseInfo* info, const API_Guid* parent = nullptr, const API_Guid* next = nullptr);
+// The drawing scale of the current database, N of 1:N.
+GSErrCode ACAPI_Drawing_GetDrawingScale(double* scale);

@@ -343,6 +343,9 @@ struct API_HotlinkType {
 struct API_TextType {
     API_Elem_Head head;
     API_Coord loc;
+    double size;    // letter height, mm on paper
+    double angle;   // radians
+    Int32 anchor;   // 0..8 counted from the left top: 4 the middle, 6 the lower-left corner
     bool multiStyle;   // content held as styled paragraphs
     bool nonBreaking;  // lines break only at the text's own line ends
     Int32 nLine;       // number of lines of the content
@@ -385,6 +388,27 @@ struct API_DimensionType {
     Int32 nDimElem;
 };
 
+// A level mark: the level it shows, where it stands, and its marker.
+struct API_LevelDimensionType {
+    API_Elem_Head head;
+    API_Coord loc;
+    double dimVal;     // the level shown; in a section or elevation it is the record's, not measured
+    Int32 markerForm;
+    bool markerOn;     // the marker is drawn
+    bool valueOn;      // the level is written beside it
+};
+
+// A section or elevation marker on the plan; its view and database come with it.
+struct API_CutPlaneType {
+    API_Elem_Head head;
+    GS::uchar_t cutPlName[256];
+    GS::uchar_t cutPlIdStr[256];
+    Int32 nMainCoord;   // points of the main line in the memo
+    Int32 nDepthCoord;  // points of the depth line in the memo
+    bool exactLines;    // made with exactly the memo's lines, not the tool's
+};
+using API_ElevationType = API_CutPlaneType;
+
 // A picture: an image shown in a box on the plan; its bytes are in the memo.
 struct API_PictureType {
     API_Elem_Head head;
@@ -424,6 +448,9 @@ union API_Element {
     API_DimensionType dimension;
     API_TextType text;
     API_PictureType picture;
+    API_LevelDimensionType levelDimension;
+    API_CutPlaneType cutPlane;
+    API_ElevationType elevation;
 };
 
 // ---- memo parts ----
@@ -575,6 +602,17 @@ struct API_ElementMemo {
     API_ShellShapeData shellShape;            // extruded shell: its profile
     API_DimElem** dimElems;                   // linear dimension: its points
     GSHandle pictHdl;  // a picture's image bytes
+    API_Coord* sectionSegmentMainCoords;   // section, elevation: the main line (pointer block)
+    API_Coord* sectionSegmentDepthCoords;  // the depth line
+    API_Coord* sectionSegmentDistCoords;   // the distant area's line
+};
+
+// A part of an element made together with it: the marker of a section or elevation.
+enum API_SubElementType : Int32 { APISubElement_NoSubElement = 0, APISubElement_MainMarker = 1 };
+struct API_SubElement {
+    API_SubElementType subType;
+    API_Element subElem;
+    API_ElementMemo memo;
 };
 
 constexpr UInt64 APIMemoMask_Polygon = 1ULL << 0;
@@ -587,6 +625,7 @@ constexpr UInt64 APIMemoMask_SideMaterials = 1ULL << 32;
 constexpr UInt64 APIMemoMask_AddPars = 1ULL << 2;
 constexpr UInt64 APIMemoMask_TextContent = 1ULL << 7;
 constexpr UInt64 APIMemoMask_Picture = 1ULL << 8;
+constexpr UInt64 APIMemoMask_SectionSegment = 1ULL << 9;
 constexpr UInt64 APIMemoMask_StairBaseLine = 1ULL << 10;
 constexpr UInt64 APIMemoMask_StairWalkingLine = 1ULL << 11;
 constexpr UInt64 APIMemoMask_StairBoundary = 1ULL << 12;

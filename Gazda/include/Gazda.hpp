@@ -31,6 +31,7 @@
 #include "Preferences.hpp"
 #include "Project.hpp"
 #include "Property.hpp"
+#include "Section.hpp"
 #include "Selection.hpp"
 #include "Stair.hpp"
 #include "SystemServices.hpp"

@@ -1,6 +1,7 @@
 // The navigator: items of the Project Map and the View Map.
 #pragma once
 
+#include "Attribute.hpp"
 #include "Database.hpp"
 
 enum API_NavigatorItemTypeID : Int32 {
@@ -27,3 +28,45 @@ struct API_NavigatorItem {
     Int16 floorNum;  // stories
     API_DatabaseInfo db;
 };
+
+// One map of the navigator: the GUID of its root item.
+struct API_NavigatorSet {
+    Int32 mapId;  // 1 Project Map, 2 View Map
+    API_Guid rootGuid;
+};
+
+// The set of a map (`mapId` in, index 0: the only set kept).
+GSErrCode ACAPI_Navigator_GetNavigatorSet(API_NavigatorSet* set, Int32* index);
+// The direct children of an item (by its GUID and map), full records, in display order.
+GSErrCode ACAPI_Navigator_GetNavigatorChildrenItems(API_NavigatorItem* parent, GS::Array<API_NavigatorItem>* items);
+// One item of either map.
+GSErrCode ACAPI_Navigator_GetNavigatorItem(const API_Guid* guid, API_NavigatorItem* item);
+
+// Model view options as a view keeps them; their GDL part is the host's and is freed apart.
+struct API_ModelViewOptions {
+    void* gdlOptions;  // released with ACAPI_FreeGDLModelViewOptionsPtr
+};
+
+// A view's saved settings. A view that saves its own layers, pens and model view options hands
+// out three blocks the caller owns: the options block, the layer-status table and the pen table.
+struct API_NavigatorView {
+    double drawingScale;  // N of 1:N
+    bool saveDScale;      // the view keeps its own scale
+    char layerCombination[256];
+    bool saveLaySet;
+    API_LayerStatTable* layerStats;
+    char penSetName[256];
+    bool savePenSet;
+    GSPtr penTable;
+    char modelViewOptName[128];
+    bool saveMVO;
+    API_ModelViewOptions* modelViewOpt;
+    char dimName[128];
+    bool saveDim;
+    void* dimPrefs;  // never handed out
+    API_Guid renovationFilterGuid;
+    GS::uchar_t overrideCombination[256];
+};
+
+GSErrCode ACAPI_Navigator_GetNavigatorView(API_NavigatorItem* item, API_NavigatorView* view);
+void ACAPI_FreeGDLModelViewOptionsPtr(void** gdlOptions);

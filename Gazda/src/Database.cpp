@@ -4,6 +4,7 @@
 
 #include "Control.hpp"
 #include "Model.hpp"
+#include "Navigatorul.hpp"
 
 using namespace gazda;
 
@@ -124,6 +125,41 @@ API_DatabaseInfo Fereastra() {
     if (P().fereastra != nullptr) Completeaza(*P().fereastra, &info);
     info.typeID = P().fereastraCurenta;
     return info;
+}
+
+}  // namespace gazda::control
+
+GSErrCode ACAPI_Database_NewDatabase(API_DatabaseInfo* info, const API_Guid*, const API_Guid*) {
+    if (info == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_Database_NewDatabase"); err != NoError) return err;
+    if (info->typeID != APIWind_WorksheetID && info->typeID != APIWind_MasterLayoutID) return APIERR_BADPARAMETERS;
+    auto b = std::make_unique<Baza>();
+    b->tip = info->typeID;
+    b->id = GS::Guid::Generate().ToAPIGuid();
+    b->nume = GS::UniString(info->name);
+    b->ref = GS::UniString(info->ref);
+    b->titlu = b->nume;
+    Completeaza(*b, info);
+    P().baze.push_back(std::move(b));
+    if (info->typeID == APIWind_WorksheetID)
+        AdaugaNod(1, DosarProiect(API_WorksheetDrawingNavItem), API_WorksheetDrawingNavItem, GS::UniString(info->name),
+                  GS::UniString(info->ref).ToUtf8(), 0, info);
+    P().schimbat = true;
+    return NoError;
+}
+
+GSErrCode ACAPI_Drawing_GetDrawingScale(double* scale) {
+    if (scale == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_Drawing_GetDrawingScale"); err != NoError) return err;
+    if (P().bazaCurenta == nullptr) return APIERR_BADDATABASE;
+    *scale = P().bazaCurenta->scara;
+    return NoError;
+}
+
+namespace gazda::control {
+
+void SeteazaScaraDesenului(double scara) {
+    if (P().bazaCurenta != nullptr) P().bazaCurenta->scara = scara;
 }
 
 }  // namespace gazda::control

@@ -409,6 +409,15 @@ GSErrCode gazda::MemoDin(const Element& el, API_ElementMemo* memo, UInt64 mask) 
         lipsa(memo->pictHdl = BMAllocateHandle(static_cast<Int32>(e->imagine.size()), 0, 0));
         if (memo->pictHdl != nullptr) std::memcpy(*memo->pictHdl, e->imagine.data(), e->imagine.size());
     }
+    if ((mask & APIMemoMask_SectionSegment) && !e->linieSectiune.empty()) {
+        auto bloc = [&](const std::vector<API_Coord>& v, API_Coord*& dest) {
+            dest = reinterpret_cast<API_Coord*>(BMAllocatePtr(static_cast<Int32>(v.size() * sizeof(API_Coord)), ALLOCATE_CLEAR, 0));
+            lipsa(dest);
+            if (dest != nullptr) std::memcpy(dest, v.data(), v.size() * sizeof(API_Coord));
+        };
+        bloc(e->linieSectiune, memo->sectionSegmentMainCoords);
+        bloc(e->adancimeSectiune, memo->sectionSegmentDepthCoords);
+    }
     if (err != NoError) ACAPI_DisposeElemMemoHdls(memo);
     return err;
 }
@@ -448,6 +457,10 @@ GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo) {
     Elibereaza(memo->shellShape.bodyFlags);
     EliberezaPuncteCota(memo);
     BMKillHandle(&memo->pictHdl);
+    for (API_Coord** linie : {&memo->sectionSegmentMainCoords, &memo->sectionSegmentDepthCoords, &memo->sectionSegmentDistCoords}) {
+        GSPtr q = reinterpret_cast<GSPtr>(*linie);
+        BMKillPtr(&q);
+    }
     *memo = API_ElementMemo{};
     return NoError;
 }

@@ -17,6 +17,7 @@
 #include "Property.hpp"
 #include "GeoLocation.hpp"
 #include "Library.hpp"
+#include "Navigator.hpp"
 #include "Project.hpp"
 #include "Preferinte.hpp"
 #include "Selection.hpp"
@@ -78,6 +79,7 @@ struct Element {
     GS::UniString id;
     std::optional<GS::UniString> text;
     std::vector<char> imagine;  // a picture's image bytes
+    std::vector<API_Coord> linieSectiune, adancimeSectiune;  // section, elevation: main and depth lines
 
     const API_Guid& Guid() const { return rec.header.guid; }
     API_ElemTypeID Tip() const { return rec.header.type.typeID; }
@@ -91,6 +93,15 @@ struct Baza {
     GS::UniString titlu;
     API_Guid master{};                               // layouts: the master they use
     std::vector<std::unique_ptr<Element>> elemente;  // in creation order
+    double scara = 100;                              // the drawing scale, N of 1:N
+};
+
+// One item of the Project Map or the View Map, with its place in the tree (Navigator.cpp).
+struct NodNavigator {
+    API_NavigatorItem item{};
+    API_Guid parinte{};  // null for a map's root
+    double scara = 0;    // saved settings: own scale when not 0
+    bool setariProprii = false;  // the view saves its own layers, pens and model view options
 };
 
 struct Etaj {
@@ -219,6 +230,8 @@ struct Proiect {
     bool autoText = true;                           // auto-texts shown as their values                   // a zone without a closed polygon is made anyway
     bool schimbat = false;                          // changed since opened or saved
     std::vector<NodHotlink> hotlinkuri;            // the hotlinked modules' sources, in creation order
+    std::vector<NodNavigator> navigator;           // both maps, each parent's children in display order
+    bool anuleazaPasulEsuat = false;               // an undoable command whose function fails is rolled back
 };
 
 // The one model of the process.

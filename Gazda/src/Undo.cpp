@@ -47,6 +47,8 @@ std::vector<std::string> PasiDeUndo() {
     return r;
 }
 
+void AnuleazaPasulEsuat(bool anuleaza) { P().anuleazaPasulEsuat = anuleaza; }
+
 bool Undo() {
     if (J().pasi.empty() || J().deschis) return false;
     ModelSchimbat();
@@ -60,7 +62,8 @@ bool Undo() {
 }  // namespace control
 }  // namespace gazda
 
-// A failing step keeps what it changed (the journal still holds it, so Undo takes it back).
+// A failing step keeps what it changed (the journal still holds it, so Undo takes it back), or,
+// with the project's switch on, is rolled back at once and leaves nothing to undo.
 GSErrCode ACAPI_CallUndoableCommand(const GS::UniString& undoString, const std::function<GSErrCode()>& command) {
     if (GSErrCode err = gazda::Intrare("ACAPI_CallUndoableCommand"); err != NoError) return err;
     if (J().deschis) return APIERR_NESTEDUNDO;
@@ -68,6 +71,7 @@ GSErrCode ACAPI_CallUndoableCommand(const GS::UniString& undoString, const std::
     J().deschis = true;
     GSErrCode rez = command ? command() : NoError;
     J().deschis = false;
-    if (J().pasi.back().inverse.empty() && rez != NoError) J().pasi.pop_back();
+    if (rez != NoError && gazda::P().anuleazaPasulEsuat) gazda::control::Undo();
+    else if (J().pasi.back().inverse.empty() && rez != NoError) J().pasi.pop_back();
     return rez;
 }

@@ -1,7 +1,10 @@
 #include "Modelare/Modelare.hpp"
 
+#include "Modelare/CotareVedere.hpp"
+#include "Modelare/FoaieLucru.hpp"
 #include "Modelare/Paza.hpp"
 #include "Modelare/Scari.hpp"
+#include "Modelare/Sectiuni.hpp"
 #include "Setari/Comun.hpp"
 #include "Etaje.hpp"
 
@@ -12,6 +15,12 @@ registru::Tabel<Intrare> Intrari(std::vector<Intrare>{
     {"scara_forma", scara_forma::Pregateste, scara_forma::Aplica},
     {"scara_spirala", scara_spirala::Pregateste, scara_spirala::Aplica},
     {"balustrada", balustrada::Pregateste, balustrada::Aplica},
+    {"sectiune", sectiune::Pregateste, sectiune::Aplica},
+    {"fatada", fatada::Pregateste, fatada::Aplica},
+    {"fatade", fatade::Pregateste, fatade::Aplica},
+    {"cotare_vedere", cotare_vedere::Pregateste, cotare_vedere::Aplica},
+    {"foaie_lucru", foaie_lucru::Pregateste, foaie_lucru::Aplica},
+    {"axe", axe::Pregateste, axe::Aplica},
 });
 
 namespace {

@@ -1,0 +1,114 @@
+#include "Modelare/Vederi.hpp"
+
+#include <cstring>
+#include <vector>
+
+#include "Planse.hpp"
+#include "Setari/Comun.hpp"
+
+namespace modelare {
+
+namespace {
+
+constexpr const char* kLipsa =
+    "dai `vedere`: id-ul din planse_detalii sau {\"tip\": \"etaj\", \"etaj\": 0} / {\"tip\": \"sectiune\", \"nume\": \"...\"}";
+constexpr const char* kFel = "`vedere` e un id sau un obiect {tip, etaj | nume}";
+constexpr const char* kNuEInProiect = "vederea cerută nu e în Project Map (vezi `vederi` din velto_dosar_pac / planse_detalii)";
+constexpr const char* kTaiat =
+    "vederea cerută nu e printre primele vederi din Project Map (lista se oprește la 500 de vederi și 8 niveluri de "
+    "dosare); dă id-ul ei din planse_detalii";
+constexpr const char* kMaiMulte = "mai multe vederi se potrivesc; dă id-ul uneia";
+
+std::string Id(const API_NavigatorItem& v) { return std::string(v.uiId, strnlen(v.uiId, sizeof v.uiId)); }
+
+// How one candidate is tested against the request.
+struct Cerere {
+    bool dupaId = false;
+    std::string id, tip, nume;
+    bool areEtaj = false;
+    int etaj = 0;
+};
+
+bool Potriveste(const Cerere& c, const API_NavigatorItem& v) {
+    if (c.dupaId) return raspuns::Utf8(GS::Guid(v.guid).ToUniString()) == c.id;
+    GS::UniString tipar = raspuns::Uni(c.nume);
+    if (c.tip == "vedere") return setari::Potriveste(tipar, GS::UniString(v.uName));
+    std::string fel = Tip(v.itemType);
+    if (c.tip == "etaj") return fel == "etaj" && c.areEtaj && c.etaj == v.floorNum;
+    if (fel.empty() || fel == "etaj" || fel != c.tip) return false;
+    return setari::Potriveste(tipar, GS::UniString(v.uName)) || setari::Potriveste(tipar, raspuns::Uni(NumeVedere(v)));
+}
+
+}  // namespace
+
+std::string Tip(API_NavigatorItemTypeID tip) {
+    switch (tip) {
+        case API_StoryNavItem: return "etaj";
+        case API_SectionNavItem: return "sectiune";
+        case API_DetailDrawingNavItem: return "detaliu";
+        case API_ElevationNavItem: return "fatada";
+        case API_InteriorElevationNavItem: return "fatada_interioara";
+        case API_WorksheetDrawingNavItem: return "foaie_lucru";
+        case API_DocumentFrom3DNavItem: return "document_3d";
+        default: return "";
+    }
+}
+
+std::string NumeVedere(const API_NavigatorItem& item) {
+    std::string nume = raspuns::Utf8(GS::UniString(item.uName));
+    std::string id = Id(item);
+    return id.empty() ? nume : id + " " + nume;
+}
+
+std::string Vederea(const rapidjson::Value& operatie, API_NavigatorItem* vedere) {
+    const rapidjson::Value* v = operatie.IsObject() ? raspuns::Membru(operatie, "vedere") : nullptr;
+    if (v == nullptr) return kLipsa;
+    Cerere c;
+    std::vector<API_NavigatorItem> candidati;
+    bool taiat = false;
+    if (v->IsString()) {
+        c.dupaId = true;
+        c.id.assign(v->GetString(), v->GetStringLength());
+        candidati = planse::VederiProiect(&taiat);
+        bool taiatHarta = false;
+        auto harta = planse::VederiViewMap(nullptr, &taiatHarta);
+        taiat = taiat || taiatHarta;
+        candidati.insert(candidati.end(), harta.begin(), harta.end());
+    } else if (!v->IsObject()) {
+        return kFel;
+    } else {
+        c.tip = raspuns::TextPanaLaZero(*v, "tip");
+        c.nume = raspuns::TextPanaLaZero(*v, "nume");
+        c.areEtaj = setari::Intreg(*v, "etaj", c.etaj);
+        candidati = c.tip == "vedere" ? planse::VederiViewMap(nullptr, &taiat) : planse::VederiProiect(&taiat);
+    }
+    int gasite = 0;
+    for (const auto& x : candidati) {
+        if (!Potriveste(c, x)) continue;
+        if (gasite++ == 0) *vedere = x;
+    }
+    if (gasite == 1) return "";
+    if (gasite > 1) return kMaiMulte;
+    if (c.tip == "vedere") return "vederea " + setari::Ghilimele(c.nume) + " nu e în View Map (o face `vedere_noua`)";
+    return taiat ? kTaiat : kNuEInProiect;
+}
+
+}  // namespace modelare
+
+namespace compat {
+
+void ElibereazaVedere(API_NavigatorView* vedere) {
+    if (vedere == nullptr) return;
+    if (vedere->modelViewOpt != nullptr) {
+        ACAPI_FreeGDLModelViewOptionsPtr(&vedere->modelViewOpt->gdlOptions);
+        GSPtr p = reinterpret_cast<GSPtr>(vedere->modelViewOpt);
+        BMKillPtr(&p);
+        vedere->modelViewOpt = nullptr;
+    }
+    delete vedere->layerStats;
+    vedere->layerStats = nullptr;
+    BMKillPtr(&vedere->penTable);
+    vedere->penTable = nullptr;
+}
+
+}  // namespace compat
