@@ -57,6 +57,9 @@ API_DatabaseInfo Fereastra();                   // the window in front: its type
 API_ElemTypeID UneltaActiva();                    // API_ZombieElemID until a tool is made active
 std::vector<API_ElemTypeID> DialoguriDeSetari();  // every settings dialog opened, by tool
 
+// ---- group suspension (Grouping.cpp) ----
+bool GrupuriSuspendate();
+
 // ---- elements (reading back what the add-on did) ----
 std::vector<API_Guid> Elemente(API_ElemTypeID tip);
 bool ExistaElementul(const API_Guid& g);

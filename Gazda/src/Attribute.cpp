@@ -83,6 +83,10 @@ GSErrCode ACAPI_Attribute_GetDefExt(API_AttrTypeID typeID, API_AttributeIndex in
         defs->fill_lineItems = Copie(a->model);
         if (defs->fill_lineItems == nullptr) return APIERR_OUTOFMEMORY;
     }
+    if (typeID == API_FilltypeID && !a->lungimiModel.empty()) {
+        defs->fill_lineLength = Copie(a->lungimiModel);
+        if (defs->fill_lineLength == nullptr) return APIERR_OUTOFMEMORY;
+    }
     return NoError;
 }
 
@@ -91,6 +95,7 @@ GSErrCode ACAPI_DisposeAttrDefsHdlsExt(API_AttributeDefExt* defs) {
     if (defs->cwall_compItems != nullptr) BMKillTypedHandle(defs->cwall_compItems);
     if (defs->ltype_dashItems != nullptr) BMKillTypedHandle(defs->ltype_dashItems);
     if (defs->fill_lineItems != nullptr) BMKillTypedHandle(defs->fill_lineItems);
+    if (defs->fill_lineLength != nullptr) BMKillTypedHandle(defs->fill_lineLength);
     delete defs->penItems;
     defs->penItems = nullptr;
     delete defs->layer_statItems;

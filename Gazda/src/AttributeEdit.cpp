@@ -89,6 +89,7 @@ void PuneDefinitii(Atribut& a, const API_AttributeDefExt* d) {
     if (tip == API_PenTableID && d->penItems != nullptr) a.creioane.assign(d->penItems->begin(), d->penItems->end());
     if (tip == API_LinetypeID && d->ltype_dashItems != nullptr) a.liniute = DinHandle(d->ltype_dashItems);
     if (tip == API_FilltypeID && d->fill_lineItems != nullptr) a.model = DinHandle(d->fill_lineItems);
+    if (tip == API_FilltypeID && d->fill_lineLength != nullptr) a.lungimiModel = DinHandle(d->fill_lineLength);
     if (tip == API_LayerCombID && d->layer_statItems != nullptr) {
         a.stari.clear();
         for (const auto& [strat, stare] : *d->layer_statItems) a.stari[strat.value] = stare;
@@ -268,7 +269,11 @@ namespace {
 
 API_AttributeDefExt Extinse(const API_AttributeDef* defs) {
     API_AttributeDefExt d{};
-    if (defs != nullptr) d.cwall_compItems = defs->cwall_compItems;
+    if (defs != nullptr) {
+        d.cwall_compItems = defs->cwall_compItems;
+        d.fill_lineItems = defs->fill_lineItems;
+        d.fill_lineLength = defs->fill_lineLength;
+    }
     return d;
 }
 
@@ -277,6 +282,14 @@ API_AttributeDefExt Extinse(const API_AttributeDef* defs) {
 GSErrCode ACAPI_Attribute_Create(API_Attribute* attribute, API_AttributeDef* defs) {
     API_AttributeDefExt d = Extinse(defs);
     return Creeaza("ACAPI_Attribute_Create", attribute, &d);
+}
+
+GSErrCode ACAPI_DisposeAttrDefsHdls(API_AttributeDef* defs) {
+    if (defs == nullptr) return NoError;
+    if (defs->cwall_compItems != nullptr) BMKillTypedHandle(defs->cwall_compItems);
+    if (defs->fill_lineItems != nullptr) BMKillTypedHandle(defs->fill_lineItems);
+    if (defs->fill_lineLength != nullptr) BMKillTypedHandle(defs->fill_lineLength);
+    return NoError;
 }
 
 GSErrCode ACAPI_Attribute_CreateExt(API_Attribute* attribute, API_AttributeDefExt* defs) {

@@ -99,6 +99,7 @@ struct Atribut {
     std::vector<API_DashItems> liniute;        // line types
     std::map<Int32, API_LayerStat> stari;      // layer combinations: layer index → state
     std::vector<API_FillLine> model;           // fill types: the pattern
+    std::vector<double> lungimiModel;          // fill types: the pattern's part lengths
 };
 
 struct AutoText {
@@ -205,6 +206,7 @@ struct Proiect {
     bool autoText = true;                           // auto-texts shown as their values                   // a zone without a closed polygon is made anyway
     bool schimbat = false;                          // changed since opened or saved
     std::vector<NodHotlink> hotlinkuri;            // the hotlinked modules' sources, in creation order
+    bool grupuriSuspendate = false;                // group suspension: grouped elements change one by one
 };
 
 // The one model of the process.

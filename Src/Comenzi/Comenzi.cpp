@@ -6,6 +6,7 @@
 #include "Biblioteca.hpp"
 #include "HartaSub.hpp"
 #include "NorPuncte/NorPuncte.hpp"
+#include "DesenPdf/DesenPdf.hpp"
 #include "Comenzi/Cantitati.hpp"
 #include "Comenzi/Context.hpp"
 #include "Comenzi/Elemente.hpp"
@@ -56,6 +57,7 @@ const Comanda kComenzi[] = {
     {"biblioteca", biblioteca::Cauta},
     {"harta_sub", harta_sub::Executa},
     {"nor_puncte", nor_puncte::Executa},
+    {"desen_pdf", desen_pdf::Executa, kLung},
 };
 
 }  // namespace
