@@ -7,6 +7,7 @@
 #include "Bulina/Bulina.hpp"
 #include "Cheie.hpp"
 #include "Conectare.hpp"
+#include "DesenPdf/DesenPdf.hpp"
 #include "Gazda.hpp"
 #include "Jurnal.hpp"
 #include "Legatura.hpp"
@@ -188,6 +189,7 @@ GSErrCode EvenimentProiect(API_NotifyEventID ev, Int32) {
     }
     marcaje::Uita();
     parcele::Uita();
+    desen_pdf::Uita();
     plan::Opreste();
     acord::Uita();
     legatura::ProiectSchimbat();

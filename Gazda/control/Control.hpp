@@ -70,6 +70,9 @@ void SeteazaScaraDesenului(double scara);               // of the current databa
 API_ElemTypeID UneltaActiva();                    // API_ZombieElemID until a tool is made active
 std::vector<API_ElemTypeID> DialoguriDeSetari();  // every settings dialog opened, by tool
 
+// ---- group suspension (Grouping.cpp) ----
+bool GrupuriSuspendate();
+
 // ---- elements (reading back what the add-on did) ----
 std::vector<API_Guid> Elemente(API_ElemTypeID tip);
 bool ExistaElementul(const API_Guid& g);

@@ -65,6 +65,10 @@ struct API_FilltypeType {
     Int32 subType;
     unsigned char percentFill;  // 1: a fill defined as a percentage
     double percent;
+    unsigned char bitPat[8];    // the screen pattern, row by row
+    double hXSpac, hYSpac;      // spacing factors
+    double hAngle;
+    Int32 linNumb;              // vector fills: line families
 };
 
 struct API_LinetypeType {
@@ -196,11 +200,15 @@ struct API_LayerStat {
     Int32 conClassId;
 };
 
-// One hatch line of a vectorial fill's pattern.
+// One line family of a vector fill's pattern (48 bytes): spacing, direction (rad), shift along the
+// line, a point it passes through, and its dash-and-gap lengths in the part-length list.
 struct API_FillLine {
     double lFreq;
     double lDir;
     double lOffsetLine;
+    API_Coord lOffset;
+    Int32 lPartNumb;
+    Int32 lPartOffs;  // index of its first part length
 };
 
 template <>
@@ -221,6 +229,7 @@ struct API_AttributeDefExt {
     API_CWallLineComponent** cwall_compLItems;  // composites: the skin lines
     API_AddParType** zone_addParItems;          // zone categories: the stamp's parameters
     API_Coord** profile_shapeItems;             // profiles: the outline's points
+    double** fill_lineLength;                  // fill types: the part lengths of the line families
 };
 
 GSErrCode ACAPI_Attribute_Get(API_Attribute* attribute);

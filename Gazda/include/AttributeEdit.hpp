@@ -7,7 +7,11 @@
 // Definitions in the older form, beside the extended ones; composites keep their skins here too.
 struct API_AttributeDef {
     API_CWallComponent** cwall_compItems;
+    API_FillLine** fill_lineItems;  // vector fills: line families
+    double** fill_lineLength;       // and their part lengths
 };
+// Releases the blocks of an older-form definition; accepts a zeroed record.
+GSErrCode ACAPI_DisposeAttrDefsHdls(API_AttributeDef* defs);
 
 // The name comes from `uniStringNamePtr` when given, else from the UTF-8 `name`; an empty name is
 // refused. A new attribute gets the next free index, and a GUID of its own unless the record

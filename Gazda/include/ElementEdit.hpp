@@ -13,9 +13,15 @@ GSErrCode ACAPI_Element_ChangeDefaults(API_Element* element, API_ElementMemo* me
 // Creates the element in the current database on its header's story and layer and writes the
 // new GUID into the header. The polygon counts must agree with the memo.
 GSErrCode ACAPI_Element_Create(API_Element* element, API_ElementMemo* memo);
-// Copies the fields marked in `mask` and the memo parts in `memoMask` onto the element.
+// Copies the fields marked in `mask` and the memo parts in `memoMask` onto the element. Refused for
+// an element on, or moved onto, a hidden or locked layer, an element of a hotlinked module, and a
+// grouped element while group suspension is off.
 GSErrCode ACAPI_Element_Change(API_Element* element, const API_Element* mask, const API_ElementMemo* memo, UInt64 memoMask,
                                bool withDel = true);
+// Changes every listed element (all of the record's type) as `Change` would, from one record:
+// all of them or, at the first refusal, none.
+GSErrCode ACAPI_Element_ChangeMore(const GS::Array<API_Guid>& elemGuids, API_Element* defPars, API_ElementMemo* defMemo,
+                                   const API_Element* mask, UInt64 memoMask, bool withDel = true);
 // All or nothing; a wall takes its doors and windows along.
 GSErrCode ACAPI_Element_Delete(const GS::Array<API_Guid>& elemGuids);
 

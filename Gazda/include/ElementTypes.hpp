@@ -232,12 +232,30 @@ struct API_ZoneType {
     API_Polygon poly;
 };
 
+// How a fill's pattern lies: kind 0 follows the project's origin; else from `origo` along the matrix.
+struct API_HatchOrientation {
+    Int32 type;
+    API_Coord origo;
+    double matrix00, matrix10, matrix01, matrix11;
+};
+
+// The fill's own colours replace its pens' where the override flags say so.
+constexpr Int32 APIHatchColorOverride_Background = 1;
+constexpr Int32 APIHatchColorOverride_Foreground = 2;
+
 struct API_HatchType {
     API_Elem_Head head;
     API_AttributeIndex fillInd;
     Int16 fillPen;
     Int16 contPen;
     API_Polygon poly;
+    Int16 fillBGPen;
+    API_AttributeIndex contLType;
+    bool showArea;
+    Int32 colorOverride;  // APIHatchColorOverride_* bits
+    API_RGBColor foregroundRGB;
+    API_RGBColor backgroundRGB;
+    API_HatchOrientation hatchOrientation;
 };
 
 struct API_LineType {
@@ -266,6 +284,7 @@ struct API_ArcType {
     double endAng;
     bool reflected;
     Int16 pen;
+    API_AttributeIndex ltypeInd;
 };
 using API_CircleType = API_ArcType;
 
@@ -349,6 +368,7 @@ struct API_TextType {
     bool multiStyle;   // content held as styled paragraphs
     bool nonBreaking;  // lines break only at the text's own line ends
     Int32 nLine;       // number of lines of the content
+    Int16 pen;
 };
 
 // ---- linear dimensions ----

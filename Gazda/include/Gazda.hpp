@@ -29,6 +29,7 @@
 #include "Palette.hpp"
 #include "PlaceInfo.hpp"
 #include "Preferences.hpp"
+#include "Polygon.hpp"
 #include "Project.hpp"
 #include "Property.hpp"
 #include "Section.hpp"

@@ -101,6 +101,10 @@ GSErrCode ACAPI_Attribute_GetDefExt(API_AttrTypeID typeID, API_AttributeIndex in
         defs->fill_lineItems = Copie(a->model);
         if (defs->fill_lineItems == nullptr) return APIERR_OUTOFMEMORY;
     }
+    if (typeID == API_FilltypeID && !a->lungimiModel.empty()) {
+        defs->fill_lineLength = Copie(a->lungimiModel);
+        if (defs->fill_lineLength == nullptr) return APIERR_OUTOFMEMORY;
+    }
     return DefinitiiConstructii(*a, defs);
 }
 
@@ -112,6 +116,7 @@ GSErrCode ACAPI_DisposeAttrDefsHdlsExt(API_AttributeDefExt* defs) {
     if (defs->cwall_compLItems != nullptr) BMKillTypedHandle(defs->cwall_compLItems);
     if (defs->zone_addParItems != nullptr) BMKillTypedHandle(defs->zone_addParItems);
     if (defs->profile_shapeItems != nullptr) BMKillTypedHandle(defs->profile_shapeItems);
+    if (defs->fill_lineLength != nullptr) BMKillTypedHandle(defs->fill_lineLength);
     delete defs->penItems;
     defs->penItems = nullptr;
     delete defs->layer_statItems;

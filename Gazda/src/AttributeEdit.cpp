@@ -96,6 +96,7 @@ void PuneDefinitii(Atribut& a, const API_AttributeDefExt* d) {
         a.stampila = DinHandle(d->zone_addParItems);
         for (auto& p : a.stampila) p.value.array = nullptr;  // the stamp keeps scalar values only
     }
+    if (tip == API_FilltypeID && d->fill_lineLength != nullptr) a.lungimiModel = DinHandle(d->fill_lineLength);
     if (tip == API_LayerCombID && d->layer_statItems != nullptr) {
         a.stari.clear();
         for (const auto& [strat, stare] : *d->layer_statItems) a.stari[strat.value] = stare;
@@ -328,7 +329,11 @@ namespace {
 
 API_AttributeDefExt Extinse(const API_AttributeDef* defs) {
     API_AttributeDefExt d{};
-    if (defs != nullptr) d.cwall_compItems = defs->cwall_compItems;
+    if (defs != nullptr) {
+        d.cwall_compItems = defs->cwall_compItems;
+        d.fill_lineItems = defs->fill_lineItems;
+        d.fill_lineLength = defs->fill_lineLength;
+    }
     return d;
 }
 
@@ -337,6 +342,14 @@ API_AttributeDefExt Extinse(const API_AttributeDef* defs) {
 GSErrCode ACAPI_Attribute_Create(API_Attribute* attribute, API_AttributeDef* defs) {
     API_AttributeDefExt d = Extinse(defs);
     return Creeaza("ACAPI_Attribute_Create", attribute, &d);
+}
+
+GSErrCode ACAPI_DisposeAttrDefsHdls(API_AttributeDef* defs) {
+    if (defs == nullptr) return NoError;
+    if (defs->cwall_compItems != nullptr) BMKillTypedHandle(defs->cwall_compItems);
+    if (defs->fill_lineItems != nullptr) BMKillTypedHandle(defs->fill_lineItems);
+    if (defs->fill_lineLength != nullptr) BMKillTypedHandle(defs->fill_lineLength);
+    return NoError;
 }
 
 GSErrCode ACAPI_Attribute_CreateExt(API_Attribute* attribute, API_AttributeDefExt* defs) {

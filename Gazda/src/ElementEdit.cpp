@@ -78,9 +78,14 @@ bool gazda::DinMemo(const API_ElementMemo& m, UInt64 masca, Element& e) {
             e.arce.clear();
         }
         if (API_Polygon* p = Poligonul(e.rec); p != nullptr && ArePoligon(e.Tip()) && !e.coords.empty()) {
-            if (static_cast<Int32>(e.coords.size()) != p->nCoords + 1 && static_cast<Int32>(e.coords.size()) < p->nCoords + 1)
+            // The counts must describe the blocks: every coordinate slot, ring end and arc there.
+            if (static_cast<Int32>(e.coords.size()) < p->nCoords + 1 || p->nSubPolys < 0 || p->nArcs < 0 ||
+                (m.pends != nullptr && static_cast<Int32>(e.pends.size()) < p->nSubPolys + 1) ||
+                static_cast<Int32>(e.arce.size()) < p->nArcs)
                 return false;
             e.coords.resize(static_cast<std::size_t>(p->nCoords) + 1);
+            if (m.pends != nullptr && p->nSubPolys > 0) e.pends.resize(static_cast<std::size_t>(p->nSubPolys) + 1);
+            e.arce.resize(static_cast<std::size_t>(p->nArcs));
         }
     }
     if ((masca & APIMemoMask_AddPars) && m.params != nullptr) {
@@ -301,6 +306,27 @@ void GrosimeaCompozitului(Element& e) {
     (perete ? r.wall.thickness : r.slab.thickness) = g;
 }
 
+GSErrCode Valideaza(Element& e);
+
+// The element as a change would leave it, or why the host refuses the change: a hidden or locked
+// layer on either side of it, a module's element, a grouped element while groups are not suspended.
+GSErrCode Schimbat(const Element& e, const API_Element& element, const API_Element* mask, const API_ElementMemo* memo,
+                   UInt64 memoMask, Element* nou) {
+    if (GSErrCode err = StratulPermite(e.rec.header.layer, true); err != NoError) return err;
+    if (e.rec.header.hotlinkGuid != APINULLGuid) return APIERR_REFUSED;
+    if (e.rec.header.groupGuid != APINULLGuid && !P().grupuriSuspendate) return APIERR_REFUSED;
+    *nou = e;
+    if (mask != nullptr) CopiazaMarcat(&nou->rec, &element, mask, sizeof(API_Element));
+    nou->rec.header.guid = e.Guid();
+    nou->rec.header.type = e.rec.header.type;
+    if (nou->rec.header.layer != e.rec.header.layer)
+        if (GSErrCode err = StratulPermite(nou->rec.header.layer, true); err != NoError) return err;
+    if (nou->rec.header.renovationStatus == API_UndefinedStatus) return APIERR_BADPARAMETERS;
+    if (memo != nullptr && memoMask != 0 && !DinMemo(*memo, memoMask, *nou)) return APIERR_IRREGULARPOLYGON;
+    if (GSErrCode err = Valideaza(*nou); err != NoError && err != APIERR_LAYERLOCKED) return err;
+    return NoError;
+}
+
 GSErrCode Valideaza(Element& e) {
     const API_Element& r = e.rec;
     if (GasesteEtaj(r.header.floorInd) == nullptr) return APIERR_BADINDEX;
@@ -324,6 +350,8 @@ GSErrCode Valideaza(Element& e) {
         default:
             break;
     }
+    if (e.Tip() == API_PolyLineID) return e.coords.size() < 3 ? APIERR_BADPARAMETERS : NoError;  // at least two points
+    if (e.Tip() == API_HatchID && !geometrie::InelePlane(e.coords, e.pends)) return APIERR_IRREGULARPOLYGON;
     if (ArePoligon(e.Tip()) && !(e.Tip() == API_ZoneID && !r.zone.manual)) {
         if (e.coords.size() < 4) return APIERR_IRREGULARPOLYGON;
         auto inele = geometrie::DinPoligon(e.coords, e.pends);
@@ -414,18 +442,36 @@ GSErrCode ACAPI_Element_Change(API_Element* element, const API_Element* mask, co
     if (!InPas()) return APIERR_NOUNDOSCOPE;
     Element* e = GasesteElement(element->header.guid);
     if (e == nullptr) return APIERR_BADID;
-    if (GSErrCode err = StratulPermite(e->rec.header.layer, true); err != NoError) return err;
-    Element nou = *e;
-    if (mask != nullptr) CopiazaMarcat(&nou.rec, element, mask, sizeof(API_Element));
-    nou.rec.header.guid = e->Guid();
-    nou.rec.header.type = e->rec.header.type;
-    if (nou.rec.header.layer != e->rec.header.layer)
-        if (GSErrCode err = StratulPermite(nou.rec.header.layer, true); err != NoError) return err;
-    if (nou.rec.header.renovationStatus == API_UndefinedStatus) return APIERR_BADPARAMETERS;
-    if (memo != nullptr && memoMask != 0 && !DinMemo(*memo, memoMask, nou)) return APIERR_IRREGULARPOLYGON;
-    if (GSErrCode err = Valideaza(nou); err != NoError && err != APIERR_LAYERLOCKED) return err;
+    Element nou;
+    if (GSErrCode err = Schimbat(*e, *element, mask, memo, memoMask, &nou); err != NoError) return err;
     NoteazaVechiul(*e);
     *e = nou;
+    ModelSchimbat();
+    return NoError;
+}
+
+GSErrCode ACAPI_Element_ChangeMore(const GS::Array<API_Guid>& elemGuids, API_Element* defPars, API_ElementMemo* defMemo,
+                                   const API_Element* mask, UInt64 memoMask, bool) {
+    if (defPars == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_Element_ChangeMore", elemGuids.empty() ? nullptr : &elemGuids.front()); err != NoError)
+        return err;
+    if (!InPas()) return APIERR_NOUNDOSCOPE;
+    // All or none: every element is checked before any changes.
+    std::vector<std::pair<Element*, Element>> noi;
+    for (const auto& g : elemGuids) {
+        Element* e = GasesteElement(g);
+        if (e == nullptr) return APIERR_BADID;
+        if (e->Tip() != defPars->header.type.typeID) return APIERR_BADELEMTYPE;
+        API_Element rec = *defPars;
+        rec.header.guid = g;
+        Element nou;
+        if (GSErrCode err = Schimbat(*e, rec, mask, defMemo, memoMask, &nou); err != NoError) return err;
+        noi.emplace_back(e, std::move(nou));
+    }
+    for (auto& [e, nou] : noi) {
+        NoteazaVechiul(*e);
+        *e = std::move(nou);
+    }
     ModelSchimbat();
     return NoError;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "Control.hpp"
 #include "Model.hpp"
 
 using namespace gazda;
@@ -46,6 +47,10 @@ bool InFata(const Element& e, Int8* nou) {
 GSErrCode ACAPI_Grouping_Tool(const GS::Array<API_Guid>& elemGuids, GSType toolCommand, void*) {
     if (GSErrCode err = Intrare("ACAPI_Grouping_Tool", elemGuids.empty() ? nullptr : &elemGuids.front()); err != NoError)
         return err;
+    if (toolCommand == APITool_SuspendGroups) {
+        P().grupuriSuspendate = !P().grupuriSuspendate;
+        return NoError;
+    }
     if (toolCommand != APITool_SendToBack && toolCommand != APITool_BringForward) return APIERR_BADPARAMETERS;
     if (!InPas()) return APIERR_NOUNDOSCOPE;
     for (const auto& g : elemGuids) {
@@ -62,3 +67,14 @@ GSErrCode ACAPI_Grouping_Tool(const GS::Array<API_Guid>& elemGuids, GSType toolC
     }
     return NoError;
 }
+
+GSErrCode ACAPI_View_IsSuspendGroupOn(bool* isSuspendGroupOn) {
+    if (isSuspendGroupOn == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_View_IsSuspendGroupOn"); err != NoError) return err;
+    *isSuspendGroupOn = P().grupuriSuspendate;
+    return NoError;
+}
+
+namespace gazda::control {
+bool GrupuriSuspendate() { return P().grupuriSuspendate; }
+}  // namespace gazda::control

@@ -123,6 +123,7 @@ struct Atribut {
     std::vector<API_CWallLineComponent> liniiStraturi;  // composites: skins + 1 lines
     std::vector<API_AddParType> stampila;               // zone categories: scalar stamp parameters, no arrays
     std::vector<API_Coord> forma;                       // profiles: the outline
+    std::vector<double> lungimiModel;          // fill types: the pattern's part lengths
 };
 
 struct AutoText {
@@ -232,6 +233,7 @@ struct Proiect {
     std::vector<NodHotlink> hotlinkuri;            // the hotlinked modules' sources, in creation order
     std::vector<NodNavigator> navigator;           // both maps, each parent's children in display order
     bool anuleazaPasulEsuat = false;               // an undoable command whose function fails is rolled back
+    bool grupuriSuspendate = false;                // group suspension: grouped elements change one by one
 };
 
 // The one model of the process.

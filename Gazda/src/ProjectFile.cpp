@@ -392,7 +392,7 @@ void CitesteDefinitii(API_AttrTypeID tip, const Value& v, Atribut& a) {
         a.rec.filltype.subType = Intreg(v, "tip");
         a.rec.filltype.percentFill = Logic(v, "procent") ? 1 : 0;
         if (const Value* l = lista("model"))
-            for (const auto& m : l->GetArray()) a.model.push_back(API_FillLine{nr(m, 0), nr(m, 1), nr(m, 2)});
+            for (const auto& m : l->GetArray()) a.model.push_back(API_FillLine{nr(m, 0), nr(m, 1), nr(m, 2), {}, 0, 0});
     }
     if (tip == API_LayerCombID) {
         a.rec.layerComb.inEffect = Logic(v, "activa");

@@ -6,6 +6,7 @@
 #include "Biblioteca.hpp"
 #include "HartaSub.hpp"
 #include "NorPuncte/NorPuncte.hpp"
+#include "DesenPdf/DesenPdf.hpp"
 #include "Comenzi/Cantitati.hpp"
 #include "Comenzi/Context.hpp"
 #include "Comenzi/Elemente.hpp"
@@ -58,6 +59,7 @@ const Comanda kComenzi[] = {
     {"contururi", geo::Contururi},
     {"biblioteca", biblioteca::Cauta},
     {"parcela", parcele::Cauta, kLung},
+    {"desen_pdf", desen_pdf::Executa, kLung},
     {"harta_sub", harta_sub::Executa},
     {"nor_puncte", nor_puncte::Executa},
     {"fisiere", nullptr, TermenImplicit, legatura::CautaFisiere},
