@@ -10,6 +10,7 @@
 #include "Geometrie.hpp"
 #include "Memory.hpp"
 #include "Model.hpp"
+#include "PereteCortina.hpp"
 
 using namespace gazda;
 
@@ -429,6 +430,8 @@ GSErrCode gazda::MemoDin(const Element& el, API_ElementMemo* memo, UInt64 mask) 
         lipsa(memo->pictHdl = BMAllocateHandle(static_cast<Int32>(e->imagine.size()), 0, 0));
         if (memo->pictHdl != nullptr) std::memcpy(*memo->pictHdl, e->imagine.data(), e->imagine.size());
     }
+    if ((mask & APIMemoMask_CWallSegments) && e->Tip() == API_CurtainWallID && cortina::InMemo(*e, memo) != NoError)
+        err = APIERR_OUTOFMEMORY;
     if (err != NoError) ACAPI_DisposeElemMemoHdls(memo);
     return err;
 }
@@ -461,6 +464,7 @@ GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo) {
     Elibereaza(memo->shellShape.bodyFlags);
     EliberezaPuncteCota(memo);
     BMKillHandle(&memo->pictHdl);
+    cortina::Elibereaza(memo);
     *memo = API_ElementMemo{};
     return NoError;
 }

@@ -134,6 +134,21 @@ GSErrCode Intrare(const char* functie, const API_Guid* pentru) {
     return NoError;
 }
 
+GSErrCode IntrarePentru(const char* functie, const API_Guid& pentru) {
+    Stare& s = S();
+    for (auto it = s.reguli.begin(); it != s.reguli.end(); ++it) {
+        if (it->functie != functie || it->pentru == APINULLGuid || it->pentru != pentru) continue;
+        if (it->sari > 0) {
+            --it->sari;
+            continue;
+        }
+        GSErrCode cod = it->cod;
+        if (it->ramase > 0 && --it->ramase == 0) s.reguli.erase(it);
+        return cod;
+    }
+    return NoError;
+}
+
 namespace control {
 
 void Esueaza(const std::string& functie, GSErrCode cod, int sari, int deCate, const API_Guid& pentru) {

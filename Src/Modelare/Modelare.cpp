@@ -1,13 +1,22 @@
 #include "Modelare/Modelare.hpp"
 
 #include "Modelare/Paza.hpp"
+#include "Modelare/PereteCortina.hpp"
+#include "Modelare/Pereti.hpp"
+#include "Modelare/RefaceIncaperi.hpp"
 #include "Setari/Comun.hpp"
 #include "Etaje.hpp"
 
 namespace modelare {
 
 // One row per operation, in this order, added with the operation's own file.
-registru::Tabel<Intrare> Intrari(std::vector<Intrare>{});
+// clang-format off
+registru::Tabel<Intrare> Intrari(std::vector<Intrare>{
+    {"pereti", pereti::Pregateste, pereti::Aplica},
+    {"perete_cortina", perete_cortina::Pregateste, perete_cortina::Aplica},
+    {"reface_incaperi", reface_incaperi::Pregateste, reface_incaperi::Aplica},
+});
+// clang-format on
 
 namespace {
 
