@@ -126,6 +126,23 @@ TEST_F(Zone, CautareaDupaNumeSiNumar) {
     EXPECT_EQ(toate.substr(299, 2), "ă");
 }
 
+// Contour ends that point past the coordinates, or before a closed contour, give an empty contour.
+TEST_F(Zone, CapeteStricateDauConturGol) {
+    std::string patrat = R"("puncte":[[0,0],[1,0],[1,1],[0,1],[0,0]])";
+    proba::Proiect(std::string(kEtaje) + R"(,"elemente":[
+        {"tip":"zone","etaj":0,"manual":true,"roomName":"Departe","poligon":{)" + patrat + R"(,"capete":[40]}},
+        {"tip":"zone","etaj":0,"manual":true,"roomName":"Scurt","poligon":{)" + patrat + R"(,"capete":[1]}},
+        {"tip":"zone","etaj":0,"manual":true,"roomName":"Bun","poligon":{)" + patrat + R"(,"capete":[5]}}])");
+    auto zone = modelare::ZoneleEtajului(0);
+    ASSERT_EQ(zone.size(), 3u);
+    EXPECT_TRUE(zone[0].contur.empty());
+    EXPECT_EQ(zone[0].arie, 0);
+    EXPECT_TRUE(zone[1].contur.empty());
+    EXPECT_EQ(zone[2].contur.size(), 4u);
+    EXPECT_DOUBLE_EQ(zone[2].arie, 1);
+    EXPECT_FALSE(modelare::InZona({0.5, 0.5}, zone[0]));
+}
+
 // A zone traced at a point on another story: the story and the auto-texts come back on every
 // path; a point that no walls enclose makes nothing and answers the invalid-polygon code.
 TEST_F(Zone, ZonaAutomataPeAltEtaj) {
