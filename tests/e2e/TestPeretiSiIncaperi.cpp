@@ -7,14 +7,7 @@ namespace {
 
 constexpr const char* kLiving = "C39ED4DA-7F89-5D1B-A372-D4EC14465919";  // an automatic room of story 0
 
-class PeretiSiIncaperi : public Mediu {
-protected:
-    // Showing a proposal may go to another story: a view, not the model.
-    static std::string FaraVedere(std::string t) {
-        auto a = t.find("\"etaj_activ\"");
-        return a == std::string::npos ? t : t.erase(a, t.find('\n', a) - a);
-    }
-};
+class PeretiSiIncaperi : public Mediu {};
 
 TEST_F(PeretiSiIncaperi, PropunereDaSiUnUndo) {
     Porneste();

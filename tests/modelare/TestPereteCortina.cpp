@@ -2,12 +2,14 @@
 
 #include "comun/JurnalProba.hpp"
 #include "comun/Proiect.hpp"
+#include "modelare/Aplicat.hpp"
 #include "Modelare/Modelare.hpp"
 #include "Modelare/Paza.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
+using proba::Aplicat;
 using proba::Json;
 
 class PereteCortina : public proba::Test {
@@ -22,14 +24,6 @@ protected:
         gazda::control::GrilaCortineiRefuzata(false);
         gazda::control::EsueazaAlocarea(0);
         Test::TearDown();
-    }
-    static std::string Aplicat(const std::string& op, modelare::Op* rec) {
-        std::string r;
-        ACAPI_CallUndoableCommand(GS::UniString("proba"), [&] {
-            r = modelare::Aplica(Json(op), rec);
-            return NoError;
-        });
-        return r;
     }
     // The lengths of a curtain wall's two grid patterns.
     static std::pair<std::vector<double>, std::vector<double>> Grila(const API_Guid& g) {

@@ -3,6 +3,7 @@
 
 #include "comun/JurnalProba.hpp"
 #include "comun/Proiect.hpp"
+#include "modelare/Aplicat.hpp"
 #include "Modelare/Modelare.hpp"
 #include "Modelare/Paza.hpp"
 #include "Setari/Comun.hpp"
@@ -10,6 +11,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using proba::Aplicat;
 using proba::Json;
 
 constexpr const char* kDreptunghi = "[[0,0],[5,0],[5,4],[0,4]]";
@@ -34,14 +36,6 @@ protected:
         Test::TearDown();
     }
     static std::string Pregatit(const std::string& op, modelare::Op* rec) { return modelare::Pregateste(Json(op), rec); }
-    static std::string Aplicat(const std::string& op, modelare::Op* rec) {
-        std::string r;
-        ACAPI_CallUndoableCommand(GS::UniString("proba"), [&] {
-            r = modelare::Aplica(Json(op), rec);
-            return NoError;
-        });
-        return r;
-    }
     static API_Element Perete(const API_Guid& g) {
         API_Element e{};
         e.header.guid = g;
