@@ -88,6 +88,7 @@ void SeteazaImplicite(const API_Element& element);  // the tool of element.heade
 void AlerteleLuiArchicad(bool pornite);
 void ProiectVechi(bool vechi);               // new zones are refused, as in projects from older versions
 void ZonaFaraConturRamane(bool ramane);      // a traced zone without a polygon is made all the same
+void GrilaCortineiRefuzata(bool refuzata);   // a curtain wall whose grid is not the tool's is refused
 
 // ---- preferences and the place (Preferences.cpp, PlaceInfo.cpp) ----
 void CoteleDinStandard(bool pastrate);   // writing the dimension units leaves them as they are

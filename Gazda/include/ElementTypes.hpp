@@ -442,6 +442,13 @@ struct API_PictureType {
     bool transparent;
 };
 
+// A curtain wall along a polyline (the memo's coordinates); its grid is in the memo's patterns.
+struct API_CurtainWallType {
+    API_Elem_Head head;
+    double height;
+    Int32 nSegments;  // polyline segments
+};
+
 union API_Element {
     API_Elem_Head header;
     API_WallType wall;
@@ -471,6 +478,7 @@ union API_Element {
     API_LevelDimensionType levelDimension;
     API_CutPlaneType cutPlane;
     API_ElevationType elevation;
+    API_CurtainWallType curtainWall;
 };
 
 // ---- memo parts ----
@@ -596,6 +604,12 @@ enum API_RoofEdgeTypeID : Int32 { APIEdgeTrim_Undefined = 0 };
 struct API_ParagraphType {
     Int32 from;
     Int32 range;
+// One of a curtain wall's two grid patterns: its cell lengths, repeated along the segments.
+struct API_CWSegmentPatternData {
+    double* lengths;  // a pointer block (BMAllocatePtr) of nLengths entries
+    Int32 nLengths;
+    Int32 logic;       // how the lengths fill a segment
+    Int32 fixedCount;  // cells kept fixed at the ends
 };
 
 struct API_ElementMemo {
@@ -633,12 +647,15 @@ struct API_SubElement {
     API_SubElementType subType;
     API_Element subElem;
     API_ElementMemo memo;
+    API_CWSegmentPatternData cWallSegPrimaryPattern;    // curtain wall: spacing of the mullions
+    API_CWSegmentPatternData cWallSegSecondaryPattern;  // curtain wall: spacing of the transoms
 };
 
 constexpr UInt64 APIMemoMask_Polygon = 1ULL << 0;
 constexpr UInt64 APIMemoMask_DimElems = 1ULL << 4;
 constexpr UInt64 APIMemoMask_All = ~0ULL;
 constexpr UInt64 APIMemoMask_EdgeTrims = 1ULL << 3;
+constexpr UInt64 APIMemoMask_CWallSegments = 1ULL << 14;  // curtain wall: polyline and grid patterns
 constexpr UInt64 APIMemoMask_ShellShape = 1ULL << 15;
 constexpr UInt64 APIMemoMask_RoofEdgeTypes = 1ULL << 16;
 constexpr UInt64 APIMemoMask_SideMaterials = 1ULL << 32;

@@ -10,6 +10,7 @@
 #include "Geometrie.hpp"
 #include "Memory.hpp"
 #include "Model.hpp"
+#include "PereteCortina.hpp"
 
 using namespace gazda;
 
@@ -418,6 +419,8 @@ GSErrCode gazda::MemoDin(const Element& el, API_ElementMemo* memo, UInt64 mask) 
         bloc(e->linieSectiune, memo->sectionSegmentMainCoords);
         bloc(e->adancimeSectiune, memo->sectionSegmentDepthCoords);
     }
+    if ((mask & APIMemoMask_CWallSegments) && e->Tip() == API_CurtainWallID && cortina::InMemo(*e, memo) != NoError)
+        err = APIERR_OUTOFMEMORY;
     if (err != NoError) ACAPI_DisposeElemMemoHdls(memo);
     return err;
 }
@@ -461,6 +464,7 @@ GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo) {
         GSPtr q = reinterpret_cast<GSPtr>(*linie);
         BMKillPtr(&q);
     }
+    cortina::Elibereaza(memo);
     *memo = API_ElementMemo{};
     return NoError;
 }

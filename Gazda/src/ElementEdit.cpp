@@ -8,6 +8,8 @@
 #include "Geometrie.hpp"
 #include "Memory.hpp"
 #include "Model.hpp"
+#include "PereteCortina.hpp"
+#include "Urmarire.hpp"
 
 using namespace gazda;
 
@@ -196,6 +198,9 @@ Element ImpliciteDeFabrica(API_ElemTypeID t) {
         case API_LampID:
             e.rec.object.xRatio = e.rec.object.yRatio = 1;
             break;
+        case API_CurtainWallID:
+            cortina::ImpliciteDeFabrica(e);
+            break;
         default:
             break;
     }
@@ -254,43 +259,6 @@ void NoteazaVechiul(const Element& e) {
     Noteaza([vechi] {
         if (Element* x = GasesteElement(vechi.Guid())) *x = vechi;
     });
-}
-
-// ---- tracing a zone from a point: the nearest wall face in the four directions ----
-
-bool Intersectie(API_Coord p, API_Coord d, API_Coord a, API_Coord b, double* t) {
-    API_Coord e{b.x - a.x, b.y - a.y};
-    double den = d.x * e.y - d.y * e.x;
-    if (std::abs(den) < 1e-12) return false;
-    API_Coord w{a.x - p.x, a.y - p.y};
-    double tt = (w.x * e.y - w.y * e.x) / den;
-    double u = (w.x * d.y - w.y * d.x) / den;
-    if (tt <= 1e-9 || u < -1e-9 || u > 1 + 1e-9) return false;
-    *t = tt;
-    return true;
-}
-
-bool Conturul(Int16 etaj, API_Coord p, std::vector<API_Coord>* colturi) {
-    const API_Coord dir[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-    double dist[4];
-    for (int k = 0; k < 4; ++k) {
-        dist[k] = std::numeric_limits<double>::infinity();
-        for (const auto& e : P().baze.front()->elemente) {
-            if (e->Tip() != API_WallID || e->rec.header.floorInd != etaj) continue;
-            auto corp = geometrie::CorpPerete(e->rec.wall);
-            geometrie::Inele inel;
-            inel.inele.push_back(corp);
-            if (geometrie::Contine(inel, p)) return false;  // inside a wall
-            for (std::size_t i = 0; i < corp.size(); ++i) {
-                double t = 0;
-                if (Intersectie(p, dir[k], corp[i], corp[(i + 1) % corp.size()], &t)) dist[k] = std::min(dist[k], t);
-            }
-        }
-        if (!std::isfinite(dist[k])) return false;
-    }
-    double x0 = p.x - dist[2], x1 = p.x + dist[0], y0 = p.y - dist[3], y1 = p.y + dist[1];
-    *colturi = {{0, 0}, {x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
-    return true;
 }
 
 // A wall or slab built from a composite is as thick as the composite's skins.
@@ -384,6 +352,8 @@ GSErrCode ACAPI_Element_GetDefaults(API_Element* element, API_ElementMemo* memo)
             std::memcpy(*memo->coords, d.coords.data(), d.coords.size() * sizeof(API_Coord));
         }
         if (GSErrCode err = MemoImplicitScaraSauBalustrada(t, memo); err != NoError) return err;
+        if (t == API_CurtainWallID)
+            if (GSErrCode err = cortina::InMemo(d, memo); err != NoError) return err;
     }
     return NoError;
 }
@@ -412,18 +382,26 @@ GSErrCode ACAPI_Element_Create(API_Element* element, API_ElementMemo* memo) {
     if (memo != nullptr && !DinMemo(*memo, ~UInt64{0}, e)) return APIERR_IRREGULARPOLYGON;
     if (e.Tip() == API_ZoneID && P().versiuneVeche) return APIERR_BADPARAMETERS;
     if (GSErrCode err = ConstruiesteScaraSauBalustrada(e, memo); err != NoError) return err;
+    if (e.Tip() == API_CurtainWallID) {
+        if (memo != nullptr) cortina::DinMemo(*memo, e);
+        if (GSErrCode err = cortina::Valideaza(e); err != NoError) return err;
+    }
     if (P().alerteArchicad && e.rec.header.floorInd != P().etajActiv)
         AlertaArchicad("Information", "The element will be placed on unseen Stories. Continue?", "Continue");
     if (e.Tip() == API_ZoneID && !e.rec.zone.manual) {
         std::vector<API_Coord> contur;
-        if (!Conturul(e.rec.header.floorInd, e.rec.zone.refPos, &contur)) {
+        std::vector<Int32> capete;
+        if (!urmarire::Contur(e.rec.header.floorInd, e.rec.zone.refPos, &contur, &capete)) {
             AlertaArchicad("Warning!", "No closed polygon found around the clicked point.", "OK");
             if (!P().zonaGoalaRamane) return NoError;  // nothing made, and no error: as Archicad does
             contur.clear();
+            capete.clear();
         }
         e.coords = contur;
-        e.pends = contur.empty() ? std::vector<Int32>{} : std::vector<Int32>{0, 5};
-        e.rec.zone.poly = API_Polygon{contur.empty() ? 0 : 5, contur.empty() ? 0 : 1, 0};
+        e.pends = capete;
+        e.arce.clear();
+        e.rec.zone.poly = contur.empty() ? API_Polygon{}
+                                         : API_Polygon{static_cast<Int32>(contur.size()) - 1, static_cast<Int32>(capete.size()) - 1, 0};
     }
     if (GSErrCode err = Valideaza(e); err != NoError && !(e.Tip() == API_ZoneID && P().zonaGoalaRamane)) return err;
     GrosimeaCompozitului(e);
@@ -482,6 +460,8 @@ GSErrCode ACAPI_Element_Delete(const GS::Array<API_Guid>& elemGuids) {
     if (!InPas()) return APIERR_NOUNDOSCOPE;
     std::vector<API_Guid> toate;
     for (const auto& g : elemGuids) {
+        if (&g != &elemGuids.front())
+            if (GSErrCode err = IntrarePentru("ACAPI_Element_Delete", g); err != NoError) return err;
         const Element* e = GasesteElement(g);
         if (e == nullptr) return APIERR_BADID;
         if (GSErrCode err = StratulPermite(e->rec.header.layer, false); err != NoError) return err;

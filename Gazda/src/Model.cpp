@@ -107,20 +107,15 @@ const Etaj* GasesteEtaj(Int16 index) {
     return nullptr;
 }
 
-GSErrCode Intrare(const char* functie, const API_Guid* pentru) {
+namespace {
+
+// The first scripted rule that meets the call, once its skips are used up: its code, 0 when none.
+// With `doarElementul`, only rules aimed at that one element count.
+GSErrCode Regulile(const char* functie, const API_Guid* pentru, bool doarElementul) {
     Stare& s = S();
-    bool principal = std::this_thread::get_id() == s.firPrincipal;
-    if (s.jurnalPornit) s.apeluri.push_back(control::Apel{functie, pentru ? *pentru : APINULLGuid, principal, InPas()});
-    if (!principal) {
-        std::fprintf(stderr, "gazda: %s apelat in afara firului principal\n", functie);
-#ifndef NDEBUG
-        std::abort();
-#endif
-        return APIERR_NOTMAINTHREAD;
-    }
     for (auto it = s.reguli.begin(); it != s.reguli.end(); ++it) {
         if (it->functie != functie) continue;
-        if (it->pentru != APINULLGuid && (pentru == nullptr || *pentru != it->pentru)) continue;
+        if (it->pentru == APINULLGuid ? doarElementul : (pentru == nullptr || *pentru != it->pentru)) continue;
         if (it->sari > 0) {
             --it->sari;
             continue;
@@ -133,6 +128,24 @@ GSErrCode Intrare(const char* functie, const API_Guid* pentru) {
     }
     return NoError;
 }
+
+}  // namespace
+
+GSErrCode Intrare(const char* functie, const API_Guid* pentru) {
+    Stare& s = S();
+    bool principal = std::this_thread::get_id() == s.firPrincipal;
+    if (s.jurnalPornit) s.apeluri.push_back(control::Apel{functie, pentru ? *pentru : APINULLGuid, principal, InPas()});
+    if (!principal) {
+        std::fprintf(stderr, "gazda: %s apelat in afara firului principal\n", functie);
+#ifndef NDEBUG
+        std::abort();
+#endif
+        return APIERR_NOTMAINTHREAD;
+    }
+    return Regulile(functie, pentru, false);
+}
+
+GSErrCode IntrarePentru(const char* functie, const API_Guid& pentru) { return Regulile(functie, &pentru, true); }
 
 namespace control {
 

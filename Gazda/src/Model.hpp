@@ -44,6 +44,13 @@ struct PunctCota {
     GS::UniString text;
 };
 
+// A curtain wall's grid pattern as the host keeps it.
+struct GrilaCortina {
+    std::vector<double> lungimi;
+    Int32 logica = 0;
+    Int32 fixe = 0;
+};
+
 // One element with everything the host keeps beside its record.
 struct Element {
     API_Element rec{};
@@ -80,6 +87,7 @@ struct Element {
     std::optional<GS::UniString> text;
     std::vector<char> imagine;  // a picture's image bytes
     std::vector<API_Coord> linieSectiune, adancimeSectiune;  // section, elevation: main and depth lines
+    std::vector<GrilaCortina> grile;  // curtain wall: the mullions' and the transoms' patterns
 
     const API_Guid& Guid() const { return rec.header.guid; }
     API_ElemTypeID Tip() const { return rec.header.type.typeID; }
@@ -227,6 +235,7 @@ struct Proiect {
     bool versiuneVeche = false;                     // a project from an older Archicad: new zones refused
     bool alerteArchicad = false;                    // Archicad raises its own alerts during creation
     bool zonaGoalaRamane = false;
+    bool grilaRefuzata = false;  // a curtain wall whose grid differs from the tool's is refused
     Geolocatie geolocatie;
     bool autoText = true;                           // auto-texts shown as their values                   // a zone without a closed polygon is made anyway
     bool schimbat = false;                          // changed since opened or saved
@@ -270,6 +279,9 @@ bool CutieScara(const Element& e, API_Box& box);
 
 // Every API call begins here: main-thread check, call log, scripted failure.
 GSErrCode Intrare(const char* functie, const API_Guid* pentru = nullptr);
+// The scripted failure of a call that works on several elements, for one more of them (rules
+// aimed at that element only; the call was logged once by Intrare).
+GSErrCode IntrarePentru(const char* functie, const API_Guid& pentru);
 
 // Undo journal: a change made inside a step records how to take it back.
 bool InPas();

@@ -132,6 +132,7 @@ const std::vector<TipElement>& Tipuri() {
         {"picture", API_PictureID, {CAMP(picture, rotAngle, Real), CAMP(picture, colorDepth, Int32), CAMP(picture, anchorPoint, Int32)}},
         {"drawing", API_DrawingID, {}},
         {"pointcloud", API_PointCloudID, {}},
+        {"curtainwall", API_CurtainWallID, {CAMP(curtainWall, height, Real), CAMP(curtainWall, nSegments, Int32)}},
     };
     return t;
 }

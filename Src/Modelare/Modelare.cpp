@@ -3,6 +3,9 @@
 #include "Modelare/CotareVedere.hpp"
 #include "Modelare/FoaieLucru.hpp"
 #include "Modelare/Paza.hpp"
+#include "Modelare/PereteCortina.hpp"
+#include "Modelare/Pereti.hpp"
+#include "Modelare/RefaceIncaperi.hpp"
 #include "Modelare/Scari.hpp"
 #include "Modelare/Sectiuni.hpp"
 #include "Setari/Comun.hpp"
@@ -11,17 +14,22 @@
 namespace modelare {
 
 // One row per operation, in this order, added with the operation's own file.
+// clang-format off
 registru::Tabel<Intrare> Intrari(std::vector<Intrare>{
+    {"pereti", pereti::Pregateste, pereti::Aplica},
     {"scara_forma", scara_forma::Pregateste, scara_forma::Aplica},
     {"scara_spirala", scara_spirala::Pregateste, scara_spirala::Aplica},
     {"balustrada", balustrada::Pregateste, balustrada::Aplica},
     {"sectiune", sectiune::Pregateste, sectiune::Aplica},
     {"fatada", fatada::Pregateste, fatada::Aplica},
     {"fatade", fatade::Pregateste, fatade::Aplica},
+    {"perete_cortina", perete_cortina::Pregateste, perete_cortina::Aplica},
+    {"reface_incaperi", reface_incaperi::Pregateste, reface_incaperi::Aplica},
     {"cotare_vedere", cotare_vedere::Pregateste, cotare_vedere::Aplica},
     {"foaie_lucru", foaie_lucru::Pregateste, foaie_lucru::Aplica},
     {"axe", axe::Pregateste, axe::Aplica},
 });
+// clang-format on
 
 namespace {
 

@@ -1,111 +1,87 @@
 #include "Modificari/Incapere.hpp"
 
-#include <algorithm>
-#include <optional>
+#include <cmath>
 
 #include "Jurnal.hpp"
-#include "Modelare/Paza.hpp"
+#include "Modelare/Argumente.hpp"
+#include "Modelare/Zone.hpp"
 #include "Modificari/Comun.hpp"
 #include "Modificari/Creare.hpp"
-#include "Setari/Comun.hpp"
-#include "Etaje.hpp"
+#include "Raspuns.hpp"
 
 namespace modificari {
 
 namespace {
 
-constexpr GSErrCode kFaraContur = -2130313102;  // no closed polygon around the room's point
 constexpr GSErrCode kZonaRefuzata = -2130313112;
 
-// The story made current for a call and the previous one made current again after it.
-struct PeEtaj {
-    Int16 vechi = 0;
-    bool schimbat = false;
-    explicit PeEtaj(Int16 etaj) {
-        std::optional<Int16> activ = etaje::Activ();
-        if (!activ || *activ == etaj) return;
-        vechi = *activ;
-        API_StoryCmdType c{};
-        c.action = APIStory_GoTo;
-        c.index = etaj;
-        schimbat = ACAPI_ProjectSetting_ChangeStorySettings(&c) == NoError;
-    }
-    PeEtaj(const PeEtaj&) = delete;
-    PeEtaj& operator=(const PeEtaj&) = delete;
-    ~PeEtaj() {
-        if (!schimbat) return;
-        API_StoryCmdType c{};
-        c.action = APIStory_GoTo;
-        c.index = vechi;
-        ACAPI_ProjectSetting_ChangeStorySettings(&c);
-    }
-};
-
-// Auto-texts off for the creation of a zone, back on after it.
-struct FaraAutoText {
-    bool era = false;
-    FaraAutoText() {
-        if (ACAPI_AutoText_GetAutoTextFlag(&era) == NoError && era) {
-            bool nu = false;
-            ACAPI_AutoText_ChangeAutoTextFlag(&nu);
-        }
-    }
-    FaraAutoText(const FaraAutoText&) = delete;
-    FaraAutoText& operator=(const FaraAutoText&) = delete;
-    ~FaraAutoText() {
-        if (era) ACAPI_AutoText_ChangeAutoTextFlag(&era);
-    }
-};
+// Point mode: "punct" is exactly two numbers and "puncte" is absent.
+bool DinPunct(const rapidjson::Value& op) {
+    if (op.HasMember("puncte")) return false;
+    auto p = op.FindMember("punct");
+    return p != op.MemberEnd() && p->value.IsArray() && p->value.Size() == 2 && p->value[0].IsNumber() &&
+           p->value[1].IsNumber();
+}
 
 }  // namespace
 
+std::string incapere::Pregateste(const rapidjson::Value& op, Operatie* rec) {
+    if (DinPunct(op)) {
+        rec->dinPunct = true;
+        rec->x1 = op["punct"][0].GetDouble();
+        rec->y1 = op["punct"][1].GetDouble();
+        if (std::abs(rec->x1) > 100000 || std::abs(rec->y1) > 100000) return "coordonatele nu arată a metri";
+    } else {
+        if (std::string e = Puncte(op, &rec->contur); !e.empty()) return e;
+        if (std::abs(modelare::ArieSemnata(rec->contur)) < 0.01) return "conturul nu are arie (colțurile sunt pe o linie?)";
+    }
+    auto nume = op.FindMember("nume");
+    if (nume == op.MemberEnd() || !nume->value.IsString() || nume->value.GetStringLength() == 0)
+        return "la încăpere dai `nume` (de pildă „Dormitor”)";
+    rec->numeZona = raspuns::Uni(std::string(nume->value.GetString(), nume->value.GetStringLength()));
+    if (rec->numeZona.GetLength() > 255) return "numele e prea lung";
+    auto numar = op.FindMember("numar");
+    if (numar != op.MemberEnd() && numar->value.IsString()) {
+        rec->numarZona = raspuns::Uni(std::string(numar->value.GetString(), numar->value.GetStringLength()));
+        if (rec->numarZona.GetLength() > 31) return "numărul e prea lung";
+    }
+    rec->inaltime = Num(op, "inaltime", 0);
+    if (rec->inaltime < 0 || rec->inaltime > 100) return "înălțimea nu arată a metri";
+    if (std::string e = Etajul(op, &rec->etaj); !e.empty()) return e;
+    std::string numarText = raspuns::Utf8(rec->numarZona);
+    rec->descriere = "Încăpere nouă, etajul " + std::to_string(rec->etaj) + ": " + (numarText.empty() ? "" : numarText + " ") +
+                     "„" + raspuns::Utf8(rec->numeZona) + "”, ";
+    if (rec->dinPunct)
+        rec->descriere += "conturul după pereți, din punctul (" + Metri(rec->x1) + "; " + Metri(rec->y1) + ")";
+    else
+        rec->descriere += Metri(std::abs(modelare::ArieSemnata(rec->contur))) + " m² (" + std::to_string(rec->contur.size()) +
+                          " colțuri)";
+    return {};
+}
+
 GSErrCode CreeazaIncapere(Operatie& rec) {
-    API_Element e{};
-    e.header.type = ElemType(API_ZoneID);
-    Memo memo;
-    GSErrCode err = ACAPI_Element_GetDefaults(&e, &memo.m);
+    modelare::ZonaNoua z;
+    GSErrCode err = z.DinImplicite(rec.etaj);
+    API_Element& e = z.e;
     if (err == NoError) {
-        DoarParametrii(memo.m);
-        e.header.floorInd = rec.etaj;
         if (rec.dinPunct) {
-            e.zone.manual = false;
-            e.zone.poly = API_Polygon{};
-            e.zone.pos = e.zone.refPos = API_Coord{rec.x1, rec.y1};
+            z.LaPunct(API_Coord{rec.x1, rec.y1});
         } else {
             e.zone.manual = true;
-            err = PoligonInMemo(rec.contur, e.zone.poly, memo.m);
+            err = PoligonInMemo(rec.contur, e.zone.poly, z.memo);
             API_Coord m{0, 0};
             for (const auto& c : rec.contur) m = API_Coord{m.x + c.x, m.y + c.y};
             double n = rec.contur.empty() ? 1.0 : static_cast<double>(rec.contur.size());
             e.zone.pos = e.zone.refPos = API_Coord{m.x / n, m.y / n};
         }
-        GS::ucsncpy(e.zone.roomName, rec.numeZona.ToUStr(), 255);
-        e.zone.roomName[std::min<std::size_t>(rec.numeZona.GetLength(), 255)] = 0;
-        if (!rec.numarZona.IsEmpty()) {
-            GS::ucsncpy(e.zone.roomNoStr, rec.numarZona.ToUStr(), 31);
-            e.zone.roomNoStr[std::min<std::size_t>(rec.numarZona.GetLength(), 31)] = 0;
-        }
+        z.Nume(rec.numeZona, rec.numarZona.IsEmpty() ? GS::UniString(e.zone.roomNoStr) : rec.numarZona);
         if (rec.inaltime > 0) e.zone.roomHeight = rec.inaltime;
     }
     if (err == NoError) {
-        FaraAutoText autoText;
-        std::optional<PeEtaj> etaj;
-        if (rec.dinPunct) etaj.emplace(rec.etaj);
-        modelare::PazaDialog paza(L"Warning!", L"No closed polygon", L"OK");
-        e.header.guid = APINULLGuid;
-        err = ACAPI_Element_Create(&e, &memo.m);
-        if (paza.Apasat()) {
+        bool faraContur = false;
+        err = z.Creeaza(rec.dinPunct, faraContur);
+        if (faraContur)
             jurnal::Eroare("modifica.incapere", "fara contur inchis", "punctul incaperii nu e inconjurat de pereti", "");
-            if (err == NoError) {
-                // Whatever Archicad made without a polygon does not stay behind unreported.
-                if (e.header.guid != APINULLGuid) {
-                    GS::Array<API_Guid> facuta;
-                    facuta.Push(e.header.guid);
-                    ACAPI_Element_Delete(facuta);
-                }
-                err = kFaraContur;
-            }
-        }
     }
     if (err != NoError) {
         EroareCreare("modifica.incapere", err, "ACAPI_Element_Create a refuzat incaperea");

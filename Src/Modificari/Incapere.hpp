@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <rapidjson/document.h>
+
 #include "Gazda.hpp"
 #include "Modificari/Operatie.hpp"
 
@@ -12,6 +14,8 @@ namespace modificari {
 GSErrCode CreeazaIncapere(Operatie& rec);  // fir principal
 
 namespace incapere {
+// A room on an outline ("puncte") or traced from a point inside walls ("punct"); the proposal.
+std::string Pregateste(const rapidjson::Value& op, Operatie* rec);  // fir principal
 // Archicad's refusal of a new zone is told with what the user can do instead.
 std::string Aplica(Operatie& rec);  // fir principal
 }  // namespace incapere

@@ -42,7 +42,7 @@ registru::Tabel<Tip> Tipuri(std::vector<Tip>{
     {.nume = "stalp", .fraza = "stâlpi noi", .pregateste = stalp::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_ColumnID, .completeaza = stalp::Completeaza, .inMesaj = 5},
     {.nume = "scara", .fraza = "scări noi", .pregateste = scara::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_StairID, .completeaza = scara::Completeaza, .inMesaj = 6},
     {.nume = "placa", .fraza = "plăci noi", .pregateste = placa::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_SlabID, .completeaza = placa::Completeaza, .inMesaj = 7},
-    {.nume = "incapere", .fraza = "încăperi (zone) noi", .aplica = incapere::Aplica, .noi = true, .inMesaj = 8},
+    {.nume = "incapere", .fraza = "încăperi (zone) noi", .pregateste = incapere::Pregateste, .aplica = incapere::Aplica, .noi = true, .inMesaj = 8},
     {.nume = "zona", .fraza = "numele și numărul încăperilor", .pregatesteElement = zona::Pregateste, .aplica = zona::Aplica, .inMesaj = 9},
     {.nume = "proprietate", .fraza = "proprietăți ale elementelor", .pregatesteElement = proprietate::Pregateste, .aplica = proprietate::Aplica, .inMesaj = 10},
     {.nume = "muta", .fraza = "mutarea și rotirea elementelor", .pregatesteElement = muta::Pregateste, .aplica = muta::Aplica, .inMesaj = 11},

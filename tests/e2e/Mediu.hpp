@@ -83,6 +83,12 @@ protected:
         std::filesystem::remove_all(profil, ec);
     }
 
+    // Showing a proposal may go to another story: a view, not the model.
+    static std::string FaraVedere(std::string t) {
+        auto a = t.find("\"etaj_activ\"");
+        return a == std::string::npos ? t : t.erase(a, t.find('\n', a) - a);
+    }
+
     bool Pana(const std::function<bool()>& conditie, std::chrono::milliseconds limita = 10s) {
         return gazda::control::RuleazaPanaCand(conditie, limita);
     }

@@ -5,14 +5,7 @@ namespace {
 
 constexpr const char* kLiving = "C39ED4DA-7F89-5D1B-A372-D4EC14465919";  // a zone of the sample project
 
-class Modifica : public Mediu {
-protected:
-    // Showing a proposal may go to another story: a view, not the model.
-    static std::string FaraVedere(std::string t) {
-        auto a = t.find("\"etaj_activ\"");
-        return a == std::string::npos ? t : t.erase(a, t.find('\n', a) - a);
-    }
-};
+class Modifica : public Mediu {};
 
 // A change asked through the service: stored as a chat proposal with its target marked, or put
 // to the user in a dialog; nothing changes without consent.

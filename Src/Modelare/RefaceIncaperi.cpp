@@ -1,0 +1,38 @@
+#include "Modelare/RefaceIncaperi.hpp"
+
+#include <vector>
+
+#include "Modelare/Argumente.hpp"
+#include "Modelare/Zone.hpp"
+
+namespace modelare::reface_incaperi {
+
+std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
+    if (std::string e = Etajul(operatie, op->etaj); !e.empty()) return e;
+    op->propunere = "Refac încăperile automate de pe etajul " + std::to_string(op->etaj) +
+                    " după pereții de acum (numele, numerele și categoriile rămân)";
+    return {};
+}
+
+std::string Aplica(const rapidjson::Value& operatie, Op* op) {
+    Int16 etaj = 0;
+    if (std::string e = Etajul(operatie, etaj); !e.empty()) return e;
+    std::vector<API_Guid> alese;
+    auto lista = operatie.IsObject() ? operatie.FindMember("incaperi") : operatie.MemberEnd();
+    if (operatie.IsObject() && lista != operatie.MemberEnd() && lista->value.IsArray())
+        for (const auto& v : lista->value.GetArray()) {
+            if (!v.IsString()) return "`incaperi` sunt nume";
+            Zona z;
+            if (std::string e = ZonaDupaNume(etaj, std::string(v.GetString(), v.GetStringLength()), &z); !e.empty()) return e;
+            alese.push_back(z.guid);
+        }
+    std::string arii;
+    std::string rezultat = RefaZonele(etaj, alese, &arii, &op->create);
+    // A refused deletion changed nothing: the operation failed, it is not a note on success.
+    if (rezultat.rfind(kRefacereRefuzata, 0) == 0) return rezultat;
+    op->nota = arii.empty() ? "ariile n-au schimbat" : "arii: " + arii;
+    if (!rezultat.empty()) op->nota += "; " + rezultat;
+    return {};
+}
+
+}  // namespace modelare::reface_incaperi

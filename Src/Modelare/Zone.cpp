@@ -1,0 +1,326 @@
+#include "Modelare/Zone.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <set>
+
+#include "Etaje.hpp"
+#include "Jurnal.hpp"
+#include "Modelare/Argumente.hpp"
+#include "Modelare/Paza.hpp"
+#include "Platforma.hpp"
+#include "Raspuns.hpp"
+#include "Setari/Comun.hpp"
+
+namespace modelare {
+
+const char* const kRefacereRefuzata = "încăperile nu s-au putut reface (";
+
+namespace {
+
+constexpr GSErrCode kFaraContur = APIERR_IRREGULARPOLYGON;  // no closed polygon around the point
+constexpr std::size_t kListaNume = 300;                     // bytes of the story's room names in a refusal
+constexpr double kPragArie = 0.05;                          // m²: smaller area changes are not reported
+
+template <class T>
+void Elibereaza(T**& h) {
+    if (h != nullptr) BMKillTypedHandle(h);
+    h = nullptr;
+}
+
+// The outer contour of a polygon memo: from slot 1 up to, not including, the first contour's
+// closing slot. A memo whose ends point past its coordinates gives nothing.
+std::vector<API_Coord> PrimulContur(const API_ElementMemo& m) {
+    if (m.coords == nullptr || m.pends == nullptr) return {};
+    auto coordonate = static_cast<std::size_t>(BMGetHandleSize(reinterpret_cast<GSHandle>(m.coords))) / sizeof(API_Coord);
+    auto capete = static_cast<std::size_t>(BMGetHandleSize(reinterpret_cast<GSHandle>(m.pends))) / sizeof(Int32);
+    if (capete < 2) return {};
+    Int32 capat = (*m.pends)[1];
+    if (capat < 2 || static_cast<std::size_t>(capat) >= coordonate) return {};
+    return std::vector<API_Coord>(*m.coords + 1, *m.coords + capat);
+}
+
+std::vector<API_Coord> ConturulZonei(const API_Guid& g) {
+    API_ElementMemo memo{};
+    std::vector<API_Coord> r;
+    if (ACAPI_Element_GetMemo(g, &memo, APIMemoMask_Polygon) == NoError) r = PrimulContur(memo);
+    ACAPI_DisposeElemMemoHdls(&memo);
+    return r;
+}
+
+// `n` units at most of the text, without leaving half of a surrogate pair at the cut.
+void Copiaza(const GS::UniString& text, GS::uchar_t* tinta, UInt32 n) {
+    UInt32 k = std::min(text.GetLength(), n);
+    if (k < text.GetLength() && k > 0 && text[k - 1] >= 0xD800 && text[k - 1] <= 0xDBFF) --k;
+    for (UInt32 i = 0; i < k; ++i) tinta[i] = text[i];
+    tinta[k] = 0;
+}
+
+// The story made current for a creation, and the one before made current again after it.
+class PeEtaj {
+public:
+    explicit PeEtaj(Int16 etaj) {
+        std::optional<Int16> activ = etaje::Activ();
+        if (!activ || *activ == etaj) return;
+        vechi = *activ;
+        schimbat = Mergi(etaj);
+    }
+    ~PeEtaj() {
+        if (schimbat) Mergi(vechi);
+    }
+    PeEtaj(const PeEtaj&) = delete;
+    PeEtaj& operator=(const PeEtaj&) = delete;
+
+private:
+    static bool Mergi(Int16 etaj) {
+        API_StoryCmdType c{};
+        c.action = APIStory_GoTo;
+        c.index = etaj;
+        return ACAPI_ProjectSetting_ChangeStorySettings(&c) == NoError;
+    }
+    Int16 vechi = 0;
+    bool schimbat = false;
+};
+
+// Auto-texts off for a creation, back on after it.
+class FaraAutoText {
+public:
+    FaraAutoText() {
+        if (ACAPI_AutoText_GetAutoTextFlag(&era) == NoError && era) {
+            bool nu = false;
+            ACAPI_AutoText_ChangeAutoTextFlag(&nu);
+        } else {
+            era = false;
+        }
+    }
+    ~FaraAutoText() {
+        if (era) ACAPI_AutoText_ChangeAutoTextFlag(&era);
+    }
+    FaraAutoText(const FaraAutoText&) = delete;
+    FaraAutoText& operator=(const FaraAutoText&) = delete;
+
+private:
+    bool era = false;
+};
+
+bool CitesteZona(const API_Guid& g, Int16 etaj, Zona* z) {
+    API_Element e{};
+    e.header.guid = g;
+    if (ACAPI_Element_Get(&e) != NoError || e.header.floorInd != etaj) return false;
+    z->guid = g;
+    z->nume = raspuns::Utf8PanaLaZero(GS::UniString(e.zone.roomName));
+    z->numar = raspuns::Utf8PanaLaZero(GS::UniString(e.zone.roomNoStr));
+    z->manuala = e.zone.manual;
+    z->punct = e.zone.manual ? e.zone.pos : e.zone.refPos;
+    z->categorie = e.zone.catInd;
+    z->etaj = etaj;
+    z->contur = ConturulZonei(g);
+    z->arie = std::abs(ArieSemnata(z->contur));
+    return true;
+}
+
+}  // namespace
+
+std::vector<Zona> ZoneleEtajului(Int16 etaj) {
+    std::vector<Zona> r;
+    GS::Array<API_Guid> lista;
+    if (ACAPI_Element_GetElemList(ElemType(API_ZoneID), &lista) != NoError) return r;
+    for (const API_Guid& g : lista) {
+        Zona z;
+        if (CitesteZona(g, etaj, &z)) r.push_back(std::move(z));
+    }
+    return r;
+}
+
+std::string Pliaza(const std::string& text) {
+    static const std::pair<const char*, char> kDiacritice[] = {
+        {"ă", 'a'}, {"Ă", 'a'}, {"â", 'a'}, {"Â", 'a'}, {"î", 'i'}, {"Î", 'i'}, {"ș", 's'},
+        {"Ș", 's'}, {"ş", 's'}, {"Ş", 's'}, {"ț", 't'}, {"Ț", 't'}, {"ţ", 't'}, {"Ţ", 't'},
+    };
+    std::string r;
+    for (std::size_t i = 0; i < text.size();) {
+        const char* litera = nullptr;
+        char ascii = 0;
+        if (i + 1 < text.size())
+            for (const auto& [l, a] : kDiacritice)
+                if (text.compare(i, 2, l) == 0) {
+                    litera = l;
+                    ascii = a;
+                    break;
+                }
+        if (litera != nullptr) {
+            r += ascii;
+            i += 2;
+            continue;
+        }
+        char c = text[i++];
+        if (c == ' ') {
+            if (!r.empty() && r.back() != ' ') r += ' ';
+        } else {
+            r += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+    }
+    while (!r.empty() && r.back() == ' ') r.pop_back();
+    return r;
+}
+
+std::string ZonaDupaNume(Int16 etaj, const std::string& text, Zona* out) {
+    const std::string cheie = Pliaza(text);
+    std::string lista;
+    std::vector<const Zona*> gasite;
+    std::vector<Zona> zone = ZoneleEtajului(etaj);
+    for (const Zona& z : zone) {
+        lista += (lista.empty() ? "" : ", ") + z.nume;
+        if (Pliaza(z.nume) == cheie || (!z.numar.empty() && Pliaza(z.numar) == cheie)) gasite.push_back(&z);
+    }
+    const std::string pe = "pe etajul " + std::to_string(etaj);
+    if (gasite.size() == 1) {
+        *out = *gasite.front();
+        return {};
+    }
+    if (gasite.size() > 1)
+        return pe + " sunt " + std::to_string(gasite.size()) + " încăperi " + setari::Ghilimele(text) + ": dă numărul uneia";
+    return pe + " nu e încăperea " + setari::Ghilimele(text) +
+           (lista.empty() ? " (nicio încăpere)" : " (sunt: " + platforma::Primii(lista, kListaNume) + ")");
+}
+
+bool InZona(const API_Coord& p, const Zona& zona) {
+    const auto& c = zona.contur;
+    if (c.empty()) return false;
+    bool in = false;
+    for (std::size_t i = 0, j = c.size() - 1; i < c.size(); j = i++)
+        if ((c[i].y > p.y) != (c[j].y > p.y) && p.x < c[i].x + (c[j].x - c[i].x) * (p.y - c[i].y) / (c[j].y - c[i].y)) in = !in;
+    return in;
+}
+
+ZonaNoua::~ZonaNoua() { ACAPI_DisposeElemMemoHdls(&memo); }
+
+GSErrCode ZonaNoua::DinImplicite(Int16 etaj) {
+    ACAPI_DisposeElemMemoHdls(&memo);
+    e = API_Element{};
+    e.header.type = ElemType(API_ZoneID);
+    if (GSErrCode err = ACAPI_Element_GetDefaults(&e, &memo); err != NoError) return err;
+    API_AddParType** parametri = memo.params;
+    memo.params = nullptr;
+    ACAPI_DisposeElemMemoHdls(&memo);
+    memo.params = parametri;
+    e.header.floorInd = etaj;
+    return NoError;
+}
+
+GSErrCode ZonaNoua::DinZona(const API_Guid& zona) {
+    ACAPI_DisposeElemMemoHdls(&memo);
+    e = API_Element{};
+    e.header.guid = zona;
+    if (GSErrCode err = ACAPI_Element_Get(&e); err != NoError) return err;
+    if (GSErrCode err = ACAPI_Element_GetMemo(zona, &memo, APIMemoMask_All); err != NoError) return err;
+    Elibereaza(memo.coords);
+    Elibereaza(memo.pends);
+    Elibereaza(memo.parcs);
+    Elibereaza(memo.vertexIDs);
+    e.zone.poly = API_Polygon{};
+    return NoError;
+}
+
+void ZonaNoua::LaPunct(const API_Coord& p) {
+    e.zone.manual = false;
+    e.zone.poly = API_Polygon{};
+    e.zone.pos = e.zone.refPos = p;
+}
+
+void ZonaNoua::Nume(const GS::UniString& nume, const GS::UniString& numar) {
+    Copiaza(nume, e.zone.roomName, 255);
+    Copiaza(numar, e.zone.roomNoStr, 31);
+}
+
+GSErrCode ZonaNoua::Creeaza(bool peEtajulEi, bool& faraContur) {
+    FaraAutoText autoText;
+    std::optional<PeEtaj> etaj;
+    if (peEtajulEi) etaj.emplace(e.header.floorInd);
+    PazaDialog paza(L"Warning!", L"No closed polygon", L"OK");
+    e.header.guid = APINULLGuid;
+    GSErrCode err = ACAPI_Element_Create(&e, &memo);
+    faraContur = paza.Apasat();
+    if (faraContur && err == NoError) {
+        // Whatever Archicad made without a polygon does not stay behind.
+        if (e.header.guid != APINULLGuid) {
+            GS::Array<API_Guid> facuta;
+            facuta.Push(e.header.guid);
+            ACAPI_Element_Delete(facuta);
+            e.header.guid = APINULLGuid;
+        }
+        err = kFaraContur;
+    }
+    return err;
+}
+
+int ZonaAutomata(Int16 etaj, const API_Coord& punct, const std::string& nume, const std::string& numar,
+                 const API_AttributeIndex* categorie, API_Guid* out) {
+    ZonaNoua z;
+    if (GSErrCode err = z.DinImplicite(etaj); err != NoError) return err;
+    z.LaPunct(punct);
+    if (categorie != nullptr) z.e.zone.catInd = *categorie;
+    z.Nume(raspuns::Uni(nume), raspuns::Uni(numar));
+    bool faraContur = false;
+    GSErrCode err = z.Creeaza(true, faraContur);
+    if (err == NoError) *out = z.e.header.guid;
+    return err;
+}
+
+namespace {
+
+// One room traced again from its own record: the new zone's GUID, or Archicad's code.
+GSErrCode Reface(const Zona& z, API_Guid* nou) {
+    ZonaNoua n;
+    if (GSErrCode err = n.DinZona(z.guid); err != NoError) return err;
+    API_Coord stampila = n.e.zone.pos;  // the stamp stays where it was
+    n.LaPunct(z.punct);
+    n.e.zone.pos = stampila;
+    bool faraContur = false;
+    GSErrCode err = n.Creeaza(true, faraContur);
+    if (err == NoError) *nou = n.e.header.guid;
+    return err;
+}
+
+}  // namespace
+
+std::string RefaZonele(Int16 etaj, const std::vector<API_Guid>& alese, std::string* raportArii,
+                       std::vector<API_Guid>* guiduriNoi) {
+    std::set<API_Guid> doar(alese.begin(), alese.end());
+    std::vector<std::pair<Zona, API_Guid>> refacute;
+    std::string nerefacute;
+    for (const Zona& z : ZoneleEtajului(etaj)) {
+        if (z.manuala || (!doar.empty() && doar.count(z.guid) == 0)) continue;
+        API_Guid nou{};
+        if (GSErrCode err = Reface(z, &nou); err != NoError) {
+            nerefacute += (nerefacute.empty() ? "" : ", ") + z.nume;
+            jurnal::Scrie("modelare: zona " + z.nume + " nu s-a refacut, " + std::to_string(err));
+            continue;
+        }
+        refacute.emplace_back(z, nou);
+    }
+    if (!refacute.empty()) {
+        GS::Array<API_Guid> vechi, noi;
+        for (const auto& [z, nou] : refacute) {
+            vechi.Push(z.guid);
+            noi.Push(nou);
+        }
+        if (GSErrCode err = ACAPI_Element_Delete(vechi); err != NoError) {
+            ACAPI_Element_Delete(noi);
+            return kRefacereRefuzata + Cod(err) + ")";
+        }
+    }
+    for (const auto& [z, nou] : refacute) {
+        if (guiduriNoi != nullptr) guiduriNoi->push_back(nou);
+        double arie = std::abs(ArieSemnata(ConturulZonei(nou)));
+        if (raportArii == nullptr || !(std::abs(arie - z.arie) > kPragArie + 1e-9)) continue;
+        if (!raportArii->empty()) *raportArii += ", ";
+        *raportArii += z.nume + " " + raspuns::MetriCuVirgula(z.arie, 2) + " → " + raspuns::MetriCuVirgula(arie, 2) + " m²";
+    }
+    if (nerefacute.empty()) return {};
+    return "încăperi nerefacute (punctul lor a ajuns pe un perete?): " + nerefacute;
+}
+
+}  // namespace modelare

@@ -1,0 +1,57 @@
+// Wall runs, a curtain wall and the rebuilt rooms asked through the service on the sample
+// project: proposed in the chat, approved with "da", then in the model as one undo step.
+#include "Mediu.hpp"
+
+namespace e2e {
+namespace {
+
+constexpr const char* kLiving = "C39ED4DA-7F89-5D1B-A372-D4EC14465919";  // an automatic room of story 0
+
+class PeretiSiIncaperi : public Mediu {};
+
+TEST_F(PeretiSiIncaperi, PropunereDaSiUnUndo) {
+    Porneste();
+    const int ceasuri = gazda::control::Ceasuri();
+    const std::string model = gazda::control::ProiectCaText();
+    const std::string ops = R"([
+        {"tip":"pereti","puncte":[[0,12],[6,12],[6,16],[0,16]],"grosime":0.25,"etaj":0},
+        {"tip":"perete_cortina","puncte":[[12,0],[12,6]],"modul":1.2,"etaj":0},
+        {"tip":"reface_incaperi","etaj":0}])";
+    auto pereti = gazda::control::Elemente(API_WallID).size();
+    serviciu->AdaugaComanda({"m1", "modifica", R"({"acord":"chat","operatii":)" + ops + "}"});
+    std::string raspuns = Raspunsul("m1");
+    auto p = Json(raspuns);
+    ASSERT_TRUE(p.IsObject() && p.HasMember("rezultat")) << raspuns;
+    const auto& s = p["rezultat"]["schimbari"];
+    ASSERT_EQ(s.Size(), 3u) << raspuns;
+    EXPECT_STREQ(s[0]["descriere"].GetString(),
+                 "4 pereți pe contur închis, etajul 0, 20,00 m, linia = fața interioară, grosime 0,25 m");
+    EXPECT_STREQ(s[1]["descriere"].GetString(),
+                 "Perete-cortină, etajul 0: 6,00 m, 1 segmente, montanți la 1,20 m; ramele și panourile din unealta Curtain Wall");
+    EXPECT_STREQ(s[2]["descriere"].GetString(),
+                 "Refac încăperile automate de pe etajul 0 după pereții de acum (numele, numerele și categoriile rămân)");
+    EXPECT_EQ(FaraVedere(gazda::control::ProiectCaText()), FaraVedere(model));
+    std::string id = p["rezultat"]["propunere"].GetString();
+
+    auto pasi = gazda::control::PasiDeUndo().size();
+    serviciu->AdaugaComanda({"m2", "modifica", R"({"propunere":")" + id + R"("})"});
+    raspuns = Raspunsul("m2");
+    auto d = Json(raspuns);
+    ASSERT_TRUE(d.IsObject() && d.HasMember("rezultat")) << raspuns;
+    const auto& r = d["rezultat"];
+    EXPECT_EQ(r["facute"].GetInt(), 3) << raspuns;
+    EXPECT_TRUE(r["erori"].Empty()) << raspuns;
+    EXPECT_NE(raspuns.find("ariile n-au schimbat"), std::string::npos) << raspuns;
+    EXPECT_EQ(gazda::control::PasiDeUndo().size(), pasi + 1);
+    EXPECT_EQ(gazda::control::Elemente(API_WallID).size(), pereti + 4);
+    EXPECT_EQ(gazda::control::Elemente(API_CurtainWallID).size(), 1u);
+    EXPECT_FALSE(gazda::control::ExistaElementul(GS::Guid(kLiving).ToAPIGuid()));  // rebuilt under a new GUID
+
+    EXPECT_TRUE(gazda::control::Undo());
+    EXPECT_EQ(FaraVedere(gazda::control::ProiectCaText()), FaraVedere(model));
+    // The alert watchers of the rooms' tracing stop at their next tick, before the add-on goes.
+    EXPECT_TRUE(Pana([&] { return gazda::control::Ceasuri() <= ceasuri; }, 3s));
+}
+
+}  // namespace
+}  // namespace e2e
