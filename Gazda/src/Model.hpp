@@ -59,6 +59,10 @@ struct Element {
     std::vector<API_EdgeTrim> taieturi;                         // slab, roof: edge trims
     std::vector<API_OverriddenAttribute> materialeLaterale;    // slab, roof: side materials
     std::vector<PunctCota> puncteCota;                          // linear dimension: its points
+    std::vector<API_RoofEdgeData> laturiAcoperis;               // multi-plane roof: one per coordinate slot
+    std::vector<double> cotePoligon;                            // mesh: heights of the coordinate slots
+    std::vector<API_MeshLevelCoord> puncteNivel;                // mesh: level-line points
+    std::vector<Int32> capeteNivel;                             // mesh: level-line ends
     std::optional<API_Box3D> cutie;
     std::map<std::string, double> cantitati;  // values set by hand, by field name
     std::optional<std::vector<API_CompositeQuantity>> compozite;
@@ -165,6 +169,13 @@ struct Geolocatie {
     API_Tranmat transformare{};
 };
 
+// One trim of elements by another element (a roof), with its kind.
+struct TaiereElemente {
+    std::vector<API_Guid> elemente;
+    API_Guid cu{};
+    GSType fel = 0;
+};
+
 struct Proiect {
     GS::UniString nume;
     GS::UniString cale;
@@ -205,6 +216,7 @@ struct Proiect {
     bool autoText = true;                           // auto-texts shown as their values                   // a zone without a closed polygon is made anyway
     bool schimbat = false;                          // changed since opened or saved
     std::vector<NodHotlink> hotlinkuri;            // the hotlinked modules' sources, in creation order
+    std::vector<TaiereElemente> taieri;            // every trim of elements by another, in order
 };
 
 // The one model of the process.

@@ -1,13 +1,24 @@
 #include "Modelare/Modelare.hpp"
 
+#include "Modelare/AcoperisModifica.hpp"
+#include "Modelare/AcoperisPante.hpp"
+#include "Modelare/GolPlaca.hpp"
 #include "Modelare/Paza.hpp"
+#include "Modelare/Teren.hpp"
 #include "Setari/Comun.hpp"
 #include "Etaje.hpp"
 
 namespace modelare {
 
 // One row per operation, in this order, added with the operation's own file.
-registru::Tabel<Intrare> Intrari(std::vector<Intrare>{});
+// clang-format off
+registru::Tabel<Intrare> Intrari(std::vector<Intrare>{
+    {"gol_placa", gol_placa::Pregateste, gol_placa::Aplica},
+    {"acoperis_pante", acoperis_pante::Pregateste, acoperis_pante::Aplica},
+    {"teren", teren::Pregateste, teren::Aplica},
+    {"acoperis_modifica", acoperis_modifica::Pregateste, acoperis_modifica::Aplica},
+});
+// clang-format on
 
 namespace {
 
