@@ -131,22 +131,7 @@ void Operatie(benchmark::State& st, bool cuContur) {
 void BM_Podea(benchmark::State& st) {
     const std::vector<Punct3> p = Puncte();
     Masoara(st, [&] {
-        std::vector<std::size_t> idx(p.size());
-        for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-        std::sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) { return p[a].x < p[b].x || (p[a].x == p[b].x && p[a].y < p[b].y); });
-        auto cruce = [&](std::size_t a, std::size_t b, std::size_t c) {
-            return (p[b].x - p[a].x) * (p[c].y - p[a].y) - (p[b].y - p[a].y) * (p[c].x - p[a].x);
-        };
-        std::vector<std::size_t> lant;
-        for (std::size_t i : idx) {
-            while (lant.size() >= 2 && cruce(lant[lant.size() - 2], lant.back(), i) <= 1e-9) lant.pop_back();
-            lant.push_back(i);
-        }
-        const std::size_t jos = lant.size();
-        for (std::size_t k = idx.size() - 1; k-- > 0;) {
-            while (lant.size() > jos && cruce(lant[lant.size() - 2], lant.back(), idx[k]) <= 1e-9) lant.pop_back();
-            lant.push_back(idx[k]);
-        }
+        std::vector<std::size_t> lant = modelare::teren::Infasuratoare(p);
         benchmark::DoNotOptimize(lant.data());
         return lant.size();
     });

@@ -56,16 +56,6 @@ bool SeIntalnesc(API_Coord a, API_Coord b, API_Coord c, API_Coord d) {
            (o4 == 0 && PeSegment(c, d, b));
 }
 
-bool InInel(const std::vector<API_Coord>& inel, API_Coord p) {
-    bool in = false;
-    for (std::size_t i = 0, j = inel.size() - 1; i < inel.size(); j = i++) {
-        const API_Coord& a = inel[i];
-        const API_Coord& b = inel[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
-    }
-    return in;
-}
-
 struct Latura {
     API_Coord a, b;
     double xMin, xMax, yMin, yMax;

@@ -115,30 +115,6 @@ double Cota(const Vecinatate& v, API_Coord colt) {
     return suma / ponderi;
 }
 
-// The corners of the convex hull, counter-clockwise from the lowest x (then the lowest y);
-// corners in line with their neighbours are not corners.
-std::vector<std::size_t> Infasuratoare(const std::vector<Punct3>& p) {
-    std::vector<std::size_t> idx(p.size());
-    for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-    std::sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) { return p[a].x < p[b].x || (p[a].x == p[b].x && p[a].y < p[b].y); });
-    auto cruce = [&](std::size_t a, std::size_t b, std::size_t c) {
-        return (p[b].x - p[a].x) * (p[c].y - p[a].y) - (p[b].y - p[a].y) * (p[c].x - p[a].x);
-    };
-    std::vector<std::size_t> lant;
-    for (std::size_t i : idx) {
-        while (lant.size() >= 2 && cruce(lant[lant.size() - 2], lant.back(), i) <= 1e-9) lant.pop_back();
-        lant.push_back(i);
-    }
-    const std::size_t jos = lant.size();
-    for (std::size_t k = idx.size() - 1; k-- > 0;) {
-        std::size_t i = idx[k];
-        while (lant.size() > jos && cruce(lant[lant.size() - 2], lant.back(), i) <= 1e-9) lant.pop_back();
-        lant.push_back(i);
-    }
-    lant.pop_back();
-    return lant;
-}
-
 Forma Construieste(const Cerere& c) {
     Forma f;
     if (!c.contur.empty()) {
@@ -254,6 +230,28 @@ std::optional<std::pair<std::size_t, std::size_t>> PrimaPereche(const std::vecto
         if (cel < puncte.size()) return std::make_pair(i, cel);
     }
     return std::nullopt;
+}
+
+std::vector<std::size_t> Infasuratoare(const std::vector<Punct3>& p) {
+    std::vector<std::size_t> idx(p.size());
+    for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = i;
+    std::sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) { return p[a].x < p[b].x || (p[a].x == p[b].x && p[a].y < p[b].y); });
+    auto cruce = [&](std::size_t a, std::size_t b, std::size_t c) {
+        return (p[b].x - p[a].x) * (p[c].y - p[a].y) - (p[b].y - p[a].y) * (p[c].x - p[a].x);
+    };
+    std::vector<std::size_t> lant;
+    for (std::size_t i : idx) {
+        while (lant.size() >= 2 && cruce(lant[lant.size() - 2], lant.back(), i) <= 1e-9) lant.pop_back();
+        lant.push_back(i);
+    }
+    const std::size_t jos = lant.size();
+    for (std::size_t k = idx.size() - 1; k-- > 0;) {
+        std::size_t i = idx[k];
+        while (lant.size() > jos && cruce(lant[lant.size() - 2], lant.back(), i) <= 1e-9) lant.pop_back();
+        lant.push_back(i);
+    }
+    lant.pop_back();
+    return lant;
 }
 
 // ---- the operation ----

@@ -25,6 +25,10 @@ struct Punct3 {
 // from 0), as comparing every pair in that order would find it; none when all lie apart.
 std::optional<std::pair<std::size_t, std::size_t>> PrimaPereche(const std::vector<Punct3>& puncte);
 
+// The corners of the points' convex hull (positions), counter-clockwise from the lowest x, then
+// the lowest y; points in line with their neighbours are not corners.
+std::vector<std::size_t> Infasuratoare(const std::vector<Punct3>& puncte);
+
 // The points around a place in plan, bucketed once for many questions.
 class Vecinatate {
 public:
