@@ -7,7 +7,7 @@ namespace e2e {
 namespace {
 
 constexpr const char* kPlaca = "ADD8ABB7-11AB-5B33-802D-11AB8E65C63E";      // story 0, (-0.15,-0.15)-(10.15,8.15)
-constexpr const char* kPereteEst = "425817D8-3E58-5472-8B6D-BC13E2EB297D";  // story 1, (10,0)→(10,8), 3 m
+constexpr const char* kPereteEst = "70CAF00C-357E-5F00-8026-5C9578552002";  // story 0, (10,0)→(10,8), 3 m
 
 class AcoperisGolTeren : public Mediu {};
 
@@ -15,7 +15,7 @@ TEST_F(AcoperisGolTeren, PrinModifica) {
     Porneste();
     gazda::control::Apasa(2);  // "Modifică"
     const std::string ops = R"([
-        {"tip":"acoperis_pante","puncte":[[-0.15,-0.15],[10.15,-0.15],[10.15,8.15],[-0.15,8.15]],"nivel":3,"etaj":1,
+        {"tip":"acoperis_pante","puncte":[[-0.15,-0.15],[10.15,-0.15],[10.15,8.15],[-0.15,8.15]],"nivel":3,"etaj":0,
          "frontoane":["est"]},
         {"tip":"gol_placa","punct_in_placa":[[2,2]],"etaj":0,"puncte":[[1,1],[2,1],[2,2],[1,2]]},
         {"tip":"teren","puncte":[[-5,-5,0],[15,-5,0.5],[15,13,1],[-5,13,0.8],[5,4,0.2]],"etaj":0}])";
@@ -45,7 +45,7 @@ TEST_F(AcoperisGolTeren, PrinModifica) {
 
     // The slopes changed: the roof found as the story's one multi-plane roof.
     gazda::control::Apasa(2);
-    serviciu->AdaugaComanda({"m2", "modifica", R"({"operatii":[{"tip":"acoperis_modifica","etaj":1,"panta_grade":40}]})"});
+    serviciu->AdaugaComanda({"m2", "modifica", R"({"operatii":[{"tip":"acoperis_modifica","etaj":0,"panta_grade":40}]})"});
     raspuns = Raspunsul("m2");
     auto e = Json(raspuns);
     ASSERT_TRUE(e.IsObject() && e.HasMember("rezultat")) << raspuns;
