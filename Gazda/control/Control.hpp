@@ -81,6 +81,14 @@ bool ExistaElementul(const API_Guid& g);
 void SeteazaGeolocatia(const API_GeoLocation& loc, const API_Tranmat& transformare);
 API_GeoLocation Geolocatia();
 
+// ---- trims of elements by another (ElementEdit.cpp), in order ----
+struct Taiere {
+    std::vector<API_Guid> elemente;
+    API_Guid cu{};
+    GSType fel = 0;  // 'TRIN'
+};
+std::vector<Taiere> Taieri();
+
 // ---- tool defaults and Archicad's own behaviour on creation ----
 void SeteazaImplicite(const API_Element& element);  // the tool of element.header.type
 // Archicad's own alerts during creation: "unseen Stories" when an element goes on a story that is

@@ -40,3 +40,9 @@ GSErrCode ACAPI_Element_Edit(GS::Array<API_Neig>* elemNeigs, const API_EditPars&
 // One item per classification system: an item of a system the element already has replaces it.
 GSErrCode ACAPI_Element_AddClassificationItem(const API_Guid& elemGuid, const API_Guid& itemGuid);
 GSErrCode ACAPI_Element_SetProperty(const API_Guid& elemGuid, const API_Property& property);
+
+// Cuts elements (walls) by another one (a roof); 'TRIN' keeps the part of each inside, under, it.
+using API_TrimTypeID = GSType;
+constexpr API_TrimTypeID APITrim_KeepInside = 0x5452494E;  // 'TRIN'
+GSErrCode ACAPI_Element_Trim_ElementsWith(const GS::Array<API_Guid>& guid_ElementsToTrim, const API_Guid& guid_Element,
+                                          API_TrimTypeID trimType);

@@ -187,6 +187,14 @@ struct API_SlabType {
 
 enum API_RoofClassID : Int32 { API_PlaneRoofID = 0, API_PolyRoofID = 1 };
 
+// Multi-plane roofs: where the eaves overhang is given, and one level of planes.
+enum API_RoofOverhangTypeID : Int32 { API_OffsetOverhang_Uniform = 1, API_OffsetOverhang_PerEdge = 2 };
+constexpr Int32 kRoofLevelsMax = 16;
+struct API_RoofLevelData {
+    double levelHeight;  // above the roof's level
+    double levelAngle;   // slope, radians
+};
+
 struct API_RoofType {
     API_Elem_Head head;
     API_RoofClassID roofClass;
@@ -202,6 +210,12 @@ struct API_RoofType {
     API_Coord baseLineEnd;
     Int32 posSign;
     API_OverriddenAttribute sideMat;  // the edges' own material
+    // multi-plane: one eaves overhang for the whole roof or one per edge (the memo's edge records),
+    // and the levels of its planes (levelData[0] is where every plane starts, at the roof's level)
+    API_RoofOverhangTypeID overhangType;
+    double eavesOverhang;
+    Int32 levelNum;
+    API_RoofLevelData levelData[kRoofLevelsMax];
 };
 
 struct API_ShellType {
@@ -340,10 +354,17 @@ struct API_RailingType {
     API_RailingSegmentType defaultSegment;
 };
 
+// The level lines of a mesh: their points (memo level coordinates) and how many lines they make.
+struct API_MeshLevelInfo {
+    Int32 nCoords;
+    Int32 nSubLines;
+};
+
 struct API_MeshType {
     API_Elem_Head head;
-    double level;
+    double level;  // the base, above the home story; the memo's heights are above it
     API_Polygon poly;
+    API_MeshLevelInfo levelLines;
 };
 
 // A hotlinked module placed in the plan: the node it shows and where, turned how.
@@ -610,6 +631,23 @@ struct API_CWSegmentPatternData {
     Int32 nLengths;
     Int32 logic;       // how the lengths fill a segment
     Int32 fixedCount;  // cells kept fixed at the ends
+// Multi-plane roof: the planes that rise from one edge of the outline, level by level.
+enum API_RoofPlaneTypeID : Int32 { API_RoofPlane_Sloped = 0, API_RoofPlane_Gable = 1 };
+struct API_RoofPlaneLevel {
+    double angle;          // slope, radians
+    double eavesOverhang;  // metres, used when the roof's overhang is per edge
+    API_RoofPlaneTypeID planeType;
+};
+// The record of the edge that starts at one outline vertex.
+struct API_RoofEdgeData {
+    Int32 levelNum;
+    API_RoofPlaneLevel levels[kRoofLevelsMax];
+};
+
+// One point of a mesh's level lines: where it is, how high above the mesh's base, and its id.
+struct API_MeshLevelCoord {
+    API_Coord3D c;
+    UInt32 vertexID;
 };
 
 struct API_ElementMemo {
@@ -649,6 +687,10 @@ struct API_SubElement {
     API_ElementMemo memo;
     API_CWSegmentPatternData cWallSegPrimaryPattern;    // curtain wall: spacing of the mullions
     API_CWSegmentPatternData cWallSegSecondaryPattern;  // curtain wall: spacing of the transoms
+    API_RoofEdgeData** roofEdges;             // multi-plane roof: one per coordinate slot (with the outline)
+    double** meshPolyZ;                       // mesh: the height of each coordinate slot
+    API_MeshLevelCoord** meshLevelCoords;     // mesh: the points of its level lines
+    Int32** meshLevelEnds;                    // mesh: where each level line ends (count of points so far)
 };
 
 constexpr UInt64 APIMemoMask_Polygon = 1ULL << 0;
@@ -669,6 +711,8 @@ constexpr UInt64 APIMemoMask_StairBoundary = 1ULL << 12;
 constexpr UInt64 APIMemoMask_RailingPolyline = 1ULL << 13;  // with its nodes and segments
 constexpr UInt64 APIMemoMask_BeamSegment = 1ULL << 57;
 constexpr UInt64 APIMemoMask_ColumnSegment = 1ULL << 58;
+constexpr UInt64 APIMemoMask_MeshLevel = 1ULL << 6;
+constexpr UInt64 APIMemoMask_RoofEdges = 1ULL << 33;  // multi-plane roof: outline and edge records
 
 // ---- quantities ----
 

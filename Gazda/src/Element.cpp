@@ -367,7 +367,9 @@ GSErrCode gazda::MemoDin(const Element& el, API_ElementMemo* memo, UInt64 mask) 
     // A shell keeps its profile where other elements keep their polygon; it is handed out as the
     // shell shape.
     bool coaja = e->Tip() == API_ShellID;
-    if ((mask & APIMemoMask_Polygon) && !e->coords.empty() && !coaja) {
+    // A multi-plane roof hands out its outline with its edge records.
+    bool ape = e->Tip() == API_RoofID && e->rec.roof.roofClass == API_PolyRoofID && (mask & APIMemoMask_RoofEdges);
+    if ((mask & APIMemoMask_Polygon || ape) && !e->coords.empty() && !coaja) {
         lipsa(memo->coords = Bloc(e->coords));
         lipsa(memo->pends = Bloc(e->pends));
         lipsa(memo->parcs = Bloc(e->arce));
@@ -404,6 +406,12 @@ GSErrCode gazda::MemoDin(const Element& el, API_ElementMemo* memo, UInt64 mask) 
             BMAllocatePtr(static_cast<Int32>(n * sizeof(API_OverriddenAttribute)), ALLOCATE_CLEAR, 0));
         lipsa(memo->sideMaterials);
         if (memo->sideMaterials != nullptr) std::memcpy(memo->sideMaterials, e->materialeLaterale.data(), n * sizeof(API_OverriddenAttribute));
+    }
+    if (ape && !e->laturiAcoperis.empty()) lipsa(memo->roofEdges = Bloc(e->laturiAcoperis));
+    if ((mask & APIMemoMask_MeshLevel) && e->Tip() == API_MeshID) {
+        if (!e->cotePoligon.empty()) lipsa(memo->meshPolyZ = Bloc(e->cotePoligon));
+        if (!e->puncteNivel.empty()) lipsa(memo->meshLevelCoords = Bloc(e->puncteNivel));
+        if (!e->capeteNivel.empty()) lipsa(memo->meshLevelEnds = Bloc(e->capeteNivel));
     }
     if ((mask & APIMemoMask_DimElems) && !DaPuncteCota(*e, memo)) err = APIERR_OUTOFMEMORY;
     if ((mask & APIMemoMask_Picture) && !e->imagine.empty()) {
@@ -465,6 +473,10 @@ GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo) {
         BMKillPtr(&q);
     }
     cortina::Elibereaza(memo);
+    Elibereaza(memo->roofEdges);
+    Elibereaza(memo->meshPolyZ);
+    Elibereaza(memo->meshLevelCoords);
+    Elibereaza(memo->meshLevelEnds);
     *memo = API_ElementMemo{};
     return NoError;
 }
@@ -483,7 +495,17 @@ GSErrCode ACAPI_Element_CalcBounds(const API_Elem_Head* elementHead, API_Box3D* 
     double z0 = Cota(*e);
     double h = 0;
     switch (e->Tip()) {
-        case API_WallID: puncte = geometrie::CorpPerete(r.wall); h = r.wall.height; break;
+        case API_WallID: puncte = geometrie::CorpPerete(r.wall); h = r.wall.height; z0 += r.wall.bottomOffset; break;
+        case API_RoofID:
+            if (e->coords.size() > 1) puncte.assign(e->coords.begin() + 1, e->coords.end());
+            z0 += r.roof.level;
+            h = geometrie::RidicareAcoperis(*e);
+            break;
+        case API_MeshID:
+            if (e->coords.size() > 1) puncte.assign(e->coords.begin() + 1, e->coords.end());
+            z0 += r.mesh.level;
+            if (auto [jos, sus] = geometrie::CoteTeren(*e); sus >= jos) z0 += jos, h = sus - jos;
+            break;
         case API_LineID: puncte = {r.line.begC, r.line.endC}; break;
         case API_BeamID: puncte = {r.beam.begC, r.beam.endC}; z0 += r.beam.level; break;
         case API_ColumnID: puncte = {r.column.origoPos}; h = r.column.height; break;

@@ -68,7 +68,9 @@ Parametru DinApi(const API_AddParType& a) {
 
 // The memo parts in `masca` onto the stored element; false when the polygon counts disagree.
 bool gazda::DinMemo(const API_ElementMemo& m, UInt64 masca, Element& e) {
-    if (masca & APIMemoMask_Polygon) {
+    // A multi-plane roof takes its outline with its edge records.
+    bool ape = e.Tip() == API_RoofID && e.rec.roof.roofClass == API_PolyRoofID && (masca & APIMemoMask_RoofEdges);
+    if ((masca & APIMemoMask_Polygon) || ape) {
         if (m.coords != nullptr) {
             e.coords = DinBloc(m.coords);
             e.pends = DinBloc(m.pends);
@@ -137,6 +139,25 @@ bool gazda::DinMemo(const API_ElementMemo& m, UInt64 masca, Element& e) {
         if (!destule(n)) return false;
     }
     if ((masca & APIMemoMask_TextContent) && m.textContent != nullptr) e.text = *m.textContent;
+    if (ape && m.roofEdges != nullptr) {
+        e.laturiAcoperis = DinBloc(m.roofEdges);
+        if (!destule(e.laturiAcoperis.size())) return false;
+        e.laturiAcoperis.resize(e.coords.size());
+    }
+    if ((masca & APIMemoMask_MeshLevel) && e.Tip() == API_MeshID) {
+        const API_MeshLevelInfo& n = e.rec.mesh.levelLines;
+        if (m.meshPolyZ != nullptr) {
+            e.cotePoligon = DinBloc(m.meshPolyZ);
+            if (!destule(e.cotePoligon.size())) return false;
+        }
+        e.puncteNivel = DinBloc(m.meshLevelCoords);
+        e.capeteNivel = DinBloc(m.meshLevelEnds);
+        if (n.nCoords < 0 || n.nSubLines < 0 || static_cast<Int32>(e.puncteNivel.size()) < n.nCoords ||
+            static_cast<Int32>(e.capeteNivel.size()) < n.nSubLines)
+            return false;
+        e.puncteNivel.resize(static_cast<std::size_t>(n.nCoords));
+        e.capeteNivel.resize(static_cast<std::size_t>(n.nSubLines));
+    }
     if ((masca & APIMemoMask_Picture) && m.pictHdl != nullptr)
         e.imagine.assign(*m.pictHdl, *m.pictHdl + BMGetHandleSize(m.pictHdl));
     return true;
@@ -274,6 +295,19 @@ void GrosimeaCompozitului(Element& e) {
     (perete ? r.wall.thickness : r.slab.thickness) = g;
 }
 
+// A multi-plane roof keeps one edge record per coordinate slot; slots without one take the
+// roof's first level and its overhang.
+void CompleteazaLaturile(Element& e) {
+    const API_RoofType& r = e.rec.roof;
+    if (e.Tip() != API_RoofID || r.roofClass != API_PolyRoofID || e.laturiAcoperis.size() == e.coords.size()) return;
+    API_RoofEdgeData d{};
+    d.levelNum = 1;
+    d.levels[0] = API_RoofPlaneLevel{r.levelNum > 0 ? r.levelData[0].levelAngle : 0, r.eavesOverhang, API_RoofPlane_Sloped};
+    e.laturiAcoperis.resize(e.coords.size(), d);
+}
+
+bool PoligonVerificat(API_ElemTypeID t) { return t == API_SlabID || t == API_RoofID || t == API_MeshID; }
+
 GSErrCode Valideaza(Element& e);
 
 // The element as a change would leave it, or why the host refuses the change: a hidden or locked
@@ -291,6 +325,7 @@ GSErrCode Schimbat(const Element& e, const API_Element& element, const API_Eleme
         if (GSErrCode err = StratulPermite(nou->rec.header.layer, true); err != NoError) return err;
     if (nou->rec.header.renovationStatus == API_UndefinedStatus) return APIERR_BADPARAMETERS;
     if (memo != nullptr && memoMask != 0 && !DinMemo(*memo, memoMask, *nou)) return APIERR_IRREGULARPOLYGON;
+    CompleteazaLaturile(*nou);
     if (GSErrCode err = Valideaza(*nou); err != NoError && err != APIERR_LAYERLOCKED) return err;
     return NoError;
 }
@@ -324,6 +359,7 @@ GSErrCode Valideaza(Element& e) {
         if (e.coords.size() < 4) return APIERR_IRREGULARPOLYGON;
         auto inele = geometrie::DinPoligon(e.coords, e.pends);
         if (inele.inele.empty() || std::abs(geometrie::AriePoligon(inele)) < 1e-9) return APIERR_IRREGULARPOLYGON;
+        if (PoligonVerificat(e.Tip()) && !geometrie::PoligonValid(e.coords, e.pends)) return APIERR_IRREGULARPOLYGON;
     }
     return NoError;
 }
@@ -403,6 +439,7 @@ GSErrCode ACAPI_Element_Create(API_Element* element, API_ElementMemo* memo) {
         e.rec.zone.poly = contur.empty() ? API_Polygon{}
                                          : API_Polygon{static_cast<Int32>(contur.size()) - 1, static_cast<Int32>(capete.size()) - 1, 0};
     }
+    CompleteazaLaturile(e);
     if (GSErrCode err = Valideaza(e); err != NoError && !(e.Tip() == API_ZoneID && P().zonaGoalaRamane)) return err;
     GrosimeaCompozitului(e);
     e.rec.header.guid = GS::Guid::Generate().ToAPIGuid();
@@ -602,7 +639,31 @@ GSErrCode ACAPI_Element_SetProperty(const API_Guid& elemGuid, const API_Property
     return NoError;
 }
 
+GSErrCode ACAPI_Element_Trim_ElementsWith(const GS::Array<API_Guid>& guid_ElementsToTrim, const API_Guid& guid_Element,
+                                          API_TrimTypeID trimType) {
+    if (GSErrCode err = Intrare("ACAPI_Element_Trim_ElementsWith", &guid_Element); err != NoError) return err;
+    if (!InPas()) return APIERR_NOUNDOSCOPE;
+    if (GasesteElement(guid_Element) == nullptr || guid_ElementsToTrim.empty()) return APIERR_BADPARAMETERS;
+    TaiereElemente t;
+    for (const auto& g : guid_ElementsToTrim) {
+        if (GasesteElement(g) == nullptr) return APIERR_BADID;
+        t.elemente.push_back(g);
+    }
+    t.cu = guid_Element;
+    t.fel = trimType;
+    P().taieri.push_back(t);
+    Noteaza([] { P().taieri.pop_back(); });
+    ModelSchimbat();
+    return NoError;
+}
+
 namespace gazda::control {
+
+std::vector<Taiere> Taieri() {
+    std::vector<Taiere> r;
+    for (const auto& t : P().taieri) r.push_back(Taiere{t.elemente, t.cu, t.fel});
+    return r;
+}
 
 void SeteazaImplicite(const API_Element& element) {
     Element& d = Implicite(element.header.type.typeID);

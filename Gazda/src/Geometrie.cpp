@@ -48,7 +48,6 @@ double Perimetru(const Inele& p) {
     return s;
 }
 
-namespace {
 bool InInel(const std::vector<API_Coord>& inel, API_Coord p) {
     bool in = false;
     for (std::size_t i = 0, j = inel.size() - 1; i < inel.size(); j = i++) {
@@ -58,7 +57,6 @@ bool InInel(const std::vector<API_Coord>& inel, API_Coord p) {
     }
     return in;
 }
-}  // namespace
 
 bool Contine(const Inele& p, API_Coord punct) {
     if (p.inele.empty() || !InInel(p.inele[0], punct)) return false;

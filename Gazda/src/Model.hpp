@@ -77,6 +77,10 @@ struct Element {
     std::vector<API_EdgeTrim> taieturi;                         // slab, roof: edge trims
     std::vector<API_OverriddenAttribute> materialeLaterale;    // slab, roof: side materials
     std::vector<PunctCota> puncteCota;                          // linear dimension: its points
+    std::vector<API_RoofEdgeData> laturiAcoperis;               // multi-plane roof: one per coordinate slot
+    std::vector<double> cotePoligon;                            // mesh: heights of the coordinate slots
+    std::vector<API_MeshLevelCoord> puncteNivel;                // mesh: level-line points
+    std::vector<Int32> capeteNivel;                             // mesh: level-line ends
     std::optional<API_Box3D> cutie;
     std::map<std::string, double> cantitati;  // values set by hand, by field name
     std::optional<std::vector<API_CompositeQuantity>> compozite;
@@ -198,6 +202,13 @@ struct Geolocatie {
     API_Tranmat transformare{};
 };
 
+// One trim of elements by another element (a roof), with its kind.
+struct TaiereElemente {
+    std::vector<API_Guid> elemente;
+    API_Guid cu{};
+    GSType fel = 0;
+};
+
 struct Proiect {
     GS::UniString nume;
     GS::UniString cale;
@@ -243,6 +254,7 @@ struct Proiect {
     std::vector<NodNavigator> navigator;           // both maps, each parent's children in display order
     bool anuleazaPasulEsuat = false;               // an undoable command whose function fails is rolled back
     bool grupuriSuspendate = false;                // group suspension: grouped elements change one by one
+    std::vector<TaiereElemente> taieri;            // every trim of elements by another, in order
 };
 
 // The one model of the process.

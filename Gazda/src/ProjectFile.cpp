@@ -35,6 +35,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <rapidjson/document.h>
@@ -96,7 +97,9 @@ const std::vector<TipElement>& Tipuri() {
         {"roof", API_RoofID,
          {CAMP(roof, roofClass, Int32), CAMP(roof, level, Real), CAMP(roof, slope, Real), CAMP(roof, thickness, Real), CAMP(roof, modelElemStructureType, Int32),
           CAMP(roof, buildingMaterial, Atribut), CAMP(roof, composite, Atribut), CAMP(roof, poly, Poligon),
-          CAMP(roof, baseLineBeg, Coord), CAMP(roof, baseLineEnd, Coord), CAMP(roof, posSign, Int32)}},
+          CAMP(roof, baseLineBeg, Coord), CAMP(roof, baseLineEnd, Coord), CAMP(roof, posSign, Int32),
+          CAMP(roof, overhangType, Int32), CAMP(roof, eavesOverhang, Real), CAMP(roof, levelNum, Int32),
+          CAMP(roof, levelData[0].levelHeight, Real), CAMP(roof, levelData[0].levelAngle, Real)}},
         {"shell", API_ShellID,
          {CAMP(shell, modelElemStructureType, Int32), CAMP(shell, buildingMaterial, Atribut), CAMP(shell, composite, Atribut),
           CAMP(shell, thickness, Real), CAMP(shell, shapePoly, Poligon), CAMP(shell, begPlaneTilt, Real),
@@ -119,7 +122,9 @@ const std::vector<TipElement>& Tipuri() {
           CAMP(stair, riserHeight, Real), CAMP(stair, treadDepth, Real), CAMP(stair, treadDepthLocked, Bool),
           CAMP(stair, treadNum, Int32)}},
         {"railing", API_RailingID, {CAMP(railing, height, Real), CAMP(railing, nVertices, Int32)}},
-        {"mesh", API_MeshID, {CAMP(mesh, level, Real), CAMP(mesh, poly, Poligon)}},
+        {"mesh", API_MeshID,
+         {CAMP(mesh, level, Real), CAMP(mesh, poly, Poligon), CAMP(mesh, levelLines.nCoords, Int32),
+          CAMP(mesh, levelLines.nSubLines, Int32)}},
         {"hotlink", API_HotlinkID,
          {CAMP(hotlink, type, Int32), CAMP(hotlink, hotlinkNodeGuid, Guid), CAMP(hotlink, transformation, Matrice),
           CAMP(hotlink, adjustLevelDiffs, Bool), CAMP(hotlink, ignoreTopFloorLinks, Bool)}},
@@ -310,7 +315,31 @@ void CitestePuncteCota(Element& el, const Value& v) {
         el.rec.dimension.nDimElem = static_cast<Int32>(el.puncteCota.size());
 }
 
+// The per-coordinate parts of slabs, roofs and meshes: {"varfuri":[id], "taieturi":[[side type,
+// angle]], "materiale_laterale":[[index, given]], "laturi_acoperis":[[levels, slope, overhang,
+// kind]] (the first level), "cote":[z], "puncte_nivel":[[x,y,z,id]], "capete_nivel":[end]}.
+void CitesteMemoPeColturi(Element& el, const Value& v) {
+    static const Value gol(rapidjson::kArrayType);
+    auto lista = [&](const char* k) { return (v.HasMember(k) && v[k].IsArray() ? v[k] : gol).GetArray(); };
+    auto nr = [](const Value& a, rapidjson::SizeType i) { return a.IsArray() && i < a.Size() ? Real(a[i]) : 0.0; };
+    for (const auto& x : lista("varfuri")) el.varfuri.push_back(static_cast<UInt32>(Real(x)));
+    for (const auto& x : lista("taieturi")) el.taieturi.push_back(API_EdgeTrim{static_cast<Int32>(nr(x, 0)), nr(x, 1)});
+    for (const auto& x : lista("materiale_laterale"))
+        el.materialeLaterale.push_back(API_OverriddenAttribute{API_AttributeIndex{static_cast<Int32>(nr(x, 0))}, nr(x, 1) != 0});
+    for (const auto& x : lista("laturi_acoperis")) {
+        API_RoofEdgeData d{};
+        d.levelNum = static_cast<Int32>(nr(x, 0));
+        d.levels[0] = API_RoofPlaneLevel{nr(x, 1), nr(x, 2), static_cast<API_RoofPlaneTypeID>(nr(x, 3))};
+        el.laturiAcoperis.push_back(d);
+    }
+    for (const auto& x : lista("cote")) el.cotePoligon.push_back(Real(x));
+    for (const auto& x : lista("puncte_nivel"))
+        el.puncteNivel.push_back(API_MeshLevelCoord{API_Coord3D{nr(x, 0), nr(x, 1), nr(x, 2)}, static_cast<UInt32>(nr(x, 3))});
+    for (const auto& x : lista("capete_nivel")) el.capeteNivel.push_back(static_cast<Int32>(Real(x)));
+}
+
 void CitesteParti(Element& el, const Value& v) {
+    if (v.HasMember("memo_colturi") && v["memo_colturi"].IsObject()) CitesteMemoPeColturi(el, v["memo_colturi"]);
     if (v.HasMember("poligon") && v["poligon"].IsObject()) CitestePoligon(el, v["poligon"]);
     for (const auto& c : Campuri(el.Tip()))
         if (c.fel == Fel::Poligon && v.HasMember(c.nume)) CitesteCamp(el.rec, c, v[c.nume]);
@@ -793,6 +822,42 @@ void ScrieParametri(Scriitor& w, const std::vector<Parametru>& lista) {
     w.EndArray();
 }
 
+void ScrieMemoPeColturi(Scriitor& w, const Element& e) {
+    if (e.varfuri.empty() && e.taieturi.empty() && e.materialeLaterale.empty() && e.laturiAcoperis.empty() &&
+        e.cotePoligon.empty() && e.puncteNivel.empty() && e.capeteNivel.empty())
+        return;
+    auto lista = [&](const char* k, std::size_t n, const std::function<void(std::size_t)>& unul) {
+        if (n == 0) return;
+        w.Key(k);
+        w.StartArray();
+        for (std::size_t i = 0; i < n; ++i) unul(i);
+        w.EndArray();
+    };
+    auto sir = [&](std::initializer_list<double> x) {
+        w.StartArray();
+        for (double d : x) w.Double(d);
+        w.EndArray();
+    };
+    w.Key("memo_colturi");
+    w.StartObject();
+    lista("varfuri", e.varfuri.size(), [&](std::size_t i) { w.Uint(e.varfuri[i]); });
+    lista("taieturi", e.taieturi.size(), [&](std::size_t i) { sir({double(e.taieturi[i].sideType), e.taieturi[i].sideAngle}); });
+    lista("materiale_laterale", e.materialeLaterale.size(), [&](std::size_t i) {
+        sir({double(e.materialeLaterale[i].attributeIndex.value), e.materialeLaterale[i].hasValue ? 1.0 : 0.0});
+    });
+    lista("laturi_acoperis", e.laturiAcoperis.size(), [&](std::size_t i) {
+        const API_RoofEdgeData& d = e.laturiAcoperis[i];
+        sir({double(d.levelNum), d.levels[0].angle, d.levels[0].eavesOverhang, double(d.levels[0].planeType)});
+    });
+    lista("cote", e.cotePoligon.size(), [&](std::size_t i) { w.Double(e.cotePoligon[i]); });
+    lista("puncte_nivel", e.puncteNivel.size(), [&](std::size_t i) {
+        const API_MeshLevelCoord& p = e.puncteNivel[i];
+        sir({p.c.x, p.c.y, p.c.z, double(p.vertexID)});
+    });
+    lista("capete_nivel", e.capeteNivel.size(), [&](std::size_t i) { w.Int(e.capeteNivel[i]); });
+    w.EndObject();
+}
+
 void ScrieElement(Scriitor& w, const Element& e) {
     w.StartObject();
     const TipElement* t = TipDupaId(e.Tip());
@@ -839,6 +904,7 @@ void ScrieElement(Scriitor& w, const Element& e) {
         }
         w.EndArray();
     }
+    ScrieMemoPeColturi(w, e);
     ScrieLinie(w, "linie_pas", e.liniePas);
     ScrieLinie(w, "linia_bazei", e.liniaBazei);
     if (e.cutie) {

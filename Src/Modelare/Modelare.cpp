@@ -1,13 +1,17 @@
 #include "Modelare/Modelare.hpp"
 
+#include "Modelare/AcoperisModifica.hpp"
+#include "Modelare/AcoperisPante.hpp"
 #include "Modelare/CotareVedere.hpp"
 #include "Modelare/FoaieLucru.hpp"
+#include "Modelare/GolPlaca.hpp"
 #include "Modelare/Paza.hpp"
 #include "Modelare/PereteCortina.hpp"
 #include "Modelare/Pereti.hpp"
 #include "Modelare/RefaceIncaperi.hpp"
 #include "Modelare/Scari.hpp"
 #include "Modelare/Sectiuni.hpp"
+#include "Modelare/Teren.hpp"
 #include "Setari/Comun.hpp"
 #include "Etaje.hpp"
 
@@ -17,15 +21,19 @@ namespace modelare {
 // clang-format off
 registru::Tabel<Intrare> Intrari(std::vector<Intrare>{
     {"pereti", pereti::Pregateste, pereti::Aplica},
+    {"gol_placa", gol_placa::Pregateste, gol_placa::Aplica},
+    {"acoperis_pante", acoperis_pante::Pregateste, acoperis_pante::Aplica},
     {"scara_forma", scara_forma::Pregateste, scara_forma::Aplica},
     {"scara_spirala", scara_spirala::Pregateste, scara_spirala::Aplica},
     {"balustrada", balustrada::Pregateste, balustrada::Aplica},
     {"sectiune", sectiune::Pregateste, sectiune::Aplica},
     {"fatada", fatada::Pregateste, fatada::Aplica},
     {"fatade", fatade::Pregateste, fatade::Aplica},
+    {"teren", teren::Pregateste, teren::Aplica},
     {"perete_cortina", perete_cortina::Pregateste, perete_cortina::Aplica},
     {"reface_incaperi", reface_incaperi::Pregateste, reface_incaperi::Aplica},
     {"cotare_vedere", cotare_vedere::Pregateste, cotare_vedere::Aplica},
+    {"acoperis_modifica", acoperis_modifica::Pregateste, acoperis_modifica::Aplica},
     {"foaie_lucru", foaie_lucru::Pregateste, foaie_lucru::Aplica},
     {"axe", axe::Pregateste, axe::Aplica},
 });
