@@ -625,12 +625,16 @@ enum API_RoofEdgeTypeID : Int32 { APIEdgeTrim_Undefined = 0 };
 struct API_ParagraphType {
     Int32 from;
     Int32 range;
+};
+
 // One of a curtain wall's two grid patterns: its cell lengths, repeated along the segments.
 struct API_CWSegmentPatternData {
     double* lengths;  // a pointer block (BMAllocatePtr) of nLengths entries
     Int32 nLengths;
     Int32 logic;       // how the lengths fill a segment
     Int32 fixedCount;  // cells kept fixed at the ends
+};
+
 // Multi-plane roof: the planes that rise from one edge of the outline, level by level.
 enum API_RoofPlaneTypeID : Int32 { API_RoofPlane_Sloped = 0, API_RoofPlane_Gable = 1 };
 struct API_RoofPlaneLevel {
