@@ -689,12 +689,6 @@ struct API_SubElement {
     API_SubElementType subType;
     API_Element subElem;
     API_ElementMemo memo;
-    API_CWSegmentPatternData cWallSegPrimaryPattern;    // curtain wall: spacing of the mullions
-    API_CWSegmentPatternData cWallSegSecondaryPattern;  // curtain wall: spacing of the transoms
-    API_RoofEdgeData** roofEdges;             // multi-plane roof: one per coordinate slot (with the outline)
-    double** meshPolyZ;                       // mesh: the height of each coordinate slot
-    API_MeshLevelCoord** meshLevelCoords;     // mesh: the points of its level lines
-    Int32** meshLevelEnds;                    // mesh: where each level line ends (count of points so far)
 };
 
 constexpr UInt64 APIMemoMask_Polygon = 1ULL << 0;
