@@ -681,6 +681,12 @@ struct API_ElementMemo {
     API_Coord* sectionSegmentMainCoords;   // section, elevation: the main line (pointer block)
     API_Coord* sectionSegmentDepthCoords;  // the depth line
     API_Coord* sectionSegmentDistCoords;   // the distant area's line
+    API_CWSegmentPatternData cWallSegPrimaryPattern;    // curtain wall: spacing of the mullions
+    API_CWSegmentPatternData cWallSegSecondaryPattern;  // curtain wall: spacing of the transoms
+    API_RoofEdgeData** roofEdges;             // multi-plane roof: one per coordinate slot (with the outline)
+    double** meshPolyZ;                       // mesh: the height of each coordinate slot
+    API_MeshLevelCoord** meshLevelCoords;     // mesh: the points of its level lines
+    Int32** meshLevelEnds;                    // mesh: where each level line ends (count of points so far)
 };
 
 // A part of an element made together with it: the marker of a section or elevation.
