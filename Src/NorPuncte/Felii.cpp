@@ -27,15 +27,17 @@ std::string Felii(const Cerere& c) {
     const double maxPuncte = Numar(c.d, "max_puncte", 150000, 1000, 400000);
     const double h = 0.5 * grosime;
     std::vector<Grila> grile(cote.size());
+    Adaugari adaugari(grile);
     auto nori = Parcurge(c.model, c.filtru, c.cutie, [&](double x, double y, double z) {
         bool areCheie = false;
         UInt64 cheie = 0;
         for (std::size_t i = 0; i < cote.size(); ++i) {
             if (std::fabs(z - cote[i]) > h) continue;
             if (!areCheie) cheie = Cheia(Index(x, pas), Index(y, pas)), areCheie = true;
-            Adauga(grile[i], cheie, x, y);
+            adaugari.Pune(i, cheie, x, y);
         }
     });
+    adaugari.Goleste();
     pas = Potriveste(grile, pas, maxPuncte);
     return raspuns::Obiect([&](raspuns::Scriitor& w) {
         ScrieNori(w, nori);

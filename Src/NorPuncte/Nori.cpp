@@ -75,14 +75,14 @@ double Potriveste(std::vector<Grila>& familie, double s, double cap) {
         if (total <= maxim) return s;
         s *= 2;
         for (Grila& g : familie) {
-            Grila noua;
+            std::vector<Grila> noua(1);
+            Adaugari adaugari(noua);
             g.Pentru([&](UInt64, const Celula& c) {
-                Celula& d = noua[Cheia(Index(c.a / static_cast<double>(c.n), s), Index(c.b / static_cast<double>(c.n), s))];
-                d.a += c.a;
-                d.b += c.b;
-                d.n += c.n;
+                const UInt64 cheie = Cheia(Index(c.a / static_cast<double>(c.n), s), Index(c.b / static_cast<double>(c.n), s));
+                adaugari.Pune(0, cheie, c.a, c.b, c.n);
             });
-            g = std::move(noua);
+            adaugari.Goleste();
+            g = std::move(noua[0]);
         }
     }
 }

@@ -3,9 +3,16 @@
 // request as every action reads it.
 #pragma once
 
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
+
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -150,6 +157,10 @@ public:
         return sloturi_[i].c;
     }
     std::size_t size() const { return folosite_; }
+    // Asks the memory for the slot where the search for `cheie` begins; changes nothing.
+    void Pregateste(UInt64 cheie) const {
+        if (!sloturi_.empty()) __builtin_prefetch(&sloturi_[Loc(cheie)], 1);
+    }
     // Each cell with its key, in the table's order.
     template <class F>
     void Pentru(F&& f) const {
@@ -162,6 +173,41 @@ private:
         UInt64 cheie = 0;
         Celula c;
     };
+    // The slots. A table of many megabytes is read at random, one cell per kept point; on small
+    // pages each of those reads costs a page walk and each new page a fault, which cost more
+    // than the reading of the cloud, so a large table asks for large pages.
+    class Sloturi {
+    public:
+        Sloturi() = default;
+        explicit Sloturi(std::size_t n) : n_(n) {
+            bloc_.reset(new unsigned char[n * sizeof(Slot)]);
+            s_ = reinterpret_cast<Slot*>(bloc_.get());
+#ifdef MADV_HUGEPAGE
+            // The whole large pages inside the block; its two ends stay on small ones.
+            const std::uintptr_t de = (reinterpret_cast<std::uintptr_t>(s_) + kPaginaMare - 1) / kPaginaMare * kPaginaMare;
+            const std::uintptr_t pana = (reinterpret_cast<std::uintptr_t>(s_ + n)) / kPaginaMare * kPaginaMare;
+            if (pana > de) madvise(reinterpret_cast<void*>(de), pana - de, MADV_HUGEPAGE);
+#endif
+            std::uninitialized_value_construct_n(s_, n);
+        }
+        std::size_t size() const { return n_; }
+        bool empty() const { return n_ == 0; }
+        Slot& operator[](std::size_t i) { return s_[i]; }
+        const Slot& operator[](std::size_t i) const { return s_[i]; }
+        const Slot* begin() const { return s_; }
+        const Slot* end() const { return s_ + n_; }
+        void swap(Sloturi& o) noexcept {
+            std::swap(bloc_, o.bloc_);
+            std::swap(s_, o.s_);
+            std::swap(n_, o.n_);
+        }
+
+    private:
+        static constexpr std::size_t kPaginaMare = std::size_t{2} << 20;
+        std::unique_ptr<unsigned char[]> bloc_;
+        Slot* s_ = nullptr;
+        std::size_t n_ = 0;
+    };
     std::size_t Loc(UInt64 cheie) const {  // both halves of the key spread over all bits
         cheie ^= cheie >> 33;
         cheie *= 0xFF51AFD7ED558CCDULL;
@@ -169,13 +215,13 @@ private:
         return static_cast<std::size_t>(cheie) & (sloturi_.size() - 1);
     }
     void Creste() {
-        std::vector<Slot> vechi(sloturi_.empty() ? 64 : sloturi_.size() * 2);
+        Sloturi vechi(sloturi_.empty() ? 64 : sloturi_.size() * 2);
         vechi.swap(sloturi_);
         folosite_ = 0;
         for (const Slot& s : vechi)
             if (s.c.n != 0) (*this)[s.cheie] = s.c;
     }
-    std::vector<Slot> sloturi_;
+    Sloturi sloturi_;
     std::size_t folosite_ = 0;
 };
 
@@ -183,12 +229,45 @@ inline Int64 Index(double a, double s) { return static_cast<Int64>(std::floor(a 
 inline UInt64 Cheia(Int64 i, Int64 j) {
     return ((static_cast<UInt64>(static_cast<UInt32>(i)) << 32) | static_cast<UInt32>(j)) ^ 0x8000000080000000ULL;
 }
-inline void Adauga(Grila& g, UInt64 cheie, double a, double b) {
+inline void Adauga(Grila& g, UInt64 cheie, double a, double b, UInt64 n = 1) {
     Celula& c = g[cheie];
     c.a += a;
     c.b += b;
-    ++c.n;
+    c.n += n;
 }
+
+// Additions to the grids of a family, held back a few at a time: the slot of each is asked for
+// as it arrives, and the additions are then made in arrival order, exactly as one by one. A
+// grid of a dense cloud is far larger than the cache, and waiting for each cell in turn costs
+// more than reading the points. Goleste makes the last ones; the destructor does not.
+class Adaugari {
+public:
+    explicit Adaugari(std::vector<Grila>& familie) : familie_(familie) {}
+    void Pune(std::size_t grila, UInt64 cheie, double a, double b, UInt64 n = 1) {
+        familie_[grila].Pregateste(cheie);
+        coada_[cate_++] = Adaugare{grila, cheie, a, b, n};
+        if (cate_ == kLungime) Goleste();
+    }
+    void Goleste() {
+        for (std::size_t k = 0; k < cate_; ++k) {
+            const Adaugare& x = coada_[k];
+            Adauga(familie_[x.grila], x.cheie, x.a, x.b, x.n);
+        }
+        cate_ = 0;
+    }
+
+private:
+    static constexpr std::size_t kLungime = 32;
+    struct Adaugare {
+        std::size_t grila;
+        UInt64 cheie;
+        double a, b;
+        UInt64 n;
+    };
+    std::vector<Grila>& familie_;
+    Adaugare coada_[kLungime];
+    std::size_t cate_ = 0;
+};
 // Doubles the cell size, merging cells, until the family holds at most `cap` cells; the size in force.
 double Potriveste(std::vector<Grila>& familie, double s, double cap);
 // "n" and the flat array of cell means in whole millimetres under `cheie`.

@@ -1,5 +1,6 @@
 // "nor_puncte": the clouds of the 3D model, listed and analysed.
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "NorPuncte/Nori.hpp"
@@ -234,6 +235,29 @@ TEST_F(NorPuncte, FeliiSuprapuse) {
     EXPECT_EQ(d["felii"][1]["n"].GetUint(), 1u);
     EXPECT_EQ(proba::Text(d["felii"][2]["xy"]), "[5000,5000]");
     EXPECT_DOUBLE_EQ(d["grosime"].GetDouble(), 0.04);
+}
+
+// The replies of a random cloud, pinned byte for byte by their hash: a faster grid must give
+// the same cells, the same sums and the same order, with and without merging.
+TEST_F(NorPuncte, RaspunsurileUnuiNorAleatorRamanNeschimbate) {
+    auto n = std::make_shared<Nor3D>();
+    n->puncte = 200'000;
+    n->samanta = 11;
+    const float m[12] = {0.8f, -0.6f, 0, 5, 0.6f, 0.8f, 0, -3, 0, 0, 1, 0.25f};
+    std::memcpy(n->matrice, m, sizeof m);
+    Model({Element3D{proba::G(kG1), {n}}});
+    const auto amprenta = [](const std::string& p) {
+        const std::string r = comenzi::Executa("nor_puncte", p);
+        UInt64 h = 0xCBF29CE484222325ULL;  // FNV-1a
+        for (unsigned char ch : r) h = (h ^ ch) * 0x100000001B3ULL;
+        return std::to_string(r.size()) + " " + std::to_string(h);
+    };
+    const char* const felii = R"({"actiune":"felii","cote":[0.5,0.52,1.5,2.9],"cutie":[-1,-1,31,31])";
+    const char* const verticale = R"({"actiune":"verticale","linii":[[0,5,30,5],[15,0,15,30]],"cutie":[-1,-1,31,31])";
+    EXPECT_EQ(amprenta(std::string(felii) + R"(,"max_puncte":400000})"), "92518 2873431020459386599");
+    EXPECT_EQ(amprenta(std::string(felii) + R"(,"max_puncte":1000})"), "9730 2653233615204796885");
+    EXPECT_EQ(amprenta(std::string(verticale) + R"(,"max_puncte":400000})"), "19967 16439941468437283766");
+    EXPECT_EQ(amprenta(std::string(verticale) + R"(,"max_puncte":1000})"), "8335 17278506208101340312");
 }
 
 TEST_F(NorPuncte, MarginileBenziiUneiLinii) {
