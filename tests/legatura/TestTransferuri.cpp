@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -22,12 +24,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Each test process gets a temporary folder of its own, so tests run side by side do not share the
+// export folders they fill and empty.
+fs::path TemporarulProcesului() {
+    static const fs::path dosar = [] {
+        fs::path d = fs::temp_directory_path() / ("velto-transferuri-" + std::to_string(getpid()));
+        fs::create_directories(d);
+        setenv("TMPDIR", d.c_str(), 1);
+        return d;
+    }();
+    return dosar;
+}
+
 class Transferuri : public ::testing::Test {
 protected:
+    fs::path propriu = TemporarulProcesului();
     serviciu::Serviciu serviciu{serviciu::Optiuni{"cheie-de-proba", std::chrono::milliseconds(100), 0}};
     http::Client client;
     legatura::Transfer t;
     fs::path temporar = platforma::Ingust(platforma::DosarCunoscut(platforma::Dosar::Temporar));
+
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(propriu, ec);
+    }
 
     void SetUp() override {
         ASSERT_TRUE(client.Configureaza(platforma::Lat(serviciu.Adresa()), L"VELTO-proba"));
@@ -135,7 +155,8 @@ TEST_F(Transferuri, SablonDusSiIntors) {
     const std::string mare = d.Cale("mare.tpl");
     { std::ofstream(mare) << ""; }
     fs::resize_file(mare, legatura::SablonMaxim + 1);
-    EXPECT_FALSE(legatura::UrcaSablonul(t, R"({"de_trimis":true,"cale":")" + mare + R"(","nume_fisier":"mare.tpl"})", &iesire, &eroare));
+    EXPECT_FALSE(
+        legatura::UrcaSablonul(t, R"({"de_trimis":true,"cale":")" + mare + R"(","nume_fisier":"mare.tpl"})", &iesire, &eroare));
     EXPECT_EQ(eroare, "mare.tpl: fisierul nu s-a putut citi");
     EXPECT_EQ(serviciu.Cereri("/archicad/sablon-tpl").size(), cereri);
 
@@ -159,10 +180,12 @@ TEST_F(Transferuri, SablonDusSiIntors) {
         return r;
     });
     bool intreg = false;
-    ASSERT_TRUE(gazda::control::RuleazaPanaCand([&] {
-        if (!intreg && fs::exists(stocat)) intreg = fs::file_size(stocat) == 8;
-        return proba::Gata(f);
-    }, std::chrono::seconds(10)));
+    ASSERT_TRUE(gazda::control::RuleazaPanaCand(
+        [&] {
+            if (!intreg && fs::exists(stocat)) intreg = fs::file_size(stocat) == 8;
+            return proba::Gata(f);
+        },
+        std::chrono::seconds(10)));
     const proba::Rezultat r = f.get();
     EXPECT_TRUE(intreg);
     EXPECT_FALSE(r.ok);
@@ -181,8 +204,8 @@ TEST_F(Transferuri, ParametriCuCale) {
     const std::string id = gasite["fisiere"][0]["id"].GetString();
 
     std::string noi, eroare;
-    ASSERT_TRUE(legatura::ParametriCuCale(t, R"({"fisier":")" + id + R"(","x":5,"rotire_grade":-30.5,"y":"2","cale":"/etc/passwd","nume":"N"})",
-                                          &noi, &eroare));
+    ASSERT_TRUE(legatura::ParametriCuCale(
+        t, R"({"fisier":")" + id + R"(","x":5,"rotire_grade":-30.5,"y":"2","cale":"/etc/passwd","nume":"N"})", &noi, &eroare));
     EXPECT_EQ(noi, R"({"cale":")" + d.Cale("modul.pln") + R"(","x":5.0,"rotire_grade":-30.5,"nume":"N"})");
     struct Caz {
         const char* parametri;
@@ -201,8 +224,8 @@ TEST_F(Transferuri, ParametriCuCale) {
 TEST(Transfer, NumeSiTipuri) {
     for (const char* bun : {"Sablon birou.tpl", "Șablon ă.tpl", "a..tpl"}) EXPECT_EQ(legatura::NumeSablonSigur(bun), bun);
     for (const std::string& rau : {std::string(".ascuns.tpl"), std::string("../x.tpl"), std::string("a/b.tpl"),
-                                  std::string("a\\b.tpl"), std::string("a\nb.tpl"), std::string("a\x7f.tpl"),
-                                  std::string("a\xc2\x85.tpl"), std::string("a\xff.tpl"), std::string("a\0b.tpl", 7)})
+                                   std::string("a\\b.tpl"), std::string("a\nb.tpl"), std::string("a\x7f.tpl"),
+                                   std::string("a\xc2\x85.tpl"), std::string("a\xff.tpl"), std::string("a\0b.tpl", 7)})
         EXPECT_EQ(legatura::NumeSablonSigur(rau), "") << rau;
     EXPECT_EQ(legatura::ParametriDeschidere("/t/a.tpl", "x\"y"), R"({"temp":"/t/a.tpl","nume":"x\"y"})");
     EXPECT_STREQ(legatura::TipContinut("\xFF\xD8\xFF\xE0"), "image/jpeg");

@@ -391,7 +391,9 @@ void Serviciu::Stare::Asteapta(const httplib::Request& req, httplib::Response& r
         return;
     }
     cv.wait_for(l, optiuni.asteptare, [&] { return oprit || !coada.empty(); });
-    if (coada.empty()) {
+    // A poll held for a session that a newer hello has replaced belongs to a connection the add-on
+    // has already let go: it must not take a command the new session would never see.
+    if (coada.empty() || req.get_param_value("sesiune") != ultimaSesiune) {
         res.status = 204;
         return;
     }
