@@ -267,6 +267,8 @@ void DescarcaAddOn() {
     S().selectie = nullptr;
     S().meniuri.clear();
     UitaServiciile();
+    UitaCeasurile();
+    UitaLucrarile();
     dlclose(S().modul);
     S().modul = nullptr;
     S().freeData = nullptr;

@@ -49,6 +49,13 @@ void UitaServiciile() {
     B().manere.clear();
     B().cereri.clear();
 }
+void UitaLucrarile() {
+    std::deque<std::function<void()>> lucrari;
+    {
+        std::lock_guard<std::mutex> g(B().lacat);
+        lucrari.swap(B().lucrari);
+    }
+}
 }  // namespace gazda
 
 GSErrCode ACAPI_AddOnAddOnCommunication_RegisterSupportedService(GSType cmdID, Int32 cmdVersion) {

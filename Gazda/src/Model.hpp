@@ -316,4 +316,8 @@ void AlertaArchicad(const std::string& titlu, const std::string& text, const std
 void AlertaArchicadCu(const std::string& titlu, const std::string& text, const std::string& buton, bool butonActiv);
 // Fires the timers that are due; called by the event loop, also inside modal loops.
 std::size_t CeasuriScadente();
+// When the add-on goes, so does its code: its timers and the work it posted are dropped first,
+// as they are when Archicad quits.
+void UitaCeasurile();
+void UitaLucrarile();
 }  // namespace gazda

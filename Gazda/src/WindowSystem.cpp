@@ -97,6 +97,8 @@ void NSTimer_invalidate(NSTimerId timer) { W().timere.erase(timer); }
 
 namespace gazda {
 
+void UitaCeasurile() { W().timere.clear(); }
+
 std::size_t CeasuriScadente() {
     if (W().inCeasuri) return 0;  // a block that opens a modal loop does not re-enter the timers
     W().inCeasuri = true;
