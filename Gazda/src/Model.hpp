@@ -21,6 +21,7 @@
 #include "Project.hpp"
 #include "Preferinte.hpp"
 #include "Selection.hpp"
+#include "Control.hpp"
 
 namespace gazda {
 
@@ -255,6 +256,7 @@ struct Proiect {
     bool anuleazaPasulEsuat = false;               // an undoable command whose function fails is rolled back
     bool grupuriSuspendate = false;                // group suspension: grouped elements change one by one
     std::vector<TaiereElemente> taieri;            // every trim of elements by another, in order
+    std::vector<control::Editare> editari;         // every element edit asked, in order
 };
 
 // The one model of the process.
