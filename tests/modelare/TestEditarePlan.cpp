@@ -335,7 +335,7 @@ TEST_F(Copiere, InPlanOEditare) {
     ASSERT_EQ(Operatie(R"({"tip":"copiaza","guiduri":)" + Guiduri({kZid, kStalp}) + R"(,"dx":1.5})", &op), "");
     EXPECT_EQ(op.propunere, "Copie: 1 pereți, 1 stâlpi deplasate cu (1,50; 0,00) m");
     ASSERT_EQ(gazda::control::Editari().size(), editari + 1);
-    const auto& e = gazda::control::Editari().back();
+    const auto e = gazda::control::Editari().back();
     EXPECT_EQ(e.fel, APIEdit_Drag);
     EXPECT_FALSE(e.cuStergere);
     EXPECT_DOUBLE_EQ(e.end.x - e.beg.x, 1.5);
@@ -384,7 +384,7 @@ TEST_F(Copiere, RotireInJurulUnuiPunct) {
     modelare::Op op;
     ASSERT_EQ(Operatie(R"({"tip":"roteste","guiduri":)" + Guiduri({kStalp}) + R"(,"unghi":-90,"centru":[[2,3]],"copie":true})", &op), "");
     EXPECT_EQ(op.propunere, "Copie rotită: 1 stâlpi, -90,00° în jurul (2,00; 3,00)");
-    const auto& e = gazda::control::Editari().back();
+    const auto e = gazda::control::Editari().back();
     EXPECT_EQ(e.fel, APIEdit_Rotate);
     EXPECT_FALSE(e.cuStergere);
     EXPECT_DOUBLE_EQ(e.orig.x, 2);
