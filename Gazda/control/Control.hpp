@@ -89,6 +89,15 @@ struct Taiere {
 };
 std::vector<Taiere> Taieri();
 
+// ---- element edits (ElementEdit.cpp): the parameters of every edit asked, in order ----
+struct Editare {
+    GSType fel = 0;  // 'DRAG', 'MIRR', 'ROTZ'
+    bool cuStergere = false;
+    API_Coord3D orig{}, beg{}, end{};
+    std::size_t elemente = 0;  // entries of the neighbour list
+};
+std::vector<Editare> Editari();
+
 // ---- tool defaults and Archicad's own behaviour on creation ----
 void SeteazaImplicite(const API_Element& element);  // the tool of element.header.type
 // Archicad's own alerts during creation: "unseen Stories" when an element goes on a story that is

@@ -26,15 +26,20 @@ GSErrCode ACAPI_Element_ChangeMore(const GS::Array<API_Guid>& elemGuids, API_Ele
 GSErrCode ACAPI_Element_Delete(const GS::Array<API_Guid>& elemGuids);
 
 struct API_EditPars {
-    GSType typeID;  // 'DRAG', 'ROTZ'
+    GSType typeID;  // 'DRAG', 'MIRR', 'ROTZ'
     bool withDelete;
     API_Coord3D origC;
     API_Coord3D begC;
     API_Coord3D endC;
 };
 constexpr GSType APIEdit_Drag = 0x44524147;    // 'DRAG'
+constexpr GSType APIEdit_Mirror = 0x4D495252;  // 'MIRR'
 constexpr GSType APIEdit_Rotate = 0x524F545A;  // 'ROTZ'
-// Moves (DRAG, by endC − begC) or rotates (ROTZ about origC, from begC to endC) the elements.
+// Moves (DRAG, by endC − begC), mirrors (MIRR, about the line begC–endC) or rotates (ROTZ about
+// origC, from begC to endC) the elements in one step: in place with `withDelete`, otherwise as
+// copies whose GUIDs are written back into the list. Doors and windows follow their wall (a wall's
+// copy takes copies of its openings); an opening listed without its wall slides along the wall by
+// a drag and is refused by a mirror or a rotation.
 GSErrCode ACAPI_Element_Edit(GS::Array<API_Neig>* elemNeigs, const API_EditPars& pars);
 
 // One item per classification system: an item of a system the element already has replaces it.

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <set>
 
 #include "Control.hpp"
 #include "Geometrie.hpp"
@@ -522,27 +524,43 @@ GSErrCode ACAPI_Element_Delete(const GS::Array<API_Guid>& elemGuids) {
 
 namespace {
 
+bool EDeschidere(API_ElemTypeID t) { return t == API_DoorID || t == API_WindowID || t == API_SkylightID; }
+
+// The turn of a rotation, from the start direction to the end direction about the origin.
+double Rotirea(const API_EditPars& e) {
+    return std::atan2(e.endC.y - e.origC.y, e.endC.x - e.origC.x) - std::atan2(e.begC.y - e.origC.y, e.begC.x - e.origC.x);
+}
+
 API_Coord Transforma(API_Coord p, const API_EditPars& e) {
     if (e.typeID == APIEdit_Drag) return {p.x + e.endC.x - e.begC.x, p.y + e.endC.y - e.begC.y};
-    double a = std::atan2(e.endC.y - e.origC.y, e.endC.x - e.origC.x) - std::atan2(e.begC.y - e.origC.y, e.begC.x - e.origC.x);
+    if (e.typeID == APIEdit_Mirror) {
+        double dx = e.endC.x - e.begC.x, dy = e.endC.y - e.begC.y;
+        double t = ((p.x - e.begC.x) * dx + (p.y - e.begC.y) * dy) / (dx * dx + dy * dy);
+        return {2 * (e.begC.x + t * dx) - p.x, 2 * (e.begC.y + t * dy) - p.y};
+    }
+    double a = Rotirea(e);
     double c = std::cos(a), s = std::sin(a);
     double x = p.x - e.origC.x, y = p.y - e.origC.y;
     return {e.origC.x + x * c - y * s, e.origC.y + x * s + y * c};
 }
 
-double Unghi(const API_EditPars& e) {
-    if (e.typeID != APIEdit_Rotate) return 0;
-    return std::atan2(e.endC.y - e.origC.y, e.endC.x - e.origC.x) - std::atan2(e.begC.y - e.origC.y, e.begC.x - e.origC.x);
+// An element's plan angle after the edit.
+double Unghi(double unghi, const API_EditPars& e) {
+    if (e.typeID == APIEdit_Rotate) return unghi + Rotirea(e);
+    if (e.typeID == APIEdit_Mirror) return 2 * std::atan2(e.endC.y - e.begC.y, e.endC.x - e.begC.x) - unghi;
+    return unghi;
 }
 
 void Muta(Element& e, const API_EditPars& ep) {
     API_Element& r = e.rec;
     double dz = ep.typeID == APIEdit_Drag ? ep.endC.z - ep.begC.z : 0;
+    bool oglinda = ep.typeID == APIEdit_Mirror;
     switch (e.Tip()) {
         case API_WallID:
             r.wall.begC = Transforma(r.wall.begC, ep);
             r.wall.endC = Transforma(r.wall.endC, ep);
             r.wall.bottomOffset += dz;
+            if (oglinda) r.wall.angle = -r.wall.angle;
             break;
         case API_BeamID:
             r.beam.begC = Transforma(r.beam.begC, ep);
@@ -556,7 +574,7 @@ void Muta(Element& e, const API_EditPars& ep) {
         case API_ObjectID:
         case API_LampID:
             r.object.pos = Transforma(r.object.pos, ep);
-            r.object.angle += Unghi(ep);
+            r.object.angle = Unghi(r.object.angle, ep);
             r.object.level += dz;
             break;
         case API_ZoneID:
@@ -570,38 +588,108 @@ void Muta(Element& e, const API_EditPars& ep) {
             break;
     }
     for (std::size_t i = 1; i < e.coords.size(); ++i) e.coords[i] = Transforma(e.coords[i], ep);
+    if (oglinda)
+        for (auto& a : e.arce) a.arcAngle = -a.arcAngle;
+}
+
+// An opening listed without its wall: a drag slides it along the wall by the drag's share along it.
+double PeLungulPeretelui(const Element& deschidere, const API_EditPars& ep) {
+    const Element* perete = GasesteElement(deschidere.rec.window.owner);
+    if (perete == nullptr) return deschidere.rec.window.objLoc;
+    const API_WallType& w = perete->rec.wall;
+    double l = geometrie::Lungime(w.begC, w.endC);
+    double d = ((ep.endC.x - ep.begC.x) * (w.endC.x - w.begC.x) + (ep.endC.y - ep.begC.y) * (w.endC.y - w.begC.y)) / l;
+    return deschidere.rec.window.objLoc + d;
+}
+
+API_Guid Adauga(Element copie) {
+    API_Guid g = copie.Guid();
+    Pune(P().bazaCurenta, P().bazaCurenta->elemente.size(), copie);
+    Noteaza([g] { Scoate(g); });
+    return g;
+}
+
+// A copy of the element under a new GUID, edited; a wall's openings are copied into the wall's copy.
+// Every copy made goes into `copii` under its source's GUID.
+API_Guid CopiazaEditat(const Element& e, const API_EditPars& ep, std::map<API_Guid, API_Guid>& copii) {
+    Element copie = e;
+    copie.rec.header.guid = GS::Guid::Generate().ToAPIGuid();
+    Muta(copie, ep);
+    API_Guid g = Adauga(copie);
+    copii[e.Guid()] = g;
+    if (e.Tip() != API_WallID) return g;
+    std::vector<Element> deschideri;
+    for (const auto& b : P().baze)
+        for (const auto& d : b->elemente)
+            if (EDeschidere(d->Tip()) && d->rec.window.owner == e.Guid()) deschideri.push_back(*d);
+    for (Element& d : deschideri) {
+        API_Guid sursa = d.Guid();
+        d.rec.header.guid = GS::Guid::Generate().ToAPIGuid();
+        d.rec.window.owner = g;
+        copii[sursa] = Adauga(d);
+    }
+    return g;
 }
 
 }  // namespace
 
 GSErrCode ACAPI_Element_Edit(GS::Array<API_Neig>* elemNeigs, const API_EditPars& pars) {
     if (elemNeigs == nullptr) return APIERR_BADPARAMETERS;
+    P().editari.push_back(control::Editare{pars.typeID, pars.withDelete, pars.origC, pars.begC, pars.endC, elemNeigs->size()});
     if (GSErrCode err = Intrare("ACAPI_Element_Edit", elemNeigs->empty() ? nullptr : &elemNeigs->front().guid); err != NoError)
         return err;
     if (!InPas()) return APIERR_NOUNDOSCOPE;
-    if (pars.typeID != APIEdit_Drag && pars.typeID != APIEdit_Rotate) return APIERR_BADPARAMETERS;
+    if (pars.typeID != APIEdit_Drag && pars.typeID != APIEdit_Rotate && pars.typeID != APIEdit_Mirror) return APIERR_BADPARAMETERS;
+    if (pars.typeID == APIEdit_Mirror && geometrie::Lungime({pars.begC.x, pars.begC.y}, {pars.endC.x, pars.endC.y}) < 1e-9)
+        return APIERR_BADPARAMETERS;
+    std::set<API_Guid> listate;
+    for (const auto& n : *elemNeigs) listate.insert(n.guid);
     for (const auto& n : *elemNeigs) {
         const Element* e = GasesteElement(n.guid);
         if (e == nullptr) return APIERR_BADID;
         if (GSErrCode err = StratulPermite(e->rec.header.layer, true); err != NoError) return err;
+        bool singura = EDeschidere(e->Tip()) && listate.count(e->rec.window.owner) == 0;
+        if (singura && pars.typeID != APIEdit_Drag) return APIERR_REFUSED;
     }
+    // Walls and the rest first, so that the openings of a listed wall have their copies.
+    std::map<API_Guid, API_Guid> copii;
+    std::vector<API_Neig*> cuPeretele;
     for (auto& n : *elemNeigs) {
         Element* e = GasesteElement(n.guid);
-        if (!pars.withDelete) {
-            Element copie = *e;
-            copie.rec.header.guid = GS::Guid::Generate().ToAPIGuid();
-            Muta(copie, pars);
-            auto [b, i] = Locul(e->Guid());
-            API_Guid g = copie.Guid();
-            Pune(b, b->elemente.size(), copie);
-            Noteaza([g] { Scoate(g); });
-            n.guid = g;
+        if (e == nullptr) continue;
+        if (EDeschidere(e->Tip())) {
+            if (listate.count(e->rec.window.owner) != 0) {
+                cuPeretele.push_back(&n);
+                continue;
+            }
+            double loc = PeLungulPeretelui(*e, pars);
+            if (!pars.withDelete) {
+                Element copie = *e;
+                copie.rec.header.guid = GS::Guid::Generate().ToAPIGuid();
+                copie.rec.window.objLoc = loc;
+                n.guid = Adauga(copie);
+                continue;
+            }
+            NoteazaVechiul(*e);
+            e->rec.window.objLoc = loc;
+            ModelSchimbat();
             continue;
         }
+        if (!pars.withDelete) {
+            auto deja = copii.find(n.guid);
+            n.guid = deja != copii.end() ? deja->second : CopiazaEditat(*e, pars, copii);
+            continue;
+        }
+        if (copii.count(n.guid) != 0) continue;
+        copii[n.guid] = n.guid;
         NoteazaVechiul(*e);
         Muta(*e, pars);
         ModelSchimbat();
     }
+    // An opening whose wall went with the edit: it followed, and its copy is the one made with the wall.
+    if (!pars.withDelete)
+        for (API_Neig* n : cuPeretele)
+            if (auto c = copii.find(n->guid); c != copii.end()) n->guid = c->second;
     return NoError;
 }
 
@@ -673,5 +761,6 @@ void SeteazaImplicite(const API_Element& element) {
 void AlerteleLuiArchicad(bool pornite) { P().alerteArchicad = pornite; }
 void ProiectVechi(bool vechi) { P().versiuneVeche = vechi; }
 void ZonaFaraConturRamane(bool ramane) { P().zonaGoalaRamane = ramane; }
+std::vector<Editare> Editari() { return P().editari; }
 
 }  // namespace gazda::control

@@ -22,6 +22,7 @@
 #include "Project.hpp"
 #include "Preferinte.hpp"
 #include "Selection.hpp"
+#include "Control.hpp"
 
 namespace gazda {
 
@@ -273,6 +274,7 @@ struct Proiect {
     bool grupuriSuspendate = false;                // group suspension: grouped elements change one by one
     std::vector<TaiereElemente> taieri;            // every trim of elements by another, in order
     std::unordered_map<API_Guid, API_DrawingLinkInfo, API_GuidHash> legaturiDesene;  // links set by tests (PDF, image, ...)
+    std::vector<control::Editare> editari;         // every element edit asked, in order
 };
 
 // The one model of the process.

@@ -179,4 +179,10 @@ std::string GazdaDinPunct(const rapidjson::Value& operatie, API_Guid& perete, do
     return {};
 }
 
+GSErrCode Sterge(const std::vector<API_Guid>& guiduri) {
+    GS::Array<API_Guid> lista;
+    for (const API_Guid& g : guiduri) lista.Push(g);
+    return ACAPI_Element_Delete(lista);
+}
+
 }  // namespace modelare

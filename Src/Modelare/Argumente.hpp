@@ -37,6 +37,8 @@ GSErrCode Polilinie(const std::vector<API_Coord>& puncte, const std::vector<doub
 // (cod N)", the irregular outline said in full. The kinds of "modifica" word codes as advice
 // instead (modificari::Cod, beside the kinds).
 std::string Cod(GSErrCode cod);
+// The elements deleted in one call: all of them, or none.
+GSErrCode Sterge(const std::vector<API_Guid>& guiduri);  // fir principal
 
 // The straight wall of the story ("etaj") whose body holds "punct", and how far
 // along its reference line the point lies.

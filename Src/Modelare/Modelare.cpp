@@ -2,16 +2,23 @@
 
 #include "Modelare/AcoperisModifica.hpp"
 #include "Modelare/AcoperisPante.hpp"
+#include "Modelare/Copiaza.hpp"
 #include "Modelare/CotareVedere.hpp"
+#include "Modelare/DesparteIncapere.hpp"
 #include "Modelare/FoaieLucru.hpp"
 #include "Modelare/GolPlaca.hpp"
+#include "Modelare/Multiplica.hpp"
+#include "Modelare/MutaPerete.hpp"
+#include "Modelare/Oglindeste.hpp"
 #include "Modelare/Paza.hpp"
 #include "Modelare/PereteCortina.hpp"
 #include "Modelare/Pereti.hpp"
 #include "Modelare/RefaceIncaperi.hpp"
+#include "Modelare/Roteste.hpp"
 #include "Modelare/Scari.hpp"
 #include "Modelare/Sectiuni.hpp"
 #include "Modelare/Teren.hpp"
+#include "Modelare/UnesteIncaperi.hpp"
 #include "Setari/Comun.hpp"
 #include "Etaje.hpp"
 
@@ -23,6 +30,10 @@ registru::Tabel<Intrare> Intrari(std::vector<Intrare>{
     {"pereti", pereti::Pregateste, pereti::Aplica},
     {"gol_placa", gol_placa::Pregateste, gol_placa::Aplica},
     {"acoperis_pante", acoperis_pante::Pregateste, acoperis_pante::Aplica},
+    {"copiaza", copiaza::Pregateste, copiaza::Aplica},
+    {"multiplica", multiplica::Pregateste, multiplica::Aplica},
+    {"oglindeste", oglindeste::Pregateste, oglindeste::Aplica},
+    {"roteste", roteste::Pregateste, roteste::Aplica},
     {"scara_forma", scara_forma::Pregateste, scara_forma::Aplica},
     {"scara_spirala", scara_spirala::Pregateste, scara_spirala::Aplica},
     {"balustrada", balustrada::Pregateste, balustrada::Aplica},
@@ -31,6 +42,9 @@ registru::Tabel<Intrare> Intrari(std::vector<Intrare>{
     {"fatade", fatade::Pregateste, fatade::Aplica},
     {"teren", teren::Pregateste, teren::Aplica},
     {"perete_cortina", perete_cortina::Pregateste, perete_cortina::Aplica},
+    {"muta_perete", muta_perete::Pregateste, muta_perete::Aplica},
+    {"uneste_incaperi", uneste_incaperi::Pregateste, uneste_incaperi::Aplica},
+    {"desparte_incapere", desparte_incapere::Pregateste, desparte_incapere::Aplica},
     {"reface_incaperi", reface_incaperi::Pregateste, reface_incaperi::Aplica},
     {"cotare_vedere", cotare_vedere::Pregateste, cotare_vedere::Aplica},
     {"acoperis_modifica", acoperis_modifica::Pregateste, acoperis_modifica::Aplica},

@@ -1,0 +1,65 @@
+#include "Modelare/Multiplica.hpp"
+
+#include "Modelare/Argumente.hpp"
+#include "Modelare/Copiaza.hpp"
+#include "Raspuns.hpp"
+#include "Setari/Comun.hpp"
+
+namespace modelare::multiplica {
+
+namespace {
+
+std::string Metri(double x) { return raspuns::MetriCuVirgula(x, 2); }
+
+struct Cerere {
+    std::vector<API_Elem_Head> elemente;
+    double dx = 0;
+    double dy = 0;
+    int numar = 0;
+};
+
+// With `verifica` the step and the count are checked, as the proposal needs them.
+std::string Citeste(const rapidjson::Value& operatie, Cerere* c, bool verifica) {
+    if (std::string e = Elementele(operatie, c->elemente); !e.empty()) return e;
+    setari::Numar(operatie, "dx", c->dx);
+    setari::Numar(operatie, "dy", c->dy);
+    bool intreg = setari::Intreg(operatie, "numar", c->numar);
+    if (!verifica) return {};
+    if (c->dx == 0 && c->dy == 0) return "la multiplicare dai pasul `dx`/`dy` (metri, între copii)";
+    if (!intreg || c->numar < 1 || c->numar > 100) return "`numar` = câte copii, de la 1 la 100";
+    return {};
+}
+
+}  // namespace
+
+std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
+    Cerere c;
+    if (std::string e = Citeste(operatie, &c, true); !e.empty()) return e;
+    op->etaj = c.elemente.front().floorInd;
+    op->numar = static_cast<int>(c.elemente.size()) * c.numar;
+    const std::string pas = "(" + Metri(c.dx) + "; " + Metri(c.dy) + ") m";
+    op->propunere = std::to_string(c.numar) + " copii ale lui " + Rezumat(c.elemente) + ", din " + pas + " în " + pas;
+    return {};
+}
+
+std::string Aplica(const rapidjson::Value& operatie, Op* op) {
+    Cerere c;
+    if (std::string e = Citeste(operatie, &c, false); !e.empty()) return e;
+    std::vector<API_Guid> editate;
+    for (int i = 1; i <= c.numar; ++i) {
+        API_EditPars p = Parametri(APIEdit_Drag, false);
+        p.endC = API_Coord3D{i * c.dx, i * c.dy, 0};
+        editate.clear();
+        GSErrCode cod = Editeaza(c.elemente, p, &op->create, &editate);
+        if (cod == NoError) continue;
+        if (op->create.empty()) return Cod(cod);
+        // The rows made stay; the note says where the series stopped.
+        op->nota = std::to_string(i - 1) + " din " + std::to_string(c.numar) + " rânduri de copii făcute, apoi " + Cod(cod);
+        break;
+    }
+    std::string lasate = Lasate(c.elemente.size() - editate.size());
+    if (!lasate.empty()) op->nota += (op->nota.empty() ? "" : "; ") + lasate;
+    return {};
+}
+
+}  // namespace modelare::multiplica

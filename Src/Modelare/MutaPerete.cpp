@@ -1,0 +1,185 @@
+#include "Modelare/MutaPerete.hpp"
+
+#include <cmath>
+
+#include "Modelare/Argumente.hpp"
+#include "Modelare/PeretiDintre.hpp"
+#include "Modelare/Zone.hpp"
+#include "Raspuns.hpp"
+#include "Setari/Comun.hpp"
+
+namespace modelare::muta_perete {
+
+namespace {
+
+std::string Metri(double x) { return raspuns::MetriCuVirgula(x, 2); }
+
+struct Cerere {
+    Int16 etaj = 0;
+    Perete perete;
+    API_Coord deplasare{};
+    double distanta = 0;
+    std::string descriere;
+};
+
+std::string Intre(const Zona& a, const Zona& b) { return "între " + setari::Ghilimele(a.nume) + " și " + setari::Ghilimele(b.nume); }
+
+// The wall between the two rooms of "incaperi", moving into the room of "spre" (the second one by default).
+std::string IntreIncaperi(const rapidjson::Value& operatie, Cerere* c) {
+    Zona a, b;
+    if (std::string e = DouaZone(operatie, &c->etaj, &a, &b); !e.empty()) return e;
+    std::vector<Perete> pereti = PeretiiDintre(c->etaj, a, b);
+    if (pereti.empty()) return Intre(a, b) + " nu e niciun perete drept";
+    if (pereti.size() > 1) return Intre(a, b) + " sunt " + std::to_string(pereti.size()) + " pereți: dă `guid`-ul celui de mutat";
+    c->perete = pereti.front();
+    const Zona* tinta = &b;
+    Zona z;
+    if (std::string spre = raspuns::TextPanaLaZero(operatie, "spre"); !spre.empty()) {
+        if (!ZonaDupaNume(c->etaj, spre, &z).empty() || (z.guid != a.guid && z.guid != b.guid))
+            return "`spre` e una din cele două încăperi: peretele intră în ea (ea se micșorează)";
+        tinta = z.guid == a.guid ? &a : &b;
+    }
+    c->deplasare = {c->distanta * Partea(c->perete, *tinta) * c->perete.normala.x,
+                    c->distanta * Partea(c->perete, *tinta) * c->perete.normala.y};
+    c->descriere = "peretele dintre " + setari::Ghilimele(a.nume) + " și " + setari::Ghilimele(b.nume) + ", spre " +
+                   setari::Ghilimele(tinta->nume);
+    return {};
+}
+
+// The wall of "guid", moving to its left, its right, or into the room of "spre".
+std::string DupaGuid(const rapidjson::Value& operatie, Cerere* c) {
+    const std::string text = raspuns::TextPanaLaZero(operatie, "guid");
+    if (text.empty()) return "dai `incaperi` (cele două dintre care e peretele) sau `guid`-ul peretelui, plus `distanta` și `spre`";
+    API_Elem_Head cap{};
+    cap.guid = GS::Guid(raspuns::Uni(text)).ToAPIGuid();
+    if (cap.guid == APINULLGuid || ACAPI_Element_GetHeader(&cap, 0) != NoError || cap.type.typeID != API_WallID)
+        return "`guid` nu e un perete din model";
+    c->etaj = cap.floorInd;
+    bool gasit = false;
+    for (const Perete& p : PeretiiEtajului(c->etaj))
+        if (p.element.header.guid == cap.guid) {
+            c->perete = p;
+            gasit = true;
+        }
+    if (!gasit) return "peretele e poligonal sau curb: se mută doar pereții drepți";
+    const std::string spre = raspuns::TextPanaLaZero(operatie, "spre");
+    int parte = 1;
+    if (spre == "dreapta") {
+        parte = -1;
+    } else if (!spre.empty() && spre != "stanga") {
+        Zona r;
+        if (std::string e = ZonaDupaNume(c->etaj, spre, &r); !e.empty()) return e;
+        parte = Partea(c->perete, r);
+        if (parte == 0) return setari::Ghilimele(r.nume) + " nu e lângă perete";
+    }
+    c->deplasare = {c->distanta * parte * c->perete.normala.x, c->distanta * parte * c->perete.normala.y};
+    c->descriere = "peretele " + text.substr(0, 8);
+    return {};
+}
+
+std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
+    if (!setari::Numar(operatie, "distanta", c->distanta) || std::abs(c->distanta) < 0.005 || std::abs(c->distanta) > 20)
+        return "dai `distanta` (metri, cu cât se mută peretele)";
+    return operatie.HasMember("incaperi") ? IntreIncaperi(operatie, c) : DupaGuid(operatie, c);
+}
+
+API_Coord Plus(API_Coord p, const API_Coord& d) { return {p.x + d.x, p.y + d.y}; }
+
+// The rooms whose contour holds a point 0.3 m beyond a face of the wall, anywhere along it.
+std::vector<API_Guid> IncaperileDinJur(const Cerere& c) {
+    const Perete& p = c.perete;
+    const double d = p.grosime + 0.3;
+    std::vector<API_Guid> r;
+    for (const Zona& z : ZoneleEtajului(c.etaj)) {
+        bool in = false;
+        for (int i = 0; i <= 10 && !in; ++i) {
+            const double t = p.lungime * i / 10;
+            const API_Coord m{p.inceput.x + p.directie.x * t, p.inceput.y + p.directie.y * t};
+            in = InZona({m.x + p.normala.x * d, m.y + p.normala.y * d}, z) || InZona({m.x - p.normala.x * d, m.y - p.normala.y * d}, z);
+        }
+        if (in) r.push_back(z.guid);
+    }
+    return r;
+}
+
+GSErrCode Capetele(API_Element e, const API_Coord& inceput, const API_Coord& capat) {
+    API_Element masca{};
+    ACAPI_SetMaskField(masca.wall.begC);
+    ACAPI_SetMaskField(masca.wall.endC);
+    e.wall.begC = inceput;
+    e.wall.endC = capat;
+    return ACAPI_Element_Change(&e, &masca, nullptr, 0, true);
+}
+
+// The walls changed so far, put back as they were when a later change is refused.
+struct Mutari {
+    std::vector<API_Element> vechi;
+    GSErrCode Schimba(const API_Element& e, const API_Coord& inceput, const API_Coord& capat) {
+        GSErrCode err = Capetele(e, inceput, capat);
+        if (err == NoError) vechi.push_back(e);
+        return err;
+    }
+    void PuneInapoi() {
+        for (auto it = vechi.rbegin(); it != vechi.rend(); ++it) Capetele(*it, it->wall.begC, it->wall.endC);
+        vechi.clear();
+    }
+};
+
+std::string Scurt(const API_Guid& g) { return raspuns::Utf8(GS::Guid(g).ToUniString()).substr(0, 8); }
+
+}  // namespace
+
+std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
+    Cerere c;
+    if (std::string e = Citeste(operatie, &c); !e.empty()) return e;
+    op->etaj = c.etaj;
+    op->propunere = "Mut " + c.descriere + " cu " + Metri(std::abs(c.distanta)) + " m (etajul " + std::to_string(c.etaj) +
+                    "); pereții legați de el îl urmează, încăperile din jur se refac";
+    return {};
+}
+
+std::string Aplica(const rapidjson::Value& operatie, Op* op) {
+    Cerere c;
+    if (std::string e = Citeste(operatie, &c); !e.empty()) return e;
+    const Perete& p = c.perete;
+    const std::vector<API_Guid> incaperi = IncaperileDinJur(c);
+    Mutari mutari;
+    int urmat = 0, oblice = 0;
+    for (const Perete& q : PeretiiEtajului(c.etaj)) {
+        if (q.element.header.guid == p.element.header.guid) continue;
+        API_Coord capete[2] = {q.inceput, q.capat};
+        bool muta = false;
+        for (API_Coord& E : capete) {
+            const API_Coord v{E.x - p.inceput.x, E.y - p.inceput.y};
+            const double lungul = v.x * p.directie.x + v.y * p.directie.y;
+            const double peste = v.x * p.normala.x + v.y * p.normala.y;
+            if (lungul < -0.3 || lungul > p.lungime + 0.3 || std::abs(peste) > p.grosime + 0.05) continue;
+            if (std::abs(q.directie.x * p.normala.x + q.directie.y * p.normala.y) >= 0.9) {
+                E = Plus(E, c.deplasare);
+                muta = true;
+            } else {
+                ++oblice;
+            }
+        }
+        if (!muta) continue;
+        if (GSErrCode err = mutari.Schimba(q.element, capete[0], capete[1]); err != NoError) {
+            mutari.PuneInapoi();
+            return "peretele legat " + Scurt(q.element.header.guid) + ": " + Cod(err);
+        }
+        ++urmat;
+    }
+    if (GSErrCode err = Capetele(p.element, Plus(p.inceput, c.deplasare), Plus(p.capat, c.deplasare)); err != NoError) {
+        mutari.PuneInapoi();
+        return Cod(err);
+    }
+    op->create.push_back(p.element.header.guid);
+    std::string arii;
+    const std::string refacere = RefaZonele(c.etaj, incaperi, &arii, &op->create);
+    op->nota = std::to_string(urmat) + " pereți legați au urmat";
+    if (!arii.empty()) op->nota += "; arii: " + arii;
+    if (oblice != 0) op->nota += "; " + std::to_string(oblice) + " pereți oblici legați n-au fost întinși";
+    if (!refacere.empty()) op->nota += "; " + refacere;
+    return {};
+}
+
+}  // namespace modelare::muta_perete

@@ -1,0 +1,15 @@
+// "oglindeste": elements mirrored about an axis, in place or as copies.
+#pragma once
+
+#include <string>
+
+#include <rapidjson/document.h>
+
+#include "Modelare/Modelare.hpp"
+
+namespace modelare::oglindeste {
+
+std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal
+std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir principal
+
+}  // namespace modelare::oglindeste

@@ -1,0 +1,60 @@
+#include "Modelare/UnesteIncaperi.hpp"
+
+#include "Modelare/Argumente.hpp"
+#include "Modelare/PeretiDintre.hpp"
+#include "Modelare/Zone.hpp"
+#include "Raspuns.hpp"
+#include "Setari/Comun.hpp"
+
+namespace modelare::uneste_incaperi {
+
+namespace {
+
+std::string Metri(double x) { return raspuns::MetriCuVirgula(x, 2); }
+
+// With a new name: the merged room is made first, and room A goes only once it stands.
+std::string CuNumeNou(Int16 etaj, const Zona& a, const std::string& nume, Op* op) {
+    API_Guid nou{};
+    if (GSErrCode err = ZonaAutomata(etaj, a.punct, nume, a.numar, &a.categorie, &nou); err != NoError) return Cod(err);
+    if (GSErrCode err = Sterge({a.guid}); err != NoError) {
+        Sterge({nou});
+        return Cod(err);
+    }
+    op->create.push_back(nou);
+    return {};
+}
+
+}  // namespace
+
+std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
+    Zona a, b;
+    if (std::string e = DouaZone(operatie, &op->etaj, &a, &b); !e.empty()) return e;
+    const std::size_t pereti = PeretiiDintre(op->etaj, a, b).size();
+    if (pereti == 0)
+        return "între " + setari::Ghilimele(a.nume) + " și " + setari::Ghilimele(b.nume) + " nu e niciun perete drept de scos";
+    const std::string nume = raspuns::TextPanaLaZero(operatie, "nume");
+    op->propunere = "Unesc " + setari::Ghilimele(a.nume) + " (" + Metri(a.arie) + " m²) cu " + setari::Ghilimele(b.nume) + " (" +
+                    Metri(b.arie) + " m²): scot " + std::to_string(pereti) + " pereți (cu ușile din ei), rămâne " +
+                    setari::Ghilimele(nume.empty() ? a.nume : nume);
+    return {};
+}
+
+std::string Aplica(const rapidjson::Value& operatie, Op* op) {
+    Int16 etaj = 0;
+    Zona a, b;
+    if (std::string e = DouaZone(operatie, &etaj, &a, &b); !e.empty()) return e;
+    std::vector<API_Guid> scoase;
+    for (const Perete& p : PeretiiDintre(etaj, a, b)) scoase.push_back(p.element.header.guid);
+    const std::size_t pereti = scoase.size();
+    scoase.push_back(b.guid);
+    if (GSErrCode err = Sterge(scoase); err != NoError) return Cod(err);
+    op->nota = std::to_string(pereti) + " pereți scoși";
+    if (const std::string nume = raspuns::TextPanaLaZero(operatie, "nume"); !nume.empty()) return CuNumeNou(etaj, a, nume, op);
+    std::string arii;
+    const std::string refacere = RefaZonele(etaj, {a.guid}, &arii, &op->create);
+    if (!arii.empty()) op->nota += "; " + arii;
+    if (!refacere.empty()) op->nota += "; " + refacere;
+    return {};
+}
+
+}  // namespace modelare::uneste_incaperi
