@@ -36,7 +36,7 @@ protected:
     }
     std::string IdulSablonului() {
         gazda::control::Apasa(2);  // "Permite"
-        serviciu->AdaugaComanda({"cauta", "fisiere", R"({"dosar":")" + (profil / "sabloane").string() + R"("})"});
+        serviciu->AdaugaComanda({"cauta", "fisiere", R"({"extensii":["tpl"],"dosar":")" + (profil / "sabloane").string() + R"("})"});
         auto d = Json(Rezultat("cauta"));
         return d.IsObject() && d.HasMember("fisiere") && d["fisiere"].Size() == 1 ? d["fisiere"][0]["id"].GetString() : "";
     }
