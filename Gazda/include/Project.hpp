@@ -119,9 +119,11 @@ GSErrCode ACAPI_ProjectSetting_SetPreferences(void* prefs, API_PrefsTypeID prefs
 
 // File types of a save. Which ones the host writes is up to its writers (Save.cpp).
 enum : Int32 {
+    APIFType_TemplateFile = 1,  // .tpl
     APIFType_PNGFile = 16,
     APIFType_IfcFile = 35,
     APIFType_PdfFile = 48,
+    APIFType_PlanFile25 = 61,  // .pln for Archicad 25; its .pla is one more, and so on, two per version up to 28
 };
 
 struct API_FileSavePars {

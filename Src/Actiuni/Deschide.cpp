@@ -14,11 +14,9 @@
 
 namespace actiuni {
 
-namespace {
-
 // What the user is told about the project that closes: its unsaved changes by name, when it has
 // any; otherwise that it closes without being saved.
-std::string Avertisment() {
+std::string AvertismentInchidere() {
     if (comenzi::NumeleProiectului().empty()) return {};
     const comenzi::InfoProiect p;
     if (p.cod == NoError && p.info.modified)
@@ -36,8 +34,6 @@ GSErrCode DeschideFisierul(const std::string& cale, const std::string& extensia)
     p.useStoredLib = true;
     return ACAPI_ProjectOperation_Open(&p);
 }
-
-}  // namespace
 
 std::string CaleaDin(const rapidjson::Value& d) {
     const std::string cale = raspuns::TextIntreg(d, "cale");
@@ -76,7 +72,7 @@ std::string Deschide(const std::string& parametri) {
     if (!deschis.empty() && AcelasiFisier(cale, deschis))
         return Obiect({{"proiect", comenzi::NumeleProiectului()}, {"nota", "era deja deschis"}}, true, "deschis");
 
-    if (!Intreaba("Deschid proiectul?", "AI-ul cere să deschidă:\n" + cale + "\n\n" + Avertisment(), "Deschide")) {
+    if (!Intreaba("Deschid proiectul?", "AI-ul cere să deschidă:\n" + cale + "\n\n" + AvertismentInchidere(), "Deschide")) {
         jurnal::Scrie("deschide: refuzat de om");
         return Obiect({{"motiv", "omul a refuzat in Archicad"}}, false, "deschis");
     }

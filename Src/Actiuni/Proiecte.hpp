@@ -7,6 +7,8 @@
 
 #include <rapidjson/document.h>
 
+#include "Gazda.hpp"
+
 namespace actiuni {
 
 // "deschide" and "importa"; throw comenzi::Eroare on a refusal.
@@ -20,5 +22,10 @@ std::string Extensia(const std::string& cale);
 // Whether two paths (UTF-8) name one file: the same path once links, "." and ".." are resolved, or
 // the same file on disk when both exist (a volume that ignores letter case, a hard link).
 bool AcelasiFisier(const std::string& a, const std::string& b);
+// What the user is told about the project that closes when another opens: its unsaved changes,
+// when it has any; that it closes without being saved; nothing when no project is open.
+std::string AvertismentInchidere();  // fir principal
+// Opens the project file in place of the open one (a ".pla" as an archive); Archicad's code.
+GSErrCode DeschideFisierul(const std::string& cale, const std::string& extensia);  // fir principal
 
 }  // namespace actiuni

@@ -20,6 +20,7 @@
 #include "Parcele/Comanda.hpp"
 #include "Plan/Incheiere.hpp"
 #include "Plan/Propunere.hpp"
+#include "SablonTpl.hpp"
 #include "Setari/Setari.hpp"
 #include "Unelte.hpp"
 
@@ -38,6 +39,8 @@ const Comanda kComenzi[] = {
     {"_info", [](const std::string&) { return Info(); }, kLung},
     {"deschide", actiuni::Deschide, kLung, legatura::ParametriCuCale},
     {"importa", actiuni::Importa, kLung, legatura::ParametriCuCale},
+    {"sablon_urca", sablon_tpl::PregatesteUrcarea, kLung, legatura::ParametriCuCale, legatura::UrcaSablonul},
+    {"_sablon_deschide", sablon_tpl::DeschideDescarcat, kLung},
     {"_confirma_cautarea", actiuni::ConfirmaCautarea, kLung},
     {"_confirma_actualizare", actiuni::ConfirmaActualizarea, kLung},
     {"_anunta_actualizare", actiuni::AnuntaActualizarea, kLung},

@@ -22,10 +22,12 @@
 #include "Setari/Materiale.hpp"
 #include "Setari/Profile.hpp"
 #include "Setari/Proprietati.hpp"
+#include "Setari/Sablon.hpp"
 #include "Setari/Straturi.hpp"
 #include "Setari/Suprafete.hpp"
 #include "Setari/Suprascrieri.hpp"
 #include "Setari/Unitati.hpp"
+#include "Setari/VersiuneVeche.hpp"
 #include "Etaje.hpp"
 
 namespace setari {
@@ -53,6 +55,8 @@ registru::Tabel<Sectiune> Sectiuni(std::vector<Sectiune>{
     {"favorite", "favoritele, pe unelte", favorite::Citeste, favorite::Pregateste, favorite::Aplica},
     {"proprietati", "proprietățile biroului: grupuri și definiții", proprietati::Citeste, proprietati::Pregateste, proprietati::Aplica},
     {"clasificari", "clasificările: sistemele și clasele", clasificari::Citeste, clasificari::Pregateste, clasificari::Aplica},
+    {"sablon", "șabloanele (.tpl) și salvarea proiectului configurat ca șablon", sablon::Citeste, sablon::Pregateste, sablon::Aplica},
+    {"versiune_veche", "proiectul salvat pentru un Archicad mai vechi (.pln sau .pla)", versiune_veche::Citeste, versiune_veche::Pregateste, versiune_veche::Aplica},
 });
 // clang-format on
 

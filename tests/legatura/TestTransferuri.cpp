@@ -171,25 +171,27 @@ TEST_F(Transferuri, SablonDusSiIntors) {
     EXPECT_FALSE(legatura::DescarcaSablonul(t, R"({"nume":"x.tpl"})", &iesire, &eroare));
     EXPECT_EQ(eroare, "lipseste amprenta sablonului");
 
-    // The right digest, in capitals: the file is there, whole, when the main thread is called, and
-    // gone afterwards (the opening itself comes with the template commands).
+    // The right digest, in capitals: the file reaches the main thread whole (it is the new project
+    // the user is asked about), and the stored copy is gone afterwards. The user declines here.
     const fs::path stocat = temporar / "VELTO-sabloane" / (amprenta.substr(0, 16) + ".tpl");
+    const fs::path noi = propriu / "Documents/Velto-ai/Proiecte noi";
+    fs::create_directories(propriu / "Documents");
+    MediuTest acasa("HOME", propriu.c_str());
+    std::vector<std::uintmax_t> marimi;
+    gazda::control::Apasa(1, [&] {
+        for (const auto& e : fs::directory_iterator(noi)) marimi.push_back(e.file_size());
+    });
     auto f = std::async(std::launch::async, [&] {
         proba::Rezultat r;
         r.ok = legatura::DescarcaSablonul(t, R"({"sha256":")" + mari + R"(","nume":"../x.tpl"})", &r.rezultat, &r.eroare);
         return r;
     });
-    bool intreg = false;
-    ASSERT_TRUE(gazda::control::RuleazaPanaCand(
-        [&] {
-            if (!intreg && fs::exists(stocat)) intreg = fs::file_size(stocat) == 8;
-            return proba::Gata(f);
-        },
-        std::chrono::seconds(10)));
+    ASSERT_TRUE(gazda::control::RuleazaPanaCand([&] { return proba::Gata(f); }, std::chrono::seconds(10)));
     const proba::Rezultat r = f.get();
-    EXPECT_TRUE(intreg);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.eroare, "comanda necunoscuta: _sablon_deschide");
+    EXPECT_EQ(marimi, std::vector<std::uintmax_t>{8});
+    EXPECT_TRUE(r.ok) << r.eroare;
+    EXPECT_EQ(r.rezultat, R"({"deschis":false,"motiv":"omul a refuzat in Archicad","fisier":"Sablon Velto-ai.tpl"})");
+    EXPECT_TRUE(fs::is_empty(noi));
     EXPECT_FALSE(fs::exists(stocat));
     EXPECT_EQ(serviciu.Cereri("/archicad/sablon-tpl").back().metoda, "GET");
 }

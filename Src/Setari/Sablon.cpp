@@ -1,0 +1,101 @@
+#include "Setari/Sablon.hpp"
+
+#include <vector>
+
+#include "Comenzi/Proiect.hpp"
+#include "Jurnal.hpp"
+#include "Legatura.hpp"
+#include "Platforma.hpp"
+#include "Setari/Comun.hpp"
+#include "Setari/NumeFisier.hpp"
+#include "Setari/Salvare.hpp"
+
+namespace setari::sablon {
+
+namespace {
+
+std::string FolderVelto() { return DosarVelto("Sabloane"); }
+
+// The names of the template files directly inside the folder, in the order of the walk.
+std::vector<std::string> Sabloanele(const std::string& dosar) {
+    std::vector<std::string> nume;
+    platforma::Parcurge(platforma::Lat(dosar), [&](const platforma::Intrare& i) {
+        if (!i.esteDosar && platforma::Extensia(i.nume) == L"tpl") nume.push_back(platforma::Ingust(i.nume));
+        return nume.size() < MaximPeDosar;
+    });
+    return nume;
+}
+
+// The file the request names, or the refusal. Prepare and apply both derive it from the request.
+std::string Tinta(const rapidjson::Value& cerere, std::string* tinta) {
+    std::string nume = raspuns::TextIntreg(cerere, "nume");
+    if (nume.empty()) return "dai `nume`: numele șablonului (de pildă „Birou RO 2026”)";
+    if (nume.size() >= 5 && nume.compare(nume.size() - 4, 4, ".tpl") == 0) nume.resize(nume.size() - 4);
+    if (std::string r = NumeFisierRefuzat(nume); !r.empty()) return r;
+    const std::string unde = raspuns::TextIntreg(cerere, "unde");
+    std::string dosar;
+    if (std::string r = DosarRefuzat(unde.empty() ? FolderVelto() : unde, dosar); !r.empty()) return r;
+    *tinta = platforma::Uneste(dosar, nume + ".tpl");
+    bool suprascrie = false;
+    Bool(cerere, "suprascrie", suprascrie);
+    return PoateScrie(*tinta, suprascrie);
+}
+
+void Lista(raspuns::Scriitor& w, const std::string& dosar) {
+    if (dosar.empty()) return;
+    for (const std::string& nume : Sabloanele(dosar)) {
+        w.StartObject();
+        Cheie(w, "nume", nume);
+        Cheie(w, "cale", platforma::Uneste(dosar, nume));
+        w.EndObject();
+    }
+}
+
+}  // namespace
+
+void Citeste(raspuns::Scriitor& w) {
+    const std::string velto = FolderVelto();
+    const std::string archicad = DosarSpecial(API_TemplatesFolderID);
+    w.StartObject();
+    Cheie(w, "proiect", comenzi::NumeleProiectului());
+    Cheie(w, "fisier", comenzi::CaleaProiectului());
+    Cheie(w, "folder_sabloane_velto", velto);
+    Cheie(w, "folder_sabloane_archicad", archicad);
+    w.Key("sabloane");
+    w.StartArray();
+    Lista(w, velto);
+    Lista(w, archicad);
+    w.EndArray();
+    Cheie(w, "nota", "Proiectele noi pornesc dintr-un șablon: File > New > New Project, Use a Template, Browse.");
+    w.EndObject();
+}
+
+std::string Pregateste(const rapidjson::Value& cerere, Op* op) {
+    op->inAfaraPasului = true;
+    if (op->actiune != "salveaza") return "la șablon, `actiune` e salveaza";
+    std::string tinta;
+    if (std::string r = Tinta(cerere, &tinta); !r.empty()) return r;
+    std::string fraza = "Proiectul deschis (cu etajele, straturile, combinațiile, atributele și elementele lui) se salvează ca "
+                        "șablon " + Ghilimele(tinta) + ". După salvare, proiectul deschis E șablonul (ca la Save As)";
+    if (const std::string fisier = comenzi::CaleaProiectului(); !fisier.empty())
+        fraza += "; fișierul " + Ghilimele(fisier) + " rămâne cum era la ultima salvare";
+    op->propunere = fraza + ". Nu se anulează cu Undo.";
+    return {};
+}
+
+std::string Aplica(const rapidjson::Value& cerere, Op* op) {
+    std::string tinta;
+    if (std::string r = Tinta(cerere, &tinta); !r.empty()) return r;
+    const GSErrCode cod = SalveazaCa(tinta, APIFType_TemplateFile);
+    jurnal::Scrie("sablon: salvat " + tinta + ", cod " + std::to_string(cod));
+    legatura::ProiectSchimbat();
+    if (cod != NoError) return "Archicad n-a salvat șablonul (cod " + std::to_string(cod) + ")";
+    if (!platforma::Exista(platforma::Lat(tinta)))
+        return "Archicad a spus că a salvat, dar fișierul " + Ghilimele(tinta) + " nu există";
+    op->nota = "șablonul e " + Ghilimele(tinta) +
+               "; proiectul deschis e acum șablonul: ce schimbi de aici intră în el la salvare. Proiectele noi: File > New > "
+               "Use a Template > Browse";
+    return {};
+}
+
+}  // namespace setari::sablon

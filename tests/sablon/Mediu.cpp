@@ -1,0 +1,7 @@
+#include "platforma/Ajutor.hpp"
+
+namespace {
+
+testing::Environment* const suport = testing::AddGlobalTestEnvironment(new SuportAplicatiiTest);
+
+}  // namespace
