@@ -24,6 +24,7 @@
 #include "Setari/Proprietati.hpp"
 #include "Setari/Straturi.hpp"
 #include "Setari/Suprafete.hpp"
+#include "Setari/Transfer.hpp"
 #include "Setari/Suprascrieri.hpp"
 #include "Setari/Unitati.hpp"
 #include "Etaje.hpp"
@@ -53,6 +54,7 @@ registru::Tabel<Sectiune> Sectiuni(std::vector<Sectiune>{
     {"favorite", "favoritele, pe unelte", favorite::Citeste, favorite::Pregateste, favorite::Aplica},
     {"proprietati", "proprietățile biroului: grupuri și definiții", proprietati::Citeste, proprietati::Pregateste, proprietati::Aplica},
     {"clasificari", "clasificările: sistemele și clasele", clasificari::Citeste, clasificari::Pregateste, clasificari::Aplica},
+    {"transfer", "transferul Velto: proiectul scris ca fisier .velto si construit in alt Archicad, si mai vechi", transfer::Citeste, transfer::Pregateste, transfer::Aplica},
 });
 // clang-format on
 

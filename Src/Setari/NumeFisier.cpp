@@ -1,0 +1,59 @@
+#include "Setari/NumeFisier.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Platforma.hpp"
+#include "Setari/Comun.hpp"
+
+namespace setari {
+
+namespace {
+
+bool Control(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+bool AreControl(const std::string& s) {
+    return std::any_of(s.begin(), s.end(), [](char c) { return Control(static_cast<unsigned char>(c)); });
+}
+
+char MicaAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SeTermina(const std::string& s, const char* coada) {
+    std::size_t n = std::strlen(coada);
+    if (s.size() < n) return false;
+    return std::equal(s.end() - static_cast<std::ptrdiff_t>(n), s.end(), coada,
+                      [](char a, char b) { return MicaAscii(a) == MicaAscii(b); });
+}
+
+}  // namespace
+
+std::string NumeFisierRefuzat(const std::string& nume) {
+    if (nume.empty() || nume.size() > NumeFisierMaxim) return NumeFisierGresit;
+    if (nume.find_first_of("\\/:*?\"<>|") != std::string::npos || AreControl(nume)) return NumeFisierGresit;
+    if (nume.find_first_not_of('.') == std::string::npos) return NumeFisierGresit;
+    if (nume.back() == ' ' || nume.back() == '.') return NumeFisierGresit;
+    return "";
+}
+
+std::string FaraExtensia(const std::string& nume, std::initializer_list<const char*> proprii) {
+    for (const char* ext : proprii)
+        if (nume.size() > std::strlen(ext) && SeTermina(nume, ext)) return nume.substr(0, nume.size() - std::strlen(ext));
+    return nume;
+}
+
+std::string DosarRefuzat(const std::string& unde, std::string& dosar) {
+    if (AreControl(unde)) return "`unde` nu poate avea caractere de control";
+    if (!unde.empty() && unde.front() != '/') return "`unde` e o cale întreagă, de la / (nu " + Ghilimele(unde) + ")";
+    std::string normalizat = unde.empty() ? "" : platforma::Ingust(platforma::CaleAbsoluta(platforma::Lat(unde)));
+    if (normalizat.empty() || !platforma::EsteDosar(platforma::Lat(normalizat)))
+        return "folderul " + Ghilimele(normalizat.empty() ? unde : normalizat) + " nu există";
+    dosar = normalizat;
+    return "";
+}
+
+std::string PoateScrie(const std::string& cale, bool suprascrie) {
+    if (suprascrie || !platforma::Exista(platforma::Lat(cale))) return "";
+    return "există deja " + Ghilimele(cale) + ": alt `nume` sau `suprascrie`: true (cu acordul omului)";
+}
+
+}  // namespace setari
