@@ -18,7 +18,14 @@ constexpr const char* kNota =
     "obiectele, cotele și planșele vin în loturile următoare: până atunci, pentru ele, IFC (export_ifc).";
 constexpr const char* kUndeCauta = " în Documente › Velto-ai › Pentru colaboratori sau în Descărcări";
 
-std::string DosarDocumente() { return platforma::Ingust(platforma::DosarCunoscut(platforma::Dosar::Documente)); }
+// The user's documents folder as Archicad gives it; empty when it gives none.
+std::string DosarDocumente() {
+    const API_SpecFolderID id = API_UserDocumentsFolderID;
+    IO::Location loc;
+    GS::UniString cale;
+    if (ACAPI_ProjectSettings_GetSpecFolder(&id, &loc) != NoError || loc.ToPath(&cale) != NoError) return "";
+    return raspuns::Utf8(cale);
+}
 
 bool Suprascrie(const rapidjson::Value& operatie) {
     bool da = false;

@@ -1,6 +1,8 @@
 // Line types and fills named by the file's elements: this project's own of that name, else one
 // built from the file's definition, else the solid line or fill with the name noted as missing.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "Transfer/Transfer.hpp"

@@ -1,5 +1,6 @@
 // The file's 2D elements built on the floor plan, each from its tool's defaults; one that cannot be
 // read or that Archicad refuses is counted as refused and the next one follows.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 

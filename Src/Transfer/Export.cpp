@@ -1,4 +1,5 @@
 // Writing the open project's floor plan into a transfer file.
+#include <algorithm>
 #include <ctime>
 #include <unordered_set>
 

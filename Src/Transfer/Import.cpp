@@ -1,6 +1,8 @@
 // Building a transfer file into the open project: the order of the steps, the stories, the pens,
 // the layers and their final states, and the summary.
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include <rapidjson/document.h>
