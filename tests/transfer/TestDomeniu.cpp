@@ -16,6 +16,11 @@ protected:
     DosarTest acasa;
     MediuTest home{"HOME", acasa.Cale().c_str()};
     std::string Colaboratori() const { return acasa.Cale("Documents/Velto-ai/Pentru colaboratori"); }
+    void SetUp() override {
+        proba::Test::SetUp();
+        std::filesystem::create_directories(acasa.Cale("Documents"));
+        std::filesystem::create_directories(acasa.Cale("Downloads"));
+    }
 
     // Prepare, then apply as the pipeline does: inside one undoable step unless the op runs outside it.
     std::string Schimba(const std::string& membri, setari::Op* op = nullptr) {
@@ -89,20 +94,23 @@ TEST_F(Domeniu, ExportApoiImportInAltProiect) {
                    R"({"tip":"polyline","poligon":{"puncte":[[0,0],[1,0],[1,1]]}},)"
                    R"({"tip":"hatch","poligon":{"puncte":[[0,0],[2,0],[2,2],[0,0]]}},)"
                    R"({"tip":"text","loc":[0,0],"text":"Camera"}])");
+    gazda::control::SeteazaProiect("Casa", acasa.Cale("Casa.pln"), false);
+    const std::size_t inainte = gazda::control::PasiDeUndo().size();
     setari::Op exp;
     EXPECT_EQ(Schimba(R"("actiune":"exporta","nume":"Casa")", &exp), "");
     EXPECT_TRUE(exp.inAfaraPasului);
-    EXPECT_TRUE(gazda::control::PasiDeUndo().empty());
+    EXPECT_EQ(gazda::control::PasiDeUndo().size(), inainte);
     EXPECT_NE(exp.nota.find("(1 arc, 1 hasura, 1 linie, 1 polilinie, 1 text)"), std::string::npos) << exp.nota;
 
     gazda::control::ProiectNou();
+    const std::size_t pasi = gazda::control::PasiDeUndo().size();
     setari::Op imp;
     EXPECT_EQ(Schimba(R"("actiune":"importa","nume":"Casa")", &imp), "");
     EXPECT_FALSE(imp.inAfaraPasului);
     EXPECT_EQ(imp.propunere.rfind("Se construiește în proiectul deschis proiectul „Casa” din Archicad 29 (scris ", 0), 0u);
     EXPECT_NE(imp.propunere.find("): 2 etaje, 1 arc, 1 hasura, 1 linie, 1 polilinie, 1 text. Straturile"), std::string::npos);
     EXPECT_EQ(imp.nota.rfind("făcute: 1 arc, 2 etaje, 1 hasura, 1 linie, 1 polilinie, 1 straturi noi, 1 text", 0), 0u) << imp.nota;
-    EXPECT_EQ(gazda::control::PasiDeUndo().size(), 1u);
+    EXPECT_EQ(gazda::control::PasiDeUndo().size(), pasi + 1);
 }
 
 TEST_F(Domeniu, FisierulSchimbatDupaPropunereNuSeImporta) {

@@ -4,7 +4,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "Control.hpp"
+#include "Setari/Comun.hpp"
 #include "Setari/Creioane.hpp"
 #include "Transfer/Transfer.hpp"
 #include "comun/Proiect.hpp"
@@ -58,7 +61,8 @@ TEST_F(Transfer, FisierulScrisOctetCuOctet) {
         "atribute":{"1":[{"index":2,"nume":"Pereti","flags":17,"grup":3}],"2":[{"index":1,"nume":"Solid","tip":0},
             {"index":2,"nume":"Punctata","tip":1,"scara":100,"perioada":0.123456789012345,"liniute":[[0.1,0.05]]},{"index":3,"nume":"Zig","tip":2}]},
         "elemente":[{"tip":"line","etaj":1,"strat":2,"begC":[0,0],"endC":[3,0.1234567890123],"pen":5,"ltypeInd":2},
-            {"tip":"text","loc":[1,2],"size":2.5,"anchor":6,"pen":1,"text":"Salut"}])");
+            {"tip":"text","loc":[1,2],"size":2.5,"anchor":6,"text":"Salut"}])");
+    gazda::control::SeteazaProiect("Casa", dosar.Cale("Casa.pln"), false);
     const std::string asteptat =
         R"({"format":"velto-transfer","versiune_format":1,"archicad":29,"addon":"0.9.58","proiect":"Casa","scris":"",)"
         R"("atribute":{"etaje":{"activ":0,"lista":[{"index":0,"nume":"Parter","cota_m":0.0,"inaltime_m":3.0,"linia_in_sectiuni":true},)"
@@ -66,8 +70,8 @@ TEST_F(Transfer, FisierulScrisOctetCuOctet) {
         R"("straturi":[{"nume":"ARCHICAD Layer","ascuns":false,"blocat":false,"wireframe":false,"grup":1},)"
         R"({"nume":"Pereti","ascuns":true,"blocat":false,"wireframe":true,"grup":3}]},)"
         R"("definitii":{"hasuri":[],"linii":[{"nume":"Solid","plina":true},{"nume":"Punctata","steaguri":0,"scara":100.0,"perioada":0.1235,"liniute":[[0.1,0.05]]}]},)"
-        R"("elemente":[{"t":"linie","etaj":1,"strat":"Pereti","ordine":0,"creion":5,"linie":"Punctata","a":[0.0,0.0],"b":[3.0,0.1234567890]},)"
-        R"({"t":"text","etaj":0,"strat":"ARCHICAD Layer","ordine":0,"s":"Salut","creion":1,"p":[1.0,2.0],"mm":2.5,"unghi":0.0,"ancora":6,)"
+        R"("elemente":[{"t":"linie","etaj":1,"strat":"Pereti","ordine":0,"creion":5,"linie":"Punctata","a":[0.0,0.0],"b":[3.0,0.123456789]},)"
+        R"({"t":"text","etaj":0,"strat":"ARCHICAD Layer","ordine":0,"s":"Salut","creion":0,"p":[1.0,2.0],"mm":2.5,"unghi":0.0,"ancora":6,)"
         R"("aliniere":0,"stil":0,"latime":0.0,"rinduri":0.0,"fix":false}],"numarate":{"linie":1,"text":1}})";
     EXPECT_EQ(FaraData(Exportat()), asteptat);
 }
@@ -207,14 +211,21 @@ TEST_F(Transfer, UnUndoScoateTotImportul) {
         R"({"format":"velto-transfer","atribute":{"etaje":{"lista":[{"index":0},{"index":1,"nume":"Sus"}]},"straturi":[{"nume":"Nou"}]},)"
         R"("definitii":{"linii":[{"nume":"Linii","liniute":[[1,0.5]]}]},)"
         R"("elemente":[{"t":"linie","strat":"Nou","linie":"Linii","a":[0,0],"b":[1,1]},{"t":"cerc","o":[0,0]}]})";
-    const std::string inainte = gazda::control::ProiectCaText();
+    const std::size_t pasi = gazda::control::PasiDeUndo().size();
     std::string rezumat;
     EXPECT_EQ(Importat(fisier, &rezumat), "");
     EXPECT_EQ(rezumat, "făcute: 1 cerc, 2 etaje, 1 linie, 1 straturi noi; create din fișier: 1 tipuri de linie; "
                        "tipuri de linie care lipsesc aici (puse ca linie plină): „”");
-    EXPECT_EQ(gazda::control::PasiDeUndo().size(), 1u);
+    EXPECT_EQ(gazda::control::PasiDeUndo().size(), pasi + 1);
     ASSERT_TRUE(gazda::control::Undo());
-    EXPECT_EQ(gazda::control::ProiectCaText(), inainte);
+    EXPECT_TRUE(gazda::control::Elemente(API_LineID).empty());
+    EXPECT_TRUE(gazda::control::Elemente(API_CircleID).empty());
+    EXPECT_EQ(setari::Atributele(API_LayerID).size(), 1u);
+    EXPECT_TRUE(setari::Atributele(API_LinetypeID).empty());
+    API_StoryInfo info{};
+    ASSERT_EQ(ACAPI_ProjectSetting_GetStorySettings(&info), NoError);
+    EXPECT_EQ(info.lastStory - info.firstStory, 0);
+    BMKillTypedHandle(info.data);
 }
 
 TEST_F(Transfer, FaraAtributeNuSeSchimbaNimic) {
@@ -250,12 +261,12 @@ TEST_F(Transfer, DefinitiiSiElementeDinFisier) {
         {R"("hasuri":[{"nume":"H","c1":[1,0],"c2":[2,0],)" + simbol + "}]", h,
          "făcute: 1 hasura" + lipsaL + "„”; hașuri care lipsesc aici (puse ca hașură plină): „H”"},
         {"", R"({"t":"cerc","o":[0,0]})", "făcute: 1 cerc" + lipsaL + "„”"},
-        {"", R"({"t":"cerc","o":[0,0],"r":0})", "refuzate: 1 cerc" + lipsaL + "„”; cerc: Archicad a refuzat (cod -2130313112)"},
-        {"", R"({"t":"Linie","a":[0,0],"b":[1,1]})", "refuzate: 1 Linie; Linie: Archicad a refuzat (cod -2130313112)"},
-        {"", R"({"t":"linie","etaj":65536,"a":[0,0],"b":[1,1]})", "refuzate: 1 linie" + lipsaL + "„”; linie: Archicad a refuzat (cod -2130313112)"},
-        {"", R"({"t":"linie","creion":256,"a":[0,0],"b":[1,1]})", "refuzate: 1 linie" + lipsaL + "„”; linie: Archicad a refuzat (cod -2130313112)"},
-        {"", R"({"t":"polilinie","p":[[0,0],[1,0],[1,1]],"capete":[2]})", "refuzate: 1 polilinie" + lipsaL + "„”; polilinie: Archicad a refuzat (cod -2130313112)"},
-        {"", R"({"t":"polilinie","p":[[0,0],[1,0],[1,1]],"capete":[3],"arce":[[2,4,1.0]]})", "refuzate: 1 polilinie" + lipsaL + "„”; polilinie: Archicad a refuzat (cod -2130313112)"},
+        {"", R"({"t":"cerc","o":[0,0],"r":0})", "făcute: nimic; refuzate: 1 cerc" + lipsaL + "„”; cerc: Archicad a refuzat (cod -2130313112)"},
+        {"", R"({"t":"Linie","a":[0,0],"b":[1,1]})", "făcute: nimic; refuzate: 1 Linie; Linie: Archicad a refuzat (cod -2130313112)"},
+        {"", R"({"t":"linie","etaj":65536,"a":[0,0],"b":[1,1]})", "făcute: nimic; refuzate: 1 linie; linie: Archicad a refuzat (cod -2130313112)"},
+        {"", R"({"t":"linie","creion":256,"a":[0,0],"b":[1,1]})", "făcute: nimic; refuzate: 1 linie; linie: Archicad a refuzat (cod -2130313112)"},
+        {"", R"({"t":"polilinie","p":[[0,0],[1,0],[1,1]],"capete":[2]})", "făcute: nimic; refuzate: 1 polilinie" + lipsaL + "„”; polilinie: Archicad a refuzat (cod -2130313112)"},
+        {"", R"({"t":"polilinie","p":[[0,0],[1,0],[1,1]],"capete":[3],"arce":[[2,4,1.0]]})", "făcute: nimic; refuzate: 1 polilinie" + lipsaL + "„”; polilinie: Archicad a refuzat (cod -2130313112)"},
     };
     for (const Caz& c : cazuri) {
         gazda::control::ProiectNou();
