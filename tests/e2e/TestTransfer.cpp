@@ -36,6 +36,7 @@ protected:
 // The sample project is written to a transfer file, the file is listed, and it is built into an
 // empty project in one undoable step, which then writes the same counts.
 TEST_F(Transfer, ExportListareSiImportInAltProiect) {
+    std::filesystem::create_directories(profil / "Documents");
     Porneste();
     const std::string exp = Modifica("e1", R"("actiune":"exporta","nume":"Casa pentru Ion")");
     EXPECT_NE(exp.find(R"("modificat":true)"), std::string::npos) << exp;
@@ -49,9 +50,10 @@ TEST_F(Transfer, ExportListareSiImportInAltProiect) {
 
     gazda::control::ProiectNou();
     gazda::control::Eveniment(APINotify_New);
+    const std::size_t pasi = gazda::control::PasiDeUndo().size();
     const std::string imp = Modifica("i1", R"("actiune":"importa","nume":"Casa pentru Ion")");
     EXPECT_NE(imp.find(R"("modificat":true)"), std::string::npos) << imp;
-    EXPECT_EQ(gazda::control::PasiDeUndo().size(), 1u);
+    EXPECT_EQ(gazda::control::PasiDeUndo().size(), pasi + 1);
 
     const std::string din = Modifica("e2", R"("actiune":"exporta","nume":"Din nou")");
     EXPECT_NE(din.find(R"("modificat":true)"), std::string::npos) << din;
