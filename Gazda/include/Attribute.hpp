@@ -69,6 +69,11 @@ struct API_FilltypeType {
     double hXSpac, hYSpac;      // spacing factors
     double hAngle;
     Int32 linNumb;              // vector fills: line families
+    API_Coord c1, c2;           // the pattern's two base vectors
+    Int32 hotSpotNumb;          // symbol fills: the motif's hot spots,
+    Int32 lineNumb;             // segments,
+    Int32 arcNumb;              // arcs
+    Int32 filledNumb;           // and solid polygons
 };
 
 struct API_LinetypeType {

@@ -270,6 +270,8 @@ struct API_HatchType {
     API_RGBColor foregroundRGB;
     API_RGBColor backgroundRGB;
     API_HatchOrientation hatchOrientation;
+    bool useBuildingMaterial;              // the fill's look comes from its building material
+    API_AttributeIndex buildingMaterial;   // that material, when it does
 };
 
 struct API_LineType {
@@ -390,6 +392,11 @@ struct API_TextType {
     bool nonBreaking;  // lines break only at the text's own line ends
     Int32 nLine;       // number of lines of the content
     Int16 pen;
+    API_Guid owner;       // the element the text belongs to (a label's, a zone stamp's); null for a free text
+    Int32 just;           // justification: 1 left, 2 centre, 3 right, 4 full
+    UInt16 styleBits;     // face: bold, italic, underline, ... bits
+    double widthFactor;   // character width, 1 normal
+    double spacingFactor; // line spacing, 1 normal
 };
 
 // ---- linear dimensions ----

@@ -111,7 +111,7 @@ GSErrCode Creeaza(const char* functie, API_Attribute* attr, const API_AttributeD
     if (nume.IsEmpty()) return APIERR_BADPARAMETERS;
     API_AttrTypeID tip = attr->header.typeID;
     auto& lista = P().atribute[tip];
-    if (NumeLuat(lista, nume, API_AttributeIndex{0})) return APIERR_NAMEINUSE;
+    if (std::any_of(lista.begin(), lista.end(), [&](const Atribut& a) { return a.nume == nume; })) return APIERR_NAMEINUSE;
 
     Int32 index = tip == API_LayerID ? APIApplicationLayerAttributeIndex.value : 0;
     for (const auto& a : lista) index = std::max(index, a.rec.header.index.value);
@@ -175,7 +175,7 @@ GSErrCode Modifica(const char* functie, API_Attribute* attr, const API_Attribute
     bool stratIntern = tip == API_LayerID && a->rec.header.index == APIApplicationLayerAttributeIndex;
     GS::UniString nume = stratIntern ? a->nume : NumeDat(*attr);
     if (nume.IsEmpty()) return APIERR_BADPARAMETERS;
-    if (NumeLuat(P().atribute[tip], nume, a->rec.header.index)) return APIERR_NAMEINUSE;
+    if (nume != a->nume && NumeLuat(P().atribute[tip], nume, a->rec.header.index)) return APIERR_NAMEINUSE;
 
     Atribut vechi = *a;
     PuneRecord(*a, *attr);
@@ -333,6 +333,7 @@ API_AttributeDefExt Extinse(const API_AttributeDef* defs) {
         d.cwall_compItems = defs->cwall_compItems;
         d.fill_lineItems = defs->fill_lineItems;
         d.fill_lineLength = defs->fill_lineLength;
+        d.ltype_dashItems = defs->ltype_dashItems;
     }
     return d;
 }
@@ -341,15 +342,10 @@ API_AttributeDefExt Extinse(const API_AttributeDef* defs) {
 
 GSErrCode ACAPI_Attribute_Create(API_Attribute* attribute, API_AttributeDef* defs) {
     API_AttributeDefExt d = Extinse(defs);
-    return Creeaza("ACAPI_Attribute_Create", attribute, &d);
-}
-
-GSErrCode ACAPI_DisposeAttrDefsHdls(API_AttributeDef* defs) {
-    if (defs == nullptr) return NoError;
-    if (defs->cwall_compItems != nullptr) BMKillTypedHandle(defs->cwall_compItems);
-    if (defs->fill_lineItems != nullptr) BMKillTypedHandle(defs->fill_lineItems);
-    if (defs->fill_lineLength != nullptr) BMKillTypedHandle(defs->fill_lineLength);
-    return NoError;
+    GSErrCode err = Creeaza("ACAPI_Attribute_Create", attribute, &d);
+    if (err == NoError && defs != nullptr)
+        if (Atribut* a = GasesteAtribut(attribute->header.typeID, attribute->header.index)) PuneDefinitiaVeche(*a, *defs);
+    return err;
 }
 
 GSErrCode ACAPI_Attribute_CreateExt(API_Attribute* attribute, API_AttributeDefExt* defs) {

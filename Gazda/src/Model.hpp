@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Attribute.hpp"
+#include "AttributeEdit.hpp"
 #include "Database.hpp"
 #include "ElementTypes.hpp"
 #include "GraphicalOverride.hpp"
@@ -154,6 +155,15 @@ struct Atribut {
     std::vector<API_AddParType> stampila;               // zone categories: scalar stamp parameters, no arrays
     std::vector<API_Coord> forma;                       // profiles: the outline
     std::vector<double> lungimiModel;          // fill types: the pattern's part lengths
+    struct Motiv {                             // symbol fills
+        std::vector<API_Coord> puncte;
+        std::vector<API_SFill_Line> segmente;
+        std::vector<API_SFill_Arc> arce;
+        std::vector<API_SFill_SolidFill> suprafete;
+        std::vector<API_Coord> virfuri;
+        std::vector<Int32> inele;
+        std::vector<API_PolyArc> arceInele;
+    } motiv;
 };
 
 struct AutoText {
@@ -293,6 +303,8 @@ UInt64 VersiuneModel();
 void ModelSchimbat();
 
 Atribut* GasesteAtribut(API_AttrTypeID tip, API_AttributeIndex index);
+// The dashes and the symbol fill's motif of an older-form definition, where its blocks are given.
+void PuneDefinitiaVeche(Atribut& a, const API_AttributeDef& d);
 const Etaj* GasesteEtaj(Int16 index);
 
 // The memo parts that `masca` names: out of a stored element in fresh blocks (Element.cpp), and

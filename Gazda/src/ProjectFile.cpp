@@ -26,6 +26,7 @@
 //  "baze":[{"tip":<database type number>,"guid","nume","ref","titlu","master","elemente":[…],
 //           masters and layouts also "hartie":{"latime","inaltime","stanga","sus","dreapta","jos"},
 //           "nume_plansa","numar_propriu","date":{…}}]}
+// An element of a hotlinked module carries "modul" (the module's GUID); a text "proprietar".
 // "baze" holds the databases beside the floor plan (sections, layouts, masters, worksheets, ...),
 // in the host's order.
 //
@@ -406,6 +407,8 @@ std::unique_ptr<Element> CitesteElement(const Value& v, std::string& eroare) {
     h.layer = API_AttributeIndex{Intreg(v, "strat", 1)};
     h.renovationStatus = static_cast<API_RenovationStatusType>(Intreg(v, "renovare", API_NewStatus));
     h.drwIndex = static_cast<Int8>(Intreg(v, "ordine"));
+    h.hotlinkGuid = GuidMembru(v, "modul");  // placed by a hotlinked module
+    if (t->tip == API_TextID) el->rec.text.owner = GuidMembru(v, "proprietar");
     for (const auto& c : Campuri(t->tip))
         if (c.fel != Fel::Poligon && v.HasMember(c.nume)) CitesteCamp(el->rec, c, v[c.nume]);
     CitesteParti(*el, v);

@@ -26,6 +26,8 @@ bool Are(const rapidjson::Value& v, const char* cheie);                 // prese
 bool Numar(const rapidjson::Value& v, const char* cheie, double& out);  // true only when finite
 bool Bool(const rapidjson::Value& v, const char* cheie, bool& out);
 bool Intreg(const rapidjson::Value& v, const char* cheie, int& out);  // 32-bit, no decimal point
+// The string member with its full length; "" when absent or not a string.
+inline std::string Text(const rapidjson::Value& v, const char* cheie) { return raspuns::TextIntreg(v, cheie); }
 
 // ---- writers: the member's name, then its value ----
 

@@ -26,6 +26,7 @@
 #include "Setari/Straturi.hpp"
 #include "Setari/Suprafete.hpp"
 #include "Setari/Suprascrieri.hpp"
+#include "Setari/Transfer.hpp"
 #include "Setari/Unitati.hpp"
 #include "Setari/VersiuneVeche.hpp"
 #include "Etaje.hpp"
@@ -57,6 +58,7 @@ registru::Tabel<Sectiune> Sectiuni(std::vector<Sectiune>{
     {"clasificari", "clasificările: sistemele și clasele", clasificari::Citeste, clasificari::Pregateste, clasificari::Aplica},
     {"sablon", "șabloanele (.tpl) și salvarea proiectului configurat ca șablon", sablon::Citeste, sablon::Pregateste, sablon::Aplica},
     {"versiune_veche", "proiectul salvat pentru un Archicad mai vechi (.pln sau .pla)", versiune_veche::Citeste, versiune_veche::Pregateste, versiune_veche::Aplica},
+    {"transfer", "transferul Velto: proiectul scris ca fisier .velto si construit in alt Archicad, si mai vechi", transfer::Citeste, transfer::Pregateste, transfer::Aplica},
 });
 // clang-format on
 

@@ -23,6 +23,7 @@ struct Op {
     bool distructiv = false;      // deletes something; a plan counts it as a deletion
     Int16 etaj = 0;               // preset to the active story
     bool inAfaraPasului = false;  // applied after the request's shared undoable step
+    std::string amprenta;         // what prepare saw of a file the apply step reads again (SHA-256)
 };
 
 // One domain: its name (the request's "sectiune"), a line for the assistant, and its steps. Read

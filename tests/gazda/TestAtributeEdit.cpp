@@ -41,7 +41,7 @@ API_Attribute Strat(const char* nume) {
 
 GSErrCode InPas(const std::function<GSErrCode()>& f) { return ACAPI_CallUndoableCommand("VELTO: proba", f); }
 
-TEST_F(AtributeEdit, CreareaDaIndexSiGuidNoiSiRefuzaNumeleLuatOricumScris) {
+TEST_F(AtributeEdit, CreareaDaIndexSiGuidNoiSiRefuzaNumeleLuatExact) {
     API_Attribute a = Strat("Cote");
     ASSERT_EQ(InPas([&] { return ACAPI_Attribute_Create(&a, nullptr); }), NoError);
     EXPECT_EQ(a.header.index.value, 4);
@@ -50,8 +50,8 @@ TEST_F(AtributeEdit, CreareaDaIndexSiGuidNoiSiRefuzaNumeleLuatOricumScris) {
 
     API_Attribute acelasi = Strat("Pereti");
     EXPECT_EQ(ACAPI_Attribute_Create(&acelasi, nullptr), APIERR_NAMEINUSE);
-    API_Attribute altaLitera = Strat("PERETI");  // letter case does not count
-    EXPECT_EQ(ACAPI_Attribute_Create(&altaLitera, nullptr), APIERR_NAMEINUSE);
+    API_Attribute acelasiExt = Strat("Pereti");
+    EXPECT_EQ(ACAPI_Attribute_CreateExt(&acelasiExt, nullptr), APIERR_NAMEINUSE);
     API_Attribute afara = Strat("Scari");
     EXPECT_EQ(ACAPI_Attribute_Create(&afara, nullptr), NoError);
     API_Attribute gol = Strat("");
@@ -60,6 +60,10 @@ TEST_F(AtributeEdit, CreareaDaIndexSiGuidNoiSiRefuzaNumeleLuatOricumScris) {
     ASSERT_TRUE(gazda::control::Undo());
     EXPECT_EQ(Nume(API_LayerID, 4), "(lipsa)");
     EXPECT_EQ(Nume(API_LayerID, 5), "Scari");  // made outside the step, it stays
+
+    API_Attribute altaLitera = Strat("PERETI");  // names are compared exactly: another letter case is another name
+    EXPECT_EQ(ACAPI_Attribute_Create(&altaLitera, nullptr), NoError);
+    EXPECT_EQ(Nume(API_LayerID, 6), "PERETI");
 }
 
 TEST_F(AtributeEdit, CopiaCuDefinitiiPastreazaStraturileSiUndoOIa) {

@@ -1,0 +1,189 @@
+#include "Setari/Transfer.hpp"
+
+#include <cstdio>
+
+#include "Comenzi/Proiect.hpp"
+#include "Jurnal.hpp"
+#include "Platforma.hpp"
+#include "Setari/NumeFisier.hpp"
+#include "Transfer/Transfer.hpp"
+
+namespace setari::transfer {
+
+namespace {
+
+constexpr std::size_t kFisiereMaxime = 50;
+constexpr const char* kNota =
+    "Lotul 1: etajele, creioanele, straturile și desenul 2D (linii, arce, polilinii, hașuri, texte). Pereții, plăcile, "
+    "obiectele, cotele și planșele vin în loturile următoare: până atunci, pentru ele, IFC (export_ifc).";
+constexpr const char* kUndeCauta = " în Documente › Velto-ai › Pentru colaboratori sau în Descărcări";
+
+// The user's documents folder as Archicad gives it; empty when it gives none.
+std::string DosarDocumente() {
+    const API_SpecFolderID id = API_UserDocumentsFolderID;
+    IO::Location loc;
+    GS::UniString cale;
+    if (ACAPI_ProjectSettings_GetSpecFolder(&id, &loc) != NoError || loc.ToPath(&cale) != NoError) return "";
+    return raspuns::Utf8(cale);
+}
+
+bool Suprascrie(const rapidjson::Value& operatie) {
+    bool da = false;
+    return Bool(operatie, "suprascrie", da) && da;
+}
+
+// The SHA-256 of the file's bytes, in hexadecimal; empty when it cannot be read.
+std::string Amprenta(const std::string& cale) {
+    std::string continut;
+    unsigned char r[32];
+    if (!platforma::CitesteTot(platforma::Lat(cale), &continut) || !platforma::Sha256(continut.data(), continut.size(), r)) return "";
+    std::string hex;
+    char b[3];
+    for (unsigned char c : r) {
+        std::snprintf(b, sizeof b, "%02x", c);
+        hex += b;
+    }
+    return hex;
+}
+
+void Fisierul(Scriitor& w, const std::string& dosar, const platforma::Intrare& e) {
+    w.StartObject();
+    Cheie(w, "nume", platforma::Ingust(e.nume));
+    Cheie(w, "unde", dosar);
+    w.Key("marime_mb");
+    w.Double(raspuns::Rotunjeste(static_cast<double>(e.marime) / 1048576.0, 2));
+    Cheie(w, "modificat", platforma::DataLocala(e.modificat, false));
+    w.EndObject();
+}
+
+std::string Exporta(const rapidjson::Value& operatie, Op* op) {
+    std::string cale;
+    std::string r = TintaExport(operatie, cale);
+    std::string rezumat;
+    if (r.empty()) r = ::transfer::Exporta(cale, rezumat);
+    jurnal::Scrie("transfer exporta: " + cale + " | " + (r.empty() ? rezumat : r));
+    if (!r.empty()) return r;
+    op->nota = "fișierul e " + Ghilimele(cale) + " (" + rezumat +
+               "); colaboratorul îl pune în Descărcări sau în Documente › Velto-ai › Pentru colaboratori și cere importul";
+    return "";
+}
+
+std::string Importa(const rapidjson::Value& operatie, Op* op) {
+    std::string cale;
+    if (std::string r = TintaImport(operatie, cale); !r.empty()) return r;
+    rapidjson::Document d;
+    std::string r = Amprenta(cale) != op->amprenta || op->amprenta.empty()
+                        ? "fișierul " + Ghilimele(cale) + " s-a schimbat de la propunere: cere din nou importul"
+                        : ::transfer::Citeste(cale, d);
+    std::string rezumat;
+    if (r.empty()) r = ::transfer::Importa(d, rezumat);
+    jurnal::Scrie("transfer importa: " + cale + " | " + (r.empty() ? rezumat : r));
+    if (!r.empty()) return r;
+    op->nota = rezumat;
+    return "";
+}
+
+}  // namespace
+
+std::string FolderVelto() {
+    std::string documente = DosarDocumente();
+    if (documente.empty()) return "";
+    std::string velto = platforma::Uneste(documente, "Velto-ai");
+    std::string colaboratori = platforma::Uneste(velto, "Pentru colaboratori");
+    platforma::CreeazaDosar(platforma::Lat(velto));
+    platforma::CreeazaDosar(platforma::Lat(colaboratori));
+    return colaboratori;
+}
+
+std::vector<std::string> Dosare() {
+    std::vector<std::string> r;
+    if (std::string f = FolderVelto(); !f.empty()) r.push_back(f);
+    if (std::string d = platforma::Ingust(platforma::DosarCunoscut(platforma::Dosar::Descarcari)); !d.empty()) r.push_back(d);
+    return r;
+}
+
+void Citeste(Scriitor& w) {
+    w.StartObject();
+    Cheie(w, "proiect", comenzi::NumeleProiectului());
+    Cheie(w, "folder_implicit", FolderVelto());
+    w.Key("fisiere");
+    w.StartArray();
+    std::size_t scrise = 0;
+    for (const std::string& dosar : Dosare()) {
+        if (scrise >= kFisiereMaxime) break;
+        platforma::Parcurge(platforma::Lat(dosar), [&](const platforma::Intrare& e) {
+            if (e.esteDosar || platforma::Extensia(e.nume) != L"velto") return true;
+            Fisierul(w, dosar, e);
+            return ++scrise < kFisiereMaxime;
+        });
+    }
+    w.EndArray();
+    Cheie(w, "nota", kNota);
+    w.EndObject();
+}
+
+std::string TintaExport(const rapidjson::Value& operatie, std::string& cale) {
+    std::string nume = Text(operatie, "nume");
+    if (nume.empty()) {
+        if (comenzi::CaleaProiectului().empty()) return "proiectul n-are încă nume: dai `nume` (numele fișierului de transfer)";
+        nume = FaraExtensia(comenzi::NumeleProiectului(), {".pln", ".pla"});
+    }
+    nume = FaraExtensia(nume, {".velto"});
+    if (!NumeFisierRefuzat(nume).empty()) return NumeFisierGresit;
+    std::string unde = Text(operatie, "unde");
+    std::string dosar;
+    if (std::string r = DosarRefuzat(unde.empty() ? FolderVelto() : unde, dosar); !r.empty()) return r;
+    std::string tinta = platforma::Uneste(dosar, nume + ".velto");
+    if (std::string r = PoateScrie(tinta, Suprascrie(operatie)); !r.empty()) return r;
+    cale = tinta;
+    return "";
+}
+
+std::string TintaImport(const rapidjson::Value& operatie, std::string& cale) {
+    std::string nume = Text(operatie, "nume");
+    if (nume.empty()) return "dai `nume`: fișierul .velto primit (din citirea secțiunii)";
+    if (nume.size() < 6 || nume.compare(nume.size() - 6, 6, ".velto") != 0) nume += ".velto";
+    if (!NumeFisierRefuzat(nume).empty()) return "`nume` e doar numele fișierului, fără dosar (dosarul vine în `unde`)";
+    std::string unde = Text(operatie, "unde");
+    std::vector<std::string> dosare;
+    if (unde.empty()) {
+        dosare = Dosare();
+    } else {
+        std::string dosar;
+        if (std::string r = DosarRefuzat(unde, dosar); !r.empty()) return r;
+        dosare.push_back(dosar);
+    }
+    for (const std::string& d : dosare) {
+        std::string c = platforma::Uneste(d, nume);
+        if (platforma::EsteFisier(platforma::Lat(c))) {
+            cale = c;
+            return "";
+        }
+    }
+    return "nu găsesc " + Ghilimele(nume) + kUndeCauta;
+}
+
+std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
+    std::string cale;
+    if (op->actiune == "exporta") {
+        op->inAfaraPasului = true;
+        if (std::string r = TintaExport(operatie, cale); !r.empty()) return r;
+        op->propunere = "Proiectul deschis se scrie ca fișier de transfer Velto în " + Ghilimele(cale) +
+                        " (etajele, creioanele, straturile și desenul 2D). Proiectul nu se schimbă.";
+        return "";
+    }
+    if (op->actiune != "importa") return "la transfer, `actiune` e exporta sau importa";
+    if (std::string r = TintaImport(operatie, cale); !r.empty()) return r;
+    op->amprenta = Amprenta(cale);
+    rapidjson::Document d;
+    if (std::string r = ::transfer::Citeste(cale, d); !r.empty()) return r;
+    op->propunere = "Se construiește în proiectul deschis " + ::transfer::Descrie(d) +
+                    ". Straturile și etajele care lipsesc se adaugă, creioanele iau valorile din fișier. Se anulează cu Undo.";
+    return "";
+}
+
+std::string Aplica(const rapidjson::Value& operatie, Op* op) {
+    return op->actiune == "exporta" ? Exporta(operatie, op) : Importa(operatie, op);
+}
+
+}  // namespace setari::transfer

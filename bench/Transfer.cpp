@@ -1,0 +1,157 @@
+// The transfer file: export and import of generated floor plans of 10,000 and 100,000 2D
+// elements, each beside a floor in the same run. The export's floor reads the same records from
+// the host and writes them with RapidJSON; the import's floor parses the same file and makes the
+// elements with bare ACAPI_Element_Create calls. Time per run and peak heap ("varf") are reported;
+// "octeti" is the file's size, so the peak of reading is varf / octeti times the file.
+#include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Control.hpp"
+#include "Gazda.hpp"
+#include "Transfer/Transfer.hpp"
+
+#include "Comun.hpp"
+
+namespace {
+
+std::string ProiectGenerat(int n) {
+    static const char* const modele[] = {
+        R"({"tip":"line","etaj":%d,"begC":[%d,0],"endC":[%d,1],"pen":2})",
+        R"({"tip":"line","etaj":%d,"begC":[%d,0.5],"endC":[%d,1.5],"pen":3})",
+        R"({"tip":"arc","etaj":%d,"origC":[%d,0],"r":1,"ratio":1,"endAng":%d})",
+        R"({"tip":"circle","etaj":%d,"origC":[%d,%d],"r":0.5,"ratio":1,"endAng":6.283185307179586})",
+        R"({"tip":"polyline","etaj":%d,"poligon":{"puncte":[[%d,0],[1,0],[1,%d]]}})",
+        R"({"tip":"hatch","etaj":%d,"poligon":{"puncte":[[%d,0],[1,0],[1,%d],[0,0]]}})",
+        R"({"tip":"text","etaj":%d,"loc":[%d,%d],"size":2.5,"text":"Camera"})",
+        R"({"tip":"line","etaj":%d,"begC":[%d,2],"endC":[%d,3]})",
+        R"({"tip":"polyline","etaj":%d,"poligon":{"puncte":[[%d,0],[2,0],[2,%d],[0,2]]}})",
+        R"({"tip":"line","etaj":%d,"begC":[%d,4],"endC":[%d,5]})",
+    };
+    return ProiectDin(modele, n, R"("atribute":{"1":[{"index":2,"nume":"Desen"}]})");
+}
+
+std::string Cale() {
+    const char* tmp = std::getenv("TMPDIR");
+    return std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/velto-bench-transfer.velto";
+}
+
+std::string Citit(const std::string& cale) {
+    std::ifstream f(cale, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void BM_Export(benchmark::State& st) {
+    Incarca(static_cast<int>(st.range(0)), ProiectGenerat);
+    Masoara(st, [] {
+        std::string rezumat;
+        if (!transfer::Exporta(Cale(), rezumat).empty()) std::abort();
+        return static_cast<std::size_t>(std::ifstream(Cale(), std::ios::ate | std::ios::binary).tellg());
+    });
+}
+
+// The same records read from the host and written with RapidJSON, into a file.
+void BM_ExportPodea(benchmark::State& st) {
+    Incarca(static_cast<int>(st.range(0)), ProiectGenerat);
+    Masoara(st, [] {
+        rapidjson::StringBuffer b;
+        rapidjson::Writer<rapidjson::StringBuffer> w(b);
+        w.SetMaxDecimalPlaces(10);
+        w.StartArray();
+        for (API_ElemTypeID tip : transfer::Tipuri2D) {
+            GS::Array<API_Guid> lista;
+            ACAPI_Element_GetElemList(ElemType(tip), &lista);
+            for (const API_Guid& g : lista) {
+                API_Element el{};
+                el.header.guid = g;
+                ACAPI_Element_Get(&el);
+                API_ElementMemo memo{};
+                if (tip == API_PolyLineID || tip == API_HatchID || tip == API_TextID)
+                    ACAPI_Element_GetMemo(g, &memo, tip == API_TextID ? APIMemoMask_TextContent : APIMemoMask_Polygon);
+                w.StartObject();
+                w.Key("t");
+                w.Int(tip);
+                w.Key("etaj");
+                w.Int(el.header.floorInd);
+                w.Key("p");
+                w.StartArray();
+                const std::size_t n = memo.coords ? BMGetHandleSize(reinterpret_cast<GSHandle>(memo.coords)) / sizeof(API_Coord) : 0;
+                for (std::size_t i = 1; i < n; ++i) {
+                    w.StartArray();
+                    w.Double((*memo.coords)[i].x);
+                    w.Double((*memo.coords)[i].y);
+                    w.EndArray();
+                }
+                w.EndArray();
+                w.EndObject();
+                ACAPI_DisposeElemMemoHdls(&memo);
+            }
+        }
+        w.EndArray();
+        std::ofstream(Cale() + ".podea", std::ios::binary).write(b.GetString(), static_cast<std::streamsize>(b.GetSize()));
+        return b.GetSize();
+    });
+}
+
+// Exported once from the generated plan, then imported into an empty project, which is reset after each run.
+void PregatesteImportul(int n) {
+    static int gata = -1;
+    if (gata == n) return;
+    Incarca(n, ProiectGenerat);
+    std::string rezumat;
+    if (!transfer::Exporta(Cale(), rezumat).empty()) std::abort();
+    gata = n;
+}
+
+void BM_Import(benchmark::State& st) {
+    PregatesteImportul(static_cast<int>(st.range(0)));
+    Masoara(st, [] {
+        gazda::control::ProiectNou();
+        rapidjson::Document d;
+        if (!transfer::Citeste(Cale(), d).empty()) std::abort();
+        std::string rezumat;
+        ACAPI_CallUndoableCommand("VELTO: bench", [&]() -> GSErrCode { return transfer::Importa(d, rezumat).empty() ? NoError : APIERR_GENERAL; });
+        return Citit(Cale()).size();
+    });
+}
+
+// The same file parsed, and every element made with a bare create call.
+void BM_ImportPodea(benchmark::State& st) {
+    PregatesteImportul(static_cast<int>(st.range(0)));
+    Masoara(st, [] {
+        gazda::control::ProiectNou();
+        const std::string text = Citit(Cale());
+        rapidjson::Document d;
+        d.Parse(text.data(), text.size());
+        ACAPI_CallUndoableCommand("VELTO: bench", [&]() -> GSErrCode {
+            for (const auto& e : d["elemente"].GetArray()) {
+                API_Element el{};
+                el.header.type = ElemType(API_LineID);
+                ACAPI_Element_GetDefaults(&el, nullptr);
+                el.line.begC = API_Coord{e["etaj"].GetInt() * 1.0, 0};
+                el.line.endC = API_Coord{1, 1};
+                ACAPI_Element_Create(&el, nullptr);
+            }
+            return NoError;
+        });
+        return text.size();
+    });
+}
+
+}  // namespace
+
+BENCHMARK(BM_Export)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportPodea)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Import)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportPodea)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
