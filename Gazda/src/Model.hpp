@@ -273,6 +273,7 @@ struct Proiect {
     bool grupuriSuspendate = false;                // group suspension: grouped elements change one by one
     std::vector<TaiereElemente> taieri;            // every trim of elements by another, in order
     std::unordered_map<API_Guid, API_DrawingLinkInfo, API_GuidHash> legaturiDesene;  // links set by tests (PDF, image, ...)
+    std::unordered_map<API_Guid, API_Box, API_GuidHash> intinderiVederi;  // what views show, set by tests (Drawing.cpp)
 };
 
 // The one model of the process.

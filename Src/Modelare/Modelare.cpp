@@ -2,12 +2,15 @@
 
 #include "Modelare/AcoperisModifica.hpp"
 #include "Modelare/AcoperisPante.hpp"
+#include "Modelare/Cartus.hpp"
 #include "Modelare/CotareVedere.hpp"
+#include "Modelare/Desen.hpp"
 #include "Modelare/FoaieLucru.hpp"
 #include "Modelare/GolPlaca.hpp"
 #include "Modelare/Paza.hpp"
 #include "Modelare/PereteCortina.hpp"
 #include "Modelare/Pereti.hpp"
+#include "Modelare/Plansa.hpp"
 #include "Modelare/RefaceIncaperi.hpp"
 #include "Modelare/Scari.hpp"
 #include "Modelare/Sectiuni.hpp"
@@ -32,6 +35,9 @@ registru::Tabel<Intrare> Intrari(std::vector<Intrare>{
     {"teren", teren::Pregateste, teren::Aplica},
     {"perete_cortina", perete_cortina::Pregateste, perete_cortina::Aplica},
     {"reface_incaperi", reface_incaperi::Pregateste, reface_incaperi::Aplica},
+    {"cartus", cartus::Pregateste, cartus::Aplica},
+    {"plansa", plansa::Pregateste, plansa::Aplica},
+    {"desen", desen::Pregateste, desen::Aplica},
     {"cotare_vedere", cotare_vedere::Pregateste, cotare_vedere::Aplica},
     {"acoperis_modifica", acoperis_modifica::Pregateste, acoperis_modifica::Aplica},
     {"foaie_lucru", foaie_lucru::Pregateste, foaie_lucru::Aplica},
