@@ -66,6 +66,18 @@ void SetariVedere(const API_Guid& item, double scara, bool proprii);
 std::vector<API_NavigatorItem> Navigator(Int32 harta);  // every item below the root, in tree order per parent
 void SeteazaScaraDesenului(double scara);               // of the current database
 
+// ---- Project Info auto-texts (AutoText.cpp) ----
+// Archicad's own fields (project, site, client, company, layout, scale, date), empty; without
+// `cuCodFirma` the company's registration code is not one of them, as in some Archicads.
+void AutoTexteDeBaza(bool cuCodFirma = true);
+void SeteazaAutoText(const std::string& cheie, const std::string& valoare);
+std::vector<std::vector<std::string>> AutoTexte();  // [label, key, value], in the host's order
+
+// ---- drawings on layouts (Drawing.cpp) ----
+// What a view shows, on paper at its own scale and around a drawing's anchor (metres): a drawing
+// of it measures this times its magnification.
+void IntindereVedere(const API_Guid& vedere, const API_Box& cutie);
+
 // ---- the toolbox ----
 API_ElemTypeID UneltaActiva();                    // API_ZombieElemID until a tool is made active
 std::vector<API_ElemTypeID> DialoguriDeSetari();  // every settings dialog opened, by tool

@@ -60,5 +60,7 @@ GSErrCode ACAPI_Window_GetDatabaseInfo(API_DatabaseInfo* info);
 // A new worksheet (12) or master layout (9) database named by the record; fills its id. Needs
 // no undoable command, and Undo does not take it back.
 GSErrCode ACAPI_Database_NewDatabase(API_DatabaseInfo* info, const API_Guid* parent = nullptr, const API_Guid* next = nullptr);
+// Removes a master layout (9) or worksheet (12) database with its elements; outside undo too.
+GSErrCode ACAPI_Database_DeleteDatabase(const API_DatabaseInfo* info);
 // The drawing scale of the current database, N of 1:N.
 GSErrCode ACAPI_Drawing_GetDrawingScale(double* scale);

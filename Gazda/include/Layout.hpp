@@ -25,6 +25,9 @@ struct API_LayoutInfo {
 GSErrCode ACAPI_Navigator_GetLayoutSets(API_LayoutInfo* info, const API_DatabaseUnId* databaseUnId);
 // Writes them back; a null custom-data table leaves the stored custom data as it is.
 GSErrCode ACAPI_Navigator_ChangeLayoutSets(const API_LayoutInfo* info, const API_DatabaseUnId* databaseUnId);
+// A new layout in the Layout Book on the master, with the record's settings (the master's where
+// the record has no paper size or no name); outside undo. `parent`: where in the book, null: at its end.
+GSErrCode ACAPI_Navigator_CreateLayout(const API_LayoutInfo* info, const API_DatabaseUnId* masterDatabaseUnId, const API_Guid* parent);
 
 // What a drawing element shows.
 enum API_DrawingLinkTypeID : Int32 {

@@ -64,3 +64,37 @@ GSErrCode ACAPI_AutoText_ChangeAutoTextFlag(bool* flag) {
     P().autoText = *flag;
     return NoError;
 }
+
+namespace gazda::control {
+
+// Archicad's own Project Info fields, with empty values; the company's registration code is a
+// field only some Archicads have.
+void AutoTexteDeBaza(bool cuCodFirma) {
+    static const char* const kCampuri[][2] = {
+        {"Project Name", "PROJECTNAME"},         {"Project Number", "PROJECTNUMBER"},
+        {"Site Full Address", "SITEFULLADDRESS"}, {"Site Address", "SITEADDRESS"},
+        {"Site Address Line 1", "SITEADDRESS1"}, {"Client Full Name", "CLIENT_FULLNAME"},
+        {"Client Company", "CLIENTCOMPANY"},     {"Client Family Name", "CLIENT_FAMILYNAME"},
+        {"Company", "CONTACTCOMPANY"},           {"Company Code", "CONTACT_COMPANYCODE"},
+        {"Layout ID", "LAYOUTID"},               {"Layout Name", "LAYOUTNAME"},
+        {"Drawing Scale", "DRAWINGSCALE"},       {"Date (short)", "SHORTDATE"},
+        {"Date (long)", "LONGDATE"},
+    };
+    for (const auto& c : kCampuri) {
+        if (!cuCodFirma && std::string(c[1]) == "CONTACT_COMPANYCODE") continue;
+        P().autotexte.push_back(AutoText{GS::UniString(c[0]), GS::UniString(c[1]), GS::UniString(), false, false});
+    }
+}
+
+void SeteazaAutoText(const std::string& cheie, const std::string& valoare) {
+    for (auto& a : P().autotexte)
+        if (a.cheie == GS::UniString(cheie)) a.valoare = GS::UniString(valoare);
+}
+
+std::vector<std::vector<std::string>> AutoTexte() {
+    std::vector<std::vector<std::string>> r;
+    for (const auto& a : P().autotexte) r.push_back({a.eticheta.ToUtf8(), a.cheie.ToUtf8(), a.valoare.ToUtf8()});
+    return r;
+}
+
+}  // namespace gazda::control

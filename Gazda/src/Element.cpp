@@ -9,6 +9,7 @@
 #include "Control.hpp"
 #include "Geometrie.hpp"
 #include "Memory.hpp"
+#include "Desene.hpp"
 #include "Model.hpp"
 #include "PereteCortina.hpp"
 
@@ -346,6 +347,7 @@ GSErrCode ACAPI_Element_Get(API_Element* element, UInt32) {
     const Element* e = GasesteElement(element->header.guid);
     if (e == nullptr) return APIERR_BADID;
     *element = e->rec;
+    if (e->Tip() == API_DrawingID) element->drawing.bounds = CutieDesen(*e);
     return NoError;
 }
 

@@ -285,6 +285,7 @@ struct Proiect {
     std::vector<TaiereElemente> taieri;            // every trim of elements by another, in order
     std::unordered_map<API_Guid, API_DrawingLinkInfo, API_GuidHash> legaturiDesene;  // links set by tests (PDF, image, ...)
     std::vector<control::Editare> editari;         // every element edit asked, in order
+    std::unordered_map<API_Guid, API_Box, API_GuidHash> intinderiVederi;  // what views show, set by tests (Drawing.cpp)
 };
 
 // The one model of the process.

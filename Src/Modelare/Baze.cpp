@@ -121,4 +121,12 @@ bool BazaVederii(const API_NavigatorItem& item, API_WindowInfo& info) {
     return areNume;
 }
 
+GSErrCode SetariPlansei(const API_DatabaseUnId& baza, API_LayoutInfo* info) {
+    *info = API_LayoutInfo{};
+    GSErrCode err = ACAPI_Navigator_GetLayoutSets(info, &baza);
+    delete info->customData;
+    info->customData = nullptr;
+    return err;
+}
+
 }  // namespace modelare

@@ -44,5 +44,8 @@ bool PlansaDupaNume(const std::string& text, API_WindowInfo& info, Nume fel = Nu
 // interior elevation by its name and ID (by its name alone when the ID changed); any other item
 // carries its own.
 bool BazaVederii(const API_NavigatorItem& item, API_WindowInfo& info);  // fir principal
+// The paper, margins, name and number of a master or layout, without its custom data (released
+// here, so that writing the record back leaves the custom data as it is); 0 or Archicad's code.
+GSErrCode SetariPlansei(const API_DatabaseUnId& baza, API_LayoutInfo* info);  // fir principal
 
 }  // namespace modelare

@@ -2,8 +2,10 @@
 
 #include "Modelare/AcoperisModifica.hpp"
 #include "Modelare/AcoperisPante.hpp"
+#include "Modelare/Cartus.hpp"
 #include "Modelare/Copiaza.hpp"
 #include "Modelare/CotareVedere.hpp"
+#include "Modelare/Desen.hpp"
 #include "Modelare/DesparteIncapere.hpp"
 #include "Modelare/FoaieLucru.hpp"
 #include "Modelare/GolPlaca.hpp"
@@ -13,6 +15,7 @@
 #include "Modelare/Paza.hpp"
 #include "Modelare/PereteCortina.hpp"
 #include "Modelare/Pereti.hpp"
+#include "Modelare/Plansa.hpp"
 #include "Modelare/RefaceIncaperi.hpp"
 #include "Modelare/Roteste.hpp"
 #include "Modelare/Scari.hpp"
@@ -46,6 +49,9 @@ registru::Tabel<Intrare> Intrari(std::vector<Intrare>{
     {"uneste_incaperi", uneste_incaperi::Pregateste, uneste_incaperi::Aplica},
     {"desparte_incapere", desparte_incapere::Pregateste, desparte_incapere::Aplica},
     {"reface_incaperi", reface_incaperi::Pregateste, reface_incaperi::Aplica},
+    {"cartus", cartus::Pregateste, cartus::Aplica},
+    {"plansa", plansa::Pregateste, plansa::Aplica},
+    {"desen", desen::Pregateste, desen::Aplica},
     {"cotare_vedere", cotare_vedere::Pregateste, cotare_vedere::Aplica},
     {"acoperis_modifica", acoperis_modifica::Pregateste, acoperis_modifica::Aplica},
     {"foaie_lucru", foaie_lucru::Pregateste, foaie_lucru::Aplica},

@@ -107,7 +107,7 @@ TEST_F(Cadru, ModificaAjungeLaRandPrinTip) {
     // The row's refusal ends the request; a modelling kind without a row is still unknown.
     EXPECT_EQ(proba::Eroare("modifica", R"({"acord":"chat","operatii":[{"tip":"pereti"}]})"),
               "operatia 1: dai `etaj`; nu s-a modificat nimic");
-    EXPECT_EQ(proba::Eroare("modifica", R"({"acord":"chat","operatii":[{"tip":"desen"}]})").rfind("operatia 1: operație necunoscută: desen (merg: ", 0),
+    EXPECT_EQ(proba::Eroare("modifica", R"({"acord":"chat","operatii":[{"tip":"vedere_noua"}]})").rfind("operatia 1: operație necunoscută: vedere_noua (merg: ", 0),
               0u);
 }
 
