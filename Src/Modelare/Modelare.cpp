@@ -2,7 +2,9 @@
 
 #include "Modelare/AcoperisModifica.hpp"
 #include "Modelare/AcoperisPante.hpp"
+#include "Modelare/CotarePlan.hpp"
 #include "Modelare/CotareVedere.hpp"
+#include "Modelare/Cota.hpp"
 #include "Modelare/FoaieLucru.hpp"
 #include "Modelare/GolPlaca.hpp"
 #include "Modelare/Paza.hpp"
@@ -12,6 +14,8 @@
 #include "Modelare/Scari.hpp"
 #include "Modelare/Sectiuni.hpp"
 #include "Modelare/Teren.hpp"
+#include "Modelare/Text.hpp"
+#include "Modelare/Umplere.hpp"
 #include "Setari/Comun.hpp"
 #include "Etaje.hpp"
 
@@ -26,14 +30,21 @@ registru::Tabel<Intrare> Intrari(std::vector<Intrare>{
     {"scara_forma", scara_forma::Pregateste, scara_forma::Aplica},
     {"scara_spirala", scara_spirala::Pregateste, scara_spirala::Aplica},
     {"balustrada", balustrada::Pregateste, balustrada::Aplica},
+    {"cota", cota::Pregateste, cota::Aplica},
+    {"cota_grosime", cota_grosime::Pregateste, cota_grosime::Aplica},
+    {"cota_nivel", cota_nivel::Pregateste, cota_nivel::Aplica},
+    {"text", text::Pregateste, text::Aplica},
+    {"eticheta", eticheta::Pregateste, eticheta::Aplica},
     {"sectiune", sectiune::Pregateste, sectiune::Aplica},
     {"fatada", fatada::Pregateste, fatada::Aplica},
     {"fatade", fatade::Pregateste, fatade::Aplica},
     {"teren", teren::Pregateste, teren::Aplica},
     {"perete_cortina", perete_cortina::Pregateste, perete_cortina::Aplica},
     {"reface_incaperi", reface_incaperi::Pregateste, reface_incaperi::Aplica},
+    {"cotare_plan", cotare_plan::Pregateste, cotare_plan::Aplica},
     {"cotare_vedere", cotare_vedere::Pregateste, cotare_vedere::Aplica},
     {"acoperis_modifica", acoperis_modifica::Pregateste, acoperis_modifica::Aplica},
+    {"umplere", umplere::Pregateste, umplere::Aplica},
     {"foaie_lucru", foaie_lucru::Pregateste, foaie_lucru::Aplica},
     {"axe", axe::Pregateste, axe::Aplica},
 });
