@@ -416,6 +416,7 @@ struct API_Base {
     bool line;
     bool special;
     Int32 inIndex;  // 1 wall start, 2 wall end, 11/21 wall side lines
+    API_Coord loc;  // a point tied to no element: where it is
 };
 
 struct API_DimElem {
@@ -434,6 +435,17 @@ struct API_DimensionType {
     API_Coord direction;  // unit vector
     bool defStaticDim;
     Int32 nDimElem;
+    // the tool's look: its first setting, then three settings and two flags that a new chain
+    // drawn by the add-on starts from 0; the note, witness form and length every point copies
+    Int32 dimAppear;
+    Int32 textPos;
+    Int32 textWay;
+    Int32 markerPlace;
+    API_NoteType defNote;
+    bool usedIn3D;
+    bool horizontalText;
+    Int32 defWitnessForm;
+    double defWitnessVal;
 };
 
 // A level mark: the level it shows, where it stands, and its marker.
@@ -444,6 +456,23 @@ struct API_LevelDimensionType {
     Int32 markerForm;
     bool markerOn;     // the marker is drawn
     bool valueOn;      // the level is written beside it
+};
+
+// A label: the element it points at, its leader from the begin point through the middle point to
+// the end point where its text stands, and its content: the tool's own (a symbol label) or a text
+// of its own (a text label) in the memo, laid out by the text view.
+enum API_LblClassID : Int32 { APILblClass_Text = 0, APILblClass_Symbol = 1 };
+struct API_LabelType {
+    API_Elem_Head head;
+    API_ElemType parentType;
+    API_Guid parent;
+    API_Coord begC;
+    API_Coord midC;
+    API_Coord endC;
+    bool createAtDefaultPosition;  // the host places the text beside the element itself
+    API_LblClassID labelClass;
+    API_TextType text;  // size, angle, anchor, lines, as a text element has them
+    bool hasOwnText;    // shows the memo's text content rather than the tool's
 };
 
 // A section or elevation marker on the plan; its view and database come with it.
@@ -519,6 +548,7 @@ union API_Element {
     API_HotlinkType hotlink;
     API_DimensionType dimension;
     API_TextType text;
+    API_LabelType label;
     API_PictureType picture;
     API_LevelDimensionType levelDimension;
     API_CutPlaneType cutPlane;

@@ -492,6 +492,10 @@ GSErrCode ACAPI_Element_CalcBounds(const API_Elem_Head* elementHead, API_Box3D* 
         *box3D = *e->cutie;
         return NoError;
     }
+    if (API_Box b{}; CutieAdnotare(*e, b)) {
+        *box3D = API_Box3D{b.xMin, b.yMin, Cota(*e), b.xMax, b.yMax, Cota(*e)};
+        return NoError;
+    }
     const API_Element& r = e->rec;
     std::vector<API_Coord> puncte;
     double z0 = Cota(*e);

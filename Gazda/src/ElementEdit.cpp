@@ -141,6 +141,7 @@ bool gazda::DinMemo(const API_ElementMemo& m, UInt64 masca, Element& e) {
         if (!destule(n)) return false;
     }
     if ((masca & APIMemoMask_TextContent) && m.textContent != nullptr) e.text = *m.textContent;
+    if ((masca & APIMemoMask_DimElems) && m.dimElems != nullptr) PuncteCotaDinMemo(m, e);
     if (ape && m.roofEdges != nullptr) {
         e.laturiAcoperis = DinBloc(m.roofEdges);
         if (!destule(e.laturiAcoperis.size())) return false;
@@ -225,6 +226,7 @@ Element ImpliciteDeFabrica(API_ElemTypeID t) {
             cortina::ImpliciteDeFabrica(e);
             break;
         default:
+            ImpliciteAdnotare(e);
             break;
     }
     return e;
@@ -392,6 +394,7 @@ GSErrCode ACAPI_Element_GetDefaults(API_Element* element, API_ElementMemo* memo)
         if (GSErrCode err = MemoImplicitScaraSauBalustrada(t, memo); err != NoError) return err;
         if (t == API_CurtainWallID)
             if (GSErrCode err = cortina::InMemo(d, memo); err != NoError) return err;
+        if (GSErrCode err = MemoImplicitAdnotare(d, memo); err != NoError) return err;
     }
     return NoError;
 }
@@ -442,6 +445,7 @@ GSErrCode ACAPI_Element_Create(API_Element* element, API_ElementMemo* memo) {
                                          : API_Polygon{static_cast<Int32>(contur.size()) - 1, static_cast<Int32>(capete.size()) - 1, 0};
     }
     CompleteazaLaturile(e);
+    if (GSErrCode err = ConstruiesteAdnotare(e); err != NoError) return err;
     if (GSErrCode err = Valideaza(e); err != NoError && !(e.Tip() == API_ZoneID && P().zonaGoalaRamane)) return err;
     GrosimeaCompozitului(e);
     e.rec.header.guid = GS::Guid::Generate().ToAPIGuid();

@@ -340,6 +340,16 @@ const NodHotlink* GasesteNodHotlink(const API_Guid& g);
 bool DaPuncteCota(const Element& e, API_ElementMemo* memo);
 void EliberezaPuncteCota(API_ElementMemo* memo);
 
+// Annotations (Adnotari.cpp): the tools' built-in defaults and default memos of texts, labels,
+// dimensions and fills; a dimension's points taken from a memo; what the host works out when an
+// annotation is made (refused when its points or parent do not hold); the plan box of an
+// annotation, door or window (false for other types).
+void ImpliciteAdnotare(Element& e);
+GSErrCode MemoImplicitAdnotare(const Element& implicit, API_ElementMemo* memo);
+void PuncteCotaDinMemo(const API_ElementMemo& m, Element& e);
+GSErrCode ConstruiesteAdnotare(Element& e);
+bool CutieAdnotare(const Element& e, API_Box& box);
+
 }  // namespace gazda
 
 namespace gazda {

@@ -4,6 +4,8 @@
 #include "Modelare/AcoperisPante.hpp"
 #include "Modelare/Cartus.hpp"
 #include "Modelare/Copiaza.hpp"
+#include "Modelare/Cota.hpp"
+#include "Modelare/CotarePlan.hpp"
 #include "Modelare/CotareVedere.hpp"
 #include "Modelare/Desen.hpp"
 #include "Modelare/DesparteIncapere.hpp"
@@ -21,6 +23,8 @@
 #include "Modelare/Scari.hpp"
 #include "Modelare/Sectiuni.hpp"
 #include "Modelare/Teren.hpp"
+#include "Modelare/Text.hpp"
+#include "Modelare/Umplere.hpp"
 #include "Modelare/UnesteIncaperi.hpp"
 #include "Setari/Comun.hpp"
 #include "Etaje.hpp"
@@ -40,6 +44,11 @@ registru::Tabel<Intrare> Intrari(std::vector<Intrare>{
     {"scara_forma", scara_forma::Pregateste, scara_forma::Aplica},
     {"scara_spirala", scara_spirala::Pregateste, scara_spirala::Aplica},
     {"balustrada", balustrada::Pregateste, balustrada::Aplica},
+    {"cota", cota::Pregateste, cota::Aplica},
+    {"cota_grosime", cota_grosime::Pregateste, cota_grosime::Aplica},
+    {"cota_nivel", cota_nivel::Pregateste, cota_nivel::Aplica},
+    {"text", text::Pregateste, text::Aplica},
+    {"eticheta", eticheta::Pregateste, eticheta::Aplica},
     {"sectiune", sectiune::Pregateste, sectiune::Aplica},
     {"fatada", fatada::Pregateste, fatada::Aplica},
     {"fatade", fatade::Pregateste, fatade::Aplica},
@@ -52,8 +61,10 @@ registru::Tabel<Intrare> Intrari(std::vector<Intrare>{
     {"cartus", cartus::Pregateste, cartus::Aplica},
     {"plansa", plansa::Pregateste, plansa::Aplica},
     {"desen", desen::Pregateste, desen::Aplica},
+    {"cotare_plan", cotare_plan::Pregateste, cotare_plan::Aplica},
     {"cotare_vedere", cotare_vedere::Pregateste, cotare_vedere::Aplica},
     {"acoperis_modifica", acoperis_modifica::Pregateste, acoperis_modifica::Aplica},
+    {"umplere", umplere::Pregateste, umplere::Aplica},
     {"foaie_lucru", foaie_lucru::Pregateste, foaie_lucru::Aplica},
     {"axe", axe::Pregateste, axe::Aplica},
 });

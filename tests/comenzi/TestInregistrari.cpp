@@ -252,21 +252,23 @@ TEST_F(Goluri, PozitiaIntreIncaperi) {
     struct Caz {
         std::string gol;
         const char* pozitie;
+        bool inPerete;  // Archicad gives the box of an opening in a wall: it closes the record
     };
     const Caz cazuri[] = {
         {R"({"tip":"door",)" + std::string(kG) + R"(,"owner":"00000000-0000-0000-0000-0000000000A1","objLoc":4})",
-         R"("pozitie":"interioara","intre_incaperi":["1.02 Hol","1.03 Birou"])"},
+         R"("pozitie":"interioara","intre_incaperi":["1.02 Hol","1.03 Birou"])", true},
         {R"({"tip":"window",)" + std::string(kG) + R"(,"owner":"00000000-0000-0000-0000-0000000000A2","objLoc":2})",
-         R"("pozitie":"exterioara","intre_incaperi":["1.02 Hol"])"},
+         R"("pozitie":"exterioara","intre_incaperi":["1.02 Hol"])", true},
         {R"({"tip":"window",)" + std::string(kG) + R"(,"relatie":{"from":"00000000-0000-0000-0000-0000000000B1","to":"00000000-0000-0000-0000-0000000000B1"}})",
-         R"("pozitie":"necunoscuta","aceeasi_zona":true,"intre_incaperi":["1.02 Hol"])"},
+         R"("pozitie":"necunoscuta","aceeasi_zona":true,"intre_incaperi":["1.02 Hol"])", false},
         {R"({"tip":"window",)" + std::string(kG) + R"(,"relatie":{"from":"00000000-0000-0000-0000-0000000000B3","to":"00000000-0000-0000-0000-0000000000B4"}})",
-         R"("pozitie":"interioara","intre_incaperi":["9 ","Cămară"])"},
-        {R"({"tip":"door",)" + std::string(kG) + "}", R"("pozitie":"necunoscuta","intre_incaperi":[])"},
+         R"("pozitie":"interioara","intre_incaperi":["9 ","Cămară"])", false},
+        {R"({"tip":"door",)" + std::string(kG) + "}", R"("pozitie":"necunoscuta","intre_incaperi":[])", false},
     };
     for (const Caz& c : cazuri) {
         std::string t = Text(Element(Plan(c.gol)));
-        EXPECT_NE(t.find(std::string("\"parapet_m\":0.0,") + c.pozitie + "}"), std::string::npos) << t;
+        std::string dupa = c.inPerete ? ",\"cutie_m\":{" : "}";
+        EXPECT_NE(t.find(std::string("\"parapet_m\":0.0,") + c.pozitie + dupa), std::string::npos) << t;
     }
     gazda::control::Esueaza("ACAPI_Element_GetRelations", APIERR_GENERAL);
     auto r = Raspuns("elemente", R"({"guiduri":["00000000-0000-0000-0000-000000000001"]})");

@@ -1,0 +1,150 @@
+// The automatic dimensioning of a story: "cotare_plan" prepared and applied on a generated story of
+// n orthogonal walls (a grid of rooms, each side in pieces), 0.4 n windows and n / 5 rooms, fresh
+// and already dimensioned, beside a floor that reads every wall, opening, zone and dimension of
+// the story from the host with their boxes and memos. Time per run and peak heap ("varf") are
+// reported for 250 and 1,000 walls.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "Gazda.hpp"
+#include "Modelare/Modelare.hpp"
+#include "Control.hpp"
+
+#include "Comun.hpp"
+
+namespace {
+
+constexpr double kCelula = 4.0;
+constexpr int kRanduri = 10;
+
+std::string Guid(int i) {
+    char b[48];
+    std::snprintf(b, sizeof b, "00000000-0000-0000-0000-%012d", i + 1);
+    return b;
+}
+
+std::string Story(int n) {
+    int coloane = n / 50;
+    int laturi = kRanduri * (coloane + 1) + (kRanduri + 1) * coloane;
+    int bucati = (n + laturi - 1) / laturi;
+    double bucata = kCelula / bucati;
+    std::string s = R"({"format":"gazda","versiune":29,"etaje":[{"index":0,"nume":"P","cota":0}],"elemente":[)";
+    char b[512];
+    int pereti = 0;
+    auto perete = [&](double x1, double y1, double x2, double y2) {
+        if (pereti >= n) return;
+        std::snprintf(b, sizeof b, R"(%s{"tip":"wall","guid":"%s","begC":[%g,%g],"endC":[%g,%g],"thickness":0.2,"referenceLineLocation":1})",
+                      pereti ? "," : "", Guid(pereti).c_str(), x1, y1, x2, y2);
+        s += b;
+        ++pereti;
+    };
+    for (int r = 0; r <= kRanduri; ++r)
+        for (int c = 0; c < coloane; ++c)
+            for (int k = 0; k < bucati; ++k) perete(c * kCelula + k * bucata, r * kCelula, c * kCelula + (k + 1) * bucata, r * kCelula);
+    for (int c = 0; c <= coloane; ++c)
+        for (int r = 0; r < kRanduri; ++r)
+            for (int k = 0; k < bucati; ++k) perete(c * kCelula, r * kCelula + k * bucata, c * kCelula, r * kCelula + (k + 1) * bucata);
+    for (int i = 0; i < n * 2 / 5; ++i) {
+        std::snprintf(b, sizeof b, R"(,{"tip":"window","owner":"%s","objLoc":%g,"openingBase.width":%g})",
+                      Guid(i * 5 / 2).c_str(), bucata / 2, bucata / 2);
+        s += b;
+    }
+    for (int r = 0; r < kRanduri; ++r)
+        for (int c = 0; c < coloane; ++c) {
+            double x = c * kCelula + 0.1, y = r * kCelula + 0.1, l = kCelula - 0.2;
+            std::snprintf(b, sizeof b,
+                          R"(,{"tip":"zone","manual":true,"roomName":"C%d","poligon":{"puncte":[[%g,%g],[%g,%g],[%g,%g],[%g,%g],[%g,%g]]}})",
+                          r * coloane + c, x, y, x + l, y, x + l, y + l, x, y + l, x, y);
+            s += b;
+        }
+    return s + "]}";
+}
+
+const char* kOperatia = R"({"tip":"cotare_plan","interioare":true,"interior":true,"goluri_interioare":true})";
+
+// The story of n walls, dimensioned once when asked.
+void Pregatit(int n, bool cotat) {
+    static int incarcat = -1;
+    static bool eraCotat = false;
+    if (incarcat == n && eraCotat == cotat) return;
+    gazda::control::SeteazaFirulPrincipal();
+    if (gazda::control::IncarcaProiectDinText(Story(n)) != NoError) std::abort();
+    if (cotat) {
+        rapidjson::Document d;
+        d.Parse(kOperatia);
+        modelare::Op op;
+        ACAPI_CallUndoableCommand(GS::UniString("VELTO: cote"), [&] {
+            if (!modelare::Pregateste(d, &op).empty() || !modelare::Aplica(d, &op).empty()) std::abort();
+            return NoError;
+        });
+    }
+    incarcat = n;
+    eraCotat = cotat;
+}
+
+std::size_t Citeste(API_ElemTypeID tip, UInt64 masca) {
+    GS::Array<API_Guid> lista;
+    ACAPI_Element_GetElemList(ElemType(tip), &lista);
+    std::size_t n = 0;
+    for (const auto& g : lista) {
+        API_Element e{};
+        e.header.guid = g;
+        API_Box3D b{};
+        if (ACAPI_Element_Get(&e) != NoError || ACAPI_Element_CalcBounds(&e.header, &b) != NoError) continue;
+        API_ElementMemo m{};
+        if (masca != 0 && ACAPI_Element_GetMemo(g, &m, masca) == NoError) ++n;
+        ACAPI_DisposeElemMemoHdls(&m);
+    }
+    return n + lista.size();
+}
+
+void BM_Podea(benchmark::State& st) {
+    Pregatit(static_cast<int>(st.range(0)), st.range(1) != 0);
+    Masoara(st, [] {
+        return Citeste(API_WallID, 0) + Citeste(API_WindowID, 0) + Citeste(API_ZoneID, APIMemoMask_Polygon) +
+               Citeste(API_DimensionID, APIMemoMask_DimElems) + Citeste(API_LevelDimensionID, 0);
+    });
+}
+
+void BM_Pregatire(benchmark::State& st) {
+    Pregatit(static_cast<int>(st.range(0)), st.range(1) != 0);
+    rapidjson::Document d;
+    d.Parse(kOperatia);
+    Masoara(st, [&] {
+        modelare::Op op;
+        if (!modelare::Pregateste(d, &op).empty()) std::abort();
+        return static_cast<std::size_t>(op.numar);
+    });
+}
+
+void BM_Aplicare(benchmark::State& st) {
+    Pregatit(static_cast<int>(st.range(0)), st.range(1) != 0);
+    rapidjson::Document d;
+    d.Parse(kOperatia);
+    Masoara(st, [&] {
+        modelare::Op op;
+        std::size_t facute = 0;
+        ACAPI_CallUndoableCommand(GS::UniString("VELTO: cote"), [&] {
+            if (!modelare::Pregateste(d, &op).empty()) std::abort();
+            modelare::Aplica(d, &op);
+            facute = op.create.size();
+            return NoError;
+        });
+        st.PauseTiming();
+        gazda::control::Undo();
+        st.ResumeTiming();
+        return facute;
+    });
+}
+
+}  // namespace
+
+// {walls, already dimensioned}
+BENCHMARK(BM_Podea)->Args({250, 0})->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pregatire)->Args({250, 0})->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Aplicare)->Args({250, 0})->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

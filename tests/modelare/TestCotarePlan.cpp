@@ -1,0 +1,187 @@
+// The automatic dimensioning of a story plan.
+#include <cmath>
+
+#include "comun/Proiect.hpp"
+#include "modelare/Operatie.hpp"
+
+namespace {
+
+using proba::Json;
+
+// A wall drawn counter-clockwise round the house: its body lies inside its reference line.
+std::string Perete(const std::string& guid, double x1, double y1, double x2, double y2, int etaj = 0) {
+    auto n = [](double v) { return std::to_string(v); };
+    return R"({"tip":"wall","guid":"00000000-0000-0000-0000-0000000000)" + guid + R"(","etaj":)" + std::to_string(etaj) +
+           R"(,"begC":[)" + n(x1) + "," + n(y1) + R"(],"endC":[)" + n(x2) + "," + n(y2) + R"(],"thickness":0.3})";
+}
+
+std::string Zona(double x0, double y0, double x1, double y1) {
+    auto p = [](double x, double y) { return "[" + std::to_string(x) + "," + std::to_string(y) + "]"; };
+    return R"({"tip":"zone","manual":true,"roomName":"Living","poligon":{"puncte":[)" + p(x0, y0) + "," + p(x1, y0) + "," +
+           p(x1, y1) + "," + p(x0, y1) + "," + p(x0, y0) + "]}}";
+}
+
+// A 10 × 8 house, a 1.2 m window 3 m along its south wall, and (unless left out) one 5 × 4 room.
+std::string Casa(bool cuCamera = true, const std::string& altele = "") {
+    return R"("etaje":[{"index":0,"nume":"Parter"},{"index":1,"nume":"Etaj"}],"elemente":[)" + Perete("A1", 0, 0, 10, 0) + "," +
+           Perete("A2", 10, 0, 10, 8) + "," + Perete("A3", 10, 8, 0, 8) + "," + Perete("A4", 0, 8, 0, 0) + "," +
+           R"({"tip":"window","owner":"00000000-0000-0000-0000-0000000000A1","objLoc":3,"openingBase.width":1.2})" +
+           (cuCamera ? "," + Zona(0.3, 0.3, 5.3, 4.3) : "") + altele + "]";
+}
+
+std::size_t Numar(API_ElemTypeID tip) {
+    GS::Array<API_Guid> l;
+    ACAPI_Element_GetElemList(ElemType(tip), &l);
+    return l.size();
+}
+
+class CotarePlan : public proba::Test {};
+
+// By hand: south has its openings, walls and overall chains; north, west and east their walls
+// chains and one chain reaching both corners (the overall one repeats it); the room its two
+// chains and one level mark. Applied, exactly those; once more, nothing new; one Undo, all gone.
+TEST_F(CotarePlan, CasaCuOFereastraSiOCamera) {
+    proba::Proiect(Casa());
+    modelare::Op op;
+    ASSERT_EQ(proba::Operatie(R"({"tip":"cotare_plan"})", &op), "");
+    EXPECT_EQ(op.propunere, "Cotarea etajului 0: 9 lanțuri exterioare, cotele a 1 încăperi, o cotă de nivel (cote statice)");
+    EXPECT_EQ(op.numar, 12);
+    EXPECT_EQ(op.nota, "");
+    EXPECT_EQ(op.create.size(), 12U);
+    EXPECT_EQ(Numar(API_DimensionID), 11U);
+    EXPECT_EQ(Numar(API_LevelDimensionID), 1U);
+
+    // the south openings chain: both ends of the facade and the window's jambs, 1 m out
+    API_Element e = proba::Citeste(op.create[0]);
+    EXPECT_TRUE(e.dimension.defStaticDim);
+    EXPECT_DOUBLE_EQ(e.dimension.refC.y, -1.0);
+    API_ElementMemo m{};
+    ASSERT_EQ(ACAPI_Element_GetMemo(op.create[0], &m, APIMemoMask_DimElems), NoError);
+    std::vector<double> x;
+    for (const auto& p : proba::Bloc(m.dimElems)) x.push_back(p.pos.x);
+    ACAPI_DisposeElemMemoHdls(&m);
+    EXPECT_EQ(x, (std::vector<double>{0, 2.4, 3.6, 10}));
+    API_Element nivel = proba::Citeste(op.create.back());
+    EXPECT_DOUBLE_EQ(nivel.levelDimension.loc.x, 4.5);
+    EXPECT_DOUBLE_EQ(nivel.levelDimension.loc.y, 3.7);
+
+    modelare::Op din_nou;
+    ASSERT_EQ(proba::Operatie(R"({"tip":"cotare_plan"})", &din_nou), "");
+    EXPECT_EQ(din_nou.propunere, "Etajul 0: nimic nou de cotat");
+    EXPECT_EQ(din_nou.nota, "15 cote existau deja pe etaj (aceleași puncte): nu s-au pus din nou");
+    EXPECT_EQ(din_nou.numar, 0);
+    EXPECT_TRUE(din_nou.create.empty());
+
+    ASSERT_TRUE(gazda::control::Undo());
+    ASSERT_TRUE(gazda::control::Undo());
+    EXPECT_EQ(Numar(API_DimensionID), 0U);
+    EXPECT_EQ(Numar(API_LevelDimensionID), 0U);
+    EXPECT_EQ(gazda::control::BlocuriVii(), 0U);
+}
+
+TEST_F(CotarePlan, NimicDeCotat) {
+    struct Caz {
+        std::string proiect, json, propunere, nota;
+    };
+    const std::string oblici = R"("elemente":[)" + Perete("A1", 0, 0, 3, 3) + "," + Perete("A2", 3, 3, 6, 0) + "]";
+    const std::string nimic = "Etajul 0: nimic de cotat (niciun perete drept ortogonal)";
+    const std::string fara = "etajul 0 nu are pereți drepți ortogonali: nu s-a cotat";
+    const Caz cazuri[] = {
+        {oblici, R"({"tip":"cotare_plan"})", nimic, fara},
+        {Casa(false), R"({"tip":"cotare_plan","laturi":[]})", nimic, fara},
+        {Casa(false), R"({"tip":"cotare_plan","lanturi":[]})", nimic, fara},
+    };
+    for (const Caz& c : cazuri) {
+        proba::Proiect(c.proiect);
+        modelare::Op op;
+        ASSERT_EQ(proba::Operatie(c.json, &op), "") << c.json;
+        EXPECT_EQ(op.propunere, c.propunere) << c.json;
+        EXPECT_EQ(op.nota, c.nota) << c.json;
+        EXPECT_EQ(op.numar, 0);
+        EXPECT_TRUE(op.create.empty());
+    }
+}
+
+TEST_F(CotarePlan, RefuzurileCererii) {
+    proba::Proiect(Casa());
+    struct Caz {
+        std::string membri, refuz;
+    };
+    const std::string distanta = "`distanta` (m de la fațadă la primul lanț) e între 0,2 și 10";
+    const std::string pas = "`pas` (m între lanțuri) e între 0,2 și 5";
+    const Caz cazuri[] = {
+        {R"("distanta":0.2,"pas":5)", ""},
+        {R"("distanta":10,"pas":0.2)", ""},
+        {R"("distanta":0.19)", distanta},
+        {R"("distanta":10.01)", distanta},
+        {R"("distanta":"1")", distanta},
+        {R"("pas":5.01)", pas},
+        {R"("lanturi":["goluri","x"])", "`lanturi` = [\"goluri\", \"pereti\", \"gabarit\"]"},
+        {R"("laturi":["sud",1])", "`laturi` = [\"sud\", \"nord\", \"vest\", \"est\"] (sudul = y mic)"},
+        {R"("laturi":"sud")", ""},
+        {R"("etaj":4)", "etajul 4 nu există în model"},
+    };
+    for (const Caz& c : cazuri) {
+        modelare::Op op;
+        EXPECT_EQ(modelare::Pregateste(Json(R"({"tip":"cotare_plan",)" + c.membri + "}"), &op), c.refuz) << c.membri;
+    }
+}
+
+// A wall at 0.05° still runs along x; one at 45°, one of 5 mm and a curved one are skipped and said.
+TEST_F(CotarePlan, PeretiSaritiSiAproapeOrizontali) {
+    double dy = 10 * std::tan(0.05 * M_PI / 180);
+    proba::Proiect(R"("etaje":[{"index":0,"nume":"Parter"}],"elemente":[)" + Perete("A1", 0, 0, 10, dy) + "," +
+                   Perete("A2", 0, 2, 3, 5) + "," + Perete("A3", 0, 6, 0.005, 6) + "," +
+                   R"({"tip":"wall","begC":[0,9],"endC":[4,9],"thickness":0.3,"angle":0.5}])");
+    modelare::Op op;
+    ASSERT_EQ(proba::Operatie(R"({"tip":"cotare_plan","laturi":["sud"],"lanturi":["goluri"],"nivel":false})", &op), "");
+    EXPECT_EQ(op.propunere, "Cotarea etajului 0: 1 lanțuri exterioare (cote statice)");
+    EXPECT_EQ(op.nota, "3 pereți oblici sau curbi săriți: le cotezi cu `cota`");
+}
+
+// A facade wall set back behind another that covers at most 5 cm of it still faces the side.
+TEST_F(CotarePlan, FatadaRetrasa) {
+    for (double inceput : {5.95, 5.94}) {
+        proba::Proiect(R"("etaje":[{"index":0,"nume":"Parter"}],"elemente":[)" + Perete("A1", 0, 0, 6, 0) + "," +
+                       Perete("A2", inceput, 2, 10, 2) + "," +
+                       R"({"tip":"window","owner":"00000000-0000-0000-0000-0000000000A2","objLoc":2,"openingBase.width":1})" + "]");
+        modelare::Op op;
+        ASSERT_EQ(proba::Operatie(R"({"tip":"cotare_plan","laturi":["sud"],"lanturi":["goluri"],"nivel":false})", &op), "");
+        ASSERT_EQ(op.create.size(), 1U);
+        EXPECT_EQ(proba::Citeste(op.create[0]).dimension.nDimElem, inceput == 5.95 ? 6 : 2) << inceput;
+    }
+}
+
+// A level mark 0.49 from one on the story is already there; 0.5 away it is placed.
+TEST_F(CotarePlan, CotaDeNivelLangaUnaExistenta) {
+    for (double departe : {0.49, 0.5}) {
+        proba::Proiect(Casa(true, R"(,{"tip":"leveldim","loc":[4.5,)" + std::to_string(3.7 + departe) + "]}"));
+        modelare::Op op;
+        ASSERT_EQ(proba::Operatie(R"({"tip":"cotare_plan","laturi":[],"interior":false})", &op), "");
+        EXPECT_EQ(op.create.size(), departe < 0.5 ? 0U : 1U) << departe;
+        EXPECT_EQ(op.propunere, departe < 0.5 ? "Etajul 0: nimic nou de cotat" : "Cotarea etajului 0: o cotă de nivel (cote statice)");
+    }
+}
+
+// Refused chains and level marks go into the note after what the proposal noted.
+TEST_F(CotarePlan, RefuzurileLuiArchicadInNota) {
+    proba::Proiect(Casa(true, "," + Perete("A5", 20, 0, 23, 3)));
+    modelare::Op op;
+    gazda::control::Esueaza("ACAPI_Element_Create", APIERR_GENERAL, 1);     // the second chain
+    gazda::control::Esueaza("ACAPI_Element_Create", APIERR_BADPARAMETERS, 10);  // the level mark
+    ASSERT_EQ(proba::Operatie(R"({"tip":"cotare_plan"})", &op), "");
+    EXPECT_EQ(op.create.size(), 10U);
+    EXPECT_EQ(op.nota,
+              "1 pereți oblici sau curbi săriți: le cotezi cu `cota`; lanțuri refuzate: pereți sud: Archicad a refuzat (cod "
+              "-2130313215); 1 cote de nivel refuzate: Archicad a refuzat (cod -2130313112)");
+    gazda::control::FaraEsecuri();
+    proba::Proiect(Casa(true, "," + Perete("A5", 20, 0, 23, 3)));
+    modelare::Op niciuna;
+    gazda::control::Esueaza("ACAPI_Element_Create", APIERR_GENERAL, 0, -1);
+    std::string r = proba::Operatie(R"({"tip":"cotare_plan"})", &niciuna);
+    EXPECT_EQ(r.rfind("goluri sud: Archicad a refuzat (cod -2130313215); pereți sud: ", 0), 0U) << r;
+    EXPECT_LE(r.size(), 299U + 80U);
+    EXPECT_TRUE(niciuna.create.empty());
+}
+
+}  // namespace
