@@ -1,0 +1,17 @@
+// Inside the host: the writers of the files a save makes besides the project (Export.cpp), for
+// the save call to hand each file type to. Each writes the window in front (PDF, PNG) or the
+// model (IFC) to `cale`; `pars` is the save's record of that type.
+#pragma once
+
+#include <string>
+
+#include "Types.hpp"
+
+namespace gazda::exportul {
+
+// A PDF; the paper is the record's, or the given size (mm) when the record has none.
+GSErrCode Pdf(const std::string& cale, const void* pars, double latimeHartie, double inaltimeHartie);
+GSErrCode Png(const std::string& cale, const void* pars);
+GSErrCode Ifc(const std::string& cale, const void* pars);
+
+}  // namespace gazda::exportul
