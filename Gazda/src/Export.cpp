@@ -50,21 +50,6 @@ StareExport& X() {
 
 const Baza* BazaFerestrei() { return P().fereastra != nullptr ? P().fereastra : P().bazaCurenta; }
 
-// The plan boxes of the elements the window in front shows (the floor plan's on the current story).
-std::vector<API_Box> Contururi() {
-    std::vector<API_Box> r;
-    const Baza* b = BazaFerestrei();
-    if (b == nullptr) return r;
-    const bool plan = b->tip == APIWind_FloorPlanID && P().fereastraCurenta == APIWind_FloorPlanID;
-    for (const auto& e : b->elemente) {
-        API_Elem_Head h = e->rec.header;
-        if (plan && h.floorInd != P().etajActiv) continue;
-        API_Box3D c{};
-        if (ACAPI_Element_CalcBounds(&h, &c) == NoError) r.push_back(API_Box{c.xMin, c.yMin, c.xMax, c.yMax});
-    }
-    return r;
-}
-
 API_Box ZoomulDinFata() {
     API_Box z{};
     const Baza* b = BazaFerestrei();
@@ -90,7 +75,7 @@ void Deseneaza(cairo_t* cr, double x0, double y0, double l, double h) {
     cairo_clip(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_set_line_width(cr, std::max(0.5, std::min(l, h) / 600));
-    for (const API_Box& c : Contururi()) {
+    for (const API_Box& c : exportul::ContururiFerestrei()) {
         double x = x0 + (c.xMin - z.xMin) * s, y = y0 + h - (c.yMax - z.yMin) * s;
         cairo_rectangle(cr, x, y, std::max((c.xMax - c.xMin) * s, 0.5), std::max((c.yMax - c.yMin) * s, 0.5));
     }
@@ -154,7 +139,14 @@ GSErrCode ScriePngPeDisc(const std::string& cale, cairo_surface_t* s, const std:
         png_destroy_write_struct(&png, nullptr);
         return APIERR_OUTOFMEMORY;
     }
+    // Everything the writing needs is made before libpng may jump back here on an error.
     std::vector<unsigned char> rand(static_cast<std::size_t>(l) * 3);
+    std::vector<png_text> texte(note.size());
+    for (std::size_t i = 0; i < note.size(); ++i) {
+        texte[i].compression = PNG_TEXT_COMPRESSION_NONE;
+        texte[i].key = const_cast<char*>(note[i].first.c_str());
+        texte[i].text = const_cast<char*>(note[i].second.c_str());
+    }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return APIERR_GENERAL;
@@ -162,12 +154,6 @@ GSErrCode ScriePngPeDisc(const std::string& cale, cairo_surface_t* s, const std:
     png_init_io(png, f.get());
     png_set_IHDR(png, info, static_cast<png_uint_32>(l), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_text> texte(note.size());
-    for (std::size_t i = 0; i < note.size(); ++i) {
-        texte[i].compression = PNG_TEXT_COMPRESSION_NONE;
-        texte[i].key = const_cast<char*>(note[i].first.c_str());
-        texte[i].text = const_cast<char*>(note[i].second.c_str());
-    }
     png_set_text(png, info, texte.data(), static_cast<int>(texte.size()));
     png_write_info(png, info);
     for (int y = 0; y < h; ++y) {

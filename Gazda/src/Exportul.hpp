@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Types.hpp"
 
@@ -13,5 +14,9 @@ namespace gazda::exportul {
 GSErrCode Pdf(const std::string& cale, const void* pars, double latimeHartie, double inaltimeHartie);
 GSErrCode Png(const std::string& cale, const void* pars);
 GSErrCode Ifc(const std::string& cale, const void* pars);
+
+// The plan boxes of what the window in front shows: its database's elements (the floor plan's on
+// the current story), in creation order (View.cpp).
+std::vector<API_Box> ContururiFerestrei();
 
 }  // namespace gazda::exportul

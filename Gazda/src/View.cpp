@@ -9,6 +9,7 @@
 #include "Control.hpp"
 #include "Element.hpp"
 #include "Exporturi.hpp"
+#include "Exportul.hpp"
 #include "Model.hpp"
 
 using namespace gazda;
@@ -44,26 +45,18 @@ bool Valid(const API_Box& b) {
            b.xMin <= b.xMax && b.yMin <= b.yMax;
 }
 
-// What the window in front shows in full: the plan boxes of its database's elements (the floor
-// plan's on the current story); false when nothing has a box.
+// What the window in front shows in full: the union of its outlines; false when it has none.
 bool Continut(API_Box* cutie) {
-    const Baza* b = P().fereastra != nullptr ? P().fereastra : P().bazaCurenta;
-    if (b == nullptr) return false;
-    const bool plan = b->tip == APIWind_FloorPlanID && P().fereastraCurenta == APIWind_FloorPlanID;
-    bool are = false;
-    for (const auto& e : b->elemente) {
-        API_Elem_Head h = e->rec.header;
-        if (plan && h.floorInd != P().etajActiv) continue;
-        API_Box3D c{};
-        if (ACAPI_Element_CalcBounds(&h, &c) != NoError) continue;
-        if (!are) *cutie = API_Box{c.xMin, c.yMin, c.xMax, c.yMax};
+    const std::vector<API_Box> contururi = exportul::ContururiFerestrei();
+    if (contururi.empty()) return false;
+    *cutie = contururi.front();
+    for (const API_Box& c : contururi) {
         cutie->xMin = std::min(cutie->xMin, c.xMin);
         cutie->yMin = std::min(cutie->yMin, c.yMin);
         cutie->xMax = std::max(cutie->xMax, c.xMax);
         cutie->yMax = std::max(cutie->yMax, c.yMax);
-        are = true;
     }
-    return are;
+    return true;
 }
 
 }  // namespace
@@ -98,6 +91,24 @@ GSErrCode ACAPI_View_GetGhostRecord(const API_DatabaseInfo* database, API_GhostR
     *record = V().referinta;
     return NoError;
 }
+
+namespace gazda::exportul {
+
+std::vector<API_Box> ContururiFerestrei() {
+    std::vector<API_Box> r;
+    const Baza* b = P().fereastra != nullptr ? P().fereastra : P().bazaCurenta;
+    if (b == nullptr) return r;
+    const bool plan = b->tip == APIWind_FloorPlanID && P().fereastraCurenta == APIWind_FloorPlanID;
+    for (const auto& e : b->elemente) {
+        API_Elem_Head h = e->rec.header;
+        if (plan && h.floorInd != P().etajActiv) continue;
+        API_Box3D c{};
+        if (ACAPI_Element_CalcBounds(&h, &c) == NoError) r.push_back(API_Box{c.xMin, c.yMin, c.xMax, c.yMax});
+    }
+    return r;
+}
+
+}  // namespace gazda::exportul
 
 namespace gazda::control {
 
