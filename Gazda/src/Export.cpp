@@ -48,6 +48,13 @@ StareExport& X() {
 
 // ---- what the window in front shows ----
 
+std::string Numar(double x) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.3f", x);
+    return b;
+}
+
+
 const Baza* BazaFerestrei() { return P().fereastra != nullptr ? P().fereastra : P().bazaCurenta; }
 
 API_Box ZoomulDinFata() {
@@ -75,9 +82,64 @@ void Deseneaza(cairo_t* cr, double x0, double y0, double l, double h) {
     cairo_clip(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_set_line_width(cr, std::max(0.5, std::min(l, h) / 600));
-    for (const API_Box& c : exportul::ContururiFerestrei()) {
+    for (const API_Box3D& c : exportul::CutiileFerestrei()) {
         double x = x0 + (c.xMin - z.xMin) * s, y = y0 + h - (c.yMax - z.yMin) * s;
         cairo_rectangle(cr, x, y, std::max((c.xMax - c.xMin) * s, 0.5), std::max((c.yMax - c.yMin) * s, 0.5));
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+// The 3D window: the edges of every element's box as the camera sees them (a perspective from
+// its position towards its target, or a parallel view from its azimuth), fitted to the area.
+void Deseneaza3D(cairo_t* cr, double x0, double y0, double l, double h) {
+    const API_3DProjectionInfo cam = control::Camera();
+    double ox = 0, oy = 0, oz = 0, dx = 0, dy = 0, dz = 0;
+    if (cam.isPersp) {
+        const API_PerspPars& u = cam.u_persp;
+        ox = u.pos.x, oy = u.pos.y, oz = u.cameraZ;
+        dx = u.target.x - ox, dy = u.target.y - oy, dz = u.targetZ - oz;
+    } else {
+        const double a = cam.u_axono.azimuth * 3.14159265358979323846 / 180;
+        const double e = cam.u_axono.elevation * 3.14159265358979323846 / 180;
+        dx = -std::cos(a) * std::cos(e), dy = -std::sin(a) * std::cos(e), dz = -std::sin(e);
+    }
+    const double n = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (!(n > 1e-9)) return;
+    dx /= n, dy /= n, dz /= n;
+    // Right and up of the view.
+    double rx = dy, ry = -dx;
+    const double rn = std::hypot(rx, ry);
+    if (rn < 1e-9) rx = 1, ry = 0;
+    else rx /= rn, ry /= rn;
+    const double ux = -dz * ry, uy = dz * rx, uz = dx * ry - dy * rx;
+    std::vector<std::pair<API_Coord, API_Coord>> linii;
+    for (const API_Box3D& c : exportul::CutiileFerestrei()) {
+        API_Coord p[8];
+        bool vazut = true;
+        for (int i = 0; i < 8; ++i) {
+            const double x = (i & 1 ? c.xMax : c.xMin) - ox, y = (i & 2 ? c.yMax : c.yMin) - oy, z = (i & 4 ? c.zMax : c.zMin) - oz;
+            const double adanc = cam.isPersp ? x * dx + y * dy + z * dz : 1;
+            if (adanc < 0.1) vazut = false;
+            p[i] = API_Coord{(x * rx + y * ry) / adanc, (x * ux + y * uy + z * uz) / adanc};
+        }
+        if (!vazut) continue;
+        for (int i = 0; i < 8; ++i)
+            for (int b = 1; b < 8; b <<= 1)
+                if ((i & b) == 0) linii.emplace_back(p[i], p[i | b]);
+    }
+    if (linii.empty()) return;
+    API_Box z{linii[0].first.x, linii[0].first.y, linii[0].first.x, linii[0].first.y};
+    for (const auto& [a, b] : linii)
+        for (const API_Coord& q : {a, b})
+            z = API_Box{std::min(z.xMin, q.x), std::min(z.yMin, q.y), std::max(z.xMax, q.x), std::max(z.yMax, q.y)};
+    const double s = std::min(l / std::max(z.xMax - z.xMin, 1e-9), h / std::max(z.yMax - z.yMin, 1e-9));
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, 1);
+    for (const auto& [a, b] : linii) {
+        cairo_move_to(cr, x0 + (a.x - z.xMin) * s, y0 + h - (a.y - z.yMin) * s);
+        cairo_line_to(cr, x0 + (b.x - z.xMin) * s, y0 + h - (b.y - z.yMin) * s);
     }
     cairo_stroke(cr);
     cairo_restore(cr);
@@ -98,6 +160,9 @@ GSErrCode ScriePdf(const std::string& cale, const API_SavePars_Pdf* pars, double
     }
     cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_TITLE, NumeleBazei().c_str());
     cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_CREATOR, "Gazda");
+    const API_Box z = ZoomulDinFata();
+    const std::string zoom = "zoom " + Numar(z.xMin) + " " + Numar(z.yMin) + " " + Numar(z.xMax) + " " + Numar(z.yMax);
+    cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_SUBJECT, zoom.c_str());
     cairo_t* cr = cairo_create(s);
     const double ml = p.leftMargin * kPunctePeMm, mt = p.topMargin * kPunctePeMm;
     const double mr = p.rightMargin * kPunctePeMm, mb = p.bottomMargin * kPunctePeMm;
@@ -111,12 +176,6 @@ GSErrCode ScriePdf(const std::string& cale, const API_SavePars_Pdf* pars, double
 }
 
 // ---- PNG ----
-
-std::string Numar(double x) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.3f", x);
-    return b;
-}
 
 std::string TextCamera() {
     API_3DProjectionInfo c = control::Camera();
@@ -183,7 +242,8 @@ GSErrCode ScriePng(const std::string& cale, const API_SavePars_Picture* pars) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     const double margine = p.crop ? 0 : 20;
-    Deseneaza(cr, margine, margine, l - 2 * margine, h - 2 * margine);
+    if (P().fereastraCurenta == APIWind_3DModelID) Deseneaza3D(cr, margine, margine, l - 2 * margine, h - 2 * margine);
+    else Deseneaza(cr, margine, margine, l - 2 * margine, h - 2 * margine);
     cairo_destroy(cr);
     const std::vector<std::pair<std::string, std::string>> note = {
         {"Zoom", Numar(z.xMin) + " " + Numar(z.yMin) + " " + Numar(z.xMax) + " " + Numar(z.yMax)},

@@ -15,8 +15,8 @@ GSErrCode Pdf(const std::string& cale, const void* pars, double latimeHartie, do
 GSErrCode Png(const std::string& cale, const void* pars);
 GSErrCode Ifc(const std::string& cale, const void* pars);
 
-// The plan boxes of what the window in front shows: its database's elements (the floor plan's on
-// the current story), in creation order (View.cpp).
-std::vector<API_Box> ContururiFerestrei();
+// The boxes of what the window in front shows: its database's elements (the floor plan's on the
+// current story; every story's in the 3D window), in creation order (View.cpp).
+std::vector<API_Box3D> CutiileFerestrei();
 
 }  // namespace gazda::exportul

@@ -47,10 +47,10 @@ bool Valid(const API_Box& b) {
 
 // What the window in front shows in full: the union of its outlines; false when it has none.
 bool Continut(API_Box* cutie) {
-    const std::vector<API_Box> contururi = exportul::ContururiFerestrei();
+    const std::vector<API_Box3D> contururi = exportul::CutiileFerestrei();
     if (contururi.empty()) return false;
-    *cutie = contururi.front();
-    for (const API_Box& c : contururi) {
+    *cutie = API_Box{contururi.front().xMin, contururi.front().yMin, contururi.front().xMax, contururi.front().yMax};
+    for (const API_Box3D& c : contururi) {
         cutie->xMin = std::min(cutie->xMin, c.xMin);
         cutie->yMin = std::min(cutie->yMin, c.yMin);
         cutie->xMax = std::max(cutie->xMax, c.xMax);
@@ -94,8 +94,8 @@ GSErrCode ACAPI_View_GetGhostRecord(const API_DatabaseInfo* database, API_GhostR
 
 namespace gazda::exportul {
 
-std::vector<API_Box> ContururiFerestrei() {
-    std::vector<API_Box> r;
+std::vector<API_Box3D> CutiileFerestrei() {
+    std::vector<API_Box3D> r;
     const Baza* b = P().fereastra != nullptr ? P().fereastra : P().bazaCurenta;
     if (b == nullptr) return r;
     const bool plan = b->tip == APIWind_FloorPlanID && P().fereastraCurenta == APIWind_FloorPlanID;
@@ -103,7 +103,7 @@ std::vector<API_Box> ContururiFerestrei() {
         API_Elem_Head h = e->rec.header;
         if (plan && h.floorInd != P().etajActiv) continue;
         API_Box3D c{};
-        if (ACAPI_Element_CalcBounds(&h, &c) == NoError) r.push_back(API_Box{c.xMin, c.yMin, c.xMax, c.yMax});
+        if (ACAPI_Element_CalcBounds(&h, &c) == NoError) r.push_back(c);
     }
     return r;
 }
