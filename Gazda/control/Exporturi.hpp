@@ -8,6 +8,7 @@
 #include "Camera.hpp"
 #include "Database.hpp"
 #include "Export.hpp"
+#include "Planse.hpp"
 
 namespace gazda::control {
 
@@ -21,10 +22,8 @@ int ReconstruiriAle3D();  // rebuilds of the 3D view so far
 // zoomed has the default box.
 API_Box ZoomulFerestrei(API_DatabaseTypeID tip, const API_Guid& baza = APINULLGuid);
 
-// ---- IFC translators and the writers' knobs (Export.cpp) ----
+// ---- IFC translators and the IFC writer's knob (Export.cpp); the save's own knobs are in Planse.hpp ----
 void SeteazaTraducatori(const std::vector<std::string>& nume);  // replaces the project's list
-// A save reports success but writes nothing (until switched off again).
-void SalvareFaraFisier(bool da);
 // An IFC is padded with a comment to exactly this many bytes (0: no padding; a smaller size than
 // the IFC's own leaves it as it is).
 void UmpleIfcPana(std::uint64_t octeti);

@@ -23,6 +23,7 @@
 #include "Element.hpp"
 #include "Exporturi.hpp"
 #include "Exportul.hpp"
+#include "Salvare.hpp"
 #include "Model.hpp"
 #include "View.hpp"
 
@@ -32,7 +33,6 @@ namespace {
 
 struct StareExport {
     std::vector<std::unique_ptr<API_IFCTranslatorIdentifier>> traducatori;
-    bool faraFisier = false;
     std::uint64_t umpleIfc = 0;
 };
 
@@ -420,6 +420,26 @@ GSErrCode ScrieIfc(const std::string& cale, const API_SavePars_Ifc* pars) {
     return zip_close(z) == 0 ? NoError : APIERR_GENERAL;
 }
 
+// The writers of the save, by file type.
+GSErrCode Pdf(const API_FileSavePars&, const void* pars, const std::string& cale) {
+    // A layout's own paper, A4 landscape for any other window.
+    const Baza* b = BazaFerestrei();
+    const bool plansa = b != nullptr && P().fereastraCurenta == APIWind_LayoutID;
+    return ScriePdf(cale, static_cast<const API_SavePars_Pdf*>(pars), plansa ? b->plansa.latime : 297, plansa ? b->plansa.inaltime : 210);
+}
+
+GSErrCode Png(const API_FileSavePars&, const void* pars, const std::string& cale) {
+    return ScriePng(cale, static_cast<const API_SavePars_Picture*>(pars));
+}
+
+GSErrCode Ifc(const API_FileSavePars&, const void* pars, const std::string& cale) {
+    return ScrieIfc(cale, static_cast<const API_SavePars_Ifc*>(pars));
+}
+
+const salvare::Inregistrare kPdf(APIFType_PdfFile, Pdf);
+const salvare::Inregistrare kPng(APIFType_PNGFile, Png);
+const salvare::Inregistrare kIfc(APIFType_IfcFile, Ifc);
+
 }  // namespace
 
 GSErrCode ACAPI_IFC_GetIFCExportTranslatorsList(GS::Array<API_IFCTranslatorIdentifier>& translators) {
@@ -429,25 +449,6 @@ GSErrCode ACAPI_IFC_GetIFCExportTranslatorsList(GS::Array<API_IFCTranslatorIdent
     return NoError;
 }
 
-namespace gazda::exportul {
-
-GSErrCode Pdf(const std::string& cale, const void* pars, double latimeHartie, double inaltimeHartie) {
-    if (X().faraFisier) return NoError;
-    return ScriePdf(cale, static_cast<const API_SavePars_Pdf*>(pars), latimeHartie, inaltimeHartie);
-}
-
-GSErrCode Png(const std::string& cale, const void* pars) {
-    if (X().faraFisier) return NoError;
-    return ScriePng(cale, static_cast<const API_SavePars_Picture*>(pars));
-}
-
-GSErrCode Ifc(const std::string& cale, const void* pars) {
-    if (X().faraFisier) return NoError;
-    return ScrieIfc(cale, static_cast<const API_SavePars_Ifc*>(pars));
-}
-
-}  // namespace gazda::exportul
-
 namespace gazda::control {
 
 void SeteazaTraducatori(const std::vector<std::string>& nume) {
@@ -455,7 +456,6 @@ void SeteazaTraducatori(const std::vector<std::string>& nume) {
     for (const auto& n : nume)
         X().traducatori.push_back(std::make_unique<API_IFCTranslatorIdentifier>(API_IFCTranslatorIdentifier{nullptr, GS::UniString(n)}));
 }
-void SalvareFaraFisier(bool da) { X().faraFisier = da; }
 void UmpleIfcPana(std::uint64_t octeti) { X().umpleIfc = octeti; }
 
 }  // namespace gazda::control

@@ -10,6 +10,7 @@
 #include "Setari/Clasificari.hpp"
 #include "Setari/Combinatii.hpp"
 #include "Setari/Compozite.hpp"
+#include "Setari/ExportIfc.hpp"
 #include "Setari/Comun.hpp"
 #include "Setari/CoteNivel.hpp"
 #include "Setari/Creioane.hpp"
@@ -53,6 +54,7 @@ registru::Tabel<Sectiune> Sectiuni(std::vector<Sectiune>{
     {"favorite", "favoritele, pe unelte", favorite::Citeste, favorite::Pregateste, favorite::Aplica},
     {"proprietati", "proprietățile biroului: grupuri și definiții", proprietati::Citeste, proprietati::Pregateste, proprietati::Aplica},
     {"clasificari", "clasificările: sistemele și clasele", clasificari::Citeste, clasificari::Pregateste, clasificari::Aplica},
+    {"export_ifc", "proiectul ca IFC, pentru un colaborator cu alt Archicad sau alt program", export_ifc::Citeste, export_ifc::Pregateste, export_ifc::Aplica},
 });
 // clang-format on
 
