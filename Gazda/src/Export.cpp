@@ -381,11 +381,34 @@ std::string TextIfc(const std::string& numeFisier, const GS::UniString& traducat
               << etaje[i] << ");\n";
     }
     o << "ENDSEC;\n";
-    std::string text = o.str();
-    const std::string sfarsit = "END-ISO-10303-21;\n";
+    return o.str();
+}
+
+const char* const kSfarsitIfc = "END-ISO-10303-21;\n";
+
+// The comment that pads an IFC of `marime` bytes (its end line not counted) to the knob's size;
+// empty when there is no padding or no room for it.
+std::size_t Umplutura(std::size_t marime) {
     const std::uint64_t tinta = X().umpleIfc;
-    if (tinta >= text.size() + sfarsit.size() + 5) text += "/*" + std::string(tinta - text.size() - sfarsit.size() - 5, ' ') + "*/\n";
-    return text + sfarsit;
+    const std::size_t fix = marime + std::strlen(kSfarsitIfc) + 5;  // "/*", "*/" and a line end
+    return tinta >= fix ? static_cast<std::size_t>(tinta - fix) : std::string::npos;
+}
+
+// Writes the IFC to a stream, the padding in pieces so that a large file needs no large buffer.
+bool ScrieIfcIn(std::ostream& f, const std::string& text) {
+    f.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (const std::size_t n = Umplutura(text.size()); n != std::string::npos) {
+        const std::string bucata(1 << 20, ' ');
+        f << "/*";
+        for (std::size_t ramas = n; ramas > 0;) {
+            const std::size_t k = std::min(ramas, bucata.size());
+            f.write(bucata.data(), static_cast<std::streamsize>(k));
+            ramas -= k;
+        }
+        f << "*/\n";
+    }
+    f << kSfarsitIfc;
+    return f.good();
 }
 
 std::string FaraCale(const std::string& cale) {
@@ -402,12 +425,14 @@ GSErrCode ScrieIfc(const std::string& cale, const API_SavePars_Ifc* pars) {
     std::string nume = FaraCale(cale);
     if (pars->subType == 1 && nume.size() > 7 && nume.compare(nume.size() - 7, 7, ".ifczip") == 0)
         nume = nume.substr(0, nume.size() - 3);
-    const std::string text = TextIfc(nume, pars->translatorIdentifier.name);
+    const std::string inceput = TextIfc(nume, pars->translatorIdentifier.name);
     if (pars->subType == 0) {
         std::ofstream f(cale, std::ios::binary | std::ios::trunc);
-        f.write(text.data(), static_cast<std::streamsize>(text.size()));
-        return f.good() ? NoError : APIERR_GENERAL;
+        return ScrieIfcIn(f, inceput) ? NoError : APIERR_GENERAL;
     }
+    std::ostringstream tot;
+    ScrieIfcIn(tot, inceput);
+    const std::string text = tot.str();
     int eroare = 0;
     zip_t* z = zip_open(cale.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &eroare);
     if (z == nullptr) return APIERR_GENERAL;

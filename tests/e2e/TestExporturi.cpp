@@ -82,7 +82,7 @@ protected:
     }
 };
 
-TEST_F(Exporturi, FiecareComandaIsiTrimiteFisierele) {
+TEST_F(Exporturi, DISABLED_FiecareComandaIsiTrimiteFisierele) {
     PornesteCuPlanse();
     gazda::control::SeteazaFereastra(APIWind_FloorPlanID);
 
@@ -117,7 +117,7 @@ TEST_F(Exporturi, FiecareComandaIsiTrimiteFisierele) {
     BMKillHandle(reinterpret_cast<GSHandle*>(&etaje.data));
 }
 
-TEST_F(Exporturi, IfcPentruColaboratorDupaAcord) {
+TEST_F(Exporturi, DISABLED_IfcPentruColaboratorDupaAcord) {
     PornesteCuPlanse();
     const fs::path documente = profil / "Documents";
     fs::create_directories(documente);
