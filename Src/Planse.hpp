@@ -1,10 +1,14 @@
 // Layouts and views of the project: the walk of the navigator's maps that finds the views a
-// layout can show.
+// layout can show, and what the exports of layouts, plans, sheets and the 3D view share (the
+// layout record, the Layout Book, file names, the temporary folder and the save of one file).
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "Gazda.hpp"
+#include "Raspuns.hpp"
 
 namespace planse {
 
@@ -18,5 +22,61 @@ std::vector<API_NavigatorItem> VederiViewMap(API_Guid* radacina = nullptr, bool*
 
 // One level of the walk: the children of `item` at `adancime` below the root, appended to `vederi`.
 void Parcurge(const API_NavigatorItem& item, int adancime, std::vector<API_NavigatorItem>* vederi, bool* taiat = nullptr);  // fir principal
+
+// One layout of the Layout Book; the exports of plans and sheets fill only the title.
+struct Plansa {
+    API_Guid baza{};  // the layout database's id
+    std::string id;   // its text form, the id the assistant quotes
+    GS::UniString ref;
+    GS::UniString nume;
+    GS::UniString titlu;
+};
+
+// The layouts in the Layout Book's order; those whose information cannot be read are left out.
+std::vector<Plansa> Toate();  // fir principal
+std::string Utf8(const GS::UniString& s);  // up to the first zero character
+// "VELTO-planse" in the user's temporary folder, created when missing.
+std::wstring DosarTemporar();
+// The PDF's name for a record: the title, else reference and name; characters a file name cannot
+// hold become "-", trailing spaces and dots go, at most 120 characters, then ".pdf".
+std::wstring NumeFisier(const Plansa& p);
+
+// One entry of an export answer's "fisiere": {"id", "nume", "cale"}.
+void ScrieFisier(raspuns::Scriitor& w, const std::string& id, const std::wstring& nume, const std::wstring& cale);
+
+// The export answer: {"exportat": true, "era_in_3d" when given, "fisiere": what `fisiere` writes,
+// "erori": the texts of `erori`, read after `fisiere` ran}.
+std::string RaspunsExport(const std::function<void(raspuns::Scriitor&)>& fisiere, const std::vector<std::string>& erori,
+                          const bool* eraIn3D = nullptr);
+
+// Saves the window in front as a file of the host's type `tip` (48 PDF, 16 PNG, 35 IFC) with
+// that type's record; the host's code.
+GSErrCode Salveaza(const std::wstring& cale, Int32 tip, const void* parametri);  // fir principal
+
+// The window in front, recorded to be put back once at the end of an export.
+struct Fereastra {
+    API_WindowInfo info{};
+    bool citita = false;
+    Fereastra();                  // fir principal
+    void PuneInapoi() const;      // fir principal; nothing when it could not be read
+    bool E3D() const { return citita && info.typeID == APIWind_3DModelID; }
+};
+
+// The commands "planse", "ia_planse", "plan_etaj", "vedere_3d", "foi" and "foaie": each takes
+// the parameters as JSON text and answers JSON text, or throws comenzi::Eroare.
+std::string Lista();                                     // fir principal
+std::string Exporta(const std::string& parametri);       // fir principal
+std::string ExportaEtaj(const std::string& parametri);   // fir principal
+std::string Exporta3D(const std::string& parametri);     // fir principal
+std::string ListaFoi();                                  // fir principal
+std::string ExportaFoaie(const std::string& parametri);  // fir principal
+
+// The smallest box holding both.
+API_Box3D Reuniune(const API_Box3D& a, const API_Box3D& b);
+
+// The building's plan box on a story: the plan boxes of its walls, columns, beams, slabs, roofs,
+// shells, zones and stairs, without pieces far from the rest, plus a margin; false when the story
+// has none. `razlete` counts the pieces left out.
+bool CutiaCladirii(short etaj, API_Box* cutie, unsigned long* razlete);  // fir principal
 
 }  // namespace planse

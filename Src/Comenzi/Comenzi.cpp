@@ -20,7 +20,9 @@
 #include "Parcele/Comanda.hpp"
 #include "Plan/Incheiere.hpp"
 #include "Plan/Propunere.hpp"
+#include "Planse.hpp"
 #include "SablonTpl.hpp"
+#include "Setari/ExportIfc.hpp"
 #include "Setari/Setari.hpp"
 #include "Unelte.hpp"
 
@@ -31,6 +33,7 @@ namespace {
 // Deadlines of the commands that may wait on the user or do long work, and of the internal
 // prompts through which the connection asks the user something.
 constexpr int kLung = 170;
+constexpr int kIfc = 400;  // the model's IFC export
 
 const Comanda kComenzi[] = {
     {"context", [](const std::string&) { return Context(); }},
@@ -44,6 +47,13 @@ const Comanda kComenzi[] = {
     {"_confirma_cautarea", actiuni::ConfirmaCautarea, kLung},
     {"_confirma_actualizare", actiuni::ConfirmaActualizarea, kLung},
     {"_anunta_actualizare", actiuni::AnuntaActualizarea, kLung},
+    {"planse", [](const std::string&) { return planse::Lista(); }},
+    {"ia_planse", planse::Exporta, kLung, nullptr, legatura::TrimitePlanse},
+    {"plan_etaj", planse::ExportaEtaj, kLung, nullptr, legatura::TrimitePlanse},
+    {"foi", [](const std::string&) { return planse::ListaFoi(); }},
+    {"foaie", planse::ExportaFoaie, kLung, nullptr, legatura::TrimitePlanse},
+    {"vedere_3d", planse::Exporta3D, kLung, nullptr, legatura::TrimitePlanse},
+    {"export_ifc", setari::export_ifc::PentruDosar, kIfc, nullptr, legatura::TrimitePlanse},
     {"materiale", Materiale},
     {"suprafete", Suprafete},
     {"cote", geo::Cote},

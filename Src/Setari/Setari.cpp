@@ -10,6 +10,7 @@
 #include "Setari/Clasificari.hpp"
 #include "Setari/Combinatii.hpp"
 #include "Setari/Compozite.hpp"
+#include "Setari/ExportIfc.hpp"
 #include "Setari/Comun.hpp"
 #include "Setari/CoteNivel.hpp"
 #include "Setari/Creioane.hpp"
@@ -58,6 +59,7 @@ registru::Tabel<Sectiune> Sectiuni(std::vector<Sectiune>{
     {"clasificari", "clasificările: sistemele și clasele", clasificari::Citeste, clasificari::Pregateste, clasificari::Aplica},
     {"sablon", "șabloanele (.tpl) și salvarea proiectului configurat ca șablon", sablon::Citeste, sablon::Pregateste, sablon::Aplica},
     {"versiune_veche", "proiectul salvat pentru un Archicad mai vechi (.pln sau .pla)", versiune_veche::Citeste, versiune_veche::Pregateste, versiune_veche::Aplica},
+    {"export_ifc", "proiectul ca IFC, pentru un colaborator cu alt Archicad sau alt program", export_ifc::Citeste, export_ifc::Pregateste, export_ifc::Aplica},
     {"transfer", "transferul Velto: proiectul scris ca fisier .velto si construit in alt Archicad, si mai vechi", transfer::Citeste, transfer::Pregateste, transfer::Aplica},
 });
 // clang-format on

@@ -10,7 +10,7 @@ namespace {
 class Dispecer : public proba::Test {};
 
 TEST_F(Dispecer, NumeNecunoscuteSuntRefuzateCuNumeleCaAtare) {
-    for (const char* nume : {"Context", "context ", "", "planse", "fisiere", "_altceva", "REZUMAT"})
+    for (const char* nume : {"Context", "context ", "", "Planse", "fisiere", "_altceva", "REZUMAT"})
         EXPECT_EQ(Eroare(nume), std::string("comanda necunoscuta: ") + nume);
 }
 
