@@ -282,3 +282,6 @@ std::string PastreazaSeifulIn(const std::string& cale);
 
 // ==== Stairs and railings (Stair.cpp) ====
 #include "Scari.hpp"
+
+// ==== Layouts, drawings, saving and special folders (Layout.cpp, Save.cpp) ====
+#include "Planse.hpp"

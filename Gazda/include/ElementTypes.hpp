@@ -463,6 +463,23 @@ struct API_PictureType {
     bool transparent;
 };
 
+// A drawing on a layout: a view of the project (or a PDF, an image, ...) placed at a
+// magnification. Its frame polygon, when cropped, is in the memo's coordinates.
+struct API_DrawingType {
+    API_Elem_Head head;
+    API_Guid drawingGuid;     // the source view: a navigator item of this project
+    API_Coord pos;            // on the layout, metres from its lower-left corner
+    Int32 placeSetting1;      // three settings that follow the position: 0, 0, 0 as placed,
+    Int32 placeSetting2;      // 5, 1, 0 once cropped by the frame
+    Int32 placeSetting3;
+    double ratio;             // magnification: the source's scale over the drawing's; 0 or less reads as 1
+    double drawingScale;      // the source's own scale as a factor (0.01 for 1:100)
+    Int32 anchorPoint;        // 4: the position is the drawing's middle
+    bool isCutWithFrame;      // shows only what the frame polygon encloses
+    API_Polygon poly;         // the frame polygon's counts
+    API_Box bounds;           // the drawing's box on the layout, metres (read only)
+};
+
 // A curtain wall along a polyline (the memo's coordinates); its grid is in the memo's patterns.
 struct API_CurtainWallType {
     API_Elem_Head head;
@@ -500,6 +517,7 @@ union API_Element {
     API_CutPlaneType cutPlane;
     API_ElevationType elevation;
     API_CurtainWallType curtainWall;
+    API_DrawingType drawing;
 };
 
 // ---- memo parts ----

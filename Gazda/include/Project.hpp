@@ -114,3 +114,30 @@ struct API_WorkingUnitPrefs {
 GSErrCode ACAPI_ProjectSetting_GetPreferences(void* prefs, API_PrefsTypeID prefsType);
 // Writes the record back; undone with the undoable command it runs in.
 GSErrCode ACAPI_ProjectSetting_SetPreferences(void* prefs, API_PrefsTypeID prefsType);
+
+// ---- saving ----
+
+// File types of a save. Which ones the host writes is up to its writers (Save.cpp).
+enum : Int32 {
+    APIFType_PNGFile = 16,
+    APIFType_IfcFile = 35,
+    APIFType_PdfFile = 48,
+};
+
+struct API_FileSavePars {
+    Int32 fileTypeID;
+    IO::Location* file;  // owned by the caller
+};
+
+// Writes one file at the location from the current window or database, replacing a file already
+// there. `typePars` is the record of the file type (PDF, picture, IFC), or null.
+GSErrCode ACAPI_ProjectOperation_Save(const API_FileSavePars* pars, const void* typePars = nullptr);
+
+// ---- special folders ----
+
+enum API_SpecFolderID : Int32 {
+    API_UserDocumentsFolderID = 6,
+    API_TemplatesFolderID = 11,  // the host's own template folder
+};
+
+GSErrCode ACAPI_ProjectSettings_GetSpecFolder(const API_SpecFolderID* folderID, IO::Location* location);

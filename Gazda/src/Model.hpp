@@ -16,6 +16,7 @@
 #include "GraphicalOverride.hpp"
 #include "Property.hpp"
 #include "GeoLocation.hpp"
+#include "Layout.hpp"
 #include "Library.hpp"
 #include "Navigator.hpp"
 #include "Project.hpp"
@@ -97,6 +98,21 @@ struct Element {
     API_ElemTypeID Tip() const { return rec.header.type.typeID; }
 };
 
+// The settings of a master layout or a layout: paper and margins in millimetres, the name shown
+// in the Layout Book, the own number and the custom data.
+struct SetariPlansa {
+    double latime = 420;
+    double inaltime = 297;
+    double stanga = 10;
+    double sus = 10;
+    double dreapta = 10;
+    double jos = 10;
+    GS::UniString nume;
+    bool numarPropriu = false;
+    std::string numar;  // 8-bit, as the host keeps it
+    std::vector<std::pair<GS::UniString, GS::UniString>> date;
+};
+
 struct Baza {
     API_DatabaseTypeID tip = APIWind_FloorPlanID;
     API_Guid id{};
@@ -106,6 +122,7 @@ struct Baza {
     API_Guid master{};                               // layouts: the master they use
     std::vector<std::unique_ptr<Element>> elemente;  // in creation order
     double scara = 100;                              // the drawing scale, N of 1:N
+    SetariPlansa plansa;                             // masters and layouts
 };
 
 // One item of the Project Map or the View Map, with its place in the tree (Navigator.cpp).
@@ -269,6 +286,7 @@ struct Proiect {
     std::vector<FiltruRenovare> filtreRenovare;    // in the host's order
     API_Guid filtruActiv{};
     bool dosarFaraGuid = false;                    // a new View Map folder is reported made, without a GUID
+    std::unordered_map<API_Guid, API_DrawingLinkInfo, API_GuidHash> legaturiDesene;  // links set by tests (PDF, image, ...)
 };
 
 // The one model of the process.

@@ -23,7 +23,9 @@
 //  "biblioteca":[{"index","nume","tip","id","parinte","cale","plasabil","sablon","lipsa","a","b","parametri"}],
 //  "hotlinkuri":[{"guid","sursa","nume","primul_etaj","ultimul_etaj"}],
 //  "elemente":[…floor plan elements…], "selectie":[guids],
-//  "baze":[{"tip":<database type number>,"guid","nume","ref","titlu","master","elemente":[…]}]}
+//  "baze":[{"tip":<database type number>,"guid","nume","ref","titlu","master","elemente":[…],
+//           masters and layouts also "hartie":{"latime","inaltime","stanga","sus","dreapta","jos"},
+//           "nume_plansa","numar_propriu","date":{…}}]}
 // "baze" holds the databases beside the floor plan (sections, layouts, masters, worksheets, ...),
 // in the host's order.
 //
@@ -44,6 +46,7 @@
 
 #include "Control.hpp"
 #include "Model.hpp"
+#include "Plansele.hpp"
 
 using namespace gazda;
 using rapidjson::Value;
@@ -135,7 +138,11 @@ const std::vector<TipElement>& Tipuri() {
         {"leveldim", API_LevelDimensionID, {CAMP(levelDimension, loc, Coord), CAMP(levelDimension, dimVal, Real)}},
         {"sectelem", API_SectElemID, {}},
         {"picture", API_PictureID, {CAMP(picture, rotAngle, Real), CAMP(picture, colorDepth, Int32), CAMP(picture, anchorPoint, Int32)}},
-        {"drawing", API_DrawingID, {}},
+        {"drawing", API_DrawingID,
+         {CAMP(drawing, drawingGuid, Guid), CAMP(drawing, pos, Coord), CAMP(drawing, placeSetting1, Int32),
+          CAMP(drawing, placeSetting2, Int32), CAMP(drawing, placeSetting3, Int32), CAMP(drawing, ratio, Real),
+          CAMP(drawing, drawingScale, Real), CAMP(drawing, anchorPoint, Int32), CAMP(drawing, isCutWithFrame, Bool),
+          CAMP(drawing, poly, Poligon)}},
         {"pointcloud", API_PointCloudID, {}},
         {"curtainwall", API_CurtainWallID, {CAMP(curtainWall, height, Real), CAMP(curtainWall, nSegments, Int32)}},
     };
@@ -714,6 +721,7 @@ std::string CitesteTot(const Value& d) {
             baza->ref = GS::UniString(Text(b, "ref"));
             baza->titlu = GS::UniString(Text(b, "titlu"));
             baza->master = GuidMembru(b, "master");
+            CitesteSetariPlansa(b, baza->plansa);
             if (baza->tip == APIWind_FloorPlanID || baza->tip == APIWind_3DModelID || baza->id == APINULLGuid)
                 return "o baza are nevoie de un tip diferit de planul etajelor si de un guid";
             if (b.HasMember("elemente") && b["elemente"].IsArray())
@@ -1377,6 +1385,7 @@ std::string ProiectCaText() {
             w.Key("ref"), Sir(w, b.ref);
             w.Key("titlu"), Sir(w, b.titlu);
             if (b.master != APINULLGuid) w.Key("master"), Sir(w, b.master);
+            ScrieSetariPlansa(w, b);
             w.Key("elemente");
             w.StartArray();
             for (const auto& e : b.elemente) ScrieElement(w, *e);
@@ -1398,7 +1407,10 @@ GSErrCode SalveazaProiect(const std::string& cale) {
     return NoError;
 }
 
-void ProiectNou() { ProiectGol(); }
+void ProiectNou() {
+    ProiectGol();
+    SalvareImplicita();
+}
 
 void SeteazaProiect(const std::string& nume, const std::string& cale, bool nesalvat, bool teamwork) {
     P().nume = GS::UniString(nume);
