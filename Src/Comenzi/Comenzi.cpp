@@ -20,6 +20,7 @@
 #include "Parcele/Comanda.hpp"
 #include "Plan/Incheiere.hpp"
 #include "Plan/Propunere.hpp"
+#include "Planse.hpp"
 #include "Setari/Setari.hpp"
 #include "Unelte.hpp"
 
@@ -41,6 +42,7 @@ const Comanda kComenzi[] = {
     {"_confirma_cautarea", actiuni::ConfirmaCautarea, kLung},
     {"_confirma_actualizare", actiuni::ConfirmaActualizarea, kLung},
     {"_anunta_actualizare", actiuni::AnuntaActualizarea, kLung},
+    {"planse_detalii", planse::Detalii},
     {"materiale", Materiale},
     {"suprafete", Suprafete},
     {"cote", geo::Cote},
