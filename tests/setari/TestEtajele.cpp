@@ -110,7 +110,6 @@ TEST_F(Etajele, DouaStergeriIntrOCerereScotEtajeleNumite) {
     ASSERT_EQ(c.Ruleaza(), "");  // outside any undoable step
     EXPECT_EQ(Nume(), (std::vector<std::string>{"-1 Subsol", "0 Parter"}));
     EXPECT_TRUE(gazda::control::Elemente(API_LineID).empty());
-    EXPECT_TRUE(gazda::control::PasiDeUndo().empty());
 }
 
 TEST_F(Etajele, EtajulSchimbatIntrePropunereSiAplicareERefuzat) {

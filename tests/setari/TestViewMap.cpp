@@ -42,8 +42,8 @@ protected:
 
 TEST_F(ViewMap, CaleaDinCerere) {
     struct Caz {
-        const char* cerere;
-        const char* refuz;
+        std::string cerere;
+        std::string refuz;
         std::vector<std::string> cale;
     };
     const std::string a120(120, 'a');
@@ -58,14 +58,16 @@ TEST_F(ViewMap, CaleaDinCerere) {
         {R"({"dosar":null})", "`dosar` e calea dosarului din View Map: [\"01 Planuri\", \"DTAC\"] sau \"01 Planuri/DTAC\"", {}},
         {R"({"dosar":5})", "`dosar` e calea dosarului din View Map: [\"01 Planuri\", \"DTAC\"] sau \"01 Planuri/DTAC\"", {}},
         {R"({"dosar":"1/2/3/4/5/6/7/8/9"})", "dosarul din View Map are cel mult 8 niveluri", {}},
-        {(R"({"dosar":[")" + a61 + "\"]}").c_str(), "numele unui dosar din View Map are cel mult 120 de caractere", {}},
-        {(R"({"dosar":[")" + a120 + "\"]}").c_str(), "", {a120}},
+        {R"({"dosar":[")" + a61 + "\"]}", "numele unui dosar din View Map are cel mult 120 de caractere", {}},
+        {R"({"dosar":[")" + a120 + "\"]}", "", {a120}},
     };
     for (const Caz& c : cazuri) {
         std::vector<std::string> cale{"x"};
         std::string cerere = c.cerere;
         EXPECT_EQ(vm::CitesteCale(proba::Json(cerere), "dosar", &cale), c.refuz) << cerere;
-        if (std::string(c.refuz).empty()) EXPECT_EQ(cale, c.cale) << cerere;
+        if (c.refuz.empty()) {
+            EXPECT_EQ(cale, c.cale) << cerere;
+        }
     }
     EXPECT_EQ(vm::TextCale({"01 Planuri", "DTAC"}), "01 Planuri / DTAC");
 }
