@@ -1,10 +1,19 @@
 #include "Planse.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <set>
 #include <string_view>
 
+#include "Comenzi/Eroare.hpp"
+#include "Layout.hpp"
+#include "Modelare/Baze.hpp"
 #include "Platforma.hpp"
 #include "Raspuns.hpp"
+#include "Setari/ViewMap.hpp"
 
 namespace planse {
 
@@ -147,6 +156,314 @@ Fereastra::Fereastra() { citita = ACAPI_Window_GetCurrentWindow(&info) == NoErro
 
 void Fereastra::PuneInapoi() const {
     if (citita) ACAPI_Window_ChangeWindow(&info);
+// ---- "planse_detalii" ----
+
+namespace planse {
+
+const Format::Foaie Format::A[5] = {
+    {"A0", 841, 1189}, {"A1", 594, 841}, {"A2", 420, 594}, {"A3", 297, 420}, {"A4", 210, 297},
+};
+
+namespace {
+
+constexpr int kPlanse = 200;
+constexpr double kToleranta = 3;  // mm
+
+using raspuns::Scriitor;
+
+std::string TipItem(Int32 t) {
+    switch (t) {
+        case 2: return "etaj";
+        case 3: return "sectiune";
+        case 4: return "detaliu";
+        case 5: return "perspectiva";
+        case 6: return "axonometrie";
+        case 7: case 8: case 19: return "lista";
+        case 9: return "cuprins";
+        case 20: return "fatada";
+        case 21: return "fatada_interioara";
+        case 22: return "foaie_lucru";
+        case 23: return "document_3d";
+        default: return "altul";
+    }
+}
+
+std::string TipVedereLegata(Int32 t) {
+    switch (t) {
+        case 1: return "etaj";
+        case 2: return "sectiune";
+        case 3: return "detaliu";
+        case 4: return "perspectiva";
+        case 5: return "axonometrie";
+        case 6: case 7: case 15: return "lista";
+        case 8: return "cuprins";
+        case 9: case 10: return "camera";
+        case 11: return "fatada";
+        case 12: return "fatada_interioara";
+        case 13: return "foaie_lucru";
+        case 14: return "document_3d";
+        default: return "necunoscut";
+    }
+}
+
+std::string TipDesen(const API_DrawingLinkInfo& l) {
+    switch (l.linkType) {
+        case API_DrawingLink_InternalViewpoint: return TipVedereLegata(l.viewType);
+        case API_DrawingLink_ExternalViewpoint: return "vedere_externa";
+        case API_DrawingLink_DWG: return "dwg";
+        case API_DrawingLink_PDF: return "pdf";
+        case API_DrawingLink_Image: return "imagine";
+        default: return "altul";
+    }
+}
+
+std::string GuidText(const API_Guid& g) { return raspuns::Utf8(GS::Guid(g).ToUniString()); }
+
+std::string Id(const API_NavigatorItem& i) { return std::string(i.uiId, strnlen(i.uiId, sizeof i.uiId)); }
+
+long long Rotunjit(double x) { return static_cast<long long>(std::llround(x)); }
+
+// The restriction: the layout ids of "planse", when it is an array.
+std::set<std::string> Restrictia(const std::string& parametri) {
+    rapidjson::Document d;
+    d.Parse(parametri.empty() ? "{}" : parametri.c_str(), parametri.empty() ? 2 : parametri.size());
+    std::set<std::string> r;
+    if (d.HasParseError() || !d.IsObject()) return r;
+    auto m = d.FindMember("planse");
+    if (m == d.MemberEnd() || !m->value.IsArray()) return r;
+    for (const auto& v : m->value.GetArray())
+        if (v.IsString()) r.emplace(v.GetString(), v.GetStringLength());
+    return r;
+}
+
+void ScrieDesen(Scriitor& w, const API_Element& e) {
+    w.StartObject();
+    raspuns::Text(w, "id", GuidText(e.header.guid));
+    double produs = (e.drawing.ratio > 0 ? e.drawing.ratio : 1.0) * e.drawing.drawingScale;
+    if (produs > 1e-9) {
+        w.Key("scara");
+        w.Int64(Rotunjit(1 / produs));
+    }
+    API_DrawingLinkInfo l{};
+    if (ACAPI_Drawing_GetDrawingLink(e.header.guid, &l) == NoError) {
+        raspuns::Text(w, "nume", Utf8(l.name));
+        raspuns::Text(w, "numar", Utf8(l.number));
+        raspuns::Text(w, "tip", TipDesen(l));
+        if (l.linkedViewDeleted) {
+            w.Key("vedere_stearsa");
+            w.Bool(true);
+        }
+        if (l.linkType == API_DrawingLink_InternalViewpoint && l.linkedViewGuid != APINULLGuid) {
+            raspuns::Text(w, "vedere_id", GuidText(l.linkedViewGuid));
+            API_NavigatorItem sursa{};
+            if (ACAPI_Navigator_GetNavigatorItem(&l.linkedViewGuid, &sursa) == NoError) {
+                raspuns::Text(w, "sursa", Utf8(GS::UniString(sursa.uName)));
+                raspuns::Text(w, "sursa_ref", Id(sursa));
+                raspuns::Text(w, "sursa_tip", TipItem(sursa.itemType));
+                if (sursa.itemType == API_StoryNavItem) {
+                    w.Key("etaj");
+                    w.Int(sursa.floorNum);
+                }
+            }
+        }
+    }
+    w.EndObject();
+}
+
+void ScrieDesenele(Scriitor& w, const API_DatabaseInfo& plansa) {
+    w.Key("desene");
+    w.StartArray();
+    API_DatabaseInfo baza = plansa;
+    if (ACAPI_Database_ChangeCurrentDatabase(&baza) == NoError) {
+        GS::Array<API_Guid> desene;
+        ACAPI_Element_GetElemList(ElemType(API_DrawingID), &desene);
+        for (const API_Guid& g : desene) {
+            API_Element e{};
+            e.header.guid = g;
+            if (ACAPI_Element_Get(&e) == NoError) ScrieDesen(w, e);
+        }
+    }
+    w.EndArray();
+}
+
+void ScriePlansa(Scriitor& w, const API_DatabaseUnId& id, const std::string& text) {
+    API_DatabaseInfo info{};
+    info.typeID = APIWind_LayoutID;
+    info.databaseUnId = id;
+    if (ACAPI_Window_GetDatabaseInfo(&info) != NoError) return;
+    w.StartObject();
+    raspuns::Text(w, "id", text);
+    raspuns::Text(w, "ref", Utf8(GS::UniString(info.ref)));
+    raspuns::Text(w, "nume", Utf8(GS::UniString(info.name)));
+    raspuns::Text(w, "titlu", Utf8(GS::UniString(info.title)));
+    API_LayoutInfo hartie{};
+    if (ACAPI_Navigator_GetLayoutSets(&hartie, &id) == NoError) {
+        delete hartie.customData;
+        w.Key("latime_mm");
+        w.Double(static_cast<double>(Rotunjit(hartie.sizeX * 10)) / 10);
+        w.Key("inaltime_mm");
+        w.Double(static_cast<double>(Rotunjit(hartie.sizeY * 10)) / 10);
+        raspuns::Text(w, "format", Format::Al(hartie.sizeX, hartie.sizeY));
+    }
+    API_DatabaseInfo master{};
+    master.typeID = APIWind_MasterLayoutID;
+    master.databaseUnId = info.masterLayoutUnId;
+    if (ACAPI_Window_GetDatabaseInfo(&master) == NoError) raspuns::Text(w, "master", Utf8(GS::UniString(master.name)));
+    ScrieDesenele(w, info);
+    w.EndObject();
+}
+
+// Every element of the type on the floor plan, one per story.
+void NumaraPeEtaje(API_ElemTypeID tip, std::map<Int16, int>* peEtaj) {
+    GS::Array<API_Guid> lista;
+    if (ACAPI_Element_GetElemList(ElemType(tip), &lista) != NoError) return;
+    for (const API_Guid& g : lista) {
+        API_Elem_Head cap{};
+        cap.guid = g;
+        if (ACAPI_Element_GetHeader(&cap) == NoError) ++(*peEtaj)[cap.floorInd];
+    }
+}
+
+int Din(const std::map<Int16, int>& m, Int16 etaj) {
+    auto it = m.find(etaj);
+    return it == m.end() ? 0 : it->second;
+}
+
+}  // namespace
+
+
+std::string Format::Al(double latime, double inaltime) {
+    auto aproape = [](double a, double b) { return std::abs(a - b) < kToleranta; };
+    for (const Foaie& f : A) {
+        if (aproape(latime, f.inaltime) && aproape(inaltime, f.latime)) return std::string(f.nume) + " orizontal";
+        if (aproape(latime, f.latime) && aproape(inaltime, f.inaltime)) return std::string(f.nume) + " vertical";
+    }
+    return "nestandard";
+}
+
+int CoteInBaza(API_WindowInfo baza, std::map<Int16, int>* peEtaj) {
+    if (ACAPI_Database_ChangeCurrentDatabase(&baza) != NoError) return -1;
+    int n = 0;
+    for (API_ElemTypeID tip : {API_DimensionID, API_LevelDimensionID}) {
+        GS::Array<API_Guid> lista;
+        if (ACAPI_Element_GetElemList(ElemType(tip), &lista) != NoError) continue;
+        n += static_cast<int>(lista.size());
+        if (peEtaj == nullptr) continue;
+        for (const API_Guid& g : lista) {
+            API_Elem_Head cap{};
+            cap.guid = g;
+            if (ACAPI_Element_GetHeader(&cap) == NoError) ++(*peEtaj)[cap.floorInd];
+        }
+    }
+    return n;
+}
+
+std::string Detalii(const std::string& parametri) {
+    std::set<std::string> restrictia = Restrictia(parametri);
+    GS::Array<API_DatabaseUnId> planse;
+    if (ACAPI_Database_GetLayoutDatabases(nullptr, &planse) != NoError) throw comenzi::Eroare("plansele nu s-au putut citi");
+    rapidjson::StringBuffer b;
+    Scriitor w(b);
+    w.StartObject();
+    w.Key("planse");
+    w.StartArray();
+    API_DatabaseInfo inainte{};
+    bool areInainte = ACAPI_Database_GetCurrentDatabase(&inainte) == NoError;
+    int numarate = 0;
+    bool trunchiat = false;
+    for (const API_DatabaseUnId& id : planse) {
+        std::string text = GuidText(id.elemSetId);
+        if (!restrictia.empty() && restrictia.count(text) == 0) continue;
+        if (++numarate > kPlanse) {
+            trunchiat = true;
+            break;
+        }
+        ScriePlansa(w, id, text);
+    }
+    if (areInainte) ACAPI_Database_ChangeCurrentDatabase(&inainte);
+    w.EndArray();
+    w.Key("total");
+    w.Int(static_cast<int>(planse.size()));
+    if (trunchiat) {
+        w.Key("trunchiat");
+        w.Bool(true);
+    }
+
+    areInainte = ACAPI_Database_GetCurrentDatabase(&inainte) == NoError;
+    API_WindowInfo plan{};
+    plan.typeID = APIWind_FloorPlanID;
+    std::map<Int16, int> cote, pereti, acoperisuri;
+    CoteInBaza(plan, &cote);
+    NumaraPeEtaje(API_WallID, &pereti);
+    NumaraPeEtaje(API_RoofID, &acoperisuri);
+    std::vector<API_NavigatorItem> vederi = VederiProiect();
+    std::vector<int> coteVederi;
+    for (const auto& v : vederi) {
+        int n = -1;
+        if (v.itemType == API_SectionNavItem || v.itemType == API_ElevationNavItem || v.itemType == API_InteriorElevationNavItem) {
+            API_WindowInfo baza{};
+            if (modelare::BazaVederii(v, baza)) n = CoteInBaza(baza, nullptr);
+        } else if (v.itemType == API_StoryNavItem) {
+            n = Din(cote, v.floorNum);
+        }
+        coteVederi.push_back(n);
+    }
+    if (areInainte) ACAPI_Database_ChangeCurrentDatabase(&inainte);
+
+    w.Key("vederi");
+    w.StartArray();
+    for (std::size_t i = 0; i < vederi.size(); ++i) {
+        const API_NavigatorItem& v = vederi[i];
+        w.StartObject();
+        raspuns::Text(w, "id", GuidText(v.guid));
+        raspuns::Text(w, "tip", TipItem(v.itemType));
+        raspuns::Text(w, "nume", Utf8(GS::UniString(v.uName)));
+        raspuns::Text(w, "ref", Id(v));
+        if (v.itemType == API_StoryNavItem) {
+            w.Key("etaj");
+            w.Int(v.floorNum);
+            w.Key("pereti");
+            w.Int(Din(pereti, v.floorNum));
+            w.Key("acoperisuri");
+            w.Int(Din(acoperisuri, v.floorNum));
+        }
+        if (coteVederi[i] >= 0) {
+            w.Key("cote");
+            w.Int(coteVederi[i]);
+        }
+        w.EndObject();
+    }
+    w.EndArray();
+
+    std::vector<setari::view_map::Dosar> dosare;
+    std::vector<setari::view_map::Vedere> hartaVederi = setari::view_map::Vederile(&dosare, nullptr);
+    w.Key("vederi_view_map");
+    w.StartArray();
+    for (auto& v : hartaVederi) {
+        if (!Pastrat(v.item.itemType)) continue;
+        w.StartObject();
+        raspuns::Text(w, "id", GuidText(v.item.guid));
+        raspuns::Text(w, "tip", TipItem(v.item.itemType));
+        raspuns::Text(w, "nume", Utf8(GS::UniString(v.item.uName)));
+        if (v.item.itemType == API_StoryNavItem) {
+            w.Key("etaj");
+            w.Int(v.item.floorNum);
+        }
+        setari::view_map::ScrieCale(w, "dosar", v.cale);
+        setari::view_map::ScrieSetarile(w, v.item);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("dosare_view_map");
+    w.StartArray();
+    for (const auto& d : dosare) {
+        w.StartArray();
+        for (const auto& n : d.cale) raspuns::Sir(w, n);
+        w.EndArray();
+    }
+    w.EndArray();
+    w.EndObject();
+    return std::string(b.GetString(), b.GetSize());
 }
 
 }  // namespace planse

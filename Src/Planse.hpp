@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,24 @@
 #include "Raspuns.hpp"
 
 namespace planse {
+
+// "planse_detalii": every layout (at most 200) with its paper, master and drawings and their
+// sources; the Project Map's views with their wall, roof and dimension counts; the View Map's views
+// with their saved settings, and its folders. Reads only; the current database is restored.
+// Throws comenzi::Eroare when the layouts cannot be listed.
+std::string Detalii(const std::string& parametri);  // fir principal
+// The dimensions (and level dimensions) of a database, counted per story into `peEtaj` when given;
+// -1 when the host does not switch to it. The caller switches back.
+int CoteInBaza(API_WindowInfo baza, std::map<Int16, int>* peEtaj);  // fir principal
+// The paper format of a width and height in mm: "A3 orizontal", "A4 vertical", or "nestandard".
+struct Format {
+    struct Foaie {
+        const char* nume;
+        double latime, inaltime;  // portrait, mm
+    };
+    static const Foaie A[5];
+    static std::string Al(double latime, double inaltime);
+};
 
 // The views of the Project Map (stories, sections, details, elevations, interior elevations,
 // worksheets, 3D documents), depth first in the navigator's order, each marked with map 1.

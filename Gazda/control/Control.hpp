@@ -63,6 +63,19 @@ API_Guid AdaugaInNavigator(Int32 harta, const API_Guid& parinte, API_NavigatorIt
 // A view's saved settings: its own scale (0: none), and whether it keeps its own layers, pens and
 // model view options (then reading them hands out three blocks).
 void SetariVedere(const API_Guid& item, double scara, bool proprii);
+// All the saved settings of a view at once (the record's blocks are not taken), and as stored:
+// the scale is 0 when the view saves none.
+void SetariVedereSalvate(const API_Guid& item, const API_NavigatorView& setari);
+API_NavigatorView SetariSalvate(const API_Guid& item);
+void DosarFaraGuid(bool da);  // a new View Map folder is reported made, but has no GUID
+// Model view options combinations, dimension standards and renovation filters (ViewOptions.cpp,
+// Renovation.cpp), each list replacing the project's.
+void CombinatiiMvo(const std::vector<std::string>& nume, Int16 curenta = 1);
+Int16 CombinatiaMvo();
+bool StampileAscunse();
+void StiluriCote(const std::vector<std::string>& nume);
+std::vector<API_Guid> FiltreRenovare(const std::vector<std::string>& nume);  // their GUIDs; the first is active
+API_Guid FiltrulActiv();
 std::vector<API_NavigatorItem> Navigator(Int32 harta);  // every item below the root, in tree order per parent
 void SeteazaScaraDesenului(double scara);               // of the current database
 

@@ -34,6 +34,7 @@
 #include "Preferences.hpp"
 #include "Polygon.hpp"
 #include "Project.hpp"
+#include "Renovation.hpp"
 #include "Property.hpp"
 #include "Section.hpp"
 #include "Selection.hpp"
@@ -44,4 +45,5 @@
 #include "UserDefaults.hpp"
 #include "UserInput.hpp"
 #include "View.hpp"
+#include "ViewOptions.hpp"
 #include "WindowSystem.hpp"

@@ -44,7 +44,8 @@ struct API_DrawingLinkInfo {
     API_Guid linkedViewGuid;   // the navigator view of an internal link, else null
     GS::UniString name;        // the drawing's name text
     GS::UniString number;      // the drawing's number text
-    Int32 viewType;            // the navigator item type of the linked view
+    Int32 viewType;            // the linked view's kind: 1 story, 2 section, 3 detail, 11 elevation, 12 interior
+                               // elevation, 13 worksheet, 14 3D document, ... (not the navigator item type)
     bool linkedViewDeleted;    // the view it showed no longer exists
 };
 

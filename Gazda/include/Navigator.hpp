@@ -70,3 +70,15 @@ struct API_NavigatorView {
 
 GSErrCode ACAPI_Navigator_GetNavigatorView(API_NavigatorItem* item, API_NavigatorView* view);
 void ACAPI_FreeGDLModelViewOptionsPtr(void** gdlOptions);
+
+// A new folder of the View Map (item type 24, map 2, its name and custom-name flag) under
+// `parent`, right after `prevSibling` (first when null); its GUID is written into the item. Made
+// outside any undoable step. `view` is taken for views only and may be null.
+GSErrCode ACAPI_Navigator_NewNavigatorView(API_NavigatorItem* item, API_NavigatorView* view, const API_Guid* parent,
+                                           const API_Guid* prevSibling);
+// Moves the item, with everything below it, under `parent`, right after `sibling` (first when null).
+GSErrCode ACAPI_Navigator_SetNavigatorItemPosition(const API_Guid* item, const API_Guid* parent, const API_Guid* sibling);
+// Without a view record: renames the item from its name and custom-name flag. With one: stores the
+// view's scale and saves flags, its setting names, renovation filter and override combination; the
+// record's own blocks are not taken.
+GSErrCode ACAPI_Navigator_ChangeNavigatorView(API_NavigatorItem* item, API_NavigatorView* view);

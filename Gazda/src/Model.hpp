@@ -133,6 +133,13 @@ struct NodNavigator {
     API_Guid parinte{};  // null for a map's root
     double scara = 0;    // saved settings: own scale when not 0
     bool setariProprii = false;  // the view saves its own layers, pens and model view options
+    API_NavigatorView salvat{};  // the other saved settings: names, saves flags, filter, overrides; no blocks
+};
+
+// A renovation filter of the project.
+struct FiltruRenovare {
+    API_Guid guid{};
+    GS::UniString nume;
 };
 
 struct Etaj {
@@ -283,6 +290,13 @@ struct Proiect {
     bool anuleazaPasulEsuat = false;               // an undoable command whose function fails is rolled back
     bool grupuriSuspendate = false;                // group suspension: grouped elements change one by one
     std::vector<TaiereElemente> taieri;            // every trim of elements by another, in order
+    std::vector<GS::UniString> combinatiiMvo;      // model view options combinations, index 1 first
+    Int16 combinatiaMvo = 1;                       // the one the view in front uses
+    bool stampileAscunse = false;                  // the view in front hides the zone stamps of hidden zones
+    std::vector<GS::UniString> stiluriCote;        // dimension standards, index 1 first
+    std::vector<FiltruRenovare> filtreRenovare;    // in the host's order
+    API_Guid filtruActiv{};
+    bool dosarFaraGuid = false;                    // a new View Map folder is reported made, without a GUID
     std::unordered_map<API_Guid, API_DrawingLinkInfo, API_GuidHash> legaturiDesene;  // links set by tests (PDF, image, ...)
     std::vector<control::Editare> editari;         // every element edit asked, in order
     std::unordered_map<API_Guid, API_Box, API_GuidHash> intinderiVederi;  // what views show, set by tests (Drawing.cpp)

@@ -159,15 +159,22 @@ GSErrCode ACAPI_Navigator_GetNavigatorView(API_NavigatorItem* item, API_Navigato
     const Baza* b = nullptr;
     for (const auto& x : P().baze)
         if (x->id == n->item.db.databaseUnId.elemSetId) b = x.get();
+    *view = n->salvat;
     view->drawingScale = n->scara > 0 ? n->scara : (b != nullptr ? b->scara : 100);
     view->saveDScale = n->scara > 0;
-    if (!n->setariProprii) return NoError;
-    view->saveLaySet = view->savePenSet = view->saveMVO = true;
-    view->layerStats = new API_LayerStatTable();
-    view->penTable = BMAllocatePtr(16 * 256, ALLOCATE_CLEAR, 0);
-    view->modelViewOpt = reinterpret_cast<API_ModelViewOptions*>(BMAllocatePtr(sizeof(API_ModelViewOptions), ALLOCATE_CLEAR, 0));
-    if (view->modelViewOpt != nullptr) view->modelViewOpt->gdlOptions = BMAllocatePtr(sizeof(OptiuniGdl), ALLOCATE_CLEAR, 0);
-    if (view->penTable == nullptr || view->modelViewOpt == nullptr || view->modelViewOpt->gdlOptions == nullptr) {
+    if (n->setariProprii) view->saveLaySet = view->savePenSet = view->saveMVO = true;
+    // A setting saved without a name is the view's own: the host hands out its block.
+    const bool straturi = view->saveLaySet && view->layerCombination[0] == '\0';
+    const bool creioane = view->savePenSet && view->penSetName[0] == '\0';
+    const bool optiuni = view->saveMVO && view->modelViewOptName[0] == '\0';
+    if (straturi) view->layerStats = new API_LayerStatTable();
+    if (creioane) view->penTable = BMAllocatePtr(16 * 256, ALLOCATE_CLEAR, 0);
+    if (optiuni) {
+        view->modelViewOpt = reinterpret_cast<API_ModelViewOptions*>(BMAllocatePtr(sizeof(API_ModelViewOptions), ALLOCATE_CLEAR, 0));
+        if (view->modelViewOpt != nullptr) view->modelViewOpt->gdlOptions = BMAllocatePtr(sizeof(OptiuniGdl), ALLOCATE_CLEAR, 0);
+    }
+    if ((creioane && view->penTable == nullptr) ||
+        (optiuni && (view->modelViewOpt == nullptr || view->modelViewOpt->gdlOptions == nullptr))) {
         if (view->modelViewOpt != nullptr) ACAPI_FreeGDLModelViewOptionsPtr(&view->modelViewOpt->gdlOptions);
         GSPtr p = reinterpret_cast<GSPtr>(view->modelViewOpt);
         BMKillPtr(&p);
@@ -176,6 +183,103 @@ GSErrCode ACAPI_Navigator_GetNavigatorView(API_NavigatorItem* item, API_Navigato
         *view = API_NavigatorView{};
         return APIERR_OUTOFMEMORY;
     }
+    return NoError;
+}
+
+namespace {
+
+// The item's place among its parent's children, for inserting after `frate` (first when null).
+std::vector<NodNavigator>::iterator LocDupa(const API_Guid& parinte, const API_Guid* frate) {
+    auto& nav = P().navigator;
+    if (frate == nullptr || *frate == APINULLGuid) {
+        auto primul = std::find_if(nav.begin(), nav.end(), [&](const NodNavigator& n) { return n.parinte == parinte; });
+        return primul;
+    }
+    auto f = std::find_if(nav.begin(), nav.end(), [&](const NodNavigator& n) { return n.item.guid == *frate; });
+    return f == nav.end() ? f : f + 1;
+}
+
+bool Sub(const API_Guid& nod, const API_Guid& stramos) {
+    for (const NodNavigator* n = GasesteNod(nod); n != nullptr; n = GasesteNod(n->parinte))
+        if (n->item.guid == stramos) return true;
+    return false;
+}
+
+bool FrateBun(const API_Guid& parinte, const API_Guid* frate) {
+    if (frate == nullptr || *frate == APINULLGuid) return true;
+    const NodNavigator* f = GasesteNod(*frate);
+    return f != nullptr && f->parinte == parinte;
+}
+
+}  // namespace
+
+GSErrCode ACAPI_Navigator_NewNavigatorView(API_NavigatorItem* item, API_NavigatorView*, const API_Guid* parent,
+                                           const API_Guid* prevSibling) {
+    if (item == nullptr || parent == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_Navigator_NewNavigatorView", parent); err != NoError) return err;
+    const NodNavigator* p = GasesteNod(*parent);
+    if (p == nullptr || p->item.mapId != 2 || item->mapId != 2 || item->itemType != API_FolderNavItem) return APIERR_BADPARAMETERS;
+    if (!FrateBun(*parent, prevSibling)) return APIERR_NOTFOUND;
+    if (P().dosarFaraGuid) {
+        item->guid = APINULLGuid;
+        return NoError;
+    }
+    NodNavigator n;
+    n.item = *item;
+    n.item.guid = GS::Guid::Generate().ToAPIGuid();
+    n.item.uName[255] = 0;
+    n.parinte = *parent;
+    auto& nav = P().navigator;
+    auto loc = LocDupa(*parent, prevSibling);
+    nav.insert(loc, n);
+    item->guid = n.item.guid;
+    P().schimbat = true;
+    return NoError;
+}
+
+GSErrCode ACAPI_Navigator_SetNavigatorItemPosition(const API_Guid* item, const API_Guid* parent, const API_Guid* sibling) {
+    if (item == nullptr || parent == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_Navigator_SetNavigatorItemPosition", item); err != NoError) return err;
+    const NodNavigator* n = GasesteNod(*item);
+    const NodNavigator* p = GasesteNod(*parent);
+    if (n == nullptr || p == nullptr || n->parinte == APINULLGuid) return APIERR_NOTFOUND;
+    if (p->item.mapId != n->item.mapId || Sub(*parent, *item)) return APIERR_BADPARAMETERS;
+    if (sibling != nullptr && *sibling == *item) return NoError;
+    if (!FrateBun(*parent, sibling)) return APIERR_NOTFOUND;
+    auto& nav = P().navigator;
+    NodNavigator mutat = *n;
+    mutat.parinte = *parent;
+    nav.erase(nav.begin() + (n - nav.data()));
+    nav.insert(LocDupa(*parent, sibling), mutat);
+    P().schimbat = true;
+    return NoError;
+}
+
+GSErrCode ACAPI_Navigator_ChangeNavigatorView(API_NavigatorItem* item, API_NavigatorView* view) {
+    if (item == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_Navigator_ChangeNavigatorView", &item->guid); err != NoError) return err;
+    NodNavigator* n = GasesteNod(item->guid);
+    if (n == nullptr) return APIERR_NOTFOUND;
+    if (view == nullptr) {
+        GS::ucsncpy(n->item.uName, item->uName, 255);
+        n->item.uName[255] = 0;
+        n->item.customName = item->customName;
+        P().schimbat = true;
+        return NoError;
+    }
+    if (!EVedere(n->item.itemType)) return APIERR_NOTVIEW;
+    n->scara = view->saveDScale && view->drawingScale > 0 ? view->drawingScale : 0;
+    n->salvat = *view;
+    n->salvat.layerStats = nullptr;
+    n->salvat.penTable = nullptr;
+    n->salvat.modelViewOpt = nullptr;
+    n->salvat.dimPrefs = nullptr;
+    n->salvat.layerCombination[255] = n->salvat.penSetName[255] = 0;
+    n->salvat.modelViewOptName[127] = n->salvat.dimName[127] = 0;
+    n->salvat.overrideCombination[255] = 0;
+    // What it saves without a name stays its own, through the saves flags just stored.
+    n->setariProprii = false;
+    P().schimbat = true;
     return NoError;
 }
 
@@ -198,6 +302,28 @@ API_Guid AdaugaInNavigator(Int32 harta, const API_Guid& parinte, API_NavigatorIt
 void SetariVedere(const API_Guid& item, double scara, bool proprii) {
     if (NodNavigator* n = GasesteNod(item)) n->scara = scara, n->setariProprii = proprii;
 }
+
+void SetariVedereSalvate(const API_Guid& item, const API_NavigatorView& setari) {
+    NodNavigator* n = GasesteNod(item);
+    if (n == nullptr) return;
+    n->salvat = setari;
+    n->salvat.layerStats = nullptr;
+    n->salvat.penTable = nullptr;
+    n->salvat.modelViewOpt = nullptr;
+    n->salvat.dimPrefs = nullptr;
+    n->scara = setari.saveDScale ? setari.drawingScale : 0;
+}
+
+API_NavigatorView SetariSalvate(const API_Guid& item) {
+    const NodNavigator* n = GasesteNod(item);
+    if (n == nullptr) return {};
+    API_NavigatorView r = n->salvat;
+    r.drawingScale = n->scara;
+    r.saveDScale = n->scara > 0;
+    return r;
+}
+
+void DosarFaraGuid(bool da) { P().dosarFaraGuid = da; }
 
 std::vector<API_NavigatorItem> Navigator(Int32 harta) {
     Radacina(harta);

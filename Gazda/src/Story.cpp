@@ -1,12 +1,14 @@
-// The story commands other than "go to": insert above and below, set height, rename, set the level
-// and the section-line flag. Indices stay contiguous and story 0 stays 0; elements keep their story
-// and are renumbered with it.
+// The story commands other than "go to": delete, insert above and below, set height, rename, set
+// the level and the section-line flag. Indices stay contiguous and story 0 stays 0; elements keep
+// their story and are renumbered with it. A deletion takes the story's elements with it and is no
+// undoable change: it may run outside any step.
 #include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
 
 #include "Model.hpp"
+#include "Navigatorul.hpp"
 #include "Project.hpp"
 
 namespace gazda {
@@ -86,6 +88,45 @@ GSErrCode Insereaza(const API_StoryCmdType& cmd) {
     return NoError;
 }
 
+// The story goes with its elements; the stories beyond it, away from 0, close the gap of
+// indices and keep their levels (the story below it grows up to the next one). With story 0 gone,
+// the story above takes index 0 (the one below when there is none above).
+GSErrCode Sterge(std::size_t poz) {
+    std::vector<Etaj> etaje = P().etaje;
+    if (etaje.size() < 2) return APIERR_REFUSED;
+    const Int16 index = etaje[poz].index;
+    const bool spreZero = index > 0 || (index == 0 && poz + 1 < etaje.size());
+    for (auto& b : P().baze) {
+        if (b->tip != APIWind_FloorPlanID) continue;
+        auto& el = b->elemente;
+        for (const auto& e : el)
+            if (e->rec.header.floorInd == index) ScoateDinIndex(e->Guid());
+        el.erase(std::remove_if(el.begin(), el.end(), [&](const auto& e) { return e->rec.header.floorInd == index; }), el.end());
+    }
+    auto harta = [index, spreZero](Int16 i) -> Int16 {
+        if (spreZero && i > index) return static_cast<Int16>(i - 1);
+        if (!spreZero && i < index) return static_cast<Int16>(i + 1);
+        return i;
+    };
+    std::vector<Etaj> noi;
+    for (std::size_t i = 0; i < etaje.size(); ++i) {
+        if (i == poz) continue;
+        Etaj e = etaje[i];
+        e.index = harta(e.index);
+        noi.push_back(e);
+    }
+    const bool eraActiv = P().etajActiv == index;
+    Renumeroteaza(harta, std::move(noi));
+    // The story's view leaves the Project Map; the others follow their stories.
+    for (const auto& n : std::vector<NodNavigator>(P().navigator))
+        if (n.item.mapId == 1 && n.item.itemType == API_StoryNavItem && n.item.floorNum == index) ScoateNod(n.item.guid);
+    for (auto& n : P().navigator)
+        if (n.item.mapId == 1 && n.item.itemType == API_StoryNavItem) n.item.floorNum = harta(n.item.floorNum);
+    // The active story gone, the one now nearest its index is active.
+    if (eraActiv) P().etajActiv = std::clamp(index, P().etaje.front().index, P().etaje.back().index);
+    return NoError;
+}
+
 // Changes stories without renumbering, noted for undo.
 template <class F>
 GSErrCode Schimba(F f) {
@@ -104,6 +145,7 @@ GSErrCode Schimba(F f) {
 GSErrCode ComandaEtaj(const API_StoryCmdType& cmd) {
     const std::size_t poz = Pozitia(cmd.index);
     if (poz == P().etaje.size()) return APIERR_BADINDEX;
+    if (cmd.action == APIStory_Delete) return Sterge(poz);
     if (!InPas()) return APIERR_NOUNDOSCOPE;
     switch (cmd.action) {
         case APIStory_InsAbove:

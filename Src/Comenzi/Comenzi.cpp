@@ -48,6 +48,7 @@ const Comanda kComenzi[] = {
     {"_confirma_actualizare", actiuni::ConfirmaActualizarea, kLung},
     {"_anunta_actualizare", actiuni::AnuntaActualizarea, kLung},
     {"planse", [](const std::string&) { return planse::Lista(); }},
+    {"planse_detalii", planse::Detalii},
     {"ia_planse", planse::Exporta, kLung, nullptr, legatura::TrimitePlanse},
     {"plan_etaj", planse::ExportaEtaj, kLung, nullptr, legatura::TrimitePlanse},
     {"foi", [](const std::string&) { return planse::ListaFoi(); }},

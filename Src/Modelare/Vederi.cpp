@@ -111,4 +111,8 @@ void ElibereazaVedere(API_NavigatorView* vedere) {
     vedere->penTable = nullptr;
 }
 
+GSErrCode MutaInViewMap(const API_Guid& item, const API_Guid& parinte, const API_Guid& frate) {
+    return ACAPI_Navigator_SetNavigatorItemPosition(&item, &parinte, frate == APINULLGuid ? nullptr : &frate);
+}
+
 }  // namespace compat

@@ -26,5 +26,8 @@ namespace compat {
 // Releases the three blocks Archicad gives with a view's saved settings (model view options,
 // layer states, pen table) and leaves their pointers empty; call it after every read of them.
 void ElibereazaVedere(API_NavigatorView* vedere);
+// Moves the item, with what lies below it, under `parinte` right after `frate` (the null GUID:
+// first); the host's code.
+GSErrCode MutaInViewMap(const API_Guid& item, const API_Guid& parinte, const API_Guid& frate);  // fir principal
 
 }  // namespace compat

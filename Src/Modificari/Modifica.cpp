@@ -86,6 +86,28 @@ std::string Continut(const Cerere& c, const std::vector<Operatie>& lista) {
     for (rapidjson::SizeType i = 0; i < ops.Size(); ++i)
         if (ops[i].IsObject() && !ops[i].HasMember("etaj") && FaceElementeNoi(lista[i].tip))
             ops[i].AddMember("etaj", rapidjson::Value(static_cast<int>(lista[i].etaj)), a);
+    // A story change or deletion keeps the story the user saw, by its name and level.
+    for (rapidjson::SizeType i = 0; i < ops.Size(); ++i) {
+        const setari::Op& s = lista[i].setare;
+        if (!ops[i].IsObject() || !s.areEtajVazut || ops[i].HasMember("etaj_vazut")) continue;
+        rapidjson::Value vazut(rapidjson::kObjectType);
+        vazut.AddMember("nume", rapidjson::Value(s.etajVazutNume.c_str(), static_cast<rapidjson::SizeType>(s.etajVazutNume.size()), a), a);
+        vazut.AddMember("cota", s.etajVazutCota, a);
+        ops[i].AddMember("etaj_vazut", vazut, a);
+    }
+    // Elements taken from the selection are kept by their GUIDs: the selection may change before "da".
+    for (rapidjson::SizeType i = 0; i < ops.Size(); ++i) {
+        const setari::Op& s = lista[i].setare;
+        if (!ops[i].IsObject() || !s.areElemente) continue;
+        ops[i].RemoveMember("selectia");
+        ops[i].RemoveMember("guiduri");
+        rapidjson::Value guiduri(rapidjson::kArrayType);
+        for (const API_Guid& g : s.elemente) {
+            std::string t = raspuns::Utf8(GS::Guid(g).ToUniString());
+            guiduri.PushBack(rapidjson::Value(t.c_str(), static_cast<rapidjson::SizeType>(t.size()), a), a);
+        }
+        ops[i].AddMember("guiduri", guiduri, a);
+    }
     d.AddMember("operatii", ops, a);
     d.AddMember("cererea_omului",
                 rapidjson::Value(c.cerereaOmului.c_str(), static_cast<rapidjson::SizeType>(c.cerereaOmului.size()), a), a);

@@ -14,6 +14,7 @@
 #include "Setari/Comun.hpp"
 #include "Setari/CoteNivel.hpp"
 #include "Setari/Creioane.hpp"
+#include "Setari/Etajele.hpp"
 #include "Setari/Favorite.hpp"
 #include "Setari/Hasuri.hpp"
 #include "Setari/Implicite.hpp"
@@ -23,13 +24,16 @@
 #include "Setari/Materiale.hpp"
 #include "Setari/Profile.hpp"
 #include "Setari/Proprietati.hpp"
+#include "Setari/Renovare.hpp"
 #include "Setari/Sablon.hpp"
 #include "Setari/Straturi.hpp"
 #include "Setari/Suprafete.hpp"
 #include "Setari/Suprascrieri.hpp"
 #include "Setari/Transfer.hpp"
 #include "Setari/Unitati.hpp"
+#include "Setari/VederiModel.hpp"
 #include "Setari/VersiuneVeche.hpp"
+#include "Setari/ViewMap.hpp"
 #include "Etaje.hpp"
 
 namespace setari {
@@ -37,6 +41,7 @@ namespace setari {
 // One row per domain, in this order, added with the domain's own file.
 // clang-format off
 registru::Tabel<Sectiune> Sectiuni(std::vector<Sectiune>{
+    {"etaje", "etajele: nume, cotă, înălțime", etaje::Citeste, etaje::Pregateste, etaje::Aplica},
     {"straturi", "straturile: ascuns, blocat, wireframe, grup de intersecție", straturi::Citeste, straturi::Pregateste, straturi::Aplica},
     {"combinatii_straturi", "combinațiile de straturi, cu starea fiecărui strat", combinatii::Citeste, combinatii::Pregateste, combinatii::Aplica},
     {"unitati", "unitățile de lucru, de calcul și ale cotelor", unitati::Citeste, unitati::Pregateste, unitati::Aplica},
@@ -53,11 +58,14 @@ registru::Tabel<Sectiune> Sectiuni(std::vector<Sectiune>{
     {"materiale", "materialele de construcție: hașura, prioritatea, λ, densitatea, căldura specifică", materiale::Citeste, materiale::Pregateste, materiale::Aplica},
     {"compozite", "compozitele: straturile (material, grosime, miez)", compozite::Citeste, compozite::Pregateste, compozite::Aplica},
     {"profile", "profilele: unde se pot folosi", profile::Citeste, profile::Pregateste, profile::Aplica},
+    {"vederi_model", "opțiunile de vedere a modelului: combinațiile și cea activă", vederi_model::Citeste, vederi_model::Pregateste, vederi_model::Aplica},
     {"suprascrieri", "suprascrierile grafice: combinații și reguli (Archicad 27+)", suprascrieri::Citeste, suprascrieri::Pregateste, suprascrieri::Aplica},
+    {"renovare", "renovarea: filtrele și statutul elementelor", renovare::Citeste, renovare::Pregateste, renovare::Aplica},
     {"favorite", "favoritele, pe unelte", favorite::Citeste, favorite::Pregateste, favorite::Aplica},
     {"proprietati", "proprietățile biroului: grupuri și definiții", proprietati::Citeste, proprietati::Pregateste, proprietati::Aplica},
     {"clasificari", "clasificările: sistemele și clasele", clasificari::Citeste, clasificari::Pregateste, clasificari::Aplica},
     {"sablon", "șabloanele (.tpl) și salvarea proiectului configurat ca șablon", sablon::Citeste, sablon::Pregateste, sablon::Aplica},
+    {"view_map", "View Map: dosarele și vederile, cu setările salvate ale fiecăreia (straturi, creioane, Model View Options, cote, renovare, suprascrieri, scară)", view_map::Citeste, view_map::Pregateste, view_map::Aplica},
     {"versiune_veche", "proiectul salvat pentru un Archicad mai vechi (.pln sau .pla)", versiune_veche::Citeste, versiune_veche::Pregateste, versiune_veche::Aplica},
     {"export_ifc", "proiectul ca IFC, pentru un colaborator cu alt Archicad sau alt program", export_ifc::Citeste, export_ifc::Pregateste, export_ifc::Aplica},
     {"transfer", "transferul Velto: proiectul scris ca fisier .velto si construit in alt Archicad, si mai vechi", transfer::Citeste, transfer::Pregateste, transfer::Aplica},
@@ -126,7 +134,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     op->actiune = TextPanaLaZero(operatie, "actiune");
     const Sectiune* s = Gaseste(op->sectiune);
     if (s == nullptr) return "la setare, `sectiune` e una din: " + Cunoscute();
-    op->etaj = etaje::Activ().value_or(op->etaj);
+    op->etaj = ::etaje::Activ().value_or(op->etaj);
     return s->pregateste(operatie, op);
 }
 

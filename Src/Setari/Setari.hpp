@@ -24,6 +24,13 @@ struct Op {
     Int16 etaj = 0;               // preset to the active story
     bool inAfaraPasului = false;  // applied after the request's shared undoable step
     std::string amprenta;         // what prepare saw of a file the apply step reads again (SHA-256)
+    // "etaje": the story the user saw, by name and level; the change is applied to that story only.
+    bool areEtajVazut = false;
+    std::string etajVazutNume;
+    double etajVazutCota = 0;
+    // "renovare": the elements the proposal counted, taken once at prepare.
+    bool areElemente = false;
+    std::vector<API_Guid> elemente;
 };
 
 // One domain: its name (the request's "sectiune"), a line for the assistant, and its steps. Read

@@ -149,7 +149,7 @@ TEST_F(Sectiuni, PregatireSiAplicare) {
 }
 
 TEST_F(Sectiuni, ModificaAjungeLaSectiunePrinSetare) {
-    EXPECT_EQ(proba::Eroare("modifica", R"({"acord":"chat","operatii":[{"tip":"setare","sectiune":"etaje"}]})"),
+    EXPECT_EQ(proba::Eroare("modifica", R"({"acord":"chat","operatii":[{"tip":"setare","sectiune":"etajele"}]})"),
               "operatia 1: la setare, `sectiune` e una din: " + setari::Cunoscute() + "; nu s-a modificat nimic");
     setari::SectiuneDeProba etaje({"etaje", "etajele", CitesteEtaje, PregatesteEtaje, AplicaEtaje});
     auto r = proba::Raspuns("modifica",

@@ -1,0 +1,258 @@
+#include "Setari/Etajele.hpp"
+
+#include <cmath>
+
+#include "Etaje.hpp"
+#include "Setari/Comun.hpp"
+
+namespace setari::etaje {
+
+namespace {
+
+constexpr double kInaltimeImplicita = 3;
+constexpr double kInaltimeMaxima = 50;
+constexpr double kCotaMinima = -500;
+constexpr double kCotaMaxima = 5000;
+constexpr int kNumaratoare = 100000;
+constexpr UInt32 kNumeMaxim = 255;  // UTF-16 units a story's name holds
+constexpr const char* kSchimbat = "etajul s-a schimbat; citește din nou etajele";
+constexpr const char* kInaltime = "`inaltime` e în metri, între 0 și 50";
+constexpr const char* kCota = "`cota` e în metri, față de ±0,00 al proiectului";
+
+std::string M(double x) { return raspuns::MetriCuVirgula(x, 2); }
+
+const Etaj* DupaIndex(const std::vector<Etaj>& lista, int index) {
+    for (const Etaj& e : lista)
+        if (e.index == index) return &e;
+    return nullptr;
+}
+
+// The story the user saw: same name, same level.
+const Etaj* DupaNumeSiCota(const std::vector<Etaj>& lista, const std::string& nume, double cota) {
+    for (const Etaj& e : lista)
+        if (e.nume == nume && std::abs(e.cota - cota) < 1e-6) return &e;
+    return nullptr;
+}
+
+// A height or level given and not null must be a finite number in its range.
+bool InInterval(const rapidjson::Value& v, const char* cheie, double minim, bool minimInchis, double maxim, double* out) {
+    if (!Numar(v, cheie, *out)) return false;
+    return (minimInchis ? *out >= minim : *out > minim) && *out <= maxim;
+}
+
+// The story a stored proposal recorded ("etaj_vazut": {"nume", "cota"}), when it did.
+bool EtajVazut(const rapidjson::Value& operatie, std::string* nume, double* cota) {
+    const rapidjson::Value* v = raspuns::Membru(operatie, "etaj_vazut");
+    if (v == nullptr || !v->IsObject()) return false;
+    const rapidjson::Value* n = raspuns::Membru(*v, "nume");
+    if (n == nullptr || !n->IsString() || !Numar(*v, "cota", *cota)) return false;
+    nume->assign(n->GetString(), n->GetStringLength());
+    return true;
+}
+
+void TineEtajul(const Etaj& e, Op* op) {
+    op->areEtajVazut = true;
+    op->etajVazutNume = e.nume;
+    op->etajVazutCota = e.cota;
+    op->etaj = e.index;
+}
+
+std::string PregatesteNou(const rapidjson::Value& o, const std::vector<Etaj>& lista, Op* op) {
+    std::string nume = raspuns::TextPanaLaZero(o, "nume");
+    if (nume.empty()) return "etajul nou cere `nume`";
+    double h = kInaltimeImplicita;
+    if (Are(o, "inaltime") && !InInterval(o, "inaltime", 0, false, kInaltimeMaxima, &h)) return kInaltime;
+    bool sub = false;
+    Bool(o, "sub", sub);
+    const Etaj* ref = sub ? &lista.front() : &lista.back();
+    if (Are(o, "fata_de")) {
+        int f = 0;
+        ref = Intreg(o, "fata_de", f) ? DupaIndex(lista, f) : nullptr;
+        if (ref == nullptr) return "`fata_de` e indexul unui etaj existent";
+    }
+    op->etaj = ref->index;
+    op->propunere = "Etaj nou " + Ghilimele(nume) + ", " + (sub ? "sub" : "deasupra") + " etajului " + Ghilimele(ref->nume) +
+                    ", înălțime " + M(h) + " m";
+    return "";
+}
+
+std::string PregatesteModifica(const rapidjson::Value& o, const Etaj* tinta, Op* op) {
+    if (tinta == nullptr) return "la modificarea unui etaj dai `index` (din secțiunea etaje)";
+    TineEtajul(*tinta, op);
+    std::string f = "Etajul " + Ghilimele(tinta->nume) + ":";
+    bool ceva = false;
+    if (std::string nume = raspuns::TextPanaLaZero(o, "nume"); !nume.empty()) {
+        f += " nume → " + Ghilimele(nume) + ";";
+        ceva = true;
+    }
+    if (Are(o, "inaltime")) {
+        double h = 0;
+        if (!InInterval(o, "inaltime", 0, false, kInaltimeMaxima, &h)) return kInaltime;
+        f += " înălțime " + (tinta->inaltime < 0 ? std::string("?") : M(tinta->inaltime)) + " → " + M(h) +
+             " m (etajele de deasupra se mută);";
+        ceva = true;
+    }
+    if (Are(o, "cota")) {
+        double c = 0;
+        if (!InInterval(o, "cota", kCotaMinima, true, kCotaMaxima, &c)) return kCota;
+        f += " cotă " + M(tinta->cota) + " → " + M(c) + " m;";
+        ceva = true;
+    }
+    if (bool linia = false; Bool(o, "linia_in_sectiuni", linia)) {
+        f += std::string(" linia în secțiuni: ") + DaNu(linia) + ";";
+        ceva = true;
+    }
+    if (!ceva) return "la modificarea etajului dai măcar unul din: nume, inaltime, cota, linia_in_sectiuni";
+    f.pop_back();
+    op->propunere = f;
+    return "";
+}
+
+std::string PregatesteSterge(const std::vector<Etaj>& lista, const Etaj* tinta, Op* op) {
+    if (tinta == nullptr) return "la ștergerea unui etaj dai `index`";
+    if (lista.size() < 2) return "proiectul are un singur etaj: nu se poate șterge";
+    Int16 index = tinta->index;
+    int n = NumaraElemente(PeEtaj, &index, kNumaratoare);
+    TineEtajul(*tinta, op);
+    op->distructiv = true;
+    op->inAfaraPasului = true;
+    op->propunere = "ȘTERGE etajul " + Ghilimele(tinta->nume) +
+                    (n == 0 ? std::string(" (e gol)") : " și cele " + std::to_string(n) + " elemente de pe el") +
+                    " (nu se anulează cu Undo)";
+    return "";
+}
+
+std::string Refuz(GSErrCode err) { return "Archicad a refuzat (cod " + std::to_string(err) + ")"; }
+
+// The story the operation targets now: the one the user saw when the proposal recorded it.
+bool Tinta(const rapidjson::Value& o, const Op* op, Int16* index) {
+    if (!op->areEtajVazut) {
+        int i = 0;
+        Intreg(o, "index", i);
+        *index = static_cast<Int16>(i);
+        return true;
+    }
+    std::vector<Etaj> lista = Lista(nullptr);
+    const Etaj* e = DupaNumeSiCota(lista, op->etajVazutNume, op->etajVazutCota);
+    if (e == nullptr) return false;
+    *index = e->index;
+    return true;
+}
+
+std::string AplicaModifica(const rapidjson::Value& o, Int16 index) {
+    std::string nume = raspuns::TextPanaLaZero(o, "nume");
+    double x = 0;
+    bool linia = false;
+    if (!nume.empty())
+        if (GSErrCode err = Comanda(APIStory_Rename, index, nume, 0, false); err != NoError) return Refuz(err);
+    if (Numar(o, "cota", x))
+        if (GSErrCode err = Comanda(APIStory_SetElevation, index, "", x, false); err != NoError) return Refuz(err);
+    if (Numar(o, "inaltime", x))
+        if (GSErrCode err = Comanda(APIStory_SetHeight, index, "", x, false); err != NoError) return Refuz(err);
+    if (Bool(o, "linia_in_sectiuni", linia))
+        if (GSErrCode err = Comanda(APIStory_SetDispOnSections, index, "", 0, linia); err != NoError) return Refuz(err);
+    return "";
+}
+
+}  // namespace
+
+std::vector<Etaj> Lista(Int16* activ) {
+    ::etaje::Setari s;
+    std::vector<Etaj> r;
+    if (!s.Date()) return r;
+    if (activ != nullptr) *activ = s.info.actStory;
+    for (Int32 i = s.info.firstStory; i <= s.info.lastStory; ++i) {
+        const API_StoryType* e = s.Cu(static_cast<Int16>(i));
+        if (e == nullptr) break;
+        r.push_back(Etaj{e->index, raspuns::Utf8(GS::UniString(e->uName)), e->level, -1, e->dispOnSections});
+    }
+    for (std::size_t i = 0; i + 1 < r.size(); ++i) r[i].inaltime = r[i + 1].cota - r[i].cota;
+    return r;
+}
+
+void Citeste(Scriitor& w) {
+    Int16 activ = 0;
+    std::vector<Etaj> lista = Lista(&activ);
+    w.StartObject();
+    Cheie(w, "activ", static_cast<int>(activ));
+    w.Key("lista");
+    w.StartArray();
+    for (const Etaj& e : lista) {
+        w.StartObject();
+        Cheie(w, "index", static_cast<int>(e.index));
+        Cheie(w, "nume", e.nume);
+        Cheie(w, "cota_m", e.cota);
+        if (e.inaltime < 0) {
+            w.Key("inaltime_m");
+            w.Null();
+        } else {
+            Cheie(w, "inaltime_m", e.inaltime);
+        }
+        Cheie(w, "linia_in_sectiuni", e.liniaInSectiuni);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+}
+
+std::string Pregateste(const rapidjson::Value& o, Op* op) {
+    std::vector<Etaj> lista = Lista(nullptr);
+    if (lista.empty()) return "Archicad n-a dat etajele";
+    const Etaj* tinta = nullptr;
+    if (int index = 0; Intreg(o, "index", index)) {
+        tinta = DupaIndex(lista, index);
+        if (tinta == nullptr) return "etajul " + std::to_string(index) + " nu există";
+    }
+    // A proposal the user agreed to in the chat names the story they saw.
+    std::string vazut;
+    double cotaVazuta = 0;
+    if (op->actiune != "nou" && EtajVazut(o, &vazut, &cotaVazuta)) {
+        tinta = DupaNumeSiCota(lista, vazut, cotaVazuta);
+        if (tinta == nullptr) return kSchimbat;
+    }
+    if (op->actiune == "nou") return PregatesteNou(o, lista, op);
+    if (op->actiune == "modifica") return PregatesteModifica(o, tinta, op);
+    if (op->actiune == "sterge") return PregatesteSterge(lista, tinta, op);
+    return "la etaje, `actiune` e nou, modifica sau sterge";
+}
+
+std::string Aplica(const rapidjson::Value& o, Op* op) {
+    if (op->actiune == "nou") {
+        double h = kInaltimeImplicita;
+        Numar(o, "inaltime", h);
+        bool sub = false;
+        Bool(o, "sub", sub);
+        Int16 ref = op->etaj;
+        if (!Are(o, "fata_de")) {
+            std::vector<Etaj> lista = Lista(nullptr);
+            if (!lista.empty()) ref = sub ? lista.front().index : lista.back().index;
+        }
+        GSErrCode err = Comanda(sub ? APIStory_InsBelow : APIStory_InsAbove, ref, raspuns::TextPanaLaZero(o, "nume"), h, false);
+        return err == NoError ? "" : Refuz(err);
+    }
+    if (op->actiune != "modifica" && op->actiune != "sterge") return "";
+    Int16 index = 0;
+    if (!Tinta(o, op, &index)) return kSchimbat;
+    if (op->actiune == "modifica") return AplicaModifica(o, index);
+    GSErrCode err = Comanda(APIStory_Delete, index, "", 0, false);
+    return err == NoError ? "" : Refuz(err);
+}
+
+bool PeEtaj(const API_Elem_Head& cap, void* etaj) { return cap.floorInd == *static_cast<const Int16*>(etaj); }
+
+GSErrCode Comanda(API_StoryCmdID actiune, Int16 index, const std::string& nume, double valoare, bool linia) {
+    API_StoryCmdType c{};
+    c.action = actiune;
+    c.index = index;
+    c.dispOnSections = linia;
+    c.height = valoare;
+    c.elevation = valoare;
+    if (!nume.empty()) {
+        GS::UniString u = raspuns::Uni(nume);
+        GS::ucsncpy(c.uName, u.ToUStr(), kNumeMaxim);
+        c.uName[kNumeMaxim] = 0;
+    }
+    return ACAPI_ProjectSetting_ChangeStorySettings(&c);
+}
+
+}  // namespace setari::etaje

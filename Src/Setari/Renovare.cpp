@@ -1,0 +1,157 @@
+#include "Setari/Renovare.hpp"
+
+#include <set>
+
+#include "Setari/Comun.hpp"
+
+namespace setari::renovare {
+
+namespace {
+
+constexpr std::size_t kMaximElemente = 2000;
+
+std::vector<API_Guid> Filtrele() {
+    GS::Array<API_Guid> f;
+    if (ACAPI_Renovation_GetRenovationFilters(&f) != NoError) return {};
+    return std::vector<API_Guid>(f.begin(), f.end());
+}
+
+std::string Alaturate(const std::vector<std::string>& nume) {
+    std::string r;
+    for (const auto& n : nume) r += (r.empty() ? "" : ", ") + n;
+    return r;
+}
+
+std::string GuidText(const API_Guid& g) { return raspuns::Utf8(GS::Guid(g).ToUniString()); }
+
+void DinSelectie(std::vector<API_Guid>* r) {
+    API_SelectionInfo info{};
+    GS::Array<API_Neig> vecini;
+    GSErrCode cod = ACAPI_Selection_Get(&info, &vecini, false, true, API_InsidePartially);
+    if (info.marquee.coords != nullptr) BMKillTypedHandle(info.marquee.coords);
+    if (cod != NoError) return;
+    std::set<std::string> luate;
+    for (const auto& n : vecini)
+        if (luate.insert(GuidText(n.guid)).second) r->push_back(n.guid);
+}
+
+// The targets: those the proposal counted, when it took them; else the request's.
+std::vector<API_Guid> Tintele(const rapidjson::Value& o, const Op* op) { return op->areElemente ? op->elemente : Elementele(o); }
+
+std::string AplicaStatut(const rapidjson::Value& o, Op* op) {
+    API_RenovationStatusType statut = API_UndefinedStatus;
+    Statut(raspuns::TextPanaLaZero(o, "statut"), &statut);
+    std::vector<API_Guid> tinte = Tintele(o, op);
+    std::size_t schimbate = 0;
+    GSErrCode ultimul = NoError;
+    for (const API_Guid& g : tinte) {
+        API_Element e{};
+        e.header.guid = g;
+        GSErrCode err = ACAPI_Element_Get(&e);
+        if (err == NoError) {
+            API_Element masca{};
+            e.header.renovationStatus = statut;
+            ACAPI_SetMaskField(masca.header.renovationStatus);
+            err = ACAPI_Element_Change(&e, &masca, nullptr, 0, true);
+        }
+        if (err == NoError)
+            ++schimbate;
+        else
+            ultimul = err;
+    }
+    if (schimbate == 0) return "niciun element nu s-a schimbat (cod " + std::to_string(ultimul) + ")";
+    if (schimbate < tinte.size())
+        op->nota = std::to_string(schimbate) + " din " + std::to_string(tinte.size()) + " elemente schimbate (celelalte: cod " +
+                   std::to_string(ultimul) + ")";
+    return "";
+}
+
+}  // namespace
+
+std::string NumeFiltru(const API_Guid& filtru) {
+    GS::UniString nume;
+    if (ACAPI_Renovation_GetRenovationFilterName(filtru, &nume) != NoError) return "";
+    return raspuns::Utf8PanaLaZero(nume);
+}
+
+bool FiltrulDupaNume(const std::string& nume, API_Guid* out) {
+    GS::UniString cautat = Mici(raspuns::Uni(nume));
+    for (const API_Guid& g : Filtrele()) {
+        GS::UniString n;
+        if (ACAPI_Renovation_GetRenovationFilterName(g, &n) != NoError) continue;
+        if (Mici(n) == cautat) {
+            *out = g;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> NumeleFiltrelor() {
+    std::vector<std::string> r;
+    for (const API_Guid& g : Filtrele()) r.push_back(NumeFiltru(g));
+    return r;
+}
+
+bool Statut(const std::string& cuvant, API_RenovationStatusType* out) {
+    if (cuvant == "existent") *out = API_ExistingStatus;
+    else if (cuvant == "nou") *out = API_NewStatus;
+    else if (cuvant == "demolat") *out = API_DemolishedStatus;
+    else return false;
+    return true;
+}
+
+std::vector<API_Guid> Elementele(const rapidjson::Value& o) {
+    std::vector<API_Guid> r;
+    if (bool sel = false; Bool(o, "selectia", sel) && sel) DinSelectie(&r);
+    const rapidjson::Value* g = raspuns::Membru(o, "guiduri");
+    if (g != nullptr && g->IsArray())
+        for (const auto& v : g->GetArray())
+            if (v.IsString()) r.push_back(GS::Guid(raspuns::Uni(std::string(v.GetString(), v.GetStringLength()))).ToAPIGuid());
+    return r;
+}
+
+void Citeste(Scriitor& w) {
+    API_Guid activ{};
+    ACAPI_Renovation_GetActualRenovationFilter(&activ);
+    w.StartObject();
+    Cheie(w, "filtrul_activ", NumeFiltru(activ));
+    w.Key("filtre");
+    w.StartArray();
+    for (const auto& n : NumeleFiltrelor()) raspuns::Sir(w, n);
+    w.EndArray();
+    w.EndObject();
+}
+
+std::string Pregateste(const rapidjson::Value& o, Op* op) {
+    if (op->actiune == "activeaza_filtrul") {
+        std::string filtru = raspuns::TextPanaLaZero(o, "filtru");
+        API_Guid g{};
+        if (!FiltrulDupaNume(filtru, &g))
+            return "nu există filtrul de renovare " + Ghilimele(filtru) + "; merg: " + Alaturate(NumeleFiltrelor());
+        op->propunere = "Filtrul de renovare activ → " + Ghilimele(filtru);
+        return "";
+    }
+    if (op->actiune != "statut") return "la renovare, `actiune` e activeaza_filtrul sau statut";
+    std::string statut = raspuns::TextPanaLaZero(o, "statut");
+    API_RenovationStatusType s{};
+    if (!Statut(statut, &s)) return "`statut` e existent, nou sau demolat";
+    std::vector<API_Guid> tinte = Elementele(o);
+    if (tinte.empty()) return "dai `guiduri` sau `selectia`: true (și omul are ceva selectat)";
+    if (tinte.size() > kMaximElemente) return "cel mult 2000 de elemente o dată";
+    // Apply changes the elements counted here, whatever the selection is by then.
+    op->areElemente = true;
+    op->elemente = std::move(tinte);
+    op->propunere = "Statutul de renovare → " + statut + " pe " + std::to_string(op->elemente.size()) + " elemente";
+    return "";
+}
+
+std::string Aplica(const rapidjson::Value& o, Op* op) {
+    if (op->actiune != "activeaza_filtrul") return AplicaStatut(o, op);
+    API_Guid g{};
+    if (!FiltrulDupaNume(raspuns::TextPanaLaZero(o, "filtru"), &g)) return "filtrul nu mai există";
+    GSErrCode err = ACAPI_Renovation_SetActualRenovationFilter(g);
+    return err == NoError ? "" : "Archicad a refuzat (cod " + std::to_string(err) + ")";
+}
+
+}  // namespace setari::renovare

@@ -1,0 +1,23 @@
+// Settings domain "renovare": the renovation filters, the active one, and the renovation status of
+// chosen elements. Its filter lookups also serve the saved settings of views.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Setari/Setari.hpp"
+
+namespace setari::renovare {
+
+void Citeste(raspuns::Scriitor& w);                                         // fir principal
+std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal
+std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir principal
+
+std::string NumeFiltru(const API_Guid& filtru);                      // "" when not given; fir principal
+bool FiltrulDupaNume(const std::string& nume, API_Guid* out);        // ignoring case; fir principal
+std::vector<std::string> NumeleFiltrelor();                          // in the host's order; fir principal
+bool Statut(const std::string& cuvant, API_RenovationStatusType* out);  // "existent", "nou", "demolat"
+// The selection (with "selectia": true), then the listed "guiduri".
+std::vector<API_Guid> Elementele(const rapidjson::Value& operatie);  // fir principal
+
+}  // namespace setari::renovare

@@ -1,0 +1,184 @@
+// The View Map walk, folder paths, and the folders and places of its items.
+#include <algorithm>
+
+#include "Setari/Comun.hpp"
+#include "Setari/ViewMap.hpp"
+
+namespace setari::view_map {
+
+namespace {
+
+constexpr Int32 kViewMap = 2;
+constexpr int kAdancime = 8;
+constexpr std::size_t kVederi = 500;
+constexpr std::size_t kNiveluri = 8;
+constexpr std::size_t kNumeMaxim = 120;  // bytes
+constexpr UInt32 kUnitati = 255;
+
+API_NavigatorItem Item(const API_Guid& g) {
+    API_NavigatorItem i{};
+    i.guid = g;
+    i.mapId = kViewMap;
+    return i;
+}
+
+bool Copiii(const API_Guid& parinte, GS::Array<API_NavigatorItem>* copii) {
+    API_NavigatorItem p = Item(parinte);
+    return ACAPI_Navigator_GetNavigatorChildrenItems(&p, copii) == NoError;
+}
+
+bool Aceeasi(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Mici(raspuns::Uni(a[i])) != Mici(raspuns::Uni(b[i]))) return false;
+    return true;
+}
+
+std::string DinText(const std::string& text, std::vector<std::string>* cale) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t slash = text.find('/', start);
+        std::string bucata = text.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::size_t a = bucata.find_first_not_of(' ');
+        if (a != std::string::npos) cale->push_back(bucata.substr(a, bucata.find_last_not_of(' ') - a + 1));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return "";
+}
+
+// A new folder `nume` in `parinte`, after its last child; "" or the error.
+std::string DosarNou(const std::string& nume, const API_Guid& parinte, API_Guid* nou) {
+    API_NavigatorItem item{};
+    item.mapId = kViewMap;
+    item.itemType = API_FolderNavItem;
+    GS::UniString u = raspuns::Uni(nume);
+    GS::ucsncpy(item.uName, u.ToUStr(), kUnitati);
+    item.uName[kUnitati] = 0;
+    item.customName = true;
+    API_Guid dupa = UltimulCopil(parinte, APINULLGuid);
+    GSErrCode err = ACAPI_Navigator_NewNavigatorView(&item, nullptr, &parinte, dupa == APINULLGuid ? nullptr : &dupa);
+    if (err != NoError || item.guid == APINULLGuid)
+        return "dosarul " + Ghilimele(nume) + " nu s-a putut face în View Map (" + std::to_string(err) + ")";
+    *nou = item.guid;
+    return "";
+}
+
+}  // namespace
+
+std::vector<Vedere> Vederile(std::vector<Dosar>* dosare, API_Guid* radacina) {
+    API_NavigatorSet set{};
+    set.mapId = kViewMap;
+    Int32 index = 0;
+    if (ACAPI_Navigator_GetNavigatorSet(&set, &index) != NoError) return {};
+    API_NavigatorItem rad = Item(set.rootGuid);
+    GS::Array<API_NavigatorItem> copii;
+    if (Copiii(set.rootGuid, &copii) && copii.size() == 1 && copii[0].itemType == API_FolderNavItem) {
+        rad = copii[0];
+        rad.mapId = kViewMap;
+    }
+    if (radacina != nullptr) *radacina = rad.guid;
+    std::vector<Vedere> vederi;
+    std::vector<std::string> cale;
+    Parcurge(rad, cale, 0, &vederi, dosare);
+    return vederi;
+}
+
+void Parcurge(API_NavigatorItem& item, std::vector<std::string>& cale, int adancime, std::vector<Vedere>* vederi,
+              std::vector<Dosar>* dosare) {
+    if (adancime > kAdancime || vederi->size() > kVederi) return;
+    GS::Array<API_NavigatorItem> copii;
+    if (ACAPI_Navigator_GetNavigatorChildrenItems(&item, &copii) != NoError || copii.empty()) return;
+    for (auto& c : copii) {
+        c.mapId = kViewMap;
+        if (c.itemType == API_UndefinedNavItem) {
+            Parcurge(c, cale, adancime + 1, vederi, dosare);
+        } else if (c.itemType == API_FolderNavItem) {
+            cale.push_back(raspuns::Utf8PanaLaZero(GS::UniString(c.uName)));
+            if (dosare != nullptr) dosare->push_back({cale, c.guid});
+            Parcurge(c, cale, adancime + 1, vederi, dosare);
+            cale.pop_back();
+        } else {
+            vederi->push_back({c, cale});
+            Parcurge(c, cale, adancime + 1, vederi, dosare);
+        }
+    }
+}
+
+std::string TextCale(const std::vector<std::string>& cale) {
+    std::string r;
+    for (const auto& n : cale) r += (r.empty() ? "" : " / ") + n;
+    return r;
+}
+
+std::string CitesteCale(const rapidjson::Value& cerere, const char* cheie, std::vector<std::string>* cale) {
+    cale->clear();
+    auto m = cerere.IsObject() ? cerere.FindMember(cheie) : rapidjson::Value::ConstMemberIterator();
+    if (!cerere.IsObject() || m == cerere.MemberEnd()) return "";
+    const rapidjson::Value& v = m->value;
+    if (v.IsString()) {
+        DinText(std::string(v.GetString(), v.GetStringLength()), cale);
+    } else if (v.IsArray()) {
+        for (const auto& x : v.GetArray())
+            if (x.IsString() && x.GetStringLength() > 0) cale->emplace_back(x.GetString(), x.GetStringLength());
+    } else {
+        return std::string("`") + cheie + "` e calea dosarului din View Map: [\"01 Planuri\", \"DTAC\"] sau \"01 Planuri/DTAC\"";
+    }
+    if (cale->size() > kNiveluri) return "dosarul din View Map are cel mult 8 niveluri";
+    for (const auto& n : *cale)
+        if (n.size() > kNumeMaxim) return "numele unui dosar din View Map are cel mult 120 de caractere";
+    return "";
+}
+
+void ScrieCale(Scriitor& w, const char* cheie, const std::vector<std::string>& cale) {
+    w.Key(cheie);
+    w.StartArray();
+    for (const auto& n : cale) raspuns::Sir(w, n);
+    w.EndArray();
+}
+
+API_Guid Dosarul(const std::vector<std::string>& cale, bool creeaza, std::string* eroare) {
+    std::vector<Dosar> dosare;
+    API_Guid radacina{};
+    Vederile(&dosare, &radacina);
+    if (radacina == APINULLGuid) {
+        *eroare = "View Map nu s-a putut citi";
+        return APINULLGuid;
+    }
+    API_Guid curent = radacina;
+    std::vector<std::string> prefix;
+    for (const auto& nume : cale) {
+        prefix.push_back(nume);
+        auto gasit = std::find_if(dosare.begin(), dosare.end(),
+                                  [&](const Dosar& d) { return d.guid != APINULLGuid && Aceeasi(d.cale, prefix); });
+        if (gasit != dosare.end()) {
+            curent = gasit->guid;
+            continue;
+        }
+        if (!creeaza) return APINULLGuid;
+        API_Guid nou{};
+        if (std::string e = DosarNou(nume, curent, &nou); !e.empty()) {
+            *eroare = e;
+            return APINULLGuid;
+        }
+        dosare.push_back({prefix, nou});
+        curent = nou;
+    }
+    return curent;
+}
+
+API_Guid UltimulCopil(const API_Guid& parinte, const API_Guid& exclus) {
+    GS::Array<API_NavigatorItem> copii;
+    if (!Copiii(parinte, &copii)) return APINULLGuid;
+    for (auto it = copii.rbegin(); it != copii.rend(); ++it)
+        if (it->guid != exclus) return it->guid;
+    return APINULLGuid;
+}
+
+GSErrCode LaCoada(const API_Guid& item, const API_Guid& dosar) {
+    API_Guid ultimul = UltimulCopil(dosar, item);
+    if (ultimul == APINULLGuid) return NoError;
+    return ACAPI_Navigator_SetNavigatorItemPosition(&item, &dosar, &ultimul);
+}
+
+}  // namespace setari::view_map

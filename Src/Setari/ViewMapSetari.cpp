@@ -1,0 +1,211 @@
+// The saved settings of a View Map view: read into an answer, described for a proposal, written.
+#include <cmath>
+#include <cstring>
+
+#include "Modelare/Vederi.hpp"
+#include "Setari/Comun.hpp"
+#include "Setari/Renovare.hpp"
+#include "Setari/VederiModel.hpp"
+#include "Setari/ViewMap.hpp"
+
+namespace setari::view_map {
+
+const std::array<CampSalvat, 6> Campuri{{
+    {"combinatie_straturi", "combinația de straturi", CombinatiileDeStraturi},
+    {"set_creioane", "setul de creioane", SeturileDeCreioane},
+    {"optiuni_vedere", "opțiunile de vedere (Model View Options)", vederi_model::NumeleCombinatiilor},
+    {"stil_cote", "stilul cotelor", StilurileDeCote},
+    {"filtru_renovare", "filtrul de renovare", renovare::NumeleFiltrelor},
+    {"suprascrieri", "combinația de suprascrieri", CombinatiileDeSuprascrieri},
+}};
+
+namespace {
+
+constexpr int kScaraMaxima = 10000;
+
+// The view's record, read when made and released with the object.
+struct Citita {
+    API_NavigatorView rec{};
+    GSErrCode err;
+
+    explicit Citita(API_NavigatorItem& item) : err(ACAPI_Navigator_GetNavigatorView(&item, &rec)) {}
+    ~Citita() { compat::ElibereazaVedere(&rec); }
+    Citita(const Citita&) = delete;
+    Citita& operator=(const Citita&) = delete;
+};
+
+template <std::size_t N>
+std::string Nume8(const char (&camp)[N]) {
+    return raspuns::Utf8PanaLaZero(GS::UniString(std::string(camp, strnlen(camp, N)).c_str(), CC_UTF8));
+}
+
+// The UTF-8 bytes themselves, cut at the field's width (a whole character at most).
+template <std::size_t N>
+void Pune8(char (&camp)[N], const std::string& text) {
+    std::size_t n = text.size();
+    if (n > N - 1) {
+        n = N - 1;
+        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    }
+    std::memcpy(camp, text.data(), n);
+    camp[n] = '\0';
+}
+
+// The requested scale, 1:N with N a JSON integer above 0.
+bool Scara(const rapidjson::Value& c, int* n) { return Intreg(c, "scara", *n) && *n > 0; }
+
+std::string Piesa(const CampSalvat& camp, const std::string& valoare) { return std::string(camp.eticheta) + " " + Ghilimele(valoare); }
+
+void Adauga(std::string* lista, const std::string& piesa) { *lista += (lista->empty() ? "" : ", ") + piesa; }
+
+}  // namespace
+
+std::vector<std::string> NumeleAtributelor(API_AttrTypeID tip) {
+    std::vector<std::string> r;
+    for (const auto& a : Atributele(tip)) r.push_back(raspuns::Utf8PanaLaZero(a.nume));
+    return r;
+}
+
+std::vector<std::string> CombinatiileDeStraturi() { return NumeleAtributelor(API_LayerCombID); }
+std::vector<std::string> SeturileDeCreioane() { return NumeleAtributelor(API_PenTableID); }
+
+std::vector<std::string> StilurileDeCote() {
+    std::vector<std::string> r;
+    Int32 n = 0;
+    if (ACAPI_Navigator_DimStand_GetNum(&n) != NoError) return r;
+    for (Int32 i = 1; i <= n; ++i) {
+        API_DimensionStandardsType d{};
+        GS::UniString nume;
+        d.index = i;
+        d.uniName = &nume;
+        if (ACAPI_Navigator_DimStand_Get(&d) != NoError) continue;
+        std::string text = raspuns::Utf8PanaLaZero(nume);
+        r.push_back(text.empty() ? std::string(d.name, strnlen(d.name, sizeof d.name)) : text);
+    }
+    return r;
+}
+
+std::vector<std::string> CombinatiileDeSuprascrieri() {
+    std::vector<std::string> r;
+    GS::Array<API_Guid> lista;
+    if (ACAPI_GraphicalOverride_GetOverrideCombinationList(&lista) != NoError) return r;
+    for (const API_Guid& g : lista) {
+        API_OverrideCombination c{};
+        c.guid = g;
+        if (ACAPI_GraphicalOverride_GetOverrideCombination(&c, nullptr) == NoError) r.push_back(raspuns::Utf8PanaLaZero(c.name));
+    }
+    return r;
+}
+
+std::string Gaseste(const Camp& camp, const std::string& nume) {
+    GS::UniString cautat = Mici(raspuns::Uni(nume));
+    for (const auto& n : camp())
+        if (Mici(raspuns::Uni(n)) == cautat) return n;
+    return "";
+}
+
+void ScrieSetarile(Scriitor& w, API_NavigatorItem& item) {
+    Citita v(item);
+    if (v.err != NoError) return;
+    const API_NavigatorView& r = v.rec;
+    std::vector<const char*> proprii;
+    if (r.saveDScale && r.drawingScale > 0) Cheie(w, "scara", static_cast<int>(std::lround(r.drawingScale)));
+    auto numit = [&](bool salveaza, const std::string& nume, const char* cheie, const char* propriu) {
+        if (!salveaza) return;
+        if (!nume.empty())
+            Cheie(w, cheie, nume);
+        else
+            proprii.push_back(propriu);
+    };
+    numit(r.saveLaySet, Nume8(r.layerCombination), "combinatie_straturi", "straturi");
+    numit(r.savePenSet, Nume8(r.penSetName), "set_creioane", "creioane");
+    numit(r.saveMVO, Nume8(r.modelViewOptName), "optiuni_vedere", "optiuni_vedere");
+    numit(r.saveDim, Nume8(r.dimName), "stil_cote", "cote");
+    if (r.renovationFilterGuid != APINULLGuid)
+        if (std::string f = renovare::NumeFiltru(r.renovationFilterGuid); !f.empty()) Cheie(w, "filtru_renovare", f);
+    if (std::string s = raspuns::Utf8PanaLaZero(GS::UniString(r.overrideCombination)); !s.empty()) Cheie(w, "suprascrieri", s);
+    if (proprii.empty()) return;
+    w.Key("proprii");
+    w.StartArray();
+    for (const char* p : proprii) w.String(p);
+    w.EndArray();
+}
+
+bool AreSetari(const rapidjson::Value& c, bool cuScara) {
+    for (const auto& camp : Campuri)
+        if (!raspuns::TextPanaLaZero(c, camp.cheie).empty()) return true;
+    return cuScara && Are(c, "scara");
+}
+
+std::string DescrieSetarile(const rapidjson::Value& c, std::string* lipsa, bool cuScara) {
+    std::string d;
+    if (int n = 0; cuScara && Scara(c, &n)) d = "1:" + std::to_string(n);
+    for (const auto& camp : Campuri) {
+        std::string valoare = raspuns::TextPanaLaZero(c, camp.cheie);
+        if (valoare.empty()) continue;
+        Adauga(&d, Piesa(camp, valoare));
+        if (Gaseste(camp.nume, valoare).empty()) Adauga(lipsa, Piesa(camp, valoare));
+    }
+    return d;
+}
+
+std::string PuneSetarile(const rapidjson::Value& c, API_NavigatorItem* item, std::string* nota) {
+    API_NavigatorView r{};
+    if (GSErrCode err = ACAPI_Navigator_GetNavigatorView(item, &r); err != NoError)
+        return "setările vederii nu s-au putut citi (" + std::to_string(err) + ")";
+    // The view's own blocks stay out of the change and are released after it.
+    API_LayerStatTable* straturi = r.layerStats;
+    GSPtr creioane = r.penTable;
+    API_ModelViewOptions* optiuni = r.modelViewOpt;
+    void* cote = r.dimPrefs;
+    if (int n = 0; Scara(c, &n) && n <= kScaraMaxima) {
+        r.drawingScale = n;
+        r.saveDScale = true;
+    }
+    std::string lipsa;
+    for (const auto& camp : Campuri) {
+        std::string valoare = raspuns::TextPanaLaZero(c, camp.cheie);
+        if (valoare.empty()) continue;
+        std::string gasit = Gaseste(camp.nume, valoare);
+        if (gasit.empty()) {
+            Adauga(&lipsa, Piesa(camp, valoare));
+            continue;
+        }
+        std::string cheie = camp.cheie;
+        if (cheie == "combinatie_straturi") {
+            Pune8(r.layerCombination, gasit);
+            r.saveLaySet = true;
+            r.layerStats = nullptr;
+        } else if (cheie == "set_creioane") {
+            Pune8(r.penSetName, gasit);
+            r.savePenSet = true;
+            r.penTable = nullptr;
+        } else if (cheie == "optiuni_vedere") {
+            Pune8(r.modelViewOptName, gasit);
+            r.saveMVO = true;
+            r.modelViewOpt = nullptr;
+        } else if (cheie == "stil_cote") {
+            Pune8(r.dimName, gasit);
+            r.saveDim = true;
+            r.dimPrefs = nullptr;
+        } else if (cheie == "filtru_renovare") {
+            API_Guid f{};
+            if (renovare::FiltrulDupaNume(gasit, &f)) r.renovationFilterGuid = f;
+        } else {
+            GS::UniString u = raspuns::Uni(gasit);
+            GS::ucsncpy(r.overrideCombination, u.ToUStr(), 255);
+            r.overrideCombination[255] = 0;
+        }
+    }
+    GSErrCode err = ACAPI_Navigator_ChangeNavigatorView(item, &r);
+    r.layerStats = straturi;
+    r.penTable = creioane;
+    r.modelViewOpt = optiuni;
+    r.dimPrefs = cote;
+    compat::ElibereazaVedere(&r);
+    if (!lipsa.empty()) *nota += (nota->empty() ? "" : "; ") + std::string("nu există în proiect ") + lipsa + ": vederea rămâne cu ce avea";
+    if (err != NoError) return "setările vederii n-au putut fi puse (" + std::to_string(err) + ")";
+    return "";
+}
+
+}  // namespace setari::view_map
