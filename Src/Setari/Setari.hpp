@@ -23,6 +23,14 @@ struct Op {
     bool distructiv = false;      // deletes something; a plan counts it as a deletion
     Int16 etaj = 0;               // preset to the active story
     bool inAfaraPasului = false;  // applied after the request's shared undoable step
+    // The folder or file that an id of a read ("b3", "a2", "f1") named when the change was first
+    // prepared, as the user was shown it. Apply works on it, never on what a later read gave the
+    // same id; a stored chat proposal carries it (the operation's "_gasit").
+    struct Gasit {
+        std::string cale;  // UTF-8 path
+        std::string nume;
+        std::string unde;
+    } gasit;
 };
 
 // One domain: its name (the request's "sectiune"), a line for the assistant, and its steps. Read
