@@ -98,6 +98,17 @@ std::vector<API_ElemTypeID> DialoguriDeSetari();  // every settings dialog opene
 // ---- group suspension (Grouping.cpp) ----
 bool GrupuriSuspendate();
 
+// ---- loaded libraries (Library.cpp) ----
+struct BibliotecaIncarcata {
+    std::string cale, nume;
+    Int32 tip = 1;  // API_LibraryTypeID: 1 local, 4 embedded, ...
+    bool disponibila = true;
+};
+void SeteazaBiblioteci(const std::vector<BibliotecaIncarcata>& lista);
+std::vector<BibliotecaIncarcata> Biblioteci();
+// A missing library part is also refused by ACAPI_LibraryPart_Get (APIERR_LIBPARTMISSING).
+void PieseLipsaCuEroare(bool cuEroare);
+
 // ---- elements (reading back what the add-on did) ----
 std::vector<API_Guid> Elemente(API_ElemTypeID tip);
 bool ExistaElementul(const API_Guid& g);

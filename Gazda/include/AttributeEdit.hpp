@@ -54,8 +54,9 @@ GSErrCode ACAPI_Attribute_GetDef(API_AttrTypeID typeID, API_AttributeIndex index
 GSErrCode ACAPI_Attribute_Create(API_Attribute* attribute, API_AttributeDef* defs);
 GSErrCode ACAPI_Attribute_CreateExt(API_Attribute* attribute, API_AttributeDefExt* defs);
 
-// Overwrites the attribute named by type and index with the record's content and name; its
-// index and GUID stay. Definitions replace the stored ones only where a handle is given.
+// Overwrites the attribute named by type and index (and GUID, unless the record's is null: a GUID
+// of another attribute is APIERR_NOTFOUND) with the record's content and name; its index and GUID
+// stay. Definitions replace the stored ones only where a handle is given.
 // The built-in layer keeps its name.
 GSErrCode ACAPI_Attribute_Modify(API_Attribute* attribute, API_AttributeDef* defs);
 GSErrCode ACAPI_Attribute_ModifyExt(API_Attribute* attribute, API_AttributeDefExt* defs);

@@ -5,6 +5,7 @@
 #include "AddOn.hpp"
 #include "Attribute.hpp"
 #include "AttributeEdit.hpp"
+#include "AttributeFile.hpp"
 #include "AutoText.hpp"
 #include "Camera.hpp"
 #include "Classification.hpp"

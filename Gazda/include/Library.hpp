@@ -34,3 +34,31 @@ GSErrCode ACAPI_LibraryPart_Search(API_LibPart* ancestor, bool wildcardSearch, b
 // ACAPI_DisposeAddParHdl.
 GSErrCode ACAPI_LibraryPart_GetParams(Int32 libInd, double* a, double* b, Int32* addParNum, API_AddParType*** addPars);
 GSErrCode ACAPI_DisposeAddParHdl(API_AddParType*** addPars);
+
+// ---- loaded libraries ----
+
+enum API_LibraryTypeID : Int32 {
+    API_Undefined = 0,
+    API_LocalLibrary = 1,
+    API_UrlLibrary = 2,
+    API_BuiltInLibrary = 3,
+    API_EmbeddedLibrary = 4,
+    API_OtherObject = 5,
+    API_UrlOtherObject = 6,
+    API_ServerLibrary = 7,  // Teamwork; above it, further server kinds
+};
+
+struct API_LibraryInfo {
+    IO::Location location;
+    GS::UniString name;
+    API_LibraryTypeID libraryType = API_Undefined;
+    bool available = false;
+};
+
+// The project's libraries, in the project's order.
+GSErrCode ACAPI_LibraryManagement_GetLibraries(GS::Array<API_LibraryInfo>* libs);
+// Sets the project's local libraries to the local ones of the list; libraries of other kinds stay.
+GSErrCode ACAPI_LibraryManagement_SetLibraries(const GS::Array<API_LibraryInfo>* libs);
+// Reloads: a library is available when its folder exists, and a library part is missing unless a
+// file named after it with the extension .gsm lies in a loaded folder (or one below it).
+GSErrCode ACAPI_LibraryManagement_CheckLibraries();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "FisierProiect.hpp"
 #include "Memory.hpp"
 #include "Model.hpp"
 
@@ -82,6 +83,12 @@ GSErrCode ACAPI_Attribute_GetDefExt(API_AttrTypeID typeID, API_AttributeIndex in
     *defs = API_AttributeDefExt{};
     const Atribut* a = GasesteAtribut(typeID, index);
     if (a == nullptr) return APIERR_NOTFOUND;
+    return DefinitiiExt(*a, defs);
+}
+
+GSErrCode gazda::DefinitiiExt(const Atribut& atribut, API_AttributeDefExt* defs) {
+    const Atribut* a = &atribut;
+    const API_AttrTypeID typeID = a->rec.header.typeID;
     if (typeID == API_CompWallID && !a->straturi.empty()) {
         defs->cwall_compItems = BMAllocateTypedHandle<API_CWallComponent>(a->straturi.size());
         if (defs->cwall_compItems == nullptr) return APIERR_OUTOFMEMORY;

@@ -172,6 +172,8 @@ GSErrCode Modifica(const char* functie, API_Attribute* attr, const API_Attribute
     API_AttrTypeID tip = attr->header.typeID;
     Atribut* a = GasesteAtribut(tip, attr->header.index);
     if (a == nullptr) return APIERR_NOTFOUND;
+    // A GUID, when the record brings one, must be the attribute's at that index.
+    if (attr->header.guid != APINULLGuid && attr->header.guid != a->rec.header.guid) return APIERR_NOTFOUND;
     bool stratIntern = tip == API_LayerID && a->rec.header.index == APIApplicationLayerAttributeIndex;
     GS::UniString nume = stratIntern ? a->nume : NumeDat(*attr);
     if (nume.IsEmpty()) return APIERR_BADPARAMETERS;

@@ -268,6 +268,7 @@ struct Proiect {
     std::vector<RegulaSuprascriere> reguli;
     std::vector<CombinatieSuprascriere> combinatii;
     std::vector<PiesaBiblioteca> biblioteca;
+    std::vector<API_LibraryInfo> biblioteci;  // the loaded libraries, in the project's order
     std::vector<API_Neig> selectie;
     Marquee marquee;
     GS::HashTable<API_Guid, API_RGBAColor> evidentiere;

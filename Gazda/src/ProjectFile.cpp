@@ -21,6 +21,7 @@
 //  "suprascrieri":{"grupuri":[{"guid","nume"}],"reguli":[{"guid","nume","grup","criteriu","creion"}],
 //                  "combinatii":[{"guid","nume","reguli":[guids]}]},
 //  "biblioteca":[{"index","nume","tip","id","parinte","cale","plasabil","sablon","lipsa","a","b","parametri"}],
+//  "biblioteci":[{"cale","nume","tip","disponibila"}] (the loaded libraries),
 //  "hotlinkuri":[{"guid","sursa","nume","primul_etaj","ultimul_etaj"}],
 //  "elemente":[…floor plan elements…], "selectie":[guids],
 //  "baze":[{"tip":<database type number>,"guid","nume","ref","titlu","master","elemente":[…],
@@ -46,6 +47,7 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "Control.hpp"
+#include "FisierProiect.hpp"
 #include "Model.hpp"
 #include "Plansele.hpp"
 
@@ -705,6 +707,15 @@ std::string CitesteTot(const Value& d) {
                 for (const auto& pa : b["parametri"].GetArray()) piesa.parametri.push_back(CitesteParametru(pa));
             p.biblioteca.push_back(piesa);
         }
+    if (d.HasMember("biblioteci") && d["biblioteci"].IsArray())
+        for (const auto& b : d["biblioteci"].GetArray()) {
+            API_LibraryInfo l;
+            l.location = IO::Location(GS::UniString(Text(b, "cale")));
+            l.name = GS::UniString(Text(b, "nume"));
+            l.libraryType = static_cast<API_LibraryTypeID>(Intreg(b, "tip", API_LocalLibrary));
+            l.available = Logic(b, "disponibila", true);
+            p.biblioteci.push_back(l);
+        }
     if (d.HasMember("hotlinkuri") && d["hotlinkuri"].IsArray())
         for (const auto& h : d["hotlinkuri"].GetArray())
             p.hotlinkuri.push_back(NodHotlink{GuidMembru(h, "guid"), GS::UniString(Text(h, "sursa")), GS::UniString(Text(h, "nume")),
@@ -1191,6 +1202,17 @@ void ScrieRest(Scriitor& w) {
         w.EndObject();
     }
     w.EndArray();
+    w.Key("biblioteci");
+    w.StartArray();
+    for (const auto& b : p.biblioteci) {
+        w.StartObject();
+        w.Key("cale"), Sir(w, b.location.Path());
+        w.Key("nume"), Sir(w, b.name);
+        w.Key("tip"), w.Int(b.libraryType);
+        w.Key("disponibila"), w.Bool(b.available);
+        w.EndObject();
+    }
+    w.EndArray();
     if (p.hotlinkuri.empty()) return;
     w.Key("hotlinkuri");
     w.StartArray();
@@ -1426,3 +1448,26 @@ void SeteazaProiect(const std::string& nume, const std::string& cale, bool nesal
 }
 
 }  // namespace gazda::control
+
+namespace gazda {
+
+GSErrCode AtributeDinFisier(const std::string& cale, API_AttrTypeID tip, std::vector<Atribut>* lista) {
+    std::ifstream f(cale, std::ios::binary);
+    if (!f) return APIERR_NOTFOUND;
+    std::stringstream s;
+    s << f.rdbuf();
+    const std::string json = s.str();
+    if (PreaAdanc(json)) return APIERR_BADPARAMETERS;
+    rapidjson::Document d;
+    d.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
+    if (d.HasParseError() || !d.IsObject() || Text(d, "format") != "gazda") return APIERR_BADPARAMETERS;
+    lista->clear();
+    const std::string cheie = std::to_string(static_cast<int>(tip));
+    if (!d.HasMember("atribute") || !d["atribute"].IsObject() || !d["atribute"].HasMember(cheie.c_str())) return NoError;
+    const Value& v = d["atribute"][cheie.c_str()];
+    if (!v.IsArray()) return APIERR_BADPARAMETERS;
+    for (const auto& a : v.GetArray()) lista->push_back(CitesteAtribut(tip, a));
+    return NoError;
+}
+
+}  // namespace gazda

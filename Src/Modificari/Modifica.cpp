@@ -51,6 +51,10 @@ Cerere CitesteCererea(const std::string& parametri) {
         c.motiv = raspuns::TextIntreg(p, "motiv");
         c.cerereaOmului = raspuns::TextIntreg(p, "cererea_omului");
         c.doc.Swap(p);
+        // What a read's id named is the add-on's own note in a stored proposal, never the service's.
+        if (c.doc.IsObject() && c.doc.HasMember("operatii") && c.doc["operatii"].IsArray())
+            for (auto& op : c.doc["operatii"].GetArray())
+                if (op.IsObject()) op.RemoveMember("_gasit");
     }
     if (c.doc.HasParseError() || !c.doc.IsObject() || !c.doc.HasMember("operatii") || !c.doc["operatii"].IsArray())
         throw comenzi::Eroare("parametri invalizi: lipseste lista `operatii`");
@@ -107,6 +111,17 @@ std::string Continut(const Cerere& c, const std::vector<Operatie>& lista) {
             guiduri.PushBack(rapidjson::Value(t.c_str(), static_cast<rapidjson::SizeType>(t.size()), a), a);
         }
         ops[i].AddMember("guiduri", guiduri, a);
+    }
+    // One that named a folder or file by a read's id keeps the one the user was shown.
+    for (rapidjson::SizeType i = 0; i < ops.Size(); ++i) {
+        const setari::Op::Gasit& g = lista[i].setare.gasit;
+        if (!ops[i].IsObject() || lista[i].tip != "setare" || g.cale.empty()) continue;
+        rapidjson::Value gasit(rapidjson::kObjectType);
+        gasit.AddMember("cale", rapidjson::Value(g.cale.c_str(), static_cast<rapidjson::SizeType>(g.cale.size()), a), a);
+        gasit.AddMember("nume", rapidjson::Value(g.nume.c_str(), static_cast<rapidjson::SizeType>(g.nume.size()), a), a);
+        gasit.AddMember("unde", rapidjson::Value(g.unde.c_str(), static_cast<rapidjson::SizeType>(g.unde.size()), a), a);
+        ops[i].RemoveMember("_gasit");
+        ops[i].AddMember("_gasit", gasit, a);
     }
     d.AddMember("operatii", ops, a);
     d.AddMember("cererea_omului",

@@ -5,6 +5,7 @@
 #include "Actiuni.hpp"
 #include "Comenzi/Eroare.hpp"
 #include "Jurnal.hpp"
+#include "Setari/Biblioteci.hpp"
 #include "Setari/CalculZone.hpp"
 #include "Setari/CategoriiZone.hpp"
 #include "Setari/Clasificari.hpp"
@@ -18,6 +19,7 @@
 #include "Setari/Favorite.hpp"
 #include "Setari/Hasuri.hpp"
 #include "Setari/Implicite.hpp"
+#include "Setari/ImportAtribute.hpp"
 #include "Setari/InfoProiect.hpp"
 #include "Setari/Linii.hpp"
 #include "Setari/Locatie.hpp"
@@ -64,6 +66,8 @@ registru::Tabel<Sectiune> Sectiuni(std::vector<Sectiune>{
     {"favorite", "favoritele, pe unelte", favorite::Citeste, favorite::Pregateste, favorite::Aplica},
     {"proprietati", "proprietățile biroului: grupuri și definiții", proprietati::Citeste, proprietati::Pregateste, proprietati::Aplica},
     {"clasificari", "clasificările: sistemele și clasele", clasificari::Citeste, clasificari::Pregateste, clasificari::Aplica},
+    {"biblioteci", "bibliotecile proiectului, obiectele lipsă și bibliotecile găsite pe calculator", biblioteci::Citeste, biblioteci::Pregateste, biblioteci::Aplica},
+    {"import_atribute", "importul de hașuri, materiale, compozite, straturi... din alt proiect sau șablon", import_atribute::Citeste, import_atribute::Pregateste, import_atribute::Aplica},
     {"sablon", "șabloanele (.tpl) și salvarea proiectului configurat ca șablon", sablon::Citeste, sablon::Pregateste, sablon::Aplica},
     {"view_map", "View Map: dosarele și vederile, cu setările salvate ale fiecăreia (straturi, creioane, Model View Options, cote, renovare, suprascrieri, scară)", view_map::Citeste, view_map::Pregateste, view_map::Aplica},
     {"versiune_veche", "proiectul salvat pentru un Archicad mai vechi (.pln sau .pla)", versiune_veche::Citeste, versiune_veche::Pregateste, versiune_veche::Aplica},

@@ -31,6 +31,14 @@ struct Op {
     // "renovare": the elements the proposal counted, taken once at prepare.
     bool areElemente = false;
     std::vector<API_Guid> elemente;
+    // The folder or file that an id of a read ("b3", "a2", "f1") named when the change was first
+    // prepared, as the user was shown it. Apply works on it, never on what a later read gave the
+    // same id; a stored chat proposal carries it (the operation's "_gasit").
+    struct Gasit {
+        std::string cale;  // UTF-8 path
+        std::string nume;
+        std::string unde;
+    } gasit;
 };
 
 // One domain: its name (the request's "sectiune"), a line for the assistant, and its steps. Read
