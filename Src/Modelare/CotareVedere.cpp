@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -63,16 +64,85 @@ bool Varful(API_ElemTypeID tip, double* varf, API_Box* plan, std::set<Int16>* et
     return are;
 }
 
+// The vertices of a mesh's polygon, each once, with their heights, then its level points.
+std::vector<API_Coord3D> PuncteleTerenului(const API_MeshType& teren, const API_ElementMemo& memo) {
+    std::vector<API_Coord3D> puncte;
+    if (memo.coords != nullptr && memo.pends != nullptr && memo.meshPolyZ != nullptr) {
+        const std::size_t n = BMGetHandleSize(reinterpret_cast<GSHandle>(memo.coords)) / sizeof(API_Coord);
+        const std::size_t nz = BMGetHandleSize(reinterpret_cast<GSHandle>(memo.meshPolyZ)) / sizeof(double);
+        const std::size_t inele = BMGetHandleSize(reinterpret_cast<GSHandle>(memo.pends)) / sizeof(Int32);
+        const Int32 subPoligoane = std::min<Int32>(teren.poly.nSubPolys, static_cast<Int32>(inele) - 1);
+        for (Int32 k = 0; k < subPoligoane; ++k) {
+            const Int32 de = (*memo.pends)[k] + 1, pana = (*memo.pends)[k + 1];  // the last is the closing repetition
+            for (Int32 i = de; i < pana; ++i)
+                if (i > 0 && static_cast<std::size_t>(i) < n && static_cast<std::size_t>(i) < nz)
+                    puncte.push_back({(*memo.coords)[i].x, (*memo.coords)[i].y, (*memo.meshPolyZ)[i]});
+        }
+    }
+    if (memo.meshLevelCoords != nullptr) {
+        const std::size_t n = BMGetHandleSize(reinterpret_cast<GSHandle>(memo.meshLevelCoords)) / sizeof(API_MeshLevelCoord);
+        const std::size_t folosite = std::min<std::size_t>(n, static_cast<std::size_t>(std::max(teren.levelLines.nCoords, 0)));
+        for (std::size_t i = 0; i < folosite; ++i) puncte.push_back((*memo.meshLevelCoords)[i].c);
+    }
+    return puncte;
+}
+
+// The mean height of the points near the building (its plan box widened by 3 m on every side),
+// or of all points when none lies there.
+double InaltimeaTerenului(const std::vector<API_Coord3D>& puncte, const API_Box& cladire) {
+    double toate = 0, aproape = 0;
+    std::size_t cateAproape = 0;
+    for (const API_Coord3D& p : puncte) {
+        toate += p.z;
+        if (cladire.xMin - 3 < p.x && p.x < cladire.xMax + 3 && cladire.yMin - 3 < p.y && p.y < cladire.yMax + 3)
+            aproape += p.z, ++cateAproape;
+    }
+    return cateAproape > 0 ? aproape / static_cast<double>(cateAproape) : toate / static_cast<double>(puncte.size());
+}
+
+// "teren amenajat (CTA)" for a mesh whose ID begins with CTA or holds AMENAJ (letters in any case).
+std::string EtichetaTerenului(const API_Guid& g) {
+    GS::UniString id;
+    std::string text = ACAPI_Element_GetElementInfoString(&g, &id) == NoError ? id.ToUtf8() : std::string();
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text.rfind("CTA", 0) == 0 || text.find("AMENAJ") != std::string::npos ? "teren amenajat (CTA)" : "teren natural (CTN)";
+}
+
+// One mark per terrain mesh that has points: its story's level plus its own, plus the mean height.
+void Terenurile(const API_Box& cladire, const std::map<Int16, double>& niveluri, std::vector<Cota>* cote) {
+    GS::Array<API_Guid> lista;
+    if (ACAPI_Element_GetElemList(ElemType(API_MeshID), &lista) != NoError) return;
+    for (const auto& g : lista) {
+        API_Element e{};
+        e.header.guid = g;
+        if (ACAPI_Element_Get(&e) != NoError) continue;
+        API_ElementMemo memo{};
+        if (ACAPI_Element_GetMemo(g, &memo, APIMemoMask_Polygon | APIMemoMask_MeshLevel) != NoError) {
+            ACAPI_DisposeElemMemoHdls(&memo);
+            continue;
+        }
+        const std::vector<API_Coord3D> puncte = PuncteleTerenului(e.mesh, memo);
+        ACAPI_DisposeElemMemoHdls(&memo);
+        if (puncte.empty()) continue;
+        const auto etaj = niveluri.find(e.header.floorInd);
+        const double baza = (etaj != niveluri.end() ? etaj->second : 0.0) + e.mesh.level;
+        cote->push_back({baza + InaltimeaTerenului(puncte, cladire), EtichetaTerenului(g)});
+    }
+}
+
 std::vector<Cota> Cotele() {
     std::vector<Cota> cote{{0.0, kZero}};
     std::set<Int16> cuPereti;
     double varfPereti = 0;
     API_Box plan{};
     bool arePereti = Varful(API_WallID, &varfPereti, &plan, &cuPereti);
+    std::map<Int16, double> niveluri;
     API_StoryInfo etaje{};
     if (ACAPI_ProjectSetting_GetStorySettings(&etaje) == NoError && etaje.data != nullptr) {
         for (Int16 i = etaje.firstStory; i <= etaje.lastStory; ++i) {
             const API_StoryType& e = (*etaje.data)[i - etaje.firstStory];
+            niveluri[e.index] = e.level;
             if (std::abs(e.level) <= 0.005 || cuPereti.count(e.index) == 0) continue;
             std::string nume = raspuns::Utf8PanaLaZero(GS::UniString(e.uName));
             if (nume.empty()) nume = e.index == 0 ? "parter" : "etaj " + std::to_string(e.index);
@@ -84,6 +154,7 @@ std::vector<Cota> Cotele() {
     double varfAcoperis = 0;
     if (Varful(API_RoofID, &varfAcoperis, nullptr, nullptr) && (!arePereti || varfAcoperis > varfPereti + 0.05))
         cote.push_back({varfAcoperis, "coamă"});
+    if (arePereti) Terenurile(plan, niveluri, &cote);
     std::stable_sort(cote.begin(), cote.end(), [](const Cota& a, const Cota& b) { return a.nivel < b.nivel; });
     std::vector<Cota> unite;
     for (const Cota& c : cote) {

@@ -82,6 +82,27 @@ TEST_F(Desene, CoteDeNivelPeDouaEtaje) {
     EXPECT_EQ(gazda::control::BazaCurenta().typeID, APIWind_FloorPlanID);
 }
 
+// Terrain meshes: the mean height of the points within 3 m of the building (of all points when
+// none is), above the mesh's story and own level; CTA by an ID that begins with it or says AMENAJ.
+TEST_F(Desene, CoteDeTerenDupaPuncteleDeLangaCladire) {
+    const std::string pereti =
+        R"([{"tip":"wall","begC":[0,0],"endC":[10,0],"thickness":0.3,"height":2.8,"referenceLineLocation":1},
+            {"tip":"wall","etaj":1,"begC":[0,0],"endC":[10,0],"thickness":0.3,"height":2.8,"referenceLineLocation":1},)";
+    Incarca(R"([{"index":0,"nume":"Parter","cota":0},{"index":1,"nume":"Etaj 1","cota":2.8}])",
+            pereti + R"(
+            {"tip":"mesh","id":"cta-1","poligon":{"puncte":[[-1,-1],[11,-1],[11,1],[-1,1],[-1,-1]]},"cote":[0,-0.5,-0.5,-0.5,-0.5,-0.5]},
+            {"tip":"mesh","id":"Teren CTA","poligon":{"puncte":[[-2,-2],[12,-2],[50,50],[-2,50],[-2,-2]]},"cote":[0,-1,-1,5,5,-1]},
+            {"tip":"mesh","id":"amenajare","etaj":1,"level":0.2,"poligon":{"puncte":[[100,0],[110,0],[110,10],[100,0]]},
+             "cote":[0,1,3,2,1]},
+            {"tip":"mesh","id":"gol"}])");
+    Sectiune();
+    modelare::Op op;
+    ASSERT_EQ(Ruleaza(R"({"tip":"cotare_vedere","vedere":{"tip":"sectiune","nume":"A-A"}})", &op), "");
+    EXPECT_EQ(op.propunere, "Cote de nivel pe „1 A-A”: teren natural (CTN) -1,00, teren amenajat (CTA) -0,50, ±0,00, "
+                            "Etaj 1 +2,80, teren amenajat (CTA) +5,00, cornișă +5,60");
+    EXPECT_EQ(In(APIWind_SectionID, API_LevelDimensionID).size(), 6u);
+}
+
 TEST_F(Desene, CoteApropiateAlterneazaColoanele) {
     Incarca(R"([{"index":0,"nume":"Parter","cota":0},{"index":1,"nume":"A","cota":0.3},{"index":2,"nume":"B","cota":0.5}])",
             R"([{"tip":"wall","etaj":1,"begC":[0,0],"endC":[10,0],"thickness":0.3,"height":2.7,"referenceLineLocation":1},
