@@ -20,6 +20,7 @@
 #include "GeoLocation.hpp"
 #include "Grouping.hpp"
 #include "Keychain.hpp"
+#include "Layout.hpp"
 #include "Library.hpp"
 #include "Memory.hpp"
 #include "Menu.hpp"
