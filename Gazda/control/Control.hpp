@@ -316,4 +316,4 @@ std::string PastreazaSeifulIn(const std::string& cale);
 #include "Scari.hpp"
 
 // ==== Layouts, drawings, saving and special folders (Layout.cpp, Save.cpp) ====
-#include "Planse.hpp"
+#include "ControlPlanse.hpp"

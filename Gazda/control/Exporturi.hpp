@@ -8,7 +8,7 @@
 #include "Camera.hpp"
 #include "Database.hpp"
 #include "Export.hpp"
-#include "Planse.hpp"
+#include "ControlPlanse.hpp"
 
 namespace gazda::control {
 
