@@ -1,6 +1,5 @@
 #include "setari/Domeniu.hpp"
 #include "Control.hpp"
-#include "../../Gazda/control/Planse.hpp"
 #include "Layout.hpp"
 #include "Planse.hpp"
 #include "Setari/Renovare.hpp"
