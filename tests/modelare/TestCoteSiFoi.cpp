@@ -90,10 +90,10 @@ TEST_F(Desene, CoteDeTerenDupaPuncteleDeLangaCladire) {
             {"tip":"wall","etaj":1,"begC":[0,0],"endC":[10,0],"thickness":0.3,"height":2.8,"referenceLineLocation":1},)";
     Incarca(R"([{"index":0,"nume":"Parter","cota":0},{"index":1,"nume":"Etaj 1","cota":2.8}])",
             pereti + R"(
-            {"tip":"mesh","id":"cta-1","poligon":{"puncte":[[-1,-1],[11,-1],[11,1],[-1,1],[-1,-1]]},"cote":[0,-0.5,-0.5,-0.5,-0.5,-0.5]},
-            {"tip":"mesh","id":"Teren CTA","poligon":{"puncte":[[-2,-2],[12,-2],[50,50],[-2,50],[-2,-2]]},"cote":[0,-1,-1,5,5,-1]},
+            {"tip":"mesh","id":"cta-1","poligon":{"puncte":[[-1,-1],[11,-1],[11,1],[-1,1],[-1,-1]]},"memo_colturi":{"cote":[0,-0.5,-0.5,-0.5,-0.5,-0.5]}},
+            {"tip":"mesh","id":"Teren CTA","poligon":{"puncte":[[-2,-2],[12,-2],[50,50],[-2,50],[-2,-2]]},"memo_colturi":{"cote":[0,-1,-1,5,5,-1]}},
             {"tip":"mesh","id":"amenajare","etaj":1,"level":0.2,"poligon":{"puncte":[[100,0],[110,0],[110,10],[100,0]]},
-             "cote":[0,1,3,2,1]},
+             "memo_colturi":{"cote":[0,1,3,2,1]}},
             {"tip":"mesh","id":"gol"}])");
     Sectiune();
     modelare::Op op;
