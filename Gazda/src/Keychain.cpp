@@ -19,7 +19,7 @@
 
 namespace {
 
-struct Element {
+struct ElementDinSeif {
     std::string serviciu, cont, eticheta, date;
 };
 
@@ -32,7 +32,7 @@ struct Regula {
 
 struct Seif {
     std::mutex lacat;
-    std::vector<Element> elemente;
+    std::vector<ElementDinSeif> elemente;
     std::vector<Regula> reguli;
     std::vector<std::string> apeluri;
     std::string fisier;  // where the host program keeps it; empty in tests
@@ -43,7 +43,7 @@ Seif& K() {
     return k;
 }
 
-bool Potriveste(const Element& e, const SecItemQuery& q) {
+bool Potriveste(const ElementDinSeif& e, const SecItemQuery& q) {
     return q.itemClass == kSecClassGenericPassword && (!q.service || *q.service == e.serviciu) &&
            (!q.account || *q.account == e.cont);
 }
@@ -91,7 +91,7 @@ bool DinHex(const std::string& hex, std::string* date) {
     return true;
 }
 
-std::string CaText(const std::vector<Element>& elemente) {
+std::string CaText(const std::vector<ElementDinSeif>& elemente) {
     rapidjson::StringBuffer b;
     rapidjson::Writer<rapidjson::StringBuffer> w(b);
     w.StartObject();
@@ -121,14 +121,14 @@ std::string Camp(const rapidjson::Value& o, const char* nume) {
     return it != o.MemberEnd() && it->value.IsString() ? std::string(it->value.GetString(), it->value.GetStringLength()) : "";
 }
 
-bool DinText(const std::string& text, std::vector<Element>* elemente) {
+bool DinText(const std::string& text, std::vector<ElementDinSeif>* elemente) {
     rapidjson::Document d;
     d.Parse(text.c_str(), text.size());
     if (d.HasParseError() || !d.IsObject() || !d.HasMember("elemente") || !d["elemente"].IsArray()) return false;
     elemente->clear();
     for (const auto& o : d["elemente"].GetArray()) {
         if (!o.IsObject()) return false;
-        Element e{Camp(o, "serviciu"), Camp(o, "cont"), Camp(o, "eticheta"), {}};
+        ElementDinSeif e{Camp(o, "serviciu"), Camp(o, "cont"), Camp(o, "eticheta"), {}};
         if (!DinHex(Camp(o, "date"), &e.date)) return false;
         elemente->push_back(std::move(e));
     }
@@ -203,7 +203,7 @@ OSStatus SecItemAdd(const SecItemQuery& attributes) {
         if (!attributes.service || !attributes.account) return errSecParam;
         for (const auto& e : k.elemente)
             if (Potriveste(e, attributes)) return errSecDuplicateItem;
-        k.elemente.push_back(Element{*attributes.service, *attributes.account, attributes.label.value_or(""),
+        k.elemente.push_back(ElementDinSeif{*attributes.service, *attributes.account, attributes.label.value_or(""),
                                      attributes.valueData.value_or("")});
         Pastreaza(k);
         return errSecSuccess;
@@ -213,7 +213,7 @@ OSStatus SecItemAdd(const SecItemQuery& attributes) {
 OSStatus SecItemDelete(const SecItemQuery& query) {
     return Operatie("SecItemDelete", [&](Seif& k) {
         std::size_t inainte = k.elemente.size();
-        std::erase_if(k.elemente, [&](const Element& e) { return Potriveste(e, query); });
+        std::erase_if(k.elemente, [&](const ElementDinSeif& e) { return Potriveste(e, query); });
         if (k.elemente.size() == inainte) return errSecItemNotFound;
         Pastreaza(k);
         return errSecSuccess;
@@ -238,7 +238,7 @@ void GolesteSeiful() {
 
 void PuneInSeif(const ElementSeif& e) {
     std::lock_guard<std::mutex> g(K().lacat);
-    K().elemente.push_back(Element{e.serviciu, e.cont, e.eticheta, e.date});
+    K().elemente.push_back(ElementDinSeif{e.serviciu, e.cont, e.eticheta, e.date});
 }
 
 void EsueazaSeiful(const std::string& operatie, OSStatus cod, int sari, int deCate) {
@@ -255,7 +255,7 @@ int ApeluriSeif(const std::string& operatie) {
 }
 
 std::string PastreazaSeifulIn(const std::string& cale) {
-    std::vector<Element> elemente;
+    std::vector<ElementDinSeif> elemente;
     std::error_code ec;
     if (std::filesystem::exists(cale, ec)) {
         std::ifstream in(cale, std::ios::binary);

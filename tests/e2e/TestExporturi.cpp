@@ -6,6 +6,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+
+#include <unistd.h>
 
 #include "Exporturi.hpp"
 #include "Gazda.hpp"
@@ -28,8 +31,18 @@ bool Ruleaza(const std::string& comanda, std::string* iesire) {
 
 class Exporturi : public Mediu {
 protected:
-    // The sample project with two layouts and a worksheet, written into the profile.
+    std::optional<std::string> tmpdir;  // the program's own, put back after the test
+
+    void TearDown() override {
+        Mediu::TearDown();
+        if (tmpdir) setenv("TMPDIR", tmpdir->c_str(), 1);
+        else unsetenv("TMPDIR");
+    }
+
+    // The sample project with two layouts and a worksheet, written into the profile; the add-on's
+    // temporary folder is inside the profile too.
     void PornesteCuPlanse() {
+        if (const char* t = std::getenv("TMPDIR")) tmpdir = t;
         fs::create_directories(profil / "tmp");
         setenv("TMPDIR", (profil / "tmp").c_str(), 1);
         std::ifstream f(std::string(VELTO_SOURCE_DIR) + "/exemple/casa.pln");
@@ -66,9 +79,13 @@ protected:
             }
             if (ext == "ifc") {
                 EXPECT_EQ(c.corp.rfind("ISO-10303-21;", 0), 0u);
-                std::size_t etaje = 0;
-                for (std::size_t k = 0; (k = c.corp.find("=IFCBUILDINGSTOREY(", k)) != std::string::npos; ++k) ++etaje;
-                EXPECT_EQ(etaje, 2u);
+                // The project's two stories, by name.
+                std::vector<std::string> etaje;
+                for (std::size_t k = 0; (k = c.corp.find("=IFCBUILDINGSTOREY(", k)) != std::string::npos; ++k) {
+                    const std::size_t a = c.corp.find(",'", k), b = c.corp.find('\'', a + 2);
+                    if (a != std::string::npos && b != std::string::npos) etaje.push_back(c.corp.substr(a + 2, b - a - 2));
+                }
+                EXPECT_EQ(etaje, (std::vector<std::string>{"Parter", "Etaj"}));
             }
         }
     }
@@ -82,7 +99,7 @@ protected:
     }
 };
 
-TEST_F(Exporturi, DISABLED_FiecareComandaIsiTrimiteFisierele) {
+TEST_F(Exporturi, FiecareComandaIsiTrimiteFisierele) {
     PornesteCuPlanse();
     gazda::control::SeteazaFereastra(APIWind_FloorPlanID);
 
@@ -110,6 +127,11 @@ TEST_F(Exporturi, DISABLED_FiecareComandaIsiTrimiteFisierele) {
     Primite(6, {"casa.ifc"});
 
     // The user's window and story are as before, and nothing is left in the export folders.
+    for (const char* dosar : {"VELTO-planse", "VELTO-ifc"}) {
+        const fs::path d = profil / "tmp" / ("velto-" + std::to_string(getuid())) / dosar;
+        EXPECT_TRUE(fs::is_directory(d)) << d;
+        EXPECT_TRUE(fs::is_empty(d)) << d;
+    }
     EXPECT_EQ(gazda::control::Fereastra().typeID, APIWind_FloorPlanID);
     API_StoryInfo etaje{};
     ASSERT_EQ(ACAPI_ProjectSetting_GetStorySettings(&etaje), NoError);
@@ -117,7 +139,7 @@ TEST_F(Exporturi, DISABLED_FiecareComandaIsiTrimiteFisierele) {
     BMKillHandle(reinterpret_cast<GSHandle*>(&etaje.data));
 }
 
-TEST_F(Exporturi, DISABLED_IfcPentruColaboratorDupaAcord) {
+TEST_F(Exporturi, IfcPentruColaboratorDupaAcord) {
     PornesteCuPlanse();
     const fs::path documente = profil / "Documents";
     fs::create_directories(documente);
