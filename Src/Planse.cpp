@@ -156,6 +156,10 @@ Fereastra::Fereastra() { citita = ACAPI_Window_GetCurrentWindow(&info) == NoErro
 
 void Fereastra::PuneInapoi() const {
     if (citita) ACAPI_Window_ChangeWindow(&info);
+}
+
+}  // namespace planse
+
 // ---- "planse_detalii" ----
 
 namespace planse {
