@@ -238,7 +238,7 @@ void GolesteSeiful() {
 
 void PuneInSeif(const ElementSeif& e) {
     std::lock_guard<std::mutex> g(K().lacat);
-    K().elemente.push_back(Element{e.serviciu, e.cont, e.eticheta, e.date});
+    K().elemente.push_back(::Element{e.serviciu, e.cont, e.eticheta, e.date});
 }
 
 void EsueazaSeiful(const std::string& operatie, OSStatus cod, int sari, int deCate) {
@@ -255,7 +255,7 @@ int ApeluriSeif(const std::string& operatie) {
 }
 
 std::string PastreazaSeifulIn(const std::string& cale) {
-    std::vector<Element> elemente;
+    std::vector<::Element> elemente;
     std::error_code ec;
     if (std::filesystem::exists(cale, ec)) {
         std::ifstream in(cale, std::ios::binary);
