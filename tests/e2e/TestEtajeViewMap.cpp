@@ -177,38 +177,40 @@ TEST_F(EtajeViewMap, StatutulDeRenovarePeElementeleDinPropunere) {
     }
 }
 
-// A deletion approved in the chat deletes the story the user was shown, wherever it has moved
-// since; one that is gone by then is refused and nothing is deleted.
+// A deletion approved in the chat deletes the story the user was shown, though another story now
+// sits at its index; one whose level has moved since is refused and nothing is deleted.
 TEST_F(EtajeViewMap, StergereaAprobataLovesteEtajulVazut) {
     Deschide();
-    auto sterge = Propune("p1", R"([{"tip":"setare","sectiune":"etaje","actiune":"sterge","index":1}])");
-    EXPECT_EQ(Descrierea(sterge), "ȘTERGE etajul „Etaj 1” (e gol) (nu se anulează cu Undo)");
+    auto pod = Propune("p1", R"([{"tip":"setare","sectiune":"etaje","actiune":"sterge","index":2}])");
+    EXPECT_EQ(Descrierea(pod), "ȘTERGE etajul „Pod” (e gol) (nu se anulează cu Undo)");
 
-    // Meanwhile a story goes in above the ground floor: "Etaj 1" moves up to index 2.
-    auto nou = Da("d2", Propune("p2", R"([{"tip":"setare","sectiune":"etaje","actiune":"nou","nume":"Mezanin","fata_de":0}])"));
-    ASSERT_TRUE(nou.d.IsObject() && nou.d.HasMember("rezultat")) << nou.text;
-    ASSERT_EQ(Etajele(), (std::vector<std::string>{"Parter", "Mezanin", "Etaj 1", "Pod"}));
+    // Meanwhile a story is added above "Pod" and "Etaj 1" goes: "Pod" moves down to index 1, at
+    // its own level, and the new story takes index 2.
+    auto intre = Da("d2", Propune("p2", R"([{"tip":"setare","sectiune":"etaje","actiune":"nou","nume":"Mansardă","fata_de":2},
+                                            {"tip":"setare","sectiune":"etaje","actiune":"sterge","index":1}])"));
+    ASSERT_TRUE(intre.d.IsObject() && intre.d.HasMember("rezultat")) << intre.text;
+    ASSERT_EQ(Etajele(), (std::vector<std::string>{"Parter", "Pod", "Mansardă"}));
 
-    auto r = Da("d1", sterge);
+    auto r = Da("d1", pod);
     ASSERT_TRUE(r.d.IsObject() && r.d.HasMember("rezultat")) << r.text;
     EXPECT_TRUE(r.d["rezultat"]["erori"].Empty()) << r.text;
-    EXPECT_EQ(Etajele(), (std::vector<std::string>{"Parter", "Mezanin", "Pod"}));
+    EXPECT_EQ(Etajele(), (std::vector<std::string>{"Parter", "Mansardă"}));
+
+    // A story put in below it lifts "Mansardă" to another level and index: the deletion agreed
+    // before is refused, and the story now at its old index stays.
+    auto vechi = Propune("p3", R"([{"tip":"setare","sectiune":"etaje","actiune":"sterge","index":1}])");
+    Da("d4", Propune("p4", R"([{"tip":"setare","sectiune":"etaje","actiune":"nou","nume":"Mezanin","fata_de":0}])"));
+    ASSERT_EQ(Etajele(), (std::vector<std::string>{"Parter", "Mezanin", "Mansardă"}));
+    auto refuz = Da("d3", vechi);
+    EXPECT_NE(refuz.text.find("etajul s-a schimbat; citește din nou etajele"), std::string::npos) << refuz.text;
+    EXPECT_EQ(Etajele(), (std::vector<std::string>{"Parter", "Mezanin", "Mansardă"}));
 
     // Two deletions in one request remove the two named, though the first moves the second down.
-    auto doua = Da("d3", Propune("p3", R"([{"tip":"setare","sectiune":"etaje","actiune":"sterge","index":1},
+    auto doua = Da("d5", Propune("p5", R"([{"tip":"setare","sectiune":"etaje","actiune":"sterge","index":1},
                                            {"tip":"setare","sectiune":"etaje","actiune":"sterge","index":2}])"));
     ASSERT_TRUE(doua.d.IsObject() && doua.d.HasMember("rezultat")) << doua.text;
     EXPECT_EQ(doua.d["rezultat"]["facute"].GetInt(), 2) << doua.text;
     EXPECT_EQ(Etajele(), (std::vector<std::string>{"Parter"}));
-
-    // The story the proposal named was renamed before the "da": refused, nothing deleted.
-    Da("d4", Propune("p4", R"([{"tip":"setare","sectiune":"etaje","actiune":"nou","nume":"Pod","fata_de":0}])"));
-    auto vechi = Propune("p5", R"([{"tip":"setare","sectiune":"etaje","actiune":"sterge","index":1}])");
-    Da("d6", Propune("p6", R"([{"tip":"setare","sectiune":"etaje","actiune":"modifica","index":1,"nume":"Pod nou"}])"));
-    ASSERT_EQ(Etajele(), (std::vector<std::string>{"Parter", "Pod nou"}));
-    auto refuz = Da("d5", vechi);
-    EXPECT_NE(refuz.text.find("etajul s-a schimbat; citește din nou etajele"), std::string::npos) << refuz.text;
-    EXPECT_EQ(Etajele(), (std::vector<std::string>{"Parter", "Pod nou"}));
 }
 
 // "planse_detalii" gives the layout's paper, master and drawings, and the View Map's views.
