@@ -1,6 +1,6 @@
 #include "setari/Domeniu.hpp"
 #include "Control.hpp"
-#include "../../Gazda/control/Planse.hpp"
+#include "ControlPlanse.hpp"
 #include "Layout.hpp"
 #include "Planse.hpp"
 #include "Setari/Renovare.hpp"
