@@ -68,6 +68,7 @@ void SetariVedere(const API_Guid& item, double scara, bool proprii);
 void SetariVedereSalvate(const API_Guid& item, const API_NavigatorView& setari);
 API_NavigatorView SetariSalvate(const API_Guid& item);
 void DosarFaraGuid(bool da);  // a new View Map folder is reported made, but has no GUID
+void CloneFaraGuid(bool da);  // a view cloned into the View Map is reported made, but has no GUID
 // Model view options combinations, dimension standards and renovation filters (ViewOptions.cpp,
 // Renovation.cpp), each list replacing the project's.
 void CombinatiiMvo(const std::vector<std::string>& nume, Int16 curenta = 1);

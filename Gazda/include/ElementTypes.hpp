@@ -195,8 +195,20 @@ struct API_RoofLevelData {
     double levelAngle;   // slope, radians
 };
 
+// On which stories an element is drawn besides its own: all above or below, or a count of them.
+struct API_StoryVisibility {
+    bool showOnHome;
+    bool showAllAbove;
+    bool showAllBelow;
+    short showRelAbove;
+    short showRelBelow;
+};
+
 struct API_RoofType {
     API_Elem_Head head;
+    // how the outline and the cut fill are shown on other stories, one setting each
+    API_StoryVisibility visibilityCont;
+    API_StoryVisibility visibilityFill;
     API_RoofClassID roofClass;
     double level;
     double slope;

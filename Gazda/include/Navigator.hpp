@@ -78,7 +78,12 @@ GSErrCode ACAPI_Navigator_NewNavigatorView(API_NavigatorItem* item, API_Navigato
                                            const API_Guid* prevSibling);
 // Moves the item, with everything below it, under `parent`, right after `sibling` (first when null).
 GSErrCode ACAPI_Navigator_SetNavigatorItemPosition(const API_Guid* item, const API_Guid* parent, const API_Guid* sibling);
-// Without a view record: renames the item from its name and custom-name flag. With one: stores the
+// A copy of a view, with its saved settings and database, as a View Map item under `parent`
+// (first among its children); the copy's GUID is written to `clonedItemId`. Made outside any
+// undoable step.
+GSErrCode ACAPI_Navigator_CloneProjectMapItemToViewMap(const API_Guid* projectMapItemId, const API_Guid* parent,
+                                                        API_Guid* clonedItemId);
+// Renames the item from its name and custom-name flag. With a view record it also stores the
 // view's scale and saves flags, its setting names, renovation filter and override combination; the
 // record's own blocks are not taken.
 GSErrCode ACAPI_Navigator_ChangeNavigatorView(API_NavigatorItem* item, API_NavigatorView* view);

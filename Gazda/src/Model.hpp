@@ -298,6 +298,7 @@ struct Proiect {
     std::vector<FiltruRenovare> filtreRenovare;    // in the host's order
     API_Guid filtruActiv{};
     bool dosarFaraGuid = false;                    // a new View Map folder is reported made, without a GUID
+    bool cloneFaraGuid = false;                    // a view cloned into the View Map is reported made, without a GUID
     std::unordered_map<API_Guid, API_DrawingLinkInfo, API_GuidHash> legaturiDesene;  // links set by tests (PDF, image, ...)
     std::vector<control::Editare> editari;         // every element edit asked, in order
     std::unordered_map<API_Guid, API_Box, API_GuidHash> intinderiVederi;  // what views show, set by tests (Drawing.cpp)

@@ -255,19 +255,43 @@ GSErrCode ACAPI_Navigator_SetNavigatorItemPosition(const API_Guid* item, const A
     return NoError;
 }
 
+GSErrCode ACAPI_Navigator_CloneProjectMapItemToViewMap(const API_Guid* projectMapItemId, const API_Guid* parent,
+                                                        API_Guid* clonedItemId) {
+    if (projectMapItemId == nullptr || parent == nullptr || clonedItemId == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_Navigator_CloneProjectMapItemToViewMap", projectMapItemId); err != NoError) return err;
+    const NodNavigator* sursa = GasesteNod(*projectMapItemId);
+    const NodNavigator* p = GasesteNod(*parent);
+    if (sursa == nullptr || p == nullptr) return APIERR_NOTFOUND;
+    if (!EVedere(sursa->item.itemType)) return APIERR_NOTVIEW;
+    // Into the View Map's root or one of its folders.
+    if (p->item.mapId != 2 || EVedere(p->item.itemType)) return APIERR_BADPARAMETERS;
+    if (P().cloneFaraGuid) {
+        *clonedItemId = APINULLGuid;
+        return NoError;
+    }
+    NodNavigator n = *sursa;
+    n.item.guid = GS::Guid::Generate().ToAPIGuid();
+    n.item.mapId = 2;
+    n.item.customName = false;
+    n.parinte = *parent;
+    auto& nav = P().navigator;
+    nav.insert(LocDupa(*parent, nullptr), n);
+    *clonedItemId = n.item.guid;
+    P().schimbat = true;
+    return NoError;
+}
+
 GSErrCode ACAPI_Navigator_ChangeNavigatorView(API_NavigatorItem* item, API_NavigatorView* view) {
     if (item == nullptr) return APIERR_BADPARAMETERS;
     if (GSErrCode err = Intrare("ACAPI_Navigator_ChangeNavigatorView", &item->guid); err != NoError) return err;
     NodNavigator* n = GasesteNod(item->guid);
     if (n == nullptr) return APIERR_NOTFOUND;
-    if (view == nullptr) {
-        GS::ucsncpy(n->item.uName, item->uName, 255);
-        n->item.uName[255] = 0;
-        n->item.customName = item->customName;
-        P().schimbat = true;
-        return NoError;
-    }
-    if (!EVedere(n->item.itemType)) return APIERR_NOTVIEW;
+    if (view != nullptr && !EVedere(n->item.itemType)) return APIERR_NOTVIEW;
+    GS::ucsncpy(n->item.uName, item->uName, 255);
+    n->item.uName[255] = 0;
+    n->item.customName = item->customName;
+    P().schimbat = true;
+    if (view == nullptr) return NoError;
     n->scara = view->saveDScale && view->drawingScale > 0 ? view->drawingScale : 0;
     n->salvat = *view;
     n->salvat.layerStats = nullptr;
@@ -324,6 +348,7 @@ API_NavigatorView SetariSalvate(const API_Guid& item) {
 }
 
 void DosarFaraGuid(bool da) { P().dosarFaraGuid = da; }
+void CloneFaraGuid(bool da) { P().cloneFaraGuid = da; }
 
 std::vector<API_NavigatorItem> Navigator(Int32 harta) {
     Radacina(harta);

@@ -7,6 +7,7 @@
 #include "Modelare/Argumente.hpp"
 #include "Modelare/Baze.hpp"
 #include "Modelare/FoaieLucru.hpp"
+#include "Modelare/VedereNoua.hpp"
 #include "Modelare/Vederi.hpp"
 #include "Setari/Comun.hpp"
 #include "Etaje.hpp"
@@ -174,9 +175,8 @@ GSErrCode Muta(const API_WindowInfo& plansa, API_Element desen, API_Coord d) {
 // Whole millimetres, cut toward zero; what the paper's metres lose in floating point is given back first.
 std::string Intreg(double x) { return std::to_string(static_cast<long long>(std::trunc(std::round(x * 1000) / 1000))); }
 
-}  // namespace
-
-std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
+// Everything the item gives but the view.
+std::string CitesteFaraVedere(const rapidjson::Value& operatie, Cerere* c) {
     if (std::string r = CitesteDecupajul(operatie, c); !r.empty()) return r;
     c->plansa = raspuns::TextPanaLaZero(operatie, "plansa");
     if (c->plansa.empty()) return "dai `plansa` (numele, numărul sau id-ul planșei)";
@@ -188,18 +188,34 @@ std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
         c->pozitie = p;
         c->arePozitie = true;
     }
+    return "";
+}
+
+// The View Map view the item names, when an earlier "vedere_noua" of the request makes one of
+// that name; "" otherwise.
+std::string VedereDinLista(const rapidjson::Value& operatie) {
+    const rapidjson::Value* v = raspuns::Membru(operatie, "vedere");
+    if (v == nullptr || !v->IsObject() || raspuns::TextPanaLaZero(*v, "tip") != "vedere") return "";
+    const std::string nume = raspuns::TextPanaLaZero(*v, "nume");
+    return setari::PotrivesteInLot(vedere_noua::kLotVederi, raspuns::Uni(nume)) > 0 ? nume : "";
+}
+
+}  // namespace
+
+std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
+    if (std::string r = CitesteFaraVedere(operatie, c); !r.empty()) return r;
     return Vederea(operatie, &c->vedere);
 }
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     Cerere c;
+    if (std::string r = CitesteFaraVedere(operatie, &c); !r.empty()) return r;
     std::string eticheta;
-    if (std::string r = Citeste(operatie, &c); !r.empty()) {
-        // A View Map view that an earlier "vedere_noua" of the request makes: found when applying.
-        const rapidjson::Value* v = raspuns::Membru(operatie, "vedere");
-        if (v == nullptr || !v->IsObject() || raspuns::TextPanaLaZero(*v, "tip") != "vedere" || r.find("View Map") == std::string::npos)
-            return r;
-        eticheta = raspuns::TextPanaLaZero(*v, "nume") + " (din View Map, făcută înainte în listă)";
+    if (std::string r = Vederea(operatie, &c.vedere); !r.empty()) {
+        // Made by an earlier item of the request: found when applying.
+        const std::string nume = VedereDinLista(operatie);
+        if (nume.empty()) return r;
+        eticheta = nume + " (din View Map, făcută înainte în listă)";
     } else {
         eticheta = NumeVedere(c.vedere);
     }

@@ -26,6 +26,7 @@
 #include "Modelare/Text.hpp"
 #include "Modelare/Umplere.hpp"
 #include "Modelare/UnesteIncaperi.hpp"
+#include "Modelare/VedereNoua.hpp"
 #include "Setari/Comun.hpp"
 #include "Etaje.hpp"
 
@@ -64,6 +65,7 @@ registru::Tabel<Intrare> Intrari(std::vector<Intrare>{
     {"cotare_plan", cotare_plan::Pregateste, cotare_plan::Aplica},
     {"cotare_vedere", cotare_vedere::Pregateste, cotare_vedere::Aplica},
     {"acoperis_modifica", acoperis_modifica::Pregateste, acoperis_modifica::Aplica},
+    {"vedere_noua", vedere_noua::Pregateste, vedere_noua::Aplica},
     {"umplere", umplere::Pregateste, umplere::Aplica},
     {"foaie_lucru", foaie_lucru::Pregateste, foaie_lucru::Aplica},
     {"axe", axe::Pregateste, axe::Aplica},

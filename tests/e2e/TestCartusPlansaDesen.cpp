@@ -99,5 +99,36 @@ TEST_F(CartusPlansaDesen, DeLaModelLaPlansa) {
     EXPECT_EQ(Baze(APIWind_LayoutID).size(), 1u);
 }
 
+TEST_F(CartusPlansaDesen, VedereNouaPusaPePlansa) {
+    Porneste();
+    auto r = Aproba("v1", R"([
+        {"tip":"cartus"},
+        {"tip":"plansa","nume":"Plan parter","numar":"A.01"},
+        {"tip":"vedere_noua","vedere":{"tip":"etaj","etaj":0},"nume":"Plan DTAC","scara":200,"dosar":"01 Planuri/DTAC"},
+        {"tip":"desen","vedere":{"tip":"vedere","nume":"Plan DTAC"},"plansa":"Plan parter","scara":200}])");
+    ASSERT_TRUE(r.HasMember("rezultat")) << Text(r);
+    EXPECT_EQ(r["rezultat"]["facute"].GetInt(), 4) << Text(r);
+    EXPECT_TRUE(r["rezultat"]["erori"].Empty()) << Text(r);
+
+    // The view in its folder of the View Map, at its own scale, is the one drawn on the layout.
+    API_NavigatorItem nou{};
+    std::vector<std::string> dosare;
+    for (const auto& v : gazda::control::Navigator(2)) {
+        const std::string nume = GS::UniString(v.uName).ToUtf8();
+        if (v.itemType == API_FolderNavItem) dosare.push_back(nume);
+        if (nume == "Plan DTAC") nou = v;
+    }
+    EXPECT_EQ(dosare, (std::vector<std::string>{"01 Planuri", "DTAC"}));
+    ASSERT_NE(nou.guid, APINULLGuid);
+    EXPECT_TRUE(nou.customName);
+    EXPECT_DOUBLE_EQ(gazda::control::SetariSalvate(nou.guid).drawingScale, 200);
+    auto planse = Baze(APIWind_LayoutID);
+    ASSERT_EQ(planse.size(), 1u);
+    auto desene = In(APIWind_LayoutID, planse[0], API_DrawingID);
+    ASSERT_EQ(desene.size(), 1u);
+    EXPECT_EQ(desene[0].drawing.drawingGuid, nou.guid);
+    EXPECT_DOUBLE_EQ(desene[0].drawing.ratio, 1);
+}
+
 }  // namespace
 }  // namespace e2e

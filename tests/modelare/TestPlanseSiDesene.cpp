@@ -8,6 +8,7 @@
 #include "modelare/Operatia.hpp"
 #include "modelare/Operatie.hpp"
 #include "Modelare/Modelare.hpp"
+#include "Modelare/VedereNoua.hpp"
 #include "Layout.hpp"
 #include "Setari/Comun.hpp"
 
@@ -316,12 +317,35 @@ TEST_F(DesenePePlanse, VedereaDinViewMapCuScaraEi) {
     modelare::Op op;
     ASSERT_EQ(proba::RuleazaOperatia(R"({"tip":"desen","plansa":"A.01","vedere":{"tip":"vedere","nume":"Plan DTAC"}})", &op), "");
     EXPECT_DOUBLE_EQ(Desenul(op).drawing.ratio, 2);
-    // A view that an earlier item makes passes the prepare step, and is looked for again when applying.
-    modelare::Op nou;
+    // A view missing from the View Map passes the prepare step only when an earlier item makes it,
+    // and is looked for again when applying.
     const auto cerere = Json(R"({"tip":"desen","plansa":"A.01","vedere":{"tip":"vedere","nume":"Plan nou"}})");
+    setari::IncepeLot();
+    modelare::Op nou;
+    EXPECT_EQ(modelare::Pregateste(cerere, &nou), "vederea „Plan nou” nu e în View Map (o face `vedere_noua`)");
+    setari::NoteazaInLot(modelare::vedere_noua::kLotVederi, "Plan nou");
     ASSERT_EQ(modelare::Pregateste(cerere, &nou), "");
     EXPECT_EQ(nou.propunere, "Pe planșa „A.01”: „Plan nou (din View Map, făcută înainte în listă)” la 1:100");
     EXPECT_EQ(modelare::Aplica(cerere, &nou), "vederea „Plan nou” nu e în View Map (o face `vedere_noua`)");
+    // Another refusal of the item is not waived for it.
+    EXPECT_EQ(modelare::Pregateste(Json(R"({"tip":"desen","vedere":{"tip":"vedere","nume":"Plan nou"}})"), &nou),
+              "dai `plansa` (numele, numărul sau id-ul planșei)");
+}
+
+TEST_F(DesenePePlanse, VedereNouaApoiDesenInAceeasiCerere) {
+    std::vector<modelare::Op> ops;
+    ASSERT_EQ(Cerere({R"({"tip":"vedere_noua","vedere":)" + Vedere() + R"(,"nume":"Plan DTAC","scara":200,"dosar":"DTAC"})",
+                      R"({"tip":"desen","plansa":"A.01","vedere":{"tip":"vedere","nume":"Plan DTAC"},"scara":200})"},
+                     &ops),
+              "");
+    EXPECT_EQ(ops[1].propunere, "Pe planșa „A.01”: „Plan DTAC (din View Map, făcută înainte în listă)” la 1:200");
+    const API_Element d = Desenul(ops[1]);
+    EXPECT_NE(d.drawing.drawingGuid, parter);
+    EXPECT_DOUBLE_EQ(d.drawing.ratio, 1);
+    // Named by no earlier item, a View Map view that is missing is refused before anything is made.
+    EXPECT_EQ(Cerere({R"({"tip":"vedere_noua","vedere":)" + Vedere() + R"(,"nume":"Alta"})",
+                      R"({"tip":"desen","plansa":"A.01","vedere":{"tip":"vedere","nume":"Fatade"}})"}),
+              "pregatire: vederea „Fatade” nu e în View Map (o face `vedere_noua`)");
 }
 
 TEST_F(DesenePePlanse, CererileDeDesenRefuzate) {

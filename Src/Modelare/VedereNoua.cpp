@@ -1,0 +1,176 @@
+#include "Modelare/VedereNoua.hpp"
+
+#include "Etaje.hpp"
+#include "Modelare/Argumente.hpp"
+#include "Modelare/Vederi.hpp"
+#include "Planse.hpp"
+#include "Setari/Comun.hpp"
+#include "Setari/ViewMap.hpp"
+
+namespace modelare::vedere_noua {
+
+namespace {
+
+constexpr std::size_t kNumeMaxim = 120;  // bytes of UTF-8
+constexpr int kScaraMaxima = 10000;
+constexpr const char* kPasAcoperisuri = "VELTO: acoperișurile pe planul acoperișului";
+
+std::string DejaExista(const std::string& nume) {
+    return "vederea " + setari::Ghilimele(nume) + " e deja în View Map: rămâne cum e";
+}
+
+void AdaugaLaNota(std::string* nota, const std::string& text) {
+    if (text.empty()) return;
+    if (!nota->empty()) *nota += "; ";
+    *nota += text;
+}
+
+bool CitesteAcoperisul(const API_Guid& g, API_Element* e) {
+    *e = API_Element{};
+    e->header.guid = g;
+    return ACAPI_Element_Get(e) == NoError;
+}
+
+// Raises both story-visibility settings of each roof to its count of stories above, never lower;
+// a roof the host will not read or change is passed over.
+GSErrCode ArataAcoperisurile(const std::vector<std::pair<API_Guid, short>>& lista, Op* op) {
+    for (const auto& [guid, diferenta] : lista) {
+        API_Element e{};
+        if (!CitesteAcoperisul(guid, &e)) continue;
+        for (API_StoryVisibility* v : {&e.roof.visibilityCont, &e.roof.visibilityFill})
+            if (v->showRelAbove < diferenta) v->showRelAbove = diferenta;
+        API_Element masca{};
+        ACAPI_SetMaskField(masca.roof.visibilityCont);
+        ACAPI_SetMaskField(masca.roof.visibilityFill);
+        if (ACAPI_Element_Change(&e, &masca, nullptr, 0, true) != NoError) continue;
+        op->create.push_back(guid);
+    }
+    return NoError;
+}
+
+// The proposal's words about the roofs: "2 acoperișuri de dedesubt ...".
+std::string TextAcoperisuri(std::size_t n) {
+    return std::to_string(n) + " acoperiș" + (n == 1 ? "" : "uri") + " de dedesubt se văd și pe acest etaj (Show on Stories)";
+}
+
+// The clone's name, own scale and custom-name flag; the note when the host will not take them.
+void NumeSiScara(const Cerere& c, API_NavigatorItem* item, API_NavigatorView* vedere, Op* op) {
+    vedere->drawingScale = c.scara;
+    vedere->saveDScale = true;
+    GS::ucsncpy(item->uName, raspuns::Uni(c.nume).ToUStr(), 255);
+    item->uName[255] = 0;
+    item->customName = true;
+    if (GSErrCode err = ACAPI_Navigator_ChangeNavigatorView(item, vedere); err != NoError)
+        op->nota = "vederea e în View Map, dar numele sau scara n-au putut fi puse (" + Cod(err) + ")";
+}
+
+// A roof plan shows the roofs below only when the view is a story's plan, and once it is made.
+bool PeEtaj(const Cerere& c) { return c.aratAcoperisurile && c.sursa.itemType == API_StoryNavItem; }
+
+std::string AcoperisurileSub(const Cerere& c, Op* op) {
+    if (!PeEtaj(c)) return "";
+    const auto acoperisuri = AcoperisuriDeAratat(c.sursa.floorNum);
+    if (acoperisuri.empty()) return "";
+    bool rulat = false;
+    GSErrCode err = ACAPI_CallUndoableCommand(raspuns::Uni(kPasAcoperisuri), [&]() -> GSErrCode {
+        rulat = true;
+        return ArataAcoperisurile(acoperisuri, op);
+    });
+    if (rulat) return "";
+    return "vederea e în View Map, dar Archicad n-a lăsat acoperișurile să se arate pe ea (cod " + std::to_string(err) + ")";
+}
+
+}  // namespace
+
+std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
+    c->nume = raspuns::TextPanaLaZero(operatie, "nume");
+    if (c->nume.empty() || c->nume.size() > kNumeMaxim)
+        return "dai `nume` (numele vederii noi din View Map, cel mult 120 de caractere)";
+    if (setari::Are(operatie, "scara") &&
+        (!setari::Intreg(operatie, "scara", c->scara) || c->scara < 1 || c->scara > kScaraMaxima))
+        return "`scara` e N din 1:N (de pildă 500)";
+    const rapidjson::Value* arata = raspuns::Membru(operatie, "arata_acoperisurile");
+    c->aratAcoperisurile = arata != nullptr && arata->IsTrue();
+    if (std::string r = setari::view_map::CitesteCale(operatie, "dosar", &c->dosar); !r.empty()) return r;
+    return Vederea(operatie, &c->sursa);
+}
+
+bool Exista(const std::string& nume) {
+    for (const API_NavigatorItem& v : planse::VederiViewMap())
+        if (raspuns::Utf8(GS::UniString(v.uName)) == nume) return true;
+    return false;
+}
+
+std::vector<std::pair<API_Guid, short>> AcoperisuriDeAratat(short etaj) {
+    std::vector<std::pair<API_Guid, short>> r;
+    GS::Array<API_Guid> lista;
+    if (ACAPI_Element_GetElemList(ElemType(API_RoofID), &lista) != NoError) return r;
+    for (const API_Guid& g : lista) {
+        API_Element e{};
+        if (!CitesteAcoperisul(g, &e)) continue;
+        const int diferenta = etaj - e.header.floorInd;
+        const API_StoryVisibility& v = e.roof.visibilityCont;
+        if (diferenta > 0 && !v.showAllAbove && v.showRelAbove < diferenta) r.emplace_back(g, static_cast<short>(diferenta));
+    }
+    return r;
+}
+
+std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
+    Cerere c;
+    if (std::string r = Citeste(operatie, &c); !r.empty()) return r;
+    if (auto activ = etaje::Activ()) op->etaj = *activ;
+    op->inAfaraPasului = true;
+    // A later "desen" of the request may name the view this item makes.
+    setari::NoteazaInLot(kLotVederi, c.nume);
+    const bool exista = Exista(c.nume);
+    if (exista) op->nota = DejaExista(c.nume);
+    std::string& p = op->propunere;
+    p = "Vedere nouă în View Map " + setari::Ghilimele(c.nume) + " din " + setari::Ghilimele(NumeVedere(c.sursa)) + ", la 1:" +
+        std::to_string(c.scara) + " (Undo n-o scoate; se șterge din View Map)";
+    if (!c.dosar.empty()) p += ", în dosarul " + setari::Ghilimele(setari::view_map::TextCale(c.dosar));
+    if (setari::view_map::AreSetari(operatie, false)) {
+        std::string lipsa;
+        p += "; " + setari::view_map::DescrieSetarile(operatie, &lipsa, false);
+        if (!lipsa.empty()) AdaugaLaNota(&op->nota, "nu există (încă) în proiect " + lipsa);
+    }
+    if (!exista && PeEtaj(c)) {
+        const auto acoperisuri = AcoperisuriDeAratat(c.sursa.floorNum);
+        if (!acoperisuri.empty()) p += "; " + TextAcoperisuri(acoperisuri.size());
+    }
+    return "";
+}
+
+std::string Aplica(const rapidjson::Value& operatie, Op* op) {
+    Cerere c;
+    if (std::string r = Citeste(operatie, &c); !r.empty()) return r;
+    op->nota.clear();
+    if (Exista(c.nume)) {
+        op->nota = DejaExista(c.nume);
+        return "";
+    }
+    std::string eroare;
+    const API_Guid dosar = setari::view_map::Dosarul(c.dosar, true, &eroare);
+    if (dosar == APINULLGuid) return eroare.empty() ? "View Map nu s-a putut citi" : eroare;
+    API_Guid clona{};
+    GSErrCode err = ACAPI_Navigator_CloneProjectMapItemToViewMap(&c.sursa.guid, &dosar, &clona);
+    if (err == NoError && clona == APINULLGuid) err = APIERR_GENERAL;
+    if (err != NoError) return "vederea nu s-a putut clona în View Map (" + Cod(err) + ")";
+    setari::view_map::LaCoada(clona, dosar);
+    API_NavigatorItem item{};
+    if (ACAPI_Navigator_GetNavigatorItem(&clona, &item) != NoError) return "vederea clonată nu se găsește";
+    item.mapId = 2;
+    API_NavigatorView vedere{};
+    if (err = ACAPI_Navigator_GetNavigatorView(&item, &vedere); err != NoError)
+        return "setările vederii nu s-au putut citi (" + Cod(err) + ")";
+    NumeSiScara(c, &item, &vedere, op);
+    compat::ElibereazaVedere(&vedere);
+    if (setari::view_map::AreSetari(operatie, false)) {
+        std::string lipsa;
+        std::string r = setari::view_map::PuneSetarile(operatie, &item, &lipsa);
+        AdaugaLaNota(&lipsa, r);
+        if (!lipsa.empty()) AdaugaLaNota(&op->nota, "vederea e în View Map, dar " + lipsa);
+    }
+    return AcoperisurileSub(c, op);
+}
+
+}  // namespace modelare::vedere_noua
