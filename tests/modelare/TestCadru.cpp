@@ -104,11 +104,11 @@ TEST_F(Cadru, ModificaAjungeLaRandPrinTip) {
     ASSERT_EQ(modelare::Aplica(Json(rec.jsonModelare), &op), "");
     EXPECT_EQ(op.create.size(), 1u);
 
-    // The row's refusal ends the request; a modelling kind without a row is still unknown.
+    // The row's refusal ends the request, whichever row it is.
     EXPECT_EQ(proba::Eroare("modifica", R"({"acord":"chat","operatii":[{"tip":"pereti"}]})"),
               "operatia 1: dai `etaj`; nu s-a modificat nimic");
-    EXPECT_EQ(proba::Eroare("modifica", R"({"acord":"chat","operatii":[{"tip":"vedere_noua"}]})").rfind("operatia 1: operație necunoscută: vedere_noua (merg: ", 0),
-              0u);
+    EXPECT_EQ(proba::Eroare("modifica", R"({"acord":"chat","operatii":[{"tip":"vedere_noua"}]})"),
+              "operatia 1: dai `nume` (numele vederii noi din View Map, cel mult 120 de caractere); nu s-a modificat nimic");
 }
 
 }  // namespace
