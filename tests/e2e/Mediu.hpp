@@ -28,6 +28,14 @@ inline rapidjson::Document Json(const std::string& text) {
     return d;
 }
 
+// A JSON value as compact text, for messages and comparisons.
+inline std::string Text(const rapidjson::Value& v) {
+    rapidjson::StringBuffer b;
+    rapidjson::Writer<rapidjson::StringBuffer> w(b);
+    v.Accept(w);
+    return b.GetString();
+}
+
 class Mediu : public ::testing::Test {
 protected:
     std::unique_ptr<serviciu::Serviciu> serviciu;
@@ -112,10 +120,18 @@ protected:
     std::string Rezultat(const std::string& id) {
         auto d = Json(Raspunsul(id));
         if (!d.IsObject() || !d.HasMember("rezultat")) return "(fara rezultat: " + Raspunsul(id) + ")";
-        rapidjson::StringBuffer b;
-        rapidjson::Writer<rapidjson::StringBuffer> w(b);
-        d["rezultat"].Accept(w);
-        return b.GetString();
+        return Text(d["rezultat"]);
+    }
+
+    // A "modifica" proposed in the chat, then approved: the answer to the approved request.
+    rapidjson::Document Aproba(const std::string& id, const std::string& operatii) {
+        serviciu->AdaugaComanda({id + "p", "modifica", R"({"acord":"chat","operatii":)" + operatii + "}"});
+        auto p = Json(Raspunsul(id + "p"));
+        EXPECT_TRUE(p.HasMember("rezultat") && p["rezultat"].HasMember("propunere")) << Text(p);
+        if (!p.HasMember("rezultat") || !p["rezultat"].HasMember("propunere")) return p;
+        std::string propunere = p["rezultat"]["propunere"].GetString();
+        serviciu->AdaugaComanda({id, "modifica", R"({"propunere":")" + propunere + R"("})"});
+        return Json(Raspunsul(id));
     }
 
     // The connection's status, as the menu shows it.

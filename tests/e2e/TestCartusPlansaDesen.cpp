@@ -1,8 +1,5 @@
 // From the model to a sheet through the service: the title-block master, a layout on it and the
 // ground-floor plan placed on the layout, cropped to the building and centred; what Undo leaves.
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include "Element.hpp"
 #include "Layout.hpp"
 #include "Mediu.hpp"
@@ -10,25 +7,8 @@
 namespace e2e {
 namespace {
 
-std::string Text(const rapidjson::Value& v) {
-    rapidjson::StringBuffer b;
-    rapidjson::Writer<rapidjson::StringBuffer> w(b);
-    v.Accept(w);
-    return b.GetString();
-}
-
 class CartusPlansaDesen : public Mediu {
 protected:
-    rapidjson::Document Aproba(const std::string& id, const std::string& operatii) {
-        serviciu->AdaugaComanda({id + "p", "modifica", R"({"acord":"chat","operatii":)" + operatii + "}"});
-        auto p = Json(Raspunsul(id + "p"));
-        EXPECT_TRUE(p.HasMember("rezultat") && p["rezultat"].HasMember("propunere")) << Text(p);
-        if (!p.HasMember("rezultat") || !p["rezultat"].HasMember("propunere")) return p;
-        std::string propunere = p["rezultat"]["propunere"].GetString();
-        serviciu->AdaugaComanda({id, "modifica", R"({"propunere":")" + propunere + R"("})"});
-        return Json(Raspunsul(id));
-    }
-
     static std::vector<API_DatabaseUnId> Baze(API_DatabaseTypeID tip) {
         GS::Array<API_DatabaseUnId> ids;
         if (tip == APIWind_LayoutID) ACAPI_Database_GetLayoutDatabases(nullptr, &ids);

@@ -1,33 +1,13 @@
 // Sections, elevations, level marks, a worksheet drawing and grid axes asked through the service
 // on the sample project, and what Undo takes back of them.
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include "Element.hpp"
 #include "Mediu.hpp"
 
 namespace e2e {
 namespace {
 
-std::string Text(const rapidjson::Value& v) {
-    rapidjson::StringBuffer b;
-    rapidjson::Writer<rapidjson::StringBuffer> w(b);
-    v.Accept(w);
-    return b.GetString();
-}
-
 class VederiSiDesene : public Mediu {
 protected:
-    // Proposed in the chat, then approved: the answer to the approved request.
-    rapidjson::Document Aproba(const std::string& id, const std::string& operatii) {
-        serviciu->AdaugaComanda({id + "p", "modifica", R"({"acord":"chat","operatii":)" + operatii + "}"});
-        auto p = Json(Raspunsul(id + "p"));
-        EXPECT_TRUE(p.HasMember("rezultat") && p["rezultat"].HasMember("propunere"));
-        std::string propunere = p["rezultat"]["propunere"].GetString();
-        serviciu->AdaugaComanda({id, "modifica", R"({"propunere":")" + propunere + R"("})"});
-        return Json(Raspunsul(id));
-    }
-
     static std::size_t In(API_DatabaseTypeID tip, API_ElemTypeID element) {
         GS::Array<API_DatabaseUnId> ids;
         if (tip == APIWind_ElevationID) ACAPI_Database_GetElevationDatabases(&ids);
