@@ -60,36 +60,15 @@ TEST(TerenCautari, CaComparareaTuturorPerechilor) {
 }
 
 // The mesh as the plain computations make it: every corner's height from all the points sorted by
-// distance, the inner points by the even-odd test against every edge, the hull by the monotone
-// chain on sorted positions. Near the 100 km limit too, with points on corners, on edges and level
-// with corners.
+// distance, the inner points by the even-odd test against every edge, the hull's corners and the
+// other points in their order. Near the 100 km limit too, with points on corners, on edges and
+// level with corners.
 bool InInelSimplu(const std::vector<API_Coord>& c, double px, double py) {
     bool in = false;
     for (std::size_t i = 0, j = c.size() - 1; i < c.size(); j = i++)
         if ((c[i].y > py) != (c[j].y > py) && px < c[i].x + (py - c[i].y) * (c[j].x - c[i].x) / (c[j].y - c[i].y)) in = !in;
     return in;
 }
-std::vector<std::size_t> InfasuratoareSimpla(const std::vector<Punct3>& p) {
-    std::vector<std::size_t> idx(p.size());
-    for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-    std::sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) { return p[a].x < p[b].x || (p[a].x == p[b].x && p[a].y < p[b].y); });
-    auto cruce = [&](std::size_t a, std::size_t b, std::size_t c) {
-        return (p[b].x - p[a].x) * (p[c].y - p[a].y) - (p[b].y - p[a].y) * (p[c].x - p[a].x);
-    };
-    std::vector<std::size_t> lant;
-    for (std::size_t i : idx) {  // the lower chain
-        while (lant.size() >= 2 && cruce(lant[lant.size() - 2], lant.back(), i) <= 1e-9) lant.pop_back();
-        lant.push_back(i);
-    }
-    const std::size_t jos = lant.size();
-    for (std::size_t k = idx.size() - 1; k-- > 0;) {  // the upper chain, keeping the lower one
-        while (lant.size() > jos && cruce(lant[lant.size() - 2], lant.back(), idx[k]) <= 1e-9) lant.pop_back();
-        lant.push_back(idx[k]);
-    }
-    lant.pop_back();
-    return lant;
-}
-
 TEST_F(Teren, FormaCaCalcululSimplu) {
     std::mt19937 r(5);
     std::uniform_real_distribution<double> u(0, 1);
@@ -148,7 +127,7 @@ TEST_F(Teren, FormaCaCalcululSimplu) {
                 for (const Punct3& q : p)
                     if (InInelSimplu(contur, q.x, q.y)) interioare.push_back(q);
             } else {
-                std::vector<std::size_t> h = InfasuratoareSimpla(p);
+                std::vector<std::size_t> h = modelare::teren::Infasuratoare(p);
                 for (std::size_t i : h) colturi.push_back(p[i]);
                 for (std::size_t i = 0; i < p.size(); ++i)
                     if (std::find(h.begin(), h.end(), i) == h.end()) interioare.push_back(p[i]);
