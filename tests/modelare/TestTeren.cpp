@@ -105,11 +105,11 @@ TEST_F(Teren, FormaCaCalcululSimplu) {
             modelare::Op op;
             ASSERT_EQ(proba::Operatie(json + "}", &op), "") << runda;
             // The numbers as the request reads them (the text keeps them within a unit in the last place).
-            rapidjson::Document d = Json(json + "}");
-            for (std::size_t i = 0; i < p.size(); ++i)
-                p[i] = Punct3{d["puncte"][i][0].GetDouble(), d["puncte"][i][1].GetDouble(), d["puncte"][i][2].GetDouble()};
-            for (std::size_t i = 0; cuContur && i < contur.size(); ++i)
-                contur[i] = API_Coord{d["contur"][i][0].GetDouble(), d["contur"][i][1].GetDouble()};
+            rapidjson::Document cerut = Json(json + "}");
+            const rapidjson::Value& pc = cerut["puncte"];
+            for (rapidjson::SizeType i = 0; i < p.size(); ++i) p[i] = Punct3{pc[i][0].GetDouble(), pc[i][1].GetDouble(), pc[i][2].GetDouble()};
+            for (rapidjson::SizeType i = 0; cuContur && i < contur.size(); ++i)
+                contur[i] = API_Coord{cerut["contur"][i][0].GetDouble(), cerut["contur"][i][1].GetDouble()};
             proba::Memo m = proba::CitesteMemo(op.create.at(0), APIMemoMask_Polygon | APIMemoMask_MeshLevel);
 
             std::vector<Punct3> colturi, interioare;
