@@ -3,10 +3,6 @@
 // request as every action reads it.
 #pragma once
 
-#if __has_include(<sys/mman.h>)
-#include <sys/mman.h>
-#endif
-
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -141,6 +137,33 @@ struct Celula {
     UInt64 n = 0;
 };
 
+// Memory of a large cell table on large pages: whole ones, from a large-page boundary, asked for
+// before the first touch. A table of many megabytes is read at random, one cell per kept point;
+// on small pages each of those reads costs a page walk and each new page a fault, and a fault
+// costs more than the reading of thousands of points.
+class PaginiMari {
+public:
+    PaginiMari() = default;
+    explicit PaginiMari(std::size_t octeti);
+    ~PaginiMari();
+    PaginiMari(const PaginiMari&) = delete;
+    PaginiMari& operator=(const PaginiMari&) = delete;
+    PaginiMari(PaginiMari&& o) noexcept { swap(o); }
+    PaginiMari& operator=(PaginiMari&& o) noexcept {
+        swap(o);
+        return *this;
+    }
+    void* date() const { return p_; }
+    void swap(PaginiMari& o) noexcept {
+        std::swap(p_, o.p_);
+        std::swap(n_, o.n_);
+    }
+
+private:
+    void* p_ = nullptr;
+    std::size_t n_ = 0;
+};
+
 // Cells by key; one grid per slice or line, all of a family with one cell size. An open table
 // (a stored cell always has a count, so a count of 0 marks a free slot): a dense cloud puts
 // hundreds of thousands of cells in a grid, and a node per cell would cost more than the reading.
@@ -173,21 +196,19 @@ private:
         UInt64 cheie = 0;
         Celula c;
     };
-    // The slots. A table of many megabytes is read at random, one cell per kept point; on small
-    // pages each of those reads costs a page walk and each new page a fault, which cost more
-    // than the reading of the cloud, so a large table asks for large pages.
+    // The slots: a small table on the heap, a large one on large pages of its own.
     class Sloturi {
     public:
         Sloturi() = default;
         explicit Sloturi(std::size_t n) : n_(n) {
-            bloc_.reset(new unsigned char[n * sizeof(Slot)]);
-            s_ = reinterpret_cast<Slot*>(bloc_.get());
-#ifdef MADV_HUGEPAGE
-            // The whole large pages inside the block; its two ends stay on small ones.
-            const std::uintptr_t de = (reinterpret_cast<std::uintptr_t>(s_) + kPaginaMare - 1) / kPaginaMare * kPaginaMare;
-            const std::uintptr_t pana = (reinterpret_cast<std::uintptr_t>(s_ + n)) / kPaginaMare * kPaginaMare;
-            if (pana > de) madvise(reinterpret_cast<void*>(de), pana - de, MADV_HUGEPAGE);
-#endif
+            const std::size_t octeti = n * sizeof(Slot);
+            if (octeti >= kTabelaMare) {
+                PaginiMari(octeti).swap(mari_);
+                s_ = static_cast<Slot*>(mari_.date());
+            } else {
+                bloc_.reset(new unsigned char[octeti]);
+                s_ = reinterpret_cast<Slot*>(bloc_.get());
+            }
             std::uninitialized_value_construct_n(s_, n);
         }
         std::size_t size() const { return n_; }
@@ -198,13 +219,17 @@ private:
         const Slot* end() const { return s_ + n_; }
         void swap(Sloturi& o) noexcept {
             std::swap(bloc_, o.bloc_);
+            mari_.swap(o.mari_);
             std::swap(s_, o.s_);
             std::swap(n_, o.n_);
         }
 
     private:
-        static constexpr std::size_t kPaginaMare = std::size_t{2} << 20;
+        // From here a table takes large pages: the small ones it would need cost more than the
+        // unused part of its last large page.
+        static constexpr std::size_t kTabelaMare = std::size_t{64} << 10;
         std::unique_ptr<unsigned char[]> bloc_;
+        PaginiMari mari_;
         Slot* s_ = nullptr;
         std::size_t n_ = 0;
     };
