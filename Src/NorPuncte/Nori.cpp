@@ -72,6 +72,16 @@ std::string Lista(const Cerere& c) {
 
 // ---- the cell grid ----
 
+PaginiMari Rezerva::Ia(std::size_t octeti) {
+    auto cel = libere_.end();
+    for (auto it = libere_.begin(); it != libere_.end(); ++it)
+        if (it->octeti() >= octeti && (cel == libere_.end() || it->octeti() < cel->octeti())) cel = it;
+    if (cel == libere_.end()) return {};
+    PaginiMari p = std::move(*cel);
+    libere_.erase(cel);
+    return p;
+}
+
 #if defined(__linux__)
 namespace {
 constexpr std::size_t kPaginaMare = std::size_t{2} << 20;
@@ -101,20 +111,26 @@ PaginiMari::~PaginiMari() { ::operator delete(p_); }
 
 double Potriveste(std::vector<Grila>& familie, double s, double cap) {
     const auto maxim = static_cast<UInt64>(cap);
+    // Each new table is at most as large as the one it replaces: the pages of the grids
+    // already merged serve the next ones.
+    Rezerva rezerva;
     for (;;) {
         UInt64 total = 0;
         for (const Grila& g : familie) total += g.size();
         if (total <= maxim) return s;
         s *= 2;
         for (Grila& g : familie) {
-            std::vector<Grila> noua(1);
+            std::vector<Grila> noua;
+            noua.emplace_back(&rezerva);
             Adaugari adaugari(noua);
             g.Pentru([&](UInt64, const Celula& c) {
                 const UInt64 cheie = Cheia(Index(c.a / static_cast<double>(c.n), s), Index(c.b / static_cast<double>(c.n), s));
                 adaugari.Pune(0, cheie, c.a, c.b, c.n);
             });
             adaugari.Goleste();
+            g.Cedeaza(rezerva);
             g = std::move(noua[0]);
+            g.FaraRezerva();
         }
     }
 }

@@ -154,6 +154,7 @@ public:
         return *this;
     }
     void* date() const { return p_; }
+    std::size_t octeti() const { return n_; }
     void swap(PaginiMari& o) noexcept {
         std::swap(p_, o.p_);
         std::swap(n_, o.n_);
@@ -164,11 +165,37 @@ private:
     std::size_t n_ = 0;
 };
 
+// Large pages given back by the tables of a family while it is merged, for its next tables:
+// pages touched once more cost far less than new ones.
+class Rezerva {
+public:
+    // The smallest block given back that holds `octeti`, or an empty one.
+    PaginiMari Ia(std::size_t octeti);
+    void Da(PaginiMari p) {
+        if (p.date() != nullptr) libere_.push_back(std::move(p));
+    }
+
+private:
+    std::vector<PaginiMari> libere_;
+};
+
 // Cells by key; one grid per slice or line, all of a family with one cell size. An open table
 // (a stored cell always has a count, so a count of 0 marks a free slot): a dense cloud puts
 // hundreds of thousands of cells in a grid, and a node per cell would cost more than the reading.
 class Grila {
 public:
+    Grila() = default;
+    // A grid whose tables draw on `rezerva` and give their pages back to it.
+    explicit Grila(Rezerva* rezerva) : rezerva_(rezerva) {}
+    // Gives the table's large pages back to `r`; the grid is left empty, with no reserve.
+    void Cedeaza(Rezerva& r) {
+        r.Da(sloturi_.Preda());
+        Sloturi().swap(sloturi_);
+        folosite_ = 0;
+        rezerva_ = nullptr;
+    }
+    // The grid no longer draws on its reserve.
+    void FaraRezerva() { rezerva_ = nullptr; }
     Celula& operator[](UInt64 cheie) {
         if ((folosite_ + 1) * 4 > sloturi_.size() * 3) Creste();
         std::size_t i = Loc(cheie);
@@ -200,10 +227,11 @@ private:
     class Sloturi {
     public:
         Sloturi() = default;
-        explicit Sloturi(std::size_t n) : n_(n) {
+        Sloturi(std::size_t n, Rezerva* rezerva) : n_(n) {
             const std::size_t octeti = n * sizeof(Slot);
             if (octeti >= kTabelaMare) {
-                PaginiMari(octeti).swap(mari_);
+                if (rezerva != nullptr) mari_ = rezerva->Ia(octeti);
+                if (mari_.date() == nullptr) PaginiMari(octeti).swap(mari_);
                 s_ = static_cast<Slot*>(mari_.date());
             } else {
                 bloc_.reset(new unsigned char[octeti]);
@@ -213,6 +241,7 @@ private:
         }
         std::size_t size() const { return n_; }
         bool empty() const { return n_ == 0; }
+        PaginiMari Preda() { return std::move(mari_); }
         Slot& operator[](std::size_t i) { return s_[i]; }
         const Slot& operator[](std::size_t i) const { return s_[i]; }
         const Slot* begin() const { return s_; }
@@ -240,12 +269,14 @@ private:
         return static_cast<std::size_t>(cheie) & (sloturi_.size() - 1);
     }
     void Creste() {
-        Sloturi vechi(sloturi_.empty() ? 64 : sloturi_.size() * 2);
+        Sloturi vechi(sloturi_.empty() ? 64 : sloturi_.size() * 2, rezerva_);
         vechi.swap(sloturi_);
         folosite_ = 0;
         for (const Slot& s : vechi)
             if (s.c.n != 0) (*this)[s.cheie] = s.c;
+        if (rezerva_ != nullptr) rezerva_->Da(vechi.Preda());
     }
+    Rezerva* rezerva_ = nullptr;
     Sloturi sloturi_;
     std::size_t folosite_ = 0;
 };
