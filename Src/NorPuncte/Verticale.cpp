@@ -66,9 +66,10 @@ std::string Verticale(const Cerere& c) {
         for (std::size_t i = 0; i < linii.size(); ++i) {
             const Linie& l = linii[i];
             const double t = (x - l.x0) * l.ux + (y - l.y0) * l.uy;
-            if (t < 0 || t > l.lungime) continue;
             const double dist = (y - l.y0) * l.ux - (x - l.x0) * l.uy;
-            if (dist < de || dist > pana) continue;
+            // One test of the four bounds (all finite here): the point lies beside few lines, and
+            // a branch per bound would be mispredicted more often than it spares.
+            if (!((t >= 0) & (t <= l.lungime) & (dist >= de) & (dist <= pana))) continue;
             if (!areInaltime) j = Index(z, pas), areInaltime = true;
             Adauga(grile[i], Cheia(Index(t, pas), j), t, z);
         }
