@@ -3,6 +3,7 @@
 // request as every action reads it.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -65,6 +66,9 @@ void CitestePunctele(const ModelerAPI::PointCloudPoints& sursa, UInt32 n, UInt64
                      const Cutie& cutie, Nor& nor, F& f) {
     double t[12];
     for (int k = 0; k < 12; ++k) t[k] = m[k];
+    // The extents in locals, which stay in registers over the loop.
+    double mn[3] = {nor.min[0], nor.min[1], nor.min[2]};
+    double mx[3] = {nor.max[0], nor.max[1], nor.max[2]};
     unsigned char r[16];
     for (UInt64 i = 0; i < n; i += pas) {
         sursa.GetPoint(static_cast<UInt32>(i), r);
@@ -80,18 +84,16 @@ void CitestePunctele(const ModelerAPI::PointCloudPoints& sursa, UInt32 n, UInt64
         const double Z = t[8] * dx + t[9] * dy + t[10] * dz + t[11];
         if (!(std::fabs(X) <= kDepartareMaxima && std::fabs(Y) <= kDepartareMaxima && std::fabs(Z) <= kDepartareMaxima)) continue;
         if (cutie.are && (X < cutie.x0 || X > cutie.x1 || Y < cutie.y0 || Y > cutie.y1)) continue;
-        if (X < nor.min[0]) nor.min[0] = X;
-        if (Y < nor.min[1]) nor.min[1] = Y;
-        if (Z < nor.min[2]) nor.min[2] = Z;
-        if (X > nor.max[0]) nor.max[0] = X;
-        if (Y > nor.max[1]) nor.max[1] = Y;
-        if (Z > nor.max[2]) nor.max[2] = Z;
+        mn[0] = std::min(mn[0], X), mn[1] = std::min(mn[1], Y), mn[2] = std::min(mn[2], Z);
+        mx[0] = std::max(mx[0], X), mx[1] = std::max(mx[1], Y), mx[2] = std::max(mx[2], Z);
         if (!nor.culoare) {
             const UInt32 c = culoare & 0xFFFFFFu;
             nor.culoare = c != 0 && c != 0xFFFFFFu;
         }
         f(X, Y, Z);
     }
+    std::copy(mn, mn + 3, nor.min);
+    std::copy(mx, mx + 3, nor.max);
 }
 
 // Walks the clouds of the model that pass the filter; f(X, Y, Z) gets every kept point.
