@@ -1,4 +1,5 @@
 // The list of clouds that opens every reply, the GUID filter, and the cell grid.
+#include <algorithm>
 #include <cctype>
 #include <new>
 
@@ -76,9 +77,15 @@ PaginiMari Rezerva::Ia(std::size_t octeti) {
     auto cel = libere_.end();
     for (auto it = libere_.begin(); it != libere_.end(); ++it)
         if (it->octeti() >= octeti && (cel == libere_.end() || it->octeti() < cel->octeti())) cel = it;
-    if (cel == libere_.end()) return {};
-    PaginiMari p = std::move(*cel);
-    libere_.erase(cel);
+    if (cel == libere_.end())
+        cel = std::max_element(libere_.begin(), libere_.end(),
+                               [](const PaginiMari& a, const PaginiMari& b) { return a.octeti() < b.octeti(); });
+    PaginiMari p;
+    if (cel != libere_.end()) {
+        p = std::move(*cel);
+        libere_.erase(cel);
+    }
+    p.Mareste(octeti);
     return p;
 }
 
@@ -103,10 +110,22 @@ PaginiMari::PaginiMari(std::size_t octeti) : n_((octeti + kPaginaMare - 1) / kPa
 PaginiMari::~PaginiMari() {
     if (p_ != nullptr) munmap(p_, n_);
 }
+
+void PaginiMari::Mareste(std::size_t octeti) {
+    if (octeti <= n_) return;
+    PaginiMari noua(octeti);
+    // The old pages go to the start of the new block, which unmaps them where they were.
+    if (p_ != nullptr && mremap(p_, n_, n_, MREMAP_MAYMOVE | MREMAP_FIXED, noua.p_) != MAP_FAILED) p_ = nullptr, n_ = 0;
+    swap(noua);
+}
 #else
 PaginiMari::PaginiMari(std::size_t octeti) : p_(::operator new(octeti)), n_(octeti) {}
 
 PaginiMari::~PaginiMari() { ::operator delete(p_); }
+
+void PaginiMari::Mareste(std::size_t octeti) {
+    if (octeti > n_) PaginiMari(octeti).swap(*this);
+}
 #endif
 
 double Potriveste(std::vector<Grila>& familie, double s, double cap) {

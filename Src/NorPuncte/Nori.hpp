@@ -157,6 +157,9 @@ public:
     }
     void* date() const { return p_; }
     std::size_t octeti() const { return n_; }
+    // Holds at least `octeti` afterwards. The pages held so far are kept (moved, not copied),
+    // so that only the rest is new; their content is not.
+    void Mareste(std::size_t octeti);
     void swap(PaginiMari& o) noexcept {
         std::swap(p_, o.p_);
         std::swap(n_, o.n_);
@@ -171,7 +174,8 @@ private:
 // pages touched once more cost far less than new ones.
 class Rezerva {
 public:
-    // The smallest block given back that holds `octeti`, or an empty one.
+    // The smallest block given back that holds `octeti`, else the largest one grown to it, else
+    // a new one.
     PaginiMari Ia(std::size_t octeti);
     void Da(PaginiMari p) {
         if (p.date() != nullptr) libere_.push_back(std::move(p));
@@ -244,6 +248,14 @@ private:
         std::size_t size() const { return n_; }
         bool empty() const { return n_ == 0; }
         PaginiMari Preda() { return std::move(mari_); }
+        bool Mari() const { return mari_.date() != nullptr; }
+        // Twice the slots, all empty, on the same pages and more.
+        void Dubleaza() {
+            n_ *= 2;
+            mari_.Mareste(n_ * sizeof(Slot));
+            s_ = static_cast<Slot*>(mari_.date());
+            std::uninitialized_value_construct_n(s_, n_);
+        }
         Slot& operator[](std::size_t i) { return s_[i]; }
         const Slot& operator[](std::size_t i) const { return s_[i]; }
         const Slot* begin() const { return s_; }
@@ -271,12 +283,26 @@ private:
         return static_cast<std::size_t>(cheie) & (sloturi_.size() - 1);
     }
     void Creste() {
+        if (rezerva_ != nullptr && sloturi_.Mari()) return CresteLaLoc();
         Sloturi vechi(sloturi_.empty() ? 64 : sloturi_.size() * 2, rezerva_);
         vechi.swap(sloturi_);
         folosite_ = 0;
         for (const Slot& s : vechi)
             if (s.c.n != 0) (*this)[s.cheie] = s.c;
         if (rezerva_ != nullptr) rezerva_->Da(vechi.Preda());
+    }
+    // A large table doubles on its own pages: its cells wait meanwhile, in the order of their
+    // slots, in a block of the reserve, and go back as they would into a new table.
+    void CresteLaLoc() {
+        PaginiMari celule = rezerva_->Ia(folosite_ * sizeof(Slot));
+        auto* const c = static_cast<Slot*>(celule.date());
+        std::size_t k = 0;
+        for (const Slot& s : sloturi_)
+            if (s.c.n != 0) c[k++] = s;
+        sloturi_.Dubleaza();
+        folosite_ = 0;
+        for (std::size_t i = 0; i < k; ++i) (*this)[c[i].cheie] = c[i].c;
+        rezerva_->Da(std::move(celule));
     }
     Rezerva* rezerva_ = nullptr;
     Sloturi sloturi_;

@@ -59,7 +59,9 @@ std::string Verticale(const Cerere& c) {
     Banda(c.d, &de, &pana);
     double pas = Numar(c.d, "pas", 0.05, 0.005, 1.0);
     const double maxPuncte = Numar(c.d, "max_puncte", 150000, 1000, 400000);
-    std::vector<Grila> grile(linii.size());
+    Rezerva rezerva;  // before the grids, which draw on it
+    std::vector<Grila> grile;
+    for (std::size_t i = 0; i < linii.size(); ++i) grile.emplace_back(&rezerva);
     auto nori = Parcurge(c.model, c.filtru, c.cutie, [&](double x, double y, double z) {
         bool areInaltime = false;
         Int64 j = 0;
