@@ -170,8 +170,9 @@ private:
     std::size_t n_ = 0;
 };
 
-// Large pages given back by the tables of a family while it is merged, for its next tables:
-// pages touched once more cost far less than new ones.
+// Large pages of a family given back for its next use: the block in which a growing table's
+// cells wait, and, while the family is merged, the tables it replaces. Pages touched once more
+// cost far less than new ones.
 class Rezerva {
 public:
     // The smallest block given back that holds `octeti`, else the largest one grown to it, else
