@@ -59,44 +59,50 @@ void BM_Export(benchmark::State& st) {
     });
 }
 
-// The same records read from the host and written with RapidJSON, into a file.
+// The document the export writes, parsed once: what the floor writes again.
+const rapidjson::Document& DocumentulExportat(int n) {
+    static int citit = -1;
+    static rapidjson::Document d;
+    if (citit == n) return d;
+    std::string rezumat;
+    if (!transfer::Exporta(Cale(), rezumat).empty()) std::abort();
+    const std::string text = Citit(Cale());
+    d.Parse(text.data(), text.size());
+    if (d.HasParseError()) std::abort();
+    citit = n;
+    return d;
+}
+
+// Every element the export reads, read from the host with its memo.
+std::size_t CitesteInregistrarile() {
+    std::size_t n = 0;
+    for (API_ElemTypeID tip : transfer::Tipuri2D) {
+        GS::Array<API_Guid> lista;
+        ACAPI_Element_GetElemList(ElemType(tip), &lista);
+        for (const API_Guid& g : lista) {
+            API_Element el{};
+            el.header.guid = g;
+            ACAPI_Element_Get(&el);
+            API_ElementMemo memo{};
+            if (tip == API_PolyLineID || tip == API_HatchID || tip == API_TextID)
+                ACAPI_Element_GetMemo(g, &memo, tip == API_TextID ? APIMemoMask_TextContent : APIMemoMask_Polygon);
+            n += memo.coords != nullptr || memo.textContent != nullptr;
+            ACAPI_DisposeElemMemoHdls(&memo);
+        }
+    }
+    return n;
+}
+
+// The same records read from the host, and the same document written with RapidJSON into a file.
 void BM_ExportPodea(benchmark::State& st) {
     Incarca(static_cast<int>(st.range(0)), ProiectGenerat);
-    Masoara(st, [] {
+    const rapidjson::Document& d = DocumentulExportat(static_cast<int>(st.range(0)));
+    Masoara(st, [&] {
+        if (CitesteInregistrarile() == 0) std::abort();
         rapidjson::StringBuffer b;
         rapidjson::Writer<rapidjson::StringBuffer> w(b);
         w.SetMaxDecimalPlaces(10);
-        w.StartArray();
-        for (API_ElemTypeID tip : transfer::Tipuri2D) {
-            GS::Array<API_Guid> lista;
-            ACAPI_Element_GetElemList(ElemType(tip), &lista);
-            for (const API_Guid& g : lista) {
-                API_Element el{};
-                el.header.guid = g;
-                ACAPI_Element_Get(&el);
-                API_ElementMemo memo{};
-                if (tip == API_PolyLineID || tip == API_HatchID || tip == API_TextID)
-                    ACAPI_Element_GetMemo(g, &memo, tip == API_TextID ? APIMemoMask_TextContent : APIMemoMask_Polygon);
-                w.StartObject();
-                w.Key("t");
-                w.Int(tip);
-                w.Key("etaj");
-                w.Int(el.header.floorInd);
-                w.Key("p");
-                w.StartArray();
-                const std::size_t n = memo.coords ? BMGetHandleSize(reinterpret_cast<GSHandle>(memo.coords)) / sizeof(API_Coord) : 0;
-                for (std::size_t i = 1; i < n; ++i) {
-                    w.StartArray();
-                    w.Double((*memo.coords)[i].x);
-                    w.Double((*memo.coords)[i].y);
-                    w.EndArray();
-                }
-                w.EndArray();
-                w.EndObject();
-                ACAPI_DisposeElemMemoHdls(&memo);
-            }
-        }
-        w.EndArray();
+        d.Accept(w);
         std::ofstream(Cale() + ".podea", std::ios::binary).write(b.GetString(), static_cast<std::streamsize>(b.GetSize()));
         return b.GetSize();
     });
@@ -114,14 +120,27 @@ void PregatesteImportul(int n) {
 
 void BM_Import(benchmark::State& st) {
     PregatesteImportul(static_cast<int>(st.range(0)));
-    Masoara(st, [] {
+    const std::size_t octeti = Citit(Cale()).size();
+    Masoara(st, [&] {
         gazda::control::ProiectNou();
         rapidjson::Document d;
         if (!transfer::Citeste(Cale(), d).empty()) std::abort();
         std::string rezumat;
         ACAPI_CallUndoableCommand("VELTO: bench", [&]() -> GSErrCode { return transfer::Importa(d, rezumat).empty() ? NoError : APIERR_GENERAL; });
-        return Citit(Cale()).size();
+        return octeti;
     });
+}
+
+// Reading alone: its peak heap against the file's size.
+void BM_Citire(benchmark::State& st) {
+    PregatesteImportul(static_cast<int>(st.range(0)));
+    const std::size_t octeti = Citit(Cale()).size();
+    Masoara(st, [&] {
+        rapidjson::Document d;
+        if (!transfer::Citeste(Cale(), d).empty()) std::abort();
+        return octeti;
+    });
+    st.counters["varf_pe_octet"] = st.counters["varf"] / static_cast<double>(octeti);
 }
 
 // The same file parsed, and every element made with a bare create call.
@@ -153,5 +172,6 @@ BENCHMARK(BM_Export)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportPodea)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportPodea)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Citire)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

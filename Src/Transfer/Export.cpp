@@ -1,5 +1,6 @@
 // Writing the open project's floor plan into a transfer file.
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <unordered_set>
 
@@ -16,6 +17,10 @@ namespace transfer {
 namespace {
 
 using raspuns::Scriitor;
+
+// What an element and the rest of the file take, about: the writing buffer's first size.
+constexpr std::size_t kOctetiPeElement = 160;
+constexpr std::size_t kOctetiAntet = 64 * 1024;
 
 void Real4(Scriitor& w, const char* cheie, double x) { raspuns::Numar(w, cheie, x, 4); }
 
@@ -305,15 +310,30 @@ bool ScrieElementul(Scriitor& w, const API_Element& el) {
 }
 
 // The document written over the old file only once it is whole: a temporary file beside it,
-// renamed over it.
-bool ScrieSigur(const std::string& cale, const std::string& continut) {
+// written straight from the buffer and renamed over it.
+bool ScrieSigur(const std::string& cale, const rapidjson::StringBuffer& b) {
     const std::wstring tinta = platforma::Lat(cale);
     const std::wstring temporar = platforma::Uneste(platforma::Parinte(tinta), L"." + platforma::NumeDinCale(tinta) + L".scriere-" +
                                                                                    platforma::Lat(std::to_string(std::time(nullptr))));
-    if (!platforma::ScrieTot(temporar, continut)) return false;
-    if (platforma::Muta(temporar, tinta, true)) return true;
+    platforma::Sterge(temporar);
+    bool scris = false;
+    if (platforma::Fisier f = platforma::DeschideAdaugare(temporar)) {
+        scris = std::fwrite(b.GetString(), 1, b.GetSize(), f.get()) == b.GetSize();
+        scris = std::fclose(f.release()) == 0 && scris;
+    }
+    if (scris && platforma::Muta(temporar, tinta, true)) return true;
     platforma::Sterge(temporar);
     return false;
+}
+
+// How many elements of the kinds written the project lists: the buffer is sized for them at once.
+std::size_t Cate2D() {
+    std::size_t n = 0;
+    for (API_ElemTypeID tip : Tipuri2D) {
+        GS::Array<API_Guid> lista;
+        if (ACAPI_Element_GetElemList(ElemType(tip), &lista) == NoError) n += lista.size();
+    }
+    return n;
 }
 
 }  // namespace
@@ -360,6 +380,7 @@ void ScrieDefinitiile(Scriitor& w) {
 
 void Scrie2D(Scriitor& w, Numaratoare& numarate) {
     std::unordered_set<API_Guid> scrise;
+    scrise.reserve(Cate2D());
     w.StartArray();
     for (API_ElemTypeID tip : Tipuri2D) {
         GS::Array<API_Guid> lista;
@@ -379,6 +400,7 @@ void Scrie2D(Scriitor& w, Numaratoare& numarate) {
 std::string Exporta(const std::string& cale, std::string& rezumat) {
     PePlan plan;
     rapidjson::StringBuffer b;
+    b.Reserve(kOctetiPeElement * Cate2D() + kOctetiAntet);
     Scriitor w(b);
     w.SetMaxDecimalPlaces(10);
     Numaratoare numarate;
@@ -400,7 +422,7 @@ std::string Exporta(const std::string& cale, std::string& rezumat) {
     for (const auto& [fel, cite] : numarate) IntM(w, fel.c_str(), cite);
     w.EndObject();
     w.EndObject();
-    if (!ScrieSigur(cale, std::string(b.GetString(), b.GetSize()))) return "nu pot scrie fișierul " + setari::Ghilimele(cale);
+    if (!ScrieSigur(cale, b)) return "nu pot scrie fișierul " + setari::Ghilimele(cale);
     rezumat = Numarate(numarate);
     return "";
 }
