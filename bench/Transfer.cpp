@@ -2,12 +2,18 @@
 // elements, each beside a floor in the same run. The export's floor reads the same records from
 // the host and writes them with RapidJSON; the import's floor parses the same file and makes the
 // elements with bare ACAPI_Element_Create calls. Time per run and peak heap ("varf") are reported;
-// "octeti" is the file's size, so the peak of reading is varf / octeti times the file.
+// "octeti" is the file's size, so the peak of reading is varf / octeti times the file. The heap is
+// counted at malloc when VELTO_HEAP is set (RapidJSON's buffers and documents come from malloc, not
+// from new); that run is slower, so take times from a run without it.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <malloc.h>
+
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -20,7 +26,67 @@
 
 #include "Comun.hpp"
 
+extern "C" {
+void* __libc_malloc(std::size_t n);
+void __libc_free(void* p);
+void* __libc_calloc(std::size_t n, std::size_t m);
+void* __libc_realloc(void* p, std::size_t n);
+void* __libc_memalign(std::size_t aliniere, std::size_t n);
+}
+
 namespace {
+
+// Live bytes of the whole heap, as malloc hands them out, and their peak, when asked for.
+const bool tot = std::getenv("VELTO_HEAP") != nullptr;
+std::atomic<long long> vii{0};
+std::atomic<long long> virf{0};
+
+void Schimba(long long d) {
+    if (!tot) return;
+    long long v = vii.fetch_add(d) + d;
+    long long p = virf.load();
+    while (v > p && !virf.compare_exchange_weak(p, v)) {
+    }
+}
+
+void* Numarat(void* p) {
+    if (tot && p != nullptr) Schimba(static_cast<long long>(malloc_usable_size(p)));
+    return p;
+}
+
+}  // namespace
+
+extern "C" {
+void* malloc(std::size_t n) { return Numarat(__libc_malloc(n)); }
+void* calloc(std::size_t n, std::size_t m) { return Numarat(__libc_calloc(n, m)); }
+void* memalign(std::size_t a, std::size_t n) { return Numarat(__libc_memalign(a, n)); }
+void* aligned_alloc(std::size_t a, std::size_t n) { return Numarat(__libc_memalign(a, n)); }
+int posix_memalign(void** p, std::size_t a, std::size_t n) {
+    *p = Numarat(__libc_memalign(a, n));
+    return *p != nullptr || n == 0 ? 0 : ENOMEM;
+}
+void free(void* p) {
+    if (tot && p != nullptr) Schimba(-static_cast<long long>(malloc_usable_size(p)));
+    __libc_free(p);
+}
+void* realloc(void* p, std::size_t n) {
+    const long long vechi = tot && p != nullptr ? static_cast<long long>(malloc_usable_size(p)) : 0;
+    void* q = __libc_realloc(p, n);
+    if (q != nullptr && tot) Schimba(static_cast<long long>(malloc_usable_size(q)) - vechi);
+    else if (n == 0) Schimba(-vechi);
+    return q;
+}
+}
+
+namespace {
+
+// The measure, with the peak taken over the whole heap ("varf") in place of new's alone when asked.
+void MasoaraTot(benchmark::State& st, const std::function<std::size_t()>& pas) {
+    virf = vii.load();
+    const long long baza = vii.load();
+    Masoara(st, pas);
+    if (tot) st.counters["varf"] = static_cast<double>(virf.load() - baza);
+}
 
 std::string ProiectGenerat(int n) {
     static const char* const modele[] = {
@@ -52,7 +118,7 @@ std::string Citit(const std::string& cale) {
 
 void BM_Export(benchmark::State& st) {
     Incarca(static_cast<int>(st.range(0)), ProiectGenerat);
-    Masoara(st, [] {
+    MasoaraTot(st, [] {
         std::string rezumat;
         if (!transfer::Exporta(Cale(), rezumat).empty()) std::abort();
         return static_cast<std::size_t>(std::ifstream(Cale(), std::ios::ate | std::ios::binary).tellg());
@@ -97,7 +163,7 @@ std::size_t CitesteInregistrarile() {
 void BM_ExportPodea(benchmark::State& st) {
     Incarca(static_cast<int>(st.range(0)), ProiectGenerat);
     const rapidjson::Document& d = DocumentulExportat(static_cast<int>(st.range(0)));
-    Masoara(st, [&] {
+    MasoaraTot(st, [&] {
         if (CitesteInregistrarile() == 0) std::abort();
         rapidjson::StringBuffer b;
         rapidjson::Writer<rapidjson::StringBuffer> w(b);
@@ -121,7 +187,7 @@ void PregatesteImportul(int n) {
 void BM_Import(benchmark::State& st) {
     PregatesteImportul(static_cast<int>(st.range(0)));
     const std::size_t octeti = Citit(Cale()).size();
-    Masoara(st, [&] {
+    MasoaraTot(st, [&] {
         gazda::control::ProiectNou();
         rapidjson::Document d;
         if (!transfer::Citeste(Cale(), d).empty()) std::abort();
@@ -135,7 +201,7 @@ void BM_Import(benchmark::State& st) {
 void BM_Citire(benchmark::State& st) {
     PregatesteImportul(static_cast<int>(st.range(0)));
     const std::size_t octeti = Citit(Cale()).size();
-    Masoara(st, [&] {
+    MasoaraTot(st, [&] {
         rapidjson::Document d;
         if (!transfer::Citeste(Cale(), d).empty()) std::abort();
         return octeti;
@@ -146,7 +212,7 @@ void BM_Citire(benchmark::State& st) {
 // The same file parsed, and every element made with a bare create call.
 void BM_ImportPodea(benchmark::State& st) {
     PregatesteImportul(static_cast<int>(st.range(0)));
-    Masoara(st, [] {
+    MasoaraTot(st, [] {
         gazda::control::ProiectNou();
         const std::string text = Citit(Cale());
         rapidjson::Document d;
