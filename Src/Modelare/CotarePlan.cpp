@@ -502,12 +502,14 @@ void FaraCeExista(Int16 etaj, Rezultat* rez) {
     std::size_t aleEtajului = lista.size();
     std::vector<Lant> pastrate;
     int incaperi = 0;
-    // The chains by their line's offset, so that only those near a chain's line are compared with it;
-    // an offset that is no number is compared with every chain, as every chain with it.
-    std::multimap<double, std::size_t> dupaDecalaj;
+    // The chains by their way (along x, along y, other) and their line's offset, so that only those
+    // near a chain's line are compared with it: one along x is never the same as one along y. An
+    // offset that is no number is compared with every chain, as every chain with it.
+    std::array<std::multimap<double, std::size_t>, 3> dupaDecalaj;
     std::vector<std::size_t> faraDecalaj;
+    auto fel = [](const API_Coord& d) { return std::abs(d.x) > 0.999 ? 0 : std::abs(d.y) > 0.999 ? 1 : 2; };
     auto adauga = [&](std::size_t k) {
-        if (std::isfinite(lista[k].decalaj)) dupaDecalaj.emplace(lista[k].decalaj, k);
+        if (std::isfinite(lista[k].decalaj)) dupaDecalaj[static_cast<std::size_t>(fel(lista[k].directie))].emplace(lista[k].decalaj, k);
         else faraDecalaj.push_back(k);
     };
     for (std::size_t k = 0; k < lista.size(); ++k) adauga(k);
@@ -522,8 +524,12 @@ void FaraCeExista(Int16 etaj, Rezultat* rez) {
             return prima;
         }
         const double marja = toleranta + 1e-6 * (1 + std::abs(c.decalaj));
-        for (auto it = dupaDecalaj.lower_bound(c.decalaj - marja), sf = dupaDecalaj.upper_bound(c.decalaj + marja); it != sf; ++it)
-            vezi(it->second);
+        const int f = fel(c.directie);
+        for (int g = 0; g < 3; ++g) {
+            if (f != 2 && g != 2 && g != f) continue;
+            const auto& m = dupaDecalaj[static_cast<std::size_t>(g)];
+            for (auto it = m.lower_bound(c.decalaj - marja), sf = m.upper_bound(c.decalaj + marja); it != sf; ++it) vezi(it->second);
+        }
         for (std::size_t k : faraDecalaj) vezi(k);
         return prima;
     };
