@@ -102,12 +102,15 @@ std::size_t Citeste(API_ElemTypeID tip, UInt64 masca) {
     return n + lista.size();
 }
 
+// Every wall, opening, zone and dimension of the story with its box and memo.
+std::size_t Podea() {
+    return Citeste(API_WallID, 0) + Citeste(API_WindowID, 0) + Citeste(API_ZoneID, APIMemoMask_Polygon) +
+           Citeste(API_DimensionID, APIMemoMask_DimElems) + Citeste(API_LevelDimensionID, 0);
+}
+
 void BM_Podea(benchmark::State& st) {
     Pregatit(static_cast<int>(st.range(0)), st.range(1) != 0);
-    Masoara(st, [] {
-        return Citeste(API_WallID, 0) + Citeste(API_WindowID, 0) + Citeste(API_ZoneID, APIMemoMask_Polygon) +
-               Citeste(API_DimensionID, APIMemoMask_DimElems) + Citeste(API_LevelDimensionID, 0);
-    });
+    Masoara(st, Podea);
 }
 
 // The floor, then as many bare two-point static dimensions made as the apply step makes on the
@@ -121,8 +124,7 @@ void BM_PodeaSiCreare(benchmark::State& st) {
     if (!modelare::Pregateste(d, &op).empty()) std::abort();
     const int cate = op.numar;
     Masoara(st, [&] {
-        std::size_t citite = Citeste(API_WallID, 0) + Citeste(API_WindowID, 0) + Citeste(API_ZoneID, APIMemoMask_Polygon) +
-                             Citeste(API_DimensionID, APIMemoMask_DimElems) + Citeste(API_LevelDimensionID, 0);
+        const std::size_t citite = Podea();
         ACAPI_CallUndoableCommand(GS::UniString("VELTO: cote"), [&] {
             for (int i = 0; i < cate; ++i) {
                 API_Element e{};
