@@ -1,10 +1,11 @@
 // The transfer file: export and import of generated floor plans of 10,000 and 100,000 2D
 // elements, each beside a floor in the same run. The export's floor reads the same records from
-// the host and writes them with RapidJSON; the import's floor parses the same file and makes the
+// the host and writes the same document with RapidJSON; the import's floor parses the same file and makes the
 // elements with bare ACAPI_Element_Create calls. Time per run and peak heap ("varf") are reported;
 // "octeti" is the file's size, so the peak of reading is varf / octeti times the file. The heap is
 // counted at malloc when VELTO_HEAP is set (RapidJSON's buffers and documents come from malloc, not
-// from new); that run is slower, so take times from a run without it.
+// from new); that run is slower, so take times from a run without it. The benchmarks share the
+// loaded project and the file: run them in their listed order, without random interleaving.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
