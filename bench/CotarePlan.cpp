@@ -2,7 +2,8 @@
 // n orthogonal walls (a grid of rooms, each side in pieces), 0.4 n windows and n / 5 rooms, fresh
 // and already dimensioned, beside a floor that reads every wall, opening, zone and dimension of
 // the story from the host with their boxes and memos. Time per run and peak heap ("varf") are
-// reported for 250 and 1,000 walls.
+// reported for 250 and 1,000 walls. The apply step on the fresh story is also set beside the floor
+// plus as many bare dimensions made as it makes.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -101,11 +102,52 @@ std::size_t Citeste(API_ElemTypeID tip, UInt64 masca) {
     return n + lista.size();
 }
 
+// Every wall, opening, zone and dimension of the story with its box and memo.
+std::size_t Podea() {
+    return Citeste(API_WallID, 0) + Citeste(API_WindowID, 0) + Citeste(API_ZoneID, APIMemoMask_Polygon) +
+           Citeste(API_DimensionID, APIMemoMask_DimElems) + Citeste(API_LevelDimensionID, 0);
+}
+
 void BM_Podea(benchmark::State& st) {
     Pregatit(static_cast<int>(st.range(0)), st.range(1) != 0);
-    Masoara(st, [] {
-        return Citeste(API_WallID, 0) + Citeste(API_WindowID, 0) + Citeste(API_ZoneID, APIMemoMask_Polygon) +
-               Citeste(API_DimensionID, APIMemoMask_DimElems) + Citeste(API_LevelDimensionID, 0);
+    Masoara(st, Podea);
+}
+
+// The floor, then as many bare two-point static dimensions made as the apply step makes on the
+// fresh story: what applying costs the host at least.
+void BM_PodeaSiCreare(benchmark::State& st) {
+    const int n = static_cast<int>(st.range(0));
+    Pregatit(n, false);
+    rapidjson::Document d;
+    d.Parse(kOperatia);
+    modelare::Op op;
+    if (!modelare::Pregateste(d, &op).empty()) std::abort();
+    const int cate = op.numar;
+    Masoara(st, [&] {
+        const std::size_t citite = Podea();
+        ACAPI_CallUndoableCommand(GS::UniString("VELTO: cote"), [&] {
+            for (int i = 0; i < cate; ++i) {
+                API_Element e{};
+                e.header.type = ElemType(API_DimensionID);
+                API_ElementMemo m{};
+                if (ACAPI_Element_GetDefaults(&e, &m) != NoError) std::abort();
+                e.dimension.defStaticDim = true;
+                e.dimension.refC = API_Coord{0, -1.0 - i};
+                e.dimension.direction = API_Coord{1, 0};
+                e.dimension.nDimElem = 2;
+                if (m.dimElems != nullptr) BMKillTypedHandle(m.dimElems);
+                m.dimElems = BMAllocateTypedHandle<API_DimElem>(2);
+                (*m.dimElems)[0].pos = API_Coord{0, -1.0 - i};
+                (*m.dimElems)[1].pos = API_Coord{4, -1.0 - i};
+                if (ACAPI_Element_Create(&e, &m) != NoError) std::abort();
+                ACAPI_DisposeElemMemoHdls(&m);
+            }
+            return NoError;
+        });
+        st.PauseTiming();
+        gazda::control::Undo();
+        st.ResumeTiming();
+        return citite + static_cast<std::size_t>(cate);
     });
 }
 
@@ -128,7 +170,10 @@ void BM_Aplicare(benchmark::State& st) {
         modelare::Op op;
         std::size_t facute = 0;
         ACAPI_CallUndoableCommand(GS::UniString("VELTO: cote"), [&] {
+            // Prepared before, as a request is; only the apply step is timed.
+            st.PauseTiming();
             if (!modelare::Pregateste(d, &op).empty()) std::abort();
+            st.ResumeTiming();
             modelare::Aplica(d, &op);
             facute = op.create.size();
             return NoError;
@@ -144,6 +189,7 @@ void BM_Aplicare(benchmark::State& st) {
 
 // {walls, already dimensioned}
 BENCHMARK(BM_Podea)->Args({250, 0})->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PodeaSiCreare)->Args({250, 0})->Args({1000, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pregatire)->Args({250, 0})->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Aplicare)->Args({250, 0})->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond);
 

@@ -1,10 +1,13 @@
 // Point clouds: "lista", "histograma", "felii" and "verticale" of "nor_puncte" over one virtual
 // cloud of 10 and 100 million points, beside a floor that reads the same points of the same
 // source (one in three for 100 million, as the command does), applies the same transformation
-// and plan box and sums the heights. Time per run and peak heap in bytes ("varf") are reported.
+// and plan box and sums the heights. Time per run, peak heap in bytes ("varf") and peak resident
+// memory above that at the start ("rezident") are reported: the cell tables are mapped pages,
+// which the heap count does not see.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "Comenzi/Comenzi.hpp"
@@ -31,14 +34,30 @@ void Norul(UInt32 n) {
     pus = n;
 }
 
+// A line of /proc/self/status ("VmRSS", "VmHWM") in bytes; 0 where there is none.
+double Stare(const std::string& cheie) {
+    std::ifstream f("/proc/self/status");
+    for (std::string linie; std::getline(f, linie);)
+        if (linie.compare(0, cheie.size() + 1, cheie + ":") == 0) return std::stod(linie.substr(cheie.size() + 1)) * 1024;
+    return 0;
+}
+
+// Masoara, with the peak of resident memory: the peak is reset first (where the system can).
+void MasoaraRezident(benchmark::State& st, const std::function<std::size_t()>& pas) {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const double baza = Stare("VmRSS");
+    Masoara(st, pas);
+    st.counters["rezident"] = Stare("VmHWM") - baza;
+}
+
 void Comanda(benchmark::State& st, const std::string& parametri) {
     Norul(static_cast<UInt32>(st.range(0)));
-    Masoara(st, [&] { return comenzi::Executa("nor_puncte", parametri).size(); });
+    MasoaraRezident(st, [&] { return comenzi::Executa("nor_puncte", parametri).size(); });
 }
 
 void BM_Podea(benchmark::State& st) {
     Norul(static_cast<UInt32>(st.range(0)));
-    Masoara(st, [] {
+    MasoaraRezident(st, [] {
         ModelerAPI::Model model;
         ACAPI_Sight_GetSelectedSightModel(&model);
         double suma = 0;

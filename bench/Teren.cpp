@@ -128,6 +128,48 @@ void Operatie(benchmark::State& st, bool cuContur) {
     });
 }
 
+// The parts of one run: prepare alone, and the host's creation of the same mesh alone (the
+// element and memo that apply hands it, made ready once).
+void BM_Pregateste(benchmark::State& st, bool cuContur) {
+    Proiectul();
+    static const std::string text[2] = {Operatia(false), Operatia(true)};
+    rapidjson::Document d;
+    d.Parse(text[cuContur ? 1 : 0].c_str());
+    Masoara(st, [&] {
+        modelare::Op op;
+        if (!modelare::Pregateste(d, &op).empty()) std::abort();
+        return op.propunere.size();
+    });
+}
+
+void BM_GazdaCreeaza(benchmark::State& st, bool cuContur) {
+    Proiectul();
+    rapidjson::Document d;
+    d.Parse(Operatia(cuContur).c_str());
+    modelare::Op op;
+    API_Element el{};
+    API_ElementMemo memo{};
+    ACAPI_CallUndoableCommand(GS::UniString("VELTO: teren"), [&] {
+        if (!modelare::Pregateste(d, &op).empty() || !modelare::Aplica(d, &op).empty()) std::abort();
+        el.header.guid = op.create.at(0);
+        if (ACAPI_Element_Get(&el) != NoError || ACAPI_Element_GetMemo(el.header.guid, &memo, APIMemoMask_Polygon | APIMemoMask_MeshLevel) != NoError)
+            std::abort();
+        return NoError;
+    });
+    gazda::control::Undo();
+    Masoara(st, [&] {
+        API_Element nou = el;
+        GSErrCode cod = NoError;
+        ACAPI_CallUndoableCommand(GS::UniString("VELTO: teren"), [&] { return cod = ACAPI_Element_Create(&nou, &memo); });
+        if (cod != NoError) std::abort();
+        st.PauseTiming();
+        gazda::control::Undo();
+        st.ResumeTiming();
+        return static_cast<std::size_t>(nou.mesh.levelLines.nCoords);
+    });
+    ACAPI_DisposeElemMemoHdls(&memo);
+}
+
 void BM_Podea(benchmark::State& st) {
     const std::vector<Punct3> p = Puncte();
     Masoara(st, [&] {
@@ -137,12 +179,33 @@ void BM_Podea(benchmark::State& st) {
     });
 }
 
+void BM_PrimaPereche(benchmark::State& st) {
+    const std::vector<Punct3> p = Puncte();
+    Masoara(st, [&] { return modelare::teren::PrimaPereche(p).has_value() ? 1u : 0u; });
+}
+void BM_Cei6(benchmark::State& st) {
+    const std::vector<Punct3> p = Puncte();
+    const std::vector<API_Coord> c = Contur();
+    Masoara(st, [&] {
+        modelare::teren::Vecinatate v(p);
+        std::size_t n = 0;
+        for (const API_Coord& k : c) n += v.Cei6(k).size();
+        return n;
+    });
+}
+BENCHMARK(BM_PrimaPereche)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cei6)->Unit(benchmark::kMillisecond);
+
 void BM_TerenPeContur(benchmark::State& st) { Operatie(st, true); }
 void BM_TerenPeInfasuratoare(benchmark::State& st) { Operatie(st, false); }
 
 BENCHMARK(BM_Podea)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TerenPeContur)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TerenPeInfasuratoare)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pregateste, PeContur, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pregateste, PeInfasuratoare, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GazdaCreeaza, PeContur, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GazdaCreeaza, PeInfasuratoare, false)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

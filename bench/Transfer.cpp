@@ -1,13 +1,20 @@
 // The transfer file: export and import of generated floor plans of 10,000 and 100,000 2D
 // elements, each beside a floor in the same run. The export's floor reads the same records from
-// the host and writes them with RapidJSON; the import's floor parses the same file and makes the
+// the host and writes the same document with RapidJSON; the import's floor parses the same file and makes the
 // elements with bare ACAPI_Element_Create calls. Time per run and peak heap ("varf") are reported;
-// "octeti" is the file's size, so the peak of reading is varf / octeti times the file.
+// "octeti" is the file's size, so the peak of reading is varf / octeti times the file. The heap is
+// counted at malloc when VELTO_HEAP is set (RapidJSON's buffers and documents come from malloc, not
+// from new); that run is slower, so take times from a run without it. The benchmarks share the
+// loaded project and the file: run them in their listed order, without random interleaving.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <malloc.h>
+
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -20,7 +27,67 @@
 
 #include "Comun.hpp"
 
+extern "C" {
+void* __libc_malloc(std::size_t n);
+void __libc_free(void* p);
+void* __libc_calloc(std::size_t n, std::size_t m);
+void* __libc_realloc(void* p, std::size_t n);
+void* __libc_memalign(std::size_t aliniere, std::size_t n);
+}
+
 namespace {
+
+// Live bytes of the whole heap, as malloc hands them out, and their peak, when asked for.
+const bool tot = std::getenv("VELTO_HEAP") != nullptr;
+std::atomic<long long> vii{0};
+std::atomic<long long> virf{0};
+
+void Schimba(long long d) {
+    if (!tot) return;
+    long long v = vii.fetch_add(d) + d;
+    long long p = virf.load();
+    while (v > p && !virf.compare_exchange_weak(p, v)) {
+    }
+}
+
+void* Numarat(void* p) {
+    if (tot && p != nullptr) Schimba(static_cast<long long>(malloc_usable_size(p)));
+    return p;
+}
+
+}  // namespace
+
+extern "C" {
+void* malloc(std::size_t n) { return Numarat(__libc_malloc(n)); }
+void* calloc(std::size_t n, std::size_t m) { return Numarat(__libc_calloc(n, m)); }
+void* memalign(std::size_t a, std::size_t n) { return Numarat(__libc_memalign(a, n)); }
+void* aligned_alloc(std::size_t a, std::size_t n) { return Numarat(__libc_memalign(a, n)); }
+int posix_memalign(void** p, std::size_t a, std::size_t n) {
+    *p = Numarat(__libc_memalign(a, n));
+    return *p != nullptr || n == 0 ? 0 : ENOMEM;
+}
+void free(void* p) {
+    if (tot && p != nullptr) Schimba(-static_cast<long long>(malloc_usable_size(p)));
+    __libc_free(p);
+}
+void* realloc(void* p, std::size_t n) {
+    const long long vechi = tot && p != nullptr ? static_cast<long long>(malloc_usable_size(p)) : 0;
+    void* q = __libc_realloc(p, n);
+    if (q != nullptr && tot) Schimba(static_cast<long long>(malloc_usable_size(q)) - vechi);
+    else if (n == 0) Schimba(-vechi);
+    return q;
+}
+}
+
+namespace {
+
+// The measure, with the peak taken over the whole heap ("varf") in place of new's alone when asked.
+void MasoaraTot(benchmark::State& st, const std::function<std::size_t()>& pas) {
+    virf = vii.load();
+    const long long baza = vii.load();
+    Masoara(st, pas);
+    if (tot) st.counters["varf"] = static_cast<double>(virf.load() - baza);
+}
 
 std::string ProiectGenerat(int n) {
     static const char* const modele[] = {
@@ -52,51 +119,57 @@ std::string Citit(const std::string& cale) {
 
 void BM_Export(benchmark::State& st) {
     Incarca(static_cast<int>(st.range(0)), ProiectGenerat);
-    Masoara(st, [] {
+    MasoaraTot(st, [] {
         std::string rezumat;
         if (!transfer::Exporta(Cale(), rezumat).empty()) std::abort();
         return static_cast<std::size_t>(std::ifstream(Cale(), std::ios::ate | std::ios::binary).tellg());
     });
 }
 
-// The same records read from the host and written with RapidJSON, into a file.
+// The document the export writes, parsed once: what the floor writes again.
+const rapidjson::Document& DocumentulExportat(int n) {
+    static int citit = -1;
+    static rapidjson::Document d;
+    if (citit == n) return d;
+    std::string rezumat;
+    if (!transfer::Exporta(Cale(), rezumat).empty()) std::abort();
+    const std::string text = Citit(Cale());
+    d.Parse(text.data(), text.size());
+    if (d.HasParseError()) std::abort();
+    citit = n;
+    return d;
+}
+
+// Every element the export reads, read from the host with its memo.
+std::size_t CitesteInregistrarile() {
+    std::size_t n = 0;
+    for (API_ElemTypeID tip : transfer::Tipuri2D) {
+        GS::Array<API_Guid> lista;
+        ACAPI_Element_GetElemList(ElemType(tip), &lista);
+        for (const API_Guid& g : lista) {
+            API_Element el{};
+            el.header.guid = g;
+            ACAPI_Element_Get(&el);
+            API_ElementMemo memo{};
+            if (tip == API_PolyLineID || tip == API_HatchID || tip == API_TextID)
+                ACAPI_Element_GetMemo(g, &memo, tip == API_TextID ? APIMemoMask_TextContent : APIMemoMask_Polygon);
+            n += memo.coords != nullptr || memo.textContent != nullptr;
+            ACAPI_DisposeElemMemoHdls(&memo);
+        }
+    }
+    return n;
+}
+
+// The same records read from the host, and the same document written with RapidJSON into a file.
 void BM_ExportPodea(benchmark::State& st) {
     Incarca(static_cast<int>(st.range(0)), ProiectGenerat);
-    Masoara(st, [] {
+    const rapidjson::Document& d = DocumentulExportat(static_cast<int>(st.range(0)));
+    MasoaraTot(st, [&] {
+        if (CitesteInregistrarile() == 0) std::abort();
         rapidjson::StringBuffer b;
         rapidjson::Writer<rapidjson::StringBuffer> w(b);
         w.SetMaxDecimalPlaces(10);
-        w.StartArray();
-        for (API_ElemTypeID tip : transfer::Tipuri2D) {
-            GS::Array<API_Guid> lista;
-            ACAPI_Element_GetElemList(ElemType(tip), &lista);
-            for (const API_Guid& g : lista) {
-                API_Element el{};
-                el.header.guid = g;
-                ACAPI_Element_Get(&el);
-                API_ElementMemo memo{};
-                if (tip == API_PolyLineID || tip == API_HatchID || tip == API_TextID)
-                    ACAPI_Element_GetMemo(g, &memo, tip == API_TextID ? APIMemoMask_TextContent : APIMemoMask_Polygon);
-                w.StartObject();
-                w.Key("t");
-                w.Int(tip);
-                w.Key("etaj");
-                w.Int(el.header.floorInd);
-                w.Key("p");
-                w.StartArray();
-                const std::size_t n = memo.coords ? BMGetHandleSize(reinterpret_cast<GSHandle>(memo.coords)) / sizeof(API_Coord) : 0;
-                for (std::size_t i = 1; i < n; ++i) {
-                    w.StartArray();
-                    w.Double((*memo.coords)[i].x);
-                    w.Double((*memo.coords)[i].y);
-                    w.EndArray();
-                }
-                w.EndArray();
-                w.EndObject();
-                ACAPI_DisposeElemMemoHdls(&memo);
-            }
-        }
-        w.EndArray();
+        d.Accept(w);
         std::ofstream(Cale() + ".podea", std::ios::binary).write(b.GetString(), static_cast<std::streamsize>(b.GetSize()));
         return b.GetSize();
     });
@@ -114,20 +187,33 @@ void PregatesteImportul(int n) {
 
 void BM_Import(benchmark::State& st) {
     PregatesteImportul(static_cast<int>(st.range(0)));
-    Masoara(st, [] {
+    const std::size_t octeti = Citit(Cale()).size();
+    MasoaraTot(st, [&] {
         gazda::control::ProiectNou();
         rapidjson::Document d;
         if (!transfer::Citeste(Cale(), d).empty()) std::abort();
         std::string rezumat;
         ACAPI_CallUndoableCommand("VELTO: bench", [&]() -> GSErrCode { return transfer::Importa(d, rezumat).empty() ? NoError : APIERR_GENERAL; });
-        return Citit(Cale()).size();
+        return octeti;
     });
+}
+
+// Reading alone: its peak heap against the file's size.
+void BM_Citire(benchmark::State& st) {
+    PregatesteImportul(static_cast<int>(st.range(0)));
+    const std::size_t octeti = Citit(Cale()).size();
+    MasoaraTot(st, [&] {
+        rapidjson::Document d;
+        if (!transfer::Citeste(Cale(), d).empty()) std::abort();
+        return octeti;
+    });
+    st.counters["varf_pe_octet"] = st.counters["varf"] / static_cast<double>(octeti);
 }
 
 // The same file parsed, and every element made with a bare create call.
 void BM_ImportPodea(benchmark::State& st) {
     PregatesteImportul(static_cast<int>(st.range(0)));
-    Masoara(st, [] {
+    MasoaraTot(st, [] {
         gazda::control::ProiectNou();
         const std::string text = Citit(Cale());
         rapidjson::Document d;
@@ -153,5 +239,6 @@ BENCHMARK(BM_Export)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportPodea)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportPodea)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Citire)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "Control.hpp"
 #include "Geometrie.hpp"
@@ -270,8 +271,8 @@ void Scoate(const API_Guid& g) {
     ModelSchimbat();
 }
 
-void Pune(Baza* b, std::size_t i, const Element& copie) {
-    auto e = std::make_unique<Element>(copie);
+void Pune(Baza* b, std::size_t i, Element copie) {
+    auto e = std::make_unique<Element>(std::move(copie));
     Element* p = e.get();
     b->elemente.insert(b->elemente.begin() + static_cast<std::ptrdiff_t>(std::min(i, b->elemente.size())), std::move(e));
     IndexeazaElement(p);
@@ -451,7 +452,7 @@ GSErrCode ACAPI_Element_Create(API_Element* element, API_ElementMemo* memo) {
     e.rec.header.guid = GS::Guid::Generate().ToAPIGuid();
     *element = e.rec;
     API_Guid g = e.rec.header.guid;
-    Pune(P().bazaCurenta, P().bazaCurenta->elemente.size(), e);
+    Pune(P().bazaCurenta, P().bazaCurenta->elemente.size(), std::move(e));
     Noteaza([g] { Scoate(g); });
     return NoError;
 }
@@ -608,7 +609,7 @@ double PeLungulPeretelui(const Element& deschidere, const API_EditPars& ep) {
 
 API_Guid Adauga(Element copie) {
     API_Guid g = copie.Guid();
-    Pune(P().bazaCurenta, P().bazaCurenta->elemente.size(), copie);
+    Pune(P().bazaCurenta, P().bazaCurenta->elemente.size(), std::move(copie));
     Noteaza([g] { Scoate(g); });
     return g;
 }

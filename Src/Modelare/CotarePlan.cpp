@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <map>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -133,9 +135,73 @@ double Fata(const Cutie& c, int latura) {
 }
 API_Coord PePlan(double lungul, double peste, bool peX) { return peX ? API_Coord{lungul, peste} : API_Coord{peste, lungul}; }
 
+// The walls running one way, bucketed along their length, so that the walls whose extent along
+// it may meet a stretch are found without going through them all.
+class Grila {
+public:
+    void Construieste(const std::vector<Perete>& pereti, bool orizontal) {
+        std::vector<std::size_t> ai;
+        double lo = std::numeric_limits<double>::infinity(), hi = -lo, lungimi = 0;
+        for (std::size_t i = 0; i < pereti.size(); ++i) {
+            if (pereti[i].orizontal != orizontal) continue;
+            ai.push_back(i);
+            auto [a, b] = Lungul(pereti[i].cutie, orizontal);
+            if (std::isfinite(a) && std::isfinite(b)) lo = std::min(lo, a), hi = std::max(hi, b), lungimi += b - a;
+        }
+        // About one bucket per wall, none shorter than the walls are on average.
+        const double n = static_cast<double>(std::max<std::size_t>(ai.size(), 1));
+        inceput_ = std::isfinite(lo) ? lo : 0;
+        celula_ = std::isfinite(lo) && hi > lo ? std::max((hi - lo) / n, lungimi / n) : 1;
+        std::size_t cate = 1;
+        if (celula_ > 0 && std::isfinite(celula_) && std::isfinite(lo)) cate = static_cast<std::size_t>(std::min((hi - lo) / celula_, n)) + 1;
+        else celula_ = 1;
+        cutii_.assign(cate, {});
+        for (std::size_t i : ai) {
+            auto [a, b] = Lungul(pereti[i].cutie, orizontal);
+            bool finit = std::isfinite(a) && std::isfinite(b);
+            for (std::size_t k = finit ? Celula(a) : 0, ultima = finit ? Celula(b) : cate - 1; k <= ultima; ++k) cutii_[k].push_back(i);
+        }
+        toti_ = std::move(ai);
+    }
+
+    // Whether `f` holds for one of the walls of this way whose extent may meet [lo, hi]; among
+    // those are all whose extent does.
+    template <class F>
+    bool Oricare(double lo, double hi, F f) const {
+        if (!std::isfinite(lo) || !std::isfinite(hi)) return std::any_of(toti_.begin(), toti_.end(), f);
+        for (std::size_t k = Celula(lo), ultima = Celula(hi); k <= ultima; ++k)
+            if (std::any_of(cutii_[k].begin(), cutii_[k].end(), f)) return true;
+        return false;
+    }
+
+    // Ascending indices of the walls of this way, among them all whose extent meets [lo, hi].
+    std::vector<std::size_t> Intre(double lo, double hi) const {
+        if (!std::isfinite(lo) || !std::isfinite(hi)) return toti_;
+        std::vector<std::size_t> r;
+        for (std::size_t k = Celula(lo), ultima = Celula(hi); k <= ultima; ++k) r.insert(r.end(), cutii_[k].begin(), cutii_[k].end());
+        std::sort(r.begin(), r.end());
+        r.erase(std::unique(r.begin(), r.end()), r.end());
+        return r;
+    }
+
+private:
+    std::size_t Celula(double x) const {
+        double t = std::floor((x - inceput_) / celula_);
+        if (!(t > 0)) return 0;
+        return t >= static_cast<double>(cutii_.size() - 1) ? cutii_.size() - 1 : static_cast<std::size_t>(t);
+    }
+
+    double inceput_ = 0, celula_ = 1;
+    std::vector<std::vector<std::size_t>> cutii_;
+    std::vector<std::size_t> toti_;
+};
+
 struct Plan {
     std::vector<Perete> pereti;
     Cutie cladire;
+    std::array<Grila, 2> grile;  // the walls along y, then along x
+
+    const Grila& Ai(bool orizontal) const { return grile[orizontal ? 1 : 0]; }
 };
 
 // Straight, axis-parallel walls of the story with their boxes; the others are counted.
@@ -196,21 +262,18 @@ bool Fateaza(const Plan& plan, std::size_t i, int latura) {
     bool peX = PeX(latura);
     if (p.orizontal != peX) return false;
     auto [a0, a1] = Lungul(p.cutie, peX);
-    for (std::size_t j = 0; j < plan.pereti.size(); ++j) {
+    return !plan.Ai(peX).Oricare(a0, a1, [&](std::size_t j) {
         const Perete& q = plan.pereti[j];
-        if (j == i || q.orizontal != peX) continue;
+        if (j == i || q.orizontal != peX) return false;
         auto [b0, b1] = Lungul(q.cutie, peX);
-        if (std::min(a1, b1) - std::max(a0, b0) <= 0.05) continue;
-        bool inAfara = false;
+        if (std::min(a1, b1) - std::max(a0, b0) <= 0.05) return false;
         switch (latura) {
-            case 0: inAfara = q.cutie.yMax <= p.cutie.yMin + 0.01; break;
-            case 1: inAfara = q.cutie.yMin >= p.cutie.yMax - 0.01; break;
-            case 2: inAfara = q.cutie.xMax <= p.cutie.xMin + 0.01; break;
-            default: inAfara = q.cutie.xMin >= p.cutie.xMax - 0.01; break;
+            case 0: return q.cutie.yMax <= p.cutie.yMin + 0.01;
+            case 1: return q.cutie.yMin >= p.cutie.yMax - 0.01;
+            case 2: return q.cutie.xMax <= p.cutie.xMin + 0.01;
+            default: return q.cutie.xMin >= p.cutie.xMax - 0.01;
         }
-        if (inAfara) return false;
-    }
-    return true;
+    });
 }
 
 // The openings chain of a side: each facing wall's extent, reaching the outer corners, and its openings.
@@ -223,7 +286,8 @@ std::vector<API_Coord> PuncteGoluri(const Plan& plan, int latura) {
         double fata = Fata(p.cutie, latura);
         auto [a, b] = Lungul(p.cutie, peX);
         auto [c0, c1] = Peste(p.cutie, peX);
-        for (const Perete& q : plan.pereti) {
+        for (std::size_t j : plan.Ai(!peX).Intre(c0 - 0.03, c1 + 0.03)) {
+            const Perete& q = plan.pereti[j];
             if (q.orizontal == peX) continue;
             auto [q0, q1] = Peste(q.cutie, peX);
             if (q1 < c0 - 0.02 || q0 > c1 + 0.02) continue;
@@ -331,7 +395,8 @@ void LanturiInterioare(const Plan& plan, std::vector<Cutie> cutii, Rezultat* rez
                 if (q0 < c && c < q1) acoperite[j] = true;
             }
             Lant l;
-            for (const Perete& w : plan.pereti) {
+            for (std::size_t k : plan.Ai(!peX).Intre(c - 0.01, c + 0.01)) {
+                const Perete& w = plan.pereti[k];
                 if (w.orizontal == peX) continue;
                 auto [q0, q1] = Peste(w.cutie, peX);
                 if (q0 - 0.001 > c || c > q1 + 0.001) continue;
@@ -358,7 +423,8 @@ void PeretiInteriori(const Plan& plan, Rezultat* rez) {
         double linie = Peste(p.cutie, peX).second;
         auto [a, b] = Lungul(p.cutie, peX);
         auto [c0, c1] = Peste(p.cutie, peX);
-        for (const Perete& q : plan.pereti) {
+        for (std::size_t j : plan.Ai(!peX).Intre(c0 - 0.02, c1 + 0.02)) {
+            const Perete& q = plan.pereti[j];
             if (q.orizontal == peX) continue;
             auto [q0, q1] = Peste(q.cutie, peX);
             if (q1 < c0 - 0.01 || q0 > c1 + 0.01) continue;
@@ -436,15 +502,46 @@ void FaraCeExista(Int16 etaj, Rezultat* rez) {
     std::size_t aleEtajului = lista.size();
     std::vector<Lant> pastrate;
     int incaperi = 0;
+    // The chains by their way (along x, along y, other) and their line's offset, so that only those
+    // near a chain's line are compared with it: one along x is never the same as one along y. An
+    // offset that is no number is compared with every chain, as every chain with it.
+    std::array<std::multimap<double, std::size_t>, 3> dupaDecalaj;
+    std::vector<std::size_t> faraDecalaj;
+    auto fel = [](const API_Coord& d) { return std::abs(d.x) > 0.999 ? 0 : std::abs(d.y) > 0.999 ? 1 : 2; };
+    auto adauga = [&](std::size_t k) {
+        if (std::isfinite(lista[k].decalaj)) dupaDecalaj[static_cast<std::size_t>(fel(lista[k].directie))].emplace(lista[k].decalaj, k);
+        else faraDecalaj.push_back(k);
+    };
+    for (std::size_t k = 0; k < lista.size(); ++k) adauga(k);
+    // The lowest index among the chains that are the same as `c`; lista.size() when none is.
+    auto primaLaFel = [&](const CotaExistenta& c, double toleranta) {
+        std::size_t prima = lista.size();
+        auto vezi = [&](std::size_t k) {
+            if (k < prima && Aceeasi(c, lista[k], toleranta)) prima = k;
+        };
+        if (!std::isfinite(c.decalaj)) {
+            for (std::size_t k = 0; k < lista.size(); ++k) vezi(k);
+            return prima;
+        }
+        const double marja = toleranta + 1e-6 * (1 + std::abs(c.decalaj));
+        const int f = fel(c.directie);
+        for (int g = 0; g < 3; ++g) {
+            if (f != 2 && g != 2 && g != f) continue;
+            const auto& m = dupaDecalaj[static_cast<std::size_t>(g)];
+            for (auto it = m.lower_bound(c.decalaj - marja), sf = m.upper_bound(c.decalaj + marja); it != sf; ++it) vezi(it->second);
+        }
+        for (std::size_t k : faraDecalaj) vezi(k);
+        return prima;
+    };
     for (auto& l : rez->lanturi) {
         CotaExistenta c = CaExistenta(l);
         double toleranta = l.fel == kExterior || l.fel == kIncapere ? 3.0 : 0.5;
-        auto it = std::find_if(lista.begin(), lista.end(), [&](const CotaExistenta& x) { return Aceeasi(c, x, toleranta); });
-        if (it != lista.end()) {
-            ++(static_cast<std::size_t>(it - lista.begin()) < aleEtajului ? rez->existente : rez->duble);
+        if (std::size_t prima = primaLaFel(c, toleranta); prima < lista.size()) {
+            ++(prima < aleEtajului ? rez->existente : rez->duble);
             continue;
         }
         lista.push_back(std::move(c));
+        adauga(lista.size() - 1);
         if (l.fel == kExterior) ++rez->exterioare;
         if (l.fel == kInterior) ++rez->interioare;
         if (l.fel == kPereteInterior) ++rez->peretiInteriori;
@@ -481,6 +578,8 @@ Rezultat Calculeaza(const Cerere& c) {
     CitestePeretii(c.etaj, &plan, &rez, &loc);
     if (plan.pereti.empty()) return rez;
     CitesteGolurile(&plan, loc);
+    plan.grile[0].Construieste(plan.pereti, false);
+    plan.grile[1].Construieste(plan.pereti, true);
     plan.cladire = plan.pereti.front().cutie;
     for (const Perete& p : plan.pereti) {
         Cutie& k = plan.cladire;

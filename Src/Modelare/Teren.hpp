@@ -29,23 +29,31 @@ std::optional<std::pair<std::size_t, std::size_t>> PrimaPereche(const std::vecto
 // the lowest y; points in line with their neighbours are not corners.
 std::vector<std::size_t> Infasuratoare(const std::vector<Punct3>& puncte);
 
-// The points around a place in plan, bucketed once for many questions.
+// The points around a place in plan, bucketed once for many questions. One question at a time:
+// the scratch lists are the caller's.
 class Vecinatate {
 public:
     explicit Vecinatate(const std::vector<Punct3>& puncte);
     // The min(n, 6) nearest points as (distance in plan, height), nearest first and equal
     // distances by height: the head of every point's pair sorted that way.
     std::vector<std::pair<double, double>> Cei6(API_Coord loc) const;
+    // The same, into `gasite`, with `patrate` as scratch; many questions in a row reuse both.
+    void Cei6(API_Coord loc, std::vector<std::pair<double, std::size_t>>& patrate, std::vector<std::pair<double, double>>& gasite) const;
+    // What `PrimaPereche` answers for these points.
+    std::optional<std::pair<std::size_t, std::size_t>> PrimaPereche() const;
 
 private:
     const std::vector<Punct3>& p;
-    double x0 = 0, y0 = 0, latura = 1;
+    double x0 = 0, y0 = 0, latura = 1, invers = 1;  // `invers` is 1 / `latura`
     long nx = 1, ny = 1;
     std::vector<std::size_t> inceput;  // per cell, where its points begin in `ordine`
     std::vector<std::size_t> ordine;   // point positions, cell after cell, ascending within a cell
-    long Coloana(double x) const;
-    long Rand(double y) const;
-    friend std::optional<std::pair<std::size_t, std::size_t>> PrimaPereche(const std::vector<Punct3>& puncte);
+    // The cell of a place along one side, clamped to the grid: the floor of the cells counted
+    // from the corner (a cut, where the count is positive).
+    static long Celula(double f, long n) {
+        if (!(f >= 1)) return 0;
+        return f >= static_cast<double>(n - 1) ? n - 1 : static_cast<long>(f);
+    }
 };
 
 }  // namespace modelare::teren

@@ -26,7 +26,9 @@ std::string Felii(const Cerere& c) {
     double pas = Numar(c.d, "pas", 0.03, 0.005, 1.0);
     const double maxPuncte = Numar(c.d, "max_puncte", 150000, 1000, 400000);
     const double h = 0.5 * grosime;
-    std::vector<Grila> grile(cote.size());
+    Rezerva rezerva;  // before the grids, which draw on it
+    std::vector<Grila> grile;
+    for (std::size_t i = 0; i < cote.size(); ++i) grile.emplace_back(&rezerva);
     Adaugari adaugari(grile);
     auto nori = Parcurge(c.model, c.filtru, c.cutie, [&](double x, double y, double z) {
         bool areCheie = false;

@@ -3,10 +3,7 @@
 // request as every action reads it.
 #pragma once
 
-#if __has_include(<sys/mman.h>)
-#include <sys/mman.h>
-#endif
-
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -69,6 +66,9 @@ void CitestePunctele(const ModelerAPI::PointCloudPoints& sursa, UInt32 n, UInt64
                      const Cutie& cutie, Nor& nor, F& f) {
     double t[12];
     for (int k = 0; k < 12; ++k) t[k] = m[k];
+    // The extents in locals, which stay in registers over the loop.
+    double mn[3] = {nor.min[0], nor.min[1], nor.min[2]};
+    double mx[3] = {nor.max[0], nor.max[1], nor.max[2]};
     unsigned char r[16];
     for (UInt64 i = 0; i < n; i += pas) {
         sursa.GetPoint(static_cast<UInt32>(i), r);
@@ -84,18 +84,16 @@ void CitestePunctele(const ModelerAPI::PointCloudPoints& sursa, UInt32 n, UInt64
         const double Z = t[8] * dx + t[9] * dy + t[10] * dz + t[11];
         if (!(std::fabs(X) <= kDepartareMaxima && std::fabs(Y) <= kDepartareMaxima && std::fabs(Z) <= kDepartareMaxima)) continue;
         if (cutie.are && (X < cutie.x0 || X > cutie.x1 || Y < cutie.y0 || Y > cutie.y1)) continue;
-        if (X < nor.min[0]) nor.min[0] = X;
-        if (Y < nor.min[1]) nor.min[1] = Y;
-        if (Z < nor.min[2]) nor.min[2] = Z;
-        if (X > nor.max[0]) nor.max[0] = X;
-        if (Y > nor.max[1]) nor.max[1] = Y;
-        if (Z > nor.max[2]) nor.max[2] = Z;
+        mn[0] = std::min(mn[0], X), mn[1] = std::min(mn[1], Y), mn[2] = std::min(mn[2], Z);
+        mx[0] = std::max(mx[0], X), mx[1] = std::max(mx[1], Y), mx[2] = std::max(mx[2], Z);
         if (!nor.culoare) {
             const UInt32 c = culoare & 0xFFFFFFu;
             nor.culoare = c != 0 && c != 0xFFFFFFu;
         }
         f(X, Y, Z);
     }
+    std::copy(mn, mn + 3, nor.min);
+    std::copy(mx, mx + 3, nor.max);
 }
 
 // Walks the clouds of the model that pass the filter; f(X, Y, Z) gets every kept point.
@@ -141,11 +139,70 @@ struct Celula {
     UInt64 n = 0;
 };
 
+// Memory of a large cell table on large pages: whole ones, from a large-page boundary, asked for
+// before the first touch. A table of many megabytes is read at random, one cell per kept point;
+// on small pages each of those reads costs a page walk and each new page a fault, and a fault
+// costs more than the reading of thousands of points.
+class PaginiMari {
+public:
+    PaginiMari() = default;
+    explicit PaginiMari(std::size_t octeti);
+    ~PaginiMari();
+    PaginiMari(const PaginiMari&) = delete;
+    PaginiMari& operator=(const PaginiMari&) = delete;
+    PaginiMari(PaginiMari&& o) noexcept { swap(o); }
+    PaginiMari& operator=(PaginiMari&& o) noexcept {
+        swap(o);
+        return *this;
+    }
+    void* date() const { return p_; }
+    std::size_t octeti() const { return n_; }
+    // Holds at least `octeti` afterwards. The pages held so far are kept (moved, not copied),
+    // so that only the rest is new; their content is not.
+    void Mareste(std::size_t octeti);
+    void swap(PaginiMari& o) noexcept {
+        std::swap(p_, o.p_);
+        std::swap(n_, o.n_);
+    }
+
+private:
+    void* p_ = nullptr;
+    std::size_t n_ = 0;
+};
+
+// Large pages of a family given back for its next use: the block in which a growing table's
+// cells wait, and, while the family is merged, the tables it replaces. Pages touched once more
+// cost far less than new ones.
+class Rezerva {
+public:
+    // The smallest block given back that holds `octeti`, else the largest one grown to it, else
+    // a new one.
+    PaginiMari Ia(std::size_t octeti);
+    void Da(PaginiMari p) {
+        if (p.date() != nullptr) libere_.push_back(std::move(p));
+    }
+
+private:
+    std::vector<PaginiMari> libere_;
+};
+
 // Cells by key; one grid per slice or line, all of a family with one cell size. An open table
 // (a stored cell always has a count, so a count of 0 marks a free slot): a dense cloud puts
 // hundreds of thousands of cells in a grid, and a node per cell would cost more than the reading.
 class Grila {
 public:
+    Grila() = default;
+    // A grid whose tables draw on `rezerva` and give their pages back to it.
+    explicit Grila(Rezerva* rezerva) : rezerva_(rezerva) {}
+    // Gives the table's large pages back to `r`; the grid is left empty, with no reserve.
+    void Cedeaza(Rezerva& r) {
+        r.Da(sloturi_.Preda());
+        Sloturi().swap(sloturi_);
+        folosite_ = 0;
+        rezerva_ = nullptr;
+    }
+    // The grid no longer draws on its reserve.
+    void FaraRezerva() { rezerva_ = nullptr; }
     Celula& operator[](UInt64 cheie) {
         if ((folosite_ + 1) * 4 > sloturi_.size() * 3) Creste();
         std::size_t i = Loc(cheie);
@@ -173,38 +230,50 @@ private:
         UInt64 cheie = 0;
         Celula c;
     };
-    // The slots. A table of many megabytes is read at random, one cell per kept point; on small
-    // pages each of those reads costs a page walk and each new page a fault, which cost more
-    // than the reading of the cloud, so a large table asks for large pages.
+    // The slots: a small table on the heap, a large one on large pages of its own.
     class Sloturi {
     public:
         Sloturi() = default;
-        explicit Sloturi(std::size_t n) : n_(n) {
-            bloc_.reset(new unsigned char[n * sizeof(Slot)]);
-            s_ = reinterpret_cast<Slot*>(bloc_.get());
-#ifdef MADV_HUGEPAGE
-            // The whole large pages inside the block; its two ends stay on small ones.
-            const std::uintptr_t de = (reinterpret_cast<std::uintptr_t>(s_) + kPaginaMare - 1) / kPaginaMare * kPaginaMare;
-            const std::uintptr_t pana = (reinterpret_cast<std::uintptr_t>(s_ + n)) / kPaginaMare * kPaginaMare;
-            if (pana > de) madvise(reinterpret_cast<void*>(de), pana - de, MADV_HUGEPAGE);
-#endif
+        Sloturi(std::size_t n, Rezerva* rezerva) : n_(n) {
+            const std::size_t octeti = n * sizeof(Slot);
+            if (octeti >= kTabelaMare) {
+                if (rezerva != nullptr) mari_ = rezerva->Ia(octeti);
+                if (mari_.date() == nullptr) PaginiMari(octeti).swap(mari_);
+                s_ = static_cast<Slot*>(mari_.date());
+            } else {
+                bloc_.reset(new unsigned char[octeti]);
+                s_ = reinterpret_cast<Slot*>(bloc_.get());
+            }
             std::uninitialized_value_construct_n(s_, n);
         }
         std::size_t size() const { return n_; }
         bool empty() const { return n_ == 0; }
+        PaginiMari Preda() { return std::move(mari_); }
+        bool Mari() const { return mari_.date() != nullptr; }
+        // Twice the slots, all empty, on the same pages and more.
+        void Dubleaza() {
+            n_ *= 2;
+            mari_.Mareste(n_ * sizeof(Slot));
+            s_ = static_cast<Slot*>(mari_.date());
+            std::uninitialized_value_construct_n(s_, n_);
+        }
         Slot& operator[](std::size_t i) { return s_[i]; }
         const Slot& operator[](std::size_t i) const { return s_[i]; }
         const Slot* begin() const { return s_; }
         const Slot* end() const { return s_ + n_; }
         void swap(Sloturi& o) noexcept {
             std::swap(bloc_, o.bloc_);
+            mari_.swap(o.mari_);
             std::swap(s_, o.s_);
             std::swap(n_, o.n_);
         }
 
     private:
-        static constexpr std::size_t kPaginaMare = std::size_t{2} << 20;
+        // From here a table takes large pages: the small ones it would need cost more than the
+        // unused part of its last large page.
+        static constexpr std::size_t kTabelaMare = std::size_t{64} << 10;
         std::unique_ptr<unsigned char[]> bloc_;
+        PaginiMari mari_;
         Slot* s_ = nullptr;
         std::size_t n_ = 0;
     };
@@ -215,12 +284,28 @@ private:
         return static_cast<std::size_t>(cheie) & (sloturi_.size() - 1);
     }
     void Creste() {
-        Sloturi vechi(sloturi_.empty() ? 64 : sloturi_.size() * 2);
+        if (rezerva_ != nullptr && sloturi_.Mari()) return CresteLaLoc();
+        Sloturi vechi(sloturi_.empty() ? 64 : sloturi_.size() * 2, rezerva_);
         vechi.swap(sloturi_);
         folosite_ = 0;
         for (const Slot& s : vechi)
             if (s.c.n != 0) (*this)[s.cheie] = s.c;
+        if (rezerva_ != nullptr) rezerva_->Da(vechi.Preda());
     }
+    // A large table doubles on its own pages: its cells wait meanwhile, in the order of their
+    // slots, in a block of the reserve, and go back as they would into a new table.
+    void CresteLaLoc() {
+        PaginiMari celule = rezerva_->Ia(folosite_ * sizeof(Slot));
+        auto* const c = static_cast<Slot*>(celule.date());
+        std::size_t k = 0;
+        for (const Slot& s : sloturi_)
+            if (s.c.n != 0) c[k++] = s;
+        sloturi_.Dubleaza();
+        folosite_ = 0;
+        for (std::size_t i = 0; i < k; ++i) (*this)[c[i].cheie] = c[i].c;
+        rezerva_->Da(std::move(celule));
+    }
+    Rezerva* rezerva_ = nullptr;
     Sloturi sloturi_;
     std::size_t folosite_ = 0;
 };

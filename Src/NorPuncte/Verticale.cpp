@@ -59,16 +59,19 @@ std::string Verticale(const Cerere& c) {
     Banda(c.d, &de, &pana);
     double pas = Numar(c.d, "pas", 0.05, 0.005, 1.0);
     const double maxPuncte = Numar(c.d, "max_puncte", 150000, 1000, 400000);
-    std::vector<Grila> grile(linii.size());
+    Rezerva rezerva;  // before the grids, which draw on it
+    std::vector<Grila> grile;
+    for (std::size_t i = 0; i < linii.size(); ++i) grile.emplace_back(&rezerva);
     auto nori = Parcurge(c.model, c.filtru, c.cutie, [&](double x, double y, double z) {
         bool areInaltime = false;
         Int64 j = 0;
         for (std::size_t i = 0; i < linii.size(); ++i) {
             const Linie& l = linii[i];
             const double t = (x - l.x0) * l.ux + (y - l.y0) * l.uy;
-            if (t < 0 || t > l.lungime) continue;
             const double dist = (y - l.y0) * l.ux - (x - l.x0) * l.uy;
-            if (dist < de || dist > pana) continue;
+            // One test of the four bounds (all finite here): the point lies beside few lines, and
+            // a branch per bound would be mispredicted more often than it spares.
+            if (!((t >= 0) & (t <= l.lungime) & (dist >= de) & (dist <= pana))) continue;
             if (!areInaltime) j = Index(z, pas), areInaltime = true;
             Adauga(grile[i], Cheia(Index(t, pas), j), t, z);
         }

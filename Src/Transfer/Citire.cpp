@@ -56,6 +56,7 @@ std::string Citeste(const std::string& cale, rapidjson::Document& d) {
     const std::string nuPot = "nu pot citi fișierul " + setari::Ghilimele(cale);
     try {
         std::string continut;
+        continut.reserve(static_cast<std::size_t>(platforma::Marime(lat)));
         if (!platforma::CitesteTot(lat, &continut)) return nuPot;
         rapidjson::MemoryStream ms(continut.data(), continut.size());
         rapidjson::AutoUTFInputStream<unsigned, rapidjson::MemoryStream> in(ms, rapidjson::kUTF8);

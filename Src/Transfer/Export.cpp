@@ -1,5 +1,9 @@
 // Writing the open project's floor plan into a transfer file.
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <ctime>
 #include <unordered_set>
 
@@ -16,6 +20,10 @@ namespace transfer {
 namespace {
 
 using raspuns::Scriitor;
+
+// What an element and the rest of the file take, about: the writing buffer's first size.
+constexpr std::size_t kOctetiPeElement = 160;
+constexpr std::size_t kOctetiAntet = 64 * 1024;
 
 void Real4(Scriitor& w, const char* cheie, double x) { raspuns::Numar(w, cheie, x, 4); }
 
@@ -305,15 +313,65 @@ bool ScrieElementul(Scriitor& w, const API_Element& el) {
 }
 
 // The document written over the old file only once it is whole: a temporary file beside it,
-// renamed over it.
-bool ScrieSigur(const std::string& cale, const std::string& continut) {
+// written straight from the buffer and renamed over it.
+bool ScrieSigur(const std::string& cale, const rapidjson::StringBuffer& b) {
     const std::wstring tinta = platforma::Lat(cale);
     const std::wstring temporar = platforma::Uneste(platforma::Parinte(tinta), L"." + platforma::NumeDinCale(tinta) + L".scriere-" +
                                                                                    platforma::Lat(std::to_string(std::time(nullptr))));
-    if (!platforma::ScrieTot(temporar, continut)) return false;
-    if (platforma::Muta(temporar, tinta, true)) return true;
+    platforma::Sterge(temporar);
+    bool scris = false;
+    if (platforma::Fisier f = platforma::DeschideAdaugare(temporar)) {
+        scris = std::fwrite(b.GetString(), 1, b.GetSize(), f.get()) == b.GetSize();
+        scris = std::fclose(f.release()) == 0 && scris;
+    }
+    if (scris && platforma::Muta(temporar, tinta, true)) return true;
     platforma::Sterge(temporar);
     return false;
+}
+
+// The elements of each kind written, as the project lists them (none when it cannot list a kind).
+using Liste2D = std::array<GS::Array<API_Guid>, std::size(Tipuri2D)>;
+
+Liste2D Listele() {
+    Liste2D l;
+    for (std::size_t k = 0; k < l.size(); ++k)
+        if (ACAPI_Element_GetElemList(ElemType(Tipuri2D[k]), &l[k]) != NoError) l[k].clear();
+    return l;
+}
+
+std::size_t Cate(const Liste2D& liste) {
+    std::size_t n = 0;
+    for (const auto& l : liste) n += l.size();
+    return n;
+}
+
+// Whether an element is listed twice; only then are the written ones remembered.
+bool AreDubluri(const Liste2D& liste) {
+    static_assert(sizeof(API_Guid) == 16);
+    std::vector<API_Guid> toate;
+    toate.reserve(Cate(liste));
+    for (const auto& l : liste) toate.insert(toate.end(), l.begin(), l.end());
+    auto mai = [](const API_Guid& a, const API_Guid& b) { return std::memcmp(&a, &b, sizeof a) < 0; };
+    std::sort(toate.begin(), toate.end(), mai);
+    return std::adjacent_find(toate.begin(), toate.end()) != toate.end();
+}
+
+void Scrie2DDin(Scriitor& w, Numaratoare& numarate, const Liste2D& liste) {
+    const bool dubluri = AreDubluri(liste);
+    std::unordered_set<API_Guid> scrise;
+    w.StartArray();
+    for (std::size_t k = 0; k < liste.size(); ++k) {
+        const API_ElemTypeID tip = Tipuri2D[k];
+        for (const API_Guid& g : liste[k]) {
+            if (dubluri && !scrise.insert(g).second) continue;
+            API_Element el{};
+            el.header.guid = g;
+            if (ACAPI_Element_Get(&el) != NoError || el.header.hotlinkGuid != APINULLGuid) continue;
+            if (tip == API_TextID && el.text.owner != APINULLGuid) continue;
+            if (ScrieElementul(w, el)) ++numarate[Fel(tip)];
+        }
+    }
+    w.EndArray();
 }
 
 }  // namespace
@@ -358,27 +416,13 @@ void ScrieDefinitiile(Scriitor& w) {
     w.EndObject();
 }
 
-void Scrie2D(Scriitor& w, Numaratoare& numarate) {
-    std::unordered_set<API_Guid> scrise;
-    w.StartArray();
-    for (API_ElemTypeID tip : Tipuri2D) {
-        GS::Array<API_Guid> lista;
-        if (ACAPI_Element_GetElemList(ElemType(tip), &lista) != NoError) continue;
-        for (const API_Guid& g : lista) {
-            if (!scrise.insert(g).second) continue;
-            API_Element el{};
-            el.header.guid = g;
-            if (ACAPI_Element_Get(&el) != NoError || el.header.hotlinkGuid != APINULLGuid) continue;
-            if (tip == API_TextID && el.text.owner != APINULLGuid) continue;
-            if (ScrieElementul(w, el)) ++numarate[Fel(tip)];
-        }
-    }
-    w.EndArray();
-}
+void Scrie2D(Scriitor& w, Numaratoare& numarate) { Scrie2DDin(w, numarate, Listele()); }
 
 std::string Exporta(const std::string& cale, std::string& rezumat) {
     PePlan plan;
+    const Liste2D liste = Listele();
     rapidjson::StringBuffer b;
+    b.Reserve(kOctetiPeElement * Cate(liste) + kOctetiAntet);
     Scriitor w(b);
     w.SetMaxDecimalPlaces(10);
     Numaratoare numarate;
@@ -394,13 +438,13 @@ std::string Exporta(const std::string& cale, std::string& rezumat) {
     w.Key("definitii");
     ScrieDefinitiile(w);
     w.Key("elemente");
-    Scrie2D(w, numarate);
+    Scrie2DDin(w, numarate, liste);
     w.Key("numarate");
     w.StartObject();
     for (const auto& [fel, cite] : numarate) IntM(w, fel.c_str(), cite);
     w.EndObject();
     w.EndObject();
-    if (!ScrieSigur(cale, std::string(b.GetString(), b.GetSize()))) return "nu pot scrie fișierul " + setari::Ghilimele(cale);
+    if (!ScrieSigur(cale, b)) return "nu pot scrie fișierul " + setari::Ghilimele(cale);
     rezumat = Numarate(numarate);
     return "";
 }

@@ -1,5 +1,7 @@
 // The automatic dimensioning of a story plan.
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 
 #include "comun/Proiect.hpp"
 #include "modelare/Operatie.hpp"
@@ -182,6 +184,127 @@ TEST_F(CotarePlan, RefuzurileLuiArchicadInNota) {
     EXPECT_EQ(r.rfind("goluri sud: Archicad a refuzat (cod -2130313215); pereți sud: ", 0), 0U) << r;
     EXPECT_LE(r.size(), 299U + 80U);
     EXPECT_TRUE(niciuna.create.empty());
+}
+
+// An irregular plan of pieced walls: uneven cells, set-back and overhanging pieces, openings on
+// outer and inner walls, rooms, an oblique wall and a level mark of the story's own. Every chain and
+// mark placed (their points, line and direction, in order) is pinned, fresh and run once more.
+std::string PlanNeregulat() {
+    std::uint32_t stare = 12345;
+    auto aleator = [&](int n) {
+        stare = stare * 1103515245u + 12345u;
+        return static_cast<int>((stare >> 16) % static_cast<std::uint32_t>(n));
+    };
+    char b[256];
+    std::string s = R"("etaje":[{"index":0,"nume":"Parter"}],"elemente":[)";
+    int pereti = 0;
+    auto perete = [&](double x1, double y1, double x2, double y2, double grosime) {
+        std::snprintf(b, sizeof b, R"(%s{"tip":"wall","guid":"00000000-0000-0000-0000-%012d","begC":[%.3f,%.3f],"endC":[%.3f,%.3f],"thickness":%.2f})",
+                      pereti ? "," : "", pereti + 1, x1, y1, x2, y2, grosime);
+        s += b;
+        ++pereti;
+    };
+    std::vector<double> xs{0}, ys{0};
+    for (int i = 0; i < 6; ++i) xs.push_back(xs.back() + 2.5 + aleator(30) * 0.1);
+    for (int i = 0; i < 5; ++i) ys.push_back(ys.back() + 3 + aleator(20) * 0.1);
+    for (std::size_t r = 0; r < ys.size(); ++r)
+        for (std::size_t c = 0; c + 1 < xs.size(); ++c) {
+            double y = ys[r] + (r == 0 && c == 2 ? 0.6 : 0) + (aleator(7) == 0 ? 0.01 : 0);
+            double mijloc = xs[c] + (xs[c + 1] - xs[c]) * (0.3 + aleator(5) * 0.1);
+            perete(xs[c], y, mijloc, y, r == 0 || r + 1 == ys.size() ? 0.3 : 0.15);
+            perete(mijloc, y, xs[c + 1], y, r == 0 || r + 1 == ys.size() ? 0.3 : 0.15);
+        }
+    for (std::size_t c = 0; c < xs.size(); ++c)
+        for (std::size_t r = 0; r + 1 < ys.size(); ++r) {
+            if (c != 0 && c + 1 != xs.size() && aleator(4) == 0) continue;
+            perete(xs[c], ys[r], xs[c], ys[r + 1], c == 0 || c + 1 == xs.size() ? 0.3 : 0.12);
+        }
+    perete(xs.back() + 1, 0, xs.back() + 3, 2, 0.2);
+    const int laZid = pereti - 1;
+    for (int i = 0; i < 40; ++i) {
+        std::snprintf(b, sizeof b, R"(,{"tip":"%s","owner":"00000000-0000-0000-0000-%012d","objLoc":%.2f,"openingBase.width":%.2f})",
+                      i % 3 == 0 ? "door" : "window", aleator(laZid) + 1, 0.4 + aleator(8) * 0.1, 0.6 + aleator(4) * 0.1);
+        s += b;
+    }
+    for (std::size_t r = 0; r + 1 < ys.size(); ++r)
+        for (std::size_t c = 0; c + 1 < xs.size(); c += 2) {
+            std::snprintf(b, sizeof b,
+                          R"(,{"tip":"zone","manual":true,"roomName":"C%zu","poligon":{"puncte":[[%.3f,%.3f],[%.3f,%.3f],[%.3f,%.3f],[%.3f,%.3f],[%.3f,%.3f]]}})",
+                          r * 10 + c, xs[c] + 0.1, ys[r] + 0.1, xs[c + 1] - 0.1, ys[r] + 0.1, xs[c + 1] - 0.1, ys[r + 1] - 0.1, xs[c] + 0.1,
+                          ys[r + 1] - 0.1, xs[c] + 0.1, ys[r] + 0.1);
+            s += b;
+        }
+    return s + R"(,{"tip":"leveldim","loc":[1.5,2]}])";
+}
+
+// What the run placed, in order, as text.
+std::string Plasate(const modelare::Op& op) {
+    std::string s;
+    char b[96];
+    for (const API_Guid& g : op.create) {
+        API_Element e = proba::Citeste(g);
+        if (e.header.type.typeID == API_LevelDimensionID) {
+            std::snprintf(b, sizeof b, "N %.4f %.4f\n", e.levelDimension.loc.x, e.levelDimension.loc.y);
+            s += b;
+            continue;
+        }
+        std::snprintf(b, sizeof b, "L %.4f %.4f %.4f %.4f:", e.dimension.refC.x, e.dimension.refC.y, e.dimension.direction.x,
+                      e.dimension.direction.y);
+        s += b;
+        API_ElementMemo m{};
+        EXPECT_EQ(ACAPI_Element_GetMemo(g, &m, APIMemoMask_DimElems), NoError);
+        for (const auto& p : proba::Bloc(m.dimElems)) {
+            std::snprintf(b, sizeof b, " %.4f,%.4f", p.pos.x, p.pos.y);
+            s += b;
+        }
+        ACAPI_DisposeElemMemoHdls(&m);
+        s += "\n";
+    }
+    return s;
+}
+
+std::uint64_t Amprenta(const std::string& s) {
+    std::uint64_t h = 14695981039346656037ULL;
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ULL;
+    return h;
+}
+
+TEST_F(CotarePlan, PlanNeregulatFixat) {
+    struct Caz {
+        const char* json;
+        std::size_t plasate;
+        std::uint64_t amprenta;
+        const char* propunere;
+        const char* nota;
+        const char* propunereaDoua;
+        const char* notaDoua;
+    };
+    const Caz cazuri[] = {
+        {R"({"tip":"cotare_plan"})", 57, 6761624237293892236ULL,
+         "Cotarea etajului 0: 12 lanțuri exterioare, cotele a 15 încăperi, cotele de nivel ale pardoselilor (15) (cote statice)",
+         "1 pereți oblici sau curbi săriți: le cotezi cu `cota`", "Etajul 0: nimic nou de cotat",
+         "57 cote existau deja pe etaj (aceleași puncte): nu s-au pus din nou"},
+        {R"({"tip":"cotare_plan","interioare":true,"interior":true,"goluri_interioare":true})", 89, 15390982573732569842ULL,
+         "Cotarea etajului 0: 12 lanțuri exterioare, 8 lanțuri interioare prin pereți (deschideri și grosimi), șpaleții a 24 pereți "
+         "interiori cu goluri, cotele a 15 încăperi, cotele de nivel ale pardoselilor (15) (cote statice)",
+         "1 pereți oblici sau curbi săriți: le cotezi cu `cota`", "Etajul 0: nimic nou de cotat",
+         "89 cote existau deja pe etaj (aceleași puncte): nu s-au pus din nou"},
+    };
+    for (const Caz& c : cazuri) {
+        proba::Proiect(PlanNeregulat());
+        modelare::Op op;
+        ASSERT_EQ(proba::Operatie(c.json, &op), "") << c.json;
+        const std::string plasate = Plasate(op);
+        EXPECT_EQ(op.create.size(), c.plasate) << c.json;
+        EXPECT_EQ(Amprenta(plasate), c.amprenta) << c.json << "\n" << plasate;
+        EXPECT_EQ(op.propunere, c.propunere) << c.json;
+        EXPECT_EQ(op.nota, c.nota) << c.json;
+        modelare::Op doua;
+        ASSERT_EQ(proba::Operatie(c.json, &doua), "") << c.json;
+        EXPECT_EQ(doua.propunere, c.propunereaDoua) << c.json;
+        EXPECT_EQ(doua.nota, c.notaDoua) << c.json;
+        EXPECT_TRUE(doua.create.empty()) << c.json;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 
 #include "Modelare/Teren.hpp"
@@ -54,6 +55,95 @@ TEST(TerenCautari, CaComparareaTuturorPerechilor) {
             if (k == 0) c = API_Coord{p[0].x, p[0].y};
             if (k == 1) c = API_Coord{1e5, -1e5};
             EXPECT_EQ(v.Cei6(c), Cei6Toate(p, c)) << runda << " " << k;
+        }
+    }
+}
+
+// The mesh as the plain computations make it: every corner's height from all the points sorted by
+// distance, the inner points by the even-odd test against every edge, the hull's corners and the
+// other points in their order. Near the 100 km limit too, with points on corners, on edges and
+// level with corners.
+bool InInelSimplu(const std::vector<API_Coord>& c, double px, double py) {
+    bool in = false;
+    for (std::size_t i = 0, j = c.size() - 1; i < c.size(); j = i++)
+        if ((c[i].y > py) != (c[j].y > py) && px < c[i].x + (py - c[i].y) * (c[j].x - c[i].x) / (c[j].y - c[i].y)) in = !in;
+    return in;
+}
+TEST_F(Teren, FormaCaCalcululSimplu) {
+    std::mt19937 r(5);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int runda = 0; runda < 6; ++runda) {
+        const double o = runda < 3 ? 0 : 99900;  // the origin of the round
+        const bool orar = runda % 2 == 1;
+        std::vector<API_Coord> contur;
+        for (int i = 0; i < 40; ++i) {
+            double a = 2 * 3.14159265358979323846 * (orar ? 40 - i : i) / 40, raza = i % 2 ? 20 : 28;
+            contur.push_back(API_Coord{o + 30 + std::round(2 * raza * std::cos(a)) / 2, o + 30 + std::round(2 * raza * std::sin(a)) / 2});
+        }
+        std::vector<Punct3> p;
+        for (int i = 0; i < 300; ++i) p.push_back(Punct3{o + u(r) * 60, o + u(r) * 60, std::round(u(r) * 400) / 100});
+        p.push_back(Punct3{contur[3].x, contur[3].y, 7});           // on a corner
+        p.push_back(Punct3{contur[8].x - 5, contur[8].y, 8});       // level with a corner
+        p.push_back(Punct3{(contur[10].x + contur[11].x) / 2, (contur[10].y + contur[11].y) / 2, 9});  // on an edge
+        p.push_back(Punct3{o - 500, o + 30, -1});                   // far outside
+        for (bool cuContur : {true, false}) {
+            std::string json = R"({"tip":"teren","puncte":[)";
+            char b[128];
+            for (std::size_t i = 0; i < p.size(); ++i) {
+                std::snprintf(b, sizeof b, "%s[%.17g,%.17g,%.17g]", i ? "," : "", p[i].x, p[i].y, p[i].z);
+                json += b;
+            }
+            json += "]";
+            if (cuContur) {
+                json += R"(,"contur":[)";
+                for (std::size_t i = 0; i < contur.size(); ++i) {
+                    std::snprintf(b, sizeof b, "%s[%.17g,%.17g]", i ? "," : "", contur[i].x, contur[i].y);
+                    json += b;
+                }
+                json += "]";
+            }
+            modelare::Op op;
+            ASSERT_EQ(proba::Operatie(json + "}", &op), "") << runda;
+            // The numbers as the request reads them (the text keeps them within a unit in the last place).
+            rapidjson::Document cerut = Json(json + "}");
+            const rapidjson::Value& pc = cerut["puncte"];
+            for (rapidjson::SizeType i = 0; i < p.size(); ++i) p[i] = Punct3{pc[i][0].GetDouble(), pc[i][1].GetDouble(), pc[i][2].GetDouble()};
+            for (rapidjson::SizeType i = 0; cuContur && i < contur.size(); ++i)
+                contur[i] = API_Coord{cerut["contur"][i][0].GetDouble(), cerut["contur"][i][1].GetDouble()};
+            proba::Memo m = proba::CitesteMemo(op.create.at(0), APIMemoMask_Polygon | APIMemoMask_MeshLevel);
+
+            std::vector<Punct3> colturi, interioare;
+            if (cuContur) {
+                for (const API_Coord& c : contur) {
+                    auto d = Cei6Toate(p, c);
+                    double z = d[0].second, s = 0, w = 0;
+                    if (d[0].first >= 1e-6) {
+                        for (auto [di, zi] : d) s += 1 / (di * di) * zi, w += 1 / (di * di);
+                        z = s / w;
+                    }
+                    colturi.push_back(Punct3{c.x, c.y, z});
+                }
+                if (orar) std::reverse(colturi.begin(), colturi.end());
+                for (const Punct3& q : p)
+                    if (InInelSimplu(contur, q.x, q.y)) interioare.push_back(q);
+            } else {
+                std::vector<std::size_t> h = modelare::teren::Infasuratoare(p);
+                for (std::size_t i : h) colturi.push_back(p[i]);
+                for (std::size_t i = 0; i < p.size(); ++i)
+                    if (std::find(h.begin(), h.end(), i) == h.end()) interioare.push_back(p[i]);
+            }
+            ASSERT_EQ(m.coords.size(), colturi.size() + 2) << runda << cuContur;
+            for (std::size_t i = 0; i < colturi.size(); ++i) {
+                EXPECT_EQ(m.coords[i + 1].x, colturi[i].x) << runda << cuContur << " " << i;
+                EXPECT_EQ(m.coords[i + 1].y, colturi[i].y) << runda << cuContur << " " << i;
+                EXPECT_EQ(m.cote[i + 1], colturi[i].z) << runda << cuContur << " " << i;
+            }
+            ASSERT_EQ(m.puncteNivel.size(), interioare.size()) << runda << cuContur;
+            for (std::size_t i = 0; i < interioare.size(); ++i) {
+                EXPECT_EQ(m.puncteNivel[i].c.x, interioare[i].x) << runda << cuContur << " " << i;
+                EXPECT_EQ(m.puncteNivel[i].c.y, interioare[i].y) << runda << cuContur << " " << i;
+                EXPECT_EQ(m.puncteNivel[i].c.z, interioare[i].z) << runda << cuContur << " " << i;
+            }
         }
     }
 }
