@@ -458,14 +458,7 @@ std::string Detalii(const std::string& parametri) {
         w.EndObject();
     }
     w.EndArray();
-    w.Key("dosare_view_map");
-    w.StartArray();
-    for (const auto& d : dosare) {
-        w.StartArray();
-        for (const auto& n : d.cale) raspuns::Sir(w, n);
-        w.EndArray();
-    }
-    w.EndArray();
+    setari::view_map::ScrieDosare(w, "dosare_view_map", dosare);
     w.EndObject();
     return std::string(b.GetString(), b.GetSize());
 }

@@ -85,14 +85,7 @@ void Citeste(Scriitor& w) {
     std::vector<Dosar> dosare;
     std::vector<Vedere> vederi = Vederile(&dosare, nullptr);
     w.StartObject();
-    w.Key("dosare");
-    w.StartArray();
-    for (const auto& d : dosare) {
-        w.StartArray();
-        for (const auto& n : d.cale) raspuns::Sir(w, n);
-        w.EndArray();
-    }
-    w.EndArray();
+    ScrieDosare(w, "dosare", dosare);
     w.Key("vederi");
     w.StartArray();
     for (auto& v : vederi) ScrieVedere(w, v);

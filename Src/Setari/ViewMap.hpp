@@ -39,6 +39,8 @@ std::string TextCale(const std::vector<std::string>& cale);  // "01 Planuri / DT
 // The path under `cheie` ("dosar": ["A", "B"] or "A/B"); "" or the refusal.
 std::string CitesteCale(const rapidjson::Value& cerere, const char* cheie, std::vector<std::string>* cale);
 void ScrieCale(raspuns::Scriitor& w, const char* cheie, const std::vector<std::string>& cale);
+// The folders as a list of paths under `cheie`.
+void ScrieDosare(raspuns::Scriitor& w, const char* cheie, const std::vector<Dosar>& dosare);
 // The folder at the path below the walk root, ignoring case; the missing folders made when
 // `creeaza`. The null GUID when not found (error untouched) or on a failure (error written).
 API_Guid Dosarul(const std::vector<std::string>& cale, bool creeaza, std::string* eroare);  // fir principal

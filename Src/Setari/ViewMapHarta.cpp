@@ -137,6 +137,17 @@ void ScrieCale(Scriitor& w, const char* cheie, const std::vector<std::string>& c
     w.EndArray();
 }
 
+void ScrieDosare(Scriitor& w, const char* cheie, const std::vector<Dosar>& dosare) {
+    w.Key(cheie);
+    w.StartArray();
+    for (const auto& d : dosare) {
+        w.StartArray();
+        for (const auto& n : d.cale) raspuns::Sir(w, n);
+        w.EndArray();
+    }
+    w.EndArray();
+}
+
 API_Guid Dosarul(const std::vector<std::string>& cale, bool creeaza, std::string* eroare) {
     std::vector<Dosar> dosare;
     API_Guid radacina{};

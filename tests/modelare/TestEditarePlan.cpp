@@ -6,7 +6,7 @@
 #include "comun/Proiect.hpp"
 #include "modelare/Operatie.hpp"
 #include "Modelare/Modelare.hpp"
-#include "Modelare/Paza.hpp"
+#include "modelare/Paza.hpp"
 #include "Modelare/Zone.hpp"
 
 namespace {
@@ -33,19 +33,8 @@ std::string Perete(const char* guid, double x1, double y1, double x2, double y2,
     return b;
 }
 
-class EditarePlan : public proba::Test {
+class EditarePlan : public proba::TestCuPaza {
 protected:
-    void SetUp() override {
-        Test::SetUp();
-        gazda::control::AsteptareAlerta(300ms);
-        gazda::control::GolesteFerestrele();
-    }
-    void TearDown() override {
-        modelare::OpresteEtajeAscunse();
-        gazda::control::RuleazaPanaCand([] { return !modelare::pazeste.load(); }, 2s);
-        gazda::control::AsteptareAlerta(3000ms);
-        Test::TearDown();
-    }
     static void Casa() { ASSERT_EQ(gazda::control::IncarcaProiect(std::string(VELTO_SOURCE_DIR) + "/exemple/casa.pln"), NoError); }
     // Walls (and other elements) of story 0, then automatic rooms traced at the given points.
     static void Plan(const std::string& elemente, std::initializer_list<std::tuple<const char*, const char*, API_Coord>> camere) {

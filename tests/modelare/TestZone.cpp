@@ -6,7 +6,7 @@
 #include "comun/Proiect.hpp"
 #include "Etaje.hpp"
 #include "Modelare/Modelare.hpp"
-#include "Modelare/Paza.hpp"
+#include "modelare/Paza.hpp"
 #include "Modelare/PeretiDintre.hpp"
 #include "Modelare/Zone.hpp"
 #include "Raspuns.hpp"
@@ -31,19 +31,8 @@ bool Bool(GSErrCode (*f)(bool*)) {
     return b;
 }
 
-class Zone : public proba::Test {
+class Zone : public proba::TestCuPaza {
 protected:
-    void SetUp() override {
-        Test::SetUp();
-        gazda::control::AsteptareAlerta(300ms);
-        gazda::control::GolesteFerestrele();
-    }
-    void TearDown() override {
-        modelare::OpresteEtajeAscunse();
-        gazda::control::RuleazaPanaCand([] { return !modelare::pazeste.load(); }, 2s);
-        gazda::control::AsteptareAlerta(3000ms);
-        Test::TearDown();
-    }
     static void InPas(const std::function<void()>& f) {
         ACAPI_CallUndoableCommand(GS::UniString("proba"), [&] {
             f();
