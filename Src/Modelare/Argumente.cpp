@@ -145,6 +145,12 @@ std::string Cod(GSErrCode cod) {
     return "Archicad a refuzat (cod " + std::to_string(cod) + ")";
 }
 
+void AdaugaLaNota(std::string& nota, const std::string& fraza) {
+    if (fraza.empty()) return;
+    if (!nota.empty()) nota += "; ";
+    nota += fraza;
+}
+
 std::string GazdaDinPunct(const rapidjson::Value& operatie, API_Guid& perete, double& distanta) {
     API_Coord p{};
     if (std::string e = Punct(operatie, "punct", p); !e.empty()) return e;

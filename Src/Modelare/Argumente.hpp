@@ -37,6 +37,9 @@ GSErrCode Polilinie(const std::vector<API_Coord>& puncte, const std::vector<doub
 // (cod N)", the irregular outline said in full. The kinds of "modifica" word codes as advice
 // instead (modificari::Cod, beside the kinds).
 std::string Cod(GSErrCode cod);
+// Adds a sentence to an operation's note, after "; " when the note already says something; an empty
+// sentence adds nothing.
+void AdaugaLaNota(std::string& nota, const std::string& fraza);
 // The elements deleted in one call: all of them, or none.
 GSErrCode Sterge(const std::vector<API_Guid>& guiduri);  // fir principal
 

@@ -286,11 +286,9 @@ std::string PuneFormatul(const API_DatabaseInfo& master, const Cerere& c) {
     return err == NoError ? "" : "formatul masterului n-a putut fi pus (" + Cod(err) + ")";
 }
 
-void Noteaza(Op* op, const std::string& text) { Adauga(op->nota, text, "; "); }
-
 void NoteCompletari(Op* op, const std::string& completate, const std::string& goale) {
-    if (!completate.empty()) Noteaza(op, "completate din dosar în Project Info: " + completate);
-    if (!goale.empty()) Noteaza(op, "goale în Project Info, rămân albe pe planșă: " + goale);
+    if (!completate.empty()) AdaugaLaNota(op->nota, "completate din dosar în Project Info: " + completate);
+    if (!goale.empty()) AdaugaLaNota(op->nota, "goale în Project Info, rămân albe pe planșă: " + goale);
 }
 
 std::string Nume(const Cerere& c) { return c.format + (c.orizontal ? " orizontal" : " vertical"); }
@@ -339,7 +337,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     GS::ucsncpy(master.name, raspuns::Uni(c.nume).ToUStr(), 255);
     if (GSErrCode err = ACAPI_Database_NewDatabase(&master, nullptr, nullptr); err != NoError)
         return "masterul nu s-a putut face (" + Cod(err) + ")";
-    if (std::string nota = PuneFormatul(master, c); !nota.empty()) Noteaza(op, nota);
+    if (std::string nota = PuneFormatul(master, c); !nota.empty()) AdaugaLaNota(op->nota, nota);
     Desen d{&master, &operatie, &a, &c};
     bool rulat = false;
     GSErrCode err = ACAPI_CallUndoableCommand(pas, [&]() -> GSErrCode {
@@ -350,7 +348,8 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     if (!rulat) return NeRulat(err);
     if (!d.deschis) return "masterul nou nu s-a putut deschide";
     if (err != NoError) return "cartușul nu s-a putut desena (" + Cod(err) + ")";
-    if (!d.lipsa.empty()) Noteaza(op, "fără autotext în acest Archicad: " + d.lipsa + " (se completează de mână pe master)");
+    if (!d.lipsa.empty())
+        AdaugaLaNota(op->nota, "fără autotext în acest Archicad: " + d.lipsa + " (se completează de mână pe master)");
     NoteCompletari(op, d.completate, d.goale);
     return "";
 }

@@ -276,8 +276,8 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     if (!rulat) return NeRulat(err);
     PastreazaCeleCareExista(op, inainte);
     if (refuzate > 0)
-        op->nota += (op->nota.empty() ? "" : "; ") + (refuzate == 1 ? std::string("o etichetă de cotă n-a putut fi scrisă")
-                                                                     : std::to_string(refuzate) + " etichete de cotă n-au putut fi scrise");
+        AdaugaLaNota(op->nota, refuzate == 1 ? std::string("o etichetă de cotă n-a putut fi scrisă")
+                                             : std::to_string(refuzate) + " etichete de cotă n-au putut fi scrise");
     return eroare;
 }
 

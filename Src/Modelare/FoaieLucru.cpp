@@ -221,8 +221,6 @@ double RazaBulinei() {
     return scara * 0.004;
 }
 
-void AdaugaLaNota(Op* op, const std::string& text) { op->nota += (op->nota.empty() ? "" : "; ") + text; }
-
 std::string Bulina(API_Coord centru, double r, const std::string& eticheta, Int16 etaj, Op* op) {
     API_Guid g{};
     if (GSErrCode err = Cerc(centru, r, etaj, &g); err != NoError) return "bulina axului nu s-a putut desena (" + Cod(err) + ")";
@@ -250,7 +248,7 @@ std::string Deseneaza(const Desen& d, Int16 etaj, Op* op) {
     if (d.axe.empty()) return "";
     API_AttributeIndex tip{};
     bool areTip = LiniaDeAx(d.tipLinie, &tip);
-    if (!areTip) AdaugaLaNota(op, "proiectul n-are o linie de ax (Center / linie-punct): axele sint cu linia uneltei");
+    if (!areTip) AdaugaLaNota(op->nota, "proiectul n-are o linie de ax (Center / linie-punct): axele sint cu linia uneltei");
     const double r = RazaBulinei();
     for (const Axa& a : d.axe) {
         double l = std::hypot(a.x2 - a.x1, a.y2 - a.y1);

@@ -110,9 +110,7 @@ GSErrCode SchimbaInaltimea(API_Element el, double inaltime) {
 }
 
 void Adauga(std::string* nota, const std::string& fraza) {
-    if (nota == nullptr) return;
-    if (!nota->empty()) *nota += "; ";
-    *nota += fraza;
+    if (nota != nullptr) AdaugaLaNota(*nota, fraza);
 }
 
 // Raises the walls under the gables 0.3 m above the roof's top and trims them to it; walls raised

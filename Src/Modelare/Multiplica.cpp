@@ -58,7 +58,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
         break;
     }
     std::string lasate = Lasate(c.elemente.size() - editate.size());
-    if (!lasate.empty()) op->nota += (op->nota.empty() ? "" : "; ") + lasate;
+    if (!lasate.empty()) AdaugaLaNota(op->nota, lasate);
     return {};
 }
 

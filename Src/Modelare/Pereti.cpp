@@ -151,8 +151,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
         op->create.push_back(e.header.guid);
     }
     if (op->create.empty()) return Cod(ultimul);
-    if (refuzati > 0)
-        op->nota += (op->nota.empty() ? "" : "; ") + std::to_string(refuzati) + " pereți refuzați (cod " + std::to_string(ultimul) + ")";
+    if (refuzati > 0) AdaugaLaNota(op->nota, std::to_string(refuzati) + " pereți refuzați (cod " + std::to_string(ultimul) + ")");
     return {};
 }
 

@@ -312,7 +312,7 @@ bool RefuzPeReguli(GSErrCode cod) { return cod == APIERR_GENERAL; }
 }  // namespace
 
 std::string Creeaza(const Cerere& c, Op* op) {
-    auto nota = [op](const std::string& text) { op->nota += (op->nota.empty() ? "" : "; ") + text; };
+    auto nota = [op](const std::string& text) { AdaugaLaNota(op->nota, text); };
     GSErrCode cod = APIERR_GENERAL;
     for (const Incercare& inc : Scara(c)) {
         API_Element scara{};
@@ -703,7 +703,7 @@ std::string Aplica(const rapidjson::Value& op, Op* rec) {
         refuzate.push_back("pe " + Lateral(stanga) + " balustrada nu s-a făcut: " + e);
     }
     if (facute == 0) return prima;
-    for (const std::string& r : refuzate) rec->nota += (rec->nota.empty() ? "" : "; ") + r;
+    for (const std::string& r : refuzate) AdaugaLaNota(rec->nota, r);
     return {};
 }
 

@@ -192,13 +192,13 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
             unaFacuta = true;
             continue;
         }
-        erori += (erori.empty() ? "" : "; ") + std::string(r.id) + ": " + refuz;
+        AdaugaLaNota(erori, std::string(r.id) + ": " + refuz);
     }
     if (!unaFacuta) return erori;
     if (!erori.empty()) op->nota = "fațade nefăcute: " + erori;
     if (inainte > 0)
-        op->nota += (op->nota.empty() ? "" : "; ") + std::string("în proiect erau deja ") + std::to_string(inainte) +
-                    " fațade (de pildă cele din șablon); dacă nu-i mai trebuie, omul le șterge din Navigator";
+        AdaugaLaNota(op->nota, std::string("în proiect erau deja ") + std::to_string(inainte) +
+                                   " fațade (de pildă cele din șablon); dacă nu-i mai trebuie, omul le șterge din Navigator");
     return "";
 }
 

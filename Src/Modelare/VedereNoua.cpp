@@ -19,12 +19,6 @@ std::string DejaExista(const std::string& nume) {
     return "vederea " + setari::Ghilimele(nume) + " e deja în View Map: rămâne cum e";
 }
 
-void AdaugaLaNota(std::string* nota, const std::string& text) {
-    if (text.empty()) return;
-    if (!nota->empty()) *nota += "; ";
-    *nota += text;
-}
-
 bool CitesteAcoperisul(const API_Guid& g, API_Element* e) {
     *e = API_Element{};
     e->header.guid = g;
@@ -131,7 +125,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (setari::view_map::AreSetari(operatie, false)) {
         std::string lipsa;
         p += "; " + setari::view_map::DescrieSetarile(operatie, &lipsa, false);
-        if (!lipsa.empty()) AdaugaLaNota(&op->nota, "nu există (încă) în proiect " + lipsa);
+        if (!lipsa.empty()) AdaugaLaNota(op->nota, "nu există (încă) în proiect " + lipsa);
     }
     if (!exista && PeEtaj(c)) {
         const auto acoperisuri = AcoperisuriDeAratat(c.sursa.floorNum);
@@ -167,8 +161,8 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     if (setari::view_map::AreSetari(operatie, false)) {
         std::string lipsa;
         std::string r = setari::view_map::PuneSetarile(operatie, &item, &lipsa);
-        AdaugaLaNota(&lipsa, r);
-        if (!lipsa.empty()) AdaugaLaNota(&op->nota, "vederea e în View Map, dar " + lipsa);
+        AdaugaLaNota(lipsa, r);
+        if (!lipsa.empty()) AdaugaLaNota(op->nota, "vederea e în View Map, dar " + lipsa);
     }
     return AcoperisurileSub(c, op);
 }

@@ -9,6 +9,7 @@
 #include "Jurnal.hpp"
 #include "Platforma.hpp"
 #include "Setari/Comun.hpp"
+#include "Setari/Salvare.hpp"
 
 namespace setari::export_ifc {
 
@@ -96,18 +97,7 @@ std::string FolderCurat(const std::string& unde) {
     return r.empty() ? "/" : r;
 }
 
-std::string FolderVelto() {
-    IO::Location loc;
-    const API_SpecFolderID id = API_UserDocumentsFolderID;
-    if (ACAPI_ProjectSettings_GetSpecFolder(&id, &loc) != NoError) return {};
-    const std::string documente = raspuns::Utf8(loc.Path());
-    if (documente.empty()) return {};
-    const std::string velto = platforma::Uneste(documente, std::string("Velto-ai"));
-    platforma::CreeazaDosar(platforma::Lat(velto));
-    const std::string colaboratori = platforma::Uneste(velto, std::string("Pentru colaboratori"));
-    platforma::CreeazaDosar(platforma::Lat(colaboratori));
-    return colaboratori;
-}
+std::string FolderVelto() { return DosarVelto("Pentru colaboratori"); }
 
 std::string Tinta(const rapidjson::Value& operatie, std::string* cale, bool* comprimat) {
     const std::string format = raspuns::TextPanaLaZero(operatie, "format");

@@ -6,6 +6,7 @@
 #include "Jurnal.hpp"
 #include "Platforma.hpp"
 #include "Setari/NumeFisier.hpp"
+#include "Setari/Salvare.hpp"
 #include "Transfer/Transfer.hpp"
 
 namespace setari::transfer {
@@ -19,14 +20,6 @@ constexpr const char* kNota =
 constexpr const char* kUndeCauta = " în Documente › Velto-ai › Pentru colaboratori sau în Descărcări";
 
 // The user's documents folder as Archicad gives it; empty when it gives none.
-std::string DosarDocumente() {
-    const API_SpecFolderID id = API_UserDocumentsFolderID;
-    IO::Location loc;
-    GS::UniString cale;
-    if (ACAPI_ProjectSettings_GetSpecFolder(&id, &loc) != NoError || loc.ToPath(&cale) != NoError) return "";
-    return raspuns::Utf8(cale);
-}
-
 bool Suprascrie(const rapidjson::Value& operatie) {
     bool da = false;
     return Bool(operatie, "suprascrie", da) && da;
@@ -85,15 +78,7 @@ std::string Importa(const rapidjson::Value& operatie, Op* op) {
 
 }  // namespace
 
-std::string FolderVelto() {
-    std::string documente = DosarDocumente();
-    if (documente.empty()) return "";
-    std::string velto = platforma::Uneste(documente, "Velto-ai");
-    std::string colaboratori = platforma::Uneste(velto, "Pentru colaboratori");
-    platforma::CreeazaDosar(platforma::Lat(velto));
-    platforma::CreeazaDosar(platforma::Lat(colaboratori));
-    return colaboratori;
-}
+std::string FolderVelto() { return DosarVelto("Pentru colaboratori"); }
 
 std::vector<std::string> Dosare() {
     std::vector<std::string> r;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -61,6 +62,14 @@ inline std::string Hex(const Octeti& o) {
         s.push_back(kHex[c & 15]);
     }
     return s;
+}
+
+// The SHA-256 of some bytes, as lower-case hex.
+inline std::string Sha256(const std::string& octeti) {
+    Octeti r(32);
+    unsigned int n = 0;
+    EVP_Digest(octeti.data(), octeti.size(), r.data(), &n, EVP_sha256(), nullptr);
+    return Hex(r);
 }
 
 // A P-256 key made by the openssl tool in the folder `dosar`: the public point X || Y, and a signer of texts.

@@ -1,5 +1,3 @@
-#include <openssl/evp.h>
-
 #include <regex>
 
 #include "Mediu.hpp"
@@ -15,13 +13,6 @@ namespace fs = std::filesystem;
 std::string Citeste(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-std::string Sha256(const std::string& octeti) {
-    semnare::Octeti r(32);
-    unsigned int n = 0;
-    EVP_Digest(octeti.data(), octeti.size(), r.data(), &n, EVP_sha256(), nullptr);
-    return semnare::Hex(r);
 }
 
 // The add-on installed in an Add-Ons folder of the test's own (its program a hard link of the built
@@ -138,7 +129,7 @@ TEST_F(Actualizare, PachetulBunIntraInLoculAddOnuluiPentruPornireaUrmatoare) {
     ASSERT_FALSE(zip.empty());
     gazda::control::Apasa(2);  // "Actualizează"
     gazda::control::Apasa(1);  // the announcement's "OK"
-    std::string sha = Sha256(zip);
+    std::string sha = semnare::Sha256(zip);
     for (char& c : sha) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));  // the service writes capitals
     Ofera(Oferta("0.9.59", sha, Semneaza("0.9.59", sha)), zip);
 
@@ -193,7 +184,7 @@ std::function<void(Actualizare&)> Semnat(std::vector<arhiva::Intrare> intrari, s
         gazda::control::Apasa(2);
         gazda::control::Apasa(1);
         const std::string zip = t.Zip(intrari);
-        const std::string sha = Sha256(zip);
+        const std::string sha = semnare::Sha256(zip);
         t.Ofera(t.Oferta("0.9.59", sha, t.Semneaza("0.9.59", sha)), zip);
     };
 }
@@ -205,7 +196,7 @@ const Refuz kRefuzuri[] = {
     {"SemnaturaFalsa",
      [](Actualizare& t) {
          const std::string zip = t.Zip(Bun());
-         const std::string sha = Sha256(zip);
+         const std::string sha = semnare::Sha256(zip);
          semnare::CheieOpenSsl alta((t.profil / "chei").string(), "alta");
          t.Ofera(t.Oferta("0.9.59", sha, semnare::Hex(alta.Semneaza("VELTO-actualizare|mac|29|0.9.59|" + sha))), zip);
      },
@@ -213,7 +204,7 @@ const Refuz kRefuzuri[] = {
     {"SemnataPentruAltArchicad",
      [](Actualizare& t) {
          const std::string zip = t.Zip(Bun());
-         const std::string sha = Sha256(zip);
+         const std::string sha = semnare::Sha256(zip);
          t.Ofera(t.Oferta("0.9.59", sha, t.Semneaza("0.9.59", sha, 28)), zip);
      },
      "actualizare: oferta 0.9.59 cu semnatura GRESITA; ignorata", false},
@@ -222,7 +213,7 @@ const Refuz kRefuzuri[] = {
          gazda::control::Apasa(2);
          gazda::control::Apasa(1);
          const std::string zip = t.Zip(Bun());
-         const std::string sha = Sha256(zip);
+         const std::string sha = semnare::Sha256(zip);
          std::string schimbat = zip;
          schimbat[schimbat.size() / 2] ^= 1;
          t.Ofera(t.Oferta("0.9.59", sha, t.Semneaza("0.9.59", sha)), schimbat);
@@ -250,7 +241,7 @@ const Refuz kRefuzuri[] = {
      [](Actualizare& t) {
          gazda::control::Apasa(1);  // "Renunță"
          const std::string zip = t.Zip(Bun());
-         const std::string sha = Sha256(zip);
+         const std::string sha = semnare::Sha256(zip);
          t.Ofera(t.Oferta("0.9.59", sha, t.Semneaza("0.9.59", sha)), zip);
      },
      "actualizare la 0.9.59: refuzata sau fara raspuns", false},
@@ -258,7 +249,7 @@ const Refuz kRefuzuri[] = {
      [](Actualizare& t) {
          gazda::control::Apasa(2);
          gazda::control::Apasa(1);
-         const std::string sha = Sha256(t.Zip(Bun()));
+         const std::string sha = semnare::Sha256(t.Zip(Bun()));
          t.Ofera(t.Oferta("0.9.59", sha, t.Semneaza("0.9.59", sha)), "");
      },
      "Versiunea 0.9.59 nu s-a putut descărca (HTTP 404)" + kRamane},
@@ -294,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(Actualizare, Refuzuri, ::testing::ValuesIn(kRefuzuri),
 TEST_F(Actualizare, OferteleVechiSauStricateSuntIgnorateFaraUrma) {
     PornesteDinAddOns();
     const std::string zip = Zip(arhiva::Pachet("VELTO"));
-    const std::string sha = Sha256(zip);
+    const std::string sha = semnare::Sha256(zip);
     for (const auto& [versiune, s] : std::vector<std::pair<std::string, std::string>>{
              {"0.9.58", sha}, {"0.9.57", sha}, {"0.9.59", sha.substr(1)}, {"0.9.59", sha + "0"}, {"", sha}}) {
         Ofera(Oferta(versiune, s, Semneaza(versiune, s)), zip);
@@ -310,7 +301,7 @@ TEST_F(Actualizare, OferteleVechiSauStricateSuntIgnorateFaraUrma) {
 TEST_F(Actualizare, SemnaturaGresitaSeNoteazaOSinguraData) {
     PornesteDinAddOns();
     const std::string zip = Zip(arhiva::Pachet("VELTO"));
-    const std::string sha = Sha256(zip);
+    const std::string sha = semnare::Sha256(zip);
     const std::string scurta = Semneaza("0.9.59", sha).substr(0, 126);  // 63 bytes
     for (const char* id : {"prima", "a doua"}) {
         Ofera(Oferta("0.9.59", sha, scurta), zip);
@@ -328,7 +319,7 @@ TEST_F(Actualizare, SemnaturaGresitaSeNoteazaOSinguraData) {
 // the version rests until the next start.
 TEST_F(Actualizare, DupaATreiaDescarcareEsuataNuMaiIntreaba) {
     PornesteDinAddOns();
-    const std::string sha = Sha256(Zip(arhiva::Pachet("VELTO")));
+    const std::string sha = semnare::Sha256(Zip(arhiva::Pachet("VELTO")));
     for (int i = 0; i < 4; ++i) {
         if (i < 3) {
             gazda::control::Apasa(2);
@@ -352,7 +343,7 @@ TEST_F(Actualizare, DupaATreiaDescarcareEsuataNuMaiIntreaba) {
 TEST_F(Actualizare, DupaUn404DescarcaPeSesiuneaNouaSiRamanePeEa) {
     PornesteDinAddOns();
     const std::string zip = Zip(arhiva::Pachet("VELTO 0.9.60"));
-    const std::string sha = Sha256(zip);
+    const std::string sha = semnare::Sha256(zip);
     gazda::control::Apasa(2);
     gazda::control::Apasa(1);
     serviciu->Raspunde("/archicad/actualizare", 404, R"({"mesaj":"sesiune necunoscuta"})");
@@ -383,7 +374,7 @@ TEST_F(Actualizare, FisierulDeFolosireOpresteActualizareaCandIlFolosesteAltArchi
         << folosit;
 
     const std::string zip = Zip(arhiva::Pachet("VELTO 0.9.59"));
-    const std::string sha = Sha256(zip);
+    const std::string sha = semnare::Sha256(zip);
     gazda::control::Apasa(1);
     Ofera(Oferta("0.9.59", sha, Semneaza("0.9.59", sha)), zip);
     const std::string anunt = Anuntul();

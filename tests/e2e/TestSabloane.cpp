@@ -1,7 +1,6 @@
 // The user's template through the service: sent to the account and brought back as a new project,
 // each after a native yes; the open project saved as a template and as a copy for an older Archicad
 // through "modifica".
-#include <openssl/evp.h>
 
 #include "Mediu.hpp"
 #include "comun/Semnare.hpp"
@@ -10,13 +9,6 @@ namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Sha256(const std::string& octeti) {
-    semnare::Octeti r(32);
-    unsigned int n = 0;
-    EVP_Digest(octeti.data(), octeti.size(), r.data(), &n, EVP_sha256(), nullptr);
-    return semnare::Hex(r);
-}
 
 class Sabloane : public Mediu {
 protected:
@@ -47,7 +39,7 @@ TEST_F(Sabloane, UrcatSiDeschisCaProiectNou) {
     Porneste();
     const std::string id = IdulSablonului();
     ASSERT_FALSE(id.empty()) << Rezultat("cauta");
-    const std::string amprenta = Sha256(sablon);
+    const std::string amprenta = semnare::Sha256(sablon);
 
     gazda::control::Apasa(1);  // "Renunță"
     serviciu->AdaugaComanda({"u0", "sablon_urca", R"({"fisier":")" + id + R"(","nume":"Birou"})"});
@@ -59,7 +51,7 @@ TEST_F(Sabloane, UrcatSiDeschisCaProiectNou) {
     EXPECT_EQ(Rezultat("u1"), R"({"trimis":true,"sha256":")" + amprenta + R"(","nume":"Birou.TPL","octeti":)" +
                                   std::to_string(sablon.size()) + "}");
     ASSERT_EQ(serviciu->Cereri("/archicad/sablon-tpl").size(), 1u);
-    EXPECT_EQ(Sha256(serviciu->Cereri("/archicad/sablon-tpl")[0].corp), amprenta);
+    EXPECT_EQ(semnare::Sha256(serviciu->Cereri("/archicad/sablon-tpl")[0].corp), amprenta);
 
     gazda::control::Apasa(2);  // "Deschide"
     serviciu->AdaugaComanda({"d1", "sablon_deschide", R"({"sha256":")" + amprenta + R"(","nume":"Birou.TPL"})"});
