@@ -1,7 +1,7 @@
 // The pieces of the project file's reader and writer that its three files share: small readers
 // of JSON members, the writer's helpers, and what each file reads and writes for the others
 // (ProjectFile.cpp: the project; ProjectFileElements.cpp: elements; ProjectFileAttributes.cpp:
-// attributes).
+// attributes; ProjectFileNavigator.cpp: the navigator).
 #pragma once
 
 #include <memory>
@@ -82,5 +82,13 @@ void ScrieParametri(Scriitor& w, const std::vector<Parametru>& lista);
 Atribut CitesteAtribut(API_AttrTypeID tip, const Value& v);
 // Every attribute of the open project, under "atribute".
 void ScrieAtribute(Scriitor& w);
+
+// ---- the navigator (ProjectFileNavigator.cpp) ----
+
+// The Project Map and the View Map from "navigator"; a file without it leaves them to be made on use.
+void CitesteNavigator(const Value& d);
+void ScrieNavigator(Scriitor& w);
+// The maps' roots take the project's name.
+void NumeleRadacinilor();
 
 }  // namespace gazda::fisier

@@ -281,10 +281,10 @@ struct Proiect {
     std::map<API_ElemTypeID, Element> implicite;    // tool defaults set by tests or the add-on
     bool versiuneVeche = false;                     // a project from an older Archicad: new zones refused
     bool alerteArchicad = false;                    // Archicad raises its own alerts during creation
-    bool zonaGoalaRamane = false;
+    bool zonaGoalaRamane = false;                   // a zone without a closed polygon is made anyway
     bool grilaRefuzata = false;  // a curtain wall whose grid differs from the tool's is refused
     Geolocatie geolocatie;
-    bool autoText = true;                           // auto-texts shown as their values                   // a zone without a closed polygon is made anyway
+    bool autoText = true;                           // auto-texts shown as their values
     bool schimbat = false;                          // changed since opened or saved
     std::vector<NodHotlink> hotlinkuri;            // the hotlinked modules' sources, in creation order
     std::vector<NodNavigator> navigator;           // both maps, each parent's children in display order

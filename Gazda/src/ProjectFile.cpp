@@ -26,7 +26,8 @@
 //  "elemente":[…floor plan elements…], "selectie":[guids],
 //  "baze":[{"tip":<database type number>,"guid","nume","ref","titlu","master","elemente":[…],
 //           masters and layouts also "hartie":{"latime","inaltime","stanga","sus","dreapta","jos"},
-//           "nume_plansa","numar_propriu","date":{…}}]}
+//           "nume_plansa","numar_propriu","date":{…}}],
+//  "navigator":[…the Project Map and the View Map, see ProjectFileNavigator.cpp…]}
 // An element of a hotlinked module carries "modul" (the module's GUID); a text "proprietar".
 // "baze" holds the databases beside the floor plan (sections, layouts, masters, worksheets, ...),
 // in the host's order.
@@ -240,6 +241,7 @@ std::string CitesteTot(const Value& d) {
                 }
             p.baze.push_back(std::move(baza));
         }
+    CitesteNavigator(d);
     ReconstruiesteIndexul();
     if (d.HasMember("selectie") && d["selectie"].IsArray())
         for (const auto& g : d["selectie"].GetArray()) p.selectie.push_back(API_Neig{APINeig_Elem, GuidDin(g), 0});
@@ -472,6 +474,7 @@ GSErrCode IncarcaProiectDinText(const std::string& json, const std::string& cale
         p.cale = GS::UniString(Text(d, "cale"));
         if (p.nume.IsEmpty() && !p.nesalvat) p.nume = GS::UniString(NumeDinCale(Text(d, "cale")));
     }
+    NumeleRadacinilor();
     return NoError;
 }
 
@@ -545,6 +548,7 @@ std::string ProiectCaText() {
         }
         w.EndArray();
     }
+    ScrieNavigator(w);
     w.EndObject();
     return buf.GetString();
 }
