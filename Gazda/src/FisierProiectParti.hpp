@@ -38,7 +38,7 @@ inline bool Logic(const Value& o, const char* k, bool implicit = false) {
     return o.IsObject() && o.HasMember(k) && o[k].IsBool() ? o[k].GetBool() : implicit;
 }
 inline double RealMembru(const Value& o, const char* k, double implicit = 0) {
-    return o.HasMember(k) ? Real(o[k], implicit) : implicit;
+    return o.IsObject() && o.HasMember(k) ? Real(o[k], implicit) : implicit;
 }
 
 inline API_RGBColor Culoare(const Value& o, const char* k) {

@@ -410,7 +410,7 @@ Parametru CitesteParametru(const Value& v) {
     p.tip = static_cast<API_AddParID>(Intreg(v, "tip", APIParT_RealNum));
     p.dim1 = Intreg(v, "dim1");
     p.dim2 = Intreg(v, "dim2");
-    if (v.HasMember("valoare")) {
+    if (v.IsObject() && v.HasMember("valoare")) {
         const Value& val = v["valoare"];
         if (val.IsArray()) {
             p.mod = API_ParArray;

@@ -261,8 +261,8 @@ bool Fateaza(const Plan& plan, std::size_t i, int latura) {
     const Perete& p = plan.pereti[i];
     bool peX = PeX(latura);
     if (p.orizontal != peX) return false;
-    auto [a0, a1] = Lungul(p.cutie, peX);
-    return !plan.Ai(peX).Oricare(a0, a1, [&](std::size_t j) {
+    const auto [a0, a1] = Lungul(p.cutie, peX);
+    return !plan.Ai(peX).Oricare(a0, a1, [&, a0 = a0, a1 = a1](std::size_t j) {
         const Perete& q = plan.pereti[j];
         if (j == i || q.orizontal != peX) return false;
         auto [b0, b1] = Lungul(q.cutie, peX);
