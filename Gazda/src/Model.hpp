@@ -3,6 +3,7 @@
 // Internal to the host; the add-on sees it only through the API calls.
 #pragma once
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -54,9 +55,18 @@ struct GrilaCortina {
     Int32 fixe = 0;
 };
 
+// A record of the API with every byte zero: `{}` on a union sets only its first member, and some
+// compilers leave the rest as it was.
+template <typename T>
+T Zero() {
+    T t{};
+    std::memset(static_cast<void*>(&t), 0, sizeof t);
+    return t;
+}
+
 // One element with everything the host keeps beside its record.
 struct Element {
-    API_Element rec{};
+    API_Element rec = Zero<API_Element>();
     std::vector<API_Coord> coords;  // from entry 1; entry 0 unused
     std::vector<Int32> pends;       // entry 0 = 0
     std::vector<API_PolyArc> arce;
@@ -150,7 +160,7 @@ struct Etaj {
 };
 
 struct Atribut {
-    API_Attribute rec{};  // name pointers are never kept
+    API_Attribute rec = Zero<API_Attribute>();  // name pointers are never kept
     GS::UniString nume;
     std::vector<API_CWallComponent> straturi;  // composites
     GS::UniString id, producator, descriere;   // building materials
