@@ -138,9 +138,9 @@ GSErrCode ACAPI_Navigator_GetNavigatorItem(const API_Guid* guid, API_NavigatorIt
     return NoError;
 }
 
-namespace {
+bool gazda::EVedere(API_NavigatorItemTypeID t) { return t != API_UndefinedNavItem && t != API_FolderNavItem; }
 
-bool EVedere(API_NavigatorItemTypeID t) { return t != API_UndefinedNavItem && t != API_FolderNavItem; }
+namespace {
 
 // The GDL part of a model view options block, as the host allocates it.
 struct OptiuniGdl {

@@ -18,5 +18,7 @@ API_Guid DosarProiect(API_NavigatorItemTypeID tip);
 // The item and everything below it.
 void ScoateNod(const API_Guid& g);
 NodNavigator* GasesteNod(const API_Guid& g);
+// Whether an item is a view (not a map's root or a folder).
+bool EVedere(API_NavigatorItemTypeID t);
 
 }  // namespace gazda

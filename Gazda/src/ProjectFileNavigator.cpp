@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "FisierProiectParti.hpp"
+#include "Navigatorul.hpp"
 
 namespace gazda::fisier {
 
@@ -36,8 +37,6 @@ bool TipCunoscut(int t) {
             return false;
     }
 }
-
-bool EVedere(API_NavigatorItemTypeID t) { return t != API_UndefinedNavItem && t != API_FolderNavItem; }
 
 template <std::size_t N>
 void CopiazaText(char (&dest)[N], const std::string& s) {
