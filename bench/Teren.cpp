@@ -107,11 +107,17 @@ void Verifica() {
     if (la != kColturi || !faraDubluri || !cuDubluri) std::abort();
 }
 
-void Operatie(benchmark::State& st, bool cuContur) {
-    Proiectul();
+// The request over the contour or over the hull, parsed.
+rapidjson::Document Cererea(bool cuContur) {
     static const std::string text[2] = {Operatia(false), Operatia(true)};
     rapidjson::Document d;
     d.Parse(text[cuContur ? 1 : 0].c_str());
+    return d;
+}
+
+void Operatie(benchmark::State& st, bool cuContur) {
+    Proiectul();
+    const rapidjson::Document d = Cererea(cuContur);
     Masoara(st, [&] {
         modelare::Op op;
         if (!modelare::Pregateste(d, &op).empty()) std::abort();
@@ -132,9 +138,7 @@ void Operatie(benchmark::State& st, bool cuContur) {
 // element and memo that apply hands it, made ready once).
 void BM_Pregateste(benchmark::State& st, bool cuContur) {
     Proiectul();
-    static const std::string text[2] = {Operatia(false), Operatia(true)};
-    rapidjson::Document d;
-    d.Parse(text[cuContur ? 1 : 0].c_str());
+    const rapidjson::Document d = Cererea(cuContur);
     Masoara(st, [&] {
         modelare::Op op;
         if (!modelare::Pregateste(d, &op).empty()) std::abort();
