@@ -1,10 +1,11 @@
 #include "Actiuni.hpp"
 
-#include "Comenzi/Eroare.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Gazda.hpp"
 #include "Jurnal.hpp"
 #include "Legatura.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace actiuni {
 
@@ -28,12 +29,7 @@ bool Intreaba(const std::string& mare, const std::string& mic, const std::string
 }
 
 void AiulAsteapta() {
-    if (!legatura::Revendica()) throw comenzi::Eroare(RaspunsTarziu);
-}
-
-void Parametri(const std::string& parametri, rapidjson::Document& d) {
-    d.Parse(parametri.c_str(), parametri.size());
-    if (d.HasParseError() || !d.IsObject()) throw comenzi::Eroare("parametri invalizi");
+    if (!legatura::Revendica()) throw raspuns::Eroare(RaspunsTarziu);
 }
 
 std::string Obiect(const std::vector<std::pair<std::string, std::string>>& perechi, bool valoare, const char* cheie) {
@@ -48,8 +44,7 @@ std::string Obiect(const std::vector<std::pair<std::string, std::string>>& perec
 }
 
 std::string ConfirmaCautarea(const std::string& parametri) {
-    rapidjson::Document d;
-    Parametri(parametri, d);
+    const rapidjson::Document d = raspuns::Parametri(parametri);
     const std::string dosar = TextDin(d, "dosar", "");
     const char* ce = "cautarea proiectelor: ";
     bool permis = false;
@@ -72,8 +67,7 @@ std::string ConfirmaCautarea(const std::string& parametri) {
 }
 
 std::string ConfirmaActualizarea(const std::string& parametri) {
-    rapidjson::Document d;
-    Parametri(parametri, d);
+    const rapidjson::Document d = raspuns::Parametri(parametri);
     const std::string versiune = TextDin(d, "versiune", "?");
     const bool permis = Intreaba("E disponibilă versiunea nouă VELTO " + versiune,
                                  "Add-on-ul VELTO are o versiune nouă (" + versiune + "; acum ai " + legatura::VersiuneAddOn +
@@ -85,8 +79,7 @@ std::string ConfirmaActualizarea(const std::string& parametri) {
 }
 
 std::string AnuntaActualizarea(const std::string& parametri) {
-    rapidjson::Document d;
-    Parametri(parametri, d);
+    const rapidjson::Document d = raspuns::Parametri(parametri);
     DGAlert(-3, GS::UniString("VELTO"), GS::UniString("Actualizarea VELTO"), GS::UniString(TextDin(d, "text", "")),
             GS::UniString("OK"), GS::UniString(), GS::UniString());
     return Obiect({}, true, "anuntat");

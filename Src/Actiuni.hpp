@@ -13,14 +13,12 @@ namespace actiuni {
 inline constexpr const char* RaspunsTarziu = "omul a raspuns dupa ce AI-ul nu mai astepta; nu s-a facut nimic";
 
 // Asks in a yes/no alert ("Renunță" and `da`); true for yes. A yes that comes after the
-// connection stopped waiting for the command throws comenzi::Eroare(RaspunsTarziu).
+// connection stopped waiting for the command throws raspuns::Eroare(RaspunsTarziu).
 bool Intreaba(const std::string& mare, const std::string& mic, const std::string& da);  // fir principal
-// Throws comenzi::Eroare(RaspunsTarziu) when the connection no longer waits for the command
+// Throws raspuns::Eroare(RaspunsTarziu) when the connection no longer waits for the command
 // running now. Every road that acts on the user's consent asks it right before acting.
 void AiulAsteapta();  // fir principal
 
-// Parses the command's parameters; throws comenzi::Eroare("parametri invalizi") unless they are a JSON object.
-void Parametri(const std::string& parametri, rapidjson::Document& d);
 // {cheie: valoare, then each pair as a text member, in order}, compact.
 std::string Obiect(const std::vector<std::pair<std::string, std::string>>& perechi, bool valoare, const char* cheie);
 

@@ -6,10 +6,11 @@
 
 #include <rapidjson/document.h>
 
-#include "Comenzi/Eroare.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Jurnal.hpp"
 #include "Platforma.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace biblioteca {
 
@@ -146,14 +147,12 @@ struct Cerere {
 };
 
 Cerere CitesteCererea(const std::string& parametri) {
-    rapidjson::Document d;
-    d.Parse(parametri.c_str(), parametri.size());
-    if (d.HasParseError() || !d.IsObject()) throw comenzi::Eroare("parametri invalizi");
+    const rapidjson::Document d = raspuns::Parametri(parametri);
     Cerere c;
     auto text = [](const rapidjson::Value& v) { return std::string(v.GetString(), v.GetStringLength()); };
     if (auto t = d.FindMember("tip"); t != d.MemberEnd() && t->value.IsString()) c.tip = text(t->value);
     if (std::none_of(std::begin(kFeluri), std::end(kFeluri), [&](const char* f) { return c.tip == f; }))
-        throw comenzi::Eroare("`tip` e obiect, lampa, usa, fereastra, luminator sau toate");
+        throw raspuns::Eroare("`tip` e obiect, lampa, usa, fereastra, luminator sau toate");
     if (auto m = d.FindMember("max"); m != d.MemberEnd() && m->value.IsInt64())
         c.max = static_cast<int>(std::clamp<Int64>(m->value.GetInt64(), 1, 50));
     if (auto i = d.FindMember("id"); i != d.MemberEnd() && i->value.IsString()) c.id = text(i->value);
@@ -261,7 +260,7 @@ std::string Clasifica(API_LibTypeID tip, const std::vector<std::string>& stramos
 
 std::vector<Piesa> Catalog(const std::string& tip) {
     Int32 numar = 0;
-    if (ACAPI_LibraryPart_GetNum(&numar) != NoError) throw comenzi::Eroare("Archicad n-a dat numărul obiectelor din bibliotecă");
+    if (ACAPI_LibraryPart_GetNum(&numar) != NoError) throw raspuns::Eroare("Archicad n-a dat numărul obiectelor din bibliotecă");
     struct Candidat {
         Piesa piesa;
         std::string parinte;

@@ -35,7 +35,7 @@ struct Piesa {
 extern std::map<std::string, Nod> arboreCache;
 extern Int32 arboreNumar;
 
-// "biblioteca"; throws comenzi::Eroare.
+// "biblioteca"; throws raspuns::Eroare.
 std::string Cauta(const std::string& parametri);     // fir principal
 std::vector<Piesa> Catalog(const std::string& tip);  // fir principal
 // Empty on success (the record and the kind filled), else the refusal.

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "Jurnal.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace dosar {
 

@@ -1,5 +1,10 @@
 #include "Etaje.hpp"
 
+#include <cstdint>
+
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+
 namespace etaje {
 
 Setari::Setari() : err(ACAPI_ProjectSetting_GetStorySettings(&info, 0)) {}
@@ -34,6 +39,46 @@ std::optional<Int16> Activ() {
     Setari s;
     if (s.err != NoError) return std::nullopt;
     return s.info.actStory;
+}
+
+std::vector<Int16> Indexurile() {
+    std::vector<Int16> r;
+    Setari e;
+    if (!e.Date()) return r;
+    for (int i = e.info.firstStory; i <= e.info.lastStory; ++i) r.push_back(static_cast<Int16>(i));
+    return r;
+}
+
+std::string CerutInt32SauActiv(const rapidjson::Value& v, Int16& etaj) {
+    int cerut = 0;
+    if (v.IsObject() && raspuns::Intreg32(v, "etaj", cerut)) {
+        for (Int16 i : Indexurile())
+            if (i == cerut) {
+                etaj = i;
+                return {};
+            }
+        return "etajul " + std::to_string(cerut) + " nu există în model";
+    }
+    etaj = Activ().value_or(etaj);
+    return {};
+}
+
+std::string CerutOriceIntregSauActiv(const rapidjson::Value& v, Int16* etaj) {
+    Setari etaje;
+    // A story index only counts as an integer; it is checked before it is narrowed to 16 bits.
+    long long cerut = etaje.err == NoError ? etaje.info.actStory : 0;
+    const rapidjson::Value* m = raspuns::Membru(v, "etaj");
+    std::string text;
+    if (m != nullptr && m->IsInt64()) {
+        cerut = m->GetInt64();
+    } else if (m != nullptr && m->IsUint64()) {
+        text = std::to_string(m->GetUint64());
+        cerut = INT64_MAX;
+    }
+    bool inInt16 = cerut >= INT16_MIN && cerut <= INT16_MAX;
+    *etaj = static_cast<Int16>(inInt16 ? cerut : (cerut < 0 ? INT16_MIN : INT16_MAX));
+    if (inInt16 && etaje.Cu(*etaj) != nullptr) return {};
+    return "etajul " + (text.empty() ? std::to_string(cerut) : text) + " nu există în model";
 }
 
 GSErrCode InPlanLa(Int16 etaj) {

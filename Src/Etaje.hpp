@@ -2,7 +2,10 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
+
+#include <rapidjson/document.h>
 
 #include "Gazda.hpp"
 
@@ -36,6 +39,17 @@ struct Setari {
 std::vector<Etaj> Etajele();
 // The active story's index; none when the settings cannot be read. // fir principal
 std::optional<Int16> Activ();
+// Every story's index, lowest first; empty when Archicad gives no stories. // fir principal
+std::vector<Int16> Indexurile();
+
+// Two readers of a request's "etaj", side by side; each answers "" or the refusal.
+// The modelling operations': a 32-bit whole number that is a story of the model, else (not given,
+// not such a number) the active story; `etaj` is left as it was when the active one cannot be read.
+std::string CerutInt32SauActiv(const rapidjson::Value& v, Int16& etaj);  // fir principal
+// The kinds of "modifica"': any whole number, checked before it is narrowed to 16 bits, else the
+// active story (story 0 when the settings cannot be read); the story must exist.
+std::string CerutOriceIntregSauActiv(const rapidjson::Value& v, Int16* etaj);  // fir principal
+
 // The floor plan brought to the front when another window is, then the story made active; the
 // story command's code (a failed window switch is not reported). // fir principal
 GSErrCode InPlanLa(Int16 etaj);

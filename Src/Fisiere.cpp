@@ -7,10 +7,10 @@
 
 #include <rapidjson/document.h>
 
-#include "Comenzi/Eroare.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Intrare.hpp"
 #include "Platforma.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace fisiere {
 
@@ -68,7 +68,7 @@ struct Cerere {
 Cerere Citeste(const std::string& parametri) {
     rapidjson::Document d;
     if (!intrare::PreaAdanc(parametri)) d.Parse(parametri.c_str(), parametri.size());
-    if (intrare::PreaAdanc(parametri) || d.HasParseError() || !d.IsObject()) throw comenzi::Eroare("parametri invalizi");
+    if (intrare::PreaAdanc(parametri) || d.HasParseError() || !d.IsObject()) throw raspuns::Eroare("parametri invalizi");
     Cerere c;
     if (const rapidjson::Value* v = raspuns::Membru(d, "cauta"); v != nullptr && v->IsString())
         c.cauta = FaraDiacritice(platforma::Lat(raspuns::TextIntreg(d, "cauta")));
@@ -87,7 +87,7 @@ Cerere Citeste(const std::string& parametri) {
 
 std::vector<Radacina> Radacini(const Cerere& c, const std::wstring& caleProiect) {
     if (!c.dosar.empty()) {
-        if (!platforma::EsteDosar(c.dosar)) throw comenzi::Eroare("dosarul dat nu exista pe acest calculator");
+        if (!platforma::EsteDosar(c.dosar)) throw raspuns::Eroare("dosarul dat nu exista pe acest calculator");
         return {{c.dosar, c.dosar}};
     }
     std::vector<Radacina> r;

@@ -49,7 +49,7 @@ inline constexpr std::size_t Maxim = 60;        // files in one answer
 inline constexpr int Adancime = 6;              // levels of subfolders walked below a root
 
 // The search: the parameters' JSON ("dosar" already absolute), the open project's file (empty when
-// never saved). Returns the answer's JSON; throws comenzi::Eroare for bad input.
+// never saved). Returns the answer's JSON; throws raspuns::Eroare for bad input.
 std::string Cauta(const std::string& parametri, const std::wstring& caleProiect, const Sistem& sistem = SistemulReal());
 // The path of a file that a search of this run handed out under `id` (exact match).
 bool Calea(const std::string& id, std::wstring* cale);

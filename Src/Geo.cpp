@@ -4,9 +4,11 @@
 #include <array>
 #include <cmath>
 
-#include "Comenzi/Eroare.hpp"
-#include "Comenzi/Memo.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Eroare.hpp"
+#include "Memo.hpp"
 #include "Jurnal.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace geo {
 
@@ -55,13 +57,6 @@ struct Filtru {
     Int64 max = 0;
     bool peEtaj(Int16 e) const { return toateEtajele || e == etaj; }
 };
-
-rapidjson::Document Parametri(const std::string& text) {
-    rapidjson::Document d;
-    d.Parse(text.c_str(), text.size());
-    if (d.HasParseError() || !d.IsObject()) throw comenzi::Eroare("parametri invalizi");
-    return d;
-}
 
 Filtru CitesteFiltrul(const rapidjson::Value& d, Int64 implicit, Int64 limita) {
     Filtru f;
@@ -204,7 +199,7 @@ bool Contur(Scriitor& w, const API_Element& e, const Fel& fel) {
         w.EndObject();
         return true;
     }
-    comenzi::Memo m(e.header.guid, APIMemoMask_Polygon);
+    memo::Memo m(e.header.guid, APIMemoMask_Polygon);
     if (m.cod != NoError) return false;
     Inceput(w, e, fel.nume);
     const API_Polygon* poly = nullptr;
@@ -217,7 +212,7 @@ bool Contur(Scriitor& w, const API_Element& e, const Fel& fel) {
         Numar(w, "nivel_m", e.slab.level, 6);
         poly = &e.slab.poly;
     }
-    Inel(w, m.memo, poly->nCoords, poly->nSubPolys, poly->nArcs);
+    Inel(w, m.m, poly->nCoords, poly->nSubPolys, poly->nArcs);
     w.EndObject();
     return true;
 }
@@ -227,8 +222,8 @@ bool Contur(Scriitor& w, const API_Element& e, const Fel& fel) {
 void Sir(Scriitor& w, const char* cheie, const GS::UniString& text) { raspuns::Text(w, cheie, raspuns::Utf8(text)); }
 
 void Inel(Scriitor& w, const API_ElementMemo& memo, Int32 coordonate, Int32 contururi, Int32 arce) {
-    const std::size_t nCoords = comenzi::Intrari(memo.coords);
-    const std::size_t nCapete = comenzi::Intrari(memo.pends);
+    const std::size_t nCoords = memo::Intrari(memo.coords);
+    const std::size_t nCapete = memo::Intrari(memo.pends);
     Int64 e = coordonate;
     if (contururi > 0 && nCapete >= 2) e = (*memo.pends)[1];
     // Entries 1 .. e-1, and never past the coordinates the memo holds (entry 0 is unused).
@@ -250,7 +245,7 @@ std::string Geo() {
     GSErrCode g = ACAPI_GeoLocation_GetGeoLocation(&loc);
     GSErrCode t = ACAPI_SurveyPoint_GetSurveyPointTransformation(&transformare);
     jurnal::Scrie("geo: geolocatie " + std::to_string(g) + ", transformare " + std::to_string(t));
-    if (g != NoError) throw comenzi::Eroare("Archicad n-a dat georeferentierea proiectului (cod " + std::to_string(g) + ")");
+    if (g != NoError) throw raspuns::Eroare("Archicad n-a dat georeferentierea proiectului (cod " + std::to_string(g) + ")");
     return raspuns::Obiect([&](Scriitor& w) {
         Sistemul(w, loc.geoReferencingData.projectedCRS);
         Locul(w, loc);
@@ -263,7 +258,7 @@ std::string Geo() {
 }
 
 std::string Cote(const std::string& parametri) {
-    rapidjson::Document d = Parametri(parametri);
+    rapidjson::Document d = raspuns::Parametri(parametri);
     const Filtru f = CitesteFiltrul(d, 500, 2000);
     GS::Array<API_Guid> lista;
     ACAPI_Element_GetElemList(ElemType(API_DimensionID), &lista);
@@ -277,10 +272,10 @@ std::string Cote(const std::string& parametri) {
             const Pas pas = Alege(g, f, scrise, &e);
             if (pas == Pas::Sari) continue;
             if ((trunchiat = pas == Pas::Opreste)) break;
-            comenzi::Memo m(g, APIMemoMask_All);
-            const std::size_t n = comenzi::Intrari(m.memo.dimElems);
+            memo::Memo m(g, APIMemoMask_All);
+            const std::size_t n = memo::Intrari(m.m.dimElems);
             if (m.cod != NoError || n == 0) continue;
-            Cota(w, e, m.memo.dimElems, n);
+            Cota(w, e, m.m.dimElems, n);
             ++scrise;
         }
         w.EndArray();
@@ -292,7 +287,7 @@ std::string Cote(const std::string& parametri) {
 }
 
 std::string Contururi(const std::string& parametri) {
-    rapidjson::Document d = Parametri(parametri);
+    rapidjson::Document d = raspuns::Parametri(parametri);
     const Filtru f = CitesteFiltrul(d, 2000, 5000);
     const std::array<bool, 3> alese = FelurileAlese(d);
     Int64 scrise = 0;

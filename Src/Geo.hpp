@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Gazda.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace geo {
 

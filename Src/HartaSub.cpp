@@ -12,12 +12,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Comenzi/Eroare.hpp"
+#include "Atribute/Atribute.hpp"
+#include "Memo.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Etaje.hpp"
 #include "Jurnal.hpp"
 #include "Modificari/Creare.hpp"
-#include "Raspuns.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace harta_sub {
 
@@ -40,7 +43,7 @@ std::string Text(const rapidjson::Value& d, const char* cheie, const std::string
 
 double Numar(const rapidjson::Value& d, const char* cheie) {
     const rapidjson::Value* v = raspuns::Membru(d, cheie);
-    if (v == nullptr || !v->IsNumber()) throw comenzi::Eroare(std::string("lipseste `") + cheie + "`");
+    if (v == nullptr || !v->IsNumber()) throw raspuns::Eroare(std::string("lipseste `") + cheie + "`");
     return v->GetDouble();
 }
 
@@ -61,7 +64,7 @@ std::vector<API_Guid> Lista(API_ElemTypeID tip) {
 
 // The layer called `nume`: looked up, and with `creeaza` shown, unlocked or made.
 bool Stratul(const std::string& nume, bool creeaza, API_AttributeIndex* index) {
-    for (const auto& a : setari::Atributele(API_LayerID)) {
+    for (const auto& a : atribute::Atributele(API_LayerID)) {
         if (raspuns::Utf8(a.nume) != nume) continue;
         *index = a.rec.header.index;
         if (creeaza && (a.rec.header.flags & (APILay_Hidden | APILay_Locked))) {
@@ -74,14 +77,10 @@ bool Stratul(const std::string& nume, bool creeaza, API_AttributeIndex* index) {
         return true;
     }
     if (!creeaza) return false;
-    API_Attribute r{};
-    r.header.typeID = API_LayerID;
-    GS::UniString n = raspuns::Uni(nume);
-    r.header.uniStringNamePtr = &n;
-    r.layer.conClassId = 1;
-    if (GSErrCode err = ACAPI_Attribute_Create(&r, nullptr); err != NoError)
-        throw comenzi::Eroare("stratul " + setari::Ghilimele(nume) + " nu s-a putut face (cod " + std::to_string(err) + ")");
-    *index = r.header.index;
+    API_AttributeIndex nou{};
+    if (GSErrCode err = atribute::CreeazaStrat(raspuns::Uni(nume), 1, 0, &nou); err != NoError)
+        throw raspuns::Eroare("stratul " + raspuns::Ghilimele(nume) + " nu s-a putut face (cod " + std::to_string(err) + ")");
+    *index = nou;
     return true;
 }
 
@@ -129,7 +128,7 @@ GSErrCode CreeazaPoza(const Plasare& p, API_AttributeIndex strat, API_Guid* guid
     poza.colorDepth = 6;
     poza.anchorPoint = 4;
     poza.mirrored = poza.usePixelSize = poza.transparent = false;
-    modificari::Memo memo;
+    memo::Memo memo;
     memo.m.pictHdl = BMAllocateHandle(static_cast<Int32>(p.jpeg.size()), ALLOCATE_CLEAR, 0);
     if (memo.m.pictHdl == nullptr) return APIERR_OUTOFMEMORY;
     std::memcpy(*memo.m.pictHdl, p.jpeg.data(), p.jpeg.size());
@@ -178,7 +177,7 @@ GSErrCode PunePoza(const Plasare& p, const std::vector<API_Guid>& vechi, std::st
     API_AttributeIndex strat{};
     try {
         Stratul(p.strat, true, &strat);
-    } catch (const comenzi::Eroare& e) {
+    } catch (const raspuns::Eroare& e) {
         *eroare = e.what();
         return APIERR_GENERAL;
     }
@@ -239,7 +238,7 @@ std::string Scoate(const std::vector<API_Guid>& harti) {
         GSErrCode err = ACAPI_CallUndoableCommand(raspuns::Uni("VELTO: scoate harta de sub proiect"), [&]() -> GSErrCode {
             return ACAPI_Element_Delete(GS::Array<API_Guid>(harti.begin(), harti.end()));
         });
-        if (err != NoError) throw comenzi::Eroare("harta nu s-a putut scoate (cod " + std::to_string(err) + ")");
+        if (err != NoError) throw raspuns::Eroare("harta nu s-a putut scoate (cod " + std::to_string(err) + ")");
     }
     jurnal::Scrie("harta_sub: scoase " + std::to_string(harti.size()));
     return Raspuns(false, static_cast<int>(harti.size()), kFaraEtaj);
@@ -247,11 +246,11 @@ std::string Scoate(const std::vector<API_Guid>& harti) {
 
 std::string Pune(const rapidjson::Document& d, const std::string& strat, const std::vector<API_Guid>& harti) {
     const rapidjson::Value* b64 = raspuns::Membru(d, "jpeg_b64");
-    if (b64 == nullptr || !b64->IsString()) throw comenzi::Eroare("lipseste imaginea");
+    if (b64 == nullptr || !b64->IsString()) throw raspuns::Eroare("lipseste imaginea");
     Plasare p;
     p.strat = strat;
     if (!DinBase64(raspuns::TextIntreg(d, "jpeg_b64"), kJpegMaxim, &p.jpeg) || !EJpeg(p.jpeg))
-        throw comenzi::Eroare("imaginea nu e JPEG");
+        throw raspuns::Eroare("imaginea nu e JPEG");
     p.x = Numar(d, "x");
     p.y = Numar(d, "y");
     p.latime = Numar(d, "latime");
@@ -259,16 +258,16 @@ std::string Pune(const rapidjson::Document& d, const std::string& strat, const s
     const rapidjson::Value* r = raspuns::Membru(d, "rotatie_rad");
     p.rotatie = r != nullptr && r->IsNumber() ? r->GetDouble() : 0;
     if (!(p.latime > 0 && p.latime <= 5000 && p.inaltime > 0 && p.inaltime <= 5000))
-        throw comenzi::Eroare("marimea hartii e gresita");
+        throw raspuns::Eroare("marimea hartii e gresita");
     if (!(std::fabs(p.x) <= kDepartareMaxima && std::fabs(p.y) <= kDepartareMaxima && std::fabs(p.rotatie) <= kDepartareMaxima))
-        throw comenzi::Eroare("pozitia hartii e gresita");
+        throw raspuns::Eroare("pozitia hartii e gresita");
     p.nume = Primii(Text(d, "nume", "VELTO - harta satelit"), 200);
     p.etaj = etaje::Activ().value_or(0);
     std::string eroare;
     GSErrCode err = ACAPI_CallUndoableCommand(raspuns::Uni("VELTO: harta satelit sub proiect"),
                                               [&]() -> GSErrCode { return PunePoza(p, harti, &eroare); });
-    if (!eroare.empty()) throw comenzi::Eroare(eroare);
-    if (err != NoError) throw comenzi::Eroare("harta nu s-a putut pune (cod " + std::to_string(err) + ")");
+    if (!eroare.empty()) throw raspuns::Eroare(eroare);
+    if (err != NoError) throw raspuns::Eroare("harta nu s-a putut pune (cod " + std::to_string(err) + ")");
     jurnal::Scrie("harta_sub: pusa pe etajul " + std::to_string(p.etaj) + ", " + std::to_string(p.jpeg.size() / 1024) + " KB");
     return Raspuns(true, static_cast<int>(harti.size()), p.etaj);
 }
@@ -356,20 +355,18 @@ bool EJpeg(const std::vector<unsigned char>& o) {
 }
 
 std::string Executa(const std::string& parametri) {
-    rapidjson::Document d;
-    d.Parse(parametri.c_str(), parametri.size());
-    if (d.HasParseError() || !d.IsObject()) throw comenzi::Eroare("parametri invalizi");
+    const rapidjson::Document d = raspuns::Parametri(parametri);
     const std::string actiune = Text(d, "actiune", "stare");
     const std::string strat = Primii(Text(d, "strat", "VELTO-Harta"), 120);
     // Only the add-on's own layers: a user's layer, and the pictures on it, are never touched.
     if (strat.rfind(kPrefix, 0) != 0)
-        throw comenzi::Eroare("`strat` trebuie sa fie un strat al add-on-ului, cu numele incepind cu " +
-                              setari::Ghilimele(kPrefix) + "; nu s-a schimbat nimic");
+        throw raspuns::Eroare("`strat` trebuie sa fie un strat al add-on-ului, cu numele incepind cu " +
+                              raspuns::Ghilimele(kPrefix) + "; nu s-a schimbat nimic");
     const std::vector<API_Guid> harti = Hartile(strat);
     if (actiune == "stare") return Raspuns(!harti.empty(), 0, kFaraEtaj);
     if (actiune == "scoate") return Scoate(harti);
     if (actiune == "pune") return Pune(d, strat, harti);
-    throw comenzi::Eroare("actiune necunoscuta: " + actiune);
+    throw raspuns::Eroare("actiune necunoscuta: " + actiune);
 }
 
 }  // namespace harta_sub

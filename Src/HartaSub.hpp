@@ -8,7 +8,7 @@
 
 namespace harta_sub {
 
-// Answers "stare", "pune" or "scoate"; throws comenzi::Eroare for a refusal.
+// Answers "stare", "pune" or "scoate"; throws raspuns::Eroare for a refusal.
 std::string Executa(const std::string& parametri);  // fir principal
 
 // The bytes of strict base64 (RFC 4648 alphabet, padding only at the end, white space skipped);

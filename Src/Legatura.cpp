@@ -16,13 +16,13 @@
 #include "Actualizare.hpp"
 #include "Cheie.hpp"
 #include "Comenzi/Comenzi.hpp"
-#include "Comenzi/Eroare.hpp"
-#include "Comenzi/Proiect.hpp"
+#include "Raspuns/Eroare.hpp"
+#include "Proiect.hpp"
 #include "Dosar.hpp"
 #include "Intrare.hpp"
 #include "Jurnal.hpp"
 #include "Platforma.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace legatura {
 
@@ -152,8 +152,8 @@ std::string CheiaDeTrimis(const std::wstring& adresa, std::string k) {
 std::string CheiaPentru(const std::wstring& adresa) { return CheiaDeTrimis(adresa, cheie::Citeste()); }
 
 void CitesteProiectul() {
-    std::string nume = comenzi::NumeleProiectului();
-    std::string cale = comenzi::CaleaProiectului();
+    std::string nume = proiect::NumeleProiectului();
+    std::string cale = proiect::CaleaProiectului();
     std::string amprenta = Amprenta(cale);
     std::string dosar = dosar::Citeste();
     std::lock_guard<std::mutex> g(lacat);
@@ -717,7 +717,7 @@ template <class Lucru>
 bool Prinde(const std::string& nume, std::string* eroare, Lucru&& lucru) {
     try {
         return lucru();
-    } catch (const comenzi::Eroare& e) {
+    } catch (const raspuns::Eroare& e) {
         *eroare = intrare::Ecou(e.what(), kEroareMaxima);
     } catch (const std::exception& e) {
         *eroare = intrare::Ecou(e.what(), kEroareMaxima);

@@ -4,12 +4,12 @@
 
 #include <rapidjson/document.h>
 
-#include "Comenzi/Eroare.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Gazda.hpp"
 #include "Etaje.hpp"
 #include "Jurnal.hpp"
 #include "Platforma.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace marcaje {
 
@@ -52,7 +52,7 @@ std::string TextDin(const rapidjson::Value& o, const char* k, const std::string&
 // The request's "elemente" list; throws `eroare` when the parameters hold none.
 const rapidjson::Value& Lista(const rapidjson::Document& d, const char* eroare) {
     const rapidjson::Value* v = !d.HasParseError() && d.IsObject() ? Membru(d, "elemente") : nullptr;
-    if (v == nullptr || !v->IsArray()) throw comenzi::Eroare(eroare);
+    if (v == nullptr || !v->IsArray()) throw raspuns::Eroare(eroare);
     return *v;
 }
 
@@ -175,7 +175,7 @@ std::string Arata(const std::string& parametri) {
         zoom.Push(cap.guid);
         deMarcat.push_back(cheie);
     }
-    if (deMarcat.empty()) throw comenzi::Eroare("niciunul dintre elemente nu mai e in model");
+    if (deMarcat.empty()) throw raspuns::Eroare("niciunul dintre elemente nu mai e in model");
     Adauga(deMarcat, culoare, motiv);
     const GSErrCode codEtaj = etaje::InPlanLa(etaj);
     const GSErrCode codZoom = ACAPI_View_ZoomToElements(zoom);

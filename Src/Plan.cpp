@@ -5,7 +5,7 @@
 #include "Etaje.hpp"
 #include "Jurnal.hpp"
 #include "Modificari/Tabel.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace plan {
 

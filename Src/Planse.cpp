@@ -8,11 +8,11 @@
 #include <set>
 #include <string_view>
 
-#include "Comenzi/Eroare.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Layout.hpp"
 #include "Modelare/Baze.hpp"
 #include "Platforma.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "Setari/ViewMap.hpp"
 
 namespace planse {
@@ -365,7 +365,7 @@ int CoteInBaza(API_WindowInfo baza, std::map<Int16, int>* peEtaj) {
 std::string Detalii(const std::string& parametri) {
     std::set<std::string> restrictia = Restrictia(parametri);
     GS::Array<API_DatabaseUnId> planse;
-    if (ACAPI_Database_GetLayoutDatabases(nullptr, &planse) != NoError) throw comenzi::Eroare("plansele nu s-au putut citi");
+    if (ACAPI_Database_GetLayoutDatabases(nullptr, &planse) != NoError) throw raspuns::Eroare("plansele nu s-au putut citi");
     rapidjson::StringBuffer b;
     Scriitor w(b);
     w.StartObject();

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "Gazda.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace planse {
 
 // "planse_detalii": every layout (at most 200) with its paper, master and drawings and their
 // sources; the Project Map's views with their wall, roof and dimension counts; the View Map's views
 // with their saved settings, and its folders. Reads only; the current database is restored.
-// Throws comenzi::Eroare when the layouts cannot be listed.
+// Throws raspuns::Eroare when the layouts cannot be listed.
 std::string Detalii(const std::string& parametri);  // fir principal
 // The dimensions (and level dimensions) of a database, counted per story into `peEtaj` when given;
 // -1 when the host does not switch to it. The caller switches back.
@@ -82,7 +82,7 @@ struct Fereastra {
 };
 
 // The commands "planse", "ia_planse", "plan_etaj", "vedere_3d", "foi" and "foaie": each takes
-// the parameters as JSON text and answers JSON text, or throws comenzi::Eroare.
+// the parameters as JSON text and answers JSON text, or throws raspuns::Eroare.
 std::string Lista();                                     // fir principal
 std::string Exporta(const std::string& parametri);       // fir principal
 std::string ExportaEtaj(const std::string& parametri);   // fir principal

@@ -6,14 +6,15 @@
 
 #include "Actiuni.hpp"
 #include "Actiuni/Proiecte.hpp"
-#include "Comenzi/Eroare.hpp"
-#include "Comenzi/Proiect.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Eroare.hpp"
+#include "Proiect.hpp"
 #include "Jurnal.hpp"
 #include "Legatura.hpp"
 #include "Marcaje.hpp"
 #include "Plan.hpp"
 #include "Platforma.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace sablon_tpl {
 
@@ -101,17 +102,16 @@ std::string NumeSablon(const std::string& nume) {
 // The file is judged by what it is, not by the name of a link to it: the real file's extension
 // and size, and its real path shown to the user and handed to the upload.
 std::string PregatesteUrcarea(const std::string& parametri) {
-    rapidjson::Document d;
-    actiuni::Parametri(parametri, d);
+    rapidjson::Document d = raspuns::Parametri(parametri);
     const std::string cale = FisierulReal(raspuns::TextIntreg(d, "cale"));
-    if (cale.empty()) throw comenzi::Eroare("fisierul nu mai exista pe calculator");
+    if (cale.empty()) throw raspuns::Eroare("fisierul nu mai exista pe calculator");
     const std::wstring lata = platforma::Lat(cale);
     if (platforma::Extensia(lata) != L"tpl")
-        throw comenzi::Eroare("sablonul Archicad e un fisier .tpl (File > Save As > Archicad Template)");
+        throw raspuns::Eroare("sablonul Archicad e un fisier .tpl (File > Save As > Archicad Template)");
     const std::string numeFisier = platforma::Ingust(platforma::NumeDinCale(lata));
     const unsigned long long octeti = platforma::Marime(lata);
     if (octeti > Maxim)
-        throw comenzi::Eroare(numeFisier + " are " + Mb(octeti) +
+        throw raspuns::Eroare(numeFisier + " are " + Mb(octeti) +
                               "; un sablon poate avea cel mult 90 MB (fara biblioteci incorporate)");
     const std::string nume = raspuns::TextIntreg(d, "nume");
     const bool da = actiuni::Intreaba("Trimit șablonul în contul tău Velto-ai?",
@@ -127,22 +127,21 @@ std::string PregatesteUrcarea(const std::string& parametri) {
 }
 
 std::string DeschideDescarcat(const std::string& parametri) {
-    rapidjson::Document d;
-    actiuni::Parametri(parametri, d);
+    rapidjson::Document d = raspuns::Parametri(parametri);
     const std::wstring temp = platforma::Lat(raspuns::TextIntreg(d, "temp"));
-    if (temp.empty() || !platforma::EsteFisier(temp)) throw comenzi::Eroare("sablonul descarcat lipseste");
+    if (temp.empty() || !platforma::EsteFisier(temp)) throw raspuns::Eroare("sablonul descarcat lipseste");
     const std::string sablon = NumeSablon(raspuns::TextIntreg(d, "nume"));
 
     const std::wstring dosar = DosarulProiectelorNoi();
     if (dosar.empty()) {
         platforma::Sterge(temp);
-        throw comenzi::Eroare("nu pot face dosarul Documente/Velto-ai/Proiecte noi");
+        throw raspuns::Eroare("nu pot face dosarul Documente/Velto-ai/Proiecte noi");
     }
     const std::string nume = sablon.substr(0, sablon.size() - 4) + " - proiect nou " + Acum();
     const std::wstring proiect = MutaLaNumeLiber(temp, dosar, nume);
     if (proiect.empty()) {
         platforma::Sterge(temp);
-        throw comenzi::Eroare("nu pot pune proiectul nou in " + platforma::Ingust(dosar));
+        throw raspuns::Eroare("nu pot pune proiectul nou in " + platforma::Ingust(dosar));
     }
     const std::string cale = platforma::Ingust(proiect);
 
@@ -161,10 +160,10 @@ std::string DeschideDescarcat(const std::string& parametri) {
     marcaje::Uita();
     plan::Opreste();
     if (cod != NoError)
-        throw comenzi::Eroare("Archicad n-a deschis sablonul (cod " + std::to_string(cod) +
+        throw raspuns::Eroare("Archicad n-a deschis sablonul (cod " + std::to_string(cod) +
                               "); poate omul a renuntat la salvarea proiectului vechi, sau sablonul e dintr-un Archicad mai nou");
     return Raspuns(true, "deschis",
-                   {{"proiect", comenzi::NumeleProiectului()}, {"fisier", sablon},
+                   {{"proiect", proiect::NumeleProiectului()}, {"fisier", sablon},
                     {"proiect_nou", platforma::Ingust(platforma::NumeDinCale(proiect))}},
                    0);
 }

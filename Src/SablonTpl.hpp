@@ -1,7 +1,7 @@
 // The user's own template in the Velto-ai account: "sablon_urca" checks a template file and asks
 // the user before the connection uploads it; "_sablon_deschide" opens a template that the
 // connection downloaded as a new project, once the user agreed. Both take the command's
-// parameters as JSON text, answer JSON text, and throw comenzi::Eroare on a refusal.
+// parameters as JSON text, answer JSON text, and throw raspuns::Eroare on a refusal.
 #pragma once
 
 #include <string>

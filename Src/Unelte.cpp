@@ -5,11 +5,11 @@
 
 #include <rapidjson/document.h>
 
-#include "Comenzi/Eroare.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Etaje.hpp"
 #include "Jurnal.hpp"
 #include "Legatura.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "Tipuri.hpp"
 
 namespace unelte {
@@ -75,19 +75,19 @@ GSErrCode Arata(const Alese& a) {
 std::string Selecteaza(const std::string& parametri) {
     rapidjson::Document d = Parametri(parametri);
     if (d.HasParseError() || !d.IsObject() || !d.HasMember("elemente") || !d["elemente"].IsArray())
-        throw comenzi::Eroare("parametri invalizi: lipseste lista `elemente` (guid-uri)");
+        throw raspuns::Eroare("parametri invalizi: lipseste lista `elemente` (guid-uri)");
     bool adauga = EsteAdevarat(d, "adauga");
     auto z = d.FindMember("zoom");
     bool zoom = z == d.MemberEnd() || !z->value.IsFalse();
     Alese a = Alege(d["elemente"]);
-    if (a.vecini.empty()) throw comenzi::Eroare("niciunul dintre elemente nu mai e in model");
+    if (a.vecini.empty()) throw raspuns::Eroare("niciunul dintre elemente nu mai e in model");
     if (!adauga) ACAPI_Selection_DeselectAll();
     GSErrCode cod = ACAPI_Selection_Select(a.vecini, true);
     GSErrCode codZoom = zoom ? Arata(a) : NoError;
     std::string linie = "selecteaza: " + std::to_string(a.vecini.size()) + " elemente, selectie " + std::to_string(cod);
     if (zoom) linie += ", zoom " + std::to_string(codZoom);
     jurnal::Scrie(linie);
-    if (cod != NoError) throw comenzi::Eroare("Archicad n-a putut selecta elementele (cod " + std::to_string(cod) + ")");
+    if (cod != NoError) throw raspuns::Eroare("Archicad n-a putut selecta elementele (cod " + std::to_string(cod) + ")");
     char raspuns[160];
     std::snprintf(raspuns, sizeof raspuns, "{\"selectate\":%d,\"negasite\":%d,\"etaj\":%d,\"zoom\":%s}", static_cast<int>(a.vecini.size()),
                   a.negasite, a.etaj, zoom && codZoom == NoError ? "true" : "false");
@@ -103,17 +103,17 @@ std::string Cunoscute() {
 std::string Unealta(const std::string& parametri) {
     rapidjson::Document d = Parametri(parametri);
     if (d.HasParseError() || !d.IsObject() || !d.HasMember("unealta") || !d["unealta"].IsString())
-        throw comenzi::Eroare("parametri invalizi: lipseste `unealta`");
+        throw raspuns::Eroare("parametri invalizi: lipseste `unealta`");
     std::string cheie(d["unealta"].GetString(), d["unealta"].GetStringLength());
     const tipuri::Tip* u = tipuri::DupaUnealta(cheie);
-    if (u == nullptr) throw comenzi::Eroare("unealta necunoscuta: " + cheie + "; cunosc: " + Cunoscute());
+    if (u == nullptr) throw raspuns::Eroare("unealta necunoscuta: " + cheie + "; cunosc: " + Cunoscute());
     bool setari = EsteAdevarat(d, "setari");
     API_ToolBoxItem articol{};
     articol.type = ElemType(u->api);
     GSErrCode cod = ACAPI_Toolbox_SetToolBoxMode(&articol);
     jurnal::Scrie("unealta: " + cheie + " activa, cod " + std::to_string(cod) + (setari ? ", setarile programate" : ""));
     if (cod != NoError)
-        throw comenzi::Eroare("Archicad n-a putut face activa unealta " + std::string(u->eticheta) + " (cod " + std::to_string(cod) +
+        throw raspuns::Eroare("Archicad n-a putut face activa unealta " + std::string(u->eticheta) + " (cod " + std::to_string(cod) +
                               "); poate e deschis un dialog sau vederea curenta nu o are");
     const char* stare = "nu";
     if (setari) {

@@ -16,7 +16,7 @@ constexpr Int32 VersiuneServiciu = 1;
 extern API_ToolBoxItem programata;
 extern bool areProgramata;
 
-// "selecteaza" and "unealta"; throw comenzi::Eroare.
+// "selecteaza" and "unealta"; throw raspuns::Eroare.
 std::string Selecteaza(const std::string& parametri);  // fir principal
 std::string Unealta(const std::string& parametri);     // fir principal
 void DeschideSetarileProgramate();                     // fir principal

@@ -2,23 +2,24 @@
 
 #include "Actiuni.hpp"
 #include "Actiuni/Proiecte.hpp"
-#include "Comenzi/Eroare.hpp"
-#include "Comenzi/Proiect.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Eroare.hpp"
+#include "Proiect.hpp"
 #include "Gazda.hpp"
 #include "Jurnal.hpp"
 #include "Legatura.hpp"
 #include "Marcaje.hpp"
 #include "Plan.hpp"
 #include "Platforma.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace actiuni {
 
 // What the user is told about the project that closes: its unsaved changes by name, when it has
 // any; otherwise that it closes without being saved.
 std::string AvertismentInchidere() {
-    if (comenzi::NumeleProiectului().empty()) return {};
-    const comenzi::InfoProiect p;
+    if (proiect::NumeleProiectului().empty()) return {};
+    const proiect::InfoProiect p;
     if (p.cod == NoError && p.info.modified)
         return "ATENȚIE: proiectul deschis acum are schimbări nesalvate. Se închide FĂRĂ să fie salvat și schimbările se "
                "pierd. Apasă Renunță și salvează-l întâi.";
@@ -37,7 +38,7 @@ GSErrCode DeschideFisierul(const std::string& cale, const std::string& extensia)
 
 std::string CaleaDin(const rapidjson::Value& d) {
     const std::string cale = raspuns::TextIntreg(d, "cale");
-    if (cale.empty()) throw comenzi::Eroare("lipseste fisierul");
+    if (cale.empty()) throw raspuns::Eroare("lipseste fisierul");
     return cale;
 }
 
@@ -62,15 +63,14 @@ bool AcelasiFisier(const std::string& a, const std::string& b) {
 // The checks run before the user is asked, so a bad path never shows a dialog. A failed open
 // leaves the markers and the plan as they were: the old project is still the one open.
 std::string Deschide(const std::string& parametri) {
-    rapidjson::Document d;
-    Parametri(parametri, d);
+    const rapidjson::Document d = raspuns::Parametri(parametri);
     const std::string cale = CaleaDin(d);
     const std::string extensia = Extensia(cale);
-    if (extensia != "pln" && extensia != "pla") throw comenzi::Eroare("se deschid doar proiecte .pln sau .pla");
-    if (!platforma::EsteFisier(platforma::Lat(cale))) throw comenzi::Eroare("fisierul nu mai exista pe calculator");
-    const std::string deschis = comenzi::CaleaProiectului();
+    if (extensia != "pln" && extensia != "pla") throw raspuns::Eroare("se deschid doar proiecte .pln sau .pla");
+    if (!platforma::EsteFisier(platforma::Lat(cale))) throw raspuns::Eroare("fisierul nu mai exista pe calculator");
+    const std::string deschis = proiect::CaleaProiectului();
     if (!deschis.empty() && AcelasiFisier(cale, deschis))
-        return Obiect({{"proiect", comenzi::NumeleProiectului()}, {"nota", "era deja deschis"}}, true, "deschis");
+        return Obiect({{"proiect", proiect::NumeleProiectului()}, {"nota", "era deja deschis"}}, true, "deschis");
 
     if (!Intreaba("Deschid proiectul?", "AI-ul cere să deschidă:\n" + cale + "\n\n" + AvertismentInchidere(), "Deschide")) {
         jurnal::Scrie("deschide: refuzat de om");
@@ -80,11 +80,11 @@ std::string Deschide(const std::string& parametri) {
     jurnal::Scrie("deschide: cod " + std::to_string(cod));
     legatura::ProiectSchimbat();
     if (cod != NoError)
-        throw comenzi::Eroare("Archicad n-a deschis proiectul (cod " + std::to_string(cod) +
+        throw raspuns::Eroare("Archicad n-a deschis proiectul (cod " + std::to_string(cod) +
                               "); poate omul a renuntat la salvarea celui vechi");
     marcaje::Uita();
     plan::Opreste();
-    return Obiect({{"proiect", comenzi::NumeleProiectului()}}, true, "deschis");
+    return Obiect({{"proiect", proiect::NumeleProiectului()}}, true, "deschis");
 }
 
 }  // namespace actiuni

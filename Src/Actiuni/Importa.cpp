@@ -2,12 +2,13 @@
 
 #include "Actiuni.hpp"
 #include "Actiuni/Proiecte.hpp"
-#include "Comenzi/Eroare.hpp"
-#include "Comenzi/Proiect.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Eroare.hpp"
+#include "Proiect.hpp"
 #include "Gazda.hpp"
 #include "Jurnal.hpp"
 #include "Platforma.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace actiuni {
 
@@ -79,19 +80,18 @@ Coduri Plaseaza(const std::string& cale, const std::string& nume, API_Element* e
 
 // Every check up to the coordinates runs before the user is asked.
 std::string Importa(const std::string& parametri) {
-    rapidjson::Document d;
-    Parametri(parametri, d);
+    const rapidjson::Document d = raspuns::Parametri(parametri);
     const std::string cale = CaleaDin(d);
     const std::string extensia = Extensia(cale);
     if (extensia != "pln" && extensia != "pla" && extensia != "mod")
-        throw comenzi::Eroare("se importa doar .pln, .pla sau .mod (ca modul legat)");
-    if (!platforma::EsteFisier(platforma::Lat(cale))) throw comenzi::Eroare("fisierul nu mai exista pe calculator");
-    if (comenzi::NumeleProiectului().empty()) throw comenzi::Eroare("nu e niciun proiect deschis in Archicad");
-    const std::string deschis = comenzi::CaleaProiectului();
-    if (!deschis.empty() && AcelasiFisier(cale, deschis)) throw comenzi::Eroare("un proiect nu se poate importa in el insusi");
+        throw raspuns::Eroare("se importa doar .pln, .pla sau .mod (ca modul legat)");
+    if (!platforma::EsteFisier(platforma::Lat(cale))) throw raspuns::Eroare("fisierul nu mai exista pe calculator");
+    if (proiect::NumeleProiectului().empty()) throw raspuns::Eroare("nu e niciun proiect deschis in Archicad");
+    const std::string deschis = proiect::CaleaProiectului();
+    if (!deschis.empty() && AcelasiFisier(cale, deschis)) throw raspuns::Eroare("un proiect nu se poate importa in el insusi");
     const double x = Numar(d, "x"), y = Numar(d, "y"), grade = Numar(d, "rotire_grade");
     if (std::fabs(x) > kMaxMetri || std::fabs(y) > kMaxMetri)
-        throw comenzi::Eroare("coordonatele sint in metri; peste 100 km e sigur o greseala");
+        throw raspuns::Eroare("coordonatele sint in metri; peste 100 km e sigur o greseala");
 
     if (!Intreaba("Import proiectul ca modul?",
                   "AI-ul cere să aducă în proiectul deschis, ca modul legat (hotlink):\n" + cale + "\n\nLa " +
@@ -106,9 +106,9 @@ std::string Importa(const std::string& parametri) {
     jurnal::Scrie("importa: nod " + std::to_string(c.nod) + ", element " + std::to_string(c.element) + ", total " +
                   std::to_string(c.total));
     if (c.total != NoError && c.nod != NoError)
-        throw comenzi::Eroare("Archicad n-a putut lega fisierul (cod " + std::to_string(c.nod) +
+        throw raspuns::Eroare("Archicad n-a putut lega fisierul (cod " + std::to_string(c.nod) +
                               "); poate e deschis in alta parte sau e din alta versiune");
-    if (c.total != NoError) throw comenzi::Eroare("modulul n-a putut fi plasat (cod " + std::to_string(c.total) + ")");
+    if (c.total != NoError) throw raspuns::Eroare("modulul n-a putut fi plasat (cod " + std::to_string(c.total) + ")");
     return Obiect({{"modul", nume}, {"guid", raspuns::Utf8(GS::Guid(element.header.guid).ToUniString())}}, true, "importat");
 }
 

@@ -11,11 +11,11 @@
 
 namespace actiuni {
 
-// "deschide" and "importa"; throw comenzi::Eroare on a refusal.
+// "deschide" and "importa"; throw raspuns::Eroare on a refusal.
 std::string Deschide(const std::string& parametri);  // fir principal
 std::string Importa(const std::string& parametri);   // fir principal
 
-// The parameters' "cale" when it is a non-empty text; otherwise throws comenzi::Eroare("lipseste fisierul").
+// The parameters' "cale" when it is a non-empty text; otherwise throws raspuns::Eroare("lipseste fisierul").
 std::string CaleaDin(const rapidjson::Value& d);
 // The text after the path's last '.', A to Z lower-cased; empty without a '.'.
 std::string Extensia(const std::string& cale);

@@ -6,12 +6,15 @@
 
 #include <rapidjson/document.h>
 
-#include "Comenzi/Eroare.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Comenzi/Inregistrari.hpp"
-#include "Comenzi/Memo.hpp"
+#include "Memo.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "Tipuri.hpp"
 
 namespace comenzi {
+
+using memo::Intrari;
 
 using raspuns::Numar;
 using raspuns::Scriitor;
@@ -37,7 +40,7 @@ struct CerereCantitati {
 };
 
 CerereCantitati CitesteCantitati(const rapidjson::Document& d, int implicit, int maxim) {
-    if (d.HasParseError() || !d.IsObject()) throw Eroare("parametri invalizi");
+    if (d.HasParseError() || !d.IsObject()) throw raspuns::Eroare("parametri invalizi");
     CerereCantitati c;
     c.max = implicit;
     if (auto e = d.FindMember("etaj"); e != d.MemberEnd() && e->value.IsInt()) {

@@ -2,15 +2,15 @@
 
 #include "Actiuni.hpp"
 #include "Actiuni/Proiecte.hpp"
-#include "Atribute.hpp"
 #include "Biblioteca.hpp"
+#include "Comenzi/Atribute.hpp"
 #include "HartaSub.hpp"
 #include "NorPuncte/NorPuncte.hpp"
 #include "DesenPdf/DesenPdf.hpp"
 #include "Comenzi/Cantitati.hpp"
 #include "Comenzi/Context.hpp"
 #include "Comenzi/Elemente.hpp"
-#include "Comenzi/Eroare.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Intrare.hpp"
 #include "Legatura/Cautare.hpp"
 #include "Legatura/Transferuri.hpp"
@@ -66,8 +66,8 @@ const Comanda kComenzi[] = {
     {"plan_incheie", plan::Incheie},
     {"selecteaza", unelte::Selecteaza},
     {"unealta", unelte::Unealta},
-    {"atribute", atribute::Lista},
-    {"preferinte", [](const std::string&) { return atribute::Preferinte(); }},
+    {"atribute", Atribute},
+    {"preferinte", [](const std::string&) { return Preferinte(); }},
     {"setari", setari::Citeste},
     {"geo", [](const std::string&) { return geo::Geo(); }},
     {"contururi", geo::Contururi},
@@ -97,10 +97,10 @@ std::vector<std::string> Numele() {
 std::string Executa(const std::string& nume, const std::string& parametri) {
     const Comanda* c = Gaseste(nume);
     // A command that the connection runs itself is no command of the main thread.
-    if (c == nullptr || c->PeFirulLegaturii()) throw Eroare("comanda necunoscuta: " + intrare::Ecou(nume));
+    if (c == nullptr || c->PeFirulLegaturii()) throw raspuns::Eroare("comanda necunoscuta: " + intrare::Ecou(nume));
     // The handlers' readers and writers recurse once per level of the parameters.
     if (intrare::PreaAdanc(parametri))
-        throw Eroare("parametri invalizi: imbricati prea adanc (peste " + std::to_string(intrare::AdancimeMaxima) +
+        throw raspuns::Eroare("parametri invalizi: imbricati prea adanc (peste " + std::to_string(intrare::AdancimeMaxima) +
                      " de niveluri); nu s-a facut nimic");
     return c->manuitor(parametri);
 }

@@ -13,7 +13,7 @@ struct Transfer;
 namespace comenzi {
 
 // A command's handler: takes the parameters (a JSON object's text) and returns the answer's
-// text; throws Eroare for a refusal.
+// text; throws raspuns::Eroare for a refusal.
 using Manuitor = std::string (*)(const std::string& parametri);
 
 // A step that the connection runs itself (connection thread), around the hand-off or in place of
@@ -40,7 +40,7 @@ struct Comanda {
 const Comanda* Gaseste(const std::string& nume);
 // The names of every row, in the table's order (the fuzzing and the key check go over them all).
 std::vector<std::string> Numele();
-// Runs a command's handler and returns its answer; throws Eroare, also for an unknown name.
+// Runs a command's handler and returns its answer; throws raspuns::Eroare, also for an unknown name.
 std::string Executa(const std::string& nume, const std::string& parametri);  // fir principal
 
 }  // namespace comenzi

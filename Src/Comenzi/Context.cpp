@@ -8,9 +8,10 @@
 #include <rapidjson/document.h>
 
 #include "Comenzi/Inregistrari.hpp"
-#include "Comenzi/Proiect.hpp"
+#include "Proiect.hpp"
 #include "Dosar.hpp"
 #include "Etaje.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "Tipuri.hpp"
 
 namespace comenzi {
@@ -32,7 +33,7 @@ const char* FelFereastra(Int32 tip) {
 void ProiectulContextului(Scriitor& w) {
     w.Key("proiect");
     w.StartObject();
-    InfoProiect p;
+    proiect::InfoProiect p;
     if (p.cod == NoError) {
         bool areNume = !p.info.untitled && p.info.projectName != nullptr;
         Text(w, "nume", areNume ? Utf8(*p.info.projectName) : std::string());
@@ -163,7 +164,7 @@ std::string Info() {
     char versiune[64];
     std::snprintf(versiune, sizeof versiune, "%d (build %d)", rel.mainVersion, rel.buildNum);
     return raspuns::Obiect([&](Scriitor& w) {
-        Text(w, "proiect", NumeleProiectului());
+        Text(w, "proiect", proiect::NumeleProiectului());
         Text(w, "versiune_archicad", versiune);
         Text(w, "limba", Utf8(rel.language));
     });

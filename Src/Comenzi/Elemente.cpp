@@ -9,12 +9,16 @@
 
 #include <rapidjson/document.h>
 
-#include "Comenzi/Eroare.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Comenzi/Inregistrari.hpp"
-#include "Comenzi/Memo.hpp"
+#include "Memo.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "Tipuri.hpp"
 
 namespace comenzi {
+
+using memo::Intrari;
 
 using raspuns::Intreg;
 using raspuns::Logic;
@@ -38,9 +42,7 @@ struct CerereElemente {
 };
 
 CerereElemente CitesteCererea(const std::string& parametri) {
-    rapidjson::Document d;
-    d.Parse(parametri.c_str(), parametri.size());
-    if (d.HasParseError() || !d.IsObject()) throw Eroare("parametri invalizi");
+    const rapidjson::Document d = raspuns::Parametri(parametri);
     CerereElemente c;
     c.doarSelectia = Logic(d, "doar_selectia", true);
     c.areEtaj = Intreg(d, "etaj", &c.etaj);
@@ -146,7 +148,7 @@ void ScrieMarquee(Scriitor& w) {
 
 std::string Elemente(const std::string& parametri) {
     CerereElemente c = CitesteCererea(parametri);
-    if (!c.areGuiduri && !c.doarSelectia && c.tipuri.empty()) throw Eroare("fara selectie trebuie dat cel putin un tip");
+    if (!c.areGuiduri && !c.doarSelectia && c.tipuri.empty()) throw raspuns::Eroare("fara selectie trebuie dat cel putin un tip");
     return raspuns::Obiect([&](Scriitor& w) {
         Int64 potrivite = 0;
         Int64 scrise = 0;

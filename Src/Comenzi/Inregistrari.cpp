@@ -5,12 +5,17 @@
 #include <map>
 #include <set>
 
-#include "Comenzi/Memo.hpp"
+#include "Etaje.hpp"
+#include "Memo.hpp"
 #include "Comenzi/Tamplarie.hpp"
 #include "Platforma.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "Tipuri.hpp"
 
 namespace comenzi {
+
+using memo::Memo;
+using memo::Intrari;
 
 using raspuns::Numar;
 using raspuns::Scriitor;
@@ -160,8 +165,8 @@ void StructuraSegment(Scriitor& w, const API_Guid& g, UInt64 masca, bool stalp) 
     Memo m(g, masca);
     if (m.cod != NoError) return;
     const API_AssemblySegmentData* s = nullptr;
-    if (stalp && m.memo.columnSegments != nullptr) s = &m.memo.columnSegments[0].assemblySegmentData;
-    if (!stalp && m.memo.beamSegments != nullptr) s = &m.memo.beamSegments[0].assemblySegmentData;
+    if (stalp && m.m.columnSegments != nullptr) s = &m.m.columnSegments[0].assemblySegmentData;
+    if (!stalp && m.m.beamSegments != nullptr) s = &m.m.beamSegments[0].assemblySegmentData;
     if (s != nullptr) ScrieStructura(w, s->modelElemStructureType, s->buildingMaterial, nullptr);
 }
 
@@ -191,18 +196,18 @@ void Contururi(Scriitor& w, const API_Element& e, const API_Polygon& poly) {
     if (m.cod != NoError) return;
     bool inchis = false;
     double arie = 0;
-    std::size_t inregistrate = Intrari(m.memo.coords);
+    std::size_t inregistrate = Intrari(m.m.coords);
     if (poly.nCoords >= 2 && inregistrate > 1) {
         Int32 n = std::min<Int32>(poly.nCoords, static_cast<Int32>(inregistrate) - 1);
         std::vector<std::pair<Int32, Int32>> inele;
-        std::size_t capete = Intrari(m.memo.pends);
-        if (m.memo.pends == nullptr || poly.nSubPolys < 1 || capete < 2) {
+        std::size_t capete = Intrari(m.m.pends);
+        if (m.m.pends == nullptr || poly.nSubPolys < 1 || capete < 2) {
             inele.emplace_back(1, n);
         } else {
             for (Int32 k = 1; k <= poly.nSubPolys && static_cast<std::size_t>(k) < capete; ++k)
-                inele.emplace_back((*m.memo.pends)[k - 1] + 1, std::min((*m.memo.pends)[k], n));
+                inele.emplace_back((*m.m.pends)[k - 1] + 1, std::min((*m.m.pends)[k], n));
         }
-        const API_Coord* c = *m.memo.coords;
+        const API_Coord* c = *m.m.coords;
         w.Key("contururi");
         w.StartArray();
         bool primul = true;
@@ -255,8 +260,8 @@ void MembriiScara(Scriitor& w, const API_Element& e) {
     if (t <= 1e-6 && s.treadNum != 0) {
         Memo m(e.header.guid, APIMemoMask_Polygon);
         if (m.cod == NoError) {
-            double l = LungimeLinie(m.memo.stairWalkingLine);
-            if (l <= 0) l = LungimeLinie(m.memo.stairBaseLine);
+            double l = LungimeLinie(m.m.stairWalkingLine);
+            if (l <= 0) l = LungimeLinie(m.m.stairBaseLine);
             if (l > 0) {
                 Text(w, "latime_treapta_din", "linia pasului / numarul de trepte");
                 t = l / s.treadNum;

@@ -7,7 +7,7 @@
 
 #include "Etaje.hpp"
 #include "Gazda.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace comenzi {
 

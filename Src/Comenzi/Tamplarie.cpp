@@ -6,9 +6,13 @@
 #include <limits>
 
 #include "Comenzi/Inregistrari.hpp"
-#include "Comenzi/Memo.hpp"
+#include "Memo.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace comenzi {
+
+using memo::Memo;
+using memo::Intrari;
 
 using raspuns::Numar;
 using raspuns::Rotunjeste;
@@ -113,12 +117,12 @@ void ValoareParametru(Scriitor& w, const API_AddParType& p) {
 
 void ParametriiTamplariei(Scriitor& w, const API_Guid& g) {
     Memo m(g, APIMemoMask_AddPars);
-    if (m.cod != NoError || m.memo.params == nullptr) return;
+    if (m.cod != NoError || m.m.params == nullptr) return;
     w.Key("parametri");
     w.StartObject();
-    std::size_t n = Intrari(m.memo.params);
+    std::size_t n = Intrari(m.m.params);
     for (std::size_t i = 0; i < n; ++i) {
-        const API_AddParType& p = (*m.memo.params)[i];
+        const API_AddParType& p = (*m.m.params)[i];
         if (p.typeID == APIParT_Separator || p.typeID == APIParT_Title) continue;
         char nume[sizeof p.name + 1] = {};
         std::memcpy(nume, p.name, sizeof p.name);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Gazda.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace comenzi {
 

@@ -1,8 +1,10 @@
 // "desen_pdf": choosing the form, the prepare form, and the runs kept while the project is open.
 #include "Acord.hpp"
-#include "Comenzi/Eroare.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "DesenPdf/DesenPdf.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace desen_pdf {
 
@@ -40,10 +42,10 @@ std::string Raspuns(const std::function<void(raspuns::Scriitor&)>& membri) { ret
 void Uita() { rulari.clear(); }
 
 std::string Pregateste(const rapidjson::Value& p) {
-    if (!p.IsObject() || !p.HasMember("cod") || !p["cod"].IsString()) throw comenzi::Eroare("`pregateste` fără `cod`");
+    if (!p.IsObject() || !p.HasMember("cod") || !p["cod"].IsString()) throw raspuns::Eroare("`pregateste` fără `cod`");
     std::string cod = raspuns::TextIntreg(p, "cod");
     if (!CodBun(cod))
-        throw comenzi::Eroare("`cod` = codul refacerii (R-...): 1 până la 20 de octeți, fără \" - \"");
+        throw raspuns::Eroare("`cod` = codul refacerii (R-...): 1 până la 20 de octeți, fără \" - \"");
     std::string titlu = p.HasMember("titlu") && p["titlu"].IsString() ? raspuns::TextIntreg(p, "titlu") : "planșa PDF";
     Int64 scara = 0, elemente = 0, etaj = 0;
     raspuns::Intreg(p, "scara", &scara);
@@ -52,7 +54,7 @@ std::string Pregateste(const rapidjson::Value& p) {
     short e = EtajulActiv();
     if (raspuns::Intreg(p, "etaj", &etaj)) e = static_cast<short>(etaj);
 
-    std::string text = "Refac din PDF desenul " + setari::Ghilimele(titlu) +
+    std::string text = "Refac din PDF desenul " + raspuns::Ghilimele(titlu) +
                        (scara >= 1 ? " la 1:" + std::to_string(scara) : std::string()) + ": " + std::to_string(elemente) +
                        " elemente pe " + std::to_string(straturi) + " straturi VELTO-PDF " + cod + ", pe etajul " +
                        std::to_string(e) + ".";
@@ -69,9 +71,7 @@ std::string Pregateste(const rapidjson::Value& p) {
 }
 
 std::string Executa(const std::string& parametri) {
-    rapidjson::Document d;
-    d.Parse(parametri.c_str(), parametri.size());
-    if (d.HasParseError() || !d.IsObject()) throw comenzi::Eroare("parametrii `desen_pdf` nu sunt JSON");
+    const rapidjson::Document d = raspuns::Parametri(parametri, "parametrii `desen_pdf` nu sunt JSON");
     if (d.HasMember("pregateste")) return Pregateste(d["pregateste"]);
     if (d.HasMember("sterge") && d["sterge"].IsString()) return Sterge(raspuns::TextIntreg(d, "sterge"));
     return Lot(d);

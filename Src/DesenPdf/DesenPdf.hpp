@@ -14,7 +14,7 @@
 #include <rapidjson/document.h>
 
 #include "Gazda.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace desen_pdf {
 

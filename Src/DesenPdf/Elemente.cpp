@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "DesenPdf/DesenPdf.hpp"
+#include "Memo.hpp"
 #include "Modelare/Text.hpp"
 #include "Modificari/Creare.hpp"
 
@@ -11,7 +12,7 @@ namespace desen_pdf {
 
 namespace {
 
-using modificari::Memo;  // released whatever happens to the element
+using memo::Memo;  // released whatever happens to the element
 
 GSErrCode Inceput(API_ElemTypeID tip, const Categorie& c, short etaj, API_Element* e) {
     if (GSErrCode err = Implicit(tip, e); err != NoError) return err;

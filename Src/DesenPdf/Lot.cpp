@@ -3,11 +3,12 @@
 #include <cmath>
 
 #include "Acord.hpp"
-#include "Comenzi/Eroare.hpp"
+#include "Atribute/Atribute.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "DesenPdf/DesenPdf.hpp"
 #include "Jurnal.hpp"
 #include "Modelare/Paza.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace desen_pdf {
 
@@ -31,7 +32,7 @@ struct Context {
 
 // The first fill attribute of that kind.
 bool PrimaHasura(Int32 fel, API_AttributeIndex* index) {
-    for (const auto& a : setari::Atributele(API_FilltypeID))
+    for (const auto& a : atribute::Atributele(API_FilltypeID))
         if (a.rec.filltype.subType == fel) {
             *index = a.rec.header.index;
             return true;
@@ -41,7 +42,7 @@ bool PrimaHasura(Int32 fel, API_AttributeIndex* index) {
 }
 
 API_AttributeIndex LiniaIntrerupta() {
-    for (const auto& a : setari::Atributele(API_LinetypeID)) {
+    for (const auto& a : atribute::Atributele(API_LinetypeID)) {
         std::string n = raspuns::Utf8(a.nume);
         for (char& c : n)
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -55,7 +56,7 @@ std::string Categoriile(Context& c) {
     const auto* lista = raspuns::Membru(c.d, "categorii");
     if (lista == nullptr || !lista->IsArray()) return "";
     std::map<std::string, API_AttributeIndex> straturi;
-    for (const auto& a : setari::Atributele(API_LayerID)) straturi[raspuns::Utf8(a.nume)] = a.rec.header.index;
+    for (const auto& a : atribute::Atributele(API_LayerID)) straturi[raspuns::Utf8(a.nume)] = a.rec.header.index;
     API_AttributeIndex intrerupta = LiniaIntrerupta();
     for (const auto& v : lista->GetArray()) {
         Int64 id = 0;
@@ -185,15 +186,15 @@ Rulare& Rularea(const std::string& cod, const std::string& propunere) {
     auto it = rulari.find(cod);
     if (it != rulari.end() && it->second.propunere == propunere) return it->second;
     if (it != rulari.end() && !it->second.mutateCuStratul.empty())
-        throw comenzi::Eroare("refacerea " + cod + " are încă elemente ale etajului pe stratul ascuns: șterge-o întâi (" +
+        throw raspuns::Eroare("refacerea " + cod + " are încă elemente ale etajului pe stratul ascuns: șterge-o întâi (" +
                               "\"sterge\": \"" + cod + "\"), apoi propune din nou");
     std::string continut;
-    if (!acord::Ia(propunere, "desen_pdf", &continut)) throw comenzi::Eroare(acord::NuMaiE(propunere));
+    if (!acord::Ia(propunere, "desen_pdf", &continut)) throw raspuns::Eroare(acord::NuMaiE(propunere));
     rapidjson::Document p;
     p.Parse(continut.c_str(), continut.size());
     if (p.HasParseError() || !p.IsObject() || !p.HasMember("cod") || !p["cod"].IsString() ||
         raspuns::TextIntreg(p, "cod") != cod)
-        throw comenzi::Eroare("propunerea " + propunere + " nu e a refacerii " + cod);
+        throw raspuns::Eroare("propunerea " + propunere + " nu e a refacerii " + cod);
     Rulare r;
     r.propunere = propunere;
     Int64 etaj = 0;
@@ -225,8 +226,8 @@ std::string Lot(const rapidjson::Document& d) {
     const auto* ops = raspuns::Membru(d, "operatii");
     if (cod.empty() || propunere.empty() || !raspuns::Intreg(d, "lot", &lot) || lot < INT32_MIN || lot > INT32_MAX ||
         ops == nullptr || !ops->IsArray() || ops->Size() > kMaxOperatii)
-        throw comenzi::Eroare("lotul are nevoie de `cod`, `propunere`, `lot` și `operatii`");
-    if (!CodBun(cod)) throw comenzi::Eroare("`cod` = codul refacerii (R-...): 1 până la 20 de octeți, fără \" - \"");
+        throw raspuns::Eroare("lotul are nevoie de `cod`, `propunere`, `lot` și `operatii`");
+    if (!CodBun(cod)) throw raspuns::Eroare("`cod` = codul refacerii (R-...): 1 până la 20 de octeți, fără \" - \"");
     Rulare& rulare = Rularea(cod, propunere);
     Int64 loturi = 0;
     if (raspuns::Intreg(d, "loturi", &loturi) && loturi >= INT32_MIN && loturi <= INT32_MAX) rulare.loturi = static_cast<int>(loturi);
@@ -239,7 +240,7 @@ std::string Lot(const rapidjson::Document& d) {
             refuz = AscundeEtaj(rulare.etaj, strat, rulare);
             return NoError;
         });
-        if (!refuz.empty()) throw comenzi::Eroare(refuz);
+        if (!refuz.empty()) throw raspuns::Eroare(refuz);
         rulare.etajAscuns = true;
     }
     int nr = static_cast<int>(lot);
@@ -258,8 +259,8 @@ std::string Lot(const rapidjson::Document& d) {
     std::string nume = "VELTO: desen din PDF " + cod + " (lotul " + std::to_string(static_cast<Int64>(nr) + 1) +
                        (rulare.loturi > 0 ? " din " + std::to_string(rulare.loturi) : std::string()) + ")";
     GSErrCode pas = ACAPI_CallUndoableCommand(raspuns::Uni(nume), [&]() { return Deseneaza(c); });
-    if (!c.eroare.empty()) throw comenzi::Eroare(c.eroare);
-    if (pas != NoError) throw comenzi::Eroare("Archicad a refuzat (cod " + std::to_string(pas) + ")");
+    if (!c.eroare.empty()) throw raspuns::Eroare(c.eroare);
+    if (pas != NoError) throw raspuns::Eroare("Archicad a refuzat (cod " + std::to_string(pas) + ")");
     rulare.categorii = std::move(c.categorii);
     rulare.loturiFacute.insert(nr);
     bool gata = rulare.loturi > 0 && static_cast<std::size_t>(rulare.loturi) <= rulare.loturiFacute.size();

@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Atribute/Atribute.hpp"
 #include "DesenPdf/DesenPdf.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace desen_pdf {
 
@@ -14,7 +15,7 @@ namespace {
 // The pens of the pen table in use on the model, in its order; empty when there is none.
 std::vector<Creion> CreioaneleModelului() {
     std::vector<Creion> r;
-    for (const auto& a : setari::Atributele(API_PenTableID)) {
+    for (const auto& a : atribute::Atributele(API_PenTableID)) {
         if (!a.rec.penTable.inEffectForModel) continue;
         API_AttributeDefExt def{};
         if (ACAPI_Attribute_GetDefExt(API_PenTableID, a.rec.header.index, &def) == NoError && def.penItems != nullptr)
@@ -78,7 +79,7 @@ bool Finit(const rapidjson::Value& o, const char* cheie, double* x) {
 
 // The fill of exactly that name, compared byte by byte.
 bool HasuraNumita(const std::string& nume, API_AttributeIndex* index) {
-    for (const auto& a : setari::Atributele(API_FilltypeID))
+    for (const auto& a : atribute::Atributele(API_FilltypeID))
         if (raspuns::Utf8(a.nume) == nume) {
             *index = a.rec.header.index;
             return true;

@@ -4,10 +4,11 @@
 
 #include "Acord.hpp"
 #include "Actiuni.hpp"
-#include "Comenzi/Eroare.hpp"
+#include "Atribute/Atribute.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "DesenPdf/DesenPdf.hpp"
 #include "Jurnal.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace desen_pdf {
 
@@ -26,15 +27,15 @@ GS::Array<API_Guid> DePeStraturi(const std::string& cod) {
     GS::Array<API_Guid> r;
     std::string prefix = Prefix(cod);
     std::set<int> straturi;
-    for (const auto& a : setari::Atributele(API_LayerID))
-        if (raspuns::Utf8(a.nume).compare(0, prefix.size(), prefix) == 0) straturi.insert(setari::IndexCaNumar(a.rec.header.index));
+    for (const auto& a : atribute::Atributele(API_LayerID))
+        if (raspuns::Utf8(a.nume).compare(0, prefix.size(), prefix) == 0) straturi.insert(atribute::IndexCaNumar(a.rec.header.index));
     if (straturi.empty()) return r;
     for (API_ElemTypeID tip : {API_LineID, API_PolyLineID, API_CircleID, API_ArcID, API_HatchID, API_TextID}) {
         GS::Array<API_Guid> lista;
         if (ACAPI_Element_GetElemList(ElemType(tip), &lista, 0, APINULLGuid) != NoError) continue;
         for (const API_Guid& g : lista) {
             API_Elem_Head h{};
-            if (Exista(g, &h) && straturi.count(setari::IndexCaNumar(h.layer)) != 0) r.Push(g);
+            if (Exista(g, &h) && straturi.count(atribute::IndexCaNumar(h.layer)) != 0) r.Push(g);
         }
     }
     return r;
@@ -70,7 +71,7 @@ int PuneInapoi(Rulare& rulare, std::vector<std::pair<API_Guid, API_AttributeInde
 }  // namespace
 
 std::string Sterge(const std::string& cod) {
-    if (!CodBun(cod)) throw comenzi::Eroare("`sterge` = codul refacerii (R-...)");
+    if (!CodBun(cod)) throw raspuns::Eroare("`sterge` = codul refacerii (R-...)");
     auto it = rulari.find(cod);
     Rulare* rulare = it != rulari.end() ? &it->second : nullptr;
     GS::Array<API_Guid> lista;
@@ -93,14 +94,14 @@ std::string Sterge(const std::string& cod) {
                                std::to_string(lista.size()) + " elemente ale desenului se șterg; " + std::to_string(deMutat) +
                                    " elemente ale etajului se pun înapoi pe straturile lor.",
                                "Șterge"))
-            throw comenzi::Eroare("omul nu a vrut să fie șters desenul din PDF " + cod + "; nu s-a schimbat nimic");
+            throw raspuns::Eroare("omul nu a vrut să fie șters desenul din PDF " + cod + "; nu s-a schimbat nimic");
         std::vector<std::pair<API_Guid, API_AttributeIndex>> ramase;
         GSErrCode err = ACAPI_CallUndoableCommand(raspuns::Uni("VELTO: șterge desenul din PDF " + cod), [&]() -> GSErrCode {
             GSErrCode rez = lista.empty() ? NoError : ACAPI_Element_Delete(lista);
             if (rulare != nullptr && rez == NoError) puse = PuneInapoi(*rulare, &ramase);
             return rez;
         });
-        if (err != NoError) throw comenzi::Eroare("Archicad n-a putut șterge desenul (cod " + std::to_string(err) + ")");
+        if (err != NoError) throw raspuns::Eroare("Archicad n-a putut șterge desenul (cod " + std::to_string(err) + ")");
         if (rulare != nullptr) {
             nepuse = static_cast<int>(ramase.size());
             if (ramase.empty()) {

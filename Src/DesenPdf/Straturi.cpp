@@ -1,7 +1,9 @@
 // Layers opened for a redraw's change, and the story's own elements moved onto a hidden layer.
+#include "Atribute/Atribute.hpp"
 #include "DesenPdf/DesenPdf.hpp"
 #include "Jurnal.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace desen_pdf {
 
@@ -62,7 +64,7 @@ void PuneSteaguri(API_AttributeIndex strat, unsigned steaguri) {
 }
 
 void StraturiDeschise::Deschide(API_AttributeIndex strat) {
-    int nr = setari::IndexCaNumar(strat);
+    int nr = atribute::IndexCaNumar(strat);
     if (straturi.count(nr) != 0) return;
     unsigned s = 0;
     if (!Steaguri(strat, &s)) s = 0;
@@ -87,21 +89,17 @@ GrupuriSuspendate::~GrupuriSuspendate() {
 }
 
 std::string StratulNumit(const std::string& nume, API_AttributeIndex* index, bool* exista) {
-    for (const auto& a : setari::Atributele(API_LayerID))
+    for (const auto& a : atribute::Atributele(API_LayerID))
         if (raspuns::Utf8(a.nume) == nume) {
             *index = a.rec.header.index;
             if (exista != nullptr) *exista = true;
             return "";
         }
     if (exista != nullptr) *exista = false;
-    API_Attribute a{};
-    a.header.typeID = API_LayerID;
-    GS::UniString u = raspuns::Uni(nume);
-    a.header.uniStringNamePtr = &u;
-    a.layer.conClassId = 1;
-    if (GSErrCode err = ACAPI_Attribute_Create(&a, nullptr); err != NoError)
-        return "stratul " + setari::Ghilimele(nume) + " nu s-a putut face (cod " + std::to_string(err) + ")";
-    *index = a.header.index;
+    API_AttributeIndex nou{};
+    if (GSErrCode err = atribute::CreeazaStrat(raspuns::Uni(nume), 1, 0, &nou); err != NoError)
+        return "stratul " + raspuns::Ghilimele(nume) + " nu s-a putut face (cod " + std::to_string(err) + ")";
+    *index = nou;
     return "";
 }
 

@@ -7,12 +7,12 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "Comenzi/Eroare.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Fisiere.hpp"
 #include "Intrare.hpp"
 #include "Legatura.hpp"
 #include "Platforma.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace legatura {
 
@@ -98,7 +98,7 @@ bool CautaFisiere(const Transfer&, const std::string& parametri, std::string* re
     try {
         *rezultat = fisiere::Cauta(noi, platforma::Lat(CaleaProiectului()), sistem);
         return true;
-    } catch (const comenzi::Eroare& e) {
+    } catch (const raspuns::Eroare& e) {
         *eroare = e.what();
         return false;
     }

@@ -14,7 +14,7 @@
 #include "Jurnal.hpp"
 #include "Legatura.hpp"
 #include "Platforma.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace legatura {
 

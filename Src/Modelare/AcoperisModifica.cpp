@@ -1,9 +1,10 @@
 #include "Modelare/AcoperisModifica.hpp"
 
+#include "Etaje.hpp"
 #include "Modelare/Argumente.hpp"
 #include "Modelare/LaturiAcoperis.hpp"
-#include "Raspuns.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace modelare::acoperis_modifica {
 
@@ -19,7 +20,7 @@ struct Cerere {
 // The only multi-plane roof of the story.
 std::string PeEtaj(const rapidjson::Value& o, Cerere* c) {
     Int16 etaj = 0;
-    if (std::string r = Etajul(o, etaj); !r.empty()) return r;
+    if (std::string r = etaje::CerutInt32SauActiv(o, etaj); !r.empty()) return r;
     GS::Array<API_Guid> acoperisuri;
     ACAPI_Element_GetElemList(ElemType(API_RoofID), &acoperisuri);
     int gasite = 0;
@@ -38,9 +39,9 @@ std::string PeEtaj(const rapidjson::Value& o, Cerere* c) {
 
 std::string Citeste(const rapidjson::Value& o, Cerere* c) {
     if (std::string r = CitesteLaturile(o, &c->laturi); !r.empty()) return r;
-    if (setari::Are(o, "panta_grade")) {
+    if (raspuns::Are(o, "panta_grade")) {
         double p = 0;
-        if (!setari::Numar(o, "panta_grade", p) || p <= 0 || p >= 80) return "`panta_grade` e între 0 și 80";
+        if (!raspuns::NumarFinit(o, "panta_grade", p) || p <= 0 || p >= 80) return "`panta_grade` e între 0 și 80";
         // One slope for the whole roof: every edge faces at least one way; edges named after
         // these are set again by their own entries.
         for (const char* nume : {"nord", "sud", "est", "vest"}) {

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Etaje.hpp"
 #include "Modelare/Argumente.hpp"
 #include "Modelare/LaturiAcoperis.hpp"
-#include "Raspuns.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace modelare::acoperis_pante {
 
@@ -29,9 +30,9 @@ std::string Metri(double x) { return raspuns::MetriCuVirgula(x, 2); }
 
 // A number given under `cheie` within [min, max] (bounds excluded when `deschis`); absent leaves `out`.
 bool InInterval(const rapidjson::Value& o, const char* cheie, double min, double max, bool deschis, double* out) {
-    if (!setari::Are(o, cheie)) return true;
+    if (!raspuns::Are(o, cheie)) return true;
     double v = 0;
-    if (!setari::Numar(o, cheie, v) || (deschis ? (v <= min || v >= max) : (v < min || v > max))) return false;
+    if (!raspuns::NumarFinit(o, cheie, v) || (deschis ? (v <= min || v >= max) : (v < min || v > max))) return false;
     *out = v;
     return true;
 }
@@ -57,17 +58,17 @@ std::string Goluri(const rapidjson::Value& o, Cerere* c) {
 }
 
 std::string Citeste(const rapidjson::Value& o, Cerere* c) {
-    if (std::string r = Puncte(o, "puncte", 3, c->contur); !r.empty()) return r;
+    if (std::string r = raspuns::PuncteInMetri(o, "puncte", 3, c->contur); !r.empty()) return r;
     if (!InInterval(o, "panta_grade", 0, 80, true, &c->pantaGrade)) return "`panta_grade` e între 0 și 80";
     if (!InInterval(o, "streasina", 0, 3, false, &c->streasina)) return "`streasina` e în metri, între 0 și 3";
-    if (setari::Are(o, "nivel")) {
+    if (raspuns::Are(o, "nivel")) {
         if (!InInterval(o, "nivel", -10, 100, false, &c->nivel)) return "`nivel` e în metri, față de etaj (de pildă înălțimea pereților)";
         c->areNivel = true;
     }
     if (std::abs(ArieSemnata(c->contur)) < 0.5) return "conturul are sub 0,5 m²";
     if (std::string r = Goluri(o, c); !r.empty()) return r;
     if (std::string r = CitesteLaturile(o, &c->laturi); !r.empty()) return r;
-    return Etajul(o, c->etaj);
+    return etaje::CerutInt32SauActiv(o, c->etaj);
 }
 
 // The rings as the roof keeps them: the contour counter-clockwise, the courtyards clockwise.

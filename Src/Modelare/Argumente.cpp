@@ -5,7 +5,8 @@
 #include <limits>
 #include <set>
 
-#include "Setari/Comun.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "Tipuri.hpp"
 #include "Etaje.hpp"
 
@@ -13,60 +14,9 @@ namespace modelare {
 
 namespace {
 
-constexpr std::size_t kMaxPuncte = 400;
-constexpr double kCoordonataMaxima = 100000;  // the same bound as the own kinds' corners
 constexpr std::size_t kMaxElemente = 500;
 
 }  // namespace
-
-std::string Puncte(const rapidjson::Value& operatie, const char* cheie, int minim, std::vector<API_Coord>& puncte) {
-    std::string k = cheie;
-    auto m = operatie.IsObject() ? operatie.FindMember(cheie) : operatie.MemberEnd();
-    if (!operatie.IsObject() || m == operatie.MemberEnd() || !m->value.IsArray())
-        return "dai `" + k + "`: [[x, y], ...] în metri";
-    for (const auto& p : m->value.GetArray()) {
-        if (!p.IsArray() || p.Size() < 2 || !p[0].IsNumber() || !p[1].IsNumber())
-            return "fiecare punct din `" + k + "` e [x, y] în metri";
-        API_Coord c{p[0].GetDouble(), p[1].GetDouble()};
-        // Lengths and areas of farther points overflow: no such number reaches the model or the file.
-        if (!std::isfinite(c.x) || !std::isfinite(c.y) || std::abs(c.x) > kCoordonataMaxima || std::abs(c.y) > kCoordonataMaxima)
-            return "punctele din `" + k + "` sunt în metri, cel mult 100 km de la origine";
-        puncte.push_back(c);
-    }
-    if (puncte.size() < static_cast<std::size_t>(std::max(minim, 0)))
-        return "`" + k + "` cere cel puțin " + std::to_string(minim) + " puncte";
-    if (puncte.size() > kMaxPuncte) return "`" + k + "` are prea multe puncte (cel mult 400)";
-    return {};
-}
-
-std::string Punct(const rapidjson::Value& operatie, const char* cheie, API_Coord& punct) {
-    std::vector<API_Coord> lista;
-    if (!Puncte(operatie, cheie, 1, lista).empty()) return "dai `" + std::string(cheie) + "`: [[x, y]] în metri";
-    punct = lista.front();
-    return {};
-}
-
-std::string Etajul(const rapidjson::Value& operatie, Int16& etaj) {
-    int cerut = 0;
-    if (operatie.IsObject() && setari::Intreg(operatie, "etaj", cerut)) {
-        for (Int16 i : IndexurileEtajelor())
-            if (i == cerut) {
-                etaj = i;
-                return {};
-            }
-        return "etajul " + std::to_string(cerut) + " nu există în model";
-    }
-    etaj = etaje::Activ().value_or(etaj);
-    return {};
-}
-
-std::vector<Int16> IndexurileEtajelor() {
-    std::vector<Int16> r;
-    etaje::Setari e;
-    if (!e.Date()) return r;
-    for (int i = e.info.firstStory; i <= e.info.lastStory; ++i) r.push_back(static_cast<Int16>(i));
-    return r;
-}
 
 std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_Head>& elemente) {
     std::set<API_Guid> luate;
@@ -74,7 +24,7 @@ std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_He
         if (luate.insert(cap.guid).second) elemente.push_back(cap);
     };
     bool selectia = false;
-    if (operatie.IsObject() && setari::Bool(operatie, "selectia", selectia) && selectia) {
+    if (operatie.IsObject() && raspuns::Bool(operatie, "selectia", selectia) && selectia) {
         API_SelectionInfo info{};
         GS::Array<API_Neig> vecini;
         GSErrCode cod = ACAPI_Selection_Get(&info, &vecini, false, true);
@@ -145,17 +95,11 @@ std::string Cod(GSErrCode cod) {
     return "Archicad a refuzat (cod " + std::to_string(cod) + ")";
 }
 
-void AdaugaLaNota(std::string& nota, const std::string& fraza) {
-    if (fraza.empty()) return;
-    if (!nota.empty()) nota += "; ";
-    nota += fraza;
-}
-
 std::string GazdaDinPunct(const rapidjson::Value& operatie, API_Guid& perete, double& distanta) {
     API_Coord p{};
-    if (std::string e = Punct(operatie, "punct", p); !e.empty()) return e;
+    if (std::string e = raspuns::PunctInMetri(operatie, "punct", p); !e.empty()) return e;
     Int16 etaj = 0;
-    if (std::string e = Etajul(operatie, etaj); !e.empty()) return e;
+    if (std::string e = etaje::CerutInt32SauActiv(operatie, etaj); !e.empty()) return e;
     GS::Array<API_Guid> pereti;
     ACAPI_Element_GetElemList(ElemType(API_WallID), &pereti);
     double cea = std::numeric_limits<double>::infinity();

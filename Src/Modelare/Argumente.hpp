@@ -1,6 +1,7 @@
-// What the modelling operations read from their request and tell back the same way: point lists,
-// a story, target elements, outlines, names for sentences, lengths, polyline memos, Archicad's
-// error codes, and the straight wall under a point. Readers answer "" or the error for the
+// What the modelling operations read from their request and tell back the same way (points with
+// raspuns::PuncteInMetri, the story with etaje::CerutInt32SauActiv, notes joined with
+// raspuns::AdaugaFraza): target elements, outlines, names for sentences, lengths, polyline memos,
+// Archicad's error codes, and the straight wall under a point. Readers answer "" or the error for the
 // assistant; a reader that fails may leave part of its output behind.
 #pragma once
 
@@ -13,14 +14,6 @@
 
 namespace modelare {
 
-// Appends the points of `cheie` ([[x, y], ...] in metres); at least `minim`, at most 400.
-std::string Puncte(const rapidjson::Value& operatie, const char* cheie, int minim, std::vector<API_Coord>& puncte);
-// The first point of `cheie`, written as a list of one point.
-std::string Punct(const rapidjson::Value& operatie, const char* cheie, API_Coord& punct);
-// The story of "etaj" when it is a whole number of the model, else the active one.
-std::string Etajul(const rapidjson::Value& operatie, Int16& etaj);  // fir principal
-// Every story's index, lowest first; empty when Archicad gives no stories.
-std::vector<Int16> IndexurileEtajelor();  // fir principal
 // The selection ("selectia": true) and then "guiduri", each element once, at most 500.
 std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_Head>& elemente);  // fir principal
 
@@ -37,9 +30,6 @@ GSErrCode Polilinie(const std::vector<API_Coord>& puncte, const std::vector<doub
 // (cod N)", the irregular outline said in full. The kinds of "modifica" word codes as advice
 // instead (modificari::Cod, beside the kinds).
 std::string Cod(GSErrCode cod);
-// Adds a sentence to an operation's note, after "; " when the note already says something; an empty
-// sentence adds nothing.
-void AdaugaLaNota(std::string& nota, const std::string& fraza);
 // The elements deleted in one call: all of them, or none.
 GSErrCode Sterge(const std::vector<API_Guid>& guiduri);  // fir principal
 

@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "Jurnal.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace modelare {
 
@@ -20,7 +21,7 @@ GS::UniString Mici(GS::UniString s) { return s.ToLowerCase(), s; }
 
 bool Potriveste(const GS::UniString& nume, const GS::uchar_t* text, Nume fel) {
     GS::UniString t(text);
-    return fel == Nume::Tipar ? setari::Potriveste(nume, t) : Mici(nume) == Mici(t);
+    return fel == Nume::Tipar ? raspuns::Potriveste(nume, t) : Mici(nume) == Mici(t);
 }
 
 // Archicad's description of one database of a kind; false when it gives none.

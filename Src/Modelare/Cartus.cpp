@@ -8,7 +8,9 @@
 #include "Modelare/Baze.hpp"
 #include "Modelare/FoaieLucru.hpp"
 #include "Modelare/Text.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Etaje.hpp"
 #include "Jurnal.hpp"
 
@@ -86,13 +88,13 @@ std::string MariAscii(std::string s) {
 }
 
 std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
-    if (setari::Are(operatie, "format")) c->format = MariAscii(raspuns::TextPanaLaZero(operatie, "format"));
+    if (raspuns::Are(operatie, "format")) c->format = MariAscii(raspuns::TextPanaLaZero(operatie, "format"));
     const Format* f = nullptr;
     for (const Format& x : kFormate)
         if (c->format == x.nume) f = &x;
     if (f == nullptr) return "`format` e A0, A1, A2, A3 sau A4";
     c->orizontal = c->format != "A4";
-    if (setari::Are(operatie, "orientare")) {
+    if (raspuns::Are(operatie, "orientare")) {
         const rapidjson::Value& o = operatie["orientare"];
         std::string s = o.IsString() ? std::string(o.GetString(), o.GetStringLength()) : std::string();
         if (s == "vertical") c->orizontal = false;
@@ -287,8 +289,8 @@ std::string PuneFormatul(const API_DatabaseInfo& master, const Cerere& c) {
 }
 
 void NoteCompletari(Op* op, const std::string& completate, const std::string& goale) {
-    if (!completate.empty()) AdaugaLaNota(op->nota, "completate din dosar în Project Info: " + completate);
-    if (!goale.empty()) AdaugaLaNota(op->nota, "goale în Project Info, rămân albe pe planșă: " + goale);
+    if (!completate.empty()) raspuns::AdaugaFraza(op->nota, "completate din dosar în Project Info: " + completate);
+    if (!goale.empty()) raspuns::AdaugaFraza(op->nota, "goale în Project Info, rămân albe pe planșă: " + goale);
 }
 
 std::string Nume(const Cerere& c) { return c.format + (c.orizontal ? " orizontal" : " vertical"); }
@@ -302,8 +304,8 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     op->inAfaraPasului = true;
     API_WindowInfo m{};
     if (MasterDupaNume(c.nume, m, modelare::Nume::Exact))
-        op->nota = "masterul " + setari::Ghilimele(c.nume) + " există deja: rămâne cum e";
-    op->propunere = "Master " + setari::Ghilimele(c.nume) + " (" + Nume(c) + ", " + std::to_string(static_cast<int>(c.latime)) +
+        op->nota = "masterul " + raspuns::Ghilimele(c.nume) + " există deja: rămâne cum e";
+    op->propunere = "Master " + raspuns::Ghilimele(c.nume) + " (" + Nume(c) + ", " + std::to_string(static_cast<int>(c.latime)) +
                     " × " + std::to_string(static_cast<int>(c.inaltime)) +
                     " mm) cu chenar și cartușul RO în dreapta jos, completat din Project Info";
     const rapidjson::Value* valori = raspuns::Membru(operatie, "valori");
@@ -337,7 +339,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     GS::ucsncpy(master.name, raspuns::Uni(c.nume).ToUStr(), 255);
     if (GSErrCode err = ACAPI_Database_NewDatabase(&master, nullptr, nullptr); err != NoError)
         return "masterul nu s-a putut face (" + Cod(err) + ")";
-    if (std::string nota = PuneFormatul(master, c); !nota.empty()) AdaugaLaNota(op->nota, nota);
+    if (std::string nota = PuneFormatul(master, c); !nota.empty()) raspuns::AdaugaFraza(op->nota, nota);
     Desen d{&master, &operatie, &a, &c};
     bool rulat = false;
     GSErrCode err = ACAPI_CallUndoableCommand(pas, [&]() -> GSErrCode {
@@ -349,7 +351,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     if (!d.deschis) return "masterul nou nu s-a putut deschide";
     if (err != NoError) return "cartușul nu s-a putut desena (" + Cod(err) + ")";
     if (!d.lipsa.empty())
-        AdaugaLaNota(op->nota, "fără autotext în acest Archicad: " + d.lipsa + " (se completează de mână pe master)");
+        raspuns::AdaugaFraza(op->nota, "fără autotext în acest Archicad: " + d.lipsa + " (se completează de mână pe master)");
     NoteCompletari(op, d.completate, d.goale);
     return "";
 }

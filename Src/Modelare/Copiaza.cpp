@@ -2,10 +2,11 @@
 
 #include <map>
 
+#include "Etaje.hpp"
 #include "Modelare/Argumente.hpp"
 #include "Modelare/Zone.hpp"
-#include "Raspuns.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace modelare {
 
@@ -75,11 +76,11 @@ struct Cerere {
 
 std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
     if (std::string e = Elementele(operatie, c->elemente); !e.empty()) return e;
-    setari::Numar(operatie, "dx", c->dx);
-    setari::Numar(operatie, "dy", c->dy);
+    raspuns::NumarFinit(operatie, "dx", c->dx);
+    raspuns::NumarFinit(operatie, "dy", c->dy);
     auto m = operatie.FindMember("etaje");
     if (m != operatie.MemberEnd() && m->value.IsArray()) {
-        const std::vector<Int16> existente = IndexurileEtajelor();
+        const std::vector<Int16> existente = etaje::Indexurile();
         for (const auto& v : m->value.GetArray()) {
             if (!v.IsInt()) return "`etaje` sunt indexurile etajelor";
             int i = v.GetInt();

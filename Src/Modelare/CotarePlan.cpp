@@ -9,11 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "Etaje.hpp"
 #include "Modelare/Argumente.hpp"
 #include "Modelare/Cota.hpp"
 #include "Modelare/Zone.hpp"
-#include "Raspuns.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace modelare {
 
@@ -93,13 +94,13 @@ std::string CitesteLista(const rapidjson::Value& operatie, const char* cheie, co
 }
 
 std::string CitesteDistanta(const rapidjson::Value& operatie, const char* cheie, double maxim, double* out, const char* refuz) {
-    if (!setari::Are(operatie, cheie)) return "";
-    if (!setari::Numar(operatie, cheie, *out) || *out < 0.2 || *out > maxim) return refuz;
+    if (!raspuns::Are(operatie, cheie)) return "";
+    if (!raspuns::NumarFinit(operatie, cheie, *out) || *out < 0.2 || *out > maxim) return refuz;
     return "";
 }
 
 std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
-    if (std::string r = Etajul(operatie, c->etaj); !r.empty()) return r;
+    if (std::string r = etaje::CerutInt32SauActiv(operatie, c->etaj); !r.empty()) return r;
     if (std::string r = CitesteLista(operatie, "lanturi", Feluri.data(), Feluri.size(), c->feluri.data(),
                                      "`lanturi` = [\"goluri\", \"pereti\", \"gabarit\"]");
         !r.empty())
@@ -108,11 +109,11 @@ std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
                                      "`laturi` = [\"sud\", \"nord\", \"vest\", \"est\"] (sudul = y mic)");
         !r.empty())
         return r;
-    setari::Bool(operatie, "interioare", c->interioare);
-    setari::Bool(operatie, "goluri_interioare", c->goluriInterioare);
-    if (c->interioare && !setari::Are(operatie, "interior")) c->interior = false;
-    setari::Bool(operatie, "interior", c->interior);
-    setari::Bool(operatie, "nivel", c->nivel);
+    raspuns::Bool(operatie, "interioare", c->interioare);
+    raspuns::Bool(operatie, "goluri_interioare", c->goluriInterioare);
+    if (c->interioare && !raspuns::Are(operatie, "interior")) c->interior = false;
+    raspuns::Bool(operatie, "interior", c->interior);
+    raspuns::Bool(operatie, "nivel", c->nivel);
     if (std::string r = CitesteDistanta(operatie, "distanta", 10, &c->distanta, "`distanta` (m de la fațadă la primul lanț) e între 0,2 și 10");
         !r.empty())
         return r;

@@ -12,7 +12,9 @@
 #include "Modelare/FoaieLucru.hpp"
 #include "Modelare/Text.hpp"
 #include "Modelare/Vederi.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Etaje.hpp"
 
 namespace modelare::cotare_vedere {
@@ -36,8 +38,8 @@ std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
     std::string tip = Tip(c->vedere.itemType);
     if (tip != "sectiune" && tip != "fatada" && tip != "fatada_interioara")
         return "cotele de nivel se pun pe o secțiune sau o fațadă; pe planuri e `cotare_plan`";
-    if (setari::Are(operatie, "departare") &&
-        (!setari::Numar(operatie, "departare", c->departare) || c->departare < 0.2 || c->departare > 10))
+    if (raspuns::Are(operatie, "departare") &&
+        (!raspuns::NumarFinit(operatie, "departare", c->departare) || c->departare < 0.2 || c->departare > 10))
         return "`departare` (m la stânga desenului) e între 0,2 și 10";
     return "";
 }
@@ -257,7 +259,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     std::string piese;
     for (const Cota& k : Cotele())
         piese += (piese.empty() ? "" : ", ") + k.eticheta + (k.eticheta == kZero ? "" : " " + Valoare(k.nivel));
-    op->propunere = "Cote de nivel pe " + setari::Ghilimele(NumeVedere(c.vedere)) + ": " + piese;
+    op->propunere = "Cote de nivel pe " + raspuns::Ghilimele(NumeVedere(c.vedere)) + ": " + piese;
     return "";
 }
 
@@ -276,7 +278,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     if (!rulat) return NeRulat(err);
     PastreazaCeleCareExista(op, inainte);
     if (refuzate > 0)
-        AdaugaLaNota(op->nota, refuzate == 1 ? std::string("o etichetă de cotă n-a putut fi scrisă")
+        raspuns::AdaugaFraza(op->nota, refuzate == 1 ? std::string("o etichetă de cotă n-a putut fi scrisă")
                                              : std::to_string(refuzate) + " etichete de cotă n-au putut fi scrise");
     return eroare;
 }

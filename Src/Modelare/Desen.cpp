@@ -4,12 +4,15 @@
 #include <cstdio>
 #include <functional>
 
+#include "Lot.hpp"
 #include "Modelare/Argumente.hpp"
 #include "Modelare/Baze.hpp"
 #include "Modelare/FoaieLucru.hpp"
 #include "Modelare/VedereNoua.hpp"
 #include "Modelare/Vederi.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Etaje.hpp"
 #include "Jurnal.hpp"
 
@@ -34,7 +37,7 @@ std::string CitesteDecupajul(const rapidjson::Value& operatie, Cerere* c) {
         return "";
     }
     std::vector<API_Coord> p;
-    if (!Puncte(operatie, "decupaj", 2, p).empty() || p.size() != 2) return kDecupaj;
+    if (!raspuns::PuncteInMetri(operatie, "decupaj", 2, p).empty() || p.size() != 2) return kDecupaj;
     c->dreptunghi = p;
     return "";
 }
@@ -180,11 +183,11 @@ std::string CitesteFaraVedere(const rapidjson::Value& operatie, Cerere* c) {
     if (std::string r = CitesteDecupajul(operatie, c); !r.empty()) return r;
     c->plansa = raspuns::TextPanaLaZero(operatie, "plansa");
     if (c->plansa.empty()) return "dai `plansa` (numele, numărul sau id-ul planșei)";
-    if (setari::Are(operatie, "scara") && (!setari::Intreg(operatie, "scara", c->scara) || c->scara < 1 || c->scara > 10000))
+    if (raspuns::Are(operatie, "scara") && (!raspuns::Intreg32(operatie, "scara", c->scara) || c->scara < 1 || c->scara > 10000))
         return "`scara` e N din 1:N (de pildă 100)";
-    if (setari::Are(operatie, "pozitie")) {
+    if (raspuns::Are(operatie, "pozitie")) {
         API_Coord p{};
-        if (!Punct(operatie, "pozitie", p).empty()) return "`pozitie` = [[x, y]] în mm pe hârtie, de la colțul din stânga jos";
+        if (!raspuns::PunctInMetri(operatie, "pozitie", p).empty()) return "`pozitie` = [[x, y]] în mm pe hârtie, de la colțul din stânga jos";
         c->pozitie = p;
         c->arePozitie = true;
     }
@@ -197,7 +200,7 @@ std::string VedereDinLista(const rapidjson::Value& operatie) {
     const rapidjson::Value* v = raspuns::Membru(operatie, "vedere");
     if (v == nullptr || !v->IsObject() || raspuns::TextPanaLaZero(*v, "tip") != "vedere") return "";
     const std::string nume = raspuns::TextPanaLaZero(*v, "nume");
-    return setari::PotrivesteInLot(vedere_noua::kLotVederi, raspuns::Uni(nume)) > 0 ? nume : "";
+    return lot::Potriveste(lot::Vederi, raspuns::Uni(nume)) > 0 ? nume : "";
 }
 
 }  // namespace
@@ -221,7 +224,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     }
     if (auto activ = etaje::Activ()) op->etaj = *activ;
     op->inAfaraPasului = true;
-    op->propunere = "Pe planșa " + setari::Ghilimele(c.plansa) + ": " + setari::Ghilimele(eticheta) + " la 1:" + std::to_string(c.scara);
+    op->propunere = "Pe planșa " + raspuns::Ghilimele(c.plansa) + ": " + raspuns::Ghilimele(eticheta) + " la 1:" + std::to_string(c.scara);
     return "";
 }
 
@@ -229,7 +232,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     Cerere c;
     if (std::string r = Citeste(operatie, &c); !r.empty()) return r;
     Plasare p;
-    if (!PlansaDupaNume(c.plansa, p.plansa)) return "planșa " + setari::Ghilimele(c.plansa) + " nu e în proiect";
+    if (!PlansaDupaNume(c.plansa, p.plansa)) return "planșa " + raspuns::Ghilimele(c.plansa) + " nu e în proiect";
     const double s = ScaraVederii(c.vedere);
     API_LayoutInfo foaie{};
     // Without the sheet's size neither the middle nor the fit can be told: nothing is placed.

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <tuple>
 
+#include "Etaje.hpp"
 #include "Modelare/Argumente.hpp"
 #include "Modelare/Zone.hpp"
-#include "Raspuns.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace modelare::desparte_incapere {
 
@@ -46,14 +48,14 @@ std::vector<double> Taieturi(const Cerere& c) {
 
 std::string Pozitia(const rapidjson::Value& operatie, Cerere* c) {
     const double lo = c->vertical ? c->minim.x : c->minim.y, hi = c->vertical ? c->maxim.x : c->maxim.y;
-    if (setari::Are(operatie, "la")) {
-        if (!setari::Numar(operatie, "la", c->coordonata) || !(lo + 0.5 < c->coordonata && c->coordonata < hi - 0.5))
+    if (raspuns::Are(operatie, "la")) {
+        if (!raspuns::NumarFinit(operatie, "la", c->coordonata) || !(lo + 0.5 < c->coordonata && c->coordonata < hi - 0.5))
             return std::string("`la` e coordonata peretelui nou (") + (c->vertical ? "x" : "y") + "), între " + Metri(lo + 0.5) +
                    " și " + Metri(hi - 0.5);
         return {};
     }
     double p = 0.5;
-    if (setari::Are(operatie, "proportie") && (!setari::Numar(operatie, "proportie", p) || p < 0.1 || p > 0.9))
+    if (raspuns::Are(operatie, "proportie") && (!raspuns::NumarFinit(operatie, "proportie", p) || p < 0.1 || p > 0.9))
         return "`proportie` e între 0,1 și 0,9";
     c->coordonata = lo + (hi - lo) * p;
     return {};
@@ -63,7 +65,7 @@ std::string Pozitia(const rapidjson::Value& operatie, Cerere* c) {
 std::string Peretele(Cerere* c) {
     std::vector<double> t = Taieturi(*c);
     if (t.size() != 2)
-        return "peretele nou ar trece de " + std::to_string(t.size() / 2) + " ori prin " + setari::Ghilimele(c->zona.nume) +
+        return "peretele nou ar trece de " + std::to_string(t.size() / 2) + " ori prin " + raspuns::Ghilimele(c->zona.nume) +
                ": alege alt `la` sau alt `perete`";
     c->inceput = c->vertical ? API_Coord{c->coordonata, t[0]} : API_Coord{t[0], c->coordonata};
     c->capat = c->vertical ? API_Coord{c->coordonata, t[1]} : API_Coord{t[1], c->coordonata};
@@ -71,11 +73,11 @@ std::string Peretele(Cerere* c) {
 }
 
 std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
-    if (std::string e = Etajul(operatie, c->etaj); !e.empty()) return e;
+    if (std::string e = etaje::CerutInt32SauActiv(operatie, c->etaj); !e.empty()) return e;
     const std::string incapere = raspuns::TextPanaLaZero(operatie, "incapere");
     if (incapere.empty()) return "dai `incapere` (numele sau numărul ei)";
     if (std::string e = ZonaDupaNume(c->etaj, incapere, &c->zona); !e.empty()) return e;
-    if (c->zona.contur.empty()) return "conturul încăperii " + setari::Ghilimele(c->zona.nume) + " nu se poate citi";
+    if (c->zona.contur.empty()) return "conturul încăperii " + raspuns::Ghilimele(c->zona.nume) + " nu se poate citi";
     for (const API_Coord& p : c->zona.contur) {
         c->minim = {std::min(c->minim.x, p.x), std::min(c->minim.y, p.y)};
         c->maxim = {std::max(c->maxim.x, p.x), std::max(c->maxim.y, p.y)};
@@ -88,7 +90,7 @@ std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
     else
         return "`perete` e vertical (paralel cu axa y) sau orizontal";
     if (std::string e = Pozitia(operatie, c); !e.empty()) return e;
-    if (setari::Are(operatie, "grosime") && (!setari::Numar(operatie, "grosime", c->grosime) || c->grosime < 0.05 || c->grosime > 1))
+    if (raspuns::Are(operatie, "grosime") && (!raspuns::NumarFinit(operatie, "grosime", c->grosime) || c->grosime < 0.05 || c->grosime > 1))
         return "`grosime` e în metri";
     auto n = operatie.FindMember("nume");
     if (n != operatie.MemberEnd() && n->value.IsArray() && n->value.Size() == 2 && n->value[0].IsString() && n->value[1].IsString()) {
@@ -134,9 +136,9 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (std::string e = Citeste(operatie, &c); !e.empty()) return e;
     op->etaj = c.etaj;
     op->numar = 3;
-    op->propunere = "Despart " + setari::Ghilimele(c.zona.nume) + " (" + Metri(c.zona.arie) + " m²) cu un perete " +
+    op->propunere = "Despart " + raspuns::Ghilimele(c.zona.nume) + " (" + Metri(c.zona.arie) + " m²) cu un perete " +
                     (c.vertical ? "vertical la x = " : "orizontal la y = ") + Metri(c.coordonata) + " m (" + Metri(c.grosime) +
-                    " m): " + setari::Ghilimele(c.nume1) + " și " + setari::Ghilimele(c.nume2) +
+                    " m): " + raspuns::Ghilimele(c.nume1) + " și " + raspuns::Ghilimele(c.nume2) +
                     "; ușa celei de-a doua o pui separat dacă n-are ieșire";
     return {};
 }
@@ -161,7 +163,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     }
     if (noi.empty()) {
         Sterge({perete});
-        return "nicio încăpere nouă nu s-a putut urmări: peretele nou a fost scos, " + setari::Ghilimele(c.zona.nume) + " a rămas";
+        return "nicio încăpere nouă nu s-a putut urmări: peretele nou a fost scos, " + raspuns::Ghilimele(c.zona.nume) + " a rămas";
     }
     if (GSErrCode err = Sterge({c.zona.guid}); err != NoError) {
         noi.push_back(perete);

@@ -3,10 +3,14 @@
 #include <cmath>
 #include <vector>
 
+#include "Atribute/Atribute.hpp"
+#include "Lot.hpp"
 #include "Modelare/Argumente.hpp"
 #include "Modelare/Baze.hpp"
 #include "Modelare/Text.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Etaje.hpp"
 
 namespace modelare {
@@ -53,8 +57,8 @@ std::string CitesteLinii(const rapidjson::Value& operatie, Desen* d) {
     if (!v->IsArray()) return "`linii` = [{\"puncte\": [[x, y], ...], \"inchis\": false}, ...]";
     for (const auto& x : v->GetArray()) {
         Linie2D l;
-        if (!x.IsObject() || !Puncte(x, "puncte", 2, l.puncte).empty()) return "fiecare linie are `puncte`: [[x, y], ...] (cel puțin 2)";
-        setari::Bool(x, "inchis", l.inchis);
+        if (!x.IsObject() || !raspuns::PuncteInMetri(x, "puncte", 2, l.puncte).empty()) return "fiecare linie are `puncte`: [[x, y], ...] (cel puțin 2)";
+        raspuns::Bool(x, "inchis", l.inchis);
         if (l.inchis && l.puncte.size() < 3) return "o linie închisă are cel puțin 3 puncte";
         d->linii.push_back(std::move(l));
     }
@@ -67,10 +71,10 @@ std::string CitesteTexte(const rapidjson::Value& operatie, Desen* d) {
     if (!v->IsArray()) return "`texte` = [{\"punct\": [[x, y]], \"text\": \"...\", \"marime\": 2.5}, ...]";
     for (const auto& x : v->GetArray()) {
         Text2D t;
-        if (!x.IsObject() || !Punct(x, "punct", t.punct).empty()) return "fiecare text are `punct`: [[x, y]]";
+        if (!x.IsObject() || !raspuns::PunctInMetri(x, "punct", t.punct).empty()) return "fiecare text are `punct`: [[x, y]]";
         t.text = raspuns::TextPanaLaZero(x, "text");
         if (t.text.empty() || t.text.size() > 500) return "fiecare text are `text` (cel mult 500 de caractere)";
-        if (setari::Are(x, "marime") && (!setari::Numar(x, "marime", t.marime) || t.marime <= 0 || t.marime > 50))
+        if (raspuns::Are(x, "marime") && (!raspuns::NumarFinit(x, "marime", t.marime) || t.marime <= 0 || t.marime > 50))
             return "`marime` e în mm pe hârtie (0-50)";
         d->texte.push_back(std::move(t));
     }
@@ -84,8 +88,8 @@ std::string CitesteAxe(const rapidjson::Value& operatie, Desen* d) {
         return "`axe` = [{\"x1\", \"y1\", \"x2\", \"y2\", \"eticheta\": \"A\", \"capete\": \"inceput\" | \"capat\" | \"ambele\"}, ...]";
     for (const auto& x : v->GetArray()) {
         Axa a;
-        if (!x.IsObject() || !setari::Numar(x, "x1", a.x1) || !setari::Numar(x, "y1", a.y1) || !setari::Numar(x, "x2", a.x2) ||
-            !setari::Numar(x, "y2", a.y2))
+        if (!x.IsObject() || !raspuns::NumarFinit(x, "x1", a.x1) || !raspuns::NumarFinit(x, "y1", a.y1) || !raspuns::NumarFinit(x, "x2", a.x2) ||
+            !raspuns::NumarFinit(x, "y2", a.y2))
             return "fiecare ax are `x1`, `y1`, `x2`, `y2` (metri)";
         if (std::hypot(a.x2 - a.x1, a.y2 - a.y1) < 0.01) return "un ax are capetele prea aproape";
         a.eticheta = raspuns::TextPanaLaZero(x, "eticheta");
@@ -105,9 +109,9 @@ std::string CitesteDesen(const rapidjson::Value& operatie, Desen* d) {
     d->tipLinie = raspuns::TextPanaLaZero(operatie, "tip_linie");
     API_Attribute a{};
     // A line type that an earlier item of the request makes passes too: it exists when this one is drawn.
-    if (!d->tipLinie.empty() && !setari::AtributDupaNume(API_LinetypeID, d->tipLinie, a) &&
-        !setari::InLot(API_LinetypeID, d->tipLinie))
-        return "tipul de linie " + setari::Ghilimele(d->tipLinie) + " nu există în proiect";
+    if (!d->tipLinie.empty() && !atribute::DupaNumeAfisat(API_LinetypeID, d->tipLinie, a) &&
+        !lot::Are(lot::Linii, d->tipLinie))
+        return "tipul de linie " + raspuns::Ghilimele(d->tipLinie) + " nu există în proiect";
     if (d->Gol() && raspuns::Membru(operatie, "nume") == nullptr) return "nimic de desenat: dai `linii`, `texte` sau `axe`";
     if (d->Elemente() > kMaxElemente) return "prea mult desen într-o singură operație (cel mult 400 de elemente)";
     return "";
@@ -207,11 +211,11 @@ GSErrCode Cerc(API_Coord centru, double r, Int16 etaj, API_Guid* rezultat) {
 // The line type of the axes: the one named, else the first whose name looks like an axis line.
 bool LiniaDeAx(const std::string& numit, API_AttributeIndex* index) {
     API_Attribute a{};
-    if (!numit.empty() && setari::AtributDupaNume(API_LinetypeID, numit, a)) return *index = a.header.index, true;
-    auto tipuri = setari::Atributele(API_LinetypeID);
+    if (!numit.empty() && atribute::DupaNumeAfisat(API_LinetypeID, numit, a)) return *index = a.header.index, true;
+    auto tipuri = atribute::Atributele(API_LinetypeID);
     for (const char* tipar : {"*Center*", "*Axis*", "*Ax*", "*Dot*Dash*", "*Dash-dot*", "*Dash Dot*", "*punct*"})
         for (const auto& t : tipuri)
-            if (setari::Potriveste(raspuns::Uni(tipar), t.nume)) return *index = t.rec.header.index, true;
+            if (raspuns::Potriveste(raspuns::Uni(tipar), t.nume)) return *index = t.rec.header.index, true;
     return false;
 }
 
@@ -248,7 +252,7 @@ std::string Deseneaza(const Desen& d, Int16 etaj, Op* op) {
     if (d.axe.empty()) return "";
     API_AttributeIndex tip{};
     bool areTip = LiniaDeAx(d.tipLinie, &tip);
-    if (!areTip) AdaugaLaNota(op->nota, "proiectul n-are o linie de ax (Center / linie-punct): axele sint cu linia uneltei");
+    if (!areTip) raspuns::AdaugaFraza(op->nota, "proiectul n-are o linie de ax (Center / linie-punct): axele sint cu linia uneltei");
     const double r = RazaBulinei();
     for (const Axa& a : d.axe) {
         double l = std::hypot(a.x2 - a.x1, a.y2 - a.y1);
@@ -276,7 +280,7 @@ bool FoaiaDupaNume(const std::string& nume, API_WindowInfo* info) {
         f.typeID = APIWind_WorksheetID;
         f.databaseUnId = id;
         if (ACAPI_Window_GetDatabaseInfo(&f) != NoError) continue;
-        if (setari::Potriveste(tipar, GS::UniString(f.name)) || setari::Potriveste(tipar, GS::UniString(f.ref))) {
+        if (raspuns::Potriveste(tipar, GS::UniString(f.name)) || raspuns::Potriveste(tipar, GS::UniString(f.ref))) {
             *info = f;
             return true;
         }
@@ -320,7 +324,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     op->numar = std::max(1, c.desen.Elemente());
     API_WindowInfo f{};
     bool exista = FoaiaDupaNume(c.nume, &f);
-    op->propunere = std::string(exista ? "În foaia de lucru existentă " : "Foaie de lucru nouă ") + setari::Ghilimele(c.nume);
+    op->propunere = std::string(exista ? "În foaia de lucru existentă " : "Foaie de lucru nouă ") + raspuns::Ghilimele(c.nume);
     if (!exista && !c.numar.empty()) op->propunere += " (nr. " + c.numar + ")";
     if (std::string rez = Rezumat(c.desen); !rez.empty()) op->propunere += ": " + rez;
     if (!exista) op->nota = "foaia nouă rămâne în Navigator și după Undo (Undo șterge doar desenul din ea)";
@@ -361,7 +365,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
 namespace axe {
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
-    if (std::string r = Etajul(operatie, op->etaj); !r.empty()) return r;
+    if (std::string r = etaje::CerutInt32SauActiv(operatie, op->etaj); !r.empty()) return r;
     Desen d;
     if (std::string r = CitesteDesen(operatie, &d); !r.empty()) return r;
     if (d.axe.empty()) return "dai `axe`: [{\"x1\", \"y1\", \"x2\", \"y2\", \"eticheta\"}, ...]";
@@ -371,7 +375,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
 }
 
 std::string Aplica(const rapidjson::Value& operatie, Op* op) {
-    if (std::string r = Etajul(operatie, op->etaj); !r.empty()) return r;
+    if (std::string r = etaje::CerutInt32SauActiv(operatie, op->etaj); !r.empty()) return r;
     Desen d;
     if (std::string r = CitesteDesen(operatie, &d); !r.empty()) return r;
     return Deseneaza(d, op->etaj, op);

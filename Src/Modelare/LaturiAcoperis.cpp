@@ -5,8 +5,9 @@
 
 #include "Jurnal.hpp"
 #include "Modelare/Argumente.hpp"
-#include "Raspuns.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace modelare {
 
@@ -39,15 +40,15 @@ bool Latura(const rapidjson::Value& v, LaturaAcoperis* l) {
 std::string CitesteUna(const rapidjson::Value& e, LaturaAcoperis* l) {
     if (!e.IsObject() || !e.HasMember("latura")) return kFaraLatura;
     if (!Latura(e["latura"], l)) return kLaturaRea;
-    setari::Bool(e, "fronton", l->fronton);
-    if (setari::Are(e, "panta_grade")) {
+    raspuns::Bool(e, "fronton", l->fronton);
+    if (raspuns::Are(e, "panta_grade")) {
         double p = 0;
-        if (!setari::Numar(e, "panta_grade", p) || p <= 0 || p >= 80) return "`panta_grade` pe latură e între 0 și 80";
+        if (!raspuns::NumarFinit(e, "panta_grade", p) || p <= 0 || p >= 80) return "`panta_grade` pe latură e între 0 și 80";
         l->arePanta = true, l->pantaGrade = p;
     }
-    if (setari::Are(e, "streasina")) {
+    if (raspuns::Are(e, "streasina")) {
         double s = 0;
-        if (!setari::Numar(e, "streasina", s) || s < 0 || s > 3) return "`streasina` pe latură e în metri, între 0 și 3";
+        if (!raspuns::NumarFinit(e, "streasina", s) || s < 0 || s > 3) return "`streasina` pe latură e în metri, între 0 și 3";
         l->areStreasina = true, l->streasina = s;
     }
     if (!l->fronton && !l->arePanta && !l->areStreasina) return "pe fiecare latură dai `panta_grade`, `fronton` sau `streasina`";
@@ -110,7 +111,7 @@ GSErrCode SchimbaInaltimea(API_Element el, double inaltime) {
 }
 
 void Adauga(std::string* nota, const std::string& fraza) {
-    if (nota != nullptr) AdaugaLaNota(*nota, fraza);
+    if (nota != nullptr) raspuns::AdaugaFraza(*nota, fraza);
 }
 
 // Raises the walls under the gables 0.3 m above the roof's top and trims them to it; walls raised

@@ -27,8 +27,8 @@
 #include "Modelare/Umplere.hpp"
 #include "Modelare/UnesteIncaperi.hpp"
 #include "Modelare/VedereNoua.hpp"
-#include "Setari/Comun.hpp"
 #include "Etaje.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace modelare {
 

@@ -2,8 +2,9 @@
 
 #include "Modelare/Argumente.hpp"
 #include "Modelare/Copiaza.hpp"
-#include "Raspuns.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace modelare::multiplica {
 
@@ -21,9 +22,9 @@ struct Cerere {
 // With `verifica` the step and the count are checked, as the proposal needs them.
 std::string Citeste(const rapidjson::Value& operatie, Cerere* c, bool verifica) {
     if (std::string e = Elementele(operatie, c->elemente); !e.empty()) return e;
-    setari::Numar(operatie, "dx", c->dx);
-    setari::Numar(operatie, "dy", c->dy);
-    bool intreg = setari::Intreg(operatie, "numar", c->numar);
+    raspuns::NumarFinit(operatie, "dx", c->dx);
+    raspuns::NumarFinit(operatie, "dy", c->dy);
+    bool intreg = raspuns::Intreg32(operatie, "numar", c->numar);
     if (!verifica) return {};
     if (c->dx == 0 && c->dy == 0) return "la multiplicare dai pasul `dx`/`dy` (metri, între copii)";
     if (!intreg || c->numar < 1 || c->numar > 100) return "`numar` = câte copii, de la 1 la 100";
@@ -58,7 +59,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
         break;
     }
     std::string lasate = Lasate(c.elemente.size() - editate.size());
-    if (!lasate.empty()) AdaugaLaNota(op->nota, lasate);
+    if (!lasate.empty()) raspuns::AdaugaFraza(op->nota, lasate);
     return {};
 }
 

@@ -5,8 +5,9 @@
 #include "Modelare/Argumente.hpp"
 #include "Modelare/PeretiDintre.hpp"
 #include "Modelare/Zone.hpp"
-#include "Raspuns.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace modelare::muta_perete {
 
@@ -22,7 +23,7 @@ struct Cerere {
     std::string descriere;
 };
 
-std::string Intre(const Zona& a, const Zona& b) { return "între " + setari::Ghilimele(a.nume) + " și " + setari::Ghilimele(b.nume); }
+std::string Intre(const Zona& a, const Zona& b) { return "între " + raspuns::Ghilimele(a.nume) + " și " + raspuns::Ghilimele(b.nume); }
 
 // The wall between the two rooms of "incaperi", moving into the room of "spre" (the second one by default).
 std::string IntreIncaperi(const rapidjson::Value& operatie, Cerere* c) {
@@ -41,8 +42,8 @@ std::string IntreIncaperi(const rapidjson::Value& operatie, Cerere* c) {
     }
     c->deplasare = {c->distanta * Partea(c->perete, *tinta) * c->perete.normala.x,
                     c->distanta * Partea(c->perete, *tinta) * c->perete.normala.y};
-    c->descriere = "peretele dintre " + setari::Ghilimele(a.nume) + " și " + setari::Ghilimele(b.nume) + ", spre " +
-                   setari::Ghilimele(tinta->nume);
+    c->descriere = "peretele dintre " + raspuns::Ghilimele(a.nume) + " și " + raspuns::Ghilimele(b.nume) + ", spre " +
+                   raspuns::Ghilimele(tinta->nume);
     return {};
 }
 
@@ -70,7 +71,7 @@ std::string DupaGuid(const rapidjson::Value& operatie, Cerere* c) {
         Zona r;
         if (std::string e = ZonaDupaNume(c->etaj, spre, &r); !e.empty()) return e;
         parte = Partea(c->perete, r);
-        if (parte == 0) return setari::Ghilimele(r.nume) + " nu e lângă perete";
+        if (parte == 0) return raspuns::Ghilimele(r.nume) + " nu e lângă perete";
     }
     c->deplasare = {c->distanta * parte * c->perete.normala.x, c->distanta * parte * c->perete.normala.y};
     c->descriere = "peretele " + text.substr(0, 8);
@@ -78,7 +79,7 @@ std::string DupaGuid(const rapidjson::Value& operatie, Cerere* c) {
 }
 
 std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
-    if (!setari::Numar(operatie, "distanta", c->distanta) || std::abs(c->distanta) < 0.005 || std::abs(c->distanta) > 20)
+    if (!raspuns::NumarFinit(operatie, "distanta", c->distanta) || std::abs(c->distanta) < 0.005 || std::abs(c->distanta) > 20)
         return "dai `distanta` (metri, cu cât se mută peretele)";
     return operatie.HasMember("incaperi") ? IntreIncaperi(operatie, c) : DupaGuid(operatie, c);
 }

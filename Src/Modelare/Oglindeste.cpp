@@ -4,8 +4,8 @@
 
 #include "Modelare/Argumente.hpp"
 #include "Modelare/Copiaza.hpp"
-#include "Raspuns.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace modelare::oglindeste {
 
@@ -16,12 +16,12 @@ std::string Metri(double x) { return raspuns::MetriCuVirgula(x, 2); }
 std::string Citeste(const rapidjson::Value& operatie, std::vector<API_Elem_Head>* elemente, std::vector<API_Coord>* axa,
                     bool* copie) {
     if (std::string e = Elementele(operatie, *elemente); !e.empty()) return e;
-    if (!Puncte(operatie, "axa", 2, *axa).empty()) return "dai `axa`: [[x1, y1], [x2, y2]] — două puncte ale axei de oglindire";
+    if (!raspuns::PuncteInMetri(operatie, "axa", 2, *axa).empty()) return "dai `axa`: [[x1, y1], [x2, y2]] — două puncte ale axei de oglindire";
     const API_Coord& a = (*axa)[0];
     const API_Coord& b = (*axa)[1];
     if (std::hypot(b.x - a.x, b.y - a.y) < 0.01) return "punctele axei sunt prea aproape";
     *copie = false;
-    setari::Bool(operatie, "copie", *copie);
+    raspuns::Bool(operatie, "copie", *copie);
     return {};
 }
 

@@ -3,10 +3,11 @@
 #include <cmath>
 #include <vector>
 
+#include "Etaje.hpp"
 #include "Jurnal.hpp"
 #include "Modelare/Argumente.hpp"
-#include "Raspuns.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace modelare::perete_cortina {
 
@@ -28,18 +29,18 @@ double Segment(const Cerere& c, std::size_t i) {
 
 // A number member that is present must lie in [minim, maxim].
 bool Intre(const rapidjson::Value& op, const char* cheie, double minim, double maxim, double& out) {
-    if (!setari::Are(op, cheie)) return true;
-    return setari::Numar(op, cheie, out) && out >= minim && out <= maxim;
+    if (!raspuns::Are(op, cheie)) return true;
+    return raspuns::NumarFinit(op, cheie, out) && out >= minim && out <= maxim;
 }
 
 std::string Citeste(const rapidjson::Value& op, Cerere& c) {
-    if (std::string e = Puncte(op, "puncte", 2, c.puncte); !e.empty()) return e;
+    if (std::string e = raspuns::PuncteInMetri(op, "puncte", 2, c.puncte); !e.empty()) return e;
     for (std::size_t i = 1; i < c.puncte.size(); ++i)
         if (Segment(c, i) < 0.3) return "latura " + std::to_string(i) + " are sub 0,3 m";
     if (!Intre(op, "inaltime", 0.5, 200, c.inaltime)) return "`inaltime` e în metri";
     if (!Intre(op, "modul", 0.3, 10, c.modul)) return "`modul` (între montanți) e în metri, între 0,3 și 10";
     if (!Intre(op, "rand", 0.3, 10, c.rand)) return "`rand` (între rigle) e în metri, între 0,3 și 10";
-    return Etajul(op, c.etaj);
+    return etaje::CerutInt32SauActiv(op, c.etaj);
 }
 
 void Elibereaza(GSHandle h) {

@@ -3,9 +3,13 @@
 #include <cmath>
 #include <vector>
 
+#include "Atribute/Atribute.hpp"
+#include "Etaje.hpp"
+#include "Lot.hpp"
 #include "Modelare/Argumente.hpp"
-#include "Raspuns.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace modelare::pereti {
 
@@ -33,19 +37,19 @@ double Lungime(const std::pair<API_Coord, API_Coord>& l) { return std::hypot(l.s
 
 // A length member that is present must be a number in (0, maxim].
 bool Lungimea(const rapidjson::Value& op, const char* cheie, double maxim, double& out) {
-    if (!setari::Are(op, cheie)) return true;
-    return setari::Numar(op, cheie, out) && out > 0 && out <= maxim;
+    if (!raspuns::Are(op, cheie)) return true;
+    return raspuns::NumarFinit(op, cheie, out) && out > 0 && out <= maxim;
 }
 
 bool Exista(API_AttrTypeID tip, const std::string& nume) {
     API_Attribute a{};
-    return setari::AtributDupaNume(tip, nume, a) || setari::InLot(tip, nume);
+    return atribute::DupaNumeAfisat(tip, nume, a) || lot::Are(lot::DeAtribut(tip), nume);
 }
 
 std::string Citeste(const rapidjson::Value& op, Cerere& c) {
-    if (std::string e = Puncte(op, "puncte", 2, c.puncte); !e.empty()) return e;
+    if (std::string e = raspuns::PuncteInMetri(op, "puncte", 2, c.puncte); !e.empty()) return e;
     c.inchis = c.puncte.size() >= 3;
-    setari::Bool(op, "inchis", c.inchis);
+    raspuns::Bool(op, "inchis", c.inchis);
     if (c.inchis && c.puncte.size() < 3) return "un contur închis cere cel puțin 3 puncte";
     c.aliniere = raspuns::TextPanaLaZero(op, "aliniere");
     if (c.aliniere.empty()) c.aliniere = c.inchis ? "interior" : "ax";
@@ -59,12 +63,12 @@ std::string Citeste(const rapidjson::Value& op, Cerere& c) {
     c.material = raspuns::TextPanaLaZero(op, "material");
     if (!c.compozit.empty() && !c.material.empty()) return "dai `compozit` SAU `material`, nu amândouă";
     if (!c.compozit.empty() && !Exista(API_CompWallID, c.compozit))
-        return "nu există compozitul " + setari::Ghilimele(c.compozit);
+        return "nu există compozitul " + raspuns::Ghilimele(c.compozit);
     if (!c.material.empty() && !Exista(API_BuildingMaterialID, c.material))
-        return "nu există materialul " + setari::Ghilimele(c.material);
+        return "nu există materialul " + raspuns::Ghilimele(c.material);
     for (std::size_t i = 1; i <= Laturi(c); ++i)
         if (Lungime(Latura(c, i)) < 0.01) return "două puncte consecutive sunt prea aproape (latura " + std::to_string(i) + ")";
-    return Etajul(op, c.etaj);
+    return etaje::CerutInt32SauActiv(op, c.etaj);
 }
 
 const char* Fraza(const std::string& aliniere) {
@@ -89,10 +93,10 @@ API_WallReferenceLineLocationID Locul(const std::string& aliniere, double arie) 
 // thickness is asked of a composite.
 void Structura(const Cerere& c, API_WallType& w, std::string& nota) {
     API_Attribute a{};
-    if (!c.compozit.empty() && setari::AtributDupaNume(API_CompWallID, c.compozit, a)) {
+    if (!c.compozit.empty() && atribute::DupaNumeAfisat(API_CompWallID, c.compozit, a)) {
         w.modelElemStructureType = API_CompositeStructure;
         w.composite = a.header.index;
-    } else if (!c.material.empty() && setari::AtributDupaNume(API_BuildingMaterialID, c.material, a)) {
+    } else if (!c.material.empty() && atribute::DupaNumeAfisat(API_BuildingMaterialID, c.material, a)) {
         w.modelElemStructureType = API_BasicStructure;
         w.buildingMaterial = a.header.index;
     } else if (c.grosime > 0 && w.modelElemStructureType == API_CompositeStructure) {
@@ -114,8 +118,8 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
                     std::to_string(c.etaj) + ", " + raspuns::MetriCuVirgula(total, 2) + " m, " + Fraza(c.aliniere);
     if (c.grosime > 0) op->propunere += ", grosime " + raspuns::MetriCuVirgula(c.grosime, 2) + " m";
     if (c.inaltime > 0) op->propunere += ", înălțime " + raspuns::MetriCuVirgula(c.inaltime, 2) + " m";
-    if (!c.compozit.empty()) op->propunere += ", compozit " + setari::Ghilimele(c.compozit);
-    if (!c.material.empty()) op->propunere += ", material " + setari::Ghilimele(c.material);
+    if (!c.compozit.empty()) op->propunere += ", compozit " + raspuns::Ghilimele(c.compozit);
+    if (!c.material.empty()) op->propunere += ", material " + raspuns::Ghilimele(c.material);
     return {};
 }
 
@@ -151,7 +155,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
         op->create.push_back(e.header.guid);
     }
     if (op->create.empty()) return Cod(ultimul);
-    if (refuzati > 0) AdaugaLaNota(op->nota, std::to_string(refuzati) + " pereți refuzați (cod " + std::to_string(ultimul) + ")");
+    if (refuzati > 0) raspuns::AdaugaFraza(op->nota, std::to_string(refuzati) + " pereți refuzați (cod " + std::to_string(ultimul) + ")");
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Etaje.hpp"
 #include "Modelare/Argumente.hpp"
 
 namespace modelare {
@@ -53,7 +54,7 @@ std::string DouaZone(const rapidjson::Value& operatie, Int16* etaj, Zona* a, Zon
     if (!operatie.IsObject() || m == operatie.MemberEnd() || !m->value.IsArray() || m->value.Size() != 2 ||
         !m->value[0].IsString() || !m->value[1].IsString())
         return "dai `incaperi`: [\"Living\", \"Bucătărie\"] (numele sau numerele lor)";
-    if (std::string e = Etajul(operatie, *etaj); !e.empty()) return e;
+    if (std::string e = etaje::CerutInt32SauActiv(operatie, *etaj); !e.empty()) return e;
     const auto& v = m->value;
     if (std::string e = ZonaDupaNume(*etaj, std::string(v[0].GetString(), v[0].GetStringLength()), a); !e.empty()) return e;
     return ZonaDupaNume(*etaj, std::string(v[1].GetString(), v[1].GetStringLength()), b);

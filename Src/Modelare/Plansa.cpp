@@ -3,18 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Lot.hpp"
 #include "Modelare/Argumente.hpp"
 #include "Modelare/Baze.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Etaje.hpp"
 
 namespace modelare::plansa {
 
 namespace {
-
-// The names of the layouts that earlier items of the same request make, kept in the request's
-// batch beside the attribute names (no attribute type has this number).
-constexpr int kLotPlanse = 1000;
 
 // A layout about to be made is looked for by its very name: a name with "*" in it is no pattern.
 bool Exista(const std::string& nume) {
@@ -22,7 +20,7 @@ bool Exista(const std::string& nume) {
     return PlansaDupaNume(nume, p, modelare::Nume::Exact);
 }
 
-std::string ExistaDeja(const std::string& nume) { return "există deja planșa " + setari::Ghilimele(nume); }
+std::string ExistaDeja(const std::string& nume) { return "există deja planșa " + raspuns::Ghilimele(nume); }
 
 std::string NumeMaster(const API_WindowInfo& m) { return raspuns::Utf8(GS::UniString(m.name)); }
 
@@ -44,19 +42,19 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     op->inAfaraPasului = true;
     if (Exista(c.nume)) return ExistaDeja(c.nume);
     // Two items of one request making the same layout would leave two layouts of one name.
-    if (setari::InLot(kLotPlanse, c.nume)) return "planșa " + setari::Ghilimele(c.nume) + " e cerută de două ori în aceeași listă";
-    setari::NoteazaInLot(kLotPlanse, c.nume);
+    if (lot::Are(lot::Planse, c.nume)) return "planșa " + raspuns::Ghilimele(c.nume) + " e cerută de două ori în aceeași listă";
+    lot::Noteaza(lot::Planse, c.nume);
     API_WindowInfo m{};
     bool areMaster = MasterDupaNume(c.master, m);
     if (!c.master.empty() && !areMaster)
-        op->nota = "masterul " + setari::Ghilimele(c.master) + " nu e încă în proiect: trebuie făcut înainte (`cartus`)";
-    op->propunere = "Planșă nouă " + setari::Ghilimele(c.nume);
+        op->nota = "masterul " + raspuns::Ghilimele(c.master) + " nu e încă în proiect: trebuie făcut înainte (`cartus`)";
+    op->propunere = "Planșă nouă " + raspuns::Ghilimele(c.nume);
     if (!c.numar.empty()) op->propunere += " (nr. " + c.numar + ")";
     if (!c.master.empty())
-        op->propunere += " pe masterul " + setari::Ghilimele(c.master);
+        op->propunere += " pe masterul " + raspuns::Ghilimele(c.master);
     else
         op->propunere += " pe masterul VELTO cu cartușul RO (dacă e în proiect la aplicare), altfel " +
-                         setari::Ghilimele(areMaster ? NumeMaster(m) : "primul master");
+                         raspuns::Ghilimele(areMaster ? NumeMaster(m) : "primul master");
     return "";
 }
 
@@ -67,7 +65,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op*) {
     if (Exista(c.nume)) return ExistaDeja(c.nume);
     API_WindowInfo m{};
     if (!MasterDupaNume(c.master, m))
-        return "masterul " + setari::Ghilimele(c.master.empty() ? "implicit" : c.master) + " nu e în proiect";
+        return "masterul " + raspuns::Ghilimele(c.master.empty() ? "implicit" : c.master) + " nu e în proiect";
     API_LayoutInfo info{};
     if (GSErrCode err = SetariPlansei(m.databaseUnId, &info); err != NoError)
         return "setările masterului nu s-au putut citi (" + Cod(err) + ")";

@@ -2,13 +2,14 @@
 
 #include <vector>
 
+#include "Etaje.hpp"
 #include "Modelare/Argumente.hpp"
 #include "Modelare/Zone.hpp"
 
 namespace modelare::reface_incaperi {
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
-    if (std::string e = Etajul(operatie, op->etaj); !e.empty()) return e;
+    if (std::string e = etaje::CerutInt32SauActiv(operatie, op->etaj); !e.empty()) return e;
     op->propunere = "Refac încăperile automate de pe etajul " + std::to_string(op->etaj) +
                     " după pereții de acum (numele, numerele și categoriile rămân)";
     return {};
@@ -16,7 +17,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
 
 std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     Int16 etaj = 0;
-    if (std::string e = Etajul(operatie, etaj); !e.empty()) return e;
+    if (std::string e = etaje::CerutInt32SauActiv(operatie, etaj); !e.empty()) return e;
     std::vector<API_Guid> alese;
     auto lista = operatie.IsObject() ? operatie.FindMember("incaperi") : operatie.MemberEnd();
     if (operatie.IsObject() && lista != operatie.MemberEnd() && lista->value.IsArray())

@@ -4,8 +4,8 @@
 
 #include "Modelare/Argumente.hpp"
 #include "Modelare/Copiaza.hpp"
-#include "Raspuns.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace modelare::roteste {
 
@@ -16,13 +16,13 @@ std::string Metri(double x) { return raspuns::MetriCuVirgula(x, 2); }
 std::string Citeste(const rapidjson::Value& operatie, std::vector<API_Elem_Head>* elemente, double* unghi, API_Coord* centru,
                     bool* copie) {
     if (std::string e = Elementele(operatie, *elemente); !e.empty()) return e;
-    if (!setari::Numar(operatie, "unghi", *unghi) || *unghi == 0 || std::abs(*unghi) > 360)
+    if (!raspuns::NumarFinit(operatie, "unghi", *unghi) || *unghi == 0 || std::abs(*unghi) > 360)
         return "dai `unghi` în grade (pozitiv = în sens trigonometric)";
     std::vector<API_Coord> puncte;
-    if (!Puncte(operatie, "centru", 1, puncte).empty()) return "dai `centru`: [[x, y]] — punctul în jurul căruia se rotește";
+    if (!raspuns::PuncteInMetri(operatie, "centru", 1, puncte).empty()) return "dai `centru`: [[x, y]] — punctul în jurul căruia se rotește";
     *centru = puncte.front();
     *copie = false;
-    setari::Bool(operatie, "copie", *copie);
+    raspuns::Bool(operatie, "copie", *copie);
     return {};
 }
 

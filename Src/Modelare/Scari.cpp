@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Etaje.hpp"
 #include "Jurnal.hpp"
+#include "Memo.hpp"
 #include "Modelare/Argumente.hpp"
-#include "Raspuns.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace modelare {
 
@@ -29,15 +32,6 @@ double LungimeLatura(API_Coord a, API_Coord b, double unghi) {
     double t = std::abs(unghi);
     return t > 1e-9 ? coarda * (t / 2) / std::sin(t / 2) : coarda;
 }
-
-// A memo that is released however the work on it ends.
-struct Memo {
-    API_ElementMemo m{};
-    Memo() = default;
-    ~Memo() { ACAPI_DisposeElemMemoHdls(&m); }
-    Memo(const Memo&) = delete;
-    Memo& operator=(const Memo&) = delete;
-};
 
 template <class T>
 std::size_t Inregistrari(const T* p) {
@@ -65,7 +59,7 @@ void OmoaraHandle(T**& h) {
 
 // A present number within [minim, maxim]; false otherwise (a number absent is checked by the caller).
 bool InInterval(const rapidjson::Value& v, const char* cheie, double minim, double maxim, double& out) {
-    return setari::Numar(v, cheie, out) && out >= minim && out <= maxim;
+    return raspuns::NumarFinit(v, cheie, out) && out >= minim && out <= maxim;
 }
 
 // The points of a stair polyline from the memo, host numbering from 1 kept (entry 0 unused).
@@ -82,14 +76,14 @@ std::vector<API_Coord> Puncte(const API_StairPolylineData& l) {
 namespace scari {
 
 std::string Comun(const rapidjson::Value& op, Cerere& c) {
-    if (setari::Are(op, "latime") && !InInterval(op, "latime", 0.5, 6, c.latime))
+    if (raspuns::Are(op, "latime") && !InInterval(op, "latime", 0.5, 6, c.latime))
         return "`latime` (a rampei) e în metri, între 0,5 și 6";
-    if (setari::Are(op, "inaltime") && !InInterval(op, "inaltime", 0.2, 20, c.inaltime)) return "`inaltime` (totală a scării) e în metri";
-    if (setari::Are(op, "treapta") && !InInterval(op, "treapta", 0.15, 0.50, c.treapta))
+    if (raspuns::Are(op, "inaltime") && !InInterval(op, "inaltime", 0.2, 20, c.inaltime)) return "`inaltime` (totală a scării) e în metri";
+    if (raspuns::Are(op, "treapta") && !InInterval(op, "treapta", 0.15, 0.50, c.treapta))
         return "`treapta` (lățimea treptei, pe linia de pas) e în metri, între 0,15 și 0,50";
-    if (setari::Are(op, "contratrepte") && !(setari::Intreg(op, "contratrepte", c.contratrepte) && c.contratrepte >= 2 && c.contratrepte <= 200))
+    if (raspuns::Are(op, "contratrepte") && !(raspuns::Intreg32(op, "contratrepte", c.contratrepte) && c.contratrepte >= 2 && c.contratrepte <= 200))
         return "`contratrepte` e numărul de contratrepte (înălțimea / contratreapta)";
-    return Etajul(op, c.etaj);
+    return etaje::CerutInt32SauActiv(op, c.etaj);
 }
 
 double LungimeLinie(const Cerere& c) {
@@ -163,7 +157,7 @@ void Potriveste(const Cerere& c, API_Element* scara) {
 std::string Trepte(const API_Guid& scara, const Cerere& c) {
     API_Element e{};
     e.header.guid = scara;
-    Memo memo;
+    memo::Memo memo;
     if (ACAPI_Element_Get(&e) != NoError || ACAPI_Element_GetMemo(scara, &memo.m, kMemoIntreg) != NoError) return {};
     const API_StairPolylineData& l = memo.m.stairWalkingLine;
     const std::vector<API_Coord> p = Puncte(l);
@@ -274,7 +268,7 @@ enum class Pasul { Creata, Refuzata, Gata };
 Pasul Incearca(const Cerere& c, const Incercare& inc, API_Element& scara, GSErrCode& cod, std::string& eroare) {
     scara = API_Element{};
     scara.header.type = ElemType(API_StairID);
-    Memo memo;
+    memo::Memo memo;
     if (GSErrCode err = ACAPI_Element_GetDefaults(&scara, &memo.m); err != NoError) {
         eroare = "setările implicite ale scării nu se pot citi (" + std::to_string(err) + ")";
         return Pasul::Gata;
@@ -312,7 +306,7 @@ bool RefuzPeReguli(GSErrCode cod) { return cod == APIERR_GENERAL; }
 }  // namespace
 
 std::string Creeaza(const Cerere& c, Op* op) {
-    auto nota = [op](const std::string& text) { AdaugaLaNota(op->nota, text); };
+    auto nota = [op](const std::string& text) { raspuns::AdaugaFraza(op->nota, text); };
     GSErrCode cod = APIERR_GENERAL;
     for (const Incercare& inc : Scara(c)) {
         API_Element scara{};
@@ -344,7 +338,7 @@ std::string Creeaza(const Cerere& c, Op* op) {
 namespace scara_forma {
 
 std::string Citeste(const rapidjson::Value& op, scari::Cerere& c) {
-    if (std::string e = Puncte(op, "puncte", 2, c.puncte); !e.empty()) return e;
+    if (std::string e = raspuns::PuncteInMetri(op, "puncte", 2, c.puncte); !e.empty()) return e;
     for (std::size_t k = 0; k + 1 < c.puncte.size(); ++k)
         if (Distanta(c.puncte[k], c.puncte[k + 1]) < 0.3) return "latura " + std::to_string(k + 1) + " a liniei scării are sub 0,3 m";
     c.cotitura = raspuns::TextPanaLaZero(op, "cotitura");
@@ -386,13 +380,13 @@ std::string Aplica(const rapidjson::Value& op, Op* rec) {
 namespace scara_spirala {
 
 std::string Citeste(const rapidjson::Value& op, scari::Cerere& c, Spirala& s) {
-    if (std::string e = Punct(op, "centru", s.centru); !e.empty()) return e;
+    if (std::string e = raspuns::PunctInMetri(op, "centru", s.centru); !e.empty()) return e;
     if (!InInterval(op, "raza", 0.4, 10, s.raza)) return "`raza` (a liniei de bază, pe axul rampei) e în metri, între 0,4 și 10";
     // Without `unghi` the stair would turn a whole circle and end where it starts.
     if (!InInterval(op, "unghi", 45, 355, s.unghi))
         return "`unghi` (cât se rotește scara) e în grade, între 45 și 355: o scară nu se poate suprapune peste ea în plan; "
                "pentru mai mult de o tură se fac două scări (a doua pe etajul următor)";
-    if (setari::Are(op, "de_la") && !setari::Numar(op, "de_la", s.de_la)) return "`de_la` e unghiul (grade, de la axa x) unde începe scara";
+    if (raspuns::Are(op, "de_la") && !raspuns::NumarFinit(op, "de_la", s.de_la)) return "`de_la` e unghiul (grade, de la axa x) unde începe scara";
     std::string sens = raspuns::TextPanaLaZero(op, "sens");
     if (sens == "orar")
         s.orar = true;
@@ -439,8 +433,8 @@ namespace {
 constexpr double kDistantaMinima = 0.05;
 
 std::string LiniaLibera(const rapidjson::Value& op, Cerere& c) {
-    if (std::string e = Puncte(op, "puncte", 2, c.puncte); !e.empty()) return e;
-    setari::Bool(op, "inchis", c.inchis);
+    if (std::string e = raspuns::PuncteInMetri(op, "puncte", 2, c.puncte); !e.empty()) return e;
+    raspuns::Bool(op, "inchis", c.inchis);
     // A closed line given with its first point repeated at the end closes by itself: the repeat
     // would be a side of no length.
     if (c.inchis && c.puncte.size() > 2 && Distanta(c.puncte.back(), c.puncte.front()) < 1e-9) c.puncte.pop_back();
@@ -449,10 +443,10 @@ std::string LiniaLibera(const rapidjson::Value& op, Cerere& c) {
     for (std::size_t k = 0; k < laturi; ++k)
         if (Distanta(c.puncte[k], c.puncte[(k + 1) % c.puncte.size()]) < kDistantaMinima)
             return "două puncte consecutive sunt prea aproape (latura " + std::to_string(k + 1) + ")";
-    c.areCota = setari::Are(op, "la_cota");
+    c.areCota = raspuns::Are(op, "la_cota");
     if (c.areCota && !InInterval(op, "la_cota", -20, 100, c.la_cota))
         return "`la_cota` e în metri, față de etaj (de pildă cota feței plăcii)";
-    return Etajul(op, c.etaj);
+    return etaje::CerutInt32SauActiv(op, c.etaj);
 }
 
 double LungimeaLiniei(const Cerere& c) {
@@ -545,7 +539,7 @@ std::string Lateral(bool stanga) { return stanga ? "latura stângă" : "latura d
 }  // namespace
 
 std::string Citeste(const rapidjson::Value& op, Cerere& c) {
-    if (setari::Are(op, "scara")) {
+    if (raspuns::Are(op, "scara")) {
         std::string text = raspuns::TextPanaLaZero(op, "scara");
         c.scara = GS::Guid(text.c_str()).ToAPIGuid();
         if (text.empty() || c.scara == APINULLGuid || !op["scara"].IsString())
@@ -570,7 +564,7 @@ std::string LaturileScarii(const API_Guid& scara, std::vector<Latura>& laturi, I
     API_Element e{};
     e.header.guid = scara;
     if (ACAPI_Element_Get(&e) != NoError || e.header.type.typeID != API_StairID) return "`scara` nu e guid-ul unei scări din model";
-    Memo memo;
+    memo::Memo memo;
     if (ACAPI_Element_GetMemo(scara, &memo.m, kMemoIntreg) != NoError) return "scara nu s-a putut citi";
     etaj = e.header.floorInd;
     inaltime = e.stair.totalHeight;
@@ -634,7 +628,7 @@ std::string Creeaza(const std::vector<API_Coord>& puncte, const std::vector<doub
     for (int incercare = 1; incercare <= 2; ++incercare) {
         API_Element e{};
         e.header.type = ElemType(API_RailingID);
-        Memo memo;
+        memo::Memo memo;
         if (GSErrCode err = ACAPI_Element_GetDefaults(&e, &memo.m); err != NoError)
             return "setările implicite ale balustradei nu se pot citi (" + std::to_string(err) + ")";
         e.header.floorInd = etaj;
@@ -703,7 +697,7 @@ std::string Aplica(const rapidjson::Value& op, Op* rec) {
         refuzate.push_back("pe " + Lateral(stanga) + " balustrada nu s-a făcut: " + e);
     }
     if (facute == 0) return prima;
-    for (const std::string& r : refuzate) AdaugaLaNota(rec->nota, r);
+    for (const std::string& r : refuzate) raspuns::AdaugaFraza(rec->nota, r);
     return {};
 }
 

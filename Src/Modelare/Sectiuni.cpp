@@ -3,9 +3,12 @@
 #include <cmath>
 #include <vector>
 
+#include "Etaje.hpp"
 #include "Jurnal.hpp"
 #include "Modelare/Argumente.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace modelare {
 
@@ -23,12 +26,12 @@ std::string M(double x) { return raspuns::MetriCuVirgula(x, 2); }
 
 std::string CitesteLinia(const rapidjson::Value& operatie, Linie* l) {
     std::vector<API_Coord> puncte;
-    if (std::string r = Puncte(operatie, "puncte", 2, puncte); !r.empty()) return r + " (cele două capete ale liniei)";
+    if (std::string r = raspuns::PuncteInMetri(operatie, "puncte", 2, puncte); !r.empty()) return r + " (cele două capete ale liniei)";
     l->a = puncte[0], l->b = puncte[1];
     if (std::hypot(l->b.x - l->a.x, l->b.y - l->a.y) < 0.5) return "linia are sub 0,5 m";
-    if (setari::Are(operatie, "adancime")) {
+    if (raspuns::Are(operatie, "adancime")) {
         double d = 0;
-        if (!setari::Numar(operatie, "adancime", d) || d < 0.5 || d > 2000)
+        if (!raspuns::NumarFinit(operatie, "adancime", d) || d < 0.5 || d > 2000)
             return "`adancime` (cât de departe vede, în metri) e între 0,5 și 2000";
         l->adancime = d;
     }
@@ -39,12 +42,12 @@ std::string CitesteLinia(const rapidjson::Value& operatie, Linie* l) {
     l->nume = raspuns::TextPanaLaZero(operatie, "nume");
     l->id = raspuns::TextPanaLaZero(operatie, "id");
     if (l->nume.size() > 120 || l->id.size() > 30) return "`nume` / `id` prea lungi";
-    return Etajul(operatie, l->etaj);
+    return etaje::CerutInt32SauActiv(operatie, l->etaj);
 }
 
 std::string Descrie(const char* cuvant, const Linie& l) {
     std::string s = cuvant;
-    if (!l.nume.empty()) s += " " + setari::Ghilimele(l.nume);
+    if (!l.nume.empty()) s += " " + raspuns::Ghilimele(l.nume);
     if (!l.id.empty()) s += " (" + l.id + ")";
     return s + ": linia (" + M(l.a.x) + "; " + M(l.a.y) + ") → (" + M(l.b.x) + "; " + M(l.b.y) + "), vede " + M(l.adancime) +
            " m la stânga ei; apare în Navigator";
@@ -130,9 +133,9 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) { return AplicaLini
 namespace fatade {
 
 std::string Citeste(const rapidjson::Value& operatie, double* departare, Int16* etaj, Cutie* cutie) {
-    if (setari::Are(operatie, "departare")) {
+    if (raspuns::Are(operatie, "departare")) {
         double d = 0;
-        if (!setari::Numar(operatie, "departare", d) || d < 0.5 || d > 100)
+        if (!raspuns::NumarFinit(operatie, "departare", d) || d < 0.5 || d > 100)
             return "`departare` (de la clădire la linia fațadei, în metri) e între 0,5 și 100";
         *departare = d;
     }
@@ -150,7 +153,7 @@ std::string Citeste(const rapidjson::Value& operatie, double* departare, Int16* 
         }
     }
     if (cutie->numar == 0) return "în model nu e nicio clădire (pereți, plăci, acoperișuri) din care să iasă fațadele";
-    return Etajul(operatie, *etaj);
+    return etaje::CerutInt32SauActiv(operatie, *etaj);
 }
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
@@ -192,12 +195,12 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
             unaFacuta = true;
             continue;
         }
-        AdaugaLaNota(erori, std::string(r.id) + ": " + refuz);
+        raspuns::AdaugaFraza(erori, std::string(r.id) + ": " + refuz);
     }
     if (!unaFacuta) return erori;
     if (!erori.empty()) op->nota = "fațade nefăcute: " + erori;
     if (inainte > 0)
-        AdaugaLaNota(op->nota, std::string("în proiect erau deja ") + std::to_string(inainte) +
+        raspuns::AdaugaFraza(op->nota, std::string("în proiect erau deja ") + std::to_string(inainte) +
                                    " fațade (de pildă cele din șablon); dacă nu-i mai trebuie, omul le șterge din Navigator");
     return "";
 }

@@ -4,9 +4,11 @@
 #include <array>
 #include <cmath>
 
+#include "Etaje.hpp"
 #include "Jurnal.hpp"
 #include "Modelare/Argumente.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace modelare::teren {
 
@@ -75,10 +77,10 @@ std::string Citeste(const rapidjson::Value& o, Cerere* c, std::optional<Vecinata
     if (auto dublura = vecini->emplace(c->puncte).PrimaPereche())
         return "punctele " + std::to_string(dublura->first + 1) + " și " + std::to_string(dublura->second + 1) + " sunt în același loc";
     if (o.HasMember("contur")) {
-        if (std::string r = Puncte(o, "contur", 3, c->contur); !r.empty()) return r;
+        if (std::string r = raspuns::PuncteInMetri(o, "contur", 3, c->contur); !r.empty()) return r;
         if (std::abs(ArieSemnata(c->contur)) < 1.0) return "`contur` are sub 1 m²";
     }
-    return Etajul(o, c->etaj);
+    return etaje::CerutInt32SauActiv(o, c->etaj);
 }
 
 // The even-odd test of many points against one contour: the contour's edges bucketed by the

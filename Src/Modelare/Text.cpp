@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Etaje.hpp"
 #include "Modelare/Argumente.hpp"
-#include "Raspuns.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace modelare {
 
@@ -58,8 +60,8 @@ std::string CitesteTextul(const rapidjson::Value& operatie, std::string* out, bo
 }
 
 std::string CitesteMarimea(const rapidjson::Value& operatie, double* marime) {
-    if (!setari::Are(operatie, "marime")) return "";
-    if (!setari::Numar(operatie, "marime", *marime) || *marime < 0.5 || *marime > 50) return kMarime;
+    if (!raspuns::Are(operatie, "marime")) return "";
+    if (!raspuns::NumarFinit(operatie, "marime", *marime) || *marime < 0.5 || *marime > 50) return kMarime;
     return "";
 }
 
@@ -75,7 +77,7 @@ std::string Scurt(const std::string& text) {
     std::string rest = text;
     while (!rest.empty() && rest.back() == '\n') rest.pop_back();
     auto linii = std::count(rest.begin(), rest.end(), '\n');
-    std::string r = setari::Ghilimele(primul);
+    std::string r = raspuns::Ghilimele(primul);
     if (linii >= 1)
         r += " (+" + std::to_string(linii) + (linii == 1 ? " rând" : " rânduri") + ", un singur element)";
     return r;
@@ -103,10 +105,10 @@ struct Cerere {
 
 std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
     if (std::string r = CitesteTextul(operatie, &c->text, true); !r.empty()) return r;
-    if (std::string r = Punct(operatie, "punct", c->punct); !r.empty()) return r;
+    if (std::string r = raspuns::PunctInMetri(operatie, "punct", c->punct); !r.empty()) return r;
     if (std::string r = CitesteMarimea(operatie, &c->marime); !r.empty()) return r;
-    if (setari::Are(operatie, "unghi") && !setari::Numar(operatie, "unghi", c->unghi)) return "`unghi` e în grade";
-    return Etajul(operatie, c->etaj);
+    if (raspuns::Are(operatie, "unghi") && !raspuns::NumarFinit(operatie, "unghi", c->unghi)) return "`unghi` e în grade";
+    return etaje::CerutInt32SauActiv(operatie, c->etaj);
 }
 
 }  // namespace
@@ -157,7 +159,7 @@ std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
     if (std::string r = CitesteTextul(operatie, &c->text, false); !r.empty()) return r;
     if (std::string r = CitesteMarimea(operatie, &c->marime); !r.empty()) return r;
     if (raspuns::Membru(operatie, "punct") != nullptr) {
-        if (std::string r = Punct(operatie, "punct", c->punct); !r.empty()) return r;
+        if (std::string r = raspuns::PunctInMetri(operatie, "punct", c->punct); !r.empty()) return r;
         c->arePunct = true;
     }
     return "";

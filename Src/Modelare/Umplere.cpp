@@ -4,9 +4,13 @@
 #include <cmath>
 #include <vector>
 
+#include "Atribute/Atribute.hpp"
+#include "Etaje.hpp"
+#include "Lot.hpp"
 #include "Modelare/Argumente.hpp"
-#include "Raspuns.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace modelare::umplere {
 
@@ -24,7 +28,7 @@ struct Cerere {
 
 std::string Dreptunghi(const rapidjson::Value& operatie, Cerere* c) {
     std::vector<API_Coord> colturi;
-    if (!Puncte(operatie, "dreptunghi", 2, colturi).empty() || colturi.size() != 2)
+    if (!raspuns::PuncteInMetri(operatie, "dreptunghi", 2, colturi).empty() || colturi.size() != 2)
         return "`dreptunghi` = [[x1, y1], [x2, y2]], două colțuri opuse";
     API_Coord lo{std::min(colturi[0].x, colturi[1].x), std::min(colturi[0].y, colturi[1].y)};
     API_Coord hi{std::max(colturi[0].x, colturi[1].x), std::max(colturi[0].y, colturi[1].y)};
@@ -34,7 +38,7 @@ std::string Dreptunghi(const rapidjson::Value& operatie, Cerere* c) {
 }
 
 std::string Contur(const rapidjson::Value& operatie, Cerere* c) {
-    if (!Puncte(operatie, "contur", 3, c->contur).empty())
+    if (!raspuns::PuncteInMetri(operatie, "contur", 3, c->contur).empty())
         return "dai `dreptunghi`: [[x1, y1], [x2, y2]] sau `contur`: [[x, y], ...] (cel puțin 3 puncte)";
     const API_Coord& a = c->contur.front();
     const API_Coord& b = c->contur.back();
@@ -43,19 +47,19 @@ std::string Contur(const rapidjson::Value& operatie, Cerere* c) {
 }
 
 std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
-    if (std::string r = Etajul(operatie, c->etaj); !r.empty()) return r;
+    if (std::string r = etaje::CerutInt32SauActiv(operatie, c->etaj); !r.empty()) return r;
     std::string r = raspuns::Membru(operatie, "dreptunghi") != nullptr ? Dreptunghi(operatie, c) : Contur(operatie, c);
     if (!r.empty()) return r;
     if (std::abs(ArieSemnata(c->contur)) < 1e-6) return "conturul n-are arie";
     c->hasura = raspuns::TextPanaLaZero(operatie, "hasura");
     if (c->hasura.empty()) return "";
     API_Attribute a{};
-    if (setari::AtributDupaNume(API_FilltypeID, c->hasura, a))
+    if (atribute::DupaNumeAfisat(API_FilltypeID, c->hasura, a))
         c->index = a.header.index;
-    else if (setari::InLot(API_FilltypeID, c->hasura))
+    else if (lot::Are(lot::Hasuri, c->hasura))
         c->inLot = true;
     else
-        return "hașura " + setari::Ghilimele(c->hasura) + " nu există în proiect (numele exacte: velto_archicad_atribute, tipul hasuri)";
+        return "hașura " + raspuns::Ghilimele(c->hasura) + " nu există în proiect (numele exacte: velto_archicad_atribute, tipul hasuri)";
     return "";
 }
 
@@ -85,7 +89,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (std::string r = Citeste(operatie, &c); !r.empty()) return r;
     op->etaj = c.etaj;
     op->numar = 1;
-    op->propunere = "Suprafață hașurată (Fill) " + (c.hasura.empty() ? std::string("cu hașura uneltei Fill") : setari::Ghilimele(c.hasura)) +
+    op->propunere = "Suprafață hașurată (Fill) " + (c.hasura.empty() ? std::string("cu hașura uneltei Fill") : raspuns::Ghilimele(c.hasura)) +
                     " pe etajul " + std::to_string(c.etaj) + ", " + raspuns::MetriCuVirgula(std::abs(ArieSemnata(c.contur)), 2) + " m²";
     return "";
 }
@@ -95,7 +99,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     if (std::string r = Citeste(operatie, &c); !r.empty()) return r;
     // by now the earlier operations are applied: a fill one of them was to make exists, or it failed
     if (c.inLot)
-        return "hașura " + setari::Ghilimele(c.hasura) + " nu există în proiect (numele exacte: velto_archicad_atribute, tipul hasuri)";
+        return "hașura " + raspuns::Ghilimele(c.hasura) + " nu există în proiect (numele exacte: velto_archicad_atribute, tipul hasuri)";
     API_Element e{};
     e.header.type = ElemType(API_HatchID);
     if (GSErrCode err = ACAPI_Element_GetDefaults(&e, nullptr); err != NoError) return Cod(err);

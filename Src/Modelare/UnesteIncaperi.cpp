@@ -3,8 +3,8 @@
 #include "Modelare/Argumente.hpp"
 #include "Modelare/PeretiDintre.hpp"
 #include "Modelare/Zone.hpp"
-#include "Raspuns.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace modelare::uneste_incaperi {
 
@@ -31,11 +31,11 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (std::string e = DouaZone(operatie, &op->etaj, &a, &b); !e.empty()) return e;
     const std::size_t pereti = PeretiiDintre(op->etaj, a, b).size();
     if (pereti == 0)
-        return "între " + setari::Ghilimele(a.nume) + " și " + setari::Ghilimele(b.nume) + " nu e niciun perete drept de scos";
+        return "între " + raspuns::Ghilimele(a.nume) + " și " + raspuns::Ghilimele(b.nume) + " nu e niciun perete drept de scos";
     const std::string nume = raspuns::TextPanaLaZero(operatie, "nume");
-    op->propunere = "Unesc " + setari::Ghilimele(a.nume) + " (" + Metri(a.arie) + " m²) cu " + setari::Ghilimele(b.nume) + " (" +
+    op->propunere = "Unesc " + raspuns::Ghilimele(a.nume) + " (" + Metri(a.arie) + " m²) cu " + raspuns::Ghilimele(b.nume) + " (" +
                     Metri(b.arie) + " m²): scot " + std::to_string(pereti) + " pereți (cu ușile din ei), rămâne " +
-                    setari::Ghilimele(nume.empty() ? a.nume : nume);
+                    raspuns::Ghilimele(nume.empty() ? a.nume : nume);
     return {};
 }
 

@@ -1,10 +1,13 @@
 #include "Modelare/VedereNoua.hpp"
 
 #include "Etaje.hpp"
+#include "Lot.hpp"
 #include "Modelare/Argumente.hpp"
 #include "Modelare/Vederi.hpp"
 #include "Planse.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Setari/ViewMap.hpp"
 
 namespace modelare::vedere_noua {
@@ -16,7 +19,7 @@ constexpr int kScaraMaxima = 10000;
 constexpr const char* kPasAcoperisuri = "VELTO: acoperișurile pe planul acoperișului";
 
 std::string DejaExista(const std::string& nume) {
-    return "vederea " + setari::Ghilimele(nume) + " e deja în View Map: rămâne cum e";
+    return "vederea " + raspuns::Ghilimele(nume) + " e deja în View Map: rămâne cum e";
 }
 
 bool CitesteAcoperisul(const API_Guid& g, API_Element* e) {
@@ -80,8 +83,8 @@ std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
     c->nume = raspuns::TextPanaLaZero(operatie, "nume");
     if (c->nume.empty() || c->nume.size() > kNumeMaxim)
         return "dai `nume` (numele vederii noi din View Map, cel mult 120 de caractere)";
-    if (setari::Are(operatie, "scara") &&
-        (!setari::Intreg(operatie, "scara", c->scara) || c->scara < 1 || c->scara > kScaraMaxima))
+    if (raspuns::Are(operatie, "scara") &&
+        (!raspuns::Intreg32(operatie, "scara", c->scara) || c->scara < 1 || c->scara > kScaraMaxima))
         return "`scara` e N din 1:N (de pildă 500)";
     const rapidjson::Value* arata = raspuns::Membru(operatie, "arata_acoperisurile");
     c->aratAcoperisurile = arata != nullptr && arata->IsTrue();
@@ -115,17 +118,17 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (auto activ = etaje::Activ()) op->etaj = *activ;
     op->inAfaraPasului = true;
     // A later "desen" of the request may name the view this item makes.
-    setari::NoteazaInLot(kLotVederi, c.nume);
+    lot::Noteaza(lot::Vederi, c.nume);
     const bool exista = Exista(c.nume);
     if (exista) op->nota = DejaExista(c.nume);
     std::string& p = op->propunere;
-    p = "Vedere nouă în View Map " + setari::Ghilimele(c.nume) + " din " + setari::Ghilimele(NumeVedere(c.sursa)) + ", la 1:" +
+    p = "Vedere nouă în View Map " + raspuns::Ghilimele(c.nume) + " din " + raspuns::Ghilimele(NumeVedere(c.sursa)) + ", la 1:" +
         std::to_string(c.scara) + " (Undo n-o scoate; se șterge din View Map)";
-    if (!c.dosar.empty()) p += ", în dosarul " + setari::Ghilimele(setari::view_map::TextCale(c.dosar));
+    if (!c.dosar.empty()) p += ", în dosarul " + raspuns::Ghilimele(setari::view_map::TextCale(c.dosar));
     if (setari::view_map::AreSetari(operatie, false)) {
         std::string lipsa;
         p += "; " + setari::view_map::DescrieSetarile(operatie, &lipsa, false);
-        if (!lipsa.empty()) AdaugaLaNota(op->nota, "nu există (încă) în proiect " + lipsa);
+        if (!lipsa.empty()) raspuns::AdaugaFraza(op->nota, "nu există (încă) în proiect " + lipsa);
     }
     if (!exista && PeEtaj(c)) {
         const auto acoperisuri = AcoperisuriDeAratat(c.sursa.floorNum);
@@ -161,8 +164,8 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     if (setari::view_map::AreSetari(operatie, false)) {
         std::string lipsa;
         std::string r = setari::view_map::PuneSetarile(operatie, &item, &lipsa);
-        AdaugaLaNota(lipsa, r);
-        if (!lipsa.empty()) AdaugaLaNota(op->nota, "vederea e în View Map, dar " + lipsa);
+        raspuns::AdaugaFraza(lipsa, r);
+        if (!lipsa.empty()) raspuns::AdaugaFraza(op->nota, "vederea e în View Map, dar " + lipsa);
     }
     return AcoperisurileSub(c, op);
 }

@@ -12,10 +12,6 @@
 
 namespace modelare::vedere_noua {
 
-// The names of the views that earlier items of the same request make, in the request's batch
-// beside the attribute names (no attribute type has this number); "desen" looks here.
-constexpr int kLotVederi = 1007;
-
 struct Cerere {
     API_NavigatorItem sursa{};
     std::string nume;               // UTF-8, 1 to 120 bytes

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "Planse.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace modelare {
 
@@ -32,11 +34,11 @@ struct Cerere {
 bool Potriveste(const Cerere& c, const API_NavigatorItem& v) {
     if (c.dupaId) return raspuns::Utf8(GS::Guid(v.guid).ToUniString()) == c.id;
     GS::UniString tipar = raspuns::Uni(c.nume);
-    if (c.tip == "vedere") return setari::Potriveste(tipar, GS::UniString(v.uName));
+    if (c.tip == "vedere") return raspuns::Potriveste(tipar, GS::UniString(v.uName));
     std::string fel = Tip(v.itemType);
     if (c.tip == "etaj") return fel == "etaj" && c.areEtaj && c.etaj == v.floorNum;
     if (fel.empty() || fel == "etaj" || fel != c.tip) return false;
-    return setari::Potriveste(tipar, GS::UniString(v.uName)) || setari::Potriveste(tipar, raspuns::Uni(NumeVedere(v)));
+    return raspuns::Potriveste(tipar, GS::UniString(v.uName)) || raspuns::Potriveste(tipar, raspuns::Uni(NumeVedere(v)));
 }
 
 }  // namespace
@@ -79,7 +81,7 @@ std::string Vederea(const rapidjson::Value& operatie, API_NavigatorItem* vedere)
     } else {
         c.tip = raspuns::TextPanaLaZero(*v, "tip");
         c.nume = raspuns::TextPanaLaZero(*v, "nume");
-        c.areEtaj = setari::Intreg(*v, "etaj", c.etaj);
+        c.areEtaj = raspuns::Intreg32(*v, "etaj", c.etaj);
         candidati = c.tip == "vedere" ? planse::VederiViewMap(nullptr, &taiat) : planse::VederiProiect(&taiat);
     }
     int gasite = 0;
@@ -89,7 +91,7 @@ std::string Vederea(const rapidjson::Value& operatie, API_NavigatorItem* vedere)
     }
     if (gasite == 1) return "";
     if (gasite > 1) return kMaiMulte;
-    if (c.tip == "vedere") return "vederea " + setari::Ghilimele(c.nume) + " nu e în View Map (o face `vedere_noua`)";
+    if (c.tip == "vedere") return "vederea " + raspuns::Ghilimele(c.nume) + " nu e în View Map (o face `vedere_noua`)";
     return taiat ? kTaiat : kNuEInProiect;
 }
 

@@ -11,8 +11,8 @@
 #include "Modelare/Argumente.hpp"
 #include "Modelare/Paza.hpp"
 #include "Platforma.hpp"
-#include "Raspuns.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace modelare {
 
@@ -181,8 +181,8 @@ std::string ZonaDupaNume(Int16 etaj, const std::string& text, Zona* out) {
         return {};
     }
     if (gasite.size() > 1)
-        return pe + " sunt " + std::to_string(gasite.size()) + " încăperi " + setari::Ghilimele(text) + ": dă numărul uneia";
-    return pe + " nu e încăperea " + setari::Ghilimele(text) +
+        return pe + " sunt " + std::to_string(gasite.size()) + " încăperi " + raspuns::Ghilimele(text) + ": dă numărul uneia";
+    return pe + " nu e încăperea " + raspuns::Ghilimele(text) +
            (lista.empty() ? " (nicio încăpere)" : " (sunt: " + platforma::Primii(lista, kListaNume) + ")");
 }
 

@@ -2,20 +2,23 @@
 
 #include <cmath>
 
+#include "Etaje.hpp"
 #include "Modelare/Argumente.hpp"
 #include "Modificari/Comun.hpp"
 #include "Modificari/Creare.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace modificari::acoperis {
 
 std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
-    if (std::string e = Puncte(op, &rec->contur); !e.empty()) return e;
+    if (std::string e = raspuns::ColturiContur(op, &rec->contur); !e.empty()) return e;
     rec->unghi = Num(op, "panta_grade", 30);
     if (rec->unghi < 1 || rec->unghi > 80) return "la acoperiș, `panta_grade` între 1 și 80";
-    if (std::string e = Etajul(op, &rec->etaj); !e.empty()) return e;
+    if (std::string e = etaje::CerutOriceIntregSauActiv(op, &rec->etaj); !e.empty()) return e;
     double arie = std::abs(modelare::ArieSemnata(rec->contur));
     rec->descriere = "Acoperiș plan nou, etajul " + std::to_string(rec->etaj) + ": " + std::to_string(rec->contur.size()) +
-                     " colțuri, " + Metri(arie) + " m² în plan, pantă " + Metri(rec->unghi) +
+                     " colțuri, " + raspuns::MetriCuPunct(arie, 2) + " m² în plan, pantă " + raspuns::MetriCuPunct(rec->unghi, 2) +
                      "°, streașina pe latura dintre primele două colțuri";
     return {};
 }

@@ -13,7 +13,7 @@
 #include "Modificari/Tabel.hpp"
 #include "Plan.hpp"
 #include "Platforma.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace modificari {
 

@@ -2,28 +2,11 @@
 
 #include <vector>
 
-#include "Atribute.hpp"
+#include "Atribute/Atribute.hpp"
 #include "Modificari/Comun.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace modificari {
-
-std::string UnAtribut(API_AttrTypeID tip, const std::string& nume, API_Attribute* out, bool* gasit) {
-    *gasit = false;
-    std::vector<atribute::Potrivire> toate = atribute::TotiDupaNume(tip, nume);
-    const atribute::Potrivire* ales = toate.size() == 1 ? &toate.front() : nullptr;
-    std::string lista;
-    for (const auto& p : toate) {
-        if (toate.size() > 1 && p.nume == nume) ales = &p;
-        lista += (lista.empty() ? "„" : ", „") + p.nume + "”";
-    }
-    if (ales == nullptr && !toate.empty())
-        return "numele „" + nume + "” se potrivește cu mai multe: " + lista + "; scrie-l exact ca în proiect";
-    if (ales == nullptr) return {};
-    *out = ales->rec;
-    *gasit = true;
-    return {};
-}
 
 std::string PregatesteAtribut(const rapidjson::Value& op, Operatie* rec, API_AttrTypeID tip, const char* cheie,
                               const std::string& eticheta, const std::string& lista) {
@@ -31,7 +14,7 @@ std::string PregatesteAtribut(const rapidjson::Value& op, Operatie* rec, API_Att
     if (nume.empty()) return "dă `" + std::string(cheie) + "`: numele exact din proiect";
     API_Attribute a{};
     bool gasit = false;
-    if (std::string e = UnAtribut(tip, nume, &a, &gasit); !e.empty()) return e;
+    if (std::string e = atribute::UnulDupaNume(tip, nume, &a, &gasit); !e.empty()) return e;
     if (!gasit)
         return eticheta + " „" + nume + "” nu există în proiect (numele exacte: velto_archicad_atribute cu tipuri [\"" + lista +
                "\"])";

@@ -1,4 +1,4 @@
-// Attributes named by the request: the lookup that the kinds share, the active layer combination
+// Attributes named by the request: the preparation that the kinds share, the active layer combination
 // ("combinatie_straturi") and the Fill tool's default fill ("hasura_implicita").
 #pragma once
 
@@ -17,10 +17,6 @@ namespace modificari {
 // answer to (and none exactly) is refused with them.
 std::string PregatesteAtribut(const rapidjson::Value& op, Operatie* rec, API_AttrTypeID tip, const char* cheie,
                               const std::string& eticheta, const std::string& lista);  // fir principal
-
-// The one attribute of the kind named so, ignoring case; `gasit` false when none is. Several that
-// answer to the name give the refusal, unless exactly one is spelled as asked.
-std::string UnAtribut(API_AttrTypeID tip, const std::string& nume, API_Attribute* out, bool* gasit);  // fir principal
 
 namespace combinatie {
 std::string Pregateste(const rapidjson::Value& op, Operatie* rec);  // fir principal

@@ -1,9 +1,10 @@
 #include "Modificari/AtributElement.hpp"
 
+#include "Memo.hpp"
 #include "Modificari/Atribut.hpp"
 #include "Modificari/Comun.hpp"
 #include "Modificari/Creare.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace modificari::atribut_element {
 
@@ -78,7 +79,7 @@ std::string Segmente(const Operatie& rec) {
     API_Element e{};
     e.header.guid = rec.guid;
     if (GSErrCode err = ACAPI_Element_Get(&e); err != NoError) return Cod(err);
-    Memo memo;
+    memo::Memo memo;
     if (GSErrCode err = ACAPI_Element_GetMemo(rec.guid, &memo.m, masca); err != NoError) return Cod(err);
     GSPtr bloc = stalp ? reinterpret_cast<GSPtr>(memo.m.columnSegments) : reinterpret_cast<GSPtr>(memo.m.beamSegments);
     const std::size_t n = bloc == nullptr ? 0

@@ -1,7 +1,8 @@
 // What the kinds of "modifica" share: numbers read from a request, names and short forms for the
-// user's sentences, stories, outlines, and Archicad's error codes as advice. Lengths in their
-// sentences are written with raspuns::MetriCuPunct(x, 2) ("%.2f", decimal point) and texts read
-// with raspuns::TextIntreg (the full length, a zero byte included).
+// user's sentences, stories, and Archicad's error codes as advice. Lengths in their sentences are
+// written with raspuns::MetriCuPunct(x, 2) ("%.2f", decimal point), texts read with
+// raspuns::TextIntreg (the full length, a zero byte included), numbers with raspuns::NumarOarecare,
+// outlines with raspuns::ColturiContur and the story with etaje::CerutOriceIntregSauActiv.
 #pragma once
 
 #include <string>
@@ -25,14 +26,8 @@ double Num(const rapidjson::Value& v, const char* cheie, double implicit);
 std::string Mic(std::string text);            // A-Z lowered, every other byte kept
 std::string NumeElement(API_ElemTypeID tip);  // "peretele", "ușa", … "elementul"
 std::string Scurt(const API_Guid& g);         // the first eight characters of the GUID and "…"
-// A warning added to those already in `atentie`, after "; ".
-void Adauga(std::string& atentie, const std::string& text);
 // The attribute's name between „ and ”; "?" when Archicad does not give it.
 std::string NumeAtribut(API_AttrTypeID tip, API_AttributeIndex index);  // fir principal
-
-// "etaj" (an integer) or the active story; empty text, or the refusal when the story does not
-// exist.
-std::string Etajul(const rapidjson::Value& v, Int16* etaj);  // fir principal
 
 struct RezumatEtaj {
     bool exista = false;
@@ -43,16 +38,6 @@ struct RezumatEtaj {
 };
 RezumatEtaj Etaj(Int16 etaj);  // fir principal
 
-// The JSON value as compact text, as the writer gives it.
-std::string Compact(const rapidjson::Value& v);
-
-// "puncte" appended to `colturi`, in metres; empty text, or the refusal.
-std::string Puncte(const rapidjson::Value& v, std::vector<API_Coord>* colturi);
-
-// A length or coordinate for the user's sentences: two decimals and a decimal point ("%.2f").
-std::string Metri(double x);
-// The member `cheie` when it is a number of any kind; false (and `valoare` untouched) otherwise.
-bool Numar(const rapidjson::Value& v, const char* cheie, double* valoare);
 // "x1", "y1", "x2", "y2", all numbers, into the two points of `rec`; false when one is missing or
 // not a number. `lungime` is the distance between the points.
 bool DouaPuncte(const rapidjson::Value& v, Operatie* rec, double* lungime);

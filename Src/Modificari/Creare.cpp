@@ -1,6 +1,7 @@
 #include "Modificari/Creare.hpp"
 
 #include "Jurnal.hpp"
+#include "Memo.hpp"
 #include "Modificari/Comun.hpp"
 #include "Modificari/Tabel.hpp"
 
@@ -52,7 +53,7 @@ GSErrCode PoligonInMemo(const std::vector<API_Coord>& colturi, API_Polygon& poli
 GSErrCode CreeazaDinImplicite(API_ElemTypeID tip, Operatie& rec) {
     API_Element e{};
     e.header.type = ElemType(tip);
-    Memo memo;
+    memo::Memo memo;
     if (GSErrCode err = ACAPI_Element_GetDefaults(&e, &memo.m); err != NoError) return err;
     e.header.floorInd = rec.etaj;
     bool simpla = false;

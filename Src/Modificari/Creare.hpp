@@ -23,15 +23,6 @@ std::string AplicaDinImplicite(Operatie& rec);  // fir principal
 GSErrCode PoligonInMemo(const std::vector<API_Coord>& colturi, API_Polygon& poligon, API_ElementMemo& memo,
                         const API_OverriddenAttribute* lateral = nullptr);
 
-// A memo released whatever happens.
-struct Memo {
-    API_ElementMemo m{};
-    Memo() = default;
-    Memo(const Memo&) = delete;
-    Memo& operator=(const Memo&) = delete;
-    ~Memo() { ACAPI_DisposeElemMemoHdls(&m); }
-};
-
 void Elibereaza(GSHandle h);  // null is left alone
 // Every memo part but the parameters is dropped, so that only the record's values shape the element.
 void DoarParametrii(API_ElementMemo& m);

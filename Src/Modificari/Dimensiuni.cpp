@@ -1,19 +1,21 @@
 #include "Modificari/Dimensiuni.hpp"
 
 #include "Modificari/Comun.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace modificari::dimensiuni {
 
 namespace {
 
-std::string Schimbare(const char* ce, double acum, double nou) { return std::string(ce) + Metri(acum) + " → " + Metri(nou) + " m"; }
+std::string Schimbare(const char* ce, double acum, double nou) { return std::string(ce) + raspuns::MetriCuPunct(acum, 2) + " → " + raspuns::MetriCuPunct(nou, 2) + " m"; }
 
 }  // namespace
 
 std::string Pregateste(const rapidjson::Value& op, const API_Element& e, Operatie* rec) {
     rec->tipElement = e.header.type.typeID;
-    bool areG = Numar(op, "grosime", &rec->grosime);
-    bool areH = Numar(op, "inaltime", &rec->inaltime);
+    bool areG = raspuns::NumarOarecare(op, "grosime", &rec->grosime);
+    bool areH = raspuns::NumarOarecare(op, "inaltime", &rec->inaltime);
     if (!areG) rec->grosime = 0;
     if (!areH) rec->inaltime = 0;
     if (!areG && !areH) return "la dimensiuni dai `grosime` și/sau `inaltime` (în metri)";

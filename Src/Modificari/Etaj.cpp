@@ -4,7 +4,8 @@
 #include <cstdint>
 
 #include "Modificari/Comun.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace modificari::etaj {
 
@@ -50,7 +51,7 @@ std::string PregatesteNou(const rapidjson::Value& op, Operatie* rec) {
     if (!ref.exista) return NuExista(fata);
     rec->etaj = static_cast<Int16>(fata);
     rec->descriere = "Etaj nou „" + nume + "”, " + (rec->dedesubt ? "sub" : "deasupra") + " etajului " + std::to_string(fata) +
-                     " („" + ref.nume + "”), înălțime " + Metri(rec->inaltime) + " m";
+                     " („" + ref.nume + "”), înălțime " + raspuns::MetriCuPunct(rec->inaltime, 2) + " m";
     return {};
 }
 
@@ -70,7 +71,7 @@ std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
     // A name the story cannot hold whole is refused: the user would approve one name and get another.
     if (rec->nume.GetLength() > kNumeMaxim) return "numele etajului e prea lung (cel mult 255 de caractere)";
     rec->inaltime = Num(op, "inaltime", 0);
-    rec->areNivel = Numar(op, "cota", &rec->nivel);
+    rec->areNivel = raspuns::NumarOarecare(op, "cota", &rec->nivel);
     if (!rec->areNivel) rec->nivel = 0;
     if (rec->areNivel && std::abs(rec->nivel) > kCotaMaxima) return "cota etajului nu arată a metri";
     if (!rec->primul && !(rec->inaltime > 0) && !rec->areNivel) return "la etaj dai `nume`, `inaltime` și/sau `cota`";
@@ -78,9 +79,9 @@ std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
     std::string f = "Etajul " + std::to_string(cerut) + " („" + e.nume + "”):";
     if (rec->primul) f += " nume → „" + nume + "”";
     if (rec->inaltime > 0)
-        f += std::string(rec->primul ? "," : "") + " înălțime " + (e.inaltime > 0 ? Metri(e.inaltime) : "?") + " → " +
-             Metri(rec->inaltime) + " m";
-    if (rec->areNivel) f += std::string(rec->primul || rec->inaltime > 0 ? "," : "") + " cota → " + Metri(rec->nivel) + " m";
+        f += std::string(rec->primul ? "," : "") + " înălțime " + (e.inaltime > 0 ? raspuns::MetriCuPunct(e.inaltime, 2) : "?") + " → " +
+             raspuns::MetriCuPunct(rec->inaltime, 2) + " m";
+    if (rec->areNivel) f += std::string(rec->primul || rec->inaltime > 0 ? "," : "") + " cota → " + raspuns::MetriCuPunct(rec->nivel, 2) + " m";
     rec->descriere = f;
     return {};
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "Modificari/Comun.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace modificari::georeferentiere {
 
@@ -16,12 +18,12 @@ constexpr double kPi = 3.141592653589793;
 }  // namespace
 
 std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
-    if (!Numar(op, "x", &rec->x1) || !Numar(op, "y", &rec->y1) || !Numar(op, "est", &rec->x2) || !Numar(op, "nord", &rec->y2))
+    if (!raspuns::NumarOarecare(op, "x", &rec->x1) || !raspuns::NumarOarecare(op, "y", &rec->y1) || !raspuns::NumarOarecare(op, "est", &rec->x2) || !raspuns::NumarOarecare(op, "nord", &rec->y2))
         return "la georeferentiere dai x, y (punctul din model, în metri) și est, nord (coordonatele lui Stereo '70)";
     if (rec->x2 < kEstMinim || rec->x2 > kEstMaxim || rec->y2 < kNordMinim || rec->y2 > kNordMaxim)
         return "Est/Nord nu cad în România în Stereo '70 (Est 100.000–900.000, Nord 200.000–800.000); verifică ordinea: în "
                "inventarul topografic X e NORDUL, Y e ESTUL";
-    rec->areNivel = Numar(op, "cota", &rec->nivel);
+    rec->areNivel = raspuns::NumarOarecare(op, "cota", &rec->nivel);
     if (!rec->areNivel) rec->nivel = 0;
     rec->unghi = Num(op, "rotatie_grade", 0);
     API_GeoLocation acum{};
@@ -30,11 +32,11 @@ std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
         e0 = acum.geoReferencingData.mapConversion.eastings;
         n0 = acum.geoReferencingData.mapConversion.northings;
     }
-    std::string f = "Georeferențiere: punctul (" + Metri(rec->x1) + "; " + Metri(rec->y1) + ") din model = Est " +
-                    Metri(rec->x2) + ", Nord " + Metri(rec->y2);
-    if (rec->areNivel) f += ", cotă " + Metri(rec->nivel);
-    f += " (Stereo '70, EPSG:3844), axa X rotită " + Metri(rec->unghi) + "°";
-    if (std::abs(e0) > kZero || std::abs(n0) > kZero) f += "; ÎNLOCUIEȘTE Est " + Metri(e0) + ", Nord " + Metri(n0);
+    std::string f = "Georeferențiere: punctul (" + raspuns::MetriCuPunct(rec->x1, 2) + "; " + raspuns::MetriCuPunct(rec->y1, 2) + ") din model = Est " +
+                    raspuns::MetriCuPunct(rec->x2, 2) + ", Nord " + raspuns::MetriCuPunct(rec->y2, 2);
+    if (rec->areNivel) f += ", cotă " + raspuns::MetriCuPunct(rec->nivel, 2);
+    f += " (Stereo '70, EPSG:3844), axa X rotită " + raspuns::MetriCuPunct(rec->unghi, 2) + "°";
+    if (std::abs(e0) > kZero || std::abs(n0) > kZero) f += "; ÎNLOCUIEȘTE Est " + raspuns::MetriCuPunct(e0, 2) + ", Nord " + raspuns::MetriCuPunct(n0, 2);
     rec->descriere = f;
     return {};
 }

@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "Etaje.hpp"
 #include "Jurnal.hpp"
 #include "Modelare/Argumente.hpp"
 #include "Modelare/Zone.hpp"
 #include "Modificari/Comun.hpp"
 #include "Modificari/Creare.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace modificari {
 
@@ -32,7 +34,7 @@ std::string incapere::Pregateste(const rapidjson::Value& op, Operatie* rec) {
         rec->y1 = op["punct"][1].GetDouble();
         if (std::abs(rec->x1) > 100000 || std::abs(rec->y1) > 100000) return "coordonatele nu arată a metri";
     } else {
-        if (std::string e = Puncte(op, &rec->contur); !e.empty()) return e;
+        if (std::string e = raspuns::ColturiContur(op, &rec->contur); !e.empty()) return e;
         if (std::abs(modelare::ArieSemnata(rec->contur)) < 0.01) return "conturul nu are arie (colțurile sunt pe o linie?)";
     }
     auto nume = op.FindMember("nume");
@@ -47,14 +49,14 @@ std::string incapere::Pregateste(const rapidjson::Value& op, Operatie* rec) {
     }
     rec->inaltime = Num(op, "inaltime", 0);
     if (rec->inaltime < 0 || rec->inaltime > 100) return "înălțimea nu arată a metri";
-    if (std::string e = Etajul(op, &rec->etaj); !e.empty()) return e;
+    if (std::string e = etaje::CerutOriceIntregSauActiv(op, &rec->etaj); !e.empty()) return e;
     std::string numarText = raspuns::Utf8(rec->numarZona);
     rec->descriere = "Încăpere nouă, etajul " + std::to_string(rec->etaj) + ": " + (numarText.empty() ? "" : numarText + " ") +
                      "„" + raspuns::Utf8(rec->numeZona) + "”, ";
     if (rec->dinPunct)
-        rec->descriere += "conturul după pereți, din punctul (" + Metri(rec->x1) + "; " + Metri(rec->y1) + ")";
+        rec->descriere += "conturul după pereți, din punctul (" + raspuns::MetriCuPunct(rec->x1, 2) + "; " + raspuns::MetriCuPunct(rec->y1, 2) + ")";
     else
-        rec->descriere += Metri(std::abs(modelare::ArieSemnata(rec->contur))) + " m² (" + std::to_string(rec->contur.size()) +
+        rec->descriere += raspuns::MetriCuPunct(std::abs(modelare::ArieSemnata(rec->contur)), 2) + " m² (" + std::to_string(rec->contur.size()) +
                           " colțuri)";
     return {};
 }

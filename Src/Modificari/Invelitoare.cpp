@@ -2,21 +2,24 @@
 
 #include <cmath>
 
+#include "Etaje.hpp"
+#include "Memo.hpp"
 #include "Modificari/Comun.hpp"
 #include "Modificari/Creare.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace modificari {
 
 std::string invelitoare::Pregateste(const rapidjson::Value& op, Operatie* rec) {
     double l = 0;
     if (!DouaPuncte(op, rec, &l)) return "la învelitoare dai axa: x1, y1, x2, y2 (în metri)";
-    if (!(l >= 0.5 && l <= 500)) return "lungimea învelitorii iese " + Metri(l) + " m; verifică axa (în metri)";
+    if (!(l >= 0.5 && l <= 500)) return "lungimea învelitorii iese " + raspuns::MetriCuPunct(l, 2) + " m; verifică axa (în metri)";
     rec->latime = Num(op, "latime", 5);
     if (rec->latime < 1 || rec->latime > 60) return "la învelitoare, `latime` (deschiderea bolții) între 1 și 60 m";
-    if (std::string e = Etajul(op, &rec->etaj); !e.empty()) return e;
-    rec->descriere = "Învelitoare nouă (boltă), etajul " + std::to_string(rec->etaj) + ": axa (" + Metri(rec->x1) + "; " +
-                     Metri(rec->y1) + ") → (" + Metri(rec->x2) + "; " + Metri(rec->y2) + "), " + Metri(l) + " m, deschidere " +
-                     Metri(rec->latime) + " m";
+    if (std::string e = etaje::CerutOriceIntregSauActiv(op, &rec->etaj); !e.empty()) return e;
+    rec->descriere = "Învelitoare nouă (boltă), etajul " + std::to_string(rec->etaj) + ": axa (" + raspuns::MetriCuPunct(rec->x1, 2) + "; " +
+                     raspuns::MetriCuPunct(rec->y1, 2) + ") → (" + raspuns::MetriCuPunct(rec->x2, 2) + "; " + raspuns::MetriCuPunct(rec->y2, 2) + "), " + raspuns::MetriCuPunct(l, 2) + " m, deschidere " +
+                     raspuns::MetriCuPunct(rec->latime, 2) + " m";
     return {};
 }
 
@@ -54,7 +57,7 @@ GSErrCode CreeazaInvelitoare(Operatie& rec) {
     e.header.type = ElemType(API_ShellID);
     if (GSErrCode err = ACAPI_Element_GetDefaults(&e, nullptr); err != NoError) return err;
     e.header.floorInd = rec.etaj;
-    Memo memo;
+    memo::Memo memo;
     if (GSErrCode err = Profil(rec.latime, memo.m.shellShape, e.shell.shapePoly); err != NoError) return err;
     e.shell.begPlaneTilt = e.shell.endPlaneTilt = M_PI / 2;
     e.shell.begC = API_Coord3D{rec.x1, rec.y1, 0};

@@ -2,12 +2,13 @@
 
 #include "Modificari/Comun.hpp"
 #include "Modificari/Tabel.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace modificari::modelari {
 
 std::string Pregateste(const rapidjson::Value& operatie, Operatie* rec) {
     if (!modelare::EOperatie(rec->tip)) return Necunoscut(rec->tip);
-    rec->jsonModelare = Compact(operatie);
+    rec->jsonModelare = raspuns::Compact(operatie);
     std::string r = modelare::Pregateste(operatie, &rec->modelare);
     rec->descriere = rec->modelare.propunere;
     rec->etaj = rec->modelare.etaj;

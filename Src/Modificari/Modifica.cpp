@@ -7,7 +7,8 @@
 
 #include "Acord.hpp"
 #include "Actiuni.hpp"
-#include "Comenzi/Eroare.hpp"
+#include "Lot.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Jurnal.hpp"
 #include "Marcaje.hpp"
 #include "Modificari/Aplicare.hpp"
@@ -17,8 +18,7 @@
 #include "Modificari/Tabel.hpp"
 #include "Plan.hpp"
 #include "Platforma.hpp"
-#include "Raspuns.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace modificari {
 
@@ -39,12 +39,12 @@ Cerere CitesteCererea(const std::string& parametri) {
     Cerere c;
     rapidjson::Document p;
     p.Parse(parametri.c_str(), parametri.size());
-    if (p.HasParseError() || !p.IsObject()) throw comenzi::Eroare("parametri invalizi");
+    if (p.HasParseError() || !p.IsObject()) throw raspuns::Eroare("parametri invalizi");
     c.propunere = raspuns::TextIntreg(p, "propunere");
     c.chat = raspuns::TextIntreg(p, "acord") == "chat";
     if (!c.propunere.empty()) {
         std::string continut;
-        if (!acord::Ia(c.propunere, "modifica", &continut)) throw comenzi::Eroare(acord::NuMaiE(c.propunere));
+        if (!acord::Ia(c.propunere, "modifica", &continut)) throw raspuns::Eroare(acord::NuMaiE(c.propunere));
         c.doc.Parse(continut.c_str(), continut.size());
     } else {
         c.plan = raspuns::TextIntreg(p, "plan");
@@ -57,15 +57,15 @@ Cerere CitesteCererea(const std::string& parametri) {
                 if (op.IsObject()) op.RemoveMember("_gasit");
     }
     if (c.doc.HasParseError() || !c.doc.IsObject() || !c.doc.HasMember("operatii") || !c.doc["operatii"].IsArray())
-        throw comenzi::Eroare("parametri invalizi: lipseste lista `operatii`");
+        throw raspuns::Eroare("parametri invalizi: lipseste lista `operatii`");
     const auto& ops = c.doc["operatii"];
-    if (ops.Empty()) throw comenzi::Eroare("nicio operatie");
-    if (ops.Size() > kMaxOperatii) throw comenzi::Eroare("cel mult " + std::to_string(kMaxOperatii) + " operatii o data");
+    if (ops.Empty()) throw raspuns::Eroare("nicio operatie");
+    if (ops.Size() > kMaxOperatii) throw raspuns::Eroare("cel mult " + std::to_string(kMaxOperatii) + " operatii o data");
     return c;
 }
 
 std::vector<Operatie> Pregateste(const rapidjson::Value& ops) {
-    setari::IncepeLot();
+    lot::Incepe();
     std::vector<Operatie> lista;
     for (rapidjson::SizeType i = 0; i < ops.Size(); ++i) {
         Operatie rec;
@@ -73,7 +73,7 @@ std::vector<Operatie> Pregateste(const rapidjson::Value& ops) {
         if (motiv.empty() && ops[i].IsObject() && (ops[i].HasMember("strat") || ops[i].HasMember("renovare")))
             motiv = CheiComune(ops[i], &rec);
         if (!motiv.empty())
-            throw comenzi::Eroare("operatia " + std::to_string(i + 1) + ": " + motiv + "; nu s-a modificat nimic");
+            throw raspuns::Eroare("operatia " + std::to_string(i + 1) + ": " + motiv + "; nu s-a modificat nimic");
         lista.push_back(std::move(rec));
     }
     return lista;
@@ -126,7 +126,7 @@ std::string Continut(const Cerere& c, const std::vector<Operatie>& lista) {
     d.AddMember("operatii", ops, a);
     d.AddMember("cererea_omului",
                 rapidjson::Value(c.cerereaOmului.c_str(), static_cast<rapidjson::SizeType>(c.cerereaOmului.size()), a), a);
-    return Compact(d);
+    return raspuns::Compact(d);
 }
 
 int Evidentiaza(const std::string& id, const std::vector<Operatie>& lista) {

@@ -7,7 +7,7 @@
 
 namespace modificari {
 
-// Throws comenzi::Eroare for refusals.
+// Throws raspuns::Eroare for refusals.
 std::string Modifica(const std::string& parametri);  // fir principal
 
 }  // namespace modificari

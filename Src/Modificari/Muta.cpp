@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Modificari/Comun.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace modificari::muta {
 

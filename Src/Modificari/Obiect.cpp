@@ -3,16 +3,19 @@
 #include <cmath>
 
 #include "Biblioteca.hpp"
+#include "Etaje.hpp"
+#include "Memo.hpp"
 #include "Modificari/Comun.hpp"
 #include "Modificari/Creare.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace modificari {
 
 GSErrCode CreeazaObiect(Operatie& rec) {
     API_Element e{};
     e.header.type = ElemType(rec.tipElement == API_LampID ? API_LampID : API_ObjectID);
-    Memo memo;
+    memo::Memo memo;
     if (GSErrCode err = ACAPI_Element_GetDefaults(&e, &memo.m); err != NoError) return err;
     double a = 0, b = 0;
     Int32 n = 0;
@@ -102,7 +105,7 @@ std::string Asezare(const rapidjson::Value& op, Operatie* rec) {
     if (rec->ancora.empty()) rec->ancora = rec->clic ? "centru" : "colt";
     if (rec->ancora != "colt" && rec->ancora != "centru" && rec->ancora != "spate") return "`ancora` e colt, centru sau spate";
     if (!rec->clic) {
-        if (!Numar(op, "x", &rec->x1) || !Numar(op, "y", &rec->y1))
+        if (!raspuns::NumarOarecare(op, "x", &rec->x1) || !raspuns::NumarOarecare(op, "y", &rec->y1))
             return "la obiect dai x, y (în metri) sau `clic`: true (omul arată locul în Archicad după „da”)";
         if (std::abs(rec->x1) > kCoordonataMaxima || std::abs(rec->y1) > kCoordonataMaxima)
             return "coordonatele nu arată a metri";
@@ -112,7 +115,7 @@ std::string Asezare(const rapidjson::Value& op, Operatie* rec) {
     rec->adancime = Num(op, "adancime", 0);
     auto inMetri = [](double x) { return x >= 0 && x <= kMarimeMaxima; };
     if (!inMetri(rec->latime) || !inMetri(rec->adancime)) return "lățimea sau adâncimea nu arată a metri";
-    rec->areNivel = Numar(op, "nivel", &rec->nivel);
+    rec->areNivel = raspuns::NumarOarecare(op, "nivel", &rec->nivel);
     if (rec->areNivel && std::abs(rec->nivel) > kNivelMaxim) return "nivelul (față de etaj) nu arată a metri";
     return {};
 }
@@ -122,7 +125,7 @@ std::string Asezare(const rapidjson::Value& op, Operatie* rec) {
 std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
     if (std::string e = Piesa(op, rec); !e.empty()) return e;
     if (std::string e = Asezare(op, rec); !e.empty()) return e;
-    if (std::string e = Etajul(op, &rec->etaj); !e.empty()) return e;
+    if (std::string e = etaje::CerutOriceIntregSauActiv(op, &rec->etaj); !e.empty()) return e;
     double a = 0, b = 0;
     Int32 n = 0;
     API_AddParType** par = nullptr;
@@ -131,7 +134,7 @@ std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
     double w = rec->latime > 0 ? rec->latime : a;
     double d = rec->adancime > 0 ? rec->adancime : b;
     std::string f = std::string(rec->tipElement == API_LampID ? "Lampă" : "Obiect") + " nou „" + raspuns::Utf8(rec->nume) +
-                    "” (" + Metri(w) + " × " + Metri(d) + " m), etajul " + std::to_string(rec->etaj);
+                    "” (" + raspuns::MetriCuPunct(w, 2) + " × " + raspuns::MetriCuPunct(d, 2) + " m), etajul " + std::to_string(rec->etaj);
     if (rec->clic) {
         f += "; locul și direcția le arăți cu clic în Archicad, după „da”";
     } else {
@@ -139,8 +142,8 @@ std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
              (rec->ancora == "colt"     ? "punctul de inserare"
               : rec->ancora == "centru" ? "mijlocul"
                                         : "mijlocul spatelui") +
-             " în (" + Metri(rec->x1) + "; " + Metri(rec->y1) + ")";
-        if (rec->unghi != 0) f += ", rotit " + Metri(rec->unghi) + "°";
+             " în (" + raspuns::MetriCuPunct(rec->x1, 2) + "; " + raspuns::MetriCuPunct(rec->y1, 2) + ")";
+        if (rec->unghi != 0) f += ", rotit " + raspuns::MetriCuPunct(rec->unghi, 2) + "°";
     }
     rec->descriere = f;
     return {};

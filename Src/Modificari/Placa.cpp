@@ -2,27 +2,30 @@
 
 #include <cmath>
 
+#include "Etaje.hpp"
 #include "Modelare/Argumente.hpp"
 #include "Modificari/Comun.hpp"
 #include "Modificari/Creare.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace modificari::placa {
 
 std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
-    if (std::string e = Puncte(op, &rec->contur); !e.empty()) return e;
+    if (std::string e = raspuns::ColturiContur(op, &rec->contur); !e.empty()) return e;
     double arie = std::abs(modelare::ArieSemnata(rec->contur));
     if (arie < 0.01) return "conturul nu are arie (colțurile sunt pe o linie?)";
     rec->grosime = Num(op, "grosime", 0);
     if (rec->grosime < 0 || rec->grosime > 5) return "grosimea nu arată a metri";
-    if (Numar(op, "nivel", &rec->nivel)) {
+    if (raspuns::NumarOarecare(op, "nivel", &rec->nivel)) {
         rec->areNivel = true;
         if (std::abs(rec->nivel) > 100) return "nivelul (față de etaj) nu arată a metri";
     }
-    if (std::string e = Etajul(op, &rec->etaj); !e.empty()) return e;
+    if (std::string e = etaje::CerutOriceIntregSauActiv(op, &rec->etaj); !e.empty()) return e;
     rec->descriere = "Placă nouă, etajul " + std::to_string(rec->etaj) + ": " + std::to_string(rec->contur.size()) +
-                     " colțuri, " + Metri(arie) + " m²";
-    if (rec->grosime > 0) rec->descriere += ", grosime " + Metri(rec->grosime) + " m";
-    if (rec->areNivel) rec->descriere += ", la " + Metri(rec->nivel) + " m față de etaj";
+                     " colțuri, " + raspuns::MetriCuPunct(arie, 2) + " m²";
+    if (rec->grosime > 0) rec->descriere += ", grosime " + raspuns::MetriCuPunct(rec->grosime, 2) + " m";
+    if (rec->areNivel) rec->descriere += ", la " + raspuns::MetriCuPunct(rec->nivel, 2) + " m față de etaj";
     return {};
 }
 

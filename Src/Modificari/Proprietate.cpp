@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "Modificari/Comun.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace modificari::proprietate {
 

@@ -1,11 +1,12 @@
 #include "Modificari/Setare.hpp"
 
 #include "Modificari/Comun.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace modificari::setare {
 
 std::string Pregateste(const rapidjson::Value& operatie, Operatie* rec) {
-    rec->jsonSetare = Compact(operatie);
+    rec->jsonSetare = raspuns::Compact(operatie);
     if (const rapidjson::Value* g = raspuns::Membru(operatie, "_gasit"); g != nullptr && g->IsObject())
         rec->setare.gasit = setari::Op::Gasit{raspuns::TextIntreg(*g, "cale"), raspuns::TextIntreg(*g, "nume"),
                                               raspuns::TextIntreg(*g, "unde")};

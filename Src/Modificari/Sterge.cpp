@@ -1,7 +1,7 @@
 #include "Modificari/Sterge.hpp"
 
 #include "Modificari/Comun.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace modificari::sterge {
 

@@ -1,8 +1,9 @@
 #include "Modificari/Strat.hpp"
 
+#include "Atribute/Atribute.hpp"
 #include "Modificari/Atribut.hpp"
 #include "Modificari/Comun.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace modificari::strat {
 
@@ -34,7 +35,7 @@ std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
     Stare(op, "blocat", &rec->areBlocat, &rec->blocat);
     API_Attribute a{};
     bool gasit = false;
-    if (std::string e = UnAtribut(API_LayerID, nume, &a, &gasit); !e.empty()) return e;
+    if (std::string e = atribute::UnulDupaNume(API_LayerID, nume, &a, &gasit); !e.empty()) return e;
     if (gasit) {
         if (!rec->areAscuns && !rec->areBlocat) return "la strat dai `ascuns` și/sau `blocat` (sau `creeaza` pentru unul nou)";
         rec->atribut = a.header.index;
@@ -55,17 +56,13 @@ std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
 }
 
 std::string Aplica(Operatie& rec) {
+    if (rec.creeaza) {
+        API_AttributeIndex index{};
+        const auto steaguri = static_cast<Int16>((rec.ascuns ? APILay_Hidden : 0) | (rec.blocat ? APILay_Locked : 0));
+        return Rezultat(atribute::CreeazaStrat(rec.nume, kGrupImplicit, steaguri, &index));
+    }
     API_Attribute a{};
     a.header.typeID = API_LayerID;
-    if (rec.creeaza) {
-        GS::UniString nume = rec.nume;
-        a.header.uniStringNamePtr = &nume;
-        a.header.flags = static_cast<Int16>((rec.ascuns ? APILay_Hidden : 0) | (rec.blocat ? APILay_Locked : 0));
-        a.layer.conClassId = kGrupImplicit;
-        GSErrCode err = ACAPI_Attribute_Create(&a, nullptr);
-        a.header.uniStringNamePtr = nullptr;
-        return Rezultat(err);
-    }
     a.header.index = rec.atribut;
     if (GSErrCode err = ACAPI_Attribute_Get(&a); err != NoError) return Cod(err);
     if (rec.areAscuns) PuneBit(a.header.flags, APILay_Hidden, rec.ascuns);

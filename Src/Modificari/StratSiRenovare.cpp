@@ -1,8 +1,9 @@
 #include "Modificari/StratSiRenovare.hpp"
 
+#include "Atribute/Atribute.hpp"
 #include "Modificari/Comun.hpp"
 #include "Modificari/Tabel.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace modificari {
 
@@ -52,7 +53,7 @@ void PuneStratSiRenovare(Operatie& rec) {
     API_AttributeIndex strat{0};
     if (!rec.strat.empty()) {
         API_Attribute gasit{};
-        if (setari::AtributDupaNume(API_LayerID, rec.strat, gasit)) {
+        if (atribute::DupaNumeAfisat(API_LayerID, rec.strat, gasit)) {
             strat = gasit.header.index;
             areStrat = true;
         } else {
@@ -65,7 +66,7 @@ void PuneStratSiRenovare(Operatie& rec) {
                 strat = nou.header.index;
                 areStrat = true;
             } else {
-                Adauga(rec.atentie, "stratul „" + rec.strat + "” nu s-a putut face: elementele au rămas pe stratul uneltei");
+                raspuns::AdaugaTot(rec.atentie, "stratul „" + rec.strat + "” nu s-a putut face: elementele au rămas pe stratul uneltei");
             }
         }
     }
@@ -94,7 +95,7 @@ void PuneStratSiRenovare(Operatie& rec) {
         }
     }
     if (esecuri > 0)
-        Adauga(rec.atentie, std::to_string(esecuri) + " din " + std::to_string(elemente.size()) +
+        raspuns::AdaugaTot(rec.atentie, std::to_string(esecuri) + " din " + std::to_string(elemente.size()) +
                                 " elemente noi n-au primit stratul / statutul (cod " + std::to_string(ultimul) + ")");
 }
 

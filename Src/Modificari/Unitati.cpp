@@ -1,8 +1,8 @@
 #include "Modificari/Unitati.hpp"
 
-#include "Atribute.hpp"
+#include "Atribute/Atribute.hpp"
 #include "Modificari/Comun.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace modificari::unitati {
 

@@ -5,7 +5,8 @@
 #include "Biblioteca.hpp"
 #include "Modelare/Argumente.hpp"
 #include "Modificari/Comun.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace modificari::usi {
 
@@ -33,7 +34,7 @@ std::string Piesa(const rapidjson::Value& op, bool usa, Operatie* rec) {
 std::string Gazda(const rapidjson::Value& op, bool usa, API_Guid* perete, double* pozitie) {
     const rapidjson::Value* p = raspuns::Membru(op, "perete");
     if (raspuns::Membru(op, "punct") != nullptr && p == nullptr) return modelare::GazdaDinPunct(op, *perete, *pozitie);
-    if (p == nullptr || !p->IsString() || !Numar(op, "pozitie", pozitie))
+    if (p == nullptr || !p->IsString() || !raspuns::NumarOarecare(op, "pozitie", pozitie))
         return std::string(usa ? "la ușă" : "la fereastră") +
                " dai `perete` (guid-ul peretelui-gazdă) și `pozitie` (metri de la capătul de început al peretelui până la "
                "mijlocul golului), sau `punct` [[x, y]] pe perete și `etaj`";
@@ -69,20 +70,20 @@ std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
     rec->pozitie = p;
     rec->latime = Num(op, "latime", 0);
     rec->inaltime = Num(op, "inaltime", 0);
-    rec->areParapet = Numar(op, "parapet", &rec->parapet);
+    rec->areParapet = raspuns::NumarOarecare(op, "parapet", &rec->parapet);
     if (!rec->areParapet) rec->parapet = 0;
     if (!InMetri(rec->latime) || !InMetri(rec->inaltime) || !InMetri(rec->parapet))
         return "lățimea, înălțimea sau parapetul nu arată a metri";
     double hw = rec->latime > 0 ? rec->latime / 2 : kJumatateImplicita;
     if (!(p >= hw && p <= l - hw))
-        return "golul iese din perete: peretele are " + Metri(l) + " m, iar mijlocul golului trebuie să fie între " + Metri(hw) +
-               " și " + Metri(l - hw) + " m de la capătul de început";
+        return "golul iese din perete: peretele are " + raspuns::MetriCuPunct(l, 2) + " m, iar mijlocul golului trebuie să fie între " + raspuns::MetriCuPunct(hw, 2) +
+               " și " + raspuns::MetriCuPunct(l - hw, 2) + " m de la capătul de început";
     std::string f = usa ? "Ușă nouă" : "Fereastră nouă";
     if (rec->piesa > 0) f += " „" + raspuns::Utf8(rec->nume) + "”";
-    f += " în peretele " + Scurt(g) + ", la " + Metri(p) + " m de capătul lui";
+    f += " în peretele " + Scurt(g) + ", la " + raspuns::MetriCuPunct(p, 2) + " m de capătul lui";
     if (rec->latime > 0 || rec->inaltime > 0)
-        f += ", " + (rec->latime > 0 ? Metri(rec->latime) : "?") + " × " + (rec->inaltime > 0 ? Metri(rec->inaltime) : "?") + " m";
-    if (rec->areParapet) f += ", parapet " + Metri(rec->parapet) + " m";
+        f += ", " + (rec->latime > 0 ? raspuns::MetriCuPunct(rec->latime, 2) : "?") + " × " + (rec->inaltime > 0 ? raspuns::MetriCuPunct(rec->inaltime, 2) : "?") + " m";
+    if (rec->areParapet) f += ", parapet " + raspuns::MetriCuPunct(rec->parapet, 2) + " m";
     rec->descriere = f;
     return {};
 }

@@ -4,10 +4,12 @@
 #include <chrono>
 #include <memory>
 
-#include "Comenzi/Eroare.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Jurnal.hpp"
 #include "NorPuncte/NorPuncte.hpp"
 #include "NorPuncte/Nori.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace nor_puncte {
 
@@ -32,7 +34,7 @@ Cutie Cutia(const rapidjson::Value& d) {
     const rapidjson::Value* v = raspuns::Membru(d, "cutie");
     if (v == nullptr || !v->IsArray() || v->Size() != 4) return c;
     for (const auto& x : v->GetArray())
-        if (!x.IsNumber()) throw comenzi::Eroare("`cutie` = [xmin, ymin, xmax, ymax], in metri");
+        if (!x.IsNumber()) throw raspuns::Eroare("`cutie` = [xmin, ymin, xmax, ymax], in metri");
     const double a0 = (*v)[0].GetDouble(), a1 = (*v)[1].GetDouble(), a2 = (*v)[2].GetDouble(), a3 = (*v)[3].GetDouble();
     c.are = true;
     c.x0 = std::min(a0, a2), c.x1 = std::max(a0, a2);
@@ -72,9 +74,7 @@ GSErrCode Modelul(ModelerAPI::Model& model) {
 }  // namespace
 
 std::string Executa(const std::string& parametri) {
-    rapidjson::Document d;
-    d.Parse(parametri.c_str(), parametri.size());
-    if (d.HasParseError() || !d.IsObject()) throw comenzi::Eroare("parametri invalizi");
+    const rapidjson::Document d = raspuns::Parametri(parametri);
     const rapidjson::Value* a = raspuns::Membru(d, "actiune");
     const std::string actiune = a != nullptr && a->IsString() ? raspuns::TextIntreg(d, "actiune") : "lista";
     const std::string filtru = raspuns::TextIntreg(d, "nor");
@@ -85,12 +85,12 @@ std::string Executa(const std::string& parametri) {
     jurnal::Scrie("nor_puncte " + actiune + ": modelul 3D, cod " + std::to_string(cod) + ", " +
                   std::to_string(model.GetElementCount()) + " elemente");
     if (cod != NoError)
-        throw comenzi::Eroare("Archicad n-a dat modelul 3D (cod " + std::to_string(cod) +
+        throw raspuns::Eroare("Archicad n-a dat modelul 3D (cod " + std::to_string(cod) +
                               "); deschide o data fereastra 3D (F3) si reincearca");
     Actiune fa = nullptr;
     for (const RandActiune& r : kActiuni)
         if (actiune == r.nume) fa = r.actiune;
-    if (fa == nullptr) throw comenzi::Eroare("`actiune` = lista | histograma | felii | verticale");
+    if (fa == nullptr) throw raspuns::Eroare("`actiune` = lista | histograma | felii | verticale");
     const std::string raspuns = fa(Cerere{d, model, filtru, cutie});
     const auto ms = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - inceput).count() / 1000000;
     jurnal::Scrie("nor_puncte " + actiune + ": " + std::to_string(ms) + " ms, " + std::to_string(raspuns.size()) + " octeti");

@@ -1,6 +1,7 @@
 // "felii": horizontal cuts of the clouds at the heights asked for, each averaged on a plan grid.
-#include "Comenzi/Eroare.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "NorPuncte/Nori.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace nor_puncte {
 
@@ -14,7 +15,7 @@ std::vector<double> Cotele(const rapidjson::Value& d) {
         for (const auto& x : v->GetArray())
             if (x.IsNumber() && std::isfinite(x.GetDouble())) cote.push_back(x.GetDouble());
     if (cote.empty() || cote.size() > kCoteMaxime)
-        throw comenzi::Eroare("`cote` = lista cotelor (m) la care se taie norul, intre 1 si 60");
+        throw raspuns::Eroare("`cote` = lista cotelor (m) la care se taie norul, intre 1 si 60");
     return cote;
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "NorPuncte/Nori.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace nor_puncte {
 

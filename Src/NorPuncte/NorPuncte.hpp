@@ -6,7 +6,7 @@
 
 namespace nor_puncte {
 
-// Answers the analysis that "actiune" names; throws comenzi::Eroare for a refusal.
+// Answers the analysis that "actiune" names; throws raspuns::Eroare for a refusal.
 std::string Executa(const std::string& parametri);  // fir principal
 
 }  // namespace nor_puncte

@@ -7,8 +7,9 @@
 #include <sys/mman.h>
 #endif
 
-#include "Comenzi/Eroare.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "NorPuncte/Nori.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace nor_puncte {
 
@@ -17,7 +18,7 @@ double Numar(const rapidjson::Value& d, const char* cheie, double implicit, doub
     if (v == nullptr || !v->IsNumber()) return implicit;
     const double x = v->GetDouble();
     if (!std::isfinite(x) || x < minim || x > maxim)
-        throw comenzi::Eroare(std::string("`") + cheie + "` iese din intervalul permis");
+        throw raspuns::Eroare(std::string("`") + cheie + "` iese din intervalul permis");
     return x;
 }
 

@@ -15,7 +15,7 @@
 #include <rapidjson/document.h>
 
 #include "Gazda.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace nor_puncte {
 

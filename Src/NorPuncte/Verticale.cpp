@@ -1,8 +1,9 @@
 // "verticale": vertical profiles along plan lines, each averaged on a grid of distance and height.
 #include <algorithm>
 
-#include "Comenzi/Eroare.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "NorPuncte/Nori.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace nor_puncte {
 
@@ -27,16 +28,16 @@ std::vector<Linie> Liniile(const rapidjson::Value& d) {
     std::vector<Linie> linii;
     if (const rapidjson::Value* v = raspuns::Membru(d, "linii"); v != nullptr && v->IsArray())
         for (const auto& item : v->GetArray()) {
-            if (!PatruNumere(item)) throw comenzi::Eroare("fiecare linie = [x0, y0, x1, y1], in metri");
+            if (!PatruNumere(item)) throw raspuns::Eroare("fiecare linie = [x0, y0, x1, y1], in metri");
             const double x0 = item[0].GetDouble(), y0 = item[1].GetDouble();
             const double dx = item[2].GetDouble() - x0, dy = item[3].GetDouble() - y0;
             const double l = std::hypot(dx, dy);
-            if (!(l >= 0.2)) throw comenzi::Eroare("o linie are sub 20 cm");
-            if (!std::isfinite(l)) throw comenzi::Eroare("fiecare linie = [x0, y0, x1, y1], in metri");
+            if (!(l >= 0.2)) throw raspuns::Eroare("o linie are sub 20 cm");
+            if (!std::isfinite(l)) throw raspuns::Eroare("fiecare linie = [x0, y0, x1, y1], in metri");
             linii.push_back(Linie{x0, y0, dx / l, dy / l, l});
         }
     if (linii.empty() || linii.size() > kLiniiMaxime)
-        throw comenzi::Eroare("`linii` = intre 1 si 40 de linii [x0, y0, x1, y1]");
+        throw raspuns::Eroare("`linii` = intre 1 si 40 de linii [x0, y0, x1, y1]");
     return linii;
 }
 
@@ -48,7 +49,7 @@ void Banda(const rapidjson::Value& d, double* de, double* pana) {
         *pana = std::max((*v)[0].GetDouble(), (*v)[1].GetDouble());
     }
     if (*pana - *de > 5.0)
-        throw comenzi::Eroare("`banda` = [de la, pina la] metri fata de linie, cel mult 5 m latime");
+        throw raspuns::Eroare("`banda` = [de la, pina la] metri fata de linie, cel mult 5 m latime");
 }
 
 }  // namespace

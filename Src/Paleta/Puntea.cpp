@@ -7,7 +7,7 @@
 
 #include "Cheie.hpp"
 #include "Comenzi/Inregistrari.hpp"
-#include "Comenzi/Proiect.hpp"
+#include "Proiect.hpp"
 #include "Dosar.hpp"
 #include "Http.hpp"
 #include "Jurnal.hpp"
@@ -158,7 +158,7 @@ std::string Context() {
     if (cod.empty()) cod = legatura::Dosar();
     std::string proiect, selectie;
     try {
-        proiect = comenzi::NumeleProiectului();
+        proiect = proiect::NumeleProiectului();
         selectie = comenzi::RezumatSelectie();
     } catch (const std::exception& e) {
         jurnal::Scrie(std::string("paleta: contextul nu s-a putut citi: ") + e.what());

@@ -6,7 +6,7 @@
 
 #include "Parcele/Comanda.hpp"
 #include "Parcele/Nume.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace parcele {
 

@@ -9,12 +9,14 @@
 #include <set>
 #include <vector>
 
-#include "Comenzi/Eroare.hpp"
-#include "Comenzi/Proiect.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Eroare.hpp"
+#include "Proiect.hpp"
 #include "Jurnal.hpp"
 #include "Marcaje.hpp"
 #include "Parcele/Cautare.hpp"
 #include "Parcele/Nume.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace parcele {
 
@@ -60,14 +62,12 @@ std::string NumarulCitit(const rapidjson::Value& d) {
 }
 
 Cerere Citeste(const std::string& parametri) {
-    rapidjson::Document d;
-    d.Parse(parametri.c_str(), parametri.size());
-    if (d.HasParseError() || !d.IsObject()) throw comenzi::Eroare("parametri invalizi pentru `parcela`");
+    const rapidjson::Document d = raspuns::Parametri(parametri, "parametri invalizi pentru `parcela`");
     Cerere c;
     c.citit = NumarulCitit(d);
     c.numar = NormNumar(c.citit, &c.rest);
     if (c.numar.empty())
-        throw comenzi::Eroare(
+        throw raspuns::Eroare(
             "lipseste numarul cadastral / topografic (`numar`), sau dupa scoaterea prefixelor (nr., cad., IE, CF...) nu mai "
             "ramine nimic: \"" +
             c.citit + "\"");
@@ -89,7 +89,7 @@ struct Plan {
 };
 
 std::string ProiectulCaText() {
-    comenzi::InfoProiect p;
+    proiect::InfoProiect p;
     if (p.cod != NoError) return {};
     if (p.info.untitled) return "(nesalvat)";
     return p.info.projectPath != nullptr ? raspuns::Utf8(*p.info.projectPath) : std::string();
@@ -242,7 +242,7 @@ void MarcheazaSiZoom(Stare& s) {
     });
     try {
         marcaje::Arata(cerere);
-    } catch (const comenzi::Eroare& e) {
+    } catch (const raspuns::Eroare& e) {
         s.motiv = e.what();
         return;
     }

@@ -7,11 +7,11 @@
 
 #include "Gazda.hpp"
 #include "Parcele/Index.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace parcele {
 
-// The answer of the search; throws comenzi::Eroare for parameters it cannot use.
+// The answer of the search; throws raspuns::Eroare for parameters it cannot use.
 std::string Cauta(const std::string& parametri);  // fir principal
 
 // The GUID in Archicad's text form.

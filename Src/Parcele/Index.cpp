@@ -4,10 +4,10 @@
 #include <chrono>
 #include <cmath>
 
-#include "Comenzi/Memo.hpp"
+#include "Memo.hpp"
 #include "Jurnal.hpp"
 #include "Parcele/Nume.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace parcele {
 
@@ -142,8 +142,8 @@ bool CitesteTextul(const API_Guid& g, Text* rec, std::string* text) {
     if (ACAPI_Element_Get(&e) != NoError) return false;
     text->clear();
     {
-        comenzi::Memo m(g, APIMemoMask_TextContent);
-        if (m.cod == NoError && m.memo.textContent != nullptr) *text = raspuns::Utf8(*m.memo.textContent);
+        memo::Memo m(g, APIMemoMask_TextContent);
+        if (m.cod == NoError && m.m.textContent != nullptr) *text = raspuns::Utf8(*m.m.textContent);
     }
     rec->guid = g;
     rec->ancora = Punct{e.text.loc.x, e.text.loc.y};
@@ -155,13 +155,13 @@ bool CitesteTextul(const API_Guid& g, Text* rec, std::string* text) {
 bool CitestePoligon(const API_Guid& g, Poligon* out) {
     Poligon p;
     {
-        comenzi::Memo m(g, APIMemoMask_Polygon);
-        const std::size_t n = comenzi::Intrari(m.memo.coords);
-        if (m.cod != NoError || m.memo.coords == nullptr) return false;
-        const std::size_t capete = comenzi::Intrari(m.memo.pends);
-        for (std::size_t i = 1; i < n; ++i) p.puncte.push_back(Punct{(*m.memo.coords)[i].x, (*m.memo.coords)[i].y});
+        memo::Memo m(g, APIMemoMask_Polygon);
+        const std::size_t n = memo::Intrari(m.m.coords);
+        if (m.cod != NoError || m.m.coords == nullptr) return false;
+        const std::size_t capete = memo::Intrari(m.m.pends);
+        for (std::size_t i = 1; i < n; ++i) p.puncte.push_back(Punct{(*m.m.coords)[i].x, (*m.m.coords)[i].y});
         for (std::size_t i = 1; i < capete; ++i) {
-            const Int32 c = (*m.memo.pends)[i];
+            const Int32 c = (*m.m.pends)[i];
             if (c > 0 && static_cast<std::size_t>(c) < n && (p.capete.empty() || static_cast<std::size_t>(c) > p.capete.back()))
                 p.capete.push_back(static_cast<std::size_t>(c));
         }

@@ -4,7 +4,7 @@
 
 #include "Plan.hpp"
 #include "Plan/Propunere.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace plan {
 

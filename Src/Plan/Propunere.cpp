@@ -8,12 +8,13 @@
 
 #include "Acord.hpp"
 #include "Actiuni.hpp"
-#include "Comenzi/Eroare.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Etaje.hpp"
 #include "Jurnal.hpp"
 #include "Plan.hpp"
 #include "Platforma.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace plan {
 
@@ -54,16 +55,16 @@ std::vector<std::string> Pasii(const rapidjson::Value& d) {
 std::set<std::string> Tipurile(const rapidjson::Value& d) {
     const rapidjson::Value* v = raspuns::Membru(d, "tipuri");
     if (v == nullptr || !v->IsArray() || v->Empty())
-        throw comenzi::Eroare("planul are nevoie de `tipuri`: ce fel de schimbari (perete, usa, fereastra, stalp, scara, placa, "
+        throw raspuns::Eroare("planul are nevoie de `tipuri`: ce fel de schimbari (perete, usa, fereastra, stalp, scara, placa, "
                               "incapere, zona, proprietate, muta, dimensiuni)");
     std::set<std::string> tipuri;
     for (const rapidjson::Value& t : v->GetArray()) {
         if (!t.IsString()) continue;
         const std::string tip(t.GetString(), t.GetStringLength());
         if (tip == "sterge")
-            throw comenzi::Eroare("stergerea nu intra intr-un plan: cere-o separat, cu `modifica`, si omul confirma fiecare "
+            throw raspuns::Eroare("stergerea nu intra intr-un plan: cere-o separat, cu `modifica`, si omul confirma fiecare "
                                   "stergere");
-        if (!TipCunoscut(tip)) throw comenzi::Eroare("tip necunoscut in plan: " + tip);
+        if (!TipCunoscut(tip)) throw raspuns::Eroare("tip necunoscut in plan: " + tip);
         tipuri.insert(tip);
     }
     return tipuri;
@@ -79,23 +80,22 @@ std::set<Int16> Etajele(const rapidjson::Value& d) {
         const int index = e.GetInt();
         const etaje::Setari s;
         if (s.err != NoError || index < s.info.firstStory || index > s.info.lastStory)
-            throw comenzi::Eroare("etajul " + std::to_string(index) + " nu exista in model");
+            throw raspuns::Eroare("etajul " + std::to_string(index) + " nu exista in model");
         alese.insert(static_cast<Int16>(index));
     }
     return alese;
 }
 
 Cerere Citeste(const std::string& text) {
-    rapidjson::Document d;
-    actiuni::Parametri(text, d);
+    rapidjson::Document d = raspuns::Parametri(text);
     Cerere c;
     c.titlu = Text(d, "titlu", 120);
     c.cuvinte = Text(d, "cererea_omului", 300);
-    if (c.titlu.empty()) throw comenzi::Eroare("planul are nevoie de `titlu`");
+    if (c.titlu.empty()) throw raspuns::Eroare("planul are nevoie de `titlu`");
     if (c.cuvinte.empty())
-        throw comenzi::Eroare("planul are nevoie de `cererea_omului`: ce a cerut omul, cuvant cu cuvant");
+        throw raspuns::Eroare("planul are nevoie de `cererea_omului`: ce a cerut omul, cuvant cu cuvant");
     c.pasi = Pasii(d);
-    if (c.pasi.empty()) throw comenzi::Eroare("planul are nevoie de `pasi`: ce vei face, pe rand, in cuvinte pentru om");
+    if (c.pasi.empty()) throw raspuns::Eroare("planul are nevoie de `pasi`: ce vei face, pe rand, in cuvinte pentru om");
     c.tipuri = Tipurile(d);
     c.etaje = Etajele(d);
     c.maxim = Intreg(d, "max_elemente", 50, 1, 200);
@@ -187,12 +187,11 @@ std::string Text(const rapidjson::Value& obiect, const char* cheie, std::size_t 
 }
 
 std::string Propune(const std::string& parametri) {
-    rapidjson::Document d;
-    actiuni::Parametri(parametri, d);
+    rapidjson::Document d = raspuns::Parametri(parametri);
     const std::string id = Text(d, "propunere", 40);
     if (!id.empty()) {
         std::string pastrata;
-        if (!acord::Ia(id, kFel, &pastrata)) throw comenzi::Eroare(acord::NuMaiE(id));
+        if (!acord::Ia(id, kFel, &pastrata)) throw raspuns::Eroare(acord::NuMaiE(id));
         return PropuneDin(pastrata, true, false);
     }
     return PropuneDin(parametri, false, Text(d, "acord", 10) == "chat");

@@ -10,7 +10,7 @@
 namespace plan {
 
 // "plan": validates the proposal and takes it down the road it asks for (the dialog, a chat
-// proposal, or the approval of a chat proposal quoted by id); throws comenzi::Eroare on a refusal.
+// proposal, or the approval of a chat proposal quoted by id); throws raspuns::Eroare on a refusal.
 std::string Propune(const std::string& parametri);  // fir principal
 
 // The text member `cheie`, or empty when missing or not a text; longer than `limita` bytes, it

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "Acord.hpp"
-#include "Comenzi/Eroare.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Jurnal.hpp"
 #include "Planse.hpp"
 #include "Platforma.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace planse {
 
@@ -74,7 +74,7 @@ Int32 Indexul(const std::string& parametri) {
     d.Parse(parametri.c_str(), parametri.size());
     Int64 etaj = 0;
     if (d.HasParseError() || !d.IsObject() || !raspuns::Intreg(d, "etaj", &etaj) || etaj < INT32_MIN || etaj > INT32_MAX)
-        throw comenzi::Eroare(kParametri);
+        throw raspuns::Eroare(kParametri);
     return static_cast<Int32>(etaj);
 }
 
@@ -115,10 +115,10 @@ std::string ExportaEtaj(const std::string& parametri) {
     short deLaInceput = 0;
     {
         Etaje etaje;
-        if (etaje.cod != NoError || etaje.info.data == nullptr) throw comenzi::Eroare("nu pot citi etajele proiectului");
+        if (etaje.cod != NoError || etaje.info.data == nullptr) throw raspuns::Eroare("nu pot citi etajele proiectului");
         const API_StoryInfo& s = etaje.info;
         if (index < s.firstStory || index > s.lastStory)
-            throw comenzi::Eroare("etajul " + std::to_string(index) + " nu exista (etajele: " + std::to_string(s.firstStory) +
+            throw raspuns::Eroare("etajul " + std::to_string(index) + " nu exista (etajele: " + std::to_string(s.firstStory) +
                                   ".." + std::to_string(s.lastStory) + ")");
         numeEtaj = GS::UniString((*s.data)[index - s.firstStory].uName);
         deLaInceput = s.actStory;
@@ -167,7 +167,7 @@ std::string ExportaEtaj(const std::string& parametri) {
     inainte.PuneInapoi();
     if (cod != NoError || !platforma::Exista(pdf)) {
         platforma::Sterge(png);
-        throw comenzi::Eroare("planul etajului nu s-a putut salva ca PDF (cod " + std::to_string(cod) + ")");
+        throw raspuns::Eroare("planul etajului nu s-a putut salva ca PDF (cod " + std::to_string(cod) + ")");
     }
     jurnal::Scrie("planse: planul etajului " + std::to_string(index) + " exportat");
     acord::Anunta("am luat " + Utf8(p.titlu) + " ca PDF în dosarul Velto-ai, la cerere");

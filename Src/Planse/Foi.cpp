@@ -1,11 +1,11 @@
 // The commands "foi" (the worksheets and details) and "foaie" (one of them as a PDF in the
 // temporary folder, for the connection to upload).
 #include "Acord.hpp"
-#include "Comenzi/Eroare.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Jurnal.hpp"
 #include "Planse.hpp"
 #include "Platforma.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace planse {
 
@@ -54,7 +54,7 @@ std::string ExportaFoaie(const std::string& parametri) {
     rapidjson::Document d;
     d.Parse(parametri.c_str(), parametri.size());
     const rapidjson::Value* idv = d.HasParseError() ? nullptr : raspuns::Membru(d, "id");
-    if (idv == nullptr || !idv->IsString()) throw comenzi::Eroare("da `id` (din lista foilor de lucru)");
+    if (idv == nullptr || !idv->IsString()) throw raspuns::Eroare("da `id` (din lista foilor de lucru)");
     const std::string id = raspuns::TextIntreg(d, "id");
     const Fel& fel = raspuns::TextIntreg(d, "tip") == "detaliu" ? kDetaliu : kFoaieDeLucru;
 
@@ -63,7 +63,7 @@ std::string ExportaFoaie(const std::string& parametri) {
     foaia.databaseUnId.elemSetId = GS::Guid(id.c_str()).ToAPIGuid();
     API_WindowInfo info = foaia;
     if (ACAPI_Window_GetDatabaseInfo(&info) != NoError)
-        throw comenzi::Eroare("foaia nu exista in proiect (cere din nou lista foilor)");
+        throw raspuns::Eroare("foaia nu exista in proiect (cere din nou lista foilor)");
     const GS::UniString ref(info.ref), nume(info.name);
 
     const Fereastra inainte;
@@ -82,7 +82,7 @@ std::string ExportaFoaie(const std::string& parametri) {
     }
     inainte.PuneInapoi();
     if (cod != NoError || !platforma::Exista(cale))
-        throw comenzi::Eroare("foaia nu s-a putut salva ca PDF (cod " + std::to_string(cod) + ")");
+        throw raspuns::Eroare("foaia nu s-a putut salva ca PDF (cod " + std::to_string(cod) + ")");
     const std::string titlu = Utf8(p.titlu);
     jurnal::Scrie("planse: foaia " + titlu + " exportata");
     acord::Anunta("am luat " + titlu + " ca PDF în dosarul Velto-ai, la cerere");

@@ -6,12 +6,12 @@
 #include <unicode/unistr.h>
 
 #include "Acord.hpp"
-#include "Actiuni.hpp"
-#include "Comenzi/Eroare.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Jurnal.hpp"
 #include "Planse.hpp"
 #include "Platforma.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace planse {
 
@@ -80,15 +80,14 @@ std::string Lista() {
 }
 
 std::string Exporta(const std::string& parametri) {
-    rapidjson::Document d;
-    actiuni::Parametri(parametri, d);
+    rapidjson::Document d = raspuns::Parametri(parametri);
     const std::string dosar = raspuns::TextPanaLaZero(d, "dosar");
     bool cerute = false;
     const std::vector<Plansa> alese = Alese(d, &cerute);
     if (alese.empty())
-        throw comenzi::Eroare(cerute ? "niciuna dintre plansele cerute nu mai e in proiect" : "proiectul nu are planse (Layout Book gol)");
+        throw raspuns::Eroare(cerute ? "niciuna dintre plansele cerute nu mai e in proiect" : "proiectul nu are planse (Layout Book gol)");
     if (alese.size() > kCelMult)
-        throw comenzi::Eroare("cel mult " + std::to_string(kCelMult) + " planse o data; cere-le pe rind");
+        throw raspuns::Eroare("cel mult " + std::to_string(kCelMult) + " planse o data; cere-le pe rind");
 
     const Fereastra inainte;
     const std::wstring folder = DosarTemporar();
@@ -120,7 +119,7 @@ std::string Exporta(const std::string& parametri) {
     inainte.PuneInapoi();
     const std::size_t salvate = alese.size() - erori.size();
     jurnal::Scrie("planse: " + std::to_string(salvate) + " exportate, " + std::to_string(erori.size()) + " erori");
-    if (salvate == 0) throw comenzi::Eroare("nicio plansa nu s-a putut salva ca PDF (" + erori.front() + ")");
+    if (salvate == 0) throw raspuns::Eroare("nicio plansa nu s-a putut salva ca PDF (" + erori.front() + ")");
     const std::string ce = salvate == 1 ? "planșa " + Eticheta(*salvata) : std::to_string(salvate) + " planșe";
     acord::Anunta("am luat " + ce + " ca PDF în dosarul Velto-ai" + (dosar.empty() ? "" : " " + dosar) + ", la cerere");
     return text;

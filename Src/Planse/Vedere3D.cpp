@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "Acord.hpp"
-#include "Comenzi/Eroare.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Jurnal.hpp"
 #include "Marcaje.hpp"
 #include "Planse.hpp"
 #include "Platforma.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace planse {
 
@@ -129,7 +129,7 @@ std::string Exporta3D(const std::string& parametri) {
     }
     if (!eraIn3D) inainte.PuneInapoi();
     if (cod != NoError || !platforma::Exista(cale))
-        throw comenzi::Eroare("vederea 3D nu s-a putut salva ca imagine (cod " + std::to_string(cod) + ")");
+        throw raspuns::Eroare("vederea 3D nu s-a putut salva ca imagine (cod " + std::to_string(cod) + ")");
     jurnal::Scrie("planse: vederea 3D exportata");
     acord::Anunta("am luat vederea 3D ca imagine în dosarul Velto-ai, la cerere");
     return RaspunsExport([&](raspuns::Scriitor& w) { ScrieFisier(w, "3d", nume, cale); }, {}, &eraIn3D);

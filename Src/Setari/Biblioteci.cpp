@@ -3,10 +3,19 @@
 #include <algorithm>
 #include <regex>
 
-#include "Comenzi/Proiect.hpp"
+#include "Proiect.hpp"
 #include "Platforma.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace setari::biblioteci {
+
+using raspuns::Are;
+using raspuns::Cheie;
+using raspuns::Ghilimele;
+using raspuns::Mici;
+using raspuns::Refuzat;
 
 std::vector<Propunere> propuneri;
 std::mutex lacat;
@@ -117,7 +126,7 @@ std::vector<Propunere> Cauta() {
                 }
             }
         }
-    const std::wstring proiect = platforma::Parinte(platforma::Lat(comenzi::CaleaProiectului()));
+    const std::wstring proiect = platforma::Parinte(platforma::Lat(proiect::CaleaProiectului()));
     if (proiect.empty()) return lista;
     auto biblioteca = [](const std::wstring& d) { return AreFisiere(d, L"gsm") || AreFisiere(d, L"lcf"); };
     for (const std::wstring& s : Subdosare(proiect)) {

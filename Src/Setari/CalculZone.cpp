@@ -2,10 +2,20 @@
 
 #include <cmath>
 
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Setari/Comun.hpp"
 #include "Setari/UnVerb.hpp"
 
 namespace setari::calcul_zone {
+
+using raspuns::Are;
+using raspuns::Bool;
+using raspuns::Cheie;
+using raspuns::Intreg32;
+using raspuns::NumarFinit;
+using raspuns::Refuzat;
 
 namespace {
 
@@ -19,9 +29,9 @@ std::string Reduceri(const rapidjson::Value& lista, API_ZonePrefs* z, std::strin
     int n = 0;
     for (const auto& prag : lista.GetArray()) {
         double h = 0;
-        if (!Numar(prag, "sub_inaltimea_m", h) || h <= anterior || h > 10) return "pragurile `sub_inaltimea_m` cresc, între 0 și 10 m";
+        if (!NumarFinit(prag, "sub_inaltimea_m", h) || h <= anterior || h > 10) return "pragurile `sub_inaltimea_m` cresc, între 0 și 10 m";
         int procent = -1;
-        if (!Intreg(prag, "se_socoteste_procent", procent) || procent < 0 || procent > 100)
+        if (!Intreg32(prag, "se_socoteste_procent", procent) || procent < 0 || procent > 100)
             return "`se_socoteste_procent` e de la 0 la 100";
         z->heightLimits[n] = h;
         z->heightLimitPercents[n] = static_cast<unsigned char>(procent);
@@ -39,7 +49,7 @@ std::string Procent(const rapidjson::Value& cerere, const char* cheie, const cha
                     std::string* fraza) {
     if (!Are(cerere, cheie)) return {};
     int p = -1;
-    if (!Intreg(cerere, cheie, p) || p < 0 || p > 100) return std::string("`") + cheie + "` e de la 0 la 100";
+    if (!Intreg32(cerere, cheie, p) || p < 0 || p > 100) return std::string("`") + cheie + "` e de la 0 la 100";
     *out = static_cast<unsigned char>(p);
     *luat = true;
     Parte(fraza, std::string("din ") + din + " se scade " + std::to_string(p) + "%");
@@ -50,7 +60,7 @@ std::string Procent(const rapidjson::Value& cerere, const char* cheie, const cha
 std::string Prag(const rapidjson::Value& cerere, const char* cheie, const char* ce, double* out, bool* luat, std::string* fraza) {
     if (!Are(cerere, cheie)) return {};
     double a = -1;
-    if (!Numar(cerere, cheie, a) || a < 0) return std::string("`") + cheie + "` e aria în m2, de la 0 în sus";
+    if (!NumarFinit(cerere, cheie, a) || a < 0) return std::string("`") + cheie + "` e aria în m2, de la 0 în sus";
     *out = a;
     *luat = true;
     Parte(fraza, std::string("se scad ") + ce + " peste " + raspuns::MetriCuVirgula(a, 2) + " m2");

@@ -2,9 +2,24 @@
 
 #include <algorithm>
 
+#include "Atribute/Atribute.hpp"
+#include "Lot.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Setari/Sursa.hpp"
 
 namespace setari::categorii_zone {
+
+using raspuns::Cheie;
+using raspuns::CuloareDinHex;
+using raspuns::CuloareHex;
+using raspuns::Ghilimele;
+using raspuns::Refuzat;
+using atribute::Atribut;
+using atribute::Atributele;
+using atribute::DupaNumeAfisat;
+using atribute::IndexCaNumar;
+using atribute::StergeAtribut;
 
 namespace {
 
@@ -42,7 +57,7 @@ int ZoneCuCategoria(API_AttributeIndex categoria) {
 
 std::string PregatesteStergerea(const std::string& nume, Op* op) {
     API_Attribute a{};
-    int n = AtributDupaNume(API_ZoneCatID, nume, a) ? ZoneCuCategoria(a.header.index) : 0;
+    int n = DupaNumeAfisat(API_ZoneCatID, nume, a) ? ZoneCuCategoria(a.header.index) : 0;
     op->distructiv = true;
     op->propunere = "ȘTERGE categoria de zonă " + Ghilimele(nume) +
                     (n > 0 ? " (" + std::to_string(n) + " zone trec pe altă categorie)" : " (nicio zonă nu o folosește)");
@@ -87,14 +102,14 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     Cerere c = Cererea(operatie);
     if (c.nume.empty()) return "la categorii_zone dai `nume`";
     API_Attribute a{};
-    bool exista = AtributDupaNume(API_ZoneCatID, c.nume, a) || InLot(API_ZoneCatID, c.nume);
+    bool exista = DupaNumeAfisat(API_ZoneCatID, c.nume, a) || lot::Are(lot::CategoriiZone, c.nume);
     API_RGBColor culoare{};
     if (!c.culoare.empty() && !CuloareDinHex(c.culoare, culoare)) return "`culoare` e #RRGGBB";
     const std::string& actiune = op->actiune;
     if (actiune == "creeaza") {
         if (exista) return "categoria " + Ghilimele(c.nume) + " există deja";
         if (Atributele(API_ZoneCatID).empty()) return "proiectul n-are nicio categorie de zonă de la care să ia ștampila";
-        NoteazaInLot(API_ZoneCatID, c.nume);
+        lot::Noteaza(lot::CategoriiZone, c.nume);
         op->propunere = "Categorie de zonă nouă " + Ghilimele(c.nume) + (c.cod.empty() ? "" : ", cod " + c.cod) +
                         (c.culoare.empty() ? "" : ", culoare " + c.culoare);
         return {};
@@ -114,7 +129,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op*) {
     Cerere c = Cererea(operatie);
     std::string actiune = TextPanaLaZero(operatie, "actiune");
     Atribut a;
-    bool exista = AtributDupaNume(API_ZoneCatID, c.nume, a);
+    bool exista = DupaNumeAfisat(API_ZoneCatID, c.nume, a);
     if (actiune == "sterge") return exista ? Refuzat(StergeAtribut(a.rec.header)) : "categoria nu mai există";
     // A category that an earlier item made or renamed into this name is not written over.
     if (actiune == "creeaza" && exista) return "categoria " + Ghilimele(c.nume) + " există deja";

@@ -1,6 +1,16 @@
 #include "Setari/Clasificari.hpp"
+#include "Lot.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace setari::clasificari {
+
+using raspuns::Are;
+using raspuns::Cheie;
+using raspuns::Ghilimele;
+using raspuns::Mici;
+using raspuns::Refuzat;
 
 namespace {
 
@@ -48,7 +58,7 @@ bool Cauta(const GS::Array<API_ClassificationItem>& clase, const GS::UniString& 
 // Present in the system, or made by an earlier operation of the request.
 bool Prezenta(const API_ClassificationSystem& s, const std::string& id) {
     API_ClassificationItem c{};
-    return Clasa(s, id, &c) || InLot(kLot, CheieLot(s, id));
+    return Clasa(s, id, &c) || lot::Are(lot::Clase, CheieLot(s, id));
 }
 
 }  // namespace
@@ -112,7 +122,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         if (prezenta) return "clasa " + Ghilimele(id) + " există deja în " + sistem;
         std::string parinte = TextPanaLaZero(operatie, "parinte");
         if (!parinte.empty() && !Prezenta(s, parinte)) return "nu există clasa-părinte " + Ghilimele(parinte);
-        NoteazaInLot(kLot, CheieLot(s, id));
+        lot::Noteaza(lot::Clase, CheieLot(s, id));
         std::string nume = TextPanaLaZero(operatie, "nume");
         op->propunere = "Clasă nouă " + Ghilimele(nume.empty() ? id : id + " " + nume) + " în " + sistem +
                         (parinte.empty() ? ", la rădăcină" : ", sub " + Ghilimele(parinte));

@@ -10,8 +10,6 @@
 
 namespace setari::clasificari {
 
-// The batch key of the classes a request creates: the system's name, the character 31, the id.
-constexpr int kLot = 1003;
 constexpr int kMaxClase = 400;      // classes written by the read, in all
 constexpr int kNiveluriCitite = 3;  // levels listed; the one below is only counted
 constexpr int kNiveluriCautate = 13;

@@ -2,7 +2,22 @@
 
 #include <vector>
 
+#include "Atribute/Atribute.hpp"
+#include "Lot.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
+
 namespace setari::combinatii {
+
+using raspuns::Cheie;
+using raspuns::Ghilimele;
+using raspuns::Potriveste;
+using raspuns::Refuzat;
+using atribute::Atribut;
+using atribute::Atributele;
+using atribute::DupaNumeAfisat;
+using atribute::IndexCaNumar;
+using atribute::StergeAtribut;
 
 namespace {
 
@@ -59,7 +74,7 @@ std::string Straturi(const rapidjson::Value& operatie, const std::vector<Atribut
         if (!m.value.IsString() || !Flags(std::string(m.value.GetString(), m.value.GetStringLength()), flags))
             return "starea stratului " + Ghilimele(tipar) + " e vizibil, ascuns, blocat, wireframe sau ascuns_blocat";
         GS::UniString model = Uni(tipar);
-        int total = PotrivesteInLot(API_LayerID, model);
+        int total = lot::Potriveste(lot::Straturi, model);
         for (const Atribut& s : toate)
             if (Potriveste(model, s.nume)) {
                 tabel[IndexCaNumar(s.rec.header.index)].flags = flags;
@@ -131,7 +146,7 @@ std::string Calculeaza(const rapidjson::Value& operatie, const API_Attribute* co
     std::string din = TextPanaLaZero(operatie, "din");
     if (!din.empty()) {
         API_Attribute sursa{};
-        if (!AtributDupaNume(API_LayerCombID, din, sursa)) return "nu există combinația " + Ghilimele(din) + " (din `din`)";
+        if (!DupaNumeAfisat(API_LayerCombID, din, sursa)) return "nu există combinația " + Ghilimele(din) + " (din `din`)";
         tabel = Citite(sursa.header.index);
     } else if (combinatie != nullptr) {
         tabel = Citite(combinatie->header.index);
@@ -157,8 +172,8 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     std::string nume = TextPanaLaZero(operatie, "nume");
     if (nume.empty()) return "la combinații dai `nume`";
     Atribut exista;
-    bool gasita = AtributDupaNume(API_LayerCombID, nume, exista);
-    bool prezenta = gasita || InLot(API_LayerCombID, nume);
+    bool gasita = DupaNumeAfisat(API_LayerCombID, nume, exista);
+    bool prezenta = gasita || lot::Are(lot::CombinatiiStraturi, nume);
     const std::string& actiune = op->actiune;
     bool creeaza = actiune == "creeaza";
     if (actiune == "sterge" || actiune == "activeaza" || actiune == "modifica") {
@@ -182,7 +197,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (std::string r = Calculeaza(operatie, gasita ? &exista.rec : nullptr, tabel, schimbate); !r.empty()) return r;
     std::string numeNou = TextPanaLaZero(operatie, "nume_nou");
     // A later item finds the combination under the name it is made with.
-    if (creeaza) NoteazaInLot(API_LayerCombID, numeNou.empty() ? nume : numeNou);
+    if (creeaza) lot::Noteaza(lot::CombinatiiStraturi, numeNou.empty() ? nume : numeNou);
     int ascunse = 0;
     for (const auto& [index, s] : tabel) ascunse += (s.flags & 1) ? 1 : 0;
     op->propunere = (creeaza ? "Combinație de straturi nouă " : "Combinația de straturi ") + Ghilimele(nume) +
@@ -195,7 +210,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
 std::string Aplica(const rapidjson::Value& operatie, Op*) {
     std::string actiune = TextPanaLaZero(operatie, "actiune");
     Atribut exista;
-    bool gasita = AtributDupaNume(API_LayerCombID, TextPanaLaZero(operatie, "nume"), exista);
+    bool gasita = DupaNumeAfisat(API_LayerCombID, TextPanaLaZero(operatie, "nume"), exista);
     if (actiune == "creeaza" || actiune == "modifica") {
         // A creation finds its name free again: a combination made since then is not overwritten.
         if (actiune == "creeaza" && gasita) return Refuzat(APIERR_NAMEINUSE);

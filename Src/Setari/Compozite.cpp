@@ -1,14 +1,33 @@
 #include "Setari/Compozite.hpp"
 
+#include "Atribute/Atribute.hpp"
+#include "Lot.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Setari/Sursa.hpp"
 
-#include "Comenzi/Memo.hpp"
+#include "Memo.hpp"
 
 namespace setari::compozite {
 
+using raspuns::Bool;
+using raspuns::Cheie;
+using raspuns::DaNu;
+using raspuns::Ghilimele;
+using raspuns::NumarFinit;
+using raspuns::Refuzat;
+using atribute::Atribut;
+using atribute::Atributele;
+using atribute::CuDefinitii;
+using atribute::DupaNumeAfisat;
+using atribute::NumeAtributUtf8;
+using atribute::Schimbare;
+using atribute::StergeAtribut;
+
 namespace {
 
-using comenzi::Intrari;
+using memo::Intrari;
 using raspuns::Membru;
 using raspuns::MetriCuVirgula;
 using raspuns::TextPanaLaZero;
@@ -40,11 +59,11 @@ std::string Cm(double metri) { return MetriCuVirgula(metri * 100, 1); }
 std::string Stratul(const rapidjson::Value& s, bool cuLot, Strat& out, std::string& lista) {
     out.numeMaterial = TextPanaLaZero(s, "material");
     API_Attribute m{};
-    if (!out.numeMaterial.empty() && AtributDupaNume(API_BuildingMaterialID, out.numeMaterial, m))
+    if (!out.numeMaterial.empty() && DupaNumeAfisat(API_BuildingMaterialID, out.numeMaterial, m))
         out.material = m.header.index;
-    else if (out.numeMaterial.empty() || !cuLot || !InLot(API_BuildingMaterialID, out.numeMaterial))
+    else if (out.numeMaterial.empty() || !cuLot || !lot::Are(lot::Materiale, out.numeMaterial))
         return "materialul " + Ghilimele(out.numeMaterial) + " nu există (numele exact din secțiunea materiale)";
-    if (!Numar(s, "grosime", out.grosime) || out.grosime <= 0 || out.grosime > kGrosimeMaxima)
+    if (!NumarFinit(s, "grosime", out.grosime) || out.grosime <= 0 || out.grosime > kGrosimeMaxima)
         return "fiecare strat are `grosime` în metri";
     Bool(s, "miez", out.miez);
     Bool(s, "finisaj", out.finisaj);
@@ -159,7 +178,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     std::string nume = TextPanaLaZero(operatie, "nume");
     if (nume.empty()) return "la compozite dai `nume`";
     API_Attribute a{};
-    bool exista = AtributDupaNume(API_CompWallID, nume, a) || InLot(API_CompWallID, nume);
+    bool exista = DupaNumeAfisat(API_CompWallID, nume, a) || lot::Are(lot::Compozite, nume);
     Cerere c;
     if (std::string refuz = Cererea(operatie, true, c); !refuz.empty()) return refuz;
     const std::string& actiune = op->actiune;
@@ -169,7 +188,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         if (!c.areStraturi && din.empty()) return "compozitul nou cere `straturi` (sau `din` = unul existent de copiat)";
         Atribut sursa;
         if (!Sursa(API_CompWallID, operatie, sursa)) return "nu există compozitul de pornire " + Ghilimele(din);
-        NoteazaInLot(API_CompWallID, nume);
+        lot::Noteaza(lot::Compozite, nume);
         op->propunere = "Compozit nou " + Ghilimele(nume) + c.descriere;
         return {};
     }
@@ -200,7 +219,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op*) {
         if (!Sursa(API_CompWallID, operatie, sursa)) return "compozitul de pornire nu mai există";
         return CuDefinitii(API_CompWallID, sursa.rec.header.index, true, TextPanaLaZero(operatie, "nume"), Pune(c));
     }
-    if (!AtributDupaNume(API_CompWallID, TextPanaLaZero(operatie, "nume"), a)) return "compozitul nu mai există";
+    if (!DupaNumeAfisat(API_CompWallID, TextPanaLaZero(operatie, "nume"), a)) return "compozitul nu mai există";
     if (actiune == "sterge") return Refuzat(StergeAtribut(a.header));
     return CuDefinitii(API_CompWallID, a.header.index, false, TextPanaLaZero(operatie, "nume_nou"), Pune(c));
 }

@@ -1,93 +1,15 @@
-// What the settings domains and the modelling operations share: typed readers of request members,
-// writers of answer members, text for the proposal sentences, wildcard matching, attributes by
-// name, the stories, colours, counting elements, and the batch of names that a request will
-// create. Texts are read with raspuns::TextPanaLaZero, lengths written with
-// raspuns::MetriCuVirgula, and text converted with raspuns::Utf8 and raspuns::Uni.
+// What the settings domains share beyond the answer toolkit: counting the model's elements that
+// use a setting.
 #pragma once
 
-#include <array>
-#include <functional>
-#include <map>
-#include <string>
 #include <vector>
 
-#include <rapidjson/document.h>
-
 #include "Gazda.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace setari {
 
 using raspuns::Scriitor;
-
-// ---- readers: absence and a wrong type leave `out` unchanged and answer false ----
-
-bool Are(const rapidjson::Value& v, const char* cheie);                 // present and not null
-bool Numar(const rapidjson::Value& v, const char* cheie, double& out);  // true only when finite
-bool Bool(const rapidjson::Value& v, const char* cheie, bool& out);
-bool Intreg(const rapidjson::Value& v, const char* cheie, int& out);  // 32-bit, no decimal point
-// The string member with its full length; "" when absent or not a string.
-inline std::string Text(const rapidjson::Value& v, const char* cheie) { return raspuns::TextIntreg(v, cheie); }
-
-// ---- writers: the member's name, then its value ----
-
-void Cheie(Scriitor& w, const char* cheie, const std::string& text);
-void Cheie(Scriitor& w, const char* cheie, const char* text);
-void Cheie(Scriitor& w, const char* cheie, double numar);  // rounded to 4 decimals, halves away from zero
-void Cheie(Scriitor& w, const char* cheie, int numar);
-void Cheie(Scriitor& w, const char* cheie, bool da);
-
-// ---- text ----
-
-std::string Ghilimele(const std::string& text);  // „text”
-const char* DaNu(bool da);
-// Host Unicode lower-casing, the form names are compared in.
-GS::UniString Mici(GS::UniString s);
-
-// ---- matching: "*" any run, "?" one code unit, the rest itself; no escape ----
-
-// The whole text against the whole pattern, ignoring case.
-bool Potriveste(const GS::UniString& tipar, const GS::UniString& text);
-// Zero-terminated UTF-16, case counts. Time grows with pattern length times text length at most.
-bool Glob(const char16_t* tipar, const char16_t* text);
-
-// ---- stories ----
-
-
-// ---- attributes ----
-
-// One attribute as Archicad gave it: the record (its name pointer cleared) and its name.
-struct Atribut {
-    API_Attribute rec{};
-    GS::UniString nume;
-};
-
-std::vector<Atribut> Atributele(API_AttrTypeID tip);  // fir principal
-// The first attribute of the type whose name equals `nume` ignoring case.
-bool AtributDupaNume(API_AttrTypeID tip, const std::string& nume, API_Attribute& out);  // fir principal
-bool AtributDupaNume(API_AttrTypeID tip, const std::string& nume, Atribut& out);        // fir principal
-// Empty when not given.
-std::string NumeAtributUtf8(API_AttrTypeID tip, API_AttributeIndex index);  // fir principal
-// The names joined as "A, B…", at most `maxim` of them.
-std::string NumeleAtributelor(API_AttrTypeID tip, int maxim);  // fir principal
-int IndexCaNumar(API_AttributeIndex index);
-
-// A change of an attribute and its definitions; returns the refusal, or empty to write it.
-using Schimbare = std::function<std::string(API_Attribute& atribut, API_AttributeDefExt& definitii)>;
-// Edits the attribute, or writes a copy of it as a new one (`caNou`), renamed when `numeNou` is
-// not empty; empty text on success, else the refusal or Archicad's error.
-std::string CuDefinitii(API_AttrTypeID tip, API_AttributeIndex index, bool caNou, const std::string& numeNou,
-                        const Schimbare& schimba);  // fir principal
-GSErrCode StergeAtribut(const API_Attr_Head& cap);  // fir principal
-// "" for NoError, else "Archicad a refuzat (cod …)".
-std::string Refuzat(GSErrCode cod);
-
-// ---- colours ----
-
-std::string CuloareHex(const API_RGBColor& c);                   // "#RRGGBB"
-bool CuloareDinHex(const std::string& text, API_RGBColor& out);  // six hex digits, "#" optional
-
-// ---- counting ----
 
 // The number of the model's elements that pass `test`, counted up to `limita` at most:
 //   int n = setari::NumaraElemente(Test, &context, 100000);
@@ -101,18 +23,5 @@ struct NumaraElemente {
 private:
     int numar = 0;
 };
-
-// ---- the batch: names that earlier operations of the request will create ----
-// Keys are attribute types, or the further keys above 1000 the callers agree on.
-
-extern std::map<int, std::vector<GS::UniString>> lot;  // fir principal
-
-// Empties it; once at the start of every "modifica".
-void IncepeLot();  // fir principal
-void NoteazaInLot(int cheie, const std::string& nume);  // fir principal
-// Ignoring case.
-bool InLot(int cheie, const std::string& nume);  // fir principal
-// How many noted names the pattern matches.
-int PotrivesteInLot(int cheie, const GS::UniString& tipar);  // fir principal
 
 }  // namespace setari

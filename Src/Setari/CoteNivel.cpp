@@ -1,9 +1,18 @@
 #include "Setari/CoteNivel.hpp"
 
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Setari/Comun.hpp"
 #include "Setari/UnVerb.hpp"
 
 namespace setari::cote_nivel {
+
+using raspuns::Are;
+using raspuns::Cheie;
+using raspuns::Ghilimele;
+using raspuns::NumarFinit;
+using raspuns::Refuzat;
 
 GSErrCode Niveluri::Citeste() {
     rec = API_RefLevelsPrefs{};
@@ -30,7 +39,7 @@ std::string Ia(const rapidjson::Value& nivel, GS::UniString* nume, double* valoa
     if (!text.empty()) *nume = raspuns::Uni(text);
     if (Are(nivel, "valoare_m")) {
         double v = 0;
-        if (!Numar(nivel, "valoare_m", v) || v < -1000 || v > 9000) return "`valoare_m` e cota în metri";
+        if (!NumarFinit(nivel, "valoare_m", v) || v < -1000 || v > 9000) return "`valoare_m` e cota în metri";
         *valoare = v;
     }
     Parte(fraza, Ghilimele(raspuns::Utf8(*nume)) + " = " + raspuns::MetriCuVirgula(*valoare, 3) + " m");

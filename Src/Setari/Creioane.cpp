@@ -5,7 +5,28 @@
 
 #include <unicode/unorm2.h>
 
+#include "Atribute/Atribute.hpp"
+#include "Lot.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
+
 namespace setari::creioane {
+
+using raspuns::Are;
+using raspuns::Cheie;
+using raspuns::CuloareDinHex;
+using raspuns::CuloareHex;
+using raspuns::Ghilimele;
+using raspuns::Intreg32;
+using raspuns::NumarFinit;
+using raspuns::Refuzat;
+using atribute::Atribut;
+using atribute::Atributele;
+using atribute::CuDefinitii;
+using atribute::DupaNumeAfisat;
+using atribute::NumeleAtributelor;
+using atribute::StergeAtribut;
 
 namespace {
 
@@ -57,7 +78,7 @@ std::string Numele(const Atribut& a) { return Utf8(a.nume); }
 
 // Reads one pen object; "" or the refusal. The text gets the pen's description.
 std::string UnCreion(const rapidjson::Value& p, CereCreion& c, std::string& text) {
-    if (!p.IsObject() || !Intreg(p, "index", c.index) || c.index < 1 || c.index > 255)
+    if (!p.IsObject() || !Intreg32(p, "index", c.index) || c.index < 1 || c.index > 255)
         return "fiecare creion are `index` de la 1 la 255";
     std::string culoare = TextPanaLaZero(p, "culoare");
     if (!culoare.empty()) {
@@ -65,7 +86,7 @@ std::string UnCreion(const rapidjson::Value& p, CereCreion& c, std::string& text
         c.areCuloare = true;
     }
     if (Are(p, "grosime_mm")) {
-        if (!Numar(p, "grosime_mm", c.grosime) || c.grosime < 0 || c.grosime > 5)
+        if (!NumarFinit(p, "grosime_mm", c.grosime) || c.grosime < 0 || c.grosime > 5)
             return "`grosime_mm` e în milimetri pe hârtie, între 0 și 5";
         c.areGrosime = true;
     }
@@ -184,7 +205,7 @@ bool SetulActiv(Atribut& out) {
 std::string Setul(const rapidjson::Value& operatie, Atribut& out) {
     std::string nume = TextPanaLaZero(operatie, "set");
     if (nume.empty()) return SetulActiv(out) ? "" : "nu găsesc setul de creioane activ pe model";
-    if (AtributDupaNume(API_PenTableID, nume, out)) return {};
+    if (DupaNumeAfisat(API_PenTableID, nume, out)) return {};
     return "nu există setul de creioane " + Ghilimele(nume) + "; merg: " + NumeleAtributelor(API_PenTableID, 12);
 }
 
@@ -209,7 +230,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
             nume = Numele(set);
         } else {
             nume = TextPanaLaZero(operatie, "set");
-            if (nume.empty() || !InLot(API_PenTableID, nume)) return r;
+            if (nume.empty() || !lot::Are(lot::TabeleCreioane, nume)) return r;
         }
         std::vector<CereCreion> cereri;
         std::string text;
@@ -221,11 +242,11 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         std::string nume = TextPanaLaZero(operatie, "nume");
         if (nume.empty()) return "setul nou cere `nume`";
         API_Attribute exista{};
-        if (AtributDupaNume(API_PenTableID, nume, exista) || InLot(API_PenTableID, nume))
+        if (DupaNumeAfisat(API_PenTableID, nume, exista) || lot::Are(lot::TabeleCreioane, nume))
             return "setul " + Ghilimele(nume) + " există deja";
         Atribut sursa;
         if (std::string r = Setul(Sursa(operatie), sursa); !r.empty()) return r;
-        NoteazaInLot(API_PenTableID, nume);
+        lot::Noteaza(lot::TabeleCreioane, nume);
         op->propunere = "Set de creioane nou " + Ghilimele(nume) + ", copie a lui " + Ghilimele(Numele(sursa));
         return {};
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Atribute/Atribute.hpp"
 #include "Setari/Comun.hpp"
 #include "Setari/Setari.hpp"
 
@@ -34,9 +35,9 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir princi
 std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir principal
 
 // The first pen set in use on the model.
-bool SetulActiv(Atribut& out);  // fir principal
+bool SetulActiv(atribute::Atribut& out);  // fir principal
 // The set that `set` names (ignoring case), or the one in use on the model when it is empty.
-std::string Setul(const rapidjson::Value& operatie, Atribut& out);  // fir principal
+std::string Setul(const rapidjson::Value& operatie, atribute::Atribut& out);  // fir principal
 // Reads `creioane` and appends the description of every pen to `text`.
 std::string Creioanele(const rapidjson::Value& operatie, std::vector<CereCreion>& cereri, std::string& text);
 

@@ -3,9 +3,20 @@
 #include <cmath>
 
 #include "Etaje.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Setari/Comun.hpp"
 
 namespace setari::etaje {
+
+using raspuns::Are;
+using raspuns::Bool;
+using raspuns::Cheie;
+using raspuns::DaNu;
+using raspuns::Ghilimele;
+using raspuns::Intreg32;
+using raspuns::NumarFinit;
 
 namespace {
 
@@ -36,7 +47,7 @@ const Etaj* DupaNumeSiCota(const std::vector<Etaj>& lista, const std::string& nu
 
 // A height or level given and not null must be a finite number in its range.
 bool InInterval(const rapidjson::Value& v, const char* cheie, double minim, bool minimInchis, double maxim, double* out) {
-    if (!Numar(v, cheie, *out)) return false;
+    if (!NumarFinit(v, cheie, *out)) return false;
     return (minimInchis ? *out >= minim : *out > minim) && *out <= maxim;
 }
 
@@ -45,7 +56,7 @@ bool EtajVazut(const rapidjson::Value& operatie, std::string* nume, double* cota
     const rapidjson::Value* v = raspuns::Membru(operatie, "etaj_vazut");
     if (v == nullptr || !v->IsObject()) return false;
     const rapidjson::Value* n = raspuns::Membru(*v, "nume");
-    if (n == nullptr || !n->IsString() || !Numar(*v, "cota", *cota)) return false;
+    if (n == nullptr || !n->IsString() || !NumarFinit(*v, "cota", *cota)) return false;
     nume->assign(n->GetString(), n->GetStringLength());
     return true;
 }
@@ -67,7 +78,7 @@ std::string PregatesteNou(const rapidjson::Value& o, const std::vector<Etaj>& li
     const Etaj* ref = sub ? &lista.front() : &lista.back();
     if (Are(o, "fata_de")) {
         int f = 0;
-        ref = Intreg(o, "fata_de", f) ? DupaIndex(lista, f) : nullptr;
+        ref = Intreg32(o, "fata_de", f) ? DupaIndex(lista, f) : nullptr;
         if (ref == nullptr) return "`fata_de` e indexul unui etaj existent";
     }
     op->etaj = ref->index;
@@ -128,7 +139,7 @@ std::string Refuz(GSErrCode err) { return "Archicad a refuzat (cod " + std::to_s
 bool Tinta(const rapidjson::Value& o, const Op* op, Int16* index) {
     if (!op->areEtajVazut) {
         int i = 0;
-        Intreg(o, "index", i);
+        Intreg32(o, "index", i);
         *index = static_cast<Int16>(i);
         return true;
     }
@@ -145,9 +156,9 @@ std::string AplicaModifica(const rapidjson::Value& o, Int16 index) {
     bool linia = false;
     if (!nume.empty())
         if (GSErrCode err = Comanda(APIStory_Rename, index, nume, 0, false); err != NoError) return Refuz(err);
-    if (Numar(o, "cota", x))
+    if (NumarFinit(o, "cota", x))
         if (GSErrCode err = Comanda(APIStory_SetElevation, index, "", x, false); err != NoError) return Refuz(err);
-    if (Numar(o, "inaltime", x))
+    if (NumarFinit(o, "inaltime", x))
         if (GSErrCode err = Comanda(APIStory_SetHeight, index, "", x, false); err != NoError) return Refuz(err);
     if (Bool(o, "linia_in_sectiuni", linia))
         if (GSErrCode err = Comanda(APIStory_SetDispOnSections, index, "", 0, linia); err != NoError) return Refuz(err);
@@ -199,7 +210,7 @@ std::string Pregateste(const rapidjson::Value& o, Op* op) {
     std::vector<Etaj> lista = Lista(nullptr);
     if (lista.empty()) return "Archicad n-a dat etajele";
     const Etaj* tinta = nullptr;
-    if (int index = 0; Intreg(o, "index", index)) {
+    if (int index = 0; Intreg32(o, "index", index)) {
         tinta = DupaIndex(lista, index);
         if (tinta == nullptr) return "etajul " + std::to_string(index) + " nu există";
     }
@@ -219,7 +230,7 @@ std::string Pregateste(const rapidjson::Value& o, Op* op) {
 std::string Aplica(const rapidjson::Value& o, Op* op) {
     if (op->actiune == "nou") {
         double h = kInaltimeImplicita;
-        Numar(o, "inaltime", h);
+        NumarFinit(o, "inaltime", h);
         bool sub = false;
         Bool(o, "sub", sub);
         Int16 ref = op->etaj;

@@ -4,14 +4,22 @@
 #include <vector>
 
 #include "Acord.hpp"
-#include "Comenzi/Eroare.hpp"
-#include "Comenzi/Proiect.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Eroare.hpp"
+#include "Proiect.hpp"
 #include "Jurnal.hpp"
 #include "Platforma.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Setari/Comun.hpp"
 #include "Setari/Salvare.hpp"
 
 namespace setari::export_ifc {
+
+using raspuns::Bool;
+using raspuns::Cheie;
+using raspuns::Ghilimele;
+using raspuns::Potriveste;
 
 namespace {
 
@@ -105,8 +113,8 @@ std::string Tinta(const rapidjson::Value& operatie, std::string* cale, bool* com
     *comprimat = format == "ifczip";
     std::string nume = raspuns::TextPanaLaZero(operatie, "nume");
     if (nume.empty()) {
-        if (comenzi::CaleaProiectului().empty()) return "proiectul n-are încă nume: dai `nume` (numele fișierului IFC)";
-        nume = FaraExtensie(comenzi::NumeleProiectului());
+        if (proiect::CaleaProiectului().empty()) return "proiectul n-are încă nume: dai `nume` (numele fișierului IFC)";
+        nume = FaraExtensie(proiect::NumeleProiectului());
     }
     nume = FaraExtensie(nume);
     if (nume.size() > kNumeDomeniu) return kNumeRau;
@@ -129,7 +137,7 @@ std::string Tinta(const rapidjson::Value& operatie, std::string* cale, bool* com
 void Citeste(raspuns::Scriitor& w) {
     Traducatori t;
     w.StartObject();
-    Cheie(w, "proiect", comenzi::NumeleProiectului());
+    Cheie(w, "proiect", proiect::NumeleProiectului());
     Cheie(w, "folder_implicit", FolderVelto());
     w.Key("traducatori");
     w.StartArray();
@@ -200,10 +208,10 @@ std::string PentruDosar(const std::string& parametri) {
     const std::string cerut = raspuns::TextPanaLaZero(d, "traducator");
     const int ales = Alege(t.lista, cerut, true);
     if (ales < 0)
-        throw comenzi::Eroare(t.lista.empty() ? kFaraTraducatori
+        throw raspuns::Eroare(t.lista.empty() ? kFaraTraducatori
                                               : "nu găsesc traducătorul " + Ghilimele(cerut) + "; are: " + Numele(t.lista));
     std::string nume = FaraExtensie(raspuns::TextPanaLaZero(d, "nume"));
-    if (nume.empty()) nume = FaraExtensie(comenzi::NumeleProiectului());
+    if (nume.empty()) nume = FaraExtensie(proiect::NumeleProiectului());
     if (nume.empty()) nume = "Model";
     for (char& c : nume)
         if (Interzis(static_cast<unsigned char>(c))) c = '_';
@@ -222,11 +230,11 @@ std::string PentruDosar(const std::string& parametri) {
                   std::to_string(octeti) + " octeti, " + std::to_string(ms) + " ms");
     if (cod != NoError || octeti == 0) {
         platforma::Sterge(cale);
-        throw comenzi::Eroare("Archicad n-a exportat IFC-ul (cod " + std::to_string(cod) + ")");
+        throw raspuns::Eroare("Archicad n-a exportat IFC-ul (cod " + std::to_string(cod) + ")");
     }
     if (octeti > kCelMult) {
         platforma::Sterge(cale);
-        throw comenzi::Eroare("IFC-ul are " + std::to_string(octeti / 1048576) +
+        throw raspuns::Eroare("IFC-ul are " + std::to_string(octeti / 1048576) +
                               " MB, peste cei 50 MB pe care îi primește dosarul. Exportul local (secțiunea export_ifc din setări) n-are limită");
     }
     acord::Anunta("am exportat modelul ca IFC în dosarul Velto-ai, la cerere");

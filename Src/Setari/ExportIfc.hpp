@@ -8,6 +8,7 @@
 #include <rapidjson/document.h>
 
 #include "Gazda.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "Setari/Setari.hpp"
 
 namespace setari::export_ifc {
@@ -15,7 +16,7 @@ namespace setari::export_ifc {
 void Citeste(raspuns::Scriitor& w);                                 // fir principal
 std::string Pregateste(const rapidjson::Value& operatie, Op* op);   // fir principal
 std::string Aplica(const rapidjson::Value& operatie, Op* op);       // fir principal
-// The command; throws comenzi::Eroare.
+// The command; throws raspuns::Eroare.
 std::string PentruDosar(const std::string& parametri);              // fir principal
 
 // Documents › Velto-ai › Pentru colaboratori, created on the way; "" without a Documents folder.

@@ -2,7 +2,16 @@
 
 #include <cstring>
 
+#include "Lot.hpp"
+#include "Memo.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
+
 namespace setari::favorite {
+
+using raspuns::Ghilimele;
+using raspuns::Mici;
+using raspuns::Refuzat;
 
 const std::array<Rand, 21> Unelte = {{
     {"perete", API_WallID},
@@ -56,18 +65,6 @@ const Rand* Cauta(const std::string& nume, GS::UniString* exact) {
     return nullptr;
 }
 
-// The memo's blocks, released on every path.
-struct Memo {
-    API_ElementMemo m{};
-    bool luat = false;
-    Memo() = default;
-    Memo(const Memo&) = delete;
-    Memo& operator=(const Memo&) = delete;
-    ~Memo() {
-        if (luat) ACAPI_DisposeElemMemoHdls(&m);
-    }
-};
-
 std::string AplicaFavorita(const GS::UniString& exact) {
     API_ElemTypeID tip = API_ZombieElemID;
     Unealta(Utf8(exact), &tip);
@@ -97,9 +94,8 @@ std::string CreeazaFavorita(const std::string& nume, const std::string& guid) {
     f.element.header.guid = GS::Guid(guid.c_str()).ToAPIGuid();
     if (GSErrCode err = ACAPI_Element_Get(&f.element); err != NoError)
         return "elementul nu mai există (cod " + std::to_string(err) + ")";
-    Memo memo;
-    memo.luat = ACAPI_Element_GetMemo(f.element.header.guid, &memo.m, kMemoElement) == NoError;
-    if (memo.luat) f.memo = memo.m;  // the blocks stay memo's: it releases them
+    memo::Memo memo(f.element.header.guid, kMemoElement);
+    if (memo.cod == NoError) f.memo = memo.m;  // the blocks stay memo's: it releases them
     if (GSErrCode err = ACAPI_Favorite_Create(f); err != NoError) return Refuzat(err);
     return {};
 }
@@ -136,13 +132,13 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (nume.empty()) return "la favorite dai `nume`";
     std::string unealta = Unealta(nume);
     if (op->actiune == "creeaza") {
-        if (!unealta.empty() || InLot(kLot, nume)) return "favorita " + Ghilimele(nume) + " există deja";
+        if (!unealta.empty() || lot::Are(lot::Favorite, nume)) return "favorita " + Ghilimele(nume) + " există deja";
         std::string guid = TextPanaLaZero(operatie, "guid");
         API_Elem_Head cap{};
         cap.guid = GS::Guid(guid.c_str()).ToAPIGuid();
         if (guid.empty() || ACAPI_Element_GetHeader(&cap) != NoError)
             return "favorita nouă cere `guid` = elementul din model după care se face";
-        NoteazaInLot(kLot, nume);
+        lot::Noteaza(lot::Favorite, nume);
         op->propunere = "Favorită nouă " + Ghilimele(nume) + " după elementul " + guid.substr(0, 8);
         return {};
     }

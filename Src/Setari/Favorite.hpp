@@ -11,9 +11,6 @@
 
 namespace setari::favorite {
 
-// The batch key of the favourites a request creates.
-constexpr int kLot = 1004;
-
 struct Rand {
     const char* nume;  // the tool's name in answers and sentences
     API_ElemTypeID tip;

@@ -1,6 +1,24 @@
 #include "Setari/Hasuri.hpp"
+#include "Atribute/Atribute.hpp"
+#include "Lot.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace setari::hasuri {
+
+using raspuns::Bool;
+using raspuns::Cheie;
+using raspuns::DaNu;
+using raspuns::Ghilimele;
+using raspuns::Refuzat;
+using atribute::Atribut;
+using atribute::Atributele;
+using atribute::CuDefinitii;
+using atribute::DupaNumeAfisat;
+using atribute::NumeleAtributelor;
+using atribute::Schimbare;
+using atribute::StergeAtribut;
 
 namespace {
 
@@ -39,10 +57,10 @@ std::string PregatesteCopia(const rapidjson::Value& operatie, const std::string&
                             Op* op) {
     std::string din = TextPanaLaZero(operatie, "din");
     API_Attribute sursa{};
-    if (din.empty() || !AtributDupaNume(API_FilltypeID, din, sursa))
+    if (din.empty() || !DupaNumeAfisat(API_FilltypeID, din, sursa))
         return "copia cere `din` = numele unei hașuri existente; merg: " + NumeleAtributelor(API_FilltypeID, 12);
     if (prezenta) return "hașura " + Ghilimele(nume) + " există deja";
-    NoteazaInLot(API_FilltypeID, nume);
+    lot::Noteaza(lot::Hasuri, nume);
     op->propunere = "Hașură nouă " + Ghilimele(nume) + ", copie a lui " + Ghilimele(din) + Descrie(u);
     return {};
 }
@@ -81,7 +99,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     std::string nume = TextPanaLaZero(operatie, "nume");
     if (nume.empty()) return "la hașuri dai `nume`";
     API_Attribute exista{};
-    bool prezenta = AtributDupaNume(API_FilltypeID, nume, exista) || InLot(API_FilltypeID, nume);
+    bool prezenta = DupaNumeAfisat(API_FilltypeID, nume, exista) || lot::Are(lot::Hasuri, nume);
     Utilizari u = CitesteUtilizari(operatie);
     const std::string& actiune = op->actiune;
     if (actiune == "copiaza") return PregatesteCopia(operatie, nume, prezenta, u, op);
@@ -105,10 +123,10 @@ std::string Aplica(const rapidjson::Value& operatie, Op*) {
     std::string actiune = TextPanaLaZero(operatie, "actiune");
     API_Attribute a{};
     if (actiune == "copiaza") {
-        if (!AtributDupaNume(API_FilltypeID, TextPanaLaZero(operatie, "din"), a)) return "hașura-sursă nu mai există";
+        if (!DupaNumeAfisat(API_FilltypeID, TextPanaLaZero(operatie, "din"), a)) return "hașura-sursă nu mai există";
         return CuDefinitii(API_FilltypeID, a.header.index, true, TextPanaLaZero(operatie, "nume"), Folosiri(u));
     }
-    if (!AtributDupaNume(API_FilltypeID, TextPanaLaZero(operatie, "nume"), a)) return "hașura nu mai există";
+    if (!DupaNumeAfisat(API_FilltypeID, TextPanaLaZero(operatie, "nume"), a)) return "hașura nu mai există";
     if (actiune == "sterge") return Refuzat(StergeAtribut(a.header));
     if (actiune != "modifica")
         return "la hașuri, `actiune` e copiaza, modifica sau sterge (o hașură nouă = copia uneia existente)";

@@ -1,9 +1,22 @@
 #include "Setari/Implicite.hpp"
 
+#include "Atribute/Atribute.hpp"
+#include "Lot.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Setari/Comun.hpp"
 #include "Setari/UnVerb.hpp"
 
 namespace setari::implicite {
+
+using raspuns::Are;
+using raspuns::Cheie;
+using raspuns::Ghilimele;
+using raspuns::NumarFinit;
+using raspuns::Refuzat;
+using atribute::DupaNumeAfisat;
+using atribute::NumeAtributUtf8;
 
 const Unealta Unelte[20] = {
     {"perete", API_WallID},         {"placa", API_SlabID},          {"acoperis", API_RoofID},
@@ -29,9 +42,9 @@ std::string Atribut(const rapidjson::Value& cerere, const char* cheie, API_AttrT
     std::string nume = raspuns::TextPanaLaZero(cerere, cheie);
     if (nume.empty()) return {};
     API_Attribute a{};
-    if (AtributDupaNume(tip, nume, a)) {
+    if (DupaNumeAfisat(tip, nume, a)) {
         *index = a.header.index;
-    } else if (InLot(tip, nume)) {
+    } else if (lot::Are(lot::DeAtribut(tip), nume)) {
         // Named by an earlier operation of the request; by apply it must exist, never index 0.
         if (laAplicare) return std::string("nu există ") + eticheta + " " + Ghilimele(nume) + " (nu s-a creat)";
     } else {
@@ -52,7 +65,7 @@ bool Este(const Unealta* u, std::initializer_list<API_ElemTypeID> tipuri) {
 int Lungime(const rapidjson::Value& cerere, const char* cheie, double max, double* out) {
     if (!Are(cerere, cheie)) return 0;
     double v = 0;
-    if (!Numar(cerere, cheie, v) || !(v > 0) || v > max) return -1;
+    if (!NumarFinit(cerere, cheie, v) || !(v > 0) || v > max) return -1;
     *out = v;
     return 1;
 }

@@ -6,6 +6,7 @@
 #include <rapidjson/document.h>
 
 #include "Gazda.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "Setari/Setari.hpp"
 
 namespace setari::implicite {

@@ -4,12 +4,24 @@
 #include <cstring>
 #include <set>
 
-#include "Comenzi/Proiect.hpp"
+#include "Atribute/Atribute.hpp"
+#include "Lot.hpp"
+#include "Proiect.hpp"
 #include "Fisiere.hpp"
 #include "Jurnal.hpp"
 #include "Platforma.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace setari::import_atribute {
+
+using raspuns::Cheie;
+using raspuns::Ghilimele;
+using raspuns::Mici;
+using raspuns::Potriveste;
+using atribute::Atributele;
+using atribute::DupaNumeAfisat;
+using atribute::IndexCaNumar;
 
 std::vector<Sursa> surse;
 std::mutex lacat;
@@ -179,7 +191,7 @@ bool Leaga(const Plan& plan, API_AttrTypeID tip, API_AttributeIndex indexSursa, 
     auto n = t->second.find(IndexCaNumar(indexSursa));
     if (n == t->second.end()) return false;
     API_Attribute proiect{};
-    if (!AtributDupaNume(tip, Utf8(n->second), proiect)) return false;
+    if (!DupaNumeAfisat(tip, Utf8(n->second), proiect)) return false;
     *out = proiect.header.index;
     return true;
 }
@@ -188,7 +200,7 @@ void Citeste(Scriitor& w) {
     std::vector<Sursa> lista;
     const std::wstring archicad = platforma::DosarArchicad();
     if (!archicad.empty()) Fisierele(platforma::Uneste(archicad, L"Defaults"), L"tpl", "șabloanele Archicad", lista, 2);
-    const std::wstring proiect = platforma::Parinte(platforma::Lat(comenzi::CaleaProiectului()));
+    const std::wstring proiect = platforma::Parinte(platforma::Lat(proiect::CaleaProiectului()));
     if (!proiect.empty()) {
         Fisierele(proiect, L"tpl", "lângă proiect", lista, 1);
         Fisierele(proiect, L"pln", "lângă proiect", lista, 1);
@@ -227,7 +239,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
                " cu același nume; `suprascrie`: true le-ar înlocui)";
     std::map<std::string, int> numarate;
     for (const auto& [fel, n] : plan.deAdaugat) {
-        NoteazaInLot(fel->tip, Utf8(n));
+        lot::Noteaza(lot::DeAtribut(fel->tip), Utf8(n));
         ++numarate[fel->nume];
     }
     std::string bucati;
@@ -252,7 +264,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
             if (!creeaza && !Contine(t.p.deInlocuit, &f, n)) continue;
             API_Attribute proiect{};
             // A counterpart gone since the plan was made is passed over, never written at another index.
-            if (!creeaza && !AtributDupaNume(f.tip, Utf8(n), proiect)) {
+            if (!creeaza && !DupaNumeAfisat(f.tip, Utf8(n), proiect)) {
                 ++refuzate;
                 continue;
             }

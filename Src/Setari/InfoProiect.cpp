@@ -3,8 +3,14 @@
 #include <set>
 
 #include "Platforma.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace setari::info_proiect {
+
+using raspuns::Cheie;
+using raspuns::Ghilimele;
+using raspuns::Mici;
 
 namespace {
 

@@ -2,7 +2,23 @@
 
 #include <cstring>
 
+#include "Atribute/Atribute.hpp"
+#include "Lot.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
+
 namespace setari::linii {
+
+using raspuns::Cheie;
+using raspuns::Ghilimele;
+using raspuns::NumarFinit;
+using raspuns::Refuzat;
+using atribute::Atribut;
+using atribute::Atributele;
+using atribute::CuDefinitii;
+using atribute::DupaNumeAfisat;
+using atribute::StergeAtribut;
 
 namespace {
 
@@ -106,7 +122,7 @@ std::string Liniute(const rapidjson::Value& operatie, std::vector<API_DashItems>
     if (!l->IsArray() || l->Empty() || l->Size() > kMaxLiniute) return "`liniute` e o listă (1-20) de {linie_mm, pauza_mm}";
     for (const auto& e : l->GetArray()) {
         double linie = -1, pauza = -1;
-        bool bun = e.IsObject() && Numar(e, "linie_mm", linie) && Numar(e, "pauza_mm", pauza) && linie >= 0 && linie <= kMaxMm &&
+        bool bun = e.IsObject() && NumarFinit(e, "linie_mm", linie) && NumarFinit(e, "pauza_mm", pauza) && linie >= 0 && linie <= kMaxMm &&
                    pauza >= 0 && pauza <= kMaxMm && linie + pauza > 0;
         if (!bun) return "fiecare liniuță are linie_mm și pauza_mm (mm pe hârtie, nu ambândouă zero)";
         liniute.push_back(API_DashItems{linie, pauza});
@@ -125,14 +141,14 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     std::string nume = TextPanaLaZero(operatie, "nume");
     if (nume.empty()) return "la linii dai `nume`";
     Atribut gasit;
-    bool exista = AtributDupaNume(API_LinetypeID, nume, gasit);
-    bool prezent = exista || InLot(API_LinetypeID, nume);
+    bool exista = DupaNumeAfisat(API_LinetypeID, nume, gasit);
+    bool prezent = exista || lot::Are(lot::Linii, nume);
     std::vector<API_DashItems> liniute;
     if (std::string r = Liniute(operatie, liniute); !r.empty()) return r;
     const std::string& actiune = op->actiune;
     if (actiune == "creeaza") {
         if (prezent) return "tipul de linie " + Ghilimele(nume) + " există deja";
-        NoteazaInLot(API_LinetypeID, nume);
+        lot::Noteaza(lot::Linii, nume);
         op->propunere =
             "Tip de linie nou " + Ghilimele(nume) + (liniute.empty() ? ": plină" : ": întreruptă " + Descrie(liniute));
         return {};
@@ -154,7 +170,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op*) {
     std::string actiune = TextPanaLaZero(operatie, "actiune");
     if (actiune == "creeaza") return Creeaza(nume, liniute);
     API_Attribute a{};
-    if (!AtributDupaNume(API_LinetypeID, nume, a)) return "tipul de linie nu mai există";
+    if (!DupaNumeAfisat(API_LinetypeID, nume, a)) return "tipul de linie nu mai există";
     if (actiune == "sterge") return Refuzat(StergeAtribut(a.header));
     if (actiune != "modifica") return "la linii, `actiune` e creeaza, modifica sau sterge";
     return CuDefinitii(API_LinetypeID, a.header.index, false, TextPanaLaZero(operatie, "nume_nou"),

@@ -3,10 +3,21 @@
 #include <cstdio>
 #include <regex>
 
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Setari/Comun.hpp"
 #include "Setari/UnVerb.hpp"
 
 namespace setari::locatie {
+
+using raspuns::Are;
+using raspuns::Bool;
+using raspuns::Cheie;
+using raspuns::DaNu;
+using raspuns::Intreg32;
+using raspuns::NumarFinit;
+using raspuns::Refuzat;
 
 namespace {
 
@@ -25,7 +36,7 @@ int ZileInLuna(int an, int luna) {
 int Interval(const rapidjson::Value& cerere, const char* cheie, double min, double max, double* out) {
     if (!Are(cerere, cheie)) return 0;
     double v = 0;
-    if (!Numar(cerere, cheie, v) || v < min || v > max) return -1;
+    if (!NumarFinit(cerere, cheie, v) || v < min || v > max) return -1;
     *out = v;
     return 1;
 }
@@ -96,7 +107,7 @@ std::string Calculeaza(const rapidjson::Value& cerere, API_PlaceInfo* p, std::st
     }
     if (Are(cerere, "fus_orar_minute")) {
         int fus = 0;
-        if (!Intreg(cerere, "fus_orar_minute", fus) || fus < -720 || fus > 840)
+        if (!Intreg32(cerere, "fus_orar_minute", fus) || fus < -720 || fus > 840)
             return "`fus_orar_minute` e diferența față de Greenwich (România: 120)";
         p->timeZoneInMinutes = static_cast<Int16>(fus);
         Parte(fraza, "fusul orar " + std::to_string(fus) + " min");

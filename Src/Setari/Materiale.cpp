@@ -1,8 +1,25 @@
 #include "Setari/Materiale.hpp"
 
+#include "Atribute/Atribute.hpp"
+#include "Lot.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Setari/Sursa.hpp"
 
 namespace setari::materiale {
+
+using raspuns::Are;
+using raspuns::Cheie;
+using raspuns::Ghilimele;
+using raspuns::Intreg32;
+using raspuns::NumarFinit;
+using raspuns::Refuzat;
+using atribute::Atribut;
+using atribute::Atributele;
+using atribute::DupaNumeAfisat;
+using atribute::NumeAtributUtf8;
+using atribute::StergeAtribut;
 
 namespace {
 
@@ -38,7 +55,7 @@ void CitesteText(const rapidjson::Value& operatie, const char* cheie, const char
 }
 
 bool IntregIntre(const rapidjson::Value& operatie, const char* cheie, int minim, int maxim, int& out) {
-    return Intreg(operatie, cheie, out) && out >= minim && out <= maxim;
+    return Intreg32(operatie, cheie, out) && out >= minim && out <= maxim;
 }
 
 // A fill or surface named by the item: found in the project, or, while preparing, one that an
@@ -48,9 +65,9 @@ std::string Atributul(const rapidjson::Value& operatie, const char* cheie, API_A
     nume = TextPanaLaZero(operatie, cheie);
     if (nume.empty()) return {};
     API_Attribute a{};
-    if (AtributDupaNume(tip, nume, a))
+    if (DupaNumeAfisat(tip, nume, a))
         index = a.header.index;
-    else if (!cuLot || !InLot(tip, nume))
+    else if (!cuLot || !lot::Are(lot::DeAtribut(tip), nume))
         return refuz + Ghilimele(nume);
     lista += std::string(", ") + eticheta + " " + Ghilimele(nume);
     return {};
@@ -86,7 +103,7 @@ std::string Cererea(const rapidjson::Value& operatie, bool cuLot, Cerere& c, std
     for (const Fizic& f : kFizice) {
         if (!Are(operatie, f.cheie)) continue;
         double x = -1;
-        if (!Numar(operatie, f.cheie, x) || x < 0 || x > f.maxim) return std::string("`") + f.cheie + "` e un număr pozitiv";
+        if (!NumarFinit(operatie, f.cheie, x) || x < 0 || x > f.maxim) return std::string("`") + f.cheie + "` e un număr pozitiv";
         c.*f.camp = x;
         lista += std::string(", ") + f.eticheta + " " + MetriCuVirgula(x, 3);
     }
@@ -161,7 +178,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     std::string nume = TextPanaLaZero(operatie, "nume");
     if (nume.empty()) return "la materiale dai `nume`";
     API_Attribute a{};
-    bool exista = AtributDupaNume(API_BuildingMaterialID, nume, a) || InLot(API_BuildingMaterialID, nume);
+    bool exista = DupaNumeAfisat(API_BuildingMaterialID, nume, a) || lot::Are(lot::Materiale, nume);
     Cerere c;
     std::string lista;
     if (std::string refuz = Cererea(operatie, true, c, lista); !refuz.empty()) return refuz;
@@ -171,7 +188,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         Atribut sursa;
         if (!Sursa(API_BuildingMaterialID, operatie, sursa))
             return "nu există materialul de pornire " + Ghilimele(TextPanaLaZero(operatie, "din"));
-        NoteazaInLot(API_BuildingMaterialID, nume);
+        lot::Noteaza(lot::Materiale, nume);
         op->propunere =
             "Material de construcție nou " + Ghilimele(nume) + ", pornind de la " + Ghilimele(Utf8(sursa.nume)) + lista;
         return {};
@@ -208,7 +225,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op*) {
         return Refuzat(ACAPI_Attribute_Create(&m.rec, nullptr));
     }
     API_Attribute a{};
-    if (!AtributDupaNume(API_BuildingMaterialID, TextPanaLaZero(operatie, "nume"), a) || !m.Citeste(a.header.index))
+    if (!DupaNumeAfisat(API_BuildingMaterialID, TextPanaLaZero(operatie, "nume"), a) || !m.Citeste(a.header.index))
         return "materialul nu mai există";
     if (actiune == "sterge") return Refuzat(StergeAtribut(m.rec.header));
     if (std::string numeNou = TextPanaLaZero(operatie, "nume_nou"); !numeNou.empty()) m.nume = Uni(numeNou);

@@ -4,9 +4,12 @@
 #include <cstring>
 
 #include "Platforma.hpp"
+#include "Raspuns/Text.hpp"
 #include "Setari/Comun.hpp"
 
 namespace setari {
+
+using raspuns::Ghilimele;
 
 namespace {
 

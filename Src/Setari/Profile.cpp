@@ -1,6 +1,24 @@
 #include "Setari/Profile.hpp"
+#include "Atribute/Atribute.hpp"
+#include "Lot.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace setari::profile {
+
+using raspuns::Bool;
+using raspuns::Cheie;
+using raspuns::DaNu;
+using raspuns::Ghilimele;
+using raspuns::Refuzat;
+using atribute::Atribut;
+using atribute::Atributele;
+using atribute::CuDefinitii;
+using atribute::DupaNumeAfisat;
+using atribute::NumeleAtributelor;
+using atribute::Schimbare;
+using atribute::StergeAtribut;
 
 namespace {
 
@@ -32,10 +50,10 @@ Schimbare Folosiri(const Utilizari& u) {
 std::string PregatesteCopia(const rapidjson::Value& operatie, const std::string& nume, bool prezent, const Utilizari& u, Op* op) {
     std::string din = TextPanaLaZero(operatie, "din");
     API_Attribute sursa{};
-    if (din.empty() || !AtributDupaNume(API_ProfileID, din, sursa))
+    if (din.empty() || !DupaNumeAfisat(API_ProfileID, din, sursa))
         return "copia cere `din` = numele unui profil existent; merg: " + NumeleAtributelor(API_ProfileID, 12);
     if (prezent) return "profilul " + Ghilimele(nume) + " există deja";
-    NoteazaInLot(API_ProfileID, nume);
+    lot::Noteaza(lot::Profile, nume);
     op->propunere = "Profil nou " + Ghilimele(nume) + ", copie a lui " + Ghilimele(din) + Descrie(u);
     return {};
 }
@@ -74,7 +92,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     std::string nume = TextPanaLaZero(operatie, "nume");
     if (nume.empty()) return "la profile dai `nume`";
     API_Attribute exista{};
-    bool prezent = AtributDupaNume(API_ProfileID, nume, exista) || InLot(API_ProfileID, nume);
+    bool prezent = DupaNumeAfisat(API_ProfileID, nume, exista) || lot::Are(lot::Profile, nume);
     Utilizari u = CitesteUtilizari(operatie);
     const std::string& actiune = op->actiune;
     if (actiune == "copiaza") return PregatesteCopia(operatie, nume, prezent, u, op);
@@ -99,10 +117,10 @@ std::string Aplica(const rapidjson::Value& operatie, Op*) {
     std::string actiune = TextPanaLaZero(operatie, "actiune");
     API_Attribute a{};
     if (actiune == "copiaza") {
-        if (!AtributDupaNume(API_ProfileID, TextPanaLaZero(operatie, "din"), a)) return "profilul-sursă nu mai există";
+        if (!DupaNumeAfisat(API_ProfileID, TextPanaLaZero(operatie, "din"), a)) return "profilul-sursă nu mai există";
         return CuDefinitii(API_ProfileID, a.header.index, true, TextPanaLaZero(operatie, "nume"), Folosiri(u));
     }
-    if (!AtributDupaNume(API_ProfileID, TextPanaLaZero(operatie, "nume"), a)) return "profilul nu mai există";
+    if (!DupaNumeAfisat(API_ProfileID, TextPanaLaZero(operatie, "nume"), a)) return "profilul nu mai există";
     if (actiune == "sterge") return Refuzat(StergeAtribut(a.header));
     if (actiune != "modifica") return kActiuni;
     return CuDefinitii(API_ProfileID, a.header.index, false, TextPanaLaZero(operatie, "nume_nou"), Folosiri(u));

@@ -1,6 +1,18 @@
 #include "Setari/Proprietati.hpp"
+#include "Lot.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace setari::proprietati {
+
+using raspuns::Bool;
+using raspuns::Cheie;
+using raspuns::Ghilimele;
+using raspuns::Intreg32;
+using raspuns::Mici;
+using raspuns::NumarFinit;
+using raspuns::Refuzat;
 
 namespace {
 
@@ -53,7 +65,7 @@ std::string Real(const rapidjson::Value& operatie, API_PropertyDefinition* d, AP
     d->measureType = masura;
     d->defaultValue.type = API_PropertyRealValueType;
     double x = 0;
-    d->defaultValue.doubleValue = Numar(operatie, "implicit", x) ? x : 0;
+    d->defaultValue.doubleValue = NumarFinit(operatie, "implicit", x) ? x : 0;
     return {};
 }
 
@@ -107,12 +119,12 @@ std::string StergeGrup(const std::string& nume, Op* op) {
 
 std::string PropuneDefinitia(const rapidjson::Value& operatie, Op* op, const std::string& nume, const std::string& grup) {
     // The same definition twice in one request would fail at apply, after the first was made.
-    if (InLot(kLotDefinitii, CheieDefinitie(grup, nume)))
+    if (lot::Are(lot::DefinitiiProprietati, CheieDefinitie(grup, nume)))
         return "proprietatea " + Ghilimele(nume) + " există deja în " + Ghilimele(grup);
     API_PropertyDefinition d;
     std::string tipul;
     if (std::string refuz = Construieste(operatie, &d, &tipul); !refuz.empty()) return refuz;
-    NoteazaInLot(kLotDefinitii, CheieDefinitie(grup, nume));
+    lot::Noteaza(lot::DefinitiiProprietati, CheieDefinitie(grup, nume));
     op->propunere = "Proprietate nouă " + Ghilimele(nume) + " în " + Ghilimele(grup) + tipul + ", disponibilă pe toate clasele";
     return {};
 }
@@ -175,7 +187,7 @@ std::string Construieste(const rapidjson::Value& operatie, API_PropertyDefinitio
         d->valueType = API_PropertyIntegerValueType;
         d->defaultValue.type = API_PropertyIntegerValueType;
         int n = 0;
-        d->defaultValue.intValue = Intreg(operatie, "implicit", n) ? n : 0;
+        d->defaultValue.intValue = Intreg32(operatie, "implicit", n) ? n : 0;
     } else if (tip == "da_nu") {
         d->valueType = API_PropertyBooleanValueType;
         d->defaultValue.type = API_PropertyBooleanValueType;
@@ -239,13 +251,13 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     API_PropertyGroup g{};
     if (a == "sterge_grup") return StergeGrup(nume, op);
     if (a == "creeaza_grup") {
-        if (Grupul(nume, &g) || InLot(kLotGrupuri, nume)) return "grupul " + Ghilimele(nume) + " există deja";
-        NoteazaInLot(kLotGrupuri, nume);
+        if (Grupul(nume, &g) || lot::Are(lot::GrupuriProprietati, nume)) return "grupul " + Ghilimele(nume) + " există deja";
+        lot::Noteaza(lot::GrupuriProprietati, nume);
         op->propunere = "Grup de proprietăți nou " + Ghilimele(nume);
         return {};
     }
     std::string grup = TextPanaLaZero(operatie, "grup");
-    bool inLot = InLot(kLotGrupuri, grup);
+    bool inLot = lot::Are(lot::GrupuriProprietati, grup);
     bool gasit = !grup.empty() && Grupul(grup, &g);
     if (grup.empty() || (!gasit && !inLot))
         return "dai `grup` = un grup propriu existent (sau creat mai devreme în aceeași cerere)";

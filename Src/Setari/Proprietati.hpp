@@ -11,10 +11,6 @@
 
 namespace setari::proprietati {
 
-// The batch keys: the groups a request creates, and its new definitions (the group's name, the
-// character 31, the definition's name).
-constexpr int kLotGrupuri = 1001;
-constexpr int kLotDefinitii = 1002;
 constexpr int kNiveluri = 13;  // class levels a new definition is made available on
 
 void Citeste(Scriitor& w);                                         // fir principal

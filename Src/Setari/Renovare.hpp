@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Raspuns/Raspuns.hpp"
 #include "Setari/Setari.hpp"
 
 namespace setari::renovare {

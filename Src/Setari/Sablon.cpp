@@ -2,15 +2,22 @@
 
 #include <vector>
 
-#include "Comenzi/Proiect.hpp"
+#include "Proiect.hpp"
 #include "Jurnal.hpp"
 #include "Legatura.hpp"
 #include "Platforma.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Setari/Comun.hpp"
 #include "Setari/NumeFisier.hpp"
 #include "Setari/Salvare.hpp"
 
 namespace setari::sablon {
+
+using raspuns::Bool;
+using raspuns::Cheie;
+using raspuns::Ghilimele;
 
 namespace {
 
@@ -57,8 +64,8 @@ void Citeste(raspuns::Scriitor& w) {
     const std::string velto = FolderVelto();
     const std::string archicad = DosarSpecial(API_TemplatesFolderID);
     w.StartObject();
-    Cheie(w, "proiect", comenzi::NumeleProiectului());
-    Cheie(w, "fisier", comenzi::CaleaProiectului());
+    Cheie(w, "proiect", proiect::NumeleProiectului());
+    Cheie(w, "fisier", proiect::CaleaProiectului());
     Cheie(w, "folder_sabloane_velto", velto);
     Cheie(w, "folder_sabloane_archicad", archicad);
     w.Key("sabloane");
@@ -77,7 +84,7 @@ std::string Pregateste(const rapidjson::Value& cerere, Op* op) {
     if (std::string r = Tinta(cerere, &tinta); !r.empty()) return r;
     std::string fraza = "Proiectul deschis (cu etajele, straturile, combinațiile, atributele și elementele lui) se salvează ca "
                         "șablon " + Ghilimele(tinta) + ". După salvare, proiectul deschis E șablonul (ca la Save As)";
-    if (const std::string fisier = comenzi::CaleaProiectului(); !fisier.empty())
+    if (const std::string fisier = proiect::CaleaProiectului(); !fisier.empty())
         fraza += "; fișierul " + Ghilimele(fisier) + " rămâne cum era la ultima salvare";
     op->propunere = fraza + ". Nu se anulează cu Undo.";
     return {};

@@ -1,7 +1,7 @@
 #include "Setari/Salvare.hpp"
 
 #include "Platforma.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace setari {
 

@@ -2,9 +2,11 @@
 
 #include <rapidjson/stringbuffer.h>
 
-#include "Actiuni.hpp"
-#include "Comenzi/Eroare.hpp"
+#include "Atribute/Atribute.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Jurnal.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "Setari/Biblioteci.hpp"
 #include "Setari/CalculZone.hpp"
 #include "Setari/CategoriiZone.hpp"
@@ -39,6 +41,8 @@
 #include "Etaje.hpp"
 
 namespace setari {
+
+using raspuns::Cheie;
 
 // One row per domain, in this order, added with the domain's own file.
 // clang-format off
@@ -87,7 +91,7 @@ std::vector<const Sectiune*> Cerute(const rapidjson::Document& d) {
     std::string una = TextPanaLaZero(d, "sectiune");
     if (!una.empty()) {
         const Sectiune* s = Gaseste(una);
-        if (s == nullptr) throw comenzi::Eroare("secțiune necunoscută: " + una + "; cunosc: " + Cunoscute());
+        if (s == nullptr) throw raspuns::Eroare("secțiune necunoscută: " + una + "; cunosc: " + Cunoscute());
         return {s};
     }
     std::vector<const Sectiune*> r;
@@ -95,7 +99,7 @@ std::vector<const Sectiune*> Cerute(const rapidjson::Document& d) {
     if (lista == d.MemberEnd() || !lista->value.IsArray()) return r;
     for (const auto& v : lista->value.GetArray()) {
         const Sectiune* s = v.IsString() ? Gaseste(std::string(v.GetString(), v.GetStringLength())) : nullptr;
-        if (s == nullptr) throw comenzi::Eroare("secțiune necunoscută; cunosc: " + Cunoscute());
+        if (s == nullptr) throw raspuns::Eroare("secțiune necunoscută; cunosc: " + Cunoscute());
         r.push_back(s);
     }
     return r;
@@ -104,8 +108,7 @@ std::vector<const Sectiune*> Cerute(const rapidjson::Document& d) {
 }  // namespace
 
 std::string Citeste(const std::string& parametri) {
-    rapidjson::Document d;
-    actiuni::Parametri(parametri, d);
+    rapidjson::Document d = raspuns::Parametri(parametri);
     std::vector<const Sectiune*> cerute = Cerute(d);
     rapidjson::StringBuffer b;
     Scriitor w(b);

@@ -9,7 +9,7 @@
 #include <rapidjson/document.h>
 
 #include "Gazda.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "Registru.hpp"
 
 namespace setari {
@@ -58,7 +58,7 @@ extern registru::Tabel<Sectiune> Sectiuni;
 // Tests only: while it lives, a domain looked up before the table's own and listed after them.
 using SectiuneDeProba = registru::DeProba<Sectiune, Sectiuni>;
 
-// The "setari" command; throws comenzi::Eroare for a domain it does not know.
+// The "setari" command; throws raspuns::Eroare for a domain it does not know.
 std::string Citeste(const std::string& parametri);  // fir principal
 std::string Cunoscute();                            // the domains' names, joined with ", "
 

@@ -1,6 +1,25 @@
 #include "Setari/Straturi.hpp"
+#include "Atribute/Atribute.hpp"
+#include "Lot.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace setari::straturi {
+
+using raspuns::Are;
+using raspuns::Bool;
+using raspuns::Cheie;
+using raspuns::Ghilimele;
+using raspuns::Intreg32;
+using raspuns::Mici;
+using raspuns::Potriveste;
+using raspuns::Refuzat;
+using atribute::Atribut;
+using atribute::Atributele;
+using atribute::DupaNumeAfisat;
+using atribute::IndexCaNumar;
+using atribute::StergeAtribut;
 
 namespace {
 
@@ -25,11 +44,6 @@ void PuneStare(const Stare& s, API_Attribute& a) {
 
 bool EsteIntern(const Atribut& a) { return a.rec.header.index == APIApplicationLayerAttributeIndex; }
 
-GS::UniString Mici(GS::UniString s) {
-    s.ToLowerCase();
-    return s;
-}
-
 std::string Creeaza(const rapidjson::Value& operatie, const Stare& stare) {
     API_Attribute a{};
     GS::UniString nume = Uni(TextPanaLaZero(operatie, "nume"));
@@ -42,7 +56,7 @@ std::string Creeaza(const rapidjson::Value& operatie, const Stare& stare) {
 
 std::string Sterge(const rapidjson::Value& operatie) {
     API_Attribute a{};
-    if (!AtributDupaNume(API_LayerID, TextPanaLaZero(operatie, "nume"), a)) return "stratul nu mai există";
+    if (!DupaNumeAfisat(API_LayerID, TextPanaLaZero(operatie, "nume"), a)) return "stratul nu mai există";
     return Refuzat(StergeAtribut(a.header));
 }
 
@@ -81,7 +95,7 @@ std::string PregatesteModifica(const rapidjson::Value& operatie, const Stare& st
     std::string tipar = TextPanaLaZero(operatie, "tipar");
     if (nume.empty() && tipar.empty()) return "la modificarea straturilor dai `nume` (unul) sau `tipar` (de pildă „A-Mob*”)";
     std::vector<Atribut> tinte = Vizate(operatie);
-    int dinLot = !nume.empty() ? (InLot(API_LayerID, nume) ? 1 : 0) : PotrivesteInLot(API_LayerID, Uni(tipar));
+    int dinLot = !nume.empty() ? (lot::Are(lot::Straturi, nume) ? 1 : 0) : lot::Potriveste(lot::Straturi, Uni(tipar));
     if (tinte.empty() && dinLot == 0) return "niciun strat nu se potrivește cu " + Ghilimele(nume.empty() ? tipar : nume);
     int numar = static_cast<int>(tinte.size()) + dinLot;
     std::string numeNou = TextPanaLaZero(operatie, "nume_nou");
@@ -89,7 +103,7 @@ std::string PregatesteModifica(const rapidjson::Value& operatie, const Stare& st
         if (numar >= 2) return "`nume_nou` merge doar pe un singur strat";
         if (!tinte.empty() && EsteIntern(tinte.front())) return "stratul ARCHICAD Layer nu se redenumește";
         API_Attribute exista{};
-        if (AtributDupaNume(API_LayerID, numeNou, exista)) return "există deja un strat " + Ghilimele(numeNou);
+        if (DupaNumeAfisat(API_LayerID, numeNou, exista)) return "există deja un strat " + Ghilimele(numeNou);
     }
     std::string descriere = DescrieStare(stare);
     if (descriere.empty() && numeNou.empty())
@@ -107,7 +121,7 @@ std::string PregatesteSterge(const rapidjson::Value& operatie, Op* op) {
     std::string nume = TextPanaLaZero(operatie, "nume");
     if (nume.empty()) return "la ștergere dai `nume`, exact (nu tipar)";
     API_Attribute a{};
-    if (!AtributDupaNume(API_LayerID, nume, a)) return "nu există stratul " + Ghilimele(nume);
+    if (!DupaNumeAfisat(API_LayerID, nume, a)) return "nu există stratul " + Ghilimele(nume);
     if (a.header.index == APIApplicationLayerAttributeIndex) return "stratul ARCHICAD Layer nu se poate șterge";
     int index = IndexCaNumar(a.header.index);
     int numar = NumaraElemente(PeStrat, &index, kNumarate);
@@ -147,7 +161,7 @@ std::string CitesteStare(const rapidjson::Value& operatie, Stare& s) {
     s.areWireframe = Bool(operatie, "wireframe", s.wireframe);
     if (Are(operatie, "grup_intersectie")) {
         int g = 0;
-        if (!Intreg(operatie, "grup_intersectie", g) || g < 1 || g > 99999) return "`grup_intersectie` e un număr întreg de la 1";
+        if (!Intreg32(operatie, "grup_intersectie", g) || g < 1 || g > 99999) return "`grup_intersectie` e un număr întreg de la 1";
         s.areGrup = true;
         s.grup = g;
     }
@@ -184,9 +198,9 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (op->actiune == "creeaza") {
         if (nume.empty()) return "stratul nou cere `nume`";
         API_Attribute exista{};
-        if (AtributDupaNume(API_LayerID, nume, exista) || InLot(API_LayerID, nume))
+        if (DupaNumeAfisat(API_LayerID, nume, exista) || lot::Are(lot::Straturi, nume))
             return "stratul " + Ghilimele(nume) + " există deja: folosește actiune modifica";
-        NoteazaInLot(API_LayerID, nume);
+        lot::Noteaza(lot::Straturi, nume);
         op->propunere = "Strat nou " + Ghilimele(nume) + DescrieStare(stare);
         return {};
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Atribute/Atribute.hpp"
 #include "Setari/Comun.hpp"
 #include "Setari/Setari.hpp"
 
@@ -28,7 +29,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir princi
 std::string CitesteStare(const rapidjson::Value& operatie, Stare& stare);
 std::string DescrieStare(const Stare& stare);  // ", ascuns, blocat…"; empty when nothing is given
 // The layers that `nume` (exact, ignoring case) or else `tipar` names, in the host's order.
-std::vector<Atribut> Vizate(const rapidjson::Value& operatie);  // fir principal
+std::vector<atribute::Atribut> Vizate(const rapidjson::Value& operatie);  // fir principal
 // For NumaraElemente: the element stands on the layer whose index is *(int*)context.
 bool PeStrat(const API_Elem_Head& cap, void* context);
 

@@ -1,8 +1,27 @@
 #include "Setari/Suprafete.hpp"
 
+#include "Atribute/Atribute.hpp"
+#include "Lot.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Setari/Sursa.hpp"
 
 namespace setari::suprafete {
+
+using raspuns::Are;
+using raspuns::Cheie;
+using raspuns::CuloareDinHex;
+using raspuns::CuloareHex;
+using raspuns::Ghilimele;
+using raspuns::Intreg32;
+using raspuns::Refuzat;
+using atribute::Atribut;
+using atribute::Atributele;
+using atribute::CuDefinitii;
+using atribute::DupaNumeAfisat;
+using atribute::Schimbare;
+using atribute::StergeAtribut;
 
 namespace {
 
@@ -19,13 +38,13 @@ std::string Cererea(const rapidjson::Value& operatie, Cerere& c, std::string& li
         lista += ", culoare " + culoare;
     }
     if (Are(operatie, "transparenta_procent")) {
-        if (!Intreg(operatie, "transparenta_procent", c.transparenta) || c.transparenta < 0 || c.transparenta > 100)
+        if (!Intreg32(operatie, "transparenta_procent", c.transparenta) || c.transparenta < 0 || c.transparenta > 100)
             return "`transparenta_procent` e de la 0 la 100";
         c.areTransparenta = true;
         lista += ", transparență " + std::to_string(c.transparenta) + "%";
     }
     if (Are(operatie, "luciu")) {
-        if (!Intreg(operatie, "luciu", c.luciu) || c.luciu < 0 || c.luciu > 10000)
+        if (!Intreg32(operatie, "luciu", c.luciu) || c.luciu < 0 || c.luciu > 10000)
             return "`luciu` e de la 0 la 10000 (ca în Archicad)";
         c.areLuciu = true;
         lista += ", luciu " + std::to_string(c.luciu);
@@ -67,7 +86,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     std::string nume = TextPanaLaZero(operatie, "nume");
     if (nume.empty()) return "la suprafețe dai `nume`";
     API_Attribute a{};
-    bool exista = AtributDupaNume(API_MaterialID, nume, a) || InLot(API_MaterialID, nume);
+    bool exista = DupaNumeAfisat(API_MaterialID, nume, a) || lot::Are(lot::Suprafete, nume);
     Cerere c;
     std::string lista;
     if (std::string refuz = Cererea(operatie, c, lista); !refuz.empty()) return refuz;
@@ -77,7 +96,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         Atribut sursa;
         if (!Sursa(API_MaterialID, operatie, sursa))
             return "nu există suprafața de pornire " + Ghilimele(TextPanaLaZero(operatie, "din"));
-        NoteazaInLot(API_MaterialID, nume);
+        lot::Noteaza(lot::Suprafete, nume);
         op->propunere = "Suprafață nouă " + Ghilimele(nume) + lista;
         return {};
     }
@@ -107,7 +126,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op*) {
         if (!Sursa(API_MaterialID, operatie, sursa)) return "suprafața de pornire nu mai există";
         return CuDefinitii(API_MaterialID, sursa.rec.header.index, true, TextPanaLaZero(operatie, "nume"), Scrie(c));
     }
-    if (!AtributDupaNume(API_MaterialID, TextPanaLaZero(operatie, "nume"), a)) return "suprafața nu mai există";
+    if (!DupaNumeAfisat(API_MaterialID, TextPanaLaZero(operatie, "nume"), a)) return "suprafața nu mai există";
     if (actiune == "sterge") return Refuzat(StergeAtribut(a.header));
     return CuDefinitii(API_MaterialID, a.header.index, false, TextPanaLaZero(operatie, "nume_nou"), Scrie(c));
 }

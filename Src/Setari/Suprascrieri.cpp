@@ -1,6 +1,14 @@
 #include "Setari/Suprascrieri.hpp"
+#include "Lot.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace setari::suprascrieri {
+
+using raspuns::Cheie;
+using raspuns::Ghilimele;
+using raspuns::Mici;
+using raspuns::Refuzat;
 
 namespace {
 
@@ -39,7 +47,7 @@ bool Grupul(const std::string& nume, API_OverrideRuleGroup* out) {
 std::string PregatesteCombinatia(const rapidjson::Value& operatie, Op* op, const std::string& nume) {
     const std::string& a = op->actiune;
     API_OverrideCombination c{};
-    bool exista = Combinatia(nume, &c) || InLot(kLotCombinatii, nume);
+    bool exista = Combinatia(nume, &c) || lot::Are(lot::CombinatiiSuprascriere, nume);
     if (a == "creeaza_combinatie" && exista) return "combinația " + Ghilimele(nume) + " există deja";
     if (a != "creeaza_combinatie" && !exista) return "nu există combinația " + Ghilimele(nume);
     if (a == "sterge_combinatie") {
@@ -52,7 +60,7 @@ std::string PregatesteCombinatia(const rapidjson::Value& operatie, Op* op, const
         GS::Array<API_Guid> guiduri;
         if (std::string refuz = RegulileCerute(operatie, &guiduri, &reguli); !refuz.empty()) return refuz;
     }
-    if (a == "creeaza_combinatie") NoteazaInLot(kLotCombinatii, nume);
+    if (a == "creeaza_combinatie") lot::Noteaza(lot::CombinatiiSuprascriere, nume);
     std::string nou = TextPanaLaZero(operatie, "nume_nou");
     op->propunere = (a == "creeaza_combinatie" ? "Combinație de suprascrieri nouă " : "Combinația de suprascrieri ") +
                     Ghilimele(nume) + (nou.empty() ? "" : " → " + Ghilimele(nou)) + (reguli.empty() ? "" : ": " + reguli);
@@ -65,17 +73,17 @@ std::string PregatesteRegula(const rapidjson::Value& operatie, Op* op, const std
     if (a == "copiaza_regula") {
         std::string din = TextPanaLaZero(operatie, "din");
         if (!Regula(din, &r)) return "copia cere `din` = numele unei reguli existente";
-        if (Regula(nume, &r) || InLot(kLotReguli, nume)) return "regula " + Ghilimele(nume) + " există deja";
+        if (Regula(nume, &r) || lot::Are(lot::ReguliSuprascriere, nume)) return "regula " + Ghilimele(nume) + " există deja";
         // A group that names none would put the copy somewhere the user did not agree to.
         std::string grup = TextPanaLaZero(operatie, "grup");
         API_OverrideRuleGroup g{};
         if (!grup.empty() && !Grupul(grup, &g)) return "nu există grupul de reguli " + Ghilimele(grup);
-        NoteazaInLot(kLotReguli, nume);
+        lot::Noteaza(lot::ReguliSuprascriere, nume);
         op->propunere = "Regulă de suprascriere nouă " + Ghilimele(nume) + ", copie a lui " + Ghilimele(din) +
                         " (stilul și criteriul se ajustează în Archicad)";
         return {};
     }
-    if (!Regula(nume, &r) && !InLot(kLotReguli, nume)) return "nu există regula " + Ghilimele(nume);
+    if (!Regula(nume, &r) && !lot::Are(lot::ReguliSuprascriere, nume)) return "nu există regula " + Ghilimele(nume);
     if (a == "modifica_regula") {
         std::string nou = TextPanaLaZero(operatie, "nume_nou");
         if (nou.empty()) return "la modificarea regulii dai `nume_nou` (stilul și criteriul: în Archicad)";
@@ -193,7 +201,7 @@ std::string RegulileCerute(const rapidjson::Value& operatie, GS::Array<API_Guid>
         API_OverrideRule r{};
         if (Regula(n, &r))
             guiduri->Push(r.guid);
-        else if (!InLot(kLotReguli, n))
+        else if (!lot::Are(lot::ReguliSuprascriere, n))
             return "nu există regula " + Ghilimele(n);
         *nume += (nume->empty() ? "" : ", ") + n;
     }

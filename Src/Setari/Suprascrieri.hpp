@@ -11,10 +11,6 @@
 
 namespace setari::suprascrieri {
 
-// The batch keys of the rules and the combinations a request creates.
-constexpr int kLotReguli = 1005;
-constexpr int kLotCombinatii = 1006;
-
 void Citeste(Scriitor& w);                                         // fir principal
 std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal
 std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir principal

@@ -1,10 +1,16 @@
 #include "Setari/Sursa.hpp"
+#include "Atribute/Atribute.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace setari {
 
+using atribute::Atribut;
+using atribute::Atributele;
+using atribute::DupaNumeAfisat;
+
 bool Sursa(API_AttrTypeID tip, const rapidjson::Value& operatie, Atribut& out) {
     std::string din = raspuns::TextPanaLaZero(operatie, "din");
-    if (!din.empty()) return AtributDupaNume(tip, din, out);
+    if (!din.empty()) return DupaNumeAfisat(tip, din, out);
     std::vector<Atribut> toate = Atributele(tip);
     if (toate.empty()) return false;
     out = std::move(toate.front());

@@ -4,13 +4,14 @@
 
 #include <rapidjson/document.h>
 
+#include "Atribute/Atribute.hpp"
 #include "Setari/Comun.hpp"
 
 namespace setari {
 
 // `din` when it is a non-empty text (attributes of the project only, never of the batch), else
 // the project's first attribute of the type; false when there is none.
-bool Sursa(API_AttrTypeID tip, const rapidjson::Value& operatie, Atribut& out);  // fir principal
+bool Sursa(API_AttrTypeID tip, const rapidjson::Value& operatie, atribute::Atribut& out);  // fir principal
 
 // One attribute's definitions as Archicad gave them (`cod`), released on every path.
 struct Definitii {

@@ -2,14 +2,22 @@
 
 #include <cstdio>
 
-#include "Comenzi/Proiect.hpp"
+#include "Proiect.hpp"
 #include "Jurnal.hpp"
 #include "Platforma.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Setari/NumeFisier.hpp"
 #include "Setari/Salvare.hpp"
 #include "Transfer/Transfer.hpp"
 
 namespace setari::transfer {
+
+using raspuns::Bool;
+using raspuns::Cheie;
+using raspuns::Ghilimele;
+using raspuns::TextIntreg;
 
 namespace {
 
@@ -89,7 +97,7 @@ std::vector<std::string> Dosare() {
 
 void Citeste(Scriitor& w) {
     w.StartObject();
-    Cheie(w, "proiect", comenzi::NumeleProiectului());
+    Cheie(w, "proiect", proiect::NumeleProiectului());
     Cheie(w, "folder_implicit", FolderVelto());
     w.Key("fisiere");
     w.StartArray();
@@ -108,14 +116,14 @@ void Citeste(Scriitor& w) {
 }
 
 std::string TintaExport(const rapidjson::Value& operatie, std::string& cale) {
-    std::string nume = Text(operatie, "nume");
+    std::string nume = TextIntreg(operatie, "nume");
     if (nume.empty()) {
-        if (comenzi::CaleaProiectului().empty()) return "proiectul n-are încă nume: dai `nume` (numele fișierului de transfer)";
-        nume = FaraExtensia(comenzi::NumeleProiectului(), {".pln", ".pla"});
+        if (proiect::CaleaProiectului().empty()) return "proiectul n-are încă nume: dai `nume` (numele fișierului de transfer)";
+        nume = FaraExtensia(proiect::NumeleProiectului(), {".pln", ".pla"});
     }
     nume = FaraExtensia(nume, {".velto"});
     if (!NumeFisierRefuzat(nume).empty()) return NumeFisierGresit;
-    std::string unde = Text(operatie, "unde");
+    std::string unde = TextIntreg(operatie, "unde");
     std::string dosar;
     if (std::string r = DosarRefuzat(unde.empty() ? FolderVelto() : unde, dosar); !r.empty()) return r;
     std::string tinta = platforma::Uneste(dosar, nume + ".velto");
@@ -125,11 +133,11 @@ std::string TintaExport(const rapidjson::Value& operatie, std::string& cale) {
 }
 
 std::string TintaImport(const rapidjson::Value& operatie, std::string& cale) {
-    std::string nume = Text(operatie, "nume");
+    std::string nume = TextIntreg(operatie, "nume");
     if (nume.empty()) return "dai `nume`: fișierul .velto primit (din citirea secțiunii)";
     if (nume.size() < 6 || nume.compare(nume.size() - 6, 6, ".velto") != 0) nume += ".velto";
     if (!NumeFisierRefuzat(nume).empty()) return "`nume` e doar numele fișierului, fără dosar (dosarul vine în `unde`)";
-    std::string unde = Text(operatie, "unde");
+    std::string unde = TextIntreg(operatie, "unde");
     std::vector<std::string> dosare;
     if (unde.empty()) {
         dosare = Dosare();

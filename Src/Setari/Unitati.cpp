@@ -1,9 +1,18 @@
 #include "Setari/Unitati.hpp"
 
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Setari/Comun.hpp"
 #include "Setari/UnVerb.hpp"
 
 namespace setari::unitati {
+
+using raspuns::Are;
+using raspuns::Bool;
+using raspuns::Cheie;
+using raspuns::Intreg32;
+using raspuns::Refuzat;
 
 namespace {
 
@@ -61,7 +70,7 @@ std::string UnitateDin(const rapidjson::Value& grup, const char* cheie, const Un
 std::string Zecimale(const rapidjson::Value& obiect, const char* cheie, Int16* out, bool* schimbat) {
     if (!Are(obiect, cheie)) return {};
     int z = -1;
-    if (!Intreg(obiect, cheie, z) || z < 0 || z > 5) return std::string("`") + cheie + "` e de la 0 la 5";
+    if (!Intreg32(obiect, cheie, z) || z < 0 || z > 5) return std::string("`") + cheie + "` e de la 0 la 5";
     *out = static_cast<Int16>(z);
     *schimbat = true;
     return {};

@@ -2,9 +2,17 @@
 
 #include <cstring>
 
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Setari/Comun.hpp"
 
 namespace setari::vederi_model {
+
+using raspuns::Bool;
+using raspuns::Cheie;
+using raspuns::Ghilimele;
+using raspuns::Mici;
 
 namespace {
 

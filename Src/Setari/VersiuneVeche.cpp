@@ -1,14 +1,22 @@
 #include "Setari/VersiuneVeche.hpp"
 
-#include "Comenzi/Proiect.hpp"
+#include "Proiect.hpp"
 #include "Jurnal.hpp"
 #include "Legatura.hpp"
 #include "Platforma.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Setari/Comun.hpp"
 #include "Setari/NumeFisier.hpp"
 #include "Setari/Salvare.hpp"
 
 namespace setari::versiune_veche {
+
+using raspuns::Bool;
+using raspuns::Cheie;
+using raspuns::Ghilimele;
+using raspuns::Intreg32;
 
 namespace {
 
@@ -33,8 +41,8 @@ std::string FaraExtensie(const std::string& nume) {
 std::string Numele(const rapidjson::Value& cerere, int versiune, std::string* nume) {
     std::string dat = raspuns::TextIntreg(cerere, "nume");
     if (dat.empty()) {
-        if (comenzi::CaleaProiectului().empty()) return "proiectul n-are încă nume: dai `nume` (numele copiei)";
-        dat = FaraExtensie(comenzi::NumeleProiectului()) + " AC" + std::to_string(versiune);
+        if (proiect::CaleaProiectului().empty()) return "proiectul n-are încă nume: dai `nume` (numele copiei)";
+        dat = FaraExtensie(proiect::NumeleProiectului()) + " AC" + std::to_string(versiune);
     }
     *nume = FaraExtensie(dat);
     // Without a name left, the copy would be a hidden ".pln".
@@ -44,7 +52,7 @@ std::string Numele(const rapidjson::Value& cerere, int versiune, std::string* nu
 
 // The copy the request asks for, or the refusal; checks in a fixed order, the first failure answers.
 std::string Tinta(const rapidjson::Value& cerere, Copie* c) {
-    if (!Intreg(cerere, "versiune", c->versiune)) return "dai `versiune`: Archicad-ul pentru care se salvează (de pildă 28)";
+    if (!Intreg32(cerere, "versiune", c->versiune)) return "dai `versiune`: Archicad-ul pentru care se salvează (de pildă 28)";
     if (c->versiune >= Archicad) return "acesta e Archicad " + kArchicad + ": salvează doar pentru versiuni mai vechi";
     const std::string format = raspuns::TextIntreg(cerere, "format");
     if (format != "" && format != "pln" && format != "pla")
@@ -68,8 +76,8 @@ int CodFisier(int versiune, bool arhiva) { return 61 + 2 * (versiune - CeaMaiVec
 
 void Citeste(raspuns::Scriitor& w) {
     w.StartObject();
-    Cheie(w, "proiect", comenzi::NumeleProiectului());
-    Cheie(w, "fisier", comenzi::CaleaProiectului());
+    Cheie(w, "proiect", proiect::NumeleProiectului());
+    Cheie(w, "fisier", proiect::CaleaProiectului());
     Cheie(w, "archicad", Archicad);
     Cheie(w, "folder_implicit", DosarVelto("Versiuni vechi"));
     w.Key("versiuni");
@@ -100,7 +108,7 @@ std::string Aplica(const rapidjson::Value& cerere, Op* op) {
     Copie c;
     if (std::string r = Tinta(cerere, &c); !r.empty()) return r;
     const std::string v = std::to_string(c.versiune);
-    const std::string inainte = comenzi::CaleaProiectului();
+    const std::string inainte = proiect::CaleaProiectului();
     const GSErrCode cod = SalveazaCa(c.tinta, CodFisier(c.versiune, c.arhiva));
     jurnal::Scrie("versiune_veche: AC" + v + (c.arhiva ? " pla " : " pln ") + c.tinta + ", cod " + std::to_string(cod));
     legatura::ProiectSchimbat();
@@ -109,7 +117,7 @@ std::string Aplica(const rapidjson::Value& cerere, Op* op) {
                "); dacă e mai vechi decât versiunea dinainte, salvează pas cu pas";
     if (!platforma::Exista(platforma::Lat(c.tinta)))
         return "Archicad a spus că a salvat, dar fișierul " + Ghilimele(c.tinta) + " nu există";
-    const std::string dupa = comenzi::CaleaProiectului();
+    const std::string dupa = proiect::CaleaProiectului();
     op->nota = "copia pentru Archicad " + v + " e " + Ghilimele(c.tinta) +
                (dupa == inainte ? "; proiectul deschis a rămas cel de dinainte"
                                 : "; proiectul deschis e acum copia veche (" + dupa + "): ce schimbi intră în ea");

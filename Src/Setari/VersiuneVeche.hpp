@@ -7,7 +7,7 @@
 
 #include <rapidjson/document.h>
 
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "Setari/Setari.hpp"
 
 namespace setari::versiune_veche {

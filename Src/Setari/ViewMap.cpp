@@ -6,9 +6,15 @@
 #include <cstring>
 
 #include "Modelare/Vederi.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Setari/Comun.hpp"
 
 namespace setari::view_map {
+
+using raspuns::Cheie;
+using raspuns::Ghilimele;
+using raspuns::Mici;
 
 namespace {
 

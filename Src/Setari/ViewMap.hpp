@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Raspuns/Raspuns.hpp"
 #include "Setari/Setari.hpp"
 
 namespace setari::view_map {

@@ -1,10 +1,15 @@
 // The View Map walk, folder paths, and the folders and places of its items.
 #include <algorithm>
 
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Setari/Comun.hpp"
 #include "Setari/ViewMap.hpp"
 
 namespace setari::view_map {
+
+using raspuns::Ghilimele;
+using raspuns::Mici;
 
 namespace {
 

@@ -2,13 +2,24 @@
 #include <cmath>
 #include <cstring>
 
+#include "Atribute/Atribute.hpp"
 #include "Modelare/Vederi.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Setari/Comun.hpp"
 #include "Setari/Renovare.hpp"
 #include "Setari/VederiModel.hpp"
 #include "Setari/ViewMap.hpp"
 
 namespace setari::view_map {
+
+using raspuns::Are;
+using raspuns::Cheie;
+using raspuns::Ghilimele;
+using raspuns::Intreg32;
+using raspuns::Mici;
+using atribute::Atributele;
 
 const std::array<CampSalvat, 6> Campuri{{
     {"combinatie_straturi", "combinația de straturi", CombinatiileDeStraturi},
@@ -52,7 +63,7 @@ void Pune8(char (&camp)[N], const std::string& text) {
 }
 
 // The requested scale, 1:N with N a JSON integer above 0.
-bool Scara(const rapidjson::Value& c, int* n) { return Intreg(c, "scara", *n) && *n > 0; }
+bool Scara(const rapidjson::Value& c, int* n) { return Intreg32(c, "scara", *n) && *n > 0; }
 
 std::string Piesa(const CampSalvat& camp, const std::string& valoare) { return std::string(camp.eticheta) + " " + Ghilimele(valoare); }
 

@@ -8,6 +8,8 @@
 #include <rapidjson/memorystream.h>
 
 #include "Platforma.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Transfer/Transfer.hpp"
 
 namespace transfer {
@@ -51,9 +53,9 @@ std::string Numarate(const Numaratoare& n) {
 
 std::string Citeste(const std::string& cale, rapidjson::Document& d) {
     const std::wstring lat = platforma::Lat(cale);
-    if (!platforma::EsteFisier(lat)) return "fișierul " + setari::Ghilimele(cale) + " nu există";
+    if (!platforma::EsteFisier(lat)) return "fișierul " + raspuns::Ghilimele(cale) + " nu există";
     if (platforma::Marime(lat) > MarimeMaxima) return "fișierul e prea mare (peste 1 GB)";
-    const std::string nuPot = "nu pot citi fișierul " + setari::Ghilimele(cale);
+    const std::string nuPot = "nu pot citi fișierul " + raspuns::Ghilimele(cale);
     try {
         std::string continut;
         continut.reserve(static_cast<std::size_t>(platforma::Marime(lat)));
@@ -102,7 +104,7 @@ std::string Descrie(const rapidjson::Document& d) {
     const rapidjson::Value* et = at != nullptr ? raspuns::Membru(*at, "etaje") : nullptr;
     const rapidjson::Value* lista = et != nullptr ? raspuns::Membru(*et, "lista") : nullptr;
     if (lista != nullptr && lista->IsArray()) etaje = lista->Size();
-    return "proiectul " + setari::Ghilimele(Curat(Sir(d, "proiect"))) + " din Archicad " + std::to_string(Int(d, "archicad", 0)) +
+    return "proiectul " + raspuns::Ghilimele(Curat(Sir(d, "proiect"))) + " din Archicad " + std::to_string(Int(d, "archicad", 0)) +
            " (scris " + Curat(Sir(d, "scris")) + "): " + std::to_string(etaje) + " etaje, " + Numarate(numarate);
 }
 

@@ -4,8 +4,12 @@
 #include <cmath>
 #include <vector>
 
+#include "Atribute/Atribute.hpp"
+#include "Memo.hpp"
 #include "Modelare/Text.hpp"
 #include "Platforma.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Transfer/Transfer.hpp"
 
 namespace transfer {
@@ -22,12 +26,6 @@ struct Fel {
 };
 constexpr Fel kFeluri[] = {{"linie", API_LineID}, {"arc", API_ArcID},      {"cerc", API_CircleID},
                            {"polilinie", API_PolyLineID}, {"hasura", API_HatchID}, {"text", API_TextID}};
-
-// The memo's blocks, released whatever happens.
-struct Memo {
-    API_ElementMemo m{};
-    ~Memo() { ACAPI_DisposeElemMemoHdls(&m); }
-};
 
 bool Adevarat(const rapidjson::Value& v, const char* cheie) {
     const rapidjson::Value* m = raspuns::Membru(v, cheie);
@@ -138,7 +136,7 @@ bool Orientare(const rapidjson::Value& e, API_HatchOrientation& o) {
 bool Hasura(const rapidjson::Value& e, API_HatchType& f, API_ElementMemo& memo, Harta& h) {
     API_Attribute material{};
     const std::string numeMaterial = Sir(e, "material");
-    f.useBuildingMaterial = !numeMaterial.empty() && setari::AtributDupaNume(API_BuildingMaterialID, numeMaterial, material);
+    f.useBuildingMaterial = !numeMaterial.empty() && atribute::DupaNumeAfisat(API_BuildingMaterialID, numeMaterial, material);
     if (f.useBuildingMaterial) {
         f.buildingMaterial = material.header.index;
         f.fillInd = material.buildingMaterial.cutFill;
@@ -149,8 +147,8 @@ bool Hasura(const rapidjson::Value& e, API_HatchType& f, API_ElementMemo& memo, 
     f.contLType = h.Linie(Sir(e, "linie"));
     f.showArea = Adevarat(e, "arie");
     f.colorOverride &= ~(APIHatchColorOverride_Foreground | APIHatchColorOverride_Background);
-    if (setari::CuloareDinHex(Sir(e, "rgb"), f.foregroundRGB)) f.colorOverride |= APIHatchColorOverride_Foreground;
-    if (setari::CuloareDinHex(Sir(e, "rgb_fundal"), f.backgroundRGB)) f.colorOverride |= APIHatchColorOverride_Background;
+    if (raspuns::CuloareDinHex(Sir(e, "rgb"), f.foregroundRGB)) f.colorOverride |= APIHatchColorOverride_Foreground;
+    if (raspuns::CuloareDinHex(Sir(e, "rgb_fundal"), f.backgroundRGB)) f.colorOverride |= APIHatchColorOverride_Background;
     Orientare(e, f.hatchOrientation);
     return Memoul(e, memo, f.poly);
 }
@@ -195,7 +193,7 @@ bool Valorile(const rapidjson::Value& e, API_Element& el, API_ElementMemo& memo,
 GSErrCode Construieste(const rapidjson::Value& e, API_ElemTypeID tip, Harta& h) {
     API_Element el{};
     el.header.type = ElemType(tip);
-    Memo memo;
+    memo::Memo memo;
     const bool cuMemo = tip == API_PolyLineID || tip == API_HatchID || tip == API_TextID;
     if (GSErrCode cod = ACAPI_Element_GetDefaults(&el, tip == API_TextID ? &memo.m : nullptr); cod != NoError) return cod;
     if (!Valorile(e, el, memo.m, h)) return CodElementRau;

@@ -9,9 +9,13 @@
 
 #include <rapidjson/stringbuffer.h>
 
-#include "Comenzi/Proiect.hpp"
+#include "Atribute/Atribute.hpp"
+#include "Proiect.hpp"
 #include "Etaje.hpp"
+#include "Memo.hpp"
 #include "Platforma.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Setari/Creioane.hpp"
 #include "Transfer/Transfer.hpp"
 
@@ -49,7 +53,7 @@ void PunctM(Scriitor& w, const char* cheie, const API_Coord& c) {
     ScriePunct(w, c);
 }
 
-std::string NumeAtribut(API_AttrTypeID tip, API_AttributeIndex index) { return setari::NumeAtributUtf8(tip, index); }
+std::string NumeAtribut(API_AttrTypeID tip, API_AttributeIndex index) { return atribute::NumeAtributUtf8(tip, index); }
 
 // The stories, as the settings domain "etaje" reads them.
 void ScrieEtajele(Scriitor& w) {
@@ -99,7 +103,7 @@ struct Definitie {
     ~Definitie() { ACAPI_DisposeAttrDefsHdls(&d); }
 };
 
-void ScrieHasura(Scriitor& w, const setari::Atribut& a) {
+void ScrieHasura(Scriitor& w, const atribute::Atribut& a) {
     const API_FilltypeType& f = a.rec.filltype;
     Definitie def;
     if (ACAPI_Attribute_GetDef(API_FilltypeID, a.rec.header.index, &def.d) != NoError) return;
@@ -148,7 +152,7 @@ void ScrieHasura(Scriitor& w, const setari::Atribut& a) {
     w.EndObject();
 }
 
-void ScrieLinia(Scriitor& w, const setari::Atribut& a) {
+void ScrieLinia(Scriitor& w, const atribute::Atribut& a) {
     const API_LinetypeType& l = a.rec.linetype;
     if (l.type == APILine_SolidLine) {
         w.StartObject();
@@ -173,12 +177,6 @@ void ScrieLinia(Scriitor& w, const setari::Atribut& a) {
     });
     w.EndObject();
 }
-
-// Releases an element's memo whatever happens.
-struct Memo {
-    API_ElementMemo m{};
-    ~Memo() { ACAPI_DisposeElemMemoHdls(&m); }
-};
 
 void Contur(Scriitor& w, const API_ElementMemo& memo, const API_Polygon& poly) {
     w.Key("p");
@@ -248,8 +246,8 @@ void Hasura(Scriitor& w, const API_HatchType& h, const API_ElementMemo& memo) {
     IntM(w, "fundal", h.fillBGPen);
     raspuns::Text(w, "linie", NumeAtribut(API_LinetypeID, h.contLType));
     Bool(w, "arie", h.showArea);
-    if (h.colorOverride & APIHatchColorOverride_Foreground) raspuns::Text(w, "rgb", setari::CuloareHex(h.foregroundRGB));
-    if (h.colorOverride & APIHatchColorOverride_Background) raspuns::Text(w, "rgb_fundal", setari::CuloareHex(h.backgroundRGB));
+    if (h.colorOverride & APIHatchColorOverride_Foreground) raspuns::Text(w, "rgb", raspuns::CuloareHex(h.foregroundRGB));
+    if (h.colorOverride & APIHatchColorOverride_Background) raspuns::Text(w, "rgb_fundal", raspuns::CuloareHex(h.backgroundRGB));
     const API_HatchOrientation& o = h.hatchOrientation;
     w.Key("orientare");
     w.StartArray();
@@ -276,7 +274,7 @@ void Text(Scriitor& w, const API_TextType& t, const std::string& continut) {
 // One element written, when it is one the file carries.
 bool ScrieElementul(Scriitor& w, const API_Element& el) {
     const API_ElemTypeID tip = el.header.type.typeID;
-    Memo memo;
+    memo::Memo memo;
     std::string continut;
     if (tip == API_HatchID || tip == API_PolyLineID) {
         const API_Polygon& p = tip == API_HatchID ? el.hatch.poly : el.polyLine.poly;
@@ -378,7 +376,7 @@ void Scrie2DDin(Scriitor& w, Numaratoare& numarate, const Liste2D& liste) {
 
 void ScrieStraturile(Scriitor& w) {
     w.StartArray();
-    for (const setari::Atribut& a : setari::Atributele(API_LayerID)) {
+    for (const atribute::Atribut& a : atribute::Atributele(API_LayerID)) {
         const Int16 f = a.rec.header.flags;
         w.StartObject();
         raspuns::Text(w, "nume", raspuns::Utf8(a.nume));
@@ -406,12 +404,12 @@ void ScrieDefinitiile(Scriitor& w) {
     w.StartObject();
     w.Key("hasuri");
     w.StartArray();
-    for (const setari::Atribut& a : setari::Atributele(API_FilltypeID))
+    for (const atribute::Atribut& a : atribute::Atributele(API_FilltypeID))
         if (a.rec.filltype.subType == APIFill_Vector || a.rec.filltype.subType == APIFill_Symbol) ScrieHasura(w, a);
     w.EndArray();
     w.Key("linii");
     w.StartArray();
-    for (const setari::Atribut& a : setari::Atributele(API_LinetypeID)) ScrieLinia(w, a);
+    for (const atribute::Atribut& a : atribute::Atributele(API_LinetypeID)) ScrieLinia(w, a);
     w.EndArray();
     w.EndObject();
 }
@@ -431,7 +429,7 @@ std::string Exporta(const std::string& cale, std::string& rezumat) {
     IntM(w, "versiune_format", VersiuneFormat);
     IntM(w, "archicad", VersiuneArchicad);
     raspuns::Text(w, "addon", VersiuneAddOn);
-    raspuns::Text(w, "proiect", comenzi::NumeleProiectului());
+    raspuns::Text(w, "proiect", proiect::NumeleProiectului());
     raspuns::Text(w, "scris", platforma::DataLocala(static_cast<long long>(std::time(nullptr)), false));
     w.Key("atribute");
     ScrieAtributeleGlobale(w);
@@ -444,7 +442,7 @@ std::string Exporta(const std::string& cale, std::string& rezumat) {
     for (const auto& [fel, cite] : numarate) IntM(w, fel.c_str(), cite);
     w.EndObject();
     w.EndObject();
-    if (!ScrieSigur(cale, b)) return "nu pot scrie fișierul " + setari::Ghilimele(cale);
+    if (!ScrieSigur(cale, b)) return "nu pot scrie fișierul " + raspuns::Ghilimele(cale);
     rezumat = Numarate(numarate);
     return "";
 }

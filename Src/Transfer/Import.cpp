@@ -7,7 +7,10 @@
 
 #include <rapidjson/document.h>
 
+#include "Atribute/Atribute.hpp"
 #include "Etaje.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Setari/Creioane.hpp"
 #include "Transfer/Transfer.hpp"
 
@@ -149,14 +152,7 @@ void PuneCreioanele(const rapidjson::Value& randuri, Rezultat& r) {
 // ---- layers ----
 
 GSErrCode CreeazaStrat(const std::string& nume, int grup, API_AttributeIndex& index) {
-    API_Attribute a{};
-    a.header.typeID = API_LayerID;
-    GS::UniString u = raspuns::Uni(nume);
-    a.header.uniStringNamePtr = &u;
-    a.layer.conClassId = grup;
-    GSErrCode cod = ACAPI_Attribute_Create(&a, nullptr);
-    index = a.header.index;
-    return cod;
+    return atribute::CreeazaStrat(raspuns::Uni(nume), grup, 0, &index);
 }
 
 // Writes the layer's flags, its name as it is.
@@ -174,7 +170,7 @@ GSErrCode SteaguriStrat(API_AttributeIndex index, Int16 steaguri) {
 
 void PuneStraturile(const rapidjson::Value& straturi, Harta& h, Rezultat& r) {
     std::map<std::string, Int16> steaguri;
-    for (const setari::Atribut& a : setari::Atributele(API_LayerID)) {
+    for (const atribute::Atribut& a : atribute::Atributele(API_LayerID)) {
         std::string nume = raspuns::Utf8(a.nume);
         h.straturiDupaNume[nume] = a.rec.header.index;
         steaguri[nume] = a.rec.header.flags;
@@ -213,7 +209,7 @@ void NumeLipsa(std::string& s, const char* titlu, const std::map<std::string, in
     int n = 0;
     for (const auto& [nume, cite] : lipsa) {
         if (n == kNumeLipsaArate) break;
-        s += (n++ ? ", " : "") + setari::Ghilimele(nume);
+        s += (n++ ? ", " : "") + raspuns::Ghilimele(nume);
     }
 }
 
@@ -231,7 +227,7 @@ void Rezultat::Eroare(const std::string& fel, const std::string& text) {
 
 std::string PuneAtributele(const rapidjson::Document& d, Harta& h, Rezultat& r) {
     API_Attribute plina{};
-    if (setari::AtributDupaNume(API_FilltypeID, "Solid Fill", plina) || setari::AtributDupaNume(API_FilltypeID, "Background", plina))
+    if (atribute::DupaNumeAfisat(API_FilltypeID, "Solid Fill", plina) || atribute::DupaNumeAfisat(API_FilltypeID, "Background", plina))
         h.hasuraPlina = plina.header.index;
     const rapidjson::Value* at = Obiect(&d, "atribute");
     if (at == nullptr) return "fișierul n-are atributele proiectului";

@@ -12,8 +12,7 @@
 
 #include "Gazda.hpp"
 #include "Parcele/Comanda.hpp"
-#include "Raspuns.hpp"
-#include "Setari/Comun.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace transfer {
 
@@ -33,7 +32,7 @@ extern const API_ElemTypeID Tipuri2D[6];
 // ---- tolerant readers of the file's members ----
 
 // The string member, with its full length; "" when absent or of another type.
-inline constexpr auto& Sir = setari::Text;
+inline constexpr auto& Sir = raspuns::TextIntreg;
 // Any JSON number; `implicit` otherwise.
 double Nr(const rapidjson::Value& v, const char* cheie, double implicit);
 // A JSON integer that fits 32 bits; `implicit` otherwise (2.0 is not one).

@@ -1,4 +1,4 @@
-#include "Atribute.hpp"
+#include "Atribute/Atribute.hpp"
 #include "Biblioteca.hpp"
 #include "Unelte.hpp"
 #include "comun/Proiect.hpp"
@@ -55,14 +55,14 @@ TEST_F(Atribute, PreferinteSiLungimi) {
 TEST_F(Atribute, DupaNume) {
     proba::Proiect(R"("atribute":{"3":[{"index":4,"nume":"Beton Armat"}]})");
     API_Attribute a{};
-    EXPECT_TRUE(atribute::DupaNume(API_FilltypeID, "beton ARMAT", &a));
+    EXPECT_TRUE(atribute::DupaNumeStocat(API_FilltypeID, "beton ARMAT", &a));
     EXPECT_EQ(a.header.index.value, 4);
     EXPECT_EQ(a.header.uniStringNamePtr, nullptr);
     API_Attribute b{};
     b.header.index.value = 77;
-    EXPECT_FALSE(atribute::DupaNume(API_FilltypeID, "beton armat ", &b));
+    EXPECT_FALSE(atribute::DupaNumeStocat(API_FilltypeID, "beton armat ", &b));
     EXPECT_EQ(b.header.index.value, 77);
-    EXPECT_FALSE(atribute::DupaNume(API_LayerID, "ARCHICAD Layer", &b));
+    EXPECT_FALSE(atribute::DupaNumeStocat(API_LayerID, "ARCHICAD Layer", &b));
 }
 
 TEST_F(Atribute, ClaseInArbore) {

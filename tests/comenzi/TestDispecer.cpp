@@ -1,4 +1,4 @@
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "comun/Proiect.hpp"
 
 using proba::Eroare;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Comenzi/Comenzi.hpp"
-#include "Comenzi/Eroare.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Control.hpp"
 #include "Gazda.hpp"
 #include "Resurse.hpp"
@@ -36,7 +36,7 @@ inline rapidjson::Document Raspuns(const std::string& comanda, const std::string
 inline std::string Eroare(const std::string& comanda, const std::string& parametri = "{}") {
     try {
         comenzi::Executa(comanda, parametri);
-    } catch (const comenzi::Eroare& e) {
+    } catch (const raspuns::Eroare& e) {
         return e.what();
     }
     return "(fara eroare)";

@@ -2,7 +2,7 @@
 #include <fstream>
 
 #include "Actiuni/Proiecte.hpp"
-#include "Comenzi/Proiect.hpp"
+#include "Proiect.hpp"
 #include "CuPredare.hpp"
 #include "platforma/Ajutor.hpp"
 
@@ -68,7 +68,7 @@ protected:
         marcaje::Adauga({"03BAA0E0-78F0-5AA2-AC82-1D620E4524B8"}, "rosu", "de verificat");
         plan::Activeaza("p0123456789ab", "Pereții", {"perete"}, {}, 50, proba::acum + 30min);
     }
-    static std::string Proiectul() { return comenzi::NumeleProiectului(); }
+    static std::string Proiectul() { return proiect::NumeleProiectului(); }
 };
 
 TEST_F(Proiecte, ExtensiaSiCalea) {
@@ -171,7 +171,7 @@ TEST_F(Proiecte, DeschideCuAcord) {
         const std::string proiect = fs::path(nume).stem().string();
         EXPECT_EQ(r.rezultat, R"({"deschis":true,"proiect":")" + proiect + R"("})");
         EXPECT_EQ(Proiectul(), proiect);
-        EXPECT_EQ(comenzi::CaleaProiectului(), Cale(nume));
+        EXPECT_EQ(proiect::CaleaProiectului(), Cale(nume));
         EXPECT_EQ(gazda::control::NumarApeluri("ACAPI_ProjectOperation_Open"), 1);
         EXPECT_TRUE(marcaje::marcajele.empty());
         EXPECT_EQ(plan::Descriere(), "");

@@ -3,7 +3,9 @@
 #include <filesystem>
 
 #include "Acord.hpp"
+#include "Atribute/Atribute.hpp"
 #include "DesenPdf/DesenPdf.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "Setari/Comun.hpp"
 #include "comun/JurnalProba.hpp"
 #include "comun/Predare.hpp"
@@ -77,7 +79,7 @@ protected:
         R"({"t":"x","c":2,"p":[3,3],"s":"Camera"},{"t":"q","c":1}])";
 
     static API_AttributeIndex Stratul(const std::string& nume) {
-        for (const auto& a : setari::Atributele(API_LayerID))
+        for (const auto& a : atribute::Atributele(API_LayerID))
             if (raspuns::Utf8(a.nume) == nume) return a.rec.header.index;
         return API_AttributeIndex{-1};
     }

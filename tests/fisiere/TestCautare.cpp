@@ -13,7 +13,7 @@
 #include <set>
 #include <thread>
 
-#include "Comenzi/Eroare.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Fisiere.hpp"
 #include "Platforma.hpp"
 #include "platforma/Ajutor.hpp"
@@ -203,14 +203,14 @@ TEST_F(Cautare, DosarNumitSiParametriRai) {
         try {
             Cauta(rau);
             ADD_FAILURE() << rau;
-        } catch (const comenzi::Eroare& e) {
+        } catch (const raspuns::Eroare& e) {
             EXPECT_STREQ(e.what(), "parametri invalizi");
         }
     }
     try {
         Cauta(R"({"dosar":")" + acasa.Cale("lipsa") + R"("})");
         ADD_FAILURE();
-    } catch (const comenzi::Eroare& e) {
+    } catch (const raspuns::Eroare& e) {
         EXPECT_STREQ(e.what(), "dosarul dat nu exista pe acest calculator");
     }
 }

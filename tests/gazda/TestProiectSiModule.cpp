@@ -1,7 +1,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Comenzi/Proiect.hpp"
+#include "Proiect.hpp"
 #include "comun/Proiect.hpp"
 #include "platforma/Ajutor.hpp"
 
@@ -73,8 +73,8 @@ TEST_F(ProiectSiModuleGazda, DeschidereaInlocuiesteProiectul) {
     EXPECT_FALSE(gazda::control::ExistaElementul(perete));
     EXPECT_TRUE(gazda::control::PasiDeUndo().empty());
     EXPECT_FALSE(gazda::control::AreSchimbariNesalvate());
-    EXPECT_EQ(comenzi::NumeleProiectului(), "alt");
-    EXPECT_EQ(comenzi::CaleaProiectului(), fs::canonical(dosar / "alt.pln").string());
+    EXPECT_EQ(proiect::NumeleProiectului(), "alt");
+    EXPECT_EQ(proiect::CaleaProiectului(), fs::canonical(dosar / "alt.pln").string());
 }
 
 // A file that cannot be opened changes nothing, and no event fires.
@@ -86,7 +86,7 @@ TEST_F(ProiectSiModuleGazda, DeschidereEsuataLasaProiectul) {
     EXPECT_EQ(Deschide("alt.pln", static_cast<API_FTypeID>(3)), APIERR_BADPARAMETERS);
     EXPECT_EQ(ACAPI_ProjectOperation_Open(nullptr), APIERR_BADPARAMETERS);
     EXPECT_TRUE(evenimente.empty());
-    EXPECT_EQ(comenzi::NumeleProiectului(), "casa");
+    EXPECT_EQ(proiect::NumeleProiectului(), "casa");
     EXPECT_TRUE(gazda::control::ExistaElementul(perete));
     API_Element e{};
     e.header.guid = perete;

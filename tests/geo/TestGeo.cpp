@@ -4,6 +4,7 @@
 #include "Geo.hpp"
 #include "comun/JurnalProba.hpp"
 #include "comun/Proiect.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace {
 

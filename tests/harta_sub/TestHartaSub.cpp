@@ -1,9 +1,11 @@
 // "harta_sub": the satellite picture under the project, on the add-on's own layer.
 #include <cstring>
 
+#include "Atribute/Atribute.hpp"
 #include "HartaSub.hpp"
 #include "comun/Jpeg.hpp"
 #include "comun/Proiect.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "Setari/Comun.hpp"
 
 namespace {
@@ -48,7 +50,7 @@ protected:
     // The pictures on the layer named `strat`.
     static std::vector<API_Element> Hartile(const std::string& strat = "VELTO-Harta") {
         API_AttributeIndex index{-1};
-        for (const auto& a : setari::Atributele(API_LayerID))
+        for (const auto& a : atribute::Atributele(API_LayerID))
             if (raspuns::Utf8(a.nume) == strat) index = a.rec.header.index;
         std::vector<API_Element> r;
         for (const API_Guid& g : gazda::control::Elemente(API_PictureID)) {
@@ -181,7 +183,7 @@ TEST(Base64, DecodeazaStrictSiCuLimita) {
 TEST_F(HartaSub, UnStratAscunsSiBlocatAlHartiiEAratat) {
     proba::Proiect(R"("atribute":{"1":[{"index":2,"nume":"VELTO-Harta","flags":3}]})");
     proba::Raspuns("harta_sub", Pune(B64()));
-    for (const auto& a : setari::Atributele(API_LayerID)) {
+    for (const auto& a : atribute::Atributele(API_LayerID)) {
         if (raspuns::Utf8(a.nume) == "VELTO-Harta") {
             EXPECT_EQ(a.rec.header.flags & (APILay_Hidden | APILay_Locked), 0);
         }

@@ -4,8 +4,10 @@
 #include <fstream>
 #include <set>
 
+#include "Atribute/Atribute.hpp"
 #include "comun/Proiect.hpp"
 #include "Fisiere.hpp"
+#include "Lot.hpp"
 #include "Platforma.hpp"
 #include "platforma/Ajutor.hpp"
 #include "Setari/ImportAtribute.hpp"
@@ -79,7 +81,7 @@ protected:
         });
         return r;
     }
-    static std::string Linii() { return setari::NumeleAtributelor(API_LinetypeID, 20); }
+    static std::string Linii() { return atribute::NumeleAtributelor(API_LinetypeID, 20); }
 };
 
 TEST_F(Import, SurseleDinDefaultsApoiLangaProiect) {
@@ -144,9 +146,9 @@ TEST_F(Import, PropunereaSiLotul) {
     EXPECT_EQ(p.op.propunere, "Din „S.pln” se aduc: 1 hasuri, 3 linii; rămân neatinse 2 cu același nume");
     EXPECT_FALSE(p.op.distructiv);
     EXPECT_FALSE(p.op.inAfaraPasului);
-    for (const char* n : {"axa", "Punct", "Ascunsa"}) EXPECT_TRUE(setari::InLot(API_LinetypeID, n)) << n;
-    EXPECT_FALSE(setari::InLot(API_LinetypeID, "Intrerupta"));
-    EXPECT_TRUE(setari::InLot(API_FilltypeID, "beton"));
+    for (const char* n : {"axa", "Punct", "Ascunsa"}) EXPECT_TRUE(lot::Are(lot::Linii, n)) << n;
+    EXPECT_FALSE(lot::Are(lot::Linii, "Intrerupta"));
+    EXPECT_TRUE(lot::Are(lot::Hasuri, "beton"));
 
     p = Importa(R"("sursa":"f1","tipuri":["linii","linii"],"nume":["a*"],"suprascrie":true)");
     EXPECT_EQ(p.op.propunere, "Din „S.pln” se aduc: 2 linii");
@@ -191,8 +193,8 @@ TEST_F(Import, SuprascrieLasaIndexulSiGuidul) {
     EXPECT_EQ(Linii(), "Plina, Intrerupta, Alta, Axa, Punct, Ascunsa");
 
     API_Attribute l{};
-    ASSERT_TRUE(setari::AtributDupaNume(API_LinetypeID, "intrerupta", l));
-    EXPECT_EQ(setari::IndexCaNumar(l.header.index), 2);
+    ASSERT_TRUE(atribute::DupaNumeAfisat(API_LinetypeID, "intrerupta", l));
+    EXPECT_EQ(atribute::IndexCaNumar(l.header.index), 2);
     EXPECT_EQ(l.header.guid, proba::G("20000000-0000-0000-0000-000000000002"));
     {
         setari::Definitii def(API_LinetypeID, l.header.index);
@@ -200,10 +202,10 @@ TEST_F(Import, SuprascrieLasaIndexulSiGuidul) {
         ASSERT_NE(def.d.ltype_dashItems, nullptr);
         EXPECT_EQ((*def.d.ltype_dashItems)[0].dash, 3);
     }
-    ASSERT_TRUE(setari::AtributDupaNume(API_LinetypeID, "Alta", l));  // the source's index 3 is not the project's
+    ASSERT_TRUE(atribute::DupaNumeAfisat(API_LinetypeID, "Alta", l));  // the source's index 3 is not the project's
     EXPECT_EQ(l.header.guid, proba::G("20000000-0000-0000-0000-000000000003"));
-    ASSERT_TRUE(setari::AtributDupaNume(API_FilltypeID, "beton", l));
-    EXPECT_EQ(setari::IndexCaNumar(l.header.index), 8);
+    ASSERT_TRUE(atribute::DupaNumeAfisat(API_FilltypeID, "beton", l));
+    EXPECT_EQ(atribute::IndexCaNumar(l.header.index), 8);
     EXPECT_EQ(l.filltype.subType, 0);
     EXPECT_EQ(gazda::control::BlocuriVii(), blocuri);
 }
@@ -235,9 +237,9 @@ TEST_F(Import, OmologulNegasitNuEScrisPesteAltul) {
     EXPECT_EQ(p.op.nota, "1 aduse, 1 refuzate (cod 0)");
     EXPECT_EQ(Linii(), "PLINA, Intrerupta, Alta");
     API_Attribute l{};
-    ASSERT_TRUE(setari::AtributDupaNume(API_LinetypeID, "Alta", l));
-    EXPECT_EQ(setari::IndexCaNumar(l.header.index), 3);
-    EXPECT_EQ(setari::NumeleAtributelor(API_FilltypeID, 5), "Plin, Gresie, Beton");
+    ASSERT_TRUE(atribute::DupaNumeAfisat(API_LinetypeID, "Alta", l));
+    EXPECT_EQ(atribute::IndexCaNumar(l.header.index), 3);
+    EXPECT_EQ(atribute::NumeleAtributelor(API_FilltypeID, 5), "Plin, Gresie, Beton");
 }
 
 // The file the user agreed to is read at apply, whatever the id names by then; a file gone since
@@ -252,7 +254,7 @@ TEST_F(Import, SursaAleasaLaPregatireRamane) {
         fisiere::caiDupaId["f1"] = platforma::Lat(d.Cale("Alta.pln"));
     }
     EXPECT_EQ(Aplicat(m, p), "");
-    EXPECT_EQ(setari::NumeleAtributelor(API_FilltypeID, 5), "Plin, Gresie, Beton");  // from S.pln
+    EXPECT_EQ(atribute::NumeleAtributelor(API_FilltypeID, 5), "Plin, Gresie, Beton");  // from S.pln
 
     auto q = Importa(R"("sursa":"f1")");
     ASSERT_EQ(q.refuz, "");
@@ -269,12 +271,12 @@ TEST_F(Import, LeagaDupaNume) {
     proba::Proiect(R"("atribute":{"3":[{"index":1,"nume":"Plin"},{"index":3,"nume":"BETON"}]})");
     API_AttributeIndex out{42};
     EXPECT_TRUE(ia::Leaga(plan, API_FilltypeID, API_AttributeIndex{5}, &out));
-    EXPECT_EQ(setari::IndexCaNumar(out), 3);
+    EXPECT_EQ(atribute::IndexCaNumar(out), 3);
     out = API_AttributeIndex{42};
     EXPECT_FALSE(ia::Leaga(plan, API_LayerID, API_AttributeIndex{5}, &out));
     EXPECT_FALSE(ia::Leaga(plan, API_FilltypeID, API_AttributeIndex{6}, &out));
     EXPECT_FALSE(ia::Leaga(plan, API_LinetypeID, API_AttributeIndex{2}, &out));  // "Axa": no such line type here
-    EXPECT_EQ(setari::IndexCaNumar(out), 42);
+    EXPECT_EQ(atribute::IndexCaNumar(out), 42);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Comenzi/Comenzi.hpp"
-#include "Comenzi/Eroare.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Control.hpp"
 #include "Intrare.hpp"
 
@@ -66,14 +66,14 @@ TEST(Intrare, DispecerulRefuzaParametriPreaAdanciSiNumeStricate) {
     try {
         comenzi::Executa("rezumat", Imbricat(100000));
         FAIL();
-    } catch (const comenzi::Eroare& e) {
+    } catch (const raspuns::Eroare& e) {
         EXPECT_EQ(std::string(e.what()), "parametri invalizi: imbricati prea adanc (peste 128 de niveluri); nu s-a facut nimic");
     }
     EXPECT_NO_THROW(comenzi::Executa("rezumat", Imbricat(20)));
     try {
         comenzi::Executa("x\xff" + std::string(1 << 20, 'y'), "{}");
         FAIL();
-    } catch (const comenzi::Eroare& e) {
+    } catch (const raspuns::Eroare& e) {
         std::string t = e.what();
         EXPECT_LT(t.size(), 300u);
         EXPECT_TRUE(intrare::Utf8Valid(t));

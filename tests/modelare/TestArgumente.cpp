@@ -2,8 +2,10 @@
 #include <limits>
 
 #include "comun/Proiect.hpp"
+#include "Etaje.hpp"
 #include "Modelare/Argumente.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace {
 
@@ -27,7 +29,7 @@ protected:
 
 std::string Puncte(const std::string& op, int minim, std::size_t* citite = nullptr) {
     std::vector<API_Coord> p;
-    std::string r = modelare::Puncte(Json(op), "puncte", minim, p);
+    std::string r = raspuns::PuncteInMetri(Json(op), "puncte", minim, p);
     if (citite != nullptr) *citite = p.size();
     return r;
 }
@@ -65,15 +67,15 @@ TEST(Puncte, ListeDePuncte) {
         EXPECT_EQ(n, c.citite) << c.op.substr(0, 60);
     }
     API_Coord p{9, 9};
-    EXPECT_EQ(modelare::Punct(Json(R"({"punct":[0,0]})"), "punct", p), "dai `punct`: [[x, y]] în metri");
+    EXPECT_EQ(raspuns::PunctInMetri(Json(R"({"punct":[0,0]})"), "punct", p), "dai `punct`: [[x, y]] în metri");
     EXPECT_EQ(p.x, 9);
-    EXPECT_EQ(modelare::Punct(Json(R"({"punct":[[2,3],[4,5]]})"), "punct", p), "");
+    EXPECT_EQ(raspuns::PunctInMetri(Json(R"({"punct":[[2,3],[4,5]]})"), "punct", p), "");
     EXPECT_EQ(p.x, 2);
     EXPECT_EQ(p.y, 3);
 }
 
 TEST_F(Argumente, EtajulIndexuri) {
-    EXPECT_EQ(modelare::IndexurileEtajelor(), (std::vector<Int16>{-1, 0, 1}));
+    EXPECT_EQ(etaje::Indexurile(), (std::vector<Int16>{-1, 0, 1}));
     struct Caz {
         const char* op;
         const char* eroare;
@@ -83,16 +85,16 @@ TEST_F(Argumente, EtajulIndexuri) {
                          Caz{R"({"etaj":"0"})", "", 1}, Caz{R"({})", "", 1},
                          Caz{R"({"etaj":99})", "etajul 99 nu există în model", 7}}) {
         Int16 etaj = 7;
-        EXPECT_EQ(modelare::Etajul(Json(c.op), etaj), c.eroare) << c.op;
+        EXPECT_EQ(etaje::CerutInt32SauActiv(Json(c.op), etaj), c.eroare) << c.op;
         EXPECT_EQ(etaj, c.etaj) << c.op;
     }
     // Without Archicad's stories, no story is known and the active one is not written.
     gazda::control::Esueaza("ACAPI_ProjectSetting_GetStorySettings", APIERR_GENERAL, 0, -1);
-    EXPECT_TRUE(modelare::IndexurileEtajelor().empty());
+    EXPECT_TRUE(etaje::Indexurile().empty());
     Int16 etaj = 7;
-    EXPECT_EQ(modelare::Etajul(Json("{}"), etaj), "");
+    EXPECT_EQ(etaje::CerutInt32SauActiv(Json("{}"), etaj), "");
     EXPECT_EQ(etaj, 7);
-    EXPECT_EQ(modelare::Etajul(Json(R"({"etaj":0})"), etaj), "etajul 0 nu există în model");
+    EXPECT_EQ(etaje::CerutInt32SauActiv(Json(R"({"etaj":0})"), etaj), "etajul 0 nu există în model");
 }
 
 TEST_F(Argumente, ElementeleDinSelectieSiGuiduri) {

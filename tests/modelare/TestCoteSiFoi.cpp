@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "comun/Proiect.hpp"
+#include "Lot.hpp"
 #include "modelare/Operatia.hpp"
 #include "Modelare/Modelare.hpp"
 #include "Modelare/Vederi.hpp"
@@ -249,10 +250,10 @@ TEST_F(Desene, DesenulSeCitesteCuAtentie) {
         EXPECT_EQ(modelare::Pregateste(Json(c.json), &op), c.eroare) << c.json;
     }
     // A line type that an earlier item of the request makes is accepted.
-    setari::NoteazaInLot(API_LinetypeID, "Punctata");
+    lot::Noteaza(lot::Linii, "Punctata");
     modelare::Op op;
     EXPECT_EQ(modelare::Pregateste(Json(R"({"tip":"axe","axe":[{"x1":0,"y1":0,"x2":1,"y2":0}],"tip_linie":"punctata"})"), &op), "");
-    setari::IncepeLot();
+    lot::Incepe();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "comun/JurnalProba.hpp"
 #include "comun/Proiect.hpp"
+#include "Lot.hpp"
 #include "modelare/Aplicat.hpp"
 #include "Modelare/Modelare.hpp"
 #include "Modelare/Paza.hpp"
@@ -21,7 +22,7 @@ class Pereti : public proba::Test {
 protected:
     void SetUp() override {
         Test::SetUp();
-        setari::IncepeLot();
+        lot::Incepe();
         proba::Proiect(R"("etaje":[{"index":0,"nume":"Parter"},{"index":1,"nume":"Etaj"}],"etaj_activ":0,
             "atribute":{"4":[{"index":1,"nume":"Zid 30","straturi":[{"material":1,"grosime":0.3}]}],
                         "12":[{"index":1,"nume":"Beton"},{"index":2,"nume":"Cărămidă"}]})");
@@ -32,7 +33,7 @@ protected:
         gazda::control::RuleazaPanaCand([] { return !modelare::pazeste.load(); }, 2s);
         gazda::control::GrilaCortineiRefuzata(false);
         gazda::control::AsteptareAlerta(3000ms);
-        setari::IncepeLot();
+        lot::Incepe();
         Test::TearDown();
     }
     static std::string Pregatit(const std::string& op, modelare::Op* rec) { return modelare::Pregateste(Json(op), rec); }
@@ -160,7 +161,7 @@ TEST_F(Pereti, StructuraSiPeretiRefuzati) {
     gazda::control::FaraEsecuri();
 
     // A composite an earlier item of the same request makes.
-    setari::NoteazaInLot(API_CompWallID, "Zid nou");
+    lot::Noteaza(lot::Compozite, "Zid nou");
     const std::string cuCompozit = Op(R"("puncte":[[0,0],[4,0]],"grosime":0.4,"compozit":"zid NOU")");
     modelare::Op compozit;
     ASSERT_EQ(Pregatit(cuCompozit, &compozit), "");

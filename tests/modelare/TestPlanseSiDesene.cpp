@@ -5,6 +5,7 @@
 
 #include "comun/JurnalProba.hpp"
 #include "comun/Proiect.hpp"
+#include "Lot.hpp"
 #include "modelare/Operatia.hpp"
 #include "modelare/Operatie.hpp"
 #include "Modelare/Modelare.hpp"
@@ -24,7 +25,7 @@ const char* const kHartie = R"("hartie":{"latime":420,"inaltime":297,"stanga":20
 // Items of one request as the pipeline runs those that work apart: every prepare step first, then
 // every apply step in order; the first refusal.
 std::string Cerere(const std::vector<std::string>& operatii, std::vector<modelare::Op>* ops = nullptr) {
-    setari::IncepeLot();
+    lot::Incepe();
     std::vector<modelare::Op> local(operatii.size());
     for (std::size_t i = 0; i < operatii.size(); ++i)
         if (std::string r = modelare::Pregateste(Json(operatii[i]), &local[i]); !r.empty()) return "pregatire: " + r;
@@ -135,7 +136,7 @@ TEST_F(PlanseNoi, CererileDePlansaRefuzate) {
         {R"({"tip":"plansa","nume":"Y","master":"velto a4*"})", ""},
     };
     for (const auto& c : cazuri) {
-        setari::IncepeLot();
+        lot::Incepe();
         modelare::Op op;
         EXPECT_EQ(modelare::Pregateste(Json(c.json), &op), c.eroare) << c.json;
     }
@@ -159,7 +160,7 @@ TEST_F(PlanseNoi, LaAplicareSeVerificaIar) {
 }
 
 TEST_F(PlanseNoi, FaraMasterNuSeFaceNimic) {
-    setari::IncepeLot();
+    lot::Incepe();
     modelare::Op op;
     const auto cerere = Json(R"({"tip":"plansa","nume":"Plan"})");
     ASSERT_EQ(modelare::Pregateste(cerere, &op), "");
@@ -320,10 +321,10 @@ TEST_F(DesenePePlanse, VedereaDinViewMapCuScaraEi) {
     // A view missing from the View Map passes the prepare step only when an earlier item makes it,
     // and is looked for again when applying.
     const auto cerere = Json(R"({"tip":"desen","plansa":"A.01","vedere":{"tip":"vedere","nume":"Plan nou"}})");
-    setari::IncepeLot();
+    lot::Incepe();
     modelare::Op nou;
     EXPECT_EQ(modelare::Pregateste(cerere, &nou), "vederea „Plan nou” nu e în View Map (o face `vedere_noua`)");
-    setari::NoteazaInLot(modelare::vedere_noua::kLotVederi, "Plan nou");
+    lot::Noteaza(lot::Vederi, "Plan nou");
     ASSERT_EQ(modelare::Pregateste(cerere, &nou), "");
     EXPECT_EQ(nou.propunere, "Pe planșa „A.01”: „Plan nou (din View Map, făcută înainte în listă)” la 1:100");
     EXPECT_EQ(modelare::Aplica(cerere, &nou), "vederea „Plan nou” nu e în View Map (o face `vedere_noua`)");

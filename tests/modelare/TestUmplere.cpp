@@ -1,5 +1,7 @@
 // Filled areas from a rectangle or an outline.
+#include "Atribute/Atribute.hpp"
 #include "comun/Proiect.hpp"
+#include "Lot.hpp"
 #include "modelare/Operatie.hpp"
 #include "Setari/Comun.hpp"
 #include "Setari/Setari.hpp"
@@ -14,7 +16,7 @@ protected:
         Test::SetUp();
         proba::Proiect(R"("etaje":[{"index":0,"nume":"Parter"}],"atribute":{"3":[
             {"index":1,"nume":"Plina","tip":2,"flags":14},{"index":2,"nume":"Beton","tip":0,"flags":15,"model":[[0.5,45,0]]}]})");
-        setari::IncepeLot();
+        lot::Incepe();
     }
 };
 
@@ -102,7 +104,7 @@ TEST_F(Umplere, HasuraDupaNumeSiDinAceeasiCerere) {
 
     auto copie = Json(R"({"tip":"setare","sectiune":"hasuri","actiune":"copiaza","nume":"Beton 2","din":"Beton"})");
     auto umplere = Json(R"({"tip":"umplere","dreptunghi":[[0,0],[1,1]],"hasura":"BETON 2"})");
-    setari::IncepeLot();
+    lot::Incepe();
     setari::Op sop;
     ASSERT_EQ(setari::Pregateste(copie, &sop), "");
     modelare::Op nou;
@@ -115,13 +117,13 @@ TEST_F(Umplere, HasuraDupaNumeSiDinAceeasiCerere) {
     });
     ASSERT_EQ(a, "");
     ASSERT_EQ(b, "");
-    setari::Atribut creata;
-    ASSERT_TRUE(setari::AtributDupaNume(API_FilltypeID, "Beton 2", creata));
+    atribute::Atribut creata;
+    ASSERT_TRUE(atribute::DupaNumeAfisat(API_FilltypeID, "Beton 2", creata));
     EXPECT_EQ(proba::Citeste(nou.create.at(0)).hatch.fillInd, creata.rec.header.index);
 
     // named in the batch but never made: refused when applied
-    setari::IncepeLot();
-    setari::NoteazaInLot(API_FilltypeID, "Beton 3");
+    lot::Incepe();
+    lot::Noteaza(lot::Hasuri, "Beton 3");
     modelare::Op lipsa;
     auto alta = R"({"tip":"umplere","dreptunghi":[[0,0],[1,1]],"hasura":"Beton 3"})";
     ASSERT_EQ(modelare::Pregateste(Json(alta), &lipsa), "");

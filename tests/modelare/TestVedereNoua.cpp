@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "comun/Proiect.hpp"
+#include "Lot.hpp"
 #include "modelare/Operatie.hpp"
 #include "Modelare/Modelare.hpp"
 #include "Modelare/VedereNoua.hpp"
@@ -56,7 +57,7 @@ protected:
 
     // Prepare, then apply outside any undoable step, as the pipeline runs the item.
     static std::string Ruleaza(const std::string& json, modelare::Op* op) {
-        setari::IncepeLot();
+        lot::Incepe();
         const auto d = Json(json);
         if (std::string r = modelare::Pregateste(d, op); !r.empty()) return "pregatire: " + r;
         EXPECT_TRUE(op->inAfaraPasului);
@@ -138,7 +139,7 @@ TEST_F(VedereNoua, CloneRefuzataSiSetariLipsa) {
     // Settings the project lacks are told, before and after, and the view stays.
     const std::string cuSetari = R"({"tip":"vedere_noua","vedere":{"tip":"etaj","etaj":0},"nume":"Cu setari",
                                      "combinatie_straturi":"Lipsa","optiuni_vedere":"construcție"})";
-    setari::IncepeLot();
+    lot::Incepe();
     modelare::Op p;
     ASSERT_EQ(modelare::Pregateste(Json(cuSetari), &p), "");
     EXPECT_EQ(p.nota.rfind("nu există (încă) în proiect ", 0), 0u) << p.nota;
@@ -174,7 +175,7 @@ TEST_F(VedereNoua, AcoperisurileDeDedesubtPePlanulAcoperisului) {
 
     // Two roofs to show: the count takes the plural.
     proba::Proiect(R"("etaje":[{"index":0,"nume":"P"},{"index":1,"nume":"E"}],"elemente":[)" + Acoperis(1, 0, 0) + "," + Acoperis(2, 0, 0) + "]");
-    setari::IncepeLot();
+    lot::Incepe();
     modelare::Op doua;
     ASSERT_EQ(modelare::Pregateste(Json(R"({"tip":"vedere_noua","vedere":{"tip":"etaj","etaj":1},"nume":"A","arata_acoperisurile":true})"),
                                    &doua),
@@ -236,7 +237,7 @@ TEST_F(VedereNoua, CereriRefuzate) {
         {R"("nume":"x","dosar":5)", "`dosar` e calea dosarului din View Map: [\"01 Planuri\", \"DTAC\"] sau \"01 Planuri/DTAC\""},
     };
     for (const auto& c : cazuri) {
-        setari::IncepeLot();
+        lot::Incepe();
         modelare::Op op;
         EXPECT_EQ(modelare::Pregateste(Json(R"({"tip":"vedere_noua",)" + sursa + (c.restul.empty() ? "" : ",") + c.restul + "}"), &op),
                   c.refuz)

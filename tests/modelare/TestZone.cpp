@@ -9,7 +9,7 @@
 #include "modelare/Paza.hpp"
 #include "Modelare/PeretiDintre.hpp"
 #include "Modelare/Zone.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace {
 

@@ -1,8 +1,10 @@
 #include <cstdio>
 
+#include "Etaje.hpp"
 #include "Modificari/Comun.hpp"
 #include "Modificari/Operatie.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "comun/Proiect.hpp"
 
 namespace {
@@ -116,12 +118,12 @@ TEST_F(Ajutoare, EtajulCerutSauCelActiv) {
     };
     for (const auto& c : cazuri) {
         Int16 etaj = 99;
-        EXPECT_EQ(modificari::Etajul(proba::Json(c.cerere), &etaj), c.refuz) << c.cerere;
+        EXPECT_EQ(etaje::CerutOriceIntregSauActiv(proba::Json(c.cerere), &etaj), c.refuz) << c.cerere;
         EXPECT_EQ(etaj, c.etaj) << c.cerere;
     }
     gazda::control::Esueaza("ACAPI_ProjectSetting_GetStorySettings", APIERR_GENERAL);
     Int16 etaj = 99;
-    EXPECT_EQ(modificari::Etajul(proba::Json("{}"), &etaj), "etajul 0 nu există în model");
+    EXPECT_EQ(etaje::CerutOriceIntregSauActiv(proba::Json("{}"), &etaj), "etajul 0 nu există în model");
 
     auto subsol = modificari::Etaj(-1);
     EXPECT_TRUE(subsol.exista);
@@ -162,7 +164,7 @@ TEST(Ajutor, ColturileConturului) {
     };
     for (const auto& c : cazuri) {
         std::vector<API_Coord> colturi;
-        EXPECT_EQ(modificari::Puncte(proba::Json(c.cerere), &colturi), c.refuz) << c.cerere;
+        EXPECT_EQ(raspuns::ColturiContur(proba::Json(c.cerere), &colturi), c.refuz) << c.cerere;
         EXPECT_EQ(colturi.size(), c.colturi) << c.cerere;
     }
 }

@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "Atribute/Atribute.hpp"
 #include "comun/Proiect.hpp"
 #include "Modelare/Paza.hpp"
 #include "Marcaje.hpp"
@@ -11,6 +12,7 @@
 #include "Modificari/Incapere.hpp"
 #include "Modificari/StratSiRenovare.hpp"
 #include "Modificari/Tabel.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "Setari/Setari.hpp"
 #include "Setari/Comun.hpp"
 
@@ -68,7 +70,7 @@ protected:
             return NoError;
         });
     }
-    static int Straturi() { return static_cast<int>(setari::Atributele(API_LayerID).size()); }
+    static int Straturi() { return static_cast<int>(atribute::Atributele(API_LayerID).size()); }
 
     std::string model;
 };
@@ -200,7 +202,7 @@ TEST_F(Aplicare, StratSiRenovare) {
     });
     EXPECT_EQ(Straturi(), inainte + 1);
     API_Attribute strat{};
-    ASSERT_TRUE(setari::AtributDupaNume(API_LayerID, "mobilier", strat));
+    ASSERT_TRUE(atribute::DupaNumeAfisat(API_LayerID, "mobilier", strat));
     for (const auto* rec : {&a, &b}) {
         API_Element e{};
         e.header.guid = rec->guid;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "comun/Proiect.hpp"
+#include "Memo.hpp"
 #include "modificari/Cazuri.hpp"
 #include "Modificari/Aplicare.hpp"
 #include "Modificari/Comun.hpp"
@@ -367,7 +368,7 @@ TEST_F(ElementeNoi, OCerereCuMulteFeluriEUnPas) {
     EXPECT_DOUBLE_EQ(s.slab.level, 0.5);
     EXPECT_EQ(s.slab.poly.nCoords, 5);
     {
-        modificari::Memo m;
+        memo::Memo m;
         ASSERT_EQ(ACAPI_Element_GetMemo(lista[3].guid, &m.m, APIMemoMask_Polygon), NoError);
         EXPECT_DOUBLE_EQ((*m.m.coords)[3].x, 5);
         EXPECT_DOUBLE_EQ((*m.m.coords)[5].x, 0);  // closed on the first corner
@@ -379,7 +380,7 @@ TEST_F(ElementeNoi, OCerereCuMulteFeluriEUnPas) {
     EXPECT_DOUBLE_EQ(r.roof.baseLineEnd.x, 10);
     EXPECT_EQ(r.roof.posSign, 1);
     {
-        modificari::Memo m;
+        memo::Memo m;
         ASSERT_EQ(ACAPI_Element_GetMemo(lista[4].guid, &m.m,
                                         APIMemoMask_RoofEdgeTypes | APIMemoMask_SideMaterials | APIMemoMask_EdgeTrims),
                   NoError);
@@ -444,7 +445,7 @@ TEST_F(ElementeNoi, ProfilulBoltii) {
     EXPECT_EQ(v.shell.shapePoly.nSubPolys, 1);
     EXPECT_EQ(v.shell.shapePoly.nArcs, 1);
     EXPECT_DOUBLE_EQ(v.shell.extrusionVector.y, -8);
-    modificari::Memo m;
+    memo::Memo m;
     ASSERT_EQ(ACAPI_Element_GetMemo(rec.guid, &m.m, APIMemoMask_ShellShape), NoError);
     const API_ShellShapeData& f = m.m.shellShape;
     const API_Coord colturi[] = {{-2, 0}, {-2.5, 2}, {2.5, 2}, {2, 0}, {-2, 0}};

@@ -1,6 +1,6 @@
 // The lookup of a number in the parcel index, the outline of each hit and the order of the parcels.
 #include "Parcele/Cautare.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "parcele/Plan.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 // taken from the cache or built again, and the refusals.
 #include <rapidjson/document.h>
 
-#include "Comenzi/Eroare.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Parcele/Comanda.hpp"
 #include "comun/JurnalProba.hpp"
 #include "parcele/Plan.hpp"
@@ -184,7 +184,7 @@ TEST_F(ParcelaComanda, EtichetaFaraConturSiRefuzuri) {
         try {
             parcele::Cauta(r.parametri);
             ADD_FAILURE() << r.parametri;
-        } catch (const comenzi::Eroare& e) {
+        } catch (const raspuns::Eroare& e) {
             EXPECT_STREQ(e.what(), r.mesaj);
         }
     }

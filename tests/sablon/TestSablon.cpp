@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "Comenzi/Proiect.hpp"
+#include "Proiect.hpp"
 #include "Salvari.hpp"
 
 namespace {
@@ -56,7 +56,7 @@ TEST_F(Sablon, SalveazaCaSablonInDosarulVelto) {
                             "fișierul „" + Cale("casa.pln") + "” rămâne cum era la ultima salvare. Nu se anulează cu Undo.");
     EXPECT_EQ(op.nota, "șablonul e „" + tinta.string() + "”; proiectul deschis e acum șablonul: ce schimbi de aici intră în el "
                        "la salvare. Proiectele noi: File > New > Use a Template > Browse");
-    EXPECT_EQ(comenzi::CaleaProiectului(), tinta.string());
+    EXPECT_EQ(proiect::CaleaProiectului(), tinta.string());
     EXPECT_NE(JurnalNou().find("sablon: salvat " + tinta.string() + ", cod 0"), std::string::npos);
 
     // Saved again only with "suprascrie": true, the boolean.

@@ -2,8 +2,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Comenzi/Proiect.hpp"
-#include "Raspuns.hpp"
+#include "Proiect.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "SablonTpl.hpp"
 #include "consimtamint/CuPredare.hpp"
 #include "platforma/Ajutor.hpp"
@@ -167,8 +167,8 @@ TEST_F(SablonTpl, DeschideProiectNouDinSablon) {
                              "\n\nSalvează-l apoi cu numele proiectului (File > Save As).\nATENȚIE: proiectul deschis acum se "
                              "închide FĂRĂ să fie salvat. Dacă ai lucrat în el, apăsă Renunță și salvează-l întâi.");
         ASSERT_TRUE(r2.ok) << r2.eroare;
-        EXPECT_EQ(comenzi::NumeleProiectului(), nume + " (2)");
-        EXPECT_EQ(comenzi::CaleaProiectului(), (proiecteNoi / (nume + " (2).pln")).string());
+        EXPECT_EQ(proiect::NumeleProiectului(), nume + " (2)");
+        EXPECT_EQ(proiect::CaleaProiectului(), (proiecteNoi / (nume + " (2).pln")).string());
         EXPECT_NE(JurnalNou().find("sablon_deschide: cod 0"), std::string::npos);
         return;
     }
@@ -181,7 +181,7 @@ TEST_F(SablonTpl, DeschidereRefuzataSauEsuata) {
               R"({"deschis":false,"motiv":"omul a refuzat in Archicad","fisier":"Birou.tpl"})");
     EXPECT_TRUE(fs::is_empty(proiecteNoi));
     EXPECT_FALSE(fs::exists(temp));
-    EXPECT_EQ(comenzi::NumeleProiectului(), "casa");
+    EXPECT_EQ(proiect::NumeleProiectului(), "casa");
 
     // Archicad does not open it: the error carries the code, the file stays for the user, and the
     // connection has been told; the plan is stopped whatever Archicad answered.
@@ -192,7 +192,7 @@ TEST_F(SablonTpl, DeschidereRefuzataSauEsuata) {
     EXPECT_EQ(r.eroare, "Archicad n-a deschis sablonul (cod -2130313215); poate omul a renuntat la salvarea proiectului vechi, "
                         "sau sablonul e dintr-un Archicad mai nou");
     EXPECT_EQ(std::distance(fs::directory_iterator(proiecteNoi), fs::directory_iterator()), 1);
-    EXPECT_EQ(comenzi::NumeleProiectului(), "casa");
+    EXPECT_EQ(proiect::NumeleProiectului(), "casa");
     EXPECT_TRUE(plan::Descriere().empty());
     EXPECT_NE(JurnalNou().find("sablon_deschide: cod -2130313215"), std::string::npos);
     EXPECT_NE(JurnalNou().find("proiect: casa"), std::string::npos);

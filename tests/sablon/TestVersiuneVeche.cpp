@@ -1,4 +1,4 @@
-#include "Comenzi/Proiect.hpp"
+#include "Proiect.hpp"
 #include "Salvari.hpp"
 #include "Setari/VersiuneVeche.hpp"
 
@@ -113,7 +113,7 @@ TEST_F(VersiuneVeche, PropunereaSiNotaSpunCeProiectEDeschis) {
     ASSERT_EQ(Ruleaza(Op(R"("versiune":26)"), &op), "");
     EXPECT_EQ(op.nota, "copia pentru Archicad 26 e „" + copie + "”; proiectul deschis e acum copia veche (" + copie +
                            "): ce schimbi intră în ea");
-    EXPECT_EQ(comenzi::CaleaProiectului(), copie);
+    EXPECT_EQ(proiect::CaleaProiectului(), copie);
 }
 
 TEST_F(VersiuneVeche, SalvareEsuataSauFaraFisier) {

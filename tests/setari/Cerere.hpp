@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "comun/Proiect.hpp"
+#include "Lot.hpp"
 #include "Setari/Comun.hpp"
 #include "Setari/Setari.hpp"
 
@@ -19,7 +20,7 @@ struct Cerere {
 
     // "" or the first refusal.
     std::string Pregateste() {
-        setari::IncepeLot();
+        lot::Incepe();
         for (std::size_t i = 0; i < operatii.size(); ++i)
             if (std::string r = setari::Pregateste(Json(operatii[i]), &op[i]); !r.empty()) return r;
         return {};

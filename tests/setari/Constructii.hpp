@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "Atribute/Atribute.hpp"
 #include "Domenii.hpp"
 
 namespace proba {
@@ -41,9 +42,9 @@ protected:
         Proiect(kConstructii);
     }
     // The attribute of that type and name, with its name.
-    static setari::Atribut Atr(API_AttrTypeID tip, const char* nume) {
-        setari::Atribut a;
-        EXPECT_TRUE(setari::AtributDupaNume(tip, nume, a)) << nume;
+    static atribute::Atribut Atr(API_AttrTypeID tip, const char* nume) {
+        atribute::Atribut a;
+        EXPECT_TRUE(atribute::DupaNumeAfisat(tip, nume, a)) << nume;
         return a;
     }
     static API_Element Element(const char* guid) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "comun/Proiect.hpp"
+#include "Lot.hpp"
 #include "Setari/Comun.hpp"
 #include "Setari/Setari.hpp"
 
@@ -23,7 +24,7 @@ struct Cererea {
 inline Cererea Cere(const std::string& itemi) {
     Cererea c;
     rapidjson::Document d = Json(itemi);
-    setari::IncepeLot();
+    lot::Incepe();
     for (rapidjson::SizeType i = 0; i < d.Size(); ++i) {
         setari::Op op;
         std::string r = setari::Pregateste(d[i], &op);
@@ -43,7 +44,7 @@ inline Cererea Cere(const std::string& itemi) {
 
 // Prepares one item alone, applying nothing: its refusal, or "= " + its proposal.
 inline std::string Propune(const std::string& item) {
-    setari::IncepeLot();
+    lot::Incepe();
     setari::Op op;
     std::string r = setari::Pregateste(Json(item), &op);
     return !r.empty() ? r : "= " + op.propunere;

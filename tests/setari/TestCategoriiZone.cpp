@@ -1,4 +1,6 @@
+#include "Atribute/Atribute.hpp"
 #include "Constructii.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "Setari/CategoriiZone.hpp"
 
 namespace {
@@ -55,7 +57,7 @@ TEST_F(CategoriiZone, NouaIaStampilaPrimeiSiCodulSeTaieLa255) {
                   Item("modifica", R"("nume":"holuri","cod":"H2")") + "]");
     ASSERT_EQ(c.refuz, "");
     EXPECT_EQ(c.aplicate, (std::vector<std::string>{"", "", ""}));
-    setari::Atribut baie = Atr(API_ZoneCatID, "Baie");
+    atribute::Atribut baie = Atr(API_ZoneCatID, "Baie");
     EXPECT_EQ(GS::UniString(baie.rec.zoneCat.catCode).GetLength(), 255u);
     EXPECT_EQ(Stampila("Baie"), "inaltime=2.6");
     auto d = proba::Json(proba::Citeste("categorii_zone"));

@@ -1,4 +1,5 @@
 #include "Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "Setari/Clasificari.hpp"
 
 namespace {

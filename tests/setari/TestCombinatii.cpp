@@ -1,3 +1,4 @@
+#include "Atribute/Atribute.hpp"
 #include "Domenii.hpp"
 #include "Setari/Combinatii.hpp"
 
@@ -18,7 +19,7 @@ protected:
     }
     static setari::combinatii::Tabel Stari(const char* nume) {
         API_Attribute a{};
-        EXPECT_TRUE(setari::AtributDupaNume(API_LayerCombID, nume, a)) << nume;
+        EXPECT_TRUE(atribute::DupaNumeAfisat(API_LayerCombID, nume, a)) << nume;
         return setari::combinatii::Citite(a.header.index);
     }
     static std::string Text(const setari::combinatii::Tabel& t) {
@@ -86,7 +87,7 @@ TEST_F(Combinatii, RestulSiTiparele) {
     EXPECT_EQ(c.ops[0].propunere, "Combinația de straturi „plan”: 2 straturi vizibile, 3 ascunse (2 schimbate de cerere)");
     // A-Mobilier and a-pereti visible, unlocked, not wireframe, their groups kept; the rest hidden.
     EXPECT_EQ(Text(Stari("Plan")), "1:1/1 2:0/7 3:0/1 4:1/1 5:1/1 ");
-    EXPECT_EQ(setari::NumeleAtributelor(API_LayerCombID, 5), "Plan, Prezentare");  // the name as stored
+    EXPECT_EQ(atribute::NumeleAtributelor(API_LayerCombID, 5), "Plan, Prezentare");  // the name as stored
 }
 
 TEST_F(Combinatii, OCombinatieNouaSeActiveazaInAceeasiCerere) {
@@ -100,7 +101,7 @@ TEST_F(Combinatii, OCombinatieNouaSeActiveazaInAceeasiCerere) {
     EXPECT_FALSE(d["lista"][0]["activa"].GetBool());
     EXPECT_TRUE(d["lista"][2]["activa"].GetBool());
     API_Attribute nou{};
-    ASSERT_TRUE(setari::AtributDupaNume(API_LayerID, "A-Nou", nou));
+    ASSERT_TRUE(atribute::DupaNumeAfisat(API_LayerID, "A-Nou", nou));
     EXPECT_EQ(nou.header.flags, 2);  // the layers take the current combination's states
 
     c = Cere(R"([{"sectiune":"combinatii_straturi","actiune":"activeaza","nume":"Alta"},

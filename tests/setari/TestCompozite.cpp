@@ -1,6 +1,8 @@
+#include "Atribute/Atribute.hpp"
 #include "Constructii.hpp"
 
-#include "Comenzi/Memo.hpp"
+#include "Memo.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace {
 
@@ -22,13 +24,13 @@ protected:
         API_AttributeDefExt d{};
         EXPECT_EQ(ACAPI_Attribute_GetDefExt(API_CompWallID, Atr(API_CompWallID, nume).rec.header.index, &d), NoError);
         std::string r;
-        for (std::size_t i = 0; i < comenzi::Intrari(d.cwall_compItems); ++i) {
+        for (std::size_t i = 0; i < memo::Intrari(d.cwall_compItems); ++i) {
             const API_CWallComponent& s = (*d.cwall_compItems)[i];
             r += std::to_string(s.buildingMaterial.value) + ":" + raspuns::MetriCuPunct(s.fillThick, 2) + ":" +
                  std::to_string(s.framePen) + ":" + std::to_string(s.flagBits) + " ";
         }
         r += "|";
-        for (std::size_t i = 0; i < comenzi::Intrari(d.cwall_compLItems); ++i)
+        for (std::size_t i = 0; i < memo::Intrari(d.cwall_compLItems); ++i)
             r += " " + std::to_string((*d.cwall_compLItems)[i].ltypeInd.value) + ":" +
                  std::to_string((*d.cwall_compLItems)[i].linePen);
         ACAPI_DisposeAttrDefsHdlsExt(&d);
@@ -99,7 +101,7 @@ TEST_F(Compozite, StraturiNoiPeModelulPrimuluiStratSiGrosimeaElementelor) {
     EXPECT_EQ(c.aplicate, std::vector<std::string>{""});
     // The pen and the host's bit 4 of the first skin; its first line for every line.
     EXPECT_EQ(Schelet("Perete 30"), "2:0.10:7:36 1:0.10:7:6 | 2:4 2:4 2:4");
-    setari::Atribut a = Atr(API_CompWallID, "Perete 30");
+    atribute::Atribut a = Atr(API_CompWallID, "Perete 30");
     EXPECT_EQ(a.rec.compWall.nComps, 2);
     EXPECT_DOUBLE_EQ(a.rec.compWall.totalThick, 0.2);
     EXPECT_EQ(a.rec.header.flags, APICWall_ForWall | APICWall_ForSlab);
@@ -134,7 +136,7 @@ TEST_F(Compozite, HasuraMaterialSiCompozitIntrOSinguraCerere) {
     auto c = Cere("[" + hasura + "," + material + "," + compozit + "]");
     ASSERT_EQ(c.refuz, "");
     EXPECT_EQ(c.aplicate, (std::vector<std::string>{"", "", ""}));
-    setari::Atribut m = Atr(API_BuildingMaterialID, "Beton nou");
+    atribute::Atribut m = Atr(API_BuildingMaterialID, "Beton nou");
     EXPECT_EQ(m.rec.buildingMaterial.cutFill, Atr(API_FilltypeID, "Beton 2").rec.header.index);
     EXPECT_EQ(Schelet("Perete nou"), std::to_string(m.rec.header.index.value) + ":0.20:7:6 | 2:4 2:4");
 

@@ -1,7 +1,10 @@
 #include <string>
 
+#include "Atribute/Atribute.hpp"
 #include "comun/Proiect.hpp"
-#include "Raspuns.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Setari/Comun.hpp"
 
 namespace {
@@ -14,9 +17,9 @@ TEST(Cititori, TipurileCerute) {
     EXPECT_EQ(raspuns::TextPanaLaZero(d, "l"), "");
     EXPECT_EQ(raspuns::TextPanaLaZero(d, "s"), "ab");
     EXPECT_EQ(raspuns::TextPanaLaZero(proba::Json(R"(["s"])"), "s"), "");
-    EXPECT_TRUE(setari::Are(d, "n"));
-    EXPECT_FALSE(setari::Are(d, "z"));
-    EXPECT_FALSE(setari::Are(d, "lipsa"));
+    EXPECT_TRUE(raspuns::Are(d, "n"));
+    EXPECT_FALSE(raspuns::Are(d, "z"));
+    EXPECT_FALSE(raspuns::Are(d, "lipsa"));
 
     struct Caz {
         const char* cheie;
@@ -27,8 +30,8 @@ TEST(Cititori, TipurileCerute) {
                          Caz{"e", false, true}, Caz{"mare", false, true}, Caz{"s", false, false}, Caz{"z", false, false}}) {
         int i = 42;
         double x = 42;
-        EXPECT_EQ(setari::Intreg(d, c.cheie, i), c.intreg) << c.cheie;
-        EXPECT_EQ(setari::Numar(d, c.cheie, x), c.numar) << c.cheie;
+        EXPECT_EQ(raspuns::Intreg32(d, c.cheie, i), c.intreg) << c.cheie;
+        EXPECT_EQ(raspuns::NumarFinit(d, c.cheie, x), c.numar) << c.cheie;
         if (!c.intreg) {
             EXPECT_EQ(i, 42) << c.cheie;
         }
@@ -37,11 +40,11 @@ TEST(Cititori, TipurileCerute) {
         }
     }
     bool b = false;
-    EXPECT_TRUE(setari::Bool(d, "b", b));
+    EXPECT_TRUE(raspuns::Bool(d, "b", b));
     EXPECT_TRUE(b);
     b = false;
-    EXPECT_FALSE(setari::Bool(d, "bs", b));
-    EXPECT_FALSE(setari::Bool(d, "bn", b));
+    EXPECT_FALSE(raspuns::Bool(d, "bs", b));
+    EXPECT_FALSE(raspuns::Bool(d, "bn", b));
     EXPECT_FALSE(b);
 }
 
@@ -50,14 +53,14 @@ TEST(Scriitori, NumereRotunjiteSiTexteIntregi) {
     raspuns::Scriitor w(buf);
     w.SetMaxDecimalPlaces(10);
     w.StartObject();
-    setari::Cheie(w, "a", 0.12345);
-    setari::Cheie(w, "b", -0.12345);
-    setari::Cheie(w, "c", 2.00004);
-    setari::Cheie(w, "d", 7);
-    setari::Cheie(w, "e", true);
-    setari::Cheie(w, "f", "literal");
-    setari::Cheie(w, "g", std::string("x\0y", 3));
-    setari::Cheie(w, "h", 1.0 / 0.0);
+    raspuns::Cheie(w, "a", 0.12345);
+    raspuns::Cheie(w, "b", -0.12345);
+    raspuns::Cheie(w, "c", 2.00004);
+    raspuns::Cheie(w, "d", 7);
+    raspuns::Cheie(w, "e", true);
+    raspuns::Cheie(w, "f", "literal");
+    raspuns::Cheie(w, "g", std::string("x\0y", 3));
+    raspuns::Cheie(w, "h", 1.0 / 0.0);
     w.EndObject();
     EXPECT_EQ(std::string(buf.GetString()),
               R"({"a":0.1235,"b":-0.1235,"c":2.0,"d":7,"e":true,"f":"literal","g":"x\u0000y","h":null})");
@@ -69,9 +72,9 @@ TEST(Texte, MetriGhilimeleDaNu) {
     EXPECT_EQ(raspuns::MetriCuVirgula(1234567.891, 2), "1234567,89");
     EXPECT_EQ(raspuns::MetriCuVirgula(2.5, 0), "2");
     EXPECT_EQ(raspuns::MetriCuVirgula(1e300, 2).size(), 304u);  // every digit, none cut
-    EXPECT_EQ(setari::Ghilimele("Zid \"30\""), "„Zid \"30\"”");
-    EXPECT_STREQ(setari::DaNu(true), "da");
-    EXPECT_STREQ(setari::DaNu(false), "nu");
+    EXPECT_EQ(raspuns::Ghilimele("Zid \"30\""), "„Zid \"30\"”");
+    EXPECT_STREQ(raspuns::DaNu(true), "da");
+    EXPECT_STREQ(raspuns::DaNu(false), "nu");
     EXPECT_EQ(raspuns::Utf8(raspuns::Uni("Ștergere ă")), "Ștergere ă");
 }
 
@@ -97,7 +100,7 @@ TEST(Potrivire, TiparCuStelutaSiSemnulIntrebarii) {
         {"**a**", "bab", true},
         {"[ab]", "a", false},  // no character classes, no escapes
     };
-    for (const auto& c : cazuri) EXPECT_EQ(setari::Potriveste(c.tipar, c.text), c.da) << c.tipar << " / " << c.text;
+    for (const auto& c : cazuri) EXPECT_EQ(raspuns::Potriveste(c.tipar, c.text), c.da) << c.tipar << " / " << c.text;
 }
 
 TEST(Potrivire, TiparulRauNuFugeLaNesfarsit) {
@@ -106,23 +109,23 @@ TEST(Potrivire, TiparulRauNuFugeLaNesfarsit) {
     for (int i = 0; i < 30; ++i) tipar += "*a";
     tipar += "*b";
     std::string text(20000, 'a');
-    EXPECT_FALSE(setari::Potriveste(tipar.c_str(), text.c_str()));
-    EXPECT_TRUE(setari::Potriveste(tipar.c_str(), (text + "b").c_str()));
+    EXPECT_FALSE(raspuns::Potriveste(tipar.c_str(), text.c_str()));
+    EXPECT_TRUE(raspuns::Potriveste(tipar.c_str(), (text + "b").c_str()));
 }
 
 TEST(Culori, HexInSiDin) {
-    EXPECT_EQ(setari::CuloareHex(API_RGBColor{1.2, -0.1, 0.5}), "#FF0080");
-    EXPECT_EQ(setari::CuloareHex(API_RGBColor{0, 1, 10.0 / 255}), "#00FF0A");
+    EXPECT_EQ(raspuns::CuloareHex(API_RGBColor{1.2, -0.1, 0.5}), "#FF0080");
+    EXPECT_EQ(raspuns::CuloareHex(API_RGBColor{0, 1, 10.0 / 255}), "#00FF0A");
     for (const char* bun : {"#ff8000", "FF8000"}) {
         API_RGBColor c{};
-        EXPECT_TRUE(setari::CuloareDinHex(bun, c)) << bun;
+        EXPECT_TRUE(raspuns::CuloareDinHex(bun, c)) << bun;
         EXPECT_DOUBLE_EQ(c.f_red, 1);
         EXPECT_DOUBLE_EQ(c.f_green, 128 / 255.0);
         EXPECT_DOUBLE_EQ(c.f_blue, 0);
     }
     for (const char* rau : {"#FF800", "#FF80000", "red", "##FF8000", "#FF80G0", ""}) {
         API_RGBColor c{0.5, 0.5, 0.5};
-        EXPECT_FALSE(setari::CuloareDinHex(rau, c)) << rau;
+        EXPECT_FALSE(raspuns::CuloareDinHex(rau, c)) << rau;
         EXPECT_EQ(c.f_red, 0.5) << rau;
     }
 }
@@ -141,32 +144,32 @@ protected:
 };
 
 TEST_F(Atribute, ListaNumeleSiCautareaDupaNume) {
-    auto straturi = setari::Atributele(API_LayerID);
+    auto straturi = atribute::Atributele(API_LayerID);
     ASSERT_EQ(straturi.size(), 3u);
     EXPECT_EQ(raspuns::Utf8(straturi[0].nume), "ARCHICAD Layer");
     EXPECT_EQ(straturi[0].rec.header.uniStringNamePtr, nullptr);
-    EXPECT_EQ(setari::NumeAtributUtf8(API_LayerID, APIApplicationLayerAttributeIndex), "ARCHICAD Layer");
-    EXPECT_EQ(setari::NumeAtributUtf8(API_LayerID, API_AttributeIndex{2}), "Pereți");
-    EXPECT_EQ(setari::NumeAtributUtf8(API_LayerID, API_AttributeIndex{9}), "");
+    EXPECT_EQ(atribute::NumeAtributUtf8(API_LayerID, APIApplicationLayerAttributeIndex), "ARCHICAD Layer");
+    EXPECT_EQ(atribute::NumeAtributUtf8(API_LayerID, API_AttributeIndex{2}), "Pereți");
+    EXPECT_EQ(atribute::NumeAtributUtf8(API_LayerID, API_AttributeIndex{9}), "");
 
     API_Attribute gasit{};
-    EXPECT_TRUE(setari::AtributDupaNume(API_LayerID, "archicad LAYER", gasit));
-    EXPECT_EQ(setari::IndexCaNumar(gasit.header.index), 1);
-    EXPECT_TRUE(setari::AtributDupaNume(API_LayerID, "PEREȚI", gasit));
-    EXPECT_EQ(setari::IndexCaNumar(gasit.header.index), 2);
+    EXPECT_TRUE(atribute::DupaNumeAfisat(API_LayerID, "archicad LAYER", gasit));
+    EXPECT_EQ(atribute::IndexCaNumar(gasit.header.index), 1);
+    EXPECT_TRUE(atribute::DupaNumeAfisat(API_LayerID, "PEREȚI", gasit));
+    EXPECT_EQ(atribute::IndexCaNumar(gasit.header.index), 2);
     gasit.header.index = API_AttributeIndex{77};
-    EXPECT_FALSE(setari::AtributDupaNume(API_LayerID, "Pere*", gasit));  // a name, never a pattern
+    EXPECT_FALSE(atribute::DupaNumeAfisat(API_LayerID, "Pere*", gasit));  // a name, never a pattern
     EXPECT_EQ(gasit.header.index.value, 77);
 
-    EXPECT_EQ(setari::NumeleAtributelor(API_BuildingMaterialID, 2), "A, B…");
-    EXPECT_EQ(setari::NumeleAtributelor(API_BuildingMaterialID, 3), "A, B, C");
-    EXPECT_EQ(setari::NumeleAtributelor(API_BuildingMaterialID, 0), "…");
-    EXPECT_EQ(setari::NumeleAtributelor(API_ProfileID, 0), "");
+    EXPECT_EQ(atribute::NumeleAtributelor(API_BuildingMaterialID, 2), "A, B…");
+    EXPECT_EQ(atribute::NumeleAtributelor(API_BuildingMaterialID, 3), "A, B, C");
+    EXPECT_EQ(atribute::NumeleAtributelor(API_BuildingMaterialID, 0), "…");
+    EXPECT_EQ(atribute::NumeleAtributelor(API_ProfileID, 0), "");
 
     gazda::control::Esueaza("ACAPI_Attribute_Get", APIERR_GENERAL, 1);  // the second read fails: skipped
-    EXPECT_EQ(setari::NumeleAtributelor(API_BuildingMaterialID, 5), "A, C");
+    EXPECT_EQ(atribute::NumeleAtributelor(API_BuildingMaterialID, 5), "A, C");
     gazda::control::Esueaza("ACAPI_Attribute_GetAttributesByType", APIERR_GENERAL);
-    EXPECT_TRUE(setari::Atributele(API_BuildingMaterialID).empty());
+    EXPECT_TRUE(atribute::Atributele(API_BuildingMaterialID).empty());
 }
 
 TEST_F(Atribute, CuDefinitiiCopiazaModificaSauRefuzaFaraSaScrie) {
@@ -177,10 +180,10 @@ TEST_F(Atribute, CuDefinitiiCopiazaModificaSauRefuzaFaraSaScrie) {
         a.header.flags = 1;
         return std::string("nu se poate");
     };
-    EXPECT_EQ(setari::CuDefinitii(API_CompWallID, API_AttributeIndex{1}, true, "Zid nou", refuz), "nu se poate");
+    EXPECT_EQ(atribute::CuDefinitii(API_CompWallID, API_AttributeIndex{1}, true, "Zid nou", refuz), "nu se poate");
     EXPECT_EQ(
         gazda::control::NumarApeluri("ACAPI_Attribute_CreateExt") + gazda::control::NumarApeluri("ACAPI_Attribute_ModifyExt"), 0);
-    EXPECT_EQ(setari::Atributele(API_CompWallID).size(), 1u);
+    EXPECT_EQ(atribute::Atributele(API_CompWallID).size(), 1u);
     EXPECT_EQ(gazda::control::BlocuriVii(), blocuri);
 
     // a copy under a new name, with its skins
@@ -188,9 +191,9 @@ TEST_F(Atribute, CuDefinitiiCopiazaModificaSauRefuzaFaraSaScrie) {
         (*d.cwall_compItems)[0].fillThick = 0.4;
         return std::string();
     };
-    EXPECT_EQ(setari::CuDefinitii(API_CompWallID, API_AttributeIndex{1}, true, "Zid 40", groasa), "");
+    EXPECT_EQ(atribute::CuDefinitii(API_CompWallID, API_AttributeIndex{1}, true, "Zid 40", groasa), "");
     API_Attribute copie{};
-    ASSERT_TRUE(setari::AtributDupaNume(API_CompWallID, "zid 40", copie));
+    ASSERT_TRUE(atribute::DupaNumeAfisat(API_CompWallID, "zid 40", copie));
     EXPECT_EQ(copie.header.index.value, 2);
     API_AttributeDefExt d{};
     ASSERT_EQ(ACAPI_Attribute_GetDefExt(API_CompWallID, copie.header.index, &d), NoError);
@@ -201,21 +204,21 @@ TEST_F(Atribute, CuDefinitiiCopiazaModificaSauRefuzaFaraSaScrie) {
     ACAPI_DisposeAttrDefsHdlsExt(&d);
 
     // a rename onto a taken name; an attribute that is not there; definitions that cannot be read
-    EXPECT_EQ(setari::CuDefinitii(API_CompWallID, API_AttributeIndex{1}, false, "Zid 40", {}),
+    EXPECT_EQ(atribute::CuDefinitii(API_CompWallID, API_AttributeIndex{1}, false, "Zid 40", {}),
               "Archicad a refuzat (cod -2130312915)");
-    EXPECT_EQ(setari::CuDefinitii(API_CompWallID, API_AttributeIndex{9}, false, "", {}),
+    EXPECT_EQ(atribute::CuDefinitii(API_CompWallID, API_AttributeIndex{9}, false, "", {}),
               "Archicad n-a dat atributul (cod " + std::to_string(APIERR_NOTFOUND) + ")");
     // without its definitions nothing is written: writing empty ones would wipe the skins
     gazda::control::Esueaza("ACAPI_Attribute_GetDefExt", APIERR_GENERAL);
     bool chemata = false;
-    EXPECT_EQ(setari::CuDefinitii(API_CompWallID, API_AttributeIndex{1}, false, "Zid 31",
+    EXPECT_EQ(atribute::CuDefinitii(API_CompWallID, API_AttributeIndex{1}, false, "Zid 31",
                                   [&](API_Attribute&, API_AttributeDefExt&) {
                                       chemata = true;
                                       return std::string();
                                   }),
               "Archicad n-a dat atributul (cod " + std::to_string(APIERR_GENERAL) + ")");
     EXPECT_FALSE(chemata);
-    EXPECT_EQ(setari::NumeAtributUtf8(API_CompWallID, API_AttributeIndex{1}), "Zid 30");
+    EXPECT_EQ(atribute::NumeAtributUtf8(API_CompWallID, API_AttributeIndex{1}), "Zid 30");
     ASSERT_EQ(ACAPI_Attribute_GetDefExt(API_CompWallID, API_AttributeIndex{1}, &d), NoError);
     EXPECT_NE(d.cwall_compItems, nullptr);
     ACAPI_DisposeAttrDefsHdlsExt(&d);
@@ -227,9 +230,9 @@ TEST_F(Atribute, StergereaDaCodulArchicad) {
     API_Attr_Head cap{};
     cap.typeID = API_BuildingMaterialID;
     cap.index = API_AttributeIndex{3};
-    EXPECT_EQ(setari::StergeAtribut(cap), NoError);
-    EXPECT_EQ(setari::StergeAtribut(cap), APIERR_NOTFOUND);
-    EXPECT_EQ(setari::NumeleAtributelor(API_BuildingMaterialID, 5), "A, B");
+    EXPECT_EQ(atribute::StergeAtribut(cap), NoError);
+    EXPECT_EQ(atribute::StergeAtribut(cap), APIERR_NOTFOUND);
+    EXPECT_EQ(atribute::NumeleAtributelor(API_BuildingMaterialID, 5), "A, B");
 }
 
 bool PeStratul3(const API_Elem_Head& cap, void* context) {

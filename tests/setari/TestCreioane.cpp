@@ -1,4 +1,6 @@
+#include "Atribute/Atribute.hpp"
 #include "Domenii.hpp"
+#include "Raspuns/Text.hpp"
 #include "Setari/Creioane.hpp"
 
 namespace {
@@ -24,14 +26,14 @@ protected:
         std::string r;
         if (d.penItems != nullptr)
             for (const API_Pen& p : *d.penItems)
-                r += "[" + std::to_string(p.index) + " " + setari::CuloareHex(p.rgb) + " " + std::to_string(p.width) + " " +
+                r += "[" + std::to_string(p.index) + " " + raspuns::CuloareHex(p.rgb) + " " + std::to_string(p.width) + " " +
                      p.description + "]";
         ACAPI_DisposeAttrDefsHdlsExt(&d);
         return r;
     }
     static API_Attribute Set(const char* nume) {
         API_Attribute a{};
-        EXPECT_TRUE(setari::AtributDupaNume(API_PenTableID, nume, a)) << nume;
+        EXPECT_TRUE(atribute::DupaNumeAfisat(API_PenTableID, nume, a)) << nume;
         return a;
     }
 };
@@ -161,12 +163,12 @@ TEST_F(Creioane, StergereaVerificaDinNouLaAplicare) {
               "la ștergere dai `set` (numele)");
     EXPECT_EQ(setari::Aplica(proba::Json(R"({"sectiune":"creioane","actiune":"goleste","set":"Vechi"})"), &op),
               "la creioane, `actiune` e modifica, creeaza sau sterge");
-    EXPECT_EQ(setari::Atributele(API_PenTableID).size(), 3u);
+    EXPECT_EQ(atribute::Atributele(API_PenTableID).size(), 3u);
 
     vechi.penTable.inEffectForLayout = false;
     ASSERT_EQ(ACAPI_Attribute_Modify(&vechi, nullptr), NoError);
     EXPECT_EQ(setari::Aplica(d, &op), "");
-    EXPECT_EQ(setari::NumeleAtributelor(API_PenTableID, 12), "Standard, Planse");
+    EXPECT_EQ(atribute::NumeleAtributelor(API_PenTableID, 12), "Standard, Planse");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "Etaje.hpp"
 #include "setari/Domeniu.hpp"
 #include "Setari/Etajele.hpp"
 

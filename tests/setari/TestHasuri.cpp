@@ -1,3 +1,4 @@
+#include "Atribute/Atribute.hpp"
 #include "Domenii.hpp"
 #include "Setari/Hasuri.hpp"
 
@@ -20,7 +21,7 @@ protected:
     }
     static API_Attribute Hasura(const char* nume) {
         API_Attribute a{};
-        EXPECT_TRUE(setari::AtributDupaNume(API_FilltypeID, nume, a)) << nume;
+        EXPECT_TRUE(atribute::DupaNumeAfisat(API_FilltypeID, nume, a)) << nume;
         return a;
     }
     static std::string Model(const char* nume) {

@@ -1,5 +1,7 @@
 #include <cstring>
 
+#include "Atribute/Atribute.hpp"
+#include "Lot.hpp"
 #include "setari/Domeniu.hpp"
 
 namespace {
@@ -15,10 +17,10 @@ protected:
         proba::Proiect(R"("atribute":{"1":[{"index":1,"nume":"\u0001"},{"index":2,"nume":"Pereti"}],
             "4":[{"index":5,"nume":"Zidărie 30"}],"12":[{"index":7,"nume":"Cărămidă"}],"7":[{"index":3,"nume":"Dormitor"}],
             "3":[{"index":4,"nume":"Plină"}]})");
-        setari::IncepeLot();
+        lot::Incepe();
     }
     void TearDown() override {
-        setari::IncepeLot();
+        lot::Incepe();
         Test::TearDown();
     }
     static API_Element Implicitele(API_ElemTypeID tip) {
@@ -113,7 +115,7 @@ TEST_F(Implicite, GrosimeaPeCompozit) {
 // A layer that an earlier operation of the request creates is set by its real index; one that was
 // not created after all is refused at apply, never written as index 0.
 TEST_F(Implicite, StratDinLot) {
-    setari::NoteazaInLot(API_LayerID, "Nou");
+    lot::Noteaza(lot::Straturi, "Nou");
     const std::string membri = R"("unealta":"perete","strat":"nou")";
     auto p = Pregatit("implicite", membri);
     ASSERT_EQ(p.refuz, "");
@@ -132,7 +134,7 @@ TEST_F(Implicite, StratDinLot) {
     });
     EXPECT_EQ(refuz, "");
     API_Attribute a{};
-    ASSERT_TRUE(setari::AtributDupaNume(API_LayerID, "Nou", a));
+    ASSERT_TRUE(atribute::DupaNumeAfisat(API_LayerID, "Nou", a));
     EXPECT_NE(a.header.index, API_AttributeIndex{0});
     EXPECT_EQ(Implicitele(API_WallID).header.layer, a.header.index);
 }

@@ -1,3 +1,4 @@
+#include "Atribute/Atribute.hpp"
 #include "Domenii.hpp"
 #include "Setari/Linii.hpp"
 
@@ -20,7 +21,7 @@ protected:
     }
     static API_Attribute Linia(const char* nume) {
         API_Attribute a{};
-        EXPECT_TRUE(setari::AtributDupaNume(API_LinetypeID, nume, a)) << nume;
+        EXPECT_TRUE(atribute::DupaNumeAfisat(API_LinetypeID, nume, a)) << nume;
         return a;
     }
 };
@@ -93,7 +94,7 @@ TEST_F(Linii, CreeazaModificaSiSterge) {
     c = Cere(R"([{"sectiune":"linii","actiune":"creeaza","nume":"Scurta"},{"sectiune":"linii","actiune":"sterge","nume":"scurta"},
                  {"sectiune":"linii","actiune":"sterge","nume":"Intrerupta"}])");
     EXPECT_EQ(c.aplicate, (std::vector<std::string>{"", "", ""}));
-    EXPECT_EQ(setari::NumeleAtributelor(API_LinetypeID, 12), "Plina, Zig, Nou, Simpla");
+    EXPECT_EQ(atribute::NumeleAtributelor(API_LinetypeID, 12), "Plina, Zig, Nou, Simpla");
     API_Element e{};
     e.header.guid = GS::Guid("00000000-0000-0000-0000-000000000001").ToAPIGuid();
     ASSERT_EQ(ACAPI_Element_Get(&e), NoError);
@@ -142,7 +143,7 @@ TEST_F(Linii, MemoriePlina) {
         aplica(R"({"sectiune":"linii","actiune":"modifica","nume":"Intrerupta","liniute":[{"linie_mm":9,"pauza_mm":1}]})", 2),
         "memorie plină");
     EXPECT_DOUBLE_EQ(Linia("Intrerupta").linetype.period, 3.0);
-    EXPECT_EQ(setari::Atributele(API_LinetypeID).size(), 3u);
+    EXPECT_EQ(atribute::Atributele(API_LinetypeID).size(), 3u);
     EXPECT_EQ(gazda::control::BlocuriVii(), blocuri);
 }
 

@@ -1,4 +1,6 @@
+#include "Atribute/Atribute.hpp"
 #include "comun/Proiect.hpp"
+#include "Lot.hpp"
 #include "Setari/Comun.hpp"
 
 namespace {
@@ -7,46 +9,46 @@ class Lot : public proba::Test {
 protected:
     void SetUp() override {
         proba::Test::SetUp();
-        setari::IncepeLot();
+        lot::Incepe();
     }
 };
 
 TEST_F(Lot, UnNumeNotatSeGasesteFaraLiterMariSubCheiaLui) {
-    setari::NoteazaInLot(API_CompWallID, "Perete 30");
-    setari::NoteazaInLot(1003, "Uniclass|Ss_25");
-    EXPECT_TRUE(setari::InLot(API_CompWallID, "perete 30"));
-    EXPECT_TRUE(setari::InLot(1003, "UNICLASS|ss_25"));
-    EXPECT_FALSE(setari::InLot(API_CompWallID, "perete 3"));
-    EXPECT_FALSE(setari::InLot(API_CompWallID, "perete*"));  // a name, never a pattern
-    EXPECT_FALSE(setari::InLot(API_LinetypeID, "perete 30"));  // another key
-    EXPECT_FALSE(setari::InLot(API_FilltypeID, "perete 30"));
+    lot::Noteaza(lot::Compozite, "Perete 30");
+    lot::Noteaza(lot::Clase, "Uniclass|Ss_25");
+    EXPECT_TRUE(lot::Are(lot::Compozite, "perete 30"));
+    EXPECT_TRUE(lot::Are(lot::Clase, "UNICLASS|ss_25"));
+    EXPECT_FALSE(lot::Are(lot::Compozite, "perete 3"));
+    EXPECT_FALSE(lot::Are(lot::Compozite, "perete*"));  // a name, never a pattern
+    EXPECT_FALSE(lot::Are(lot::Linii, "perete 30"));  // another key
+    EXPECT_FALSE(lot::Are(lot::Hasuri, "perete 30"));
 
-    setari::NoteazaInLot(API_LinetypeID, "Întreruptă");
-    EXPECT_FALSE(setari::InLot(API_FilltypeID, "întreruptă"));
-    EXPECT_TRUE(setari::InLot(API_LinetypeID, "ÎNTRERUPTĂ"));
+    lot::Noteaza(lot::Linii, "Întreruptă");
+    EXPECT_FALSE(lot::Are(lot::Hasuri, "întreruptă"));
+    EXPECT_TRUE(lot::Are(lot::Linii, "ÎNTRERUPTĂ"));
 }
 
 TEST_F(Lot, TiparulNumaraFiecareNumeNotat) {
-    setari::NoteazaInLot(API_LayerID, "VELTO-PDF 1");
-    setari::NoteazaInLot(API_LayerID, "VELTO-PDF 1");  // noted twice, counted twice
-    setari::NoteazaInLot(API_LayerID, "Velto-pdf 2");
-    setari::NoteazaInLot(API_LayerID, "Cote");
-    EXPECT_EQ(setari::lot[API_LayerID].size(), 4u);
-    EXPECT_EQ(setari::PotrivesteInLot(API_LayerID, "velto-pdf *"), 3);
-    EXPECT_EQ(setari::PotrivesteInLot(API_LayerID, "cot?"), 1);
-    EXPECT_EQ(setari::PotrivesteInLot(API_LayerID, "nimic*"), 0);
-    EXPECT_EQ(setari::PotrivesteInLot(API_LayerCombID, "*"), 0);
+    lot::Noteaza(lot::Straturi, "VELTO-PDF 1");
+    lot::Noteaza(lot::Straturi, "VELTO-PDF 1");  // noted twice, counted twice
+    lot::Noteaza(lot::Straturi, "Velto-pdf 2");
+    lot::Noteaza(lot::Straturi, "Cote");
+    EXPECT_EQ(lot::nume[lot::Straturi].size(), 4u);
+    EXPECT_EQ(lot::Potriveste(lot::Straturi, "velto-pdf *"), 3);
+    EXPECT_EQ(lot::Potriveste(lot::Straturi, "cot?"), 1);
+    EXPECT_EQ(lot::Potriveste(lot::Straturi, "nimic*"), 0);
+    EXPECT_EQ(lot::Potriveste(lot::CombinatiiStraturi, "*"), 0);
 }
 
 TEST_F(Lot, CerereaUrmatoareIncepeCuLotulGol) {
     // the composite a request creates is known to a later operation of that request only
-    setari::NoteazaInLot(API_CompWallID, "Perete 30");
+    lot::Noteaza(lot::Compozite, "Perete 30");
     API_Attribute a{};
-    EXPECT_FALSE(setari::AtributDupaNume(API_CompWallID, "perete 30", a));
-    EXPECT_TRUE(setari::InLot(API_CompWallID, "perete 30"));
-    setari::IncepeLot();
-    EXPECT_FALSE(setari::InLot(API_CompWallID, "perete 30"));
-    EXPECT_EQ(setari::PotrivesteInLot(API_CompWallID, "*"), 0);
+    EXPECT_FALSE(atribute::DupaNumeAfisat(API_CompWallID, "perete 30", a));
+    EXPECT_TRUE(lot::Are(lot::Compozite, "perete 30"));
+    lot::Incepe();
+    EXPECT_FALSE(lot::Are(lot::Compozite, "perete 30"));
+    EXPECT_EQ(lot::Potriveste(lot::Compozite, "*"), 0);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The attribute domains reached through "modifica", with its consent roads.
+#include "Atribute/Atribute.hpp"
 #include "comun/Predare.hpp"
 #include "consimtamint/Scena.hpp"
 #include "Domenii.hpp"
@@ -45,7 +46,7 @@ TEST_F(PrinModifica, StergereaIntreabaOmulSiSubPlan) {
     ASSERT_TRUE(r.ok) << r.eroare;
     EXPECT_EQ(r.rezultat.rfind(R"({"modificat":true,"facute":1,"in_plan":false,"acord":"dialog",)", 0), 0u) << r.rezultat;
     EXPECT_TRUE(gazda::control::Elemente(API_LineID).empty());
-    EXPECT_EQ(setari::NumeleAtributelor(API_LayerID, 5), "ARCHICAD Layer");
+    EXPECT_EQ(atribute::NumeleAtributelor(API_LayerID, 5), "ARCHICAD Layer");
 }
 
 }  // namespace

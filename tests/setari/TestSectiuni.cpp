@@ -2,6 +2,7 @@
 #include "Acord.hpp"
 #include "Comenzi/Comenzi.hpp"
 #include "Modificari/Tabel.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "Setari/Comun.hpp"
 #include "Setari/Setari.hpp"
 
@@ -12,7 +13,7 @@ using proba::Json;
 // A settings domain of the test's own, named as a real one.
 void CitesteEtaje(raspuns::Scriitor& w) {
     w.StartObject();
-    setari::Cheie(w, "numar", 3);
+    raspuns::Cheie(w, "numar", 3);
     w.EndObject();
 }
 std::string PregatesteEtaje(const rapidjson::Value& op, setari::Op* rec) {

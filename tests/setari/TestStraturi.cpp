@@ -1,3 +1,4 @@
+#include "Atribute/Atribute.hpp"
 #include "Domenii.hpp"
 #include "Setari/Straturi.hpp"
 
@@ -22,7 +23,7 @@ protected:
     }
     static Int16 Flags(const char* nume) {
         API_Attribute a{};
-        EXPECT_TRUE(setari::AtributDupaNume(API_LayerID, nume, a)) << nume;
+        EXPECT_TRUE(atribute::DupaNumeAfisat(API_LayerID, nume, a)) << nume;
         return a.header.flags;
     }
 };
@@ -99,7 +100,7 @@ TEST_F(Straturi, TiparulSchimbaDoarCeSeCere) {
     EXPECT_EQ(Flags("A-Mobilier"), 1 | 2);  // still locked
     EXPECT_EQ(Flags("a-pereti"), 1 | 16);   // still wireframe
     EXPECT_EQ(Flags("Ziduri"), 2);
-    EXPECT_EQ(setari::NumeAtributUtf8(API_LayerID, API_AttributeIndex{3}), "A-Mobilier");  // names as stored
+    EXPECT_EQ(atribute::NumeAtributUtf8(API_LayerID, API_AttributeIndex{3}), "A-Mobilier");  // names as stored
 }
 
 TEST_F(Straturi, StratulIntegratNuSeRedenumeste) {
@@ -128,7 +129,7 @@ TEST_F(Straturi, StergereaIaElementeleSiCreareaAreStareaCeruta) {
     EXPECT_TRUE(gazda::control::Elemente(API_LineID).empty());
     EXPECT_EQ(Flags("Nou"), 2);
     API_Attribute nou{};
-    ASSERT_TRUE(setari::AtributDupaNume(API_LayerID, "Nou", nou));
+    ASSERT_TRUE(atribute::DupaNumeAfisat(API_LayerID, "Nou", nou));
     EXPECT_EQ(nou.layer.conClassId, 1);
     EXPECT_TRUE(gazda::control::Undo());
     EXPECT_EQ(gazda::control::Elemente(API_LineID).size(), 12u);

@@ -1,4 +1,5 @@
 #include "Constructii.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 namespace {
 

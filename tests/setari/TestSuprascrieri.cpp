@@ -1,4 +1,5 @@
 #include "Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "Setari/Suprascrieri.hpp"
 
 namespace {

@@ -1,3 +1,4 @@
+#include "Raspuns/Raspuns.hpp"
 #include "setari/Domeniu.hpp"
 #include "Control.hpp"
 #include "Layout.hpp"

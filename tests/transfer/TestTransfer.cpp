@@ -6,7 +6,9 @@
 
 #include <unistd.h>
 
+#include "Atribute/Atribute.hpp"
 #include "Control.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "Setari/Comun.hpp"
 #include "Setari/Creioane.hpp"
 #include "Transfer/Transfer.hpp"
@@ -198,9 +200,9 @@ TEST_F(Transfer, StraturileNoiSeInchidLaSfirsitCeleVechiRaminNeatinse) {
               "");
     EXPECT_EQ(rezumat, "făcute: 2 linie, 1 straturi noi; tipuri de linie care lipsesc aici (puse ca linie plină): „”");
     API_Attribute walls{}, vechi{};
-    ASSERT_TRUE(setari::AtributDupaNume(API_LayerID, "WALLS", vechi));
+    ASSERT_TRUE(atribute::DupaNumeAfisat(API_LayerID, "WALLS", vechi));
     EXPECT_EQ(vechi.header.flags, APILay_Hidden);
-    for (const setari::Atribut& a : setari::Atributele(API_LayerID))
+    for (const atribute::Atribut& a : atribute::Atributele(API_LayerID))
         if (a.nume == GS::UniString("Walls")) walls = a.rec;
     EXPECT_EQ(walls.header.flags, APILay_Hidden | APILay_Locked);
     EXPECT_EQ(walls.layer.conClassId, 7);
@@ -220,8 +222,8 @@ TEST_F(Transfer, UnUndoScoateTotImportul) {
     ASSERT_TRUE(gazda::control::Undo());
     EXPECT_TRUE(gazda::control::Elemente(API_LineID).empty());
     EXPECT_TRUE(gazda::control::Elemente(API_CircleID).empty());
-    EXPECT_EQ(setari::Atributele(API_LayerID).size(), 1u);
-    EXPECT_TRUE(setari::Atributele(API_LinetypeID).empty());
+    EXPECT_EQ(atribute::Atributele(API_LayerID).size(), 1u);
+    EXPECT_TRUE(atribute::Atributele(API_LinetypeID).empty());
     API_StoryInfo info{};
     ASSERT_EQ(ACAPI_ProjectSetting_GetStorySettings(&info), NoError);
     EXPECT_EQ(info.lastStory - info.firstStory, 0);

@@ -5,7 +5,7 @@
 
 #include "Gazda.hpp"
 
-namespace comenzi {
+namespace proiect {
 
 // The project information, its owned parts released whatever happens.
 struct InfoProiect {
@@ -22,4 +22,4 @@ std::string NumeleProiectului();  // fir principal
 // The project file's path; empty for an untitled one.
 std::string CaleaProiectului();  // fir principal
 
-}  // namespace comenzi
+}  // namespace proiect

@@ -5,11 +5,11 @@
 #include <stdexcept>
 #include <string>
 
-namespace comenzi {
+namespace raspuns {
 
 class Eroare : public std::runtime_error {
 public:
     explicit Eroare(const std::string& mesaj) : std::runtime_error(mesaj) {}
 };
 
-}  // namespace comenzi
+}  // namespace raspuns

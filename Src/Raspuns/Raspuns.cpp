@@ -1,4 +1,4 @@
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -31,6 +31,36 @@ std::string Obiect(const std::function<void(Scriitor&)>& membri) {
     membri(w);
     w.EndObject();
     return std::string(buf.GetString(), buf.GetSize());
+}
+
+std::string Compact(const rapidjson::Value& v) {
+    rapidjson::StringBuffer b;
+    Scriitor w(b);
+    v.Accept(w);
+    return std::string(b.GetString(), b.GetSize());
+}
+
+void Cheie(Scriitor& w, const char* cheie, const std::string& text) { Text(w, cheie, text); }
+void Cheie(Scriitor& w, const char* cheie, const char* text) { Text(w, cheie, text != nullptr ? text : ""); }
+
+void Cheie(Scriitor& w, const char* cheie, double numar) {
+    w.Key(cheie);
+    // JSON has no value for what is not finite: null rather than a member without a value.
+    if (!std::isfinite(numar)) {
+        w.Null();
+        return;
+    }
+    w.Double(std::round(numar * 10000) / 10000);
+}
+
+void Cheie(Scriitor& w, const char* cheie, int numar) {
+    w.Key(cheie);
+    w.Int(numar);
+}
+
+void Cheie(Scriitor& w, const char* cheie, bool da) {
+    w.Key(cheie);
+    w.Bool(da);
 }
 
 const rapidjson::Value* Membru(const rapidjson::Value& v, const char* cheie) {

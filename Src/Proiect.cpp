@@ -1,8 +1,8 @@
-#include "Comenzi/Proiect.hpp"
+#include "Proiect.hpp"
 
-#include "Raspuns.hpp"
+#include "Raspuns/Raspuns.hpp"
 
-namespace comenzi {
+namespace proiect {
 
 InfoProiect::InfoProiect() : cod(ACAPI_ProjectOperation_Project(&info)) {}
 
@@ -26,4 +26,4 @@ std::string CaleaProiectului() {
     return raspuns::Utf8(*p.info.projectPath);
 }
 
-}  // namespace comenzi
+}  // namespace proiect

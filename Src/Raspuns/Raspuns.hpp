@@ -28,6 +28,15 @@ double Rotunjeste(double x, int zecimale);  // halves away from zero
 void Numar(Scriitor& w, const char* nume, double x, int zecimale);
 // One compact JSON object whose members `membri` writes; numbers keep at most 10 decimals.
 std::string Obiect(const std::function<void(Scriitor&)>& membri);
+// The JSON value as compact text, as the writer gives it.
+std::string Compact(const rapidjson::Value& v);
+
+// Members as the settings and the modelling operations write them: the name, then the value.
+void Cheie(Scriitor& w, const char* cheie, const std::string& text);
+void Cheie(Scriitor& w, const char* cheie, const char* text);
+void Cheie(Scriitor& w, const char* cheie, double numar);  // rounded to 4 decimals, halves away from zero; null when not finite
+void Cheie(Scriitor& w, const char* cheie, int numar);
+void Cheie(Scriitor& w, const char* cheie, bool da);
 
 // ---- reading a request's members ----
 

@@ -1,0 +1,30 @@
+// Archicad's element memos: the blocks released on every path, and the number of records a handle
+// really holds, so no count read from a record walks past it.
+#pragma once
+
+#include <cstddef>
+
+#include "Gazda.hpp"
+
+namespace memo {
+
+// A memo whose blocks are released whatever happens: empty, to be filled by a call, or read from
+// an element with the parts of `masca`:
+//   memo::Memo m(guid, APIMemoMask_Polygon);
+//   if (m.cod == NoError) ... m.m.coords ...
+struct Memo {
+    API_ElementMemo m{};
+    GSErrCode cod = NoError;
+    Memo() = default;
+    Memo(const API_Guid& g, UInt64 masca) : cod(ACAPI_Element_GetMemo(g, &m, masca)) {}  // fir principal
+    ~Memo() { ACAPI_DisposeElemMemoHdls(&m); }
+    Memo(const Memo&) = delete;
+    Memo& operator=(const Memo&) = delete;
+};
+
+template <class T>
+std::size_t Intrari(T** h) {
+    return h == nullptr ? 0 : static_cast<std::size_t>(BMGetHandleSize(reinterpret_cast<GSHandle>(h))) / sizeof(T);
+}
+
+}  // namespace memo

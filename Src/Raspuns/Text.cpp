@@ -1,0 +1,87 @@
+#include "Raspuns/Text.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+namespace raspuns {
+
+namespace {
+
+int Hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+int Componenta(double x) { return static_cast<int>(std::round(std::clamp(x, 0.0, 1.0) * 255)); }
+
+}  // namespace
+
+std::string Ghilimele(const std::string& text) { return "„" + text + "”"; }
+const char* DaNu(bool da) { return da ? "da" : "nu"; }
+
+std::string Refuzat(GSErrCode cod) { return cod == NoError ? std::string() : "Archicad a refuzat (cod " + std::to_string(cod) + ")"; }
+
+void AdaugaTot(std::string& nota, const std::string& text) { nota += (nota.empty() ? "" : "; ") + text; }
+
+void AdaugaFraza(std::string& nota, const std::string& fraza) {
+    if (fraza.empty()) return;
+    if (!nota.empty()) nota += "; ";
+    nota += fraza;
+}
+
+std::string CuloareHex(const API_RGBColor& c) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", Componenta(c.f_red), Componenta(c.f_green), Componenta(c.f_blue));
+    return buf;
+}
+
+bool CuloareDinHex(const std::string& text, API_RGBColor& out) {
+    std::string_view s(text);
+    if (!s.empty() && s.front() == '#') s.remove_prefix(1);
+    if (s.size() != 6) return false;
+    int v[3];
+    for (int i = 0; i < 3; ++i) {
+        int a = Hex(s[2 * i]);
+        int b = Hex(s[2 * i + 1]);
+        if (a < 0 || b < 0) return false;
+        v[i] = a * 16 + b;
+    }
+    out = API_RGBColor{v[0] / 255.0, v[1] / 255.0, v[2] / 255.0};
+    return true;
+}
+
+GS::UniString Mici(GS::UniString s) {
+    s.ToLowerCase();
+    return s;
+}
+
+bool Potriveste(const GS::UniString& tipar, const GS::UniString& text) { return Glob(Mici(tipar).ToUStr(), Mici(text).ToUStr()); }
+
+bool Glob(const char16_t* tipar, const char16_t* text) {
+    // Greedy, remembering only the last "*": when a later part fails, that star takes one more
+    // unit of text. Earlier stars never need to be revisited, so no backtracking can run away.
+    const char16_t* stea = nullptr;     // the pattern just after the last "*"
+    const char16_t* reluare = nullptr;  // where the text resumes for that star
+    while (*text != 0) {
+        if (*tipar == u'*') {
+            stea = ++tipar;
+            reluare = text;
+        } else if (*tipar != 0 && (*tipar == u'?' || *tipar == *text)) {
+            ++tipar;
+            ++text;
+        } else if (stea != nullptr) {
+            tipar = stea;
+            text = ++reluare;
+        } else {
+            return false;
+        }
+    }
+    while (*tipar == u'*') ++tipar;
+    return *tipar == 0;
+}
+
+}  // namespace raspuns
