@@ -41,7 +41,7 @@ constexpr Cheie DeAtribut(API_AttrTypeID tip) { return static_cast<Cheie>(tip); 
 extern std::map<Cheie, std::vector<GS::UniString>> nume;  // fir principal
 
 // Empties it; once at the start of every "modifica".
-void Incepe();  // fir principal
+void Incepe();                                         // fir principal
 void Noteaza(Cheie cheie, const std::string& numele);  // fir principal
 // Ignoring case.
 bool Are(Cheie cheie, const std::string& numele);  // fir principal

@@ -163,7 +163,8 @@ std::string DeschideDescarcat(const std::string& parametri) {
         throw raspuns::Eroare("Archicad n-a deschis sablonul (cod " + std::to_string(cod) +
                               "); poate omul a renuntat la salvarea proiectului vechi, sau sablonul e dintr-un Archicad mai nou");
     return Raspuns(true, "deschis",
-                   {{"proiect", proiect::NumeleProiectului()}, {"fisier", sablon},
+                   {{"proiect", proiect::NumeleProiectului()},
+                    {"fisier", sablon},
                     {"proiect_nou", platforma::Ingust(platforma::NumeDinCale(proiect))}},
                    0);
 }

@@ -113,8 +113,8 @@ std::string Unealta(const std::string& parametri) {
     GSErrCode cod = ACAPI_Toolbox_SetToolBoxMode(&articol);
     jurnal::Scrie("unealta: " + cheie + " activa, cod " + std::to_string(cod) + (setari ? ", setarile programate" : ""));
     if (cod != NoError)
-        throw raspuns::Eroare("Archicad n-a putut face activa unealta " + std::string(u->eticheta) + " (cod " + std::to_string(cod) +
-                              "); poate e deschis un dialog sau vederea curenta nu o are");
+        throw raspuns::Eroare("Archicad n-a putut face activa unealta " + std::string(u->eticheta) + " (cod " +
+                              std::to_string(cod) + "); poate e deschis un dialog sau vederea curenta nu o are");
     const char* stare = "nu";
     if (setari) {
         programata = articol;

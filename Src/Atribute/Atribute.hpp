@@ -85,7 +85,7 @@ std::string NumeLungime(API_LengthTypeID cod);
 bool Clasa(const std::string& sistem, const std::string& articol, API_Guid* guid, std::string* eticheta);  // fir principal
 // Depth-first search of one level of a tree for an item whose id or name, lower-cased, is `text`.
 bool CautaInArbore(const GS::Array<API_ClassificationItem>& articole, const GS::UniString& text, API_ClassificationItem* out,
-                   int adancime);  // fir principal
+                   int adancime);              // fir principal
 API_AttrTypeID Tip(const std::string& cheie);  // 0 for a text that is no kind's key
 
 }  // namespace atribute

@@ -104,7 +104,8 @@ std::string Atribute(const std::string& parametri) {
         Numarate n = ListeazaFelul(w, *f, filtru, &cod);
         w.EndArray();
         if (n.scrise < n.potrivite) trunchiate.emplace_back(f->cheie, n.potrivite);
-        std::string linie = "atribute: " + std::string(f->cheie) + " " + std::to_string(n.scrise) + "/" + std::to_string(n.potrivite);
+        std::string linie =
+            "atribute: " + std::string(f->cheie) + " " + std::to_string(n.scrise) + "/" + std::to_string(n.potrivite);
         if (cod != NoError) linie += ", cod " + std::to_string(cod);
         jurnal::Scrie(linie);
     }

@@ -101,7 +101,7 @@ std::string Executa(const std::string& nume, const std::string& parametri) {
     // The handlers' readers and writers recurse once per level of the parameters.
     if (intrare::PreaAdanc(parametri))
         throw raspuns::Eroare("parametri invalizi: imbricati prea adanc (peste " + std::to_string(intrare::AdancimeMaxima) +
-                     " de niveluri); nu s-a facut nimic");
+                              " de niveluri); nu s-a facut nimic");
     return c->manuitor(parametri);
 }
 

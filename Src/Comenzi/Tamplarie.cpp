@@ -11,8 +11,8 @@
 
 namespace comenzi {
 
-using memo::Memo;
 using memo::Intrari;
+using memo::Memo;
 
 using raspuns::Numar;
 using raspuns::Rotunjeste;

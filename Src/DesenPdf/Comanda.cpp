@@ -44,8 +44,7 @@ void Uita() { rulari.clear(); }
 std::string Pregateste(const rapidjson::Value& p) {
     if (!p.IsObject() || !p.HasMember("cod") || !p["cod"].IsString()) throw raspuns::Eroare("`pregateste` fără `cod`");
     std::string cod = raspuns::TextIntreg(p, "cod");
-    if (!CodBun(cod))
-        throw raspuns::Eroare("`cod` = codul refacerii (R-...): 1 până la 20 de octeți, fără \" - \"");
+    if (!CodBun(cod)) throw raspuns::Eroare("`cod` = codul refacerii (R-...): 1 până la 20 de octeți, fără \" - \"");
     std::string titlu = p.HasMember("titlu") && p["titlu"].IsString() ? raspuns::TextIntreg(p, "titlu") : "planșa PDF";
     Int64 scara = 0, elemente = 0, etaj = 0;
     raspuns::Intreg(p, "scara", &scara);

@@ -28,7 +28,8 @@ GS::Array<API_Guid> DePeStraturi(const std::string& cod) {
     std::string prefix = Prefix(cod);
     std::set<int> straturi;
     for (const auto& a : atribute::Atributele(API_LayerID))
-        if (raspuns::Utf8(a.nume).compare(0, prefix.size(), prefix) == 0) straturi.insert(atribute::IndexCaNumar(a.rec.header.index));
+        if (raspuns::Utf8(a.nume).compare(0, prefix.size(), prefix) == 0)
+            straturi.insert(atribute::IndexCaNumar(a.rec.header.index));
     if (straturi.empty()) return r;
     for (API_ElemTypeID tip : {API_LineID, API_PolyLineID, API_CircleID, API_ArcID, API_HatchID, API_TextID}) {
         GS::Array<API_Guid> lista;

@@ -26,8 +26,6 @@ struct Cerere {
     Int16 etaj = 0;
 };
 
-std::string Metri(double x) { return raspuns::MetriCuVirgula(x, 2); }
-
 // A number given under `cheie` within [min, max] (bounds excluded when `deschis`); absent leaves `out`.
 bool InInterval(const rapidjson::Value& o, const char* cheie, double min, double max, bool deschis, double* out) {
     if (!raspuns::Are(o, cheie)) return true;
@@ -96,9 +94,9 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (std::string r = Citeste(operatie, &c); !r.empty()) return r;
     op->etaj = c.etaj;
     std::string t = "Acoperiș în " + std::to_string(c.contur.size()) + " ape, etajul " + std::to_string(c.etaj) + ": pantă " +
-                    Metri(c.pantaGrade) + "°, streașină " + Metri(c.streasina) + " m";
-    if (c.areNivel) t += ", la " + Metri(c.nivel) + " m peste etaj";
-    t += ", contur de " + Metri(std::abs(ArieSemnata(c.contur))) + " m²";
+                    raspuns::MetriCuVirgula(c.pantaGrade, 2) + "°, streașină " + raspuns::MetriCuVirgula(c.streasina, 2) + " m";
+    if (c.areNivel) t += ", la " + raspuns::MetriCuVirgula(c.nivel, 2) + " m peste etaj";
+    t += ", contur de " + raspuns::MetriCuVirgula(std::abs(ArieSemnata(c.contur)), 2) + " m²";
     if (!c.goluri.empty()) t += ", cu " + std::to_string(c.goluri.size()) + " curte interioară";
     if (!c.laturi.empty()) t += "; " + DescriereLaturi(c.laturi);
     op->propunere = t;

@@ -65,8 +65,6 @@ namespace modelare::copiaza {
 
 namespace {
 
-std::string Metri(double x) { return raspuns::MetriCuVirgula(x, 2); }
-
 struct Cerere {
     std::vector<API_Elem_Head> elemente;
     double dx = 0;
@@ -217,7 +215,8 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     op->numar = static_cast<int>(c.elemente.size() * std::max<std::size_t>(c.etaje.size(), 1));
     op->propunere = "Copie: " + Rezumat(c.elemente);
     for (std::size_t i = 0; i < c.etaje.size(); ++i) op->propunere += (i == 0 ? " pe etajele " : ", ") + std::to_string(c.etaje[i]);
-    if (c.dx != 0 || c.dy != 0) op->propunere += " deplasate cu (" + Metri(c.dx) + "; " + Metri(c.dy) + ") m";
+    if (c.dx != 0 || c.dy != 0)
+        op->propunere += " deplasate cu (" + raspuns::MetriCuVirgula(c.dx, 2) + "; " + raspuns::MetriCuVirgula(c.dy, 2) + ") m";
     return {};
 }
 

@@ -279,7 +279,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     PastreazaCeleCareExista(op, inainte);
     if (refuzate > 0)
         raspuns::AdaugaFraza(op->nota, refuzate == 1 ? std::string("o etichetă de cotă n-a putut fi scrisă")
-                                             : std::to_string(refuzate) + " etichete de cotă n-au putut fi scrise");
+                                                     : std::to_string(refuzate) + " etichete de cotă n-au putut fi scrise");
     return eroare;
 }
 

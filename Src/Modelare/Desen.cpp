@@ -187,7 +187,8 @@ std::string CitesteFaraVedere(const rapidjson::Value& operatie, Cerere* c) {
         return "`scara` e N din 1:N (de pildă 100)";
     if (raspuns::Are(operatie, "pozitie")) {
         API_Coord p{};
-        if (!raspuns::PunctInMetri(operatie, "pozitie", p).empty()) return "`pozitie` = [[x, y]] în mm pe hârtie, de la colțul din stânga jos";
+        if (!raspuns::PunctInMetri(operatie, "pozitie", p).empty())
+            return "`pozitie` = [[x, y]] în mm pe hârtie, de la colțul din stânga jos";
         c->pozitie = p;
         c->arePozitie = true;
     }
@@ -224,7 +225,8 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     }
     if (auto activ = etaje::Activ()) op->etaj = *activ;
     op->inAfaraPasului = true;
-    op->propunere = "Pe planșa " + raspuns::Ghilimele(c.plansa) + ": " + raspuns::Ghilimele(eticheta) + " la 1:" + std::to_string(c.scara);
+    op->propunere =
+        "Pe planșa " + raspuns::Ghilimele(c.plansa) + ": " + raspuns::Ghilimele(eticheta) + " la 1:" + std::to_string(c.scara);
     return "";
 }
 

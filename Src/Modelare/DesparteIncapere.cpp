@@ -14,8 +14,6 @@ namespace modelare::desparte_incapere {
 
 namespace {
 
-std::string Metri(double x) { return raspuns::MetriCuVirgula(x, 2); }
-
 struct Cerere {
     Int16 etaj = 0;
     Zona zona;
@@ -50,8 +48,8 @@ std::string Pozitia(const rapidjson::Value& operatie, Cerere* c) {
     const double lo = c->vertical ? c->minim.x : c->minim.y, hi = c->vertical ? c->maxim.x : c->maxim.y;
     if (raspuns::Are(operatie, "la")) {
         if (!raspuns::NumarFinit(operatie, "la", c->coordonata) || !(lo + 0.5 < c->coordonata && c->coordonata < hi - 0.5))
-            return std::string("`la` e coordonata peretelui nou (") + (c->vertical ? "x" : "y") + "), între " + Metri(lo + 0.5) +
-                   " și " + Metri(hi - 0.5);
+            return std::string("`la` e coordonata peretelui nou (") + (c->vertical ? "x" : "y") + "), între " +
+                   raspuns::MetriCuVirgula(lo + 0.5, 2) + " și " + raspuns::MetriCuVirgula(hi - 0.5, 2);
         return {};
     }
     double p = 0.5;
@@ -90,7 +88,8 @@ std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
     else
         return "`perete` e vertical (paralel cu axa y) sau orizontal";
     if (std::string e = Pozitia(operatie, c); !e.empty()) return e;
-    if (raspuns::Are(operatie, "grosime") && (!raspuns::NumarFinit(operatie, "grosime", c->grosime) || c->grosime < 0.05 || c->grosime > 1))
+    if (raspuns::Are(operatie, "grosime") &&
+        (!raspuns::NumarFinit(operatie, "grosime", c->grosime) || c->grosime < 0.05 || c->grosime > 1))
         return "`grosime` e în metri";
     auto n = operatie.FindMember("nume");
     if (n != operatie.MemberEnd() && n->value.IsArray() && n->value.Size() == 2 && n->value[0].IsString() && n->value[1].IsString()) {
@@ -136,8 +135,9 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (std::string e = Citeste(operatie, &c); !e.empty()) return e;
     op->etaj = c.etaj;
     op->numar = 3;
-    op->propunere = "Despart " + raspuns::Ghilimele(c.zona.nume) + " (" + Metri(c.zona.arie) + " m²) cu un perete " +
-                    (c.vertical ? "vertical la x = " : "orizontal la y = ") + Metri(c.coordonata) + " m (" + Metri(c.grosime) +
+    op->propunere = "Despart " + raspuns::Ghilimele(c.zona.nume) + " (" + raspuns::MetriCuVirgula(c.zona.arie, 2) +
+                    " m²) cu un perete " + (c.vertical ? "vertical la x = " : "orizontal la y = ") +
+                    raspuns::MetriCuVirgula(c.coordonata, 2) + " m (" + raspuns::MetriCuVirgula(c.grosime, 2) +
                     " m): " + raspuns::Ghilimele(c.nume1) + " și " + raspuns::Ghilimele(c.nume2) +
                     "; ușa celei de-a doua o pui separat dacă n-are ieșire";
     return {};
@@ -163,7 +163,8 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     }
     if (noi.empty()) {
         Sterge({perete});
-        return "nicio încăpere nouă nu s-a putut urmări: peretele nou a fost scos, " + raspuns::Ghilimele(c.zona.nume) + " a rămas";
+        return "nicio încăpere nouă nu s-a putut urmări: peretele nou a fost scos, " + raspuns::Ghilimele(c.zona.nume) +
+               " a rămas";
     }
     if (GSErrCode err = Sterge({c.zona.guid}); err != NoError) {
         noi.push_back(perete);

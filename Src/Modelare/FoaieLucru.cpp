@@ -57,7 +57,8 @@ std::string CitesteLinii(const rapidjson::Value& operatie, Desen* d) {
     if (!v->IsArray()) return "`linii` = [{\"puncte\": [[x, y], ...], \"inchis\": false}, ...]";
     for (const auto& x : v->GetArray()) {
         Linie2D l;
-        if (!x.IsObject() || !raspuns::PuncteInMetri(x, "puncte", 2, l.puncte).empty()) return "fiecare linie are `puncte`: [[x, y], ...] (cel puțin 2)";
+        if (!x.IsObject() || !raspuns::PuncteInMetri(x, "puncte", 2, l.puncte).empty())
+            return "fiecare linie are `puncte`: [[x, y], ...] (cel puțin 2)";
         raspuns::Bool(x, "inchis", l.inchis);
         if (l.inchis && l.puncte.size() < 3) return "o linie închisă are cel puțin 3 puncte";
         d->linii.push_back(std::move(l));
@@ -88,8 +89,8 @@ std::string CitesteAxe(const rapidjson::Value& operatie, Desen* d) {
         return "`axe` = [{\"x1\", \"y1\", \"x2\", \"y2\", \"eticheta\": \"A\", \"capete\": \"inceput\" | \"capat\" | \"ambele\"}, ...]";
     for (const auto& x : v->GetArray()) {
         Axa a;
-        if (!x.IsObject() || !raspuns::NumarFinit(x, "x1", a.x1) || !raspuns::NumarFinit(x, "y1", a.y1) || !raspuns::NumarFinit(x, "x2", a.x2) ||
-            !raspuns::NumarFinit(x, "y2", a.y2))
+        if (!x.IsObject() || !raspuns::NumarFinit(x, "x1", a.x1) || !raspuns::NumarFinit(x, "y1", a.y1) ||
+            !raspuns::NumarFinit(x, "x2", a.x2) || !raspuns::NumarFinit(x, "y2", a.y2))
             return "fiecare ax are `x1`, `y1`, `x2`, `y2` (metri)";
         if (std::hypot(a.x2 - a.x1, a.y2 - a.y1) < 0.01) return "un ax are capetele prea aproape";
         a.eticheta = raspuns::TextPanaLaZero(x, "eticheta");
@@ -109,8 +110,7 @@ std::string CitesteDesen(const rapidjson::Value& operatie, Desen* d) {
     d->tipLinie = raspuns::TextPanaLaZero(operatie, "tip_linie");
     API_Attribute a{};
     // A line type that an earlier item of the request makes passes too: it exists when this one is drawn.
-    if (!d->tipLinie.empty() && !atribute::DupaNumeAfisat(API_LinetypeID, d->tipLinie, a) &&
-        !lot::Are(lot::Linii, d->tipLinie))
+    if (!d->tipLinie.empty() && !atribute::DupaNumeAfisat(API_LinetypeID, d->tipLinie, a) && !lot::Are(lot::Linii, d->tipLinie))
         return "tipul de linie " + raspuns::Ghilimele(d->tipLinie) + " nu există în proiect";
     if (d->Gol() && raspuns::Membru(operatie, "nume") == nullptr) return "nimic de desenat: dai `linii`, `texte` sau `axe`";
     if (d->Elemente() > kMaxElemente) return "prea mult desen într-o singură operație (cel mult 400 de elemente)";
@@ -252,7 +252,8 @@ std::string Deseneaza(const Desen& d, Int16 etaj, Op* op) {
     if (d.axe.empty()) return "";
     API_AttributeIndex tip{};
     bool areTip = LiniaDeAx(d.tipLinie, &tip);
-    if (!areTip) raspuns::AdaugaFraza(op->nota, "proiectul n-are o linie de ax (Center / linie-punct): axele sint cu linia uneltei");
+    if (!areTip)
+        raspuns::AdaugaFraza(op->nota, "proiectul n-are o linie de ax (Center / linie-punct): axele sint cu linia uneltei");
     const double r = RazaBulinei();
     for (const Axa& a : d.axe) {
         double l = std::hypot(a.x2 - a.x1, a.y2 - a.y1);

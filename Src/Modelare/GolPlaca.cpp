@@ -15,8 +15,6 @@ namespace {
 
 using Inel = std::vector<API_Coord>;
 
-std::string Metri(double x) { return raspuns::MetriCuVirgula(x, 2); }
-
 // The even-odd rule, arc edges taken as their chords.
 bool Inauntru(const Inel& inel, API_Coord p) {
     bool in = false;
@@ -180,16 +178,18 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     std::vector<Inel> inele = Contururi(placa);
     if (inele.empty()) return "conturul plăcii nu se poate citi";
     for (const API_Coord& p : gol)
-        if (!Inauntru(inele[0], p)) return "golul iese din placă (punctul " + Metri(p.x) + "; " + Metri(p.y) + " e în afara ei)";
+        if (!Inauntru(inele[0], p))
+            return "golul iese din placă (punctul " + raspuns::MetriCuVirgula(p.x, 2) + "; " + raspuns::MetriCuVirgula(p.y, 2) +
+                   " e în afara ei)";
     for (std::size_t i = 1; i < inele.size(); ++i) {
         if (inele[i].empty()) continue;
         if (ColtInauntru(gol, inele[i]) != nullptr || ColtInauntru(inele[i], gol) != nullptr)
-            return "golul se suprapune cu un gol existent al plăcii (" + Metri(std::abs(ArieSemnata(inele[i]))) +
-                   " m²); mărește-l pe acela sau alege alt loc";
+            return "golul se suprapune cu un gol existent al plăcii (" +
+                   raspuns::MetriCuVirgula(std::abs(ArieSemnata(inele[i])), 2) + " m²); mărește-l pe acela sau alege alt loc";
     }
     op->propunere = "Gol în placa " + raspuns::Utf8(GS::Guid(placa).ToUniString()).substr(0, 8) + " (etajul " +
-                    std::to_string(op->etaj) + "): " + Metri(std::abs(ArieSemnata(gol))) + " m², " + std::to_string(gol.size()) +
-                    " colțuri";
+                    std::to_string(op->etaj) + "): " + raspuns::MetriCuVirgula(std::abs(ArieSemnata(gol)), 2) + " m², " +
+                    std::to_string(gol.size()) + " colțuri";
     return {};
 }
 

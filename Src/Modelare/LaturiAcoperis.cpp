@@ -22,8 +22,6 @@ constexpr const char* kFaraLatura =
 constexpr const char* kLaturaRea = "`latura` e un număr (1 = de la primul punct al conturului) sau nord / sud / est / vest";
 constexpr const char* kFrontoane = "`frontoane` = [\"est\", \"vest\"] sau numerele laturilor";
 
-std::string Metri(double x) { return raspuns::MetriCuVirgula(x, 2); }
-
 bool NumeCardinal(const std::string& s) { return s == "nord" || s == "sud" || s == "est" || s == "vest"; }
 
 // An edge number (an integer of 1 or more) or one of the four names.
@@ -118,8 +116,9 @@ void Adauga(std::string* nota, const std::string& fraza) {
 // for a trim Archicad refuses go back to their height. Returns how many walls were trimmed.
 Int32 TaiePeretii(const API_Element& acoperis, const std::vector<LaturaFronton>& frontoane, std::string* nota) {
     for (const LaturaFronton& f : frontoane)
-        jurnal::Scrie("acoperis: fronton (" + Metri(f.inceput.x) + "; " + Metri(f.inceput.y) + ") -> (" + Metri(f.sfarsit.x) +
-                      "; " + Metri(f.sfarsit.y) + ")");
+        jurnal::Scrie("acoperis: fronton (" + raspuns::MetriCuVirgula(f.inceput.x, 2) + "; " +
+                      raspuns::MetriCuVirgula(f.inceput.y, 2) + ") -> (" + raspuns::MetriCuVirgula(f.sfarsit.x, 2) + "; " +
+                      raspuns::MetriCuVirgula(f.sfarsit.y, 2) + ")");
     std::vector<API_Guid> pereti = PeretiSubFronton(acoperis.header.floorInd, frontoane);
     if (pereti.empty()) return 0;
     API_Box3D cutie{};
@@ -151,9 +150,9 @@ Int32 TaiePeretii(const API_Element& acoperis, const std::vector<LaturaFronton>&
         for (const API_Guid& g : deTaiat) lista.Push(g);
         cod = ACAPI_Element_Trim_ElementsWith(lista, acoperis.header.guid, APITrim_KeepInside);
     }
-    jurnal::Scrie("acoperis: frontoane " + std::to_string(frontoane.size()) + ", pereti sub ele " + std::to_string(pereti.size()) +
-                  ", de taiat " + std::to_string(deTaiat.size()) + ", trim " + std::to_string(cod) + ", coama " +
-                  Metri(cutie.zMax));
+    jurnal::Scrie("acoperis: frontoane " + std::to_string(frontoane.size()) + ", pereti sub ele " +
+                  std::to_string(pereti.size()) + ", de taiat " + std::to_string(deTaiat.size()) + ", trim " +
+                  std::to_string(cod) + ", coama " + raspuns::MetriCuVirgula(cutie.zMax, 2));
     if (!neridicati.empty()) {
         std::string lista;
         for (const std::string& s : neridicati) lista += (lista.empty() ? "" : ", ") + s;
@@ -243,8 +242,8 @@ std::string DescriereLaturi(const std::vector<LaturaAcoperis>& laturi) {
         std::string setari;
         auto pune = [&](const std::string& s) { setari += (setari.empty() ? "" : ", ") + s; };
         if (l.fronton) pune("fronton");
-        if (l.arePanta) pune("pantă " + Metri(l.pantaGrade) + "°");
-        if (l.areStreasina) pune("streașină " + Metri(l.streasina) + " m");
+        if (l.arePanta) pune("pantă " + raspuns::MetriCuVirgula(l.pantaGrade, 2) + "°");
+        if (l.areStreasina) pune("streașină " + raspuns::MetriCuVirgula(l.streasina, 2) + " m");
         r += setari;
     }
     return r;

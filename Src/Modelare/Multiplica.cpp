@@ -10,8 +10,6 @@ namespace modelare::multiplica {
 
 namespace {
 
-std::string Metri(double x) { return raspuns::MetriCuVirgula(x, 2); }
-
 struct Cerere {
     std::vector<API_Elem_Head> elemente;
     double dx = 0;
@@ -38,7 +36,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (std::string e = Citeste(operatie, &c, true); !e.empty()) return e;
     op->etaj = c.elemente.front().floorInd;
     op->numar = static_cast<int>(c.elemente.size()) * c.numar;
-    const std::string pas = "(" + Metri(c.dx) + "; " + Metri(c.dy) + ") m";
+    const std::string pas = "(" + raspuns::MetriCuVirgula(c.dx, 2) + "; " + raspuns::MetriCuVirgula(c.dy, 2) + ") m";
     op->propunere = std::to_string(c.numar) + " copii ale lui " + Rezumat(c.elemente) + ", din " + pas + " în " + pas;
     return {};
 }

@@ -13,8 +13,6 @@ namespace modelare::muta_perete {
 
 namespace {
 
-std::string Metri(double x) { return raspuns::MetriCuVirgula(x, 2); }
-
 struct Cerere {
     Int16 etaj = 0;
     Perete perete;
@@ -23,7 +21,9 @@ struct Cerere {
     std::string descriere;
 };
 
-std::string Intre(const Zona& a, const Zona& b) { return "între " + raspuns::Ghilimele(a.nume) + " și " + raspuns::Ghilimele(b.nume); }
+std::string Intre(const Zona& a, const Zona& b) {
+    return "între " + raspuns::Ghilimele(a.nume) + " și " + raspuns::Ghilimele(b.nume);
+}
 
 // The wall between the two rooms of "incaperi", moving into the room of "spre" (the second one by default).
 std::string IntreIncaperi(const rapidjson::Value& operatie, Cerere* c) {
@@ -134,8 +134,8 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     Cerere c;
     if (std::string e = Citeste(operatie, &c); !e.empty()) return e;
     op->etaj = c.etaj;
-    op->propunere = "Mut " + c.descriere + " cu " + Metri(std::abs(c.distanta)) + " m (etajul " + std::to_string(c.etaj) +
-                    "); pereții legați de el îl urmează, încăperile din jur se refac";
+    op->propunere = "Mut " + c.descriere + " cu " + raspuns::MetriCuVirgula(std::abs(c.distanta), 2) + " m (etajul " +
+                    std::to_string(c.etaj) + "); pereții legați de el îl urmează, încăperile din jur se refac";
     return {};
 }
 

@@ -11,12 +11,11 @@ namespace modelare::oglindeste {
 
 namespace {
 
-std::string Metri(double x) { return raspuns::MetriCuVirgula(x, 2); }
-
 std::string Citeste(const rapidjson::Value& operatie, std::vector<API_Elem_Head>* elemente, std::vector<API_Coord>* axa,
                     bool* copie) {
     if (std::string e = Elementele(operatie, *elemente); !e.empty()) return e;
-    if (!raspuns::PuncteInMetri(operatie, "axa", 2, *axa).empty()) return "dai `axa`: [[x1, y1], [x2, y2]] — două puncte ale axei de oglindire";
+    if (!raspuns::PuncteInMetri(operatie, "axa", 2, *axa).empty())
+        return "dai `axa`: [[x1, y1], [x2, y2]] — două puncte ale axei de oglindire";
     const API_Coord& a = (*axa)[0];
     const API_Coord& b = (*axa)[1];
     if (std::hypot(b.x - a.x, b.y - a.y) < 0.01) return "punctele axei sunt prea aproape";
@@ -35,7 +34,8 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     op->etaj = elemente.front().floorInd;
     op->numar = static_cast<int>(elemente.size());
     op->propunere = std::string(copie ? "Copie în oglindă" : "Oglindire") + ": " + Rezumat(elemente) + ", față de axa (" +
-                    Metri(axa[0].x) + "; " + Metri(axa[0].y) + ") → (" + Metri(axa[1].x) + "; " + Metri(axa[1].y) + ")";
+                    raspuns::MetriCuVirgula(axa[0].x, 2) + "; " + raspuns::MetriCuVirgula(axa[0].y, 2) + ") → (" +
+                    raspuns::MetriCuVirgula(axa[1].x, 2) + "; " + raspuns::MetriCuVirgula(axa[1].y, 2) + ")";
     return {};
 }
 

@@ -155,7 +155,8 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
         op->create.push_back(e.header.guid);
     }
     if (op->create.empty()) return Cod(ultimul);
-    if (refuzati > 0) raspuns::AdaugaFraza(op->nota, std::to_string(refuzati) + " pereți refuzați (cod " + std::to_string(ultimul) + ")");
+    if (refuzati > 0)
+        raspuns::AdaugaFraza(op->nota, std::to_string(refuzati) + " pereți refuzați (cod " + std::to_string(ultimul) + ")");
     return {};
 }
 

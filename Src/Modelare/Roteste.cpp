@@ -11,15 +11,14 @@ namespace modelare::roteste {
 
 namespace {
 
-std::string Metri(double x) { return raspuns::MetriCuVirgula(x, 2); }
-
 std::string Citeste(const rapidjson::Value& operatie, std::vector<API_Elem_Head>* elemente, double* unghi, API_Coord* centru,
                     bool* copie) {
     if (std::string e = Elementele(operatie, *elemente); !e.empty()) return e;
     if (!raspuns::NumarFinit(operatie, "unghi", *unghi) || *unghi == 0 || std::abs(*unghi) > 360)
         return "dai `unghi` în grade (pozitiv = în sens trigonometric)";
     std::vector<API_Coord> puncte;
-    if (!raspuns::PuncteInMetri(operatie, "centru", 1, puncte).empty()) return "dai `centru`: [[x, y]] — punctul în jurul căruia se rotește";
+    if (!raspuns::PuncteInMetri(operatie, "centru", 1, puncte).empty())
+        return "dai `centru`: [[x, y]] — punctul în jurul căruia se rotește";
     *centru = puncte.front();
     *copie = false;
     raspuns::Bool(operatie, "copie", *copie);
@@ -36,8 +35,9 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (std::string e = Citeste(operatie, &elemente, &unghi, &c, &copie); !e.empty()) return e;
     op->etaj = elemente.front().floorInd;
     op->numar = static_cast<int>(elemente.size());
-    op->propunere = std::string(copie ? "Copie rotită" : "Rotire") + ": " + Rezumat(elemente) + ", " + Metri(unghi) +
-                    "° în jurul (" + Metri(c.x) + "; " + Metri(c.y) + ")";
+    op->propunere = std::string(copie ? "Copie rotită" : "Rotire") + ": " + Rezumat(elemente) + ", " +
+                    raspuns::MetriCuVirgula(unghi, 2) + "° în jurul (" + raspuns::MetriCuVirgula(c.x, 2) + "; " +
+                    raspuns::MetriCuVirgula(c.y, 2) + ")";
     return {};
 }
 

@@ -22,8 +22,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr UInt64 kMemoIntreg = 0x3FFFFFFFBFFFFFFFULL;
 constexpr const char* kMemoriePlina = "memorie plină";
 
-std::string M(double x) { return raspuns::MetriCuVirgula(x, 2); }
-
 double Distanta(API_Coord a, API_Coord b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 // A side's length: the chord, or the arc over it when its angle is not (nearly) zero.
@@ -78,10 +76,12 @@ namespace scari {
 std::string Comun(const rapidjson::Value& op, Cerere& c) {
     if (raspuns::Are(op, "latime") && !InInterval(op, "latime", 0.5, 6, c.latime))
         return "`latime` (a rampei) e în metri, între 0,5 și 6";
-    if (raspuns::Are(op, "inaltime") && !InInterval(op, "inaltime", 0.2, 20, c.inaltime)) return "`inaltime` (totală a scării) e în metri";
+    if (raspuns::Are(op, "inaltime") && !InInterval(op, "inaltime", 0.2, 20, c.inaltime))
+        return "`inaltime` (totală a scării) e în metri";
     if (raspuns::Are(op, "treapta") && !InInterval(op, "treapta", 0.15, 0.50, c.treapta))
         return "`treapta` (lățimea treptei, pe linia de pas) e în metri, între 0,15 și 0,50";
-    if (raspuns::Are(op, "contratrepte") && !(raspuns::Intreg32(op, "contratrepte", c.contratrepte) && c.contratrepte >= 2 && c.contratrepte <= 200))
+    if (raspuns::Are(op, "contratrepte") &&
+        !(raspuns::Intreg32(op, "contratrepte", c.contratrepte) && c.contratrepte >= 2 && c.contratrepte <= 200))
         return "`contratrepte` e numărul de contratrepte (înălțimea / contratreapta)";
     return etaje::CerutInt32SauActiv(op, c.etaj);
 }
@@ -99,7 +99,8 @@ namespace {
 bool PeLinieExacta(const Cerere& c) { return c.puncte.size() == 2 || !c.unghiuriArc.empty(); }
 
 std::string Limite(const char* eticheta, double minim, double maxim, bool pornitMin, bool pornitMax) {
-    return std::string(eticheta) + " " + M(minim) + "-" + M(maxim) + " (" + (pornitMin ? "1" : "0") + (pornitMax ? "1" : "0") + ")";
+    return std::string(eticheta) + " " + raspuns::MetriCuVirgula(minim, 2) + "-" + raspuns::MetriCuVirgula(maxim, 2) + " (" +
+           (pornitMin ? "1" : "0") + (pornitMax ? "1" : "0") + ")";
 }
 
 double Incalcare(const API_StairRulesType& r, double h, double b) {
@@ -142,11 +143,12 @@ void Potriveste(const Cerere& c, API_Element* scara) {
     }
     if (n == 0) n = Cauta(s.rules, s.totalHeight, lungime);
     const API_StairRulesType& r = s.rules;
-    jurnal::Scrie("modelare: reguli scara " + Limite("h", r.riserHeightMin, r.riserHeightMax, r.riserHeightMinOn, r.riserHeightMaxOn) +
-                  ", " + Limite("b", r.treadDepthMin, r.treadDepthMax, r.treadDepthMinOn, r.treadDepthMaxOn) + ", " +
+    jurnal::Scrie("modelare: reguli scara " +
+                  Limite("h", r.riserHeightMin, r.riserHeightMax, r.riserHeightMinOn, r.riserHeightMaxOn) + ", " +
+                  Limite("b", r.treadDepthMin, r.treadDepthMax, r.treadDepthMinOn, r.treadDepthMaxOn) + ", " +
                   Limite("2h+b", r.stepFormulaMin, r.stepFormulaMax, r.stepFormulaMinOn, r.stepFormulaMaxOn) + ", " +
                   Limite("h+b", r.riserTreadMin, r.riserTreadMax, r.riserTreadMinOn, r.riserTreadMaxOn) + "; aleg " +
-                  std::to_string(n) + " pe " + M(lungime) + " m");
+                  std::to_string(n) + " pe " + raspuns::MetriCuVirgula(lungime, 2) + " m");
     n = std::max<Int32>(n, 2);
     s.riserNum = n;
     s.riserHeight = s.totalHeight / n;
@@ -185,21 +187,25 @@ std::string Trepte(const API_Guid& scara, const Cerere& c) {
     const UInt32 contratrepte = static_cast<UInt32>(s.riserNum);
     const UInt32 trepte = static_cast<UInt32>(s.treadNum);
     jurnal::Scrie("modelare: scara " + std::to_string(contratrepte) + " contratrepte, " + std::to_string(trepte) +
-                  " trepte, linia de pas " + std::to_string(l.pointCount) + " colturi / edgeData " + std::to_string(inregistrari) +
-                  " (" + feluri + "), trepte " + M(zbor) + " m, podest " + M(podest) + " m");
+                  " trepte, linia de pas " + std::to_string(l.pointCount) + " colturi / edgeData " +
+                  std::to_string(inregistrari) + " (" + feluri + "), trepte " + raspuns::MetriCuVirgula(zbor, 2) + " m, podest " +
+                  raspuns::MetriCuVirgula(podest, 2) + " m");
     const UInt32 t = trepte != 0 ? trepte : (contratrepte > 0 ? contratrepte - 1 : 0);
     const bool exacta = PeLinieExacta(c);
     const double lungime = LungimeLinie(c);
     const double h = 100 * s.riserHeight;
     const double g = exacta && t != 0 ? 100 * zbor / t : 0;
-    std::string r = std::to_string(contratrepte) + " contratrepte de " + M(h) + " cm";
+    std::string r = std::to_string(contratrepte) + " contratrepte de " + raspuns::MetriCuVirgula(h, 2) + " cm";
     if (g > 0)
-        r += ", trepte de " + M(g) + " cm pe linia de pas (2h + b = " + M(2 * h + g) + " cm)";
+        r += ", trepte de " + raspuns::MetriCuVirgula(g, 2) +
+             " cm pe linia de pas (2h + b = " + raspuns::MetriCuVirgula(2 * h + g, 2) + " cm)";
     else
         r += ", treapta din regulile uneltei Scară";
-    r += ", înălțime " + M(s.totalHeight) + " m, lățime " + M(s.flightWidth) + " m";
+    r += ", înălțime " + raspuns::MetriCuVirgula(s.totalHeight, 2) + " m, lățime " + raspuns::MetriCuVirgula(s.flightWidth, 2) +
+         " m";
     if (exacta && std::abs(podest + zbor - lungime) > 0.05)
-        r += "; ATENȚIE: rampa are " + M(podest + zbor) + " m pe linia de pas, nu " + M(lungime) +
+        r += "; ATENȚIE: rampa are " + raspuns::MetriCuVirgula(podest + zbor, 2) + " m pe linia de pas, nu " +
+             raspuns::MetriCuVirgula(lungime, 2) +
              " m cât s-a dat (Archicad a ajustat treapta după regulile uneltei Scară); spune-i omului și propune alt număr de "
              "`contratrepte` sau altă linie";
     return r;
@@ -356,10 +362,13 @@ std::string Pregateste(const rapidjson::Value& op, Op* rec) {
     if (std::string e = Citeste(op, c); !e.empty()) return e;
     static const char* const forme[] = {"dreaptă", "în L", "în U"};
     std::string p = std::string("Scară ") + (c.puncte.size() <= 4 ? forme[c.puncte.size() - 2] : "pe polilinie") + ", etajul " +
-                    std::to_string(c.etaj) + ", linia de " + M(scari::LungimeLinie(c)) + " m (" +
-                    (c.linia == "stanga" ? "marginea stângă" : c.linia == "dreapta" ? "marginea dreaptă" : "pe ax") + ")";
-    if (c.latime > 0) p += ", lățime " + M(c.latime) + " m";
-    if (c.inaltime > 0) p += ", înălțime " + M(c.inaltime) + " m";
+                    std::to_string(c.etaj) + ", linia de " + raspuns::MetriCuVirgula(scari::LungimeLinie(c), 2) + " m (" +
+                    (c.linia == "stanga"    ? "marginea stângă"
+                     : c.linia == "dreapta" ? "marginea dreaptă"
+                                            : "pe ax") +
+                    ")";
+    if (c.latime > 0) p += ", lățime " + raspuns::MetriCuVirgula(c.latime, 2) + " m";
+    if (c.inaltime > 0) p += ", înălțime " + raspuns::MetriCuVirgula(c.inaltime, 2) + " m";
     if (c.cotitura == "podest") p += ", cu podest";
     if (c.cotitura == "balansat") p += ", cu trepte balansate";
     rec->etaj = c.etaj;
@@ -386,7 +395,8 @@ std::string Citeste(const rapidjson::Value& op, scari::Cerere& c, Spirala& s) {
     if (!InInterval(op, "unghi", 45, 355, s.unghi))
         return "`unghi` (cât se rotește scara) e în grade, între 45 și 355: o scară nu se poate suprapune peste ea în plan; "
                "pentru mai mult de o tură se fac două scări (a doua pe etajul următor)";
-    if (raspuns::Are(op, "de_la") && !raspuns::NumarFinit(op, "de_la", s.de_la)) return "`de_la` e unghiul (grade, de la axa x) unde începe scara";
+    if (raspuns::Are(op, "de_la") && !raspuns::NumarFinit(op, "de_la", s.de_la))
+        return "`de_la` e unghiul (grade, de la axa x) unde începe scara";
     std::string sens = raspuns::TextPanaLaZero(op, "sens");
     if (sens == "orar")
         s.orar = true;
@@ -406,10 +416,12 @@ std::string Pregateste(const rapidjson::Value& op, Op* rec) {
     scari::Cerere c;
     Spirala s;
     if (std::string e = Citeste(op, c, s); !e.empty()) return e;
-    std::string p = "Scară elicoidală, etajul " + std::to_string(c.etaj) + ": centru (" + M(s.centru.x) + "; " + M(s.centru.y) +
-                    "), rază " + M(s.raza) + " m pe ax, " + M(s.unghi) + "° " + (s.orar ? "în sens orar" : "în sens trigonometric");
-    if (c.latime > 0) p += ", lățime " + M(c.latime) + " m";
-    if (c.inaltime > 0) p += ", înălțime " + M(c.inaltime) + " m";
+    std::string p = "Scară elicoidală, etajul " + std::to_string(c.etaj) + ": centru (" + raspuns::MetriCuVirgula(s.centru.x, 2) +
+                    "; " + raspuns::MetriCuVirgula(s.centru.y, 2) + "), rază " + raspuns::MetriCuVirgula(s.raza, 2) +
+                    " m pe ax, " + raspuns::MetriCuVirgula(s.unghi, 2) + "° " +
+                    (s.orar ? "în sens orar" : "în sens trigonometric");
+    if (c.latime > 0) p += ", lățime " + raspuns::MetriCuVirgula(c.latime, 2) + " m";
+    if (c.inaltime > 0) p += ", înălțime " + raspuns::MetriCuVirgula(c.inaltime, 2) + " m";
     rec->etaj = c.etaj;
     rec->propunere = p;
     return {};
@@ -656,15 +668,17 @@ std::string Pregateste(const rapidjson::Value& op, Op* rec) {
         if (std::string e = LaturileScarii(c.scara, laturi, etaj, inaltime); !e.empty()) return e;
         rec->etaj = etaj;
         rec->propunere = std::string("Balustradă pe scară (") +
-                         (c.stanga && c.dreapta ? "ambele laturi" : c.stanga ? "latura stângă" : "latura dreaptă") +
-                         "), pe marginile ei, urcând cu treptele până la " + M(inaltime) +
+                         (c.stanga && c.dreapta ? "ambele laturi"
+                          : c.stanga            ? "latura stângă"
+                                                : "latura dreaptă") +
+                         "), pe marginile ei, urcând cu treptele până la " + raspuns::MetriCuVirgula(inaltime, 2) +
                          " m; tipul din setările uneltei Railing; nu e legată de scară (dacă scara se schimbă, se pune din nou)";
         return {};
     }
     rec->etaj = c.etaj;
-    rec->propunere = std::string("Balustradă ") + (c.inchis ? "închisă" : "deschisă") + ", etajul " + std::to_string(c.etaj) + ", " +
-                     M(LungimeaLiniei(c)) + " m";
-    if (c.areCota) rec->propunere += ", la " + M(c.la_cota) + " m peste etaj";
+    rec->propunere = std::string("Balustradă ") + (c.inchis ? "închisă" : "deschisă") + ", etajul " + std::to_string(c.etaj) +
+                     ", " + raspuns::MetriCuVirgula(LungimeaLiniei(c), 2) + " m";
+    if (c.areCota) rec->propunere += ", la " + raspuns::MetriCuVirgula(c.la_cota, 2) + " m peste etaj";
     rec->propunere += "; tipul din setările uneltei Railing";
     return {};
 }

@@ -22,11 +22,10 @@ struct Linie {
     Int16 etaj = 0;
 };
 
-std::string M(double x) { return raspuns::MetriCuVirgula(x, 2); }
-
 std::string CitesteLinia(const rapidjson::Value& operatie, Linie* l) {
     std::vector<API_Coord> puncte;
-    if (std::string r = raspuns::PuncteInMetri(operatie, "puncte", 2, puncte); !r.empty()) return r + " (cele două capete ale liniei)";
+    if (std::string r = raspuns::PuncteInMetri(operatie, "puncte", 2, puncte); !r.empty())
+        return r + " (cele două capete ale liniei)";
     l->a = puncte[0], l->b = puncte[1];
     if (std::hypot(l->b.x - l->a.x, l->b.y - l->a.y) < 0.5) return "linia are sub 0,5 m";
     if (raspuns::Are(operatie, "adancime")) {
@@ -49,8 +48,9 @@ std::string Descrie(const char* cuvant, const Linie& l) {
     std::string s = cuvant;
     if (!l.nume.empty()) s += " " + raspuns::Ghilimele(l.nume);
     if (!l.id.empty()) s += " (" + l.id + ")";
-    return s + ": linia (" + M(l.a.x) + "; " + M(l.a.y) + ") → (" + M(l.b.x) + "; " + M(l.b.y) + "), vede " + M(l.adancime) +
-           " m la stânga ei; apare în Navigator";
+    return s + ": linia (" + raspuns::MetriCuVirgula(l.a.x, 2) + "; " + raspuns::MetriCuVirgula(l.a.y, 2) + ") → (" +
+           raspuns::MetriCuVirgula(l.b.x, 2) + "; " + raspuns::MetriCuVirgula(l.b.y, 2) + "), vede " +
+           raspuns::MetriCuVirgula(l.adancime, 2) + " m la stânga ei; apare în Navigator";
 }
 
 void Nume(GS::uchar_t (&camp)[256], const std::string& text) {
@@ -161,8 +161,9 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     Cutie c;
     if (std::string r = Citeste(operatie, &d, &op->etaj, &c); !r.empty()) return r;
     op->numar = 4;
-    op->propunere = "Cele patru fațade (Nord, Sud, Est, Vest) ale clădirii de " + M(c.xMax - c.xMin) + " × " +
-                    M(c.yMax - c.yMin) + " m, cu liniile la " + M(d) + " m de ea; apar în Navigator";
+    op->propunere = "Cele patru fațade (Nord, Sud, Est, Vest) ale clădirii de " + raspuns::MetriCuVirgula(c.xMax - c.xMin, 2) +
+                    " × " + raspuns::MetriCuVirgula(c.yMax - c.yMin, 2) + " m, cu liniile la " + raspuns::MetriCuVirgula(d, 2) +
+                    " m de ea; apar în Navigator";
     return "";
 }
 
@@ -200,8 +201,9 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     if (!unaFacuta) return erori;
     if (!erori.empty()) op->nota = "fațade nefăcute: " + erori;
     if (inainte > 0)
-        raspuns::AdaugaFraza(op->nota, std::string("în proiect erau deja ") + std::to_string(inainte) +
-                                   " fațade (de pildă cele din șablon); dacă nu-i mai trebuie, omul le șterge din Navigator");
+        raspuns::AdaugaFraza(op->nota,
+                             std::string("în proiect erau deja ") + std::to_string(inainte) +
+                                 " fațade (de pildă cele din șablon); dacă nu-i mai trebuie, omul le șterge din Navigator");
     return "";
 }
 

@@ -19,8 +19,6 @@ constexpr double kAcelasiLoc = 0.01;
 constexpr double kLimita = 100000;  // metres from the origin, as for every other point of a request
 constexpr std::size_t kVecini = 6;
 
-std::string Metri(double x) { return raspuns::MetriCuVirgula(x, 2); }
-
 double Distanta(double ax, double ay, double bx, double by) { return std::hypot(ax - bx, ay - by); }
 
 // The square of a plan distance, a cheap stand-in for comparing: it orders points as the
@@ -351,11 +349,12 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     double jos = c.puncte[0].z, sus = c.puncte[0].z;
     for (const Punct3& p : c.puncte) jos = std::min(jos, p.z), sus = std::max(sus, p.z);
     op->etaj = c.etaj;
-    op->propunere = "Teren din " + std::to_string(c.puncte.size()) + " puncte topo, etajul " + std::to_string(c.etaj) + ": " +
-                    Metri(std::abs(Arie(f.contur))) + " m², " + std::to_string(f.contur.size()) + " colțuri pe contur" +
-                    (c.contur.empty() ? " (înfășurătoarea punctelor)" : " (conturul dat, cotele colțurilor din punctele vecine)") +
-                    ", " + std::to_string(f.interioare.size()) + " puncte în interior, cote de la " + Metri(jos) + " la " +
-                    Metri(sus) + " m";
+    op->propunere =
+        "Teren din " + std::to_string(c.puncte.size()) + " puncte topo, etajul " + std::to_string(c.etaj) + ": " +
+        raspuns::MetriCuVirgula(std::abs(Arie(f.contur)), 2) + " m², " + std::to_string(f.contur.size()) + " colțuri pe contur" +
+        (c.contur.empty() ? " (înfășurătoarea punctelor)" : " (conturul dat, cotele colțurilor din punctele vecine)") + ", " +
+        std::to_string(f.interioare.size()) + " puncte în interior, cote de la " + raspuns::MetriCuVirgula(jos, 2) + " la " +
+        raspuns::MetriCuVirgula(sus, 2) + " m";
     return {};
 }
 

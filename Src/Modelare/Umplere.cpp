@@ -59,7 +59,8 @@ std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
     else if (lot::Are(lot::Hasuri, c->hasura))
         c->inLot = true;
     else
-        return "hașura " + raspuns::Ghilimele(c->hasura) + " nu există în proiect (numele exacte: velto_archicad_atribute, tipul hasuri)";
+        return "hașura " + raspuns::Ghilimele(c->hasura) +
+               " nu există în proiect (numele exacte: velto_archicad_atribute, tipul hasuri)";
     return "";
 }
 
@@ -89,8 +90,9 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (std::string r = Citeste(operatie, &c); !r.empty()) return r;
     op->etaj = c.etaj;
     op->numar = 1;
-    op->propunere = "Suprafață hașurată (Fill) " + (c.hasura.empty() ? std::string("cu hașura uneltei Fill") : raspuns::Ghilimele(c.hasura)) +
-                    " pe etajul " + std::to_string(c.etaj) + ", " + raspuns::MetriCuVirgula(std::abs(ArieSemnata(c.contur)), 2) + " m²";
+    op->propunere = "Suprafață hașurată (Fill) " +
+                    (c.hasura.empty() ? std::string("cu hașura uneltei Fill") : raspuns::Ghilimele(c.hasura)) + " pe etajul " +
+                    std::to_string(c.etaj) + ", " + raspuns::MetriCuVirgula(std::abs(ArieSemnata(c.contur)), 2) + " m²";
     return "";
 }
 
@@ -99,7 +101,8 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     if (std::string r = Citeste(operatie, &c); !r.empty()) return r;
     // by now the earlier operations are applied: a fill one of them was to make exists, or it failed
     if (c.inLot)
-        return "hașura " + raspuns::Ghilimele(c.hasura) + " nu există în proiect (numele exacte: velto_archicad_atribute, tipul hasuri)";
+        return "hașura " + raspuns::Ghilimele(c.hasura) +
+               " nu există în proiect (numele exacte: velto_archicad_atribute, tipul hasuri)";
     API_Element e{};
     e.header.type = ElemType(API_HatchID);
     if (GSErrCode err = ACAPI_Element_GetDefaults(&e, nullptr); err != NoError) return Cod(err);

@@ -10,8 +10,6 @@ namespace modelare::uneste_incaperi {
 
 namespace {
 
-std::string Metri(double x) { return raspuns::MetriCuVirgula(x, 2); }
-
 // With a new name: the merged room is made first, and room A goes only once it stands.
 std::string CuNumeNou(Int16 etaj, const Zona& a, const std::string& nume, Op* op) {
     API_Guid nou{};
@@ -33,8 +31,9 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (pereti == 0)
         return "între " + raspuns::Ghilimele(a.nume) + " și " + raspuns::Ghilimele(b.nume) + " nu e niciun perete drept de scos";
     const std::string nume = raspuns::TextPanaLaZero(operatie, "nume");
-    op->propunere = "Unesc " + raspuns::Ghilimele(a.nume) + " (" + Metri(a.arie) + " m²) cu " + raspuns::Ghilimele(b.nume) + " (" +
-                    Metri(b.arie) + " m²): scot " + std::to_string(pereti) + " pereți (cu ușile din ei), rămâne " +
+    op->propunere = "Unesc " + raspuns::Ghilimele(a.nume) + " (" + raspuns::MetriCuVirgula(a.arie, 2) + " m²) cu " +
+                    raspuns::Ghilimele(b.nume) + " (" + raspuns::MetriCuVirgula(b.arie, 2) + " m²): scot " +
+                    std::to_string(pereti) + " pereți (cu ușile din ei), rămâne " +
                     raspuns::Ghilimele(nume.empty() ? a.nume : nume);
     return {};
 }

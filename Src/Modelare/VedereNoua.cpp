@@ -122,8 +122,8 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     const bool exista = Exista(c.nume);
     if (exista) op->nota = DejaExista(c.nume);
     std::string& p = op->propunere;
-    p = "Vedere nouă în View Map " + raspuns::Ghilimele(c.nume) + " din " + raspuns::Ghilimele(NumeVedere(c.sursa)) + ", la 1:" +
-        std::to_string(c.scara) + " (Undo n-o scoate; se șterge din View Map)";
+    p = "Vedere nouă în View Map " + raspuns::Ghilimele(c.nume) + " din " + raspuns::Ghilimele(NumeVedere(c.sursa)) +
+        ", la 1:" + std::to_string(c.scara) + " (Undo n-o scoate; se șterge din View Map)";
     if (!c.dosar.empty()) p += ", în dosarul " + raspuns::Ghilimele(setari::view_map::TextCale(c.dosar));
     if (setari::view_map::AreSetari(operatie, false)) {
         std::string lipsa;

@@ -18,8 +18,8 @@ std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
     if (std::string e = etaje::CerutOriceIntregSauActiv(op, &rec->etaj); !e.empty()) return e;
     double arie = std::abs(modelare::ArieSemnata(rec->contur));
     rec->descriere = "Acoperiș plan nou, etajul " + std::to_string(rec->etaj) + ": " + std::to_string(rec->contur.size()) +
-                     " colțuri, " + raspuns::MetriCuPunct(arie, 2) + " m² în plan, pantă " + raspuns::MetriCuPunct(rec->unghi, 2) +
-                     "°, streașina pe latura dintre primele două colțuri";
+                     " colțuri, " + raspuns::MetriCuPunct(arie, 2) + " m² în plan, pantă " +
+                     raspuns::MetriCuPunct(rec->unghi, 2) + "°, streașina pe latura dintre primele două colțuri";
     return {};
 }
 

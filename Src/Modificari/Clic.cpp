@@ -41,7 +41,8 @@ void Alege(Operatie& rec) {
         double dx = linie.pos.x - punct.pos.x, dy = linie.pos.y - punct.pos.y;
         if (std::hypot(dx, dy) > kDirectieMinima) rec.unghi = std::atan2(dy, dx) * 180.0 / M_PI + 90.0;
     }
-    rec.descriere += "; ales cu clic: (" + raspuns::MetriCuPunct(rec.x1, 2) + "; " + raspuns::MetriCuPunct(rec.y1, 2) + "), rotit " + raspuns::MetriCuPunct(rec.unghi, 2) + "°";
+    rec.descriere += "; ales cu clic: (" + raspuns::MetriCuPunct(rec.x1, 2) + "; " + raspuns::MetriCuPunct(rec.y1, 2) +
+                     "), rotit " + raspuns::MetriCuPunct(rec.unghi, 2) + "°";
 }
 
 }  // namespace

@@ -8,7 +8,9 @@ namespace modificari::dimensiuni {
 
 namespace {
 
-std::string Schimbare(const char* ce, double acum, double nou) { return std::string(ce) + raspuns::MetriCuPunct(acum, 2) + " → " + raspuns::MetriCuPunct(nou, 2) + " m"; }
+std::string Schimbare(const char* ce, double acum, double nou) {
+    return std::string(ce) + raspuns::MetriCuPunct(acum, 2) + " → " + raspuns::MetriCuPunct(nou, 2) + " m";
+}
 
 }  // namespace
 

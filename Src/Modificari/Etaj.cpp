@@ -79,9 +79,10 @@ std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
     std::string f = "Etajul " + std::to_string(cerut) + " („" + e.nume + "”):";
     if (rec->primul) f += " nume → „" + nume + "”";
     if (rec->inaltime > 0)
-        f += std::string(rec->primul ? "," : "") + " înălțime " + (e.inaltime > 0 ? raspuns::MetriCuPunct(e.inaltime, 2) : "?") + " → " +
-             raspuns::MetriCuPunct(rec->inaltime, 2) + " m";
-    if (rec->areNivel) f += std::string(rec->primul || rec->inaltime > 0 ? "," : "") + " cota → " + raspuns::MetriCuPunct(rec->nivel, 2) + " m";
+        f += std::string(rec->primul ? "," : "") + " înălțime " + (e.inaltime > 0 ? raspuns::MetriCuPunct(e.inaltime, 2) : "?") +
+             " → " + raspuns::MetriCuPunct(rec->inaltime, 2) + " m";
+    if (rec->areNivel)
+        f += std::string(rec->primul || rec->inaltime > 0 ? "," : "") + " cota → " + raspuns::MetriCuPunct(rec->nivel, 2) + " m";
     rec->descriere = f;
     return {};
 }

@@ -18,7 +18,8 @@ constexpr double kPi = 3.141592653589793;
 }  // namespace
 
 std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
-    if (!raspuns::NumarOarecare(op, "x", &rec->x1) || !raspuns::NumarOarecare(op, "y", &rec->y1) || !raspuns::NumarOarecare(op, "est", &rec->x2) || !raspuns::NumarOarecare(op, "nord", &rec->y2))
+    if (!raspuns::NumarOarecare(op, "x", &rec->x1) || !raspuns::NumarOarecare(op, "y", &rec->y1) ||
+        !raspuns::NumarOarecare(op, "est", &rec->x2) || !raspuns::NumarOarecare(op, "nord", &rec->y2))
         return "la georeferentiere dai x, y (punctul din model, în metri) și est, nord (coordonatele lui Stereo '70)";
     if (rec->x2 < kEstMinim || rec->x2 > kEstMaxim || rec->y2 < kNordMinim || rec->y2 > kNordMaxim)
         return "Est/Nord nu cad în România în Stereo '70 (Est 100.000–900.000, Nord 200.000–800.000); verifică ordinea: în "
@@ -32,11 +33,12 @@ std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
         e0 = acum.geoReferencingData.mapConversion.eastings;
         n0 = acum.geoReferencingData.mapConversion.northings;
     }
-    std::string f = "Georeferențiere: punctul (" + raspuns::MetriCuPunct(rec->x1, 2) + "; " + raspuns::MetriCuPunct(rec->y1, 2) + ") din model = Est " +
-                    raspuns::MetriCuPunct(rec->x2, 2) + ", Nord " + raspuns::MetriCuPunct(rec->y2, 2);
+    std::string f = "Georeferențiere: punctul (" + raspuns::MetriCuPunct(rec->x1, 2) + "; " + raspuns::MetriCuPunct(rec->y1, 2) +
+                    ") din model = Est " + raspuns::MetriCuPunct(rec->x2, 2) + ", Nord " + raspuns::MetriCuPunct(rec->y2, 2);
     if (rec->areNivel) f += ", cotă " + raspuns::MetriCuPunct(rec->nivel, 2);
     f += " (Stereo '70, EPSG:3844), axa X rotită " + raspuns::MetriCuPunct(rec->unghi, 2) + "°";
-    if (std::abs(e0) > kZero || std::abs(n0) > kZero) f += "; ÎNLOCUIEȘTE Est " + raspuns::MetriCuPunct(e0, 2) + ", Nord " + raspuns::MetriCuPunct(n0, 2);
+    if (std::abs(e0) > kZero || std::abs(n0) > kZero)
+        f += "; ÎNLOCUIEȘTE Est " + raspuns::MetriCuPunct(e0, 2) + ", Nord " + raspuns::MetriCuPunct(n0, 2);
     rec->descriere = f;
     return {};
 }

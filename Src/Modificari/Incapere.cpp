@@ -54,10 +54,11 @@ std::string incapere::Pregateste(const rapidjson::Value& op, Operatie* rec) {
     rec->descriere = "Încăpere nouă, etajul " + std::to_string(rec->etaj) + ": " + (numarText.empty() ? "" : numarText + " ") +
                      "„" + raspuns::Utf8(rec->numeZona) + "”, ";
     if (rec->dinPunct)
-        rec->descriere += "conturul după pereți, din punctul (" + raspuns::MetriCuPunct(rec->x1, 2) + "; " + raspuns::MetriCuPunct(rec->y1, 2) + ")";
+        rec->descriere += "conturul după pereți, din punctul (" + raspuns::MetriCuPunct(rec->x1, 2) + "; " +
+                          raspuns::MetriCuPunct(rec->y1, 2) + ")";
     else
-        rec->descriere += raspuns::MetriCuPunct(std::abs(modelare::ArieSemnata(rec->contur)), 2) + " m² (" + std::to_string(rec->contur.size()) +
-                          " colțuri)";
+        rec->descriere += raspuns::MetriCuPunct(std::abs(modelare::ArieSemnata(rec->contur)), 2) + " m² (" +
+                          std::to_string(rec->contur.size()) + " colțuri)";
     return {};
 }
 

@@ -13,13 +13,15 @@ namespace modificari {
 std::string invelitoare::Pregateste(const rapidjson::Value& op, Operatie* rec) {
     double l = 0;
     if (!DouaPuncte(op, rec, &l)) return "la învelitoare dai axa: x1, y1, x2, y2 (în metri)";
-    if (!(l >= 0.5 && l <= 500)) return "lungimea învelitorii iese " + raspuns::MetriCuPunct(l, 2) + " m; verifică axa (în metri)";
+    if (!(l >= 0.5 && l <= 500))
+        return "lungimea învelitorii iese " + raspuns::MetriCuPunct(l, 2) + " m; verifică axa (în metri)";
     rec->latime = Num(op, "latime", 5);
     if (rec->latime < 1 || rec->latime > 60) return "la învelitoare, `latime` (deschiderea bolții) între 1 și 60 m";
     if (std::string e = etaje::CerutOriceIntregSauActiv(op, &rec->etaj); !e.empty()) return e;
-    rec->descriere = "Învelitoare nouă (boltă), etajul " + std::to_string(rec->etaj) + ": axa (" + raspuns::MetriCuPunct(rec->x1, 2) + "; " +
-                     raspuns::MetriCuPunct(rec->y1, 2) + ") → (" + raspuns::MetriCuPunct(rec->x2, 2) + "; " + raspuns::MetriCuPunct(rec->y2, 2) + "), " + raspuns::MetriCuPunct(l, 2) + " m, deschidere " +
-                     raspuns::MetriCuPunct(rec->latime, 2) + " m";
+    rec->descriere = "Învelitoare nouă (boltă), etajul " + std::to_string(rec->etaj) + ": axa (" +
+                     raspuns::MetriCuPunct(rec->x1, 2) + "; " + raspuns::MetriCuPunct(rec->y1, 2) + ") → (" +
+                     raspuns::MetriCuPunct(rec->x2, 2) + "; " + raspuns::MetriCuPunct(rec->y2, 2) + "), " +
+                     raspuns::MetriCuPunct(l, 2) + " m, deschidere " + raspuns::MetriCuPunct(rec->latime, 2) + " m";
     return {};
 }
 

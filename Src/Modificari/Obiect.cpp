@@ -134,7 +134,8 @@ std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
     double w = rec->latime > 0 ? rec->latime : a;
     double d = rec->adancime > 0 ? rec->adancime : b;
     std::string f = std::string(rec->tipElement == API_LampID ? "Lampă" : "Obiect") + " nou „" + raspuns::Utf8(rec->nume) +
-                    "” (" + raspuns::MetriCuPunct(w, 2) + " × " + raspuns::MetriCuPunct(d, 2) + " m), etajul " + std::to_string(rec->etaj);
+                    "” (" + raspuns::MetriCuPunct(w, 2) + " × " + raspuns::MetriCuPunct(d, 2) + " m), etajul " +
+                    std::to_string(rec->etaj);
     if (rec->clic) {
         f += "; locul și direcția le arăți cu clic în Archicad, după „da”";
     } else {

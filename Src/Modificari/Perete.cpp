@@ -9,14 +9,16 @@ namespace modificari::perete {
 std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
     double l = 0;
     if (!DouaPuncte(op, rec, &l)) return "la perete dai x1, y1, x2, y2 (în metri)";
-    if (!(l >= 0.05 && l <= 1000)) return "lungimea peretelui iese " + raspuns::MetriCuPunct(l, 2) + " m; verifică coordonatele (sunt în metri)";
+    if (!(l >= 0.05 && l <= 1000))
+        return "lungimea peretelui iese " + raspuns::MetriCuPunct(l, 2) + " m; verifică coordonatele (sunt în metri)";
     rec->grosime = Num(op, "grosime", 0);
     rec->inaltime = Num(op, "inaltime", 0);
     if (!(rec->grosime >= 0 && rec->grosime <= 3 && rec->inaltime >= 0 && rec->inaltime <= 100))
         return "grosimea sau înălțimea nu arată a metri";
     if (std::string e = etaje::CerutOriceIntregSauActiv(op, &rec->etaj); !e.empty()) return e;
-    rec->descriere = "Perete nou, etajul " + std::to_string(rec->etaj) + ": (" + raspuns::MetriCuPunct(rec->x1, 2) + "; " + raspuns::MetriCuPunct(rec->y1, 2) +
-                     ") → (" + raspuns::MetriCuPunct(rec->x2, 2) + "; " + raspuns::MetriCuPunct(rec->y2, 2) + "), " + raspuns::MetriCuPunct(l, 2) + " m";
+    rec->descriere = "Perete nou, etajul " + std::to_string(rec->etaj) + ": (" + raspuns::MetriCuPunct(rec->x1, 2) + "; " +
+                     raspuns::MetriCuPunct(rec->y1, 2) + ") → (" + raspuns::MetriCuPunct(rec->x2, 2) + "; " +
+                     raspuns::MetriCuPunct(rec->y2, 2) + "), " + raspuns::MetriCuPunct(l, 2) + " m";
     if (rec->grosime > 0) rec->descriere += ", grosime " + raspuns::MetriCuPunct(rec->grosime, 2) + " m";
     if (rec->inaltime > 0) rec->descriere += ", înălțime " + raspuns::MetriCuPunct(rec->inaltime, 2) + " m";
     return {};

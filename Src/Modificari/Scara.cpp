@@ -10,12 +10,14 @@ namespace modificari::scara {
 std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
     double l = 0;
     if (!DouaPuncte(op, rec, &l)) return "la scară dai x1, y1, x2, y2 (linia de bază, pe mijlocul rampei, în metri)";
-    if (!(l >= 0.5 && l <= 50)) return "lungimea scării iese " + raspuns::MetriCuPunct(l, 2) + " m; verifică coordonatele (sunt în metri)";
+    if (!(l >= 0.5 && l <= 50))
+        return "lungimea scării iese " + raspuns::MetriCuPunct(l, 2) + " m; verifică coordonatele (sunt în metri)";
     rec->latime = Num(op, "latime", 0);
     if (!(rec->latime >= 0 && rec->latime <= 5)) return "lățimea nu arată a metri";
     if (std::string e = etaje::CerutOriceIntregSauActiv(op, &rec->etaj); !e.empty()) return e;
-    rec->descriere = "Scară nouă, etajul " + std::to_string(rec->etaj) + ": (" + raspuns::MetriCuPunct(rec->x1, 2) + "; " + raspuns::MetriCuPunct(rec->y1, 2) + ") → (" +
-                     raspuns::MetriCuPunct(rec->x2, 2) + "; " + raspuns::MetriCuPunct(rec->y2, 2) + "), " + raspuns::MetriCuPunct(l, 2) + " m în plan";
+    rec->descriere = "Scară nouă, etajul " + std::to_string(rec->etaj) + ": (" + raspuns::MetriCuPunct(rec->x1, 2) + "; " +
+                     raspuns::MetriCuPunct(rec->y1, 2) + ") → (" + raspuns::MetriCuPunct(rec->x2, 2) + "; " +
+                     raspuns::MetriCuPunct(rec->y2, 2) + "), " + raspuns::MetriCuPunct(l, 2) + " m în plan";
     if (rec->latime > 0) rec->descriere += ", lățime " + raspuns::MetriCuPunct(rec->latime, 2) + " m";
     rec->descriere += "; treptele le calculează Archicad din setările uneltei Scară";
     return {};

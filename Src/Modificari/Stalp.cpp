@@ -10,12 +10,14 @@
 namespace modificari::stalp {
 
 std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
-    if (!raspuns::NumarOarecare(op, "x", &rec->x1) || !raspuns::NumarOarecare(op, "y", &rec->y1)) return "la stâlp dai x, y (în metri)";
+    if (!raspuns::NumarOarecare(op, "x", &rec->x1) || !raspuns::NumarOarecare(op, "y", &rec->y1))
+        return "la stâlp dai x, y (în metri)";
     if (std::abs(rec->x1) > 100000 || std::abs(rec->y1) > 100000) return "coordonatele nu arată a metri";
     rec->inaltime = Num(op, "inaltime", 0);
     if (rec->inaltime < 0 || rec->inaltime > 100) return "înălțimea nu arată a metri";
     if (std::string e = etaje::CerutOriceIntregSauActiv(op, &rec->etaj); !e.empty()) return e;
-    rec->descriere = "Stâlp nou, etajul " + std::to_string(rec->etaj) + ", în (" + raspuns::MetriCuPunct(rec->x1, 2) + "; " + raspuns::MetriCuPunct(rec->y1, 2) + ")";
+    rec->descriere = "Stâlp nou, etajul " + std::to_string(rec->etaj) + ", în (" + raspuns::MetriCuPunct(rec->x1, 2) + "; " +
+                     raspuns::MetriCuPunct(rec->y1, 2) + ")";
     if (rec->inaltime > 0) rec->descriere += ", înălțime " + raspuns::MetriCuPunct(rec->inaltime, 2) + " m";
     return {};
 }

@@ -66,7 +66,8 @@ void PuneStratSiRenovare(Operatie& rec) {
                 strat = nou.header.index;
                 areStrat = true;
             } else {
-                raspuns::AdaugaTot(rec.atentie, "stratul „" + rec.strat + "” nu s-a putut face: elementele au rămas pe stratul uneltei");
+                raspuns::AdaugaTot(rec.atentie,
+                                   "stratul „" + rec.strat + "” nu s-a putut face: elementele au rămas pe stratul uneltei");
             }
         }
     }
@@ -96,7 +97,7 @@ void PuneStratSiRenovare(Operatie& rec) {
     }
     if (esecuri > 0)
         raspuns::AdaugaTot(rec.atentie, std::to_string(esecuri) + " din " + std::to_string(elemente.size()) +
-                                " elemente noi n-au primit stratul / statutul (cod " + std::to_string(ultimul) + ")");
+                                            " elemente noi n-au primit stratul / statutul (cod " + std::to_string(ultimul) + ")");
 }
 
 }  // namespace modificari

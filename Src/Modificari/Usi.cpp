@@ -76,13 +76,15 @@ std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
         return "lățimea, înălțimea sau parapetul nu arată a metri";
     double hw = rec->latime > 0 ? rec->latime / 2 : kJumatateImplicita;
     if (!(p >= hw && p <= l - hw))
-        return "golul iese din perete: peretele are " + raspuns::MetriCuPunct(l, 2) + " m, iar mijlocul golului trebuie să fie între " + raspuns::MetriCuPunct(hw, 2) +
-               " și " + raspuns::MetriCuPunct(l - hw, 2) + " m de la capătul de început";
+        return "golul iese din perete: peretele are " + raspuns::MetriCuPunct(l, 2) +
+               " m, iar mijlocul golului trebuie să fie între " + raspuns::MetriCuPunct(hw, 2) + " și " +
+               raspuns::MetriCuPunct(l - hw, 2) + " m de la capătul de început";
     std::string f = usa ? "Ușă nouă" : "Fereastră nouă";
     if (rec->piesa > 0) f += " „" + raspuns::Utf8(rec->nume) + "”";
     f += " în peretele " + Scurt(g) + ", la " + raspuns::MetriCuPunct(p, 2) + " m de capătul lui";
     if (rec->latime > 0 || rec->inaltime > 0)
-        f += ", " + (rec->latime > 0 ? raspuns::MetriCuPunct(rec->latime, 2) : "?") + " × " + (rec->inaltime > 0 ? raspuns::MetriCuPunct(rec->inaltime, 2) : "?") + " m";
+        f += ", " + (rec->latime > 0 ? raspuns::MetriCuPunct(rec->latime, 2) : "?") + " × " +
+             (rec->inaltime > 0 ? raspuns::MetriCuPunct(rec->inaltime, 2) : "?") + " m";
     if (rec->areParapet) f += ", parapet " + raspuns::MetriCuPunct(rec->parapet, 2) + " m";
     rec->descriere = f;
     return {};

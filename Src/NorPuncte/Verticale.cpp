@@ -36,8 +36,7 @@ std::vector<Linie> Liniile(const rapidjson::Value& d) {
             if (!std::isfinite(l)) throw raspuns::Eroare("fiecare linie = [x0, y0, x1, y1], in metri");
             linii.push_back(Linie{x0, y0, dx / l, dy / l, l});
         }
-    if (linii.empty() || linii.size() > kLiniiMaxime)
-        throw raspuns::Eroare("`linii` = intre 1 si 40 de linii [x0, y0, x1, y1]");
+    if (linii.empty() || linii.size() > kLiniiMaxime) throw raspuns::Eroare("`linii` = intre 1 si 40 de linii [x0, y0, x1, y1]");
     return linii;
 }
 
@@ -48,8 +47,7 @@ void Banda(const rapidjson::Value& d, double* de, double* pana) {
         *de = std::min((*v)[0].GetDouble(), (*v)[1].GetDouble());
         *pana = std::max((*v)[0].GetDouble(), (*v)[1].GetDouble());
     }
-    if (*pana - *de > 5.0)
-        throw raspuns::Eroare("`banda` = [de la, pina la] metri fata de linie, cel mult 5 m latime");
+    if (*pana - *de > 5.0) throw raspuns::Eroare("`banda` = [de la, pina la] metri fata de linie, cel mult 5 m latime");
 }
 
 }  // namespace

@@ -55,15 +55,17 @@ std::vector<std::string> Pasii(const rapidjson::Value& d) {
 std::set<std::string> Tipurile(const rapidjson::Value& d) {
     const rapidjson::Value* v = raspuns::Membru(d, "tipuri");
     if (v == nullptr || !v->IsArray() || v->Empty())
-        throw raspuns::Eroare("planul are nevoie de `tipuri`: ce fel de schimbari (perete, usa, fereastra, stalp, scara, placa, "
-                              "incapere, zona, proprietate, muta, dimensiuni)");
+        throw raspuns::Eroare(
+            "planul are nevoie de `tipuri`: ce fel de schimbari (perete, usa, fereastra, stalp, scara, placa, "
+            "incapere, zona, proprietate, muta, dimensiuni)");
     std::set<std::string> tipuri;
     for (const rapidjson::Value& t : v->GetArray()) {
         if (!t.IsString()) continue;
         const std::string tip(t.GetString(), t.GetStringLength());
         if (tip == "sterge")
-            throw raspuns::Eroare("stergerea nu intra intr-un plan: cere-o separat, cu `modifica`, si omul confirma fiecare "
-                                  "stergere");
+            throw raspuns::Eroare(
+                "stergerea nu intra intr-un plan: cere-o separat, cu `modifica`, si omul confirma fiecare "
+                "stergere");
         if (!TipCunoscut(tip)) throw raspuns::Eroare("tip necunoscut in plan: " + tip);
         tipuri.insert(tip);
     }
@@ -92,8 +94,7 @@ Cerere Citeste(const std::string& text) {
     c.titlu = Text(d, "titlu", 120);
     c.cuvinte = Text(d, "cererea_omului", 300);
     if (c.titlu.empty()) throw raspuns::Eroare("planul are nevoie de `titlu`");
-    if (c.cuvinte.empty())
-        throw raspuns::Eroare("planul are nevoie de `cererea_omului`: ce a cerut omul, cuvant cu cuvant");
+    if (c.cuvinte.empty()) throw raspuns::Eroare("planul are nevoie de `cererea_omului`: ce a cerut omul, cuvant cu cuvant");
     c.pasi = Pasii(d);
     if (c.pasi.empty()) throw raspuns::Eroare("planul are nevoie de `pasi`: ce vei face, pe rand, in cuvinte pentru om");
     c.tipuri = Tipurile(d);

@@ -85,7 +85,8 @@ std::string Exporta(const std::string& parametri) {
     bool cerute = false;
     const std::vector<Plansa> alese = Alese(d, &cerute);
     if (alese.empty())
-        throw raspuns::Eroare(cerute ? "niciuna dintre plansele cerute nu mai e in proiect" : "proiectul nu are planse (Layout Book gol)");
+        throw raspuns::Eroare(cerute ? "niciuna dintre plansele cerute nu mai e in proiect"
+                                     : "proiectul nu are planse (Layout Book gol)");
     if (alese.size() > kCelMult)
         throw raspuns::Eroare("cel mult " + std::to_string(kCelMult) + " planse o data; cere-le pe rind");
 

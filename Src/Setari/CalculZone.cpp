@@ -29,7 +29,8 @@ std::string Reduceri(const rapidjson::Value& lista, API_ZonePrefs* z, std::strin
     int n = 0;
     for (const auto& prag : lista.GetArray()) {
         double h = 0;
-        if (!NumarFinit(prag, "sub_inaltimea_m", h) || h <= anterior || h > 10) return "pragurile `sub_inaltimea_m` cresc, între 0 și 10 m";
+        if (!NumarFinit(prag, "sub_inaltimea_m", h) || h <= anterior || h > 10)
+            return "pragurile `sub_inaltimea_m` cresc, între 0 și 10 m";
         int procent = -1;
         if (!Intreg32(prag, "se_socoteste_procent", procent) || procent < 0 || procent > 100)
             return "`se_socoteste_procent` e de la 0 la 100";

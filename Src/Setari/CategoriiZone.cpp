@@ -10,16 +10,16 @@
 
 namespace setari::categorii_zone {
 
-using raspuns::Cheie;
-using raspuns::CuloareDinHex;
-using raspuns::CuloareHex;
-using raspuns::Ghilimele;
-using raspuns::Refuzat;
 using atribute::Atribut;
 using atribute::Atributele;
 using atribute::DupaNumeAfisat;
 using atribute::IndexCaNumar;
 using atribute::StergeAtribut;
+using raspuns::Cheie;
+using raspuns::CuloareDinHex;
+using raspuns::CuloareHex;
+using raspuns::Ghilimele;
+using raspuns::Refuzat;
 
 namespace {
 

@@ -9,15 +9,15 @@
 
 namespace setari::combinatii {
 
-using raspuns::Cheie;
-using raspuns::Ghilimele;
-using raspuns::Potriveste;
-using raspuns::Refuzat;
 using atribute::Atribut;
 using atribute::Atributele;
 using atribute::DupaNumeAfisat;
 using atribute::IndexCaNumar;
 using atribute::StergeAtribut;
+using raspuns::Cheie;
+using raspuns::Ghilimele;
+using raspuns::Potriveste;
+using raspuns::Refuzat;
 
 namespace {
 

@@ -11,12 +11,6 @@
 
 namespace setari::compozite {
 
-using raspuns::Bool;
-using raspuns::Cheie;
-using raspuns::DaNu;
-using raspuns::Ghilimele;
-using raspuns::NumarFinit;
-using raspuns::Refuzat;
 using atribute::Atribut;
 using atribute::Atributele;
 using atribute::CuDefinitii;
@@ -24,6 +18,12 @@ using atribute::DupaNumeAfisat;
 using atribute::NumeAtributUtf8;
 using atribute::Schimbare;
 using atribute::StergeAtribut;
+using raspuns::Bool;
+using raspuns::Cheie;
+using raspuns::DaNu;
+using raspuns::Ghilimele;
+using raspuns::NumarFinit;
+using raspuns::Refuzat;
 
 namespace {
 

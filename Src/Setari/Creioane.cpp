@@ -13,6 +13,12 @@
 
 namespace setari::creioane {
 
+using atribute::Atribut;
+using atribute::Atributele;
+using atribute::CuDefinitii;
+using atribute::DupaNumeAfisat;
+using atribute::NumeleAtributelor;
+using atribute::StergeAtribut;
 using raspuns::Are;
 using raspuns::Cheie;
 using raspuns::CuloareDinHex;
@@ -21,12 +27,6 @@ using raspuns::Ghilimele;
 using raspuns::Intreg32;
 using raspuns::NumarFinit;
 using raspuns::Refuzat;
-using atribute::Atribut;
-using atribute::Atributele;
-using atribute::CuDefinitii;
-using atribute::DupaNumeAfisat;
-using atribute::NumeleAtributelor;
-using atribute::StergeAtribut;
 
 namespace {
 

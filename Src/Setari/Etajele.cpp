@@ -30,8 +30,6 @@ constexpr const char* kSchimbat = "etajul s-a schimbat; citește din nou etajele
 constexpr const char* kInaltime = "`inaltime` e în metri, între 0 și 50";
 constexpr const char* kCota = "`cota` e în metri, față de ±0,00 al proiectului";
 
-std::string M(double x) { return raspuns::MetriCuVirgula(x, 2); }
-
 const Etaj* DupaIndex(const std::vector<Etaj>& lista, int index) {
     for (const Etaj& e : lista)
         if (e.index == index) return &e;
@@ -83,7 +81,7 @@ std::string PregatesteNou(const rapidjson::Value& o, const std::vector<Etaj>& li
     }
     op->etaj = ref->index;
     op->propunere = "Etaj nou " + Ghilimele(nume) + ", " + (sub ? "sub" : "deasupra") + " etajului " + Ghilimele(ref->nume) +
-                    ", înălțime " + M(h) + " m";
+                    ", înălțime " + raspuns::MetriCuVirgula(h, 2) + " m";
     return "";
 }
 
@@ -99,14 +97,14 @@ std::string PregatesteModifica(const rapidjson::Value& o, const Etaj* tinta, Op*
     if (Are(o, "inaltime")) {
         double h = 0;
         if (!InInterval(o, "inaltime", 0, false, kInaltimeMaxima, &h)) return kInaltime;
-        f += " înălțime " + (tinta->inaltime < 0 ? std::string("?") : M(tinta->inaltime)) + " → " + M(h) +
-             " m (etajele de deasupra se mută);";
+        f += " înălțime " + (tinta->inaltime < 0 ? std::string("?") : raspuns::MetriCuVirgula(tinta->inaltime, 2)) + " → " +
+             raspuns::MetriCuVirgula(h, 2) + " m (etajele de deasupra se mută);";
         ceva = true;
     }
     if (Are(o, "cota")) {
         double c = 0;
         if (!InInterval(o, "cota", kCotaMinima, true, kCotaMaxima, &c)) return kCota;
-        f += " cotă " + M(tinta->cota) + " → " + M(c) + " m;";
+        f += " cotă " + raspuns::MetriCuVirgula(tinta->cota, 2) + " → " + raspuns::MetriCuVirgula(c, 2) + " m;";
         ceva = true;
     }
     if (bool linia = false; Bool(o, "linia_in_sectiuni", linia)) {

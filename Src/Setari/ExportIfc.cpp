@@ -234,8 +234,9 @@ std::string PentruDosar(const std::string& parametri) {
     }
     if (octeti > kCelMult) {
         platforma::Sterge(cale);
-        throw raspuns::Eroare("IFC-ul are " + std::to_string(octeti / 1048576) +
-                              " MB, peste cei 50 MB pe care îi primește dosarul. Exportul local (secțiunea export_ifc din setări) n-are limită");
+        throw raspuns::Eroare(
+            "IFC-ul are " + std::to_string(octeti / 1048576) +
+            " MB, peste cei 50 MB pe care îi primește dosarul. Exportul local (secțiunea export_ifc din setări) n-are limită");
     }
     acord::Anunta("am exportat modelul ca IFC în dosarul Velto-ai, la cerere");
     return raspuns::Obiect([&](raspuns::Scriitor& w) {

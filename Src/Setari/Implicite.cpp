@@ -10,13 +10,13 @@
 
 namespace setari::implicite {
 
+using atribute::DupaNumeAfisat;
+using atribute::NumeAtributUtf8;
 using raspuns::Are;
 using raspuns::Cheie;
 using raspuns::Ghilimele;
 using raspuns::NumarFinit;
 using raspuns::Refuzat;
-using atribute::DupaNumeAfisat;
-using atribute::NumeAtributUtf8;
 
 const Unealta Unelte[20] = {
     {"perete", API_WallID},         {"placa", API_SlabID},          {"acoperis", API_RoofID},

@@ -15,13 +15,13 @@
 
 namespace setari::import_atribute {
 
+using atribute::Atributele;
+using atribute::DupaNumeAfisat;
+using atribute::IndexCaNumar;
 using raspuns::Cheie;
 using raspuns::Ghilimele;
 using raspuns::Mici;
 using raspuns::Potriveste;
-using atribute::Atributele;
-using atribute::DupaNumeAfisat;
-using atribute::IndexCaNumar;
 
 std::vector<Sursa> surse;
 std::mutex lacat;

@@ -9,17 +9,17 @@
 
 namespace setari::materiale {
 
+using atribute::Atribut;
+using atribute::Atributele;
+using atribute::DupaNumeAfisat;
+using atribute::NumeAtributUtf8;
+using atribute::StergeAtribut;
 using raspuns::Are;
 using raspuns::Cheie;
 using raspuns::Ghilimele;
 using raspuns::Intreg32;
 using raspuns::NumarFinit;
 using raspuns::Refuzat;
-using atribute::Atribut;
-using atribute::Atributele;
-using atribute::DupaNumeAfisat;
-using atribute::NumeAtributUtf8;
-using atribute::StergeAtribut;
 
 namespace {
 

@@ -7,11 +7,6 @@
 
 namespace setari::profile {
 
-using raspuns::Bool;
-using raspuns::Cheie;
-using raspuns::DaNu;
-using raspuns::Ghilimele;
-using raspuns::Refuzat;
 using atribute::Atribut;
 using atribute::Atributele;
 using atribute::CuDefinitii;
@@ -19,6 +14,11 @@ using atribute::DupaNumeAfisat;
 using atribute::NumeleAtributelor;
 using atribute::Schimbare;
 using atribute::StergeAtribut;
+using raspuns::Bool;
+using raspuns::Cheie;
+using raspuns::DaNu;
+using raspuns::Ghilimele;
+using raspuns::Refuzat;
 
 namespace {
 

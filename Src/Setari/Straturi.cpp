@@ -7,6 +7,11 @@
 
 namespace setari::straturi {
 
+using atribute::Atribut;
+using atribute::Atributele;
+using atribute::DupaNumeAfisat;
+using atribute::IndexCaNumar;
+using atribute::StergeAtribut;
 using raspuns::Are;
 using raspuns::Bool;
 using raspuns::Cheie;
@@ -15,11 +20,6 @@ using raspuns::Intreg32;
 using raspuns::Mici;
 using raspuns::Potriveste;
 using raspuns::Refuzat;
-using atribute::Atribut;
-using atribute::Atributele;
-using atribute::DupaNumeAfisat;
-using atribute::IndexCaNumar;
-using atribute::StergeAtribut;
 
 namespace {
 
@@ -161,7 +161,8 @@ std::string CitesteStare(const rapidjson::Value& operatie, Stare& s) {
     s.areWireframe = Bool(operatie, "wireframe", s.wireframe);
     if (Are(operatie, "grup_intersectie")) {
         int g = 0;
-        if (!Intreg32(operatie, "grup_intersectie", g) || g < 1 || g > 99999) return "`grup_intersectie` e un număr întreg de la 1";
+        if (!Intreg32(operatie, "grup_intersectie", g) || g < 1 || g > 99999)
+            return "`grup_intersectie` e un număr întreg de la 1";
         s.areGrup = true;
         s.grup = g;
     }

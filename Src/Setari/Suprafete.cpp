@@ -9,6 +9,12 @@
 
 namespace setari::suprafete {
 
+using atribute::Atribut;
+using atribute::Atributele;
+using atribute::CuDefinitii;
+using atribute::DupaNumeAfisat;
+using atribute::Schimbare;
+using atribute::StergeAtribut;
 using raspuns::Are;
 using raspuns::Cheie;
 using raspuns::CuloareDinHex;
@@ -16,12 +22,6 @@ using raspuns::CuloareHex;
 using raspuns::Ghilimele;
 using raspuns::Intreg32;
 using raspuns::Refuzat;
-using atribute::Atribut;
-using atribute::Atributele;
-using atribute::CuDefinitii;
-using atribute::DupaNumeAfisat;
-using atribute::Schimbare;
-using atribute::StergeAtribut;
 
 namespace {
 

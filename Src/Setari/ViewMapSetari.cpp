@@ -14,12 +14,12 @@
 
 namespace setari::view_map {
 
+using atribute::Atributele;
 using raspuns::Are;
 using raspuns::Cheie;
 using raspuns::Ghilimele;
 using raspuns::Intreg32;
 using raspuns::Mici;
-using atribute::Atributele;
 
 const std::array<CampSalvat, 6> Campuri{{
     {"combinatie_straturi", "combinația de straturi", CombinatiileDeStraturi},

@@ -104,8 +104,9 @@ std::string Descrie(const rapidjson::Document& d) {
     const rapidjson::Value* et = at != nullptr ? raspuns::Membru(*at, "etaje") : nullptr;
     const rapidjson::Value* lista = et != nullptr ? raspuns::Membru(*et, "lista") : nullptr;
     if (lista != nullptr && lista->IsArray()) etaje = lista->Size();
-    return "proiectul " + raspuns::Ghilimele(Curat(Sir(d, "proiect"))) + " din Archicad " + std::to_string(Int(d, "archicad", 0)) +
-           " (scris " + Curat(Sir(d, "scris")) + "): " + std::to_string(etaje) + " etaje, " + Numarate(numarate);
+    return "proiectul " + raspuns::Ghilimele(Curat(Sir(d, "proiect"))) + " din Archicad " +
+           std::to_string(Int(d, "archicad", 0)) + " (scris " + Curat(Sir(d, "scris")) + "): " + std::to_string(etaje) +
+           " etaje, " + Numarate(numarate);
 }
 
 }  // namespace transfer

@@ -243,7 +243,8 @@ API_AttributeIndex Harta::Linie(const std::string& nume) {
     if (auto it = liniiDupaNume.find(nume); it != liniiDupaNume.end()) return it->second;
     API_Attribute a{};
     API_AttributeIndex index{};
-    if (!nume.empty() && atribute::DupaNumeAfisat(API_LinetypeID, nume, a)) index = a.header.index;
+    if (!nume.empty() && atribute::DupaNumeAfisat(API_LinetypeID, nume, a))
+        index = a.header.index;
     else if (!nume.empty() && CreeazaLinie(defLinii, nume, index)) ++createDinFisier["tipuri de linie"];
     else {
         index = liniePlina;
@@ -257,7 +258,8 @@ API_AttributeIndex Harta::Hasura(const std::string& nume) {
     if (auto it = hasuriDupaNume.find(nume); it != hasuriDupaNume.end()) return it->second;
     API_Attribute a{};
     API_AttributeIndex index{};
-    if (!nume.empty() && atribute::DupaNumeAfisat(API_FilltypeID, nume, a)) index = a.header.index;
+    if (!nume.empty() && atribute::DupaNumeAfisat(API_FilltypeID, nume, a))
+        index = a.header.index;
     else if (!nume.empty() && CreeazaHasura(defHasuri, nume, index)) ++createDinFisier["hașuri"];
     else {
         index = hasuraPlina;

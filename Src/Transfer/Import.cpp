@@ -227,7 +227,8 @@ void Rezultat::Eroare(const std::string& fel, const std::string& text) {
 
 std::string PuneAtributele(const rapidjson::Document& d, Harta& h, Rezultat& r) {
     API_Attribute plina{};
-    if (atribute::DupaNumeAfisat(API_FilltypeID, "Solid Fill", plina) || atribute::DupaNumeAfisat(API_FilltypeID, "Background", plina))
+    if (atribute::DupaNumeAfisat(API_FilltypeID, "Solid Fill", plina) ||
+        atribute::DupaNumeAfisat(API_FilltypeID, "Background", plina))
         h.hasuraPlina = plina.header.index;
     const rapidjson::Value* at = Obiect(&d, "atribute");
     if (at == nullptr) return "fișierul n-are atributele proiectului";

@@ -212,10 +212,10 @@ TEST_F(Atribute, CuDefinitiiCopiazaModificaSauRefuzaFaraSaScrie) {
     gazda::control::Esueaza("ACAPI_Attribute_GetDefExt", APIERR_GENERAL);
     bool chemata = false;
     EXPECT_EQ(atribute::CuDefinitii(API_CompWallID, API_AttributeIndex{1}, false, "Zid 31",
-                                  [&](API_Attribute&, API_AttributeDefExt&) {
-                                      chemata = true;
-                                      return std::string();
-                                  }),
+                                    [&](API_Attribute&, API_AttributeDefExt&) {
+                                        chemata = true;
+                                        return std::string();
+                                    }),
               "Archicad n-a dat atributul (cod " + std::to_string(APIERR_GENERAL) + ")");
     EXPECT_FALSE(chemata);
     EXPECT_EQ(atribute::NumeAtributUtf8(API_CompWallID, API_AttributeIndex{1}), "Zid 30");

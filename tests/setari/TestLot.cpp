@@ -20,7 +20,7 @@ TEST_F(Lot, UnNumeNotatSeGasesteFaraLiterMariSubCheiaLui) {
     EXPECT_TRUE(lot::Are(lot::Clase, "UNICLASS|ss_25"));
     EXPECT_FALSE(lot::Are(lot::Compozite, "perete 3"));
     EXPECT_FALSE(lot::Are(lot::Compozite, "perete*"));  // a name, never a pattern
-    EXPECT_FALSE(lot::Are(lot::Linii, "perete 30"));  // another key
+    EXPECT_FALSE(lot::Are(lot::Linii, "perete 30"));    // another key
     EXPECT_FALSE(lot::Are(lot::Hasuri, "perete 30"));
 
     lot::Noteaza(lot::Linii, "Întreruptă");
