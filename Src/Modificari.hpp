@@ -2,4 +2,4 @@
 #pragma once
 
 #include "Modificari/Modifica.hpp"
-#include "Setari/Setari.hpp"
+#include "Setari/Cadru/Setari.hpp"

@@ -10,7 +10,7 @@
 
 #include "Raspuns/Eroare.hpp"
 #include "Layout.hpp"
-#include "Modelare/Baze.hpp"
+#include "Modelare/Cadru/Baze.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Setari/ViewMap.hpp"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "Gazda.hpp"
-#include "Modelare/Modelare.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
 #include "Control.hpp"
 
 #include "Comun.hpp"

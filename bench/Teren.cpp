@@ -12,7 +12,7 @@
 #include <string>
 
 #include "Gazda.hpp"
-#include "Modelare/Modelare.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
 #include "Modelare/Teren.hpp"
 #include "Control.hpp"
 

@@ -23,7 +23,7 @@
 #include "Planse.hpp"
 #include "SablonTpl.hpp"
 #include "Setari/ExportIfc.hpp"
-#include "Setari/Setari.hpp"
+#include "Setari/Cadru/Setari.hpp"
 #include "Unelte.hpp"
 
 namespace comenzi {

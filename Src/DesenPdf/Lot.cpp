@@ -7,7 +7,7 @@
 #include "Raspuns/Eroare.hpp"
 #include "DesenPdf/DesenPdf.hpp"
 #include "Jurnal.hpp"
-#include "Modelare/Paza.hpp"
+#include "Modelare/Cadru/Paza.hpp"
 #include "Raspuns/Raspuns.hpp"
 
 namespace desen_pdf {

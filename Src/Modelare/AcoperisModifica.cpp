@@ -1,8 +1,8 @@
 #include "Modelare/AcoperisModifica.hpp"
 
 #include "Etaje.hpp"
-#include "Modelare/Argumente.hpp"
-#include "Modelare/LaturiAcoperis.hpp"
+#include "Modelare/Cadru/Argumente.hpp"
+#include "Modelare/Cadru/LaturiAcoperis.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "Modelare/Argumente.hpp"
-#include "Modelare/Baze.hpp"
+#include "Modelare/Cadru/Argumente.hpp"
+#include "Modelare/Cadru/Baze.hpp"
 #include "Modelare/FoaieLucru.hpp"
 #include "Modelare/Text.hpp"
 #include "Raspuns/Cerere.hpp"

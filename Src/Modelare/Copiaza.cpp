@@ -3,8 +3,8 @@
 #include <map>
 
 #include "Etaje.hpp"
-#include "Modelare/Argumente.hpp"
-#include "Modelare/Zone.hpp"
+#include "Modelare/Cadru/Argumente.hpp"
+#include "Modelare/Cadru/Zone.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 

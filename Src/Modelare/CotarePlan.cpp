@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "Etaje.hpp"
-#include "Modelare/Argumente.hpp"
+#include "Modelare/Cadru/Argumente.hpp"
 #include "Modelare/Cota.hpp"
-#include "Modelare/Zone.hpp"
+#include "Modelare/Cadru/Zone.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 

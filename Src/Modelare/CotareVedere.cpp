@@ -7,11 +7,11 @@
 #include <set>
 #include <vector>
 
-#include "Modelare/Argumente.hpp"
-#include "Modelare/Baze.hpp"
+#include "Modelare/Cadru/Argumente.hpp"
+#include "Modelare/Cadru/Baze.hpp"
 #include "Modelare/FoaieLucru.hpp"
 #include "Modelare/Text.hpp"
-#include "Modelare/Vederi.hpp"
+#include "Modelare/Cadru/Vederi.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"

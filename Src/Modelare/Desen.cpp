@@ -5,11 +5,11 @@
 #include <functional>
 
 #include "Lot.hpp"
-#include "Modelare/Argumente.hpp"
-#include "Modelare/Baze.hpp"
+#include "Modelare/Cadru/Argumente.hpp"
+#include "Modelare/Cadru/Baze.hpp"
 #include "Modelare/FoaieLucru.hpp"
 #include "Modelare/VedereNoua.hpp"
-#include "Modelare/Vederi.hpp"
+#include "Modelare/Cadru/Vederi.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"

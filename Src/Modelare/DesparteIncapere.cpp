@@ -4,8 +4,8 @@
 #include <tuple>
 
 #include "Etaje.hpp"
-#include "Modelare/Argumente.hpp"
-#include "Modelare/Zone.hpp"
+#include "Modelare/Cadru/Argumente.hpp"
+#include "Modelare/Cadru/Zone.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"

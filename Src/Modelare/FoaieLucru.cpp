@@ -5,8 +5,8 @@
 
 #include "Atribute/Atribute.hpp"
 #include "Lot.hpp"
-#include "Modelare/Argumente.hpp"
-#include "Modelare/Baze.hpp"
+#include "Modelare/Cadru/Argumente.hpp"
+#include "Modelare/Cadru/Baze.hpp"
 #include "Modelare/Text.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"

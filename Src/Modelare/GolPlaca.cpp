@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "Etaje.hpp"
-#include "Modelare/Argumente.hpp"
+#include "Modelare/Cadru/Argumente.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Modelare/Modelare.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
 
 namespace modelare::gol_placa {
 

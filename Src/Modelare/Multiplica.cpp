@@ -1,6 +1,6 @@
 #include "Modelare/Multiplica.hpp"
 
-#include "Modelare/Argumente.hpp"
+#include "Modelare/Cadru/Argumente.hpp"
 #include "Modelare/Copiaza.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"

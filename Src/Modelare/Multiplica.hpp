@@ -5,7 +5,7 @@
 
 #include <rapidjson/document.h>
 
-#include "Modelare/Modelare.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
 
 namespace modelare::multiplica {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "Modelare/Argumente.hpp"
-#include "Modelare/PeretiDintre.hpp"
-#include "Modelare/Zone.hpp"
+#include "Modelare/Cadru/Argumente.hpp"
+#include "Modelare/Cadru/PeretiDintre.hpp"
+#include "Modelare/Cadru/Zone.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "Lot.hpp"
-#include "Modelare/Argumente.hpp"
-#include "Modelare/Baze.hpp"
+#include "Modelare/Cadru/Argumente.hpp"
+#include "Modelare/Cadru/Baze.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 #include "Etaje.hpp"

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "Etaje.hpp"
-#include "Modelare/Argumente.hpp"
-#include "Modelare/Zone.hpp"
+#include "Modelare/Cadru/Argumente.hpp"
+#include "Modelare/Cadru/Zone.hpp"
 
 namespace modelare::reface_incaperi {
 

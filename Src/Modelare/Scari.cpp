@@ -8,7 +8,7 @@
 #include "Etaje.hpp"
 #include "Jurnal.hpp"
 #include "Memo.hpp"
-#include "Modelare/Argumente.hpp"
+#include "Modelare/Cadru/Argumente.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"

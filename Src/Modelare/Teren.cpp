@@ -6,7 +6,7 @@
 
 #include "Etaje.hpp"
 #include "Jurnal.hpp"
-#include "Modelare/Argumente.hpp"
+#include "Modelare/Cadru/Argumente.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 

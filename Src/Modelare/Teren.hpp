@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "Modelare/Modelare.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
 
 namespace modelare::teren {
 

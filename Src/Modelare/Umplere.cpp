@@ -7,7 +7,7 @@
 #include "Atribute/Atribute.hpp"
 #include "Etaje.hpp"
 #include "Lot.hpp"
-#include "Modelare/Argumente.hpp"
+#include "Modelare/Cadru/Argumente.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"

@@ -2,8 +2,8 @@
 
 #include "Etaje.hpp"
 #include "Lot.hpp"
-#include "Modelare/Argumente.hpp"
-#include "Modelare/Vederi.hpp"
+#include "Modelare/Cadru/Argumente.hpp"
+#include "Modelare/Cadru/Vederi.hpp"
 #include "Planse.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"

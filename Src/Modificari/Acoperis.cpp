@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Etaje.hpp"
-#include "Modelare/Argumente.hpp"
+#include "Modelare/Cadru/Argumente.hpp"
 #include "Modificari/Comun.hpp"
 #include "Modificari/Creare.hpp"
 #include "Raspuns/Cerere.hpp"

@@ -7,7 +7,7 @@
 #include "Acord.hpp"
 #include "Jurnal.hpp"
 #include "Marcaje.hpp"
-#include "Modelare/Paza.hpp"
+#include "Modelare/Cadru/Paza.hpp"
 #include "Modificari/Comun.hpp"
 #include "Modificari/StratSiRenovare.hpp"
 #include "Modificari/Tabel.hpp"

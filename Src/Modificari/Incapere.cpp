@@ -4,8 +4,8 @@
 
 #include "Etaje.hpp"
 #include "Jurnal.hpp"
-#include "Modelare/Argumente.hpp"
-#include "Modelare/Zone.hpp"
+#include "Modelare/Cadru/Argumente.hpp"
+#include "Modelare/Cadru/Zone.hpp"
 #include "Modificari/Comun.hpp"
 #include "Modificari/Creare.hpp"
 #include "Raspuns/Cerere.hpp"

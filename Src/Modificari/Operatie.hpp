@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Gazda.hpp"
-#include "Modelare/Modelare.hpp"
-#include "Setari/Setari.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
+#include "Setari/Cadru/Setari.hpp"
 
 namespace modificari {
 

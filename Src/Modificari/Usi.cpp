@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Biblioteca.hpp"
-#include "Modelare/Argumente.hpp"
+#include "Modelare/Cadru/Argumente.hpp"
 #include "Modificari/Comun.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"

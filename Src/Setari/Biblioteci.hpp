@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "Setari/Comun.hpp"
-#include "Setari/Setari.hpp"
+#include "Setari/Cadru/Comun.hpp"
+#include "Setari/Cadru/Setari.hpp"
 
 namespace setari::biblioteci {
 

@@ -6,7 +6,7 @@
 #include "Lot.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
-#include "Setari/Sursa.hpp"
+#include "Setari/Cadru/Sursa.hpp"
 
 namespace setari::categorii_zone {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "Setari/Comun.hpp"
-#include "Setari/Setari.hpp"
+#include "Setari/Cadru/Comun.hpp"
+#include "Setari/Cadru/Setari.hpp"
 
 namespace setari::clasificari {
 

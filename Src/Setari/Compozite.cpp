@@ -5,7 +5,7 @@
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
-#include "Setari/Sursa.hpp"
+#include "Setari/Cadru/Sursa.hpp"
 
 #include "Memo.hpp"
 

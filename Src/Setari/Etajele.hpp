@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Raspuns/Raspuns.hpp"
-#include "Setari/Setari.hpp"
+#include "Setari/Cadru/Setari.hpp"
 
 namespace setari::etaje {
 

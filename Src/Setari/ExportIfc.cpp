@@ -11,8 +11,8 @@
 #include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
-#include "Setari/Comun.hpp"
-#include "Setari/Salvare.hpp"
+#include "Setari/Cadru/Comun.hpp"
+#include "Setari/Cadru/Salvare.hpp"
 
 namespace setari::export_ifc {
 

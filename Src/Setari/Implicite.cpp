@@ -5,8 +5,8 @@
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
-#include "Setari/Comun.hpp"
-#include "Setari/UnVerb.hpp"
+#include "Setari/Cadru/Comun.hpp"
+#include "Setari/Cadru/UnVerb.hpp"
 
 namespace setari::implicite {
 

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "Setari/Comun.hpp"
-#include "Setari/Setari.hpp"
+#include "Setari/Cadru/Comun.hpp"
+#include "Setari/Cadru/Setari.hpp"
 
 namespace setari::import_atribute {
 

@@ -9,9 +9,9 @@
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
-#include "Setari/Comun.hpp"
-#include "Setari/NumeFisier.hpp"
-#include "Setari/Salvare.hpp"
+#include "Setari/Cadru/Comun.hpp"
+#include "Setari/Cadru/NumeFisier.hpp"
+#include "Setari/Cadru/Salvare.hpp"
 
 namespace setari::sablon {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Atribute/Atribute.hpp"
-#include "Setari/Comun.hpp"
-#include "Setari/Setari.hpp"
+#include "Setari/Cadru/Comun.hpp"
+#include "Setari/Cadru/Setari.hpp"
 
 namespace setari::straturi {
 

@@ -8,8 +8,8 @@
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
-#include "Setari/NumeFisier.hpp"
-#include "Setari/Salvare.hpp"
+#include "Setari/Cadru/NumeFisier.hpp"
+#include "Setari/Cadru/Salvare.hpp"
 #include "Transfer/Transfer.hpp"
 
 namespace setari::transfer {

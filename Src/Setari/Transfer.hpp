@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Setari/Comun.hpp"
-#include "Setari/Setari.hpp"
+#include "Setari/Cadru/Comun.hpp"
+#include "Setari/Cadru/Setari.hpp"
 
 namespace setari::transfer {
 

@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "Modelare/Vederi.hpp"
+#include "Modelare/Cadru/Vederi.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
-#include "Setari/Comun.hpp"
+#include "Setari/Cadru/Comun.hpp"
 
 namespace setari::view_map {
 

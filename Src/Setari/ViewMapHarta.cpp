@@ -3,7 +3,7 @@
 
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
-#include "Setari/Comun.hpp"
+#include "Setari/Cadru/Comun.hpp"
 #include "Setari/ViewMap.hpp"
 
 namespace setari::view_map {

@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "Atribute/Atribute.hpp"
-#include "Modelare/Vederi.hpp"
+#include "Modelare/Cadru/Vederi.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
-#include "Setari/Comun.hpp"
+#include "Setari/Cadru/Comun.hpp"
 #include "Setari/Renovare.hpp"
 #include "Setari/VederiModel.hpp"
 #include "Setari/ViewMap.hpp"

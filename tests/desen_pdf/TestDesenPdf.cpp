@@ -6,7 +6,7 @@
 #include "Atribute/Atribute.hpp"
 #include "DesenPdf/DesenPdf.hpp"
 #include "Raspuns/Raspuns.hpp"
-#include "Setari/Comun.hpp"
+#include "Setari/Cadru/Comun.hpp"
 #include "comun/JurnalProba.hpp"
 #include "comun/Predare.hpp"
 #include "comun/Proiect.hpp"

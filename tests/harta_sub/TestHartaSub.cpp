@@ -6,7 +6,7 @@
 #include "comun/Jpeg.hpp"
 #include "comun/Proiect.hpp"
 #include "Raspuns/Raspuns.hpp"
-#include "Setari/Comun.hpp"
+#include "Setari/Cadru/Comun.hpp"
 
 namespace {
 

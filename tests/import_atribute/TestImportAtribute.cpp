@@ -11,7 +11,7 @@
 #include "Platforma.hpp"
 #include "platforma/Ajutor.hpp"
 #include "Setari/ImportAtribute.hpp"
-#include "Setari/Sursa.hpp"
+#include "Setari/Cadru/Sursa.hpp"
 #include "setari/Domeniu.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "comun/Proiect.hpp"
-#include "Modelare/Modelare.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
 
 namespace proba {
 

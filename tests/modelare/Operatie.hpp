@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "comun/Proiect.hpp"
-#include "Modelare/Argumente.hpp"
-#include "Modelare/Modelare.hpp"
+#include "Modelare/Cadru/Argumente.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
 
 namespace proba {
 

@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "comun/Proiect.hpp"
-#include "Modelare/Paza.hpp"
+#include "Modelare/Cadru/Paza.hpp"
 
 namespace proba {
 

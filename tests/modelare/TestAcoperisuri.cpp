@@ -2,7 +2,7 @@
 #include <set>
 
 #include "comun/JurnalProba.hpp"
-#include "Modelare/LaturiAcoperis.hpp"
+#include "Modelare/Cadru/LaturiAcoperis.hpp"
 #include "Operatie.hpp"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <stdexcept>
 
 #include "comun/Proiect.hpp"
-#include "Modelare/Baze.hpp"
+#include "Modelare/Cadru/Baze.hpp"
 
 namespace {
 

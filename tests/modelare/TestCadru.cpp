@@ -1,9 +1,9 @@
 #include "comun/Proiect.hpp"
 #include "Acord.hpp"
-#include "Modelare/Modelare.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
 #include "Modificari/Tabel.hpp"
 #include "Raspuns/Cerere.hpp"
-#include "Setari/Comun.hpp"
+#include "Setari/Cadru/Comun.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "comun/Proiect.hpp"
 #include "modelare/Operatia.hpp"
 #include "modelare/Operatie.hpp"
-#include "Modelare/Modelare.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "comun/Proiect.hpp"
 #include "Lot.hpp"
 #include "modelare/Operatia.hpp"
-#include "Modelare/Modelare.hpp"
-#include "Modelare/Vederi.hpp"
-#include "Setari/Comun.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
+#include "Modelare/Cadru/Vederi.hpp"
+#include "Setari/Cadru/Comun.hpp"
 
 namespace {
 

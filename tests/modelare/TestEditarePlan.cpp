@@ -5,9 +5,9 @@
 
 #include "comun/Proiect.hpp"
 #include "modelare/Operatie.hpp"
-#include "Modelare/Modelare.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
 #include "modelare/Paza.hpp"
-#include "Modelare/Zone.hpp"
+#include "Modelare/Cadru/Zone.hpp"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "comun/JurnalProba.hpp"
 #include "comun/Proiect.hpp"
 #include "modelare/Aplicat.hpp"
-#include "Modelare/Modelare.hpp"
-#include "Modelare/Paza.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
+#include "Modelare/Cadru/Paza.hpp"
 
 namespace {
 

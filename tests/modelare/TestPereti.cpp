@@ -5,9 +5,9 @@
 #include "comun/Proiect.hpp"
 #include "Lot.hpp"
 #include "modelare/Aplicat.hpp"
-#include "Modelare/Modelare.hpp"
-#include "Modelare/Paza.hpp"
-#include "Setari/Comun.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
+#include "Modelare/Cadru/Paza.hpp"
+#include "Setari/Cadru/Comun.hpp"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "Lot.hpp"
 #include "modelare/Operatia.hpp"
 #include "modelare/Operatie.hpp"
-#include "Modelare/Modelare.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
 #include "Modelare/VedereNoua.hpp"
 #include "Layout.hpp"
-#include "Setari/Comun.hpp"
+#include "Setari/Cadru/Comun.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "comun/JurnalProba.hpp"
 #include "comun/Proiect.hpp"
-#include "Modelare/Modelare.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
 #include "Modelare/Scari.hpp"
 
 namespace {

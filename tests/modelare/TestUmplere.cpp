@@ -3,8 +3,8 @@
 #include "comun/Proiect.hpp"
 #include "Lot.hpp"
 #include "modelare/Operatie.hpp"
-#include "Setari/Comun.hpp"
-#include "Setari/Setari.hpp"
+#include "Setari/Cadru/Comun.hpp"
+#include "Setari/Cadru/Setari.hpp"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "comun/Proiect.hpp"
 #include "Lot.hpp"
 #include "modelare/Operatie.hpp"
-#include "Modelare/Modelare.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
 #include "Modelare/VedereNoua.hpp"
-#include "Setari/Comun.hpp"
+#include "Setari/Cadru/Comun.hpp"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "comun/JurnalProba.hpp"
 #include "comun/Proiect.hpp"
 #include "Etaje.hpp"
-#include "Modelare/Modelare.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
 #include "modelare/Paza.hpp"
-#include "Modelare/PeretiDintre.hpp"
-#include "Modelare/Zone.hpp"
+#include "Modelare/Cadru/PeretiDintre.hpp"
+#include "Modelare/Cadru/Zone.hpp"
 #include "Raspuns/Raspuns.hpp"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include "Atribute/Atribute.hpp"
 #include "comun/Proiect.hpp"
-#include "Modelare/Paza.hpp"
+#include "Modelare/Cadru/Paza.hpp"
 #include "Marcaje.hpp"
-#include "Modelare/Modelare.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
 #include "Modificari/Aplicare.hpp"
 #include "Modificari/Comun.hpp"
 #include "Modificari/Creare.hpp"
@@ -13,8 +13,8 @@
 #include "Modificari/StratSiRenovare.hpp"
 #include "Modificari/Tabel.hpp"
 #include "Raspuns/Raspuns.hpp"
-#include "Setari/Setari.hpp"
-#include "Setari/Comun.hpp"
+#include "Setari/Cadru/Setari.hpp"
+#include "Setari/Cadru/Comun.hpp"
 
 #include "Control.hpp"
 

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "comun/Proiect.hpp"
-#include "Modelare/Paza.hpp"
+#include "Modelare/Cadru/Paza.hpp"
 #include "Modificari/Incapere.hpp"
 #include "Modificari/Tabel.hpp"
 

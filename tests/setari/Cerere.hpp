@@ -7,8 +7,8 @@
 
 #include "comun/Proiect.hpp"
 #include "Lot.hpp"
-#include "Setari/Comun.hpp"
-#include "Setari/Setari.hpp"
+#include "Setari/Cadru/Comun.hpp"
+#include "Setari/Cadru/Setari.hpp"
 
 namespace proba {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "comun/Proiect.hpp"
-#include "Setari/Comun.hpp"
-#include "Setari/Setari.hpp"
+#include "Setari/Cadru/Comun.hpp"
+#include "Setari/Cadru/Setari.hpp"
 
 namespace proba {
 

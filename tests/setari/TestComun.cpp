@@ -5,7 +5,7 @@
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
-#include "Setari/Comun.hpp"
+#include "Setari/Cadru/Comun.hpp"
 
 namespace {
 

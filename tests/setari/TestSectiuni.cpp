@@ -3,8 +3,8 @@
 #include "Comenzi/Comenzi.hpp"
 #include "Modificari/Tabel.hpp"
 #include "Raspuns/Raspuns.hpp"
-#include "Setari/Comun.hpp"
-#include "Setari/Setari.hpp"
+#include "Setari/Cadru/Comun.hpp"
+#include "Setari/Cadru/Setari.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "Control.hpp"
-#include "Setari/Setari.hpp"
+#include "Setari/Cadru/Setari.hpp"
 #include "comun/Proiect.hpp"
 #include "platforma/Ajutor.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "Setari/NumeFisier.hpp"
+#include "Setari/Cadru/NumeFisier.hpp"
 #include "platforma/Ajutor.hpp"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "Atribute/Atribute.hpp"
 #include "Control.hpp"
 #include "Raspuns/Raspuns.hpp"
-#include "Setari/Comun.hpp"
+#include "Setari/Cadru/Comun.hpp"
 #include "Setari/Creioane.hpp"
 #include "Transfer/Transfer.hpp"
 #include "comun/Proiect.hpp"

@@ -1,4 +1,4 @@
-#include "Setari/Sursa.hpp"
+#include "Setari/Cadru/Sursa.hpp"
 #include "Atribute/Atribute.hpp"
 #include "Raspuns/Raspuns.hpp"
 

@@ -9,7 +9,7 @@
 #include <rapidjson/document.h>
 
 #include "Gazda.hpp"
-#include "Modelare/Zone.hpp"
+#include "Modelare/Cadru/Zone.hpp"
 
 namespace modelare {
 

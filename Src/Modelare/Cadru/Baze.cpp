@@ -1,4 +1,4 @@
-#include "Modelare/Baze.hpp"
+#include "Modelare/Cadru/Baze.hpp"
 
 #include <cstring>
 

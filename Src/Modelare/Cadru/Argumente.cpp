@@ -1,4 +1,4 @@
-#include "Modelare/Argumente.hpp"
+#include "Modelare/Cadru/Argumente.hpp"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "Setari/Comun.hpp"
+#include "Setari/Cadru/Comun.hpp"
 #include "Tipuri.hpp"
 
 namespace setari {

@@ -1,11 +1,11 @@
-#include "Setari/NumeFisier.hpp"
+#include "Setari/Cadru/NumeFisier.hpp"
 
 #include <algorithm>
 #include <cstring>
 
 #include "Platforma.hpp"
 #include "Raspuns/Text.hpp"
-#include "Setari/Comun.hpp"
+#include "Setari/Cadru/Comun.hpp"
 
 namespace setari {
 

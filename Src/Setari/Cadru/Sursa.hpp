@@ -5,7 +5,7 @@
 #include <rapidjson/document.h>
 
 #include "Atribute/Atribute.hpp"
-#include "Setari/Comun.hpp"
+#include "Setari/Cadru/Comun.hpp"
 
 namespace setari {
 

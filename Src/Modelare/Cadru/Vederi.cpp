@@ -1,4 +1,4 @@
-#include "Modelare/Vederi.hpp"
+#include "Modelare/Cadru/Vederi.hpp"
 
 #include <cstring>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "Setari/UnVerb.hpp"
+#include "Setari/Cadru/UnVerb.hpp"
 
 namespace setari {
 

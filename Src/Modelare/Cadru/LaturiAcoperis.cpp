@@ -1,10 +1,10 @@
-#include "Modelare/LaturiAcoperis.hpp"
+#include "Modelare/Cadru/LaturiAcoperis.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "Jurnal.hpp"
-#include "Modelare/Argumente.hpp"
+#include "Modelare/Cadru/Argumente.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"

@@ -1,9 +1,9 @@
-#include "Modelare/PeretiDintre.hpp"
+#include "Modelare/Cadru/PeretiDintre.hpp"
 
 #include <cmath>
 
 #include "Etaje.hpp"
-#include "Modelare/Argumente.hpp"
+#include "Modelare/Cadru/Argumente.hpp"
 
 namespace modelare {
 

@@ -1,4 +1,4 @@
-#include "Setari/Setari.hpp"
+#include "Setari/Cadru/Setari.hpp"
 
 #include <rapidjson/stringbuffer.h>
 
@@ -14,7 +14,7 @@
 #include "Setari/Combinatii.hpp"
 #include "Setari/Compozite.hpp"
 #include "Setari/ExportIfc.hpp"
-#include "Setari/Comun.hpp"
+#include "Setari/Cadru/Comun.hpp"
 #include "Setari/CoteNivel.hpp"
 #include "Setari/Creioane.hpp"
 #include "Setari/Etajele.hpp"

@@ -1,4 +1,4 @@
-#include "Setari/Salvare.hpp"
+#include "Setari/Cadru/Salvare.hpp"
 
 #include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"

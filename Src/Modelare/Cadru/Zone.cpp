@@ -1,4 +1,4 @@
-#include "Modelare/Zone.hpp"
+#include "Modelare/Cadru/Zone.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 
 #include "Etaje.hpp"
 #include "Jurnal.hpp"
-#include "Modelare/Argumente.hpp"
-#include "Modelare/Paza.hpp"
+#include "Modelare/Cadru/Argumente.hpp"
+#include "Modelare/Cadru/Paza.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"

@@ -1,4 +1,4 @@
-#include "Modelare/Modelare.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
 
 #include "Modelare/AcoperisModifica.hpp"
 #include "Modelare/AcoperisPante.hpp"
@@ -14,7 +14,7 @@
 #include "Modelare/Multiplica.hpp"
 #include "Modelare/MutaPerete.hpp"
 #include "Modelare/Oglindeste.hpp"
-#include "Modelare/Paza.hpp"
+#include "Modelare/Cadru/Paza.hpp"
 #include "Modelare/PereteCortina.hpp"
 #include "Modelare/Pereti.hpp"
 #include "Modelare/Plansa.hpp"

@@ -1,4 +1,4 @@
-#include "Modelare/Paza.hpp"
+#include "Modelare/Cadru/Paza.hpp"
 
 #include "Jurnal.hpp"
 #include "Platforma.hpp"
