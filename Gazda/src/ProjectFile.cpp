@@ -44,10 +44,10 @@
 #include <sstream>
 
 #include "Control.hpp"
-#include "FisierProiect.hpp"
-#include "FisierProiectParti.hpp"
+#include "ProjectFile.hpp"
+#include "ProjectFileParts.hpp"
 #include "Model.hpp"
-#include "Plansele.hpp"
+#include "LayoutIntern.hpp"
 
 using namespace gazda;
 using namespace gazda::fisier;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "FisierProiectParti.hpp"
+#include "ProjectFileParts.hpp"
 
 namespace gazda::fisier {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "FisierProiectParti.hpp"
+#include "ProjectFileParts.hpp"
 
 namespace gazda::fisier {
 

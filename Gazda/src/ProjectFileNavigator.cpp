@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "FisierProiectParti.hpp"
-#include "Navigatorul.hpp"
+#include "ProjectFileParts.hpp"
+#include "NavigatorIntern.hpp"
 
 namespace gazda::fisier {
 

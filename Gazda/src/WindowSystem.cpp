@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "Control.hpp"
-#include "ControlFerestre.hpp"
+#include "ControlWindowSystem.hpp"
 #include "Model.hpp"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "Bulina/Bulina.hpp"
 #include "Control.hpp"
-#include "ControlFerestre.hpp"
-#include "ControlPaleta.hpp"
+#include "ControlWindowSystem.hpp"
+#include "ControlPalette.hpp"
 #include "Paleta/Paleta.hpp"
 
 namespace {

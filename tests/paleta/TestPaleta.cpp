@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "Acord.hpp"
-#include "ControlPaleta.hpp"
+#include "ControlPalette.hpp"
 #include "Jurnal.hpp"
 #include "Paleta/Paleta.hpp"
 #include "Platforma.hpp"

@@ -1,4 +1,5 @@
-// The project's preference records beyond the working units, and where it stands.
+// The project's preference records beyond the working units, and where it stands, as the model
+// keeps them for Preferences.cpp.
 #pragma once
 
 #include "PlaceInfo.hpp"

@@ -12,8 +12,4 @@ namespace gazda {
 // APIERR_NOTFOUND when the file cannot be read, APIERR_BADPARAMETERS when it is no project.
 GSErrCode AtributeDinFisier(const std::string& cale, API_AttrTypeID tip, std::vector<Atribut>* lista);
 
-// The attribute's definitions in fresh blocks, as ACAPI_Attribute_GetDefExt hands them out
-// (Attribute.cpp).
-GSErrCode DefinitiiExt(const Atribut& a, API_AttributeDefExt* defs);
-
 }  // namespace gazda

@@ -1,4 +1,4 @@
-// The pieces of the project file's reader and writer that its three files share: small readers
+// The pieces of the project file's reader and writer that its four files share: small readers
 // of JSON members, the writer's helpers, and what each file reads and writes for the others
 // (ProjectFile.cpp: the project; ProjectFileElements.cpp: elements; ProjectFileAttributes.cpp:
 // attributes; ProjectFileNavigator.cpp: the navigator).

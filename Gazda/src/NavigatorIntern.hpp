@@ -1,4 +1,4 @@
-// The navigator's trees inside the host: what creating a view adds to the Project Map.
+// The navigator's trees inside the host: what creating a view adds to the Project Map (Navigator.cpp).
 #pragma once
 
 #include <string>

@@ -8,7 +8,7 @@
 #include "Camera.hpp"
 #include "Database.hpp"
 #include "Export.hpp"
-#include "ControlPlanse.hpp"
+#include "ControlSave.hpp"
 
 namespace gazda::control {
 
