@@ -16,7 +16,7 @@
 #include "Legatura/Transferuri.hpp"
 #include "Geo.hpp"
 #include "Marcaje.hpp"
-#include "Modificari.hpp"
+#include "Modificari/Modifica.hpp"
 #include "Parcele/Comanda.hpp"
 #include "Plan/Incheiere.hpp"
 #include "Plan/Propunere.hpp"
