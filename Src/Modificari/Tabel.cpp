@@ -25,7 +25,7 @@
 #include "Modificari/Stalp.hpp"
 #include "Modificari/Strat.hpp"
 #include "Modificari/Sterge.hpp"
-#include "Modificari/Unitati.hpp"
+#include "Modificari/UnitatiLucru.hpp"
 #include "Modificari/Usi.hpp"
 #include "Modificari/Zona.hpp"
 
@@ -56,7 +56,7 @@ registru::Tabel<Tip> Tipuri(std::vector<Tip>{
     {.nume = "material", .fraza = "materialul de construcție al elementelor", .pregatesteElement = atribut_element::Pregateste, .aplica = atribut_element::Aplica},
     {.nume = "compozit", .fraza = "compozitul pereților și plăcilor", .pregatesteElement = atribut_element::Pregateste, .aplica = atribut_element::Aplica},
     {.nume = "clasificare", .fraza = "clasificarea elementelor", .pregatesteElement = clasificare::Pregateste, .aplica = clasificare::Aplica},
-    {.nume = "unitati", .fraza = "unitățile de lucru", .pregateste = unitati::Pregateste, .aplica = unitati::Aplica},
+    {.nume = "unitati", .fraza = "unitățile de lucru", .pregateste = unitati_lucru::Pregateste, .aplica = unitati_lucru::Aplica},
     {.nume = "grinda", .fraza = "grinzi noi", .pregateste = grinda::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_BeamID, .completeaza = grinda::Completeaza},
     {.nume = "acoperis", .fraza = "acoperișuri noi", .pregateste = acoperis::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_RoofID, .completeaza = acoperis::Completeaza},
     {.nume = "invelitoare", .fraza = "învelitori (bolți) noi", .pregateste = invelitoare::Pregateste, .aplica = invelitoare::Aplica, .noi = true},

@@ -1,10 +1,10 @@
-#include "Modificari/Unitati.hpp"
+#include "Modificari/UnitatiLucru.hpp"
 
 #include "Atribute.hpp"
 #include "Modificari/Comun.hpp"
 #include "Raspuns.hpp"
 
-namespace modificari::unitati {
+namespace modificari::unitati_lucru {
 
 std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
     API_WorkingUnitPrefs u{};
@@ -41,4 +41,4 @@ std::string Aplica(Operatie& rec) {
     return Rezultat(ACAPI_ProjectSetting_SetPreferences(&u, APIPrefs_WorkingUnitsID));
 }
 
-}  // namespace modificari::unitati
+}  // namespace modificari::unitati_lucru
