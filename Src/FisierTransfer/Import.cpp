@@ -9,9 +9,9 @@
 
 #include "Etaje.hpp"
 #include "Setari/Creioane.hpp"
-#include "Transfer/Transfer.hpp"
+#include "FisierTransfer/FisierTransfer.hpp"
 
-namespace transfer {
+namespace fisier_transfer {
 
 namespace {
 
@@ -279,4 +279,4 @@ std::string Importa(const rapidjson::Document& d, std::string& rezumat) {
     return "";
 }
 
-}  // namespace transfer
+}  // namespace fisier_transfer

@@ -13,9 +13,9 @@
 #include "Etaje.hpp"
 #include "Platforma.hpp"
 #include "Setari/Creioane.hpp"
-#include "Transfer/Transfer.hpp"
+#include "FisierTransfer/FisierTransfer.hpp"
 
-namespace transfer {
+namespace fisier_transfer {
 
 namespace {
 
@@ -449,4 +449,4 @@ std::string Exporta(const std::string& cale, std::string& rezumat) {
     return "";
 }
 
-}  // namespace transfer
+}  // namespace fisier_transfer

@@ -8,9 +8,9 @@
 #include <rapidjson/memorystream.h>
 
 #include "Platforma.hpp"
-#include "Transfer/Transfer.hpp"
+#include "FisierTransfer/FisierTransfer.hpp"
 
-namespace transfer {
+namespace fisier_transfer {
 
 namespace {
 
@@ -106,4 +106,4 @@ std::string Descrie(const rapidjson::Document& d) {
            " (scris " + Curat(Sir(d, "scris")) + "): " + std::to_string(etaje) + " etaje, " + Numarate(numarate);
 }
 
-}  // namespace transfer
+}  // namespace fisier_transfer

@@ -6,9 +6,9 @@
 
 #include "Modelare/Text.hpp"
 #include "Platforma.hpp"
-#include "Transfer/Transfer.hpp"
+#include "FisierTransfer/FisierTransfer.hpp"
 
-namespace transfer {
+namespace fisier_transfer {
 
 namespace {
 
@@ -217,4 +217,4 @@ void Construieste2D(const rapidjson::Value& elemente, Harta& h, Rezultat& r) {
     }
 }
 
-}  // namespace transfer
+}  // namespace fisier_transfer

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "Transfer/Transfer.hpp"
+#include "FisierTransfer/FisierTransfer.hpp"
 
-namespace transfer {
+namespace fisier_transfer {
 
 namespace {
 
@@ -265,4 +265,4 @@ API_AttributeIndex Harta::Hasura(const std::string& nume) {
     return index;
 }
 
-}  // namespace transfer
+}  // namespace fisier_transfer

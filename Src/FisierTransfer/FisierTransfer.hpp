@@ -15,7 +15,7 @@
 #include "Raspuns.hpp"
 #include "Setari/Comun.hpp"
 
-namespace transfer {
+namespace fisier_transfer {
 
 inline constexpr const char* Format = "velto-transfer";
 inline constexpr int VersiuneFormat = 1;
@@ -111,4 +111,4 @@ bool CreeazaLinie(const rapidjson::Value* definitii, const std::string& nume, AP
 bool CreeazaHasura(const rapidjson::Value* definitii, const std::string& nume, API_AttributeIndex& index);  // fir principal
 bool EsteLiniePlina(const rapidjson::Value* definitii, const std::string& nume);
 
-}  // namespace transfer
+}  // namespace fisier_transfer
