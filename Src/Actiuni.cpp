@@ -3,7 +3,8 @@
 #include "Comenzi/Eroare.hpp"
 #include "Gazda.hpp"
 #include "Jurnal.hpp"
-#include "Legatura.hpp"
+#include "Legatura/Predare.hpp"
+#include "Legatura/Stare.hpp"
 #include "Raspuns.hpp"
 
 namespace actiuni {

@@ -9,7 +9,7 @@
 #include "Comenzi/Eroare.hpp"
 #include "Comenzi/Proiect.hpp"
 #include "Jurnal.hpp"
-#include "Legatura.hpp"
+#include "Legatura/Proiect.hpp"
 #include "Marcaje.hpp"
 #include "Plan.hpp"
 #include "Platforma.hpp"

@@ -8,7 +8,7 @@
 #include "Comenzi/Eroare.hpp"
 #include "Etaje.hpp"
 #include "Jurnal.hpp"
-#include "Legatura.hpp"
+#include "Legatura/Predare.hpp"
 #include "Raspuns.hpp"
 #include "Tipuri.hpp"
 

@@ -6,7 +6,7 @@
 #include "Comenzi/Proiect.hpp"
 #include "Gazda.hpp"
 #include "Jurnal.hpp"
-#include "Legatura.hpp"
+#include "Legatura/Proiect.hpp"
 #include "Marcaje.hpp"
 #include "Plan.hpp"
 #include "Platforma.hpp"

@@ -7,7 +7,7 @@
 #include <future>
 
 #include "Jurnal.hpp"
-#include "Legatura.hpp"
+#include "Legatura/Stare.hpp"
 #include "Paleta/Paleta.hpp"
 
 namespace bulina {

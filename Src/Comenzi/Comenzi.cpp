@@ -13,7 +13,7 @@
 #include "Comenzi/Eroare.hpp"
 #include "Intrare.hpp"
 #include "Legatura/Cautare.hpp"
-#include "Legatura/Transferuri.hpp"
+#include "Legatura/Incarcari.hpp"
 #include "Geo.hpp"
 #include "Marcaje.hpp"
 #include "Modificari/Modifica.hpp"

@@ -4,7 +4,7 @@
 
 #include "Comenzi/Proiect.hpp"
 #include "Jurnal.hpp"
-#include "Legatura.hpp"
+#include "Legatura/Proiect.hpp"
 #include "Platforma.hpp"
 #include "Setari/Comun.hpp"
 #include "Setari/NumeFisier.hpp"

@@ -13,8 +13,7 @@
 #include "Actualizare.hpp"
 #include "Control.hpp"
 #include "Fisiere.hpp"
-#include "Legatura.hpp"
-#include "Legatura/Transferuri.hpp"
+#include "Legatura/Incarcari.hpp"
 #include "Platforma.hpp"
 #include "Serviciu.hpp"
 #include "comun/Predare.hpp"
@@ -36,7 +35,7 @@ fs::path TemporarulProcesului() {
     return dosar;
 }
 
-class Transferuri : public ::testing::Test {
+class Incarcari : public ::testing::Test {
 protected:
     fs::path propriu = TemporarulProcesului();
     serviciu::Serviciu serviciu{serviciu::Optiuni{"cheie-de-proba", std::chrono::milliseconds(100), 0}};
@@ -70,7 +69,7 @@ protected:
 // Three exports, the first refused by the service: the other two are sent with the content type
 // of their bytes and their names encoded; the refused one stays on disk, the sent ones are gone;
 // a file outside the export folder is neither read nor deleted.
-TEST_F(Transferuri, PlanseTrimiseDinDosarulDeExport) {
+TEST_F(Incarcari, PlanseTrimiseDinDosarulDeExport) {
     const std::string a = Scrie(temporar / "VELTO-planse/A01.pdf", "%PDF-1.7 a");
     const std::string b = Scrie(temporar / "VELTO-planse/plan parter ș.pdf", "%PDF-1.7 bb");
     const std::string c = Scrie(temporar / "VELTO-planse/3d.png", "\x89PNG\r\n\x1a\n...");
@@ -101,7 +100,7 @@ TEST_F(Transferuri, PlanseTrimiseDinDosarulDeExport) {
 
 // When nothing went through, the command fails with the first reason; an answer without "fisiere"
 // passes unchanged; a "document" that is no 32-bit integer comes back as null; a link is refused.
-TEST_F(Transferuri, PlanseNetrimise) {
+TEST_F(Incarcari, PlanseNetrimise) {
     std::string iesire, eroare;
     EXPECT_FALSE(legatura::TrimitePlanse(t, R"({"fisiere":[],"erori":["nimic de salvat"]})", &iesire, &eroare));
     EXPECT_EQ(eroare, "nicio plansa trimisa: nimic de salvat");
@@ -129,7 +128,7 @@ TEST_F(Transferuri, PlanseNetrimise) {
 // A template goes up and comes back: the service's digest is taken in either case, a wrong one is
 // refused, a file past 90 MiB is not read, and the download checks the digest before anything is
 // written and hands the stored file to the main thread, then deletes it.
-TEST_F(Transferuri, SablonDusSiIntors) {
+TEST_F(Incarcari, SablonDusSiIntors) {
     DosarTest d;
     const std::string sablon = Scrie(fs::path(d.Cale("Birou ș.tpl")), std::string("TPL\0date", 8));
     const std::string amprenta = actualizare::Sha256(std::string("TPL\0date", 8));
@@ -197,7 +196,7 @@ TEST_F(Transferuri, SablonDusSiIntors) {
 }
 
 // A file id from the search becomes the path; only the members the handlers read pass.
-TEST_F(Transferuri, ParametriCuCale) {
+TEST_F(Incarcari, ParametriCuCale) {
     DosarTest d;
     Scrie(fs::path(d.Cale("modul.pln")), "x");
     fisiere::Sistem sistem = fisiere::SistemulReal();

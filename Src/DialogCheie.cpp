@@ -1,8 +1,8 @@
-#include "Conectare.hpp"
+#include "DialogCheie.hpp"
 
 #include "Cheie.hpp"
 
-namespace conectare {
+namespace dialog_cheie {
 
 namespace {
 
@@ -47,4 +47,4 @@ void Dialog::ButtonClicked(const DG::ButtonClickEvent& ev) {
     PostCloseRequest(DG::ModalDialog::Accept);
 }
 
-}  // namespace conectare
+}  // namespace dialog_cheie

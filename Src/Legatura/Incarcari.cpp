@@ -1,4 +1,4 @@
-#include "Legatura/Transferuri.hpp"
+#include "Legatura/Incarcari.hpp"
 
 #include <sys/stat.h>
 
@@ -12,7 +12,8 @@
 #include "Fisiere.hpp"
 #include "Intrare.hpp"
 #include "Jurnal.hpp"
-#include "Legatura.hpp"
+#include "Legatura/Corpuri.hpp"
+#include "Legatura/Predare.hpp"
 #include "Platforma.hpp"
 #include "Raspuns.hpp"
 

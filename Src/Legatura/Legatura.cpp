@@ -1,181 +1,44 @@
-#include "Legatura.hpp"
+#include "Legatura/Legatura.hpp"
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
+#include <cstdint>
 #include <deque>
+#include <mutex>
 #include <thread>
 #include <typeinfo>
 
 #include <rapidjson/document.h>
-#include <rapidjson/memorystream.h>
-#include <rapidjson/reader.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include "Actualizare.hpp"
 #include "Cheie.hpp"
 #include "Comenzi/Comenzi.hpp"
 #include "Comenzi/Eroare.hpp"
-#include "Comenzi/Proiect.hpp"
-#include "Dosar.hpp"
+#include "Http.hpp"
 #include "Intrare.hpp"
 #include "Jurnal.hpp"
+#include "Legatura/Corpuri.hpp"
+#include "Legatura/Incarcari.hpp"
+#include "Legatura/Intern.hpp"
+#include "Legatura/Predare.hpp"
+#include "Legatura/Proiect.hpp"
+#include "Legatura/Stare.hpp"
 #include "Platforma.hpp"
 #include "Raspuns.hpp"
 
 namespace legatura {
 
-std::mutex lacat;
-std::condition_variable semnal;
-std::atomic<bool> opreste{false};
 std::atomic<bool> laRevedereLaIesire{false};
 
 namespace {
 
-constexpr const char* kAdresaImplicita = "https://api.velto.ai";
 constexpr const char* kNumeServiciu = "Velto-ai";
 constexpr const char* kIdClient = "VELTO-Archicad-AddOn";
 
-// State shared by the main thread and the connection thread, all under `lacat`.
-std::string stare = "neconectat";
-std::thread fir;  // main thread only
+// The connection thread and what stopping it needs: the thread is the main thread's alone, the
+// rest is under `lacat`.
+std::thread fir;
 std::string motivLaRevedere;
 http::Client* clientul = nullptr;
-std::string versiuneArchicad;
-std::string proiectCurent;
-std::string amprentaCurenta;
-std::string caleCurenta;
-std::string dosarProjectInfo;
-std::string dosarServer;
-std::string sesiuneComuna;
-bool proiectSchimbat = false;
-
-// The hand-off.
-Cerere cerere;
-bool areCerere = false;
-std::int64_t urmatorulId = 1;
-std::int64_t idInLucru = 0;
-
-// A factor up to 1 from a test's environment variable; 1 when unset or out of range.
-double Scara(const char* variabila) {
-    std::string t = platforma::Mediu(variabila);
-    double v = t.empty() ? 1.0 : std::atof(t.c_str());
-    return v > 0 && v <= 1 ? v : 1.0;
-}
-
-// Tests shorten every wait of the connection with VELTO_PROBA_SCARA_TIMP.
-double ScaraTimpului() {
-    static const double scara = Scara("VELTO_PROBA_SCARA_TIMP");
-    return scara;
-}
-
-// The soak harness shortens the time-outs of the connection's requests with VELTO_PROBA_SCARA_HTTP.
-double ScaraHttp() {
-    static const double scara = Scara("VELTO_PROBA_SCARA_HTTP");
-    return scara;
-}
-
-std::chrono::steady_clock::time_point Termen(double secunde) {
-    return std::chrono::steady_clock::now() +
-           std::chrono::microseconds(static_cast<std::int64_t>(secunde * ScaraTimpului() * 1e6));
-}
-
-bool CuProba() { return !platforma::Mediu("VELTO_SERVER").empty(); }
-
-std::string Hex(const unsigned char* d, std::size_t n) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string s;
-    for (std::size_t i = 0; i < n; ++i) {
-        s.push_back(kHex[d[i] >> 4]);
-        s.push_back(kHex[d[i] & 15]);
-    }
-    return s;
-}
-
-// The same project file gives the same fingerprint whatever the case of its path and its separators.
-std::string Amprenta(const std::string& cale) {
-    if (cale.empty()) return {};
-    std::string t = cale;
-    for (char& c : t) {
-        if (c == '/') c = '\\';
-        else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    unsigned char rezumat[32];
-    if (!platforma::Sha256(t.data(), t.size(), rezumat)) return {};
-    return Hex(rezumat, sizeof rezumat);
-}
-
-std::string Copie(const std::string& camp) {
-    std::lock_guard<std::mutex> g(lacat);
-    return camp;
-}
-
-}  // namespace
-
-// ---- state, start and stop ----
-
-std::string Stare() { return Copie(stare); }
-std::string Sesiune() { return Copie(sesiuneComuna); }
-std::string Dosar() { return Copie(dosarServer); }
-std::string CaleaProiectului() { return Copie(caleCurenta); }
-
-void SeteazaStare(const std::string& text) {
-    {
-        std::lock_guard<std::mutex> g(lacat);
-        if (stare == text) return;
-        stare = text;
-    }
-    jurnal::Scrie("stare: " + text);
-}
-
-std::wstring AdresaServerului() {
-    std::string env = platforma::Mediu("VELTO_SERVER");
-    if (!env.empty() && env.size() <= 510) return platforma::Lat(env);
-    return platforma::Lat(kAdresaImplicita);
-}
-
-std::wstring Adresa() { return AdresaServerului(); }
-
-namespace {
-// The stored key never travels over plain http; only the test key of a test service does.
-std::string CheiaDeTrimis(const std::wstring& adresa, std::string k) {
-    std::string schema = platforma::Ingust(adresa.substr(0, 7));
-    for (char& c : schema) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (schema != "http://") return k;
-    std::string proba = platforma::Mediu("VELTO_CHEIE_PROBA");
-    bool deProba = CuProba() && !proba.empty() && proba.size() <= 254 && k == proba;
-    return deProba ? k : std::string();
-}
-}  // namespace
-
-std::string CheiaPentru(const std::wstring& adresa) { return CheiaDeTrimis(adresa, cheie::Citeste()); }
-
-void CitesteProiectul() {
-    std::string nume = comenzi::NumeleProiectului();
-    std::string cale = comenzi::CaleaProiectului();
-    std::string amprenta = Amprenta(cale);
-    std::string dosar = dosar::Citeste();
-    std::lock_guard<std::mutex> g(lacat);
-    if (amprenta != amprentaCurenta) dosarServer.clear();
-    proiectCurent = nume;
-    amprentaCurenta = amprenta;
-    caleCurenta = cale;
-    dosarProjectInfo = dosar;
-}
-
-void ProiectSchimbat() {
-    CitesteProiectul();
-    std::string nume;
-    {
-        std::lock_guard<std::mutex> g(lacat);
-        nume = proiectCurent;
-        proiectSchimbat = true;
-    }
-    jurnal::Scrie("proiect: " + (nume.empty() ? std::string("(niciunul)") : nume));
-}
-
-namespace {
 
 void CitesteVersiuneaSiProiectul() {
     try {
@@ -193,6 +56,8 @@ void CitesteVersiuneaSiProiectul() {
 }
 
 }  // namespace
+
+// ---- start and stop ----
 
 void Porneste() {
     if (fir.joinable()) return;
@@ -240,186 +105,6 @@ bool Doarme(int secunde) {
         if (opreste) return true;
         if (semnal.wait_until(g, pana) == std::cv_status::timeout) return opreste;
     }
-}
-
-// ---- protocol texts ----
-
-std::string SirJson(const std::string& text) {
-    rapidjson::StringBuffer b;
-    raspuns::Scriitor w(b);
-    raspuns::Sir(w, text);
-    return std::string(b.GetString(), b.GetSize());
-}
-
-std::string CampText(const std::string& json, const char* nume) {
-    if (intrare::PreaAdanc(json)) return {};
-    rapidjson::Document d;
-    d.Parse(json.c_str(), json.size());
-    return d.HasParseError() ? std::string() : raspuns::TextIntreg(d, nume);
-}
-
-void DosarDinRaspuns(const std::string& corp) {
-    std::string dosar = CampText(corp, "dosar");
-    {
-        std::lock_guard<std::mutex> g(lacat);
-        if (dosar == dosarServer) return;
-        dosarServer = dosar;
-    }
-    jurnal::Scrie("dosar dupa server: " + (dosar.empty() ? std::string("(nelegat)") : dosar));
-}
-
-std::string MotivRefuz(const http::Raspuns& r) {
-    std::string mesaj = CampText(r.corp, "mesaj");
-    return mesaj.empty() ? "HTTP " + std::to_string(r.status) : mesaj;
-}
-
-std::wstring CodUrl(const std::string& text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::wstring r;
-    for (unsigned char c : text) {
-        bool pastreaza = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_';
-        if (pastreaza) {
-            r.push_back(static_cast<wchar_t>(c));
-        } else {
-            r.push_back(L'%');
-            r.push_back(static_cast<wchar_t>(kHex[c >> 4]));
-            r.push_back(static_cast<wchar_t>(kHex[c & 15]));
-        }
-    }
-    return r;
-}
-
-std::string Instanta() {
-    static const std::string v = platforma::IdNou();
-    return v;
-}
-
-std::string CorpSalut(std::string* cheieProiect) {
-    std::string proiect;
-    std::string amprenta;
-    std::string dosar;
-    std::string versiune;
-    {
-        std::lock_guard<std::mutex> g(lacat);
-        proiect = proiectCurent;
-        amprenta = amprentaCurenta;
-        dosar = dosarProjectInfo;
-        versiune = versiuneArchicad;
-        proiectSchimbat = false;
-    }
-    if (cheieProiect != nullptr) *cheieProiect = proiect + "|" + amprenta;
-    return raspuns::Obiect([&](raspuns::Scriitor& w) {
-        raspuns::Text(w, "instanta", Instanta());
-        raspuns::Text(w, "proiect", proiect);
-        raspuns::Text(w, "amprenta", amprenta);
-        raspuns::Text(w, "dosar_proiect", dosar);
-        raspuns::Text(w, "calculator", platforma::NumeCalculator());
-        raspuns::Text(w, "versiune_archicad", versiune);
-        raspuns::Text(w, "versiune_addon", VersiuneAddOn);
-        raspuns::Text(w, "platforma", "mac");
-    });
-}
-
-int MajorArchicad() {
-    const std::string v = Copie(versiuneArchicad);
-    int major = 0;
-    for (char c : v) {
-        if (c < '0' || c > '9' || major > 100000) break;
-        major = major * 10 + (c - '0');
-    }
-    return major;
-}
-
-void PastreazaSesiunea(const std::string& id) {
-    std::lock_guard<std::mutex> g(lacat);
-    sesiuneComuna = id;
-}
-
-// ---- a long poll's answer ----
-
-namespace {
-
-// Finds "comanda"."id" and "fel" in a body that does not parse or nests too deeply, reading it
-// without recursion up to where it breaks.
-struct CautaId : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, CautaId> {
-    int adancime = 0;
-    bool inComanda = false;
-    std::string cheieSus, cheieComanda, id, fel;
-
-    bool Key(const char* s, rapidjson::SizeType n, bool) {
-        if (adancime == 1) cheieSus.assign(s, n);
-        else if (adancime == 2) cheieComanda.assign(s, n);
-        return true;
-    }
-    bool String(const char* s, rapidjson::SizeType n, bool) {
-        if (inComanda && adancime == 2 && cheieComanda == "id") id.assign(s, n);
-        else if (inComanda && adancime == 2 && cheieComanda == "fel") fel.assign(s, n);
-        return true;
-    }
-    bool StartObject() {
-        if (++adancime == 2) inComanda = cheieSus == "comanda";
-        return true;
-    }
-    bool StartArray() {
-        if (++adancime == 2) inComanda = false;
-        return true;
-    }
-    bool EndObject(rapidjson::SizeType) { return Sfarsit(); }
-    bool EndArray(rapidjson::SizeType) { return Sfarsit(); }
-    bool Sfarsit() {
-        if (--adancime < 2) inComanda = false;
-        return true;
-    }
-};
-
-ComandaPrimita Respinsa(const std::string& corp, const std::string& motiv) {
-    CautaId h;
-    rapidjson::MemoryStream ms(corp.data(), corp.size());
-    rapidjson::Reader().Parse<rapidjson::kParseIterativeFlag>(ms, h);
-    ComandaPrimita r;
-    if (h.id.empty() || (!h.fel.empty() && h.fel[0] == '_')) {
-        r.jurnal = "comanda: corp respins (" + motiv + "), fara id; nu s-a rulat nimic";
-        return r;
-    }
-    r.comanda = true;
-    r.id = h.id;
-    r.fel = h.fel;
-    r.refuz = "comanda respinsa: " + motiv + "; nu s-a facut nimic";
-    r.jurnal = "comanda: corp respins (" + motiv + "), id " + intrare::Ecou(h.id) + "; raspund cu refuz";
-    return r;
-}
-
-}  // namespace
-
-ComandaPrimita CitesteComanda(const std::string& corp) {
-    if (intrare::PreaAdanc(corp))
-        return Respinsa(corp, "JSON imbricat prea adanc (peste " + std::to_string(intrare::AdancimeMaxima) + " de niveluri)");
-    rapidjson::Document d;
-    d.Parse<rapidjson::kParseIterativeFlag>(corp.c_str(), corp.size());
-    if (d.HasParseError()) return Respinsa(corp, "JSON invalid la octetul " + std::to_string(d.GetErrorOffset()));
-    ComandaPrimita r;
-    const rapidjson::Value* c = raspuns::Membru(d, "comanda");
-    if (c == nullptr || !c->IsObject()) {
-        r.jurnal = "comanda: raspuns fara obiectul \"comanda\", ignorat (" + std::to_string(corp.size()) + " octeti)";
-        return r;
-    }
-    r.parametri = "{}";
-    if (const rapidjson::Value* p = raspuns::Membru(*c, "parametri"); p != nullptr && p->IsObject()) {
-        rapidjson::StringBuffer b;
-        raspuns::Scriitor w(b);
-        p->Accept(w);
-        r.parametri.assign(b.GetString(), b.GetSize());
-    }
-    r.fel = raspuns::TextIntreg(*c, "fel");
-    if (r.fel.empty() || r.fel[0] == '_') return r;  // internal commands never come from the service
-    const rapidjson::Value* id = raspuns::Membru(*c, "id");
-    if (id == nullptr || !id->IsString() || id->GetStringLength() == 0) {
-        r.jurnal = "comanda " + intrare::Ecou(r.fel) + ": fara id text; nu s-a rulat";
-        return r;
-    }
-    r.id = raspuns::TextIntreg(*c, "id");
-    r.comanda = true;
-    return r;
 }
 
 // ---- the loop ----
@@ -704,7 +389,7 @@ void Bucla(std::string cheie) {
     clientul = nullptr;
 }
 
-// ---- the hand-off ----
+// ---- running a command ----
 
 namespace {
 
@@ -739,85 +424,15 @@ bool Ruleaza(const std::string& nume, const std::string& parametri, std::string*
 
 }  // namespace
 
-bool PeFirulPrincipal(const std::string& nume, const std::string& parametri, int secunde, std::string* rezultat,
-                      std::string* eroare) {
-    std::int64_t id = 0;
-    {
-        std::lock_guard<std::mutex> g(lacat);
-        cerere = Cerere{};
-        id = urmatorulId++;
-        cerere.id = id;
-        cerere.nume = nume;
-        cerere.parametri = parametri;
-        areCerere = true;
-    }
-    GSErrCode cod = ACAPI_AddOnAddOnCommunication_CallFromEventLoop(&Modul, Serviciu, VersiuneServiciu, nullptr, true, nullptr);
-    std::unique_lock<std::mutex> g(lacat);
-    if (cod != NoError) {
-        areCerere = false;
-        *eroare = "Archicad nu a primit cererea (cod " + std::to_string(cod) + ")";
-        return false;
-    }
-    auto pana = Termen(secunde);
-    auto terminata = [&] { return areCerere && cerere.id == id && cerere.gata; };
-    // A claimed request is applying a change: its outcome is waited for past the deadline.
-    auto revendicata = [&] { return areCerere && cerere.id == id && cerere.revendicata; };
-    while (!opreste && !terminata()) {
-        if (revendicata()) semnal.wait(g);
-        else if (semnal.wait_until(g, pana) == std::cv_status::timeout && !revendicata()) break;
-    }
-    if (areCerere && cerere.id == id) {
-        areCerere = false;
-        // The slot lets go of its texts here: a command of many megabytes is not held until the next one.
-        std::string().swap(cerere.parametri);
-        if (cerere.gata) {
-            *rezultat = std::move(cerere.rezultat);
-            *eroare = std::move(cerere.eroare);
-            cerere.rezultat = std::string();
-            return cerere.ok;
-        }
-    }
-    *eroare = opreste ? "add-on-ul se opreste" : "Archicad e ocupat (poate un dialog deschis sau o operatie lunga)";
-    return false;
-}
-
 void ExecutaCerereaInAsteptare() {
     std::int64_t id = 0;
     std::string nume;
     std::string parametri;
-    {
-        std::lock_guard<std::mutex> g(lacat);
-        if (!areCerere || cerere.gata) return;
-        id = cerere.id;
-        nume = cerere.nume;
-        parametri = cerere.parametri;
-        idInLucru = id;
-    }
+    if (!IaCererea(&id, &nume, &parametri)) return;
     std::string rezultat;
     std::string eroare;
     bool ok = Ruleaza(nume, parametri, &rezultat, &eroare);
-    {
-        std::lock_guard<std::mutex> g(lacat);
-        if (areCerere && cerere.id == id) {
-            cerere.rezultat = rezultat;
-            cerere.eroare = eroare;
-            cerere.ok = ok;
-            cerere.gata = true;
-        }
-    }
-    semnal.notify_all();
-}
-
-bool CerereaInCurs() {
-    std::lock_guard<std::mutex> g(lacat);
-    return areCerere && cerere.id == idInLucru && !cerere.gata && !opreste;
-}
-
-bool Revendica() {
-    std::lock_guard<std::mutex> g(lacat);
-    if (!areCerere || cerere.id != idInLucru || cerere.gata || opreste) return false;
-    cerere.revendicata = true;
-    return true;
+    IncheieCererea(id, ok, rezultat, eroare);
 }
 
 int TermenPentru(const std::string& fel) {
@@ -852,40 +467,6 @@ bool ExecutaComanda(const std::string& fel, const std::string& parametri, const 
     std::string raspuns;
     if (!PeFirulPrincipal(fel, deTrimis, TermenPentru(fel), &raspuns, eroare)) return false;
     return Pasul(c->dupa, fel, t, raspuns, rezultat, eroare);
-}
-
-bool Permis(const std::string& json) {
-    if (intrare::PreaAdanc(json)) return false;
-    rapidjson::Document d;
-    d.Parse(json.c_str(), json.size());
-    const rapidjson::Value* p = d.HasParseError() ? nullptr : raspuns::Membru(d, "permis");
-    return p != nullptr && p->IsTrue();
-}
-
-// ---- the chosen project folder ----
-
-std::string DosarAles(const std::string& cod) {
-    std::string sesiune = Sesiune();
-    std::wstring adresa = AdresaServerului();
-    std::string k = CheiaPentru(adresa);
-    if (sesiune.empty() || k.empty()) return "add-on-ul nu e conectat la Velto-ai (meniul VELTO > Conectare)";
-    http::Client client;
-    if (!client.Configureaza(adresa, L"VELTO-Archicad-Paleta")) return "adresa serverului Velto-ai e gresita";
-    std::string corp = raspuns::Obiect([&](raspuns::Scriitor& w) {
-        raspuns::Text(w, "sesiune", sesiune);
-        raspuns::Text(w, "dosar_ales", cod);
-    });
-    http::Raspuns r = client.Cere(L"POST", L"/archicad/actualizeaza", corp, k, 10000);
-    if (r.status != 200) {
-        jurnal::Scrie("dosar: serverul n-a primit alegerea, HTTP " + std::to_string(r.status));
-        if (r.status == 0) return "nu am legatura cu Velto-ai; incearca din nou";
-        return "serverul Velto-ai n-a primit alegerea (HTTP " + std::to_string(r.status) + ")";
-    }
-    DosarDinRaspuns(r.corp);
-    std::lock_guard<std::mutex> g(lacat);
-    if (dosarServer != cod) return "dosarul " + cod + " nu e in contul tau";
-    dosarProjectInfo = cod;
-    return {};
 }
 
 }  // namespace legatura

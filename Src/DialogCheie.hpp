@@ -5,11 +5,12 @@
 
 #include "Gazda.hpp"
 
-namespace conectare {
+namespace dialog_cheie {
 
 // Resource 32600: 1 OK, 2 Cancel, 4 the key field, 5 the message line. Spaces and tabs are cut
 // from both ends of the typed key; a key of the wrong form keeps the dialog open with a message.
-// After Invoke returned true, Cheia() holds the accepted key. fir principal
+// After Invoke returned true, Cheia() holds the accepted key.
+// fir principal
 class Dialog : public DG::ModalDialog, public DG::ButtonItemObserver {
 public:
     Dialog();
@@ -27,4 +28,4 @@ private:
     std::string cheia;
 };
 
-}  // namespace conectare
+}  // namespace dialog_cheie

@@ -2,7 +2,7 @@
 // form keeps the dialog open with the message, and the key never reaches what is shown.
 #include <gtest/gtest.h>
 
-#include "Conectare.hpp"
+#include "DialogCheie.hpp"
 #include "Control.hpp"
 #include "Resurse.hpp"
 
@@ -13,7 +13,7 @@ namespace gc = gazda::control;
 const std::string kBuna = "vltAbCd1234_xyz-+.~9";
 const std::string kMesaj = "Cheia arata altfel: incepe cu vlt si o gasesti in velto.ai.";
 
-class Conectare : public ::testing::Test {
+class DialogCheie : public ::testing::Test {
 protected:
     void SetUp() override {
         gc::InregistreazaResurse(GazdaResurse);
@@ -29,14 +29,14 @@ protected:
             gc::Apasa(1);
         }
         if (ultimul != 0) gc::Apasa(ultimul);
-        conectare::Dialog d;
+        dialog_cheie::Dialog d;
         *acceptat = d.Invoke();
         EXPECT_EQ(gc::RaspunsuriRamase(), 0u);
         return d.Cheia();
     }
 };
 
-TEST_F(Conectare, CheiaSeAcceptaDupaTaiereaSpatiilor) {
+TEST_F(DialogCheie, CheiaSeAcceptaDupaTaiereaSpatiilor) {
     struct Caz {
         std::string tastat;
     } cazuri[] = {{kBuna}, {"  " + kBuna + "\t "}, {"\t" + kBuna}};
@@ -54,7 +54,7 @@ TEST_F(Conectare, CheiaSeAcceptaDupaTaiereaSpatiilor) {
     }
 }
 
-TEST_F(Conectare, CheiaGresitaLasaDialogulDeschisCuMesajul) {
+TEST_F(DialogCheie, CheiaGresitaLasaDialogulDeschisCuMesajul) {
     bool acceptat = false;
     std::string cheia = Ruleaza({"vltAbCd1234_xyz-+.~", kBuna + "\n", "vltAbCd\n1234_xyz-+.~9", " " + kBuna}, 0, &acceptat);
     EXPECT_TRUE(acceptat);
@@ -65,7 +65,7 @@ TEST_F(Conectare, CheiaGresitaLasaDialogulDeschisCuMesajul) {
     EXPECT_EQ(a[0].apasate, (std::vector<int>(4, 1)));
 }
 
-TEST_F(Conectare, RenuntaInchideFaraCheie) {
+TEST_F(DialogCheie, RenuntaInchideFaraCheie) {
     bool acceptat = true;
     EXPECT_EQ(Ruleaza({"gresita"}, 2, &acceptat), "");
     EXPECT_FALSE(acceptat);
