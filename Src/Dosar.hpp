@@ -10,7 +10,8 @@ namespace dosar {
 // The row's fixed identifier.
 extern const GS::Guid GuidRind;
 
-bool FormaBuna(const std::string& cod);  // "D-" and 1 to 10 digits
+// "D-" and 1 to 10 digits.
+bool FormaBuna(const std::string& cod);                     // orice fir
 bool Rindul(GS::UniString* cheie, GS::UniString* valoare);  // fir principal
 // The linked folder; "" when none is.
 std::string Citeste();  // fir principal

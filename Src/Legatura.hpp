@@ -61,44 +61,45 @@ struct ComandaPrimita {
 void Porneste();                                         // fir principal
 void Opreste(bool laRevedere, const std::string& motiv);  // fir principal
 // The accessors below take the lock and may be called from either thread.
-std::string Stare();
-void SeteazaStare(const std::string& text);
-std::string Sesiune();
-std::string Dosar();
-std::string CaleaProiectului();  // the open project's file as the connection knows it; empty when unsaved
-std::wstring AdresaServerului();
-std::wstring Adresa();
+std::string Stare();                         // orice fir
+void SeteazaStare(const std::string& text);  // orice fir
+std::string Sesiune();                       // orice fir
+std::string Dosar();                         // orice fir
+// The open project's file as the connection knows it; empty when unsaved.
+std::string CaleaProiectului();   // orice fir
+std::wstring AdresaServerului();  // orice fir
+std::wstring Adresa();            // orice fir
 void CitesteProiectul();   // fir principal
 void ProiectSchimbat();    // fir principal
 // Sleeps until the time is up or the connection stops; true when stopped.
 bool Doarme(int secunde);  // firul legaturii
 // The key to send to `adresa`: the stored key never travels over plain http, only the test key does.
-std::string CheiaPentru(const std::wstring& adresa);
+std::string CheiaPentru(const std::wstring& adresa);  // orice fir
 
 // ---- the protocol and the loop ----
 void Bucla(std::string cheie);  // firul legaturii
 // The protocol's bodies and small texts; safe from any thread (the shared fields under the lock).
 // The hello's body; marks the project as told and gives the key of the project it names.
-std::string CorpSalut(std::string* cheieProiect);
-std::string SirJson(const std::string& text);
-std::string CampText(const std::string& json, const char* nume);
-void DosarDinRaspuns(const std::string& corp);
-std::string MotivRefuz(const http::Raspuns& r);
-std::wstring CodUrl(const std::string& text);
-std::string Instanta();
+std::string CorpSalut(std::string* cheieProiect);                 // orice fir
+std::string SirJson(const std::string& text);                     // orice fir
+std::string CampText(const std::string& json, const char* nume);  // orice fir
+void DosarDinRaspuns(const std::string& corp);                    // orice fir
+std::string MotivRefuz(const http::Raspuns& r);                   // orice fir
+std::wstring CodUrl(const std::string& text);                     // orice fir
+std::string Instanta();                                           // orice fir
 // The major version of the running Archicad (the leading number of its version text), 0 when unknown.
-int MajorArchicad();
+int MajorArchicad();  // orice fir
 // Keeps the id that a new hello gave outside the loop (the update's download says hello again).
-void PastreazaSesiunea(const std::string& id);
+void PastreazaSesiunea(const std::string& id);  // orice fir
 // Reads a long poll's answer: a body that does not parse, nests too deeply or holds no usable id runs
 // nothing; one that has an id is refused with a reason.
-ComandaPrimita CitesteComanda(const std::string& corp);
+ComandaPrimita CitesteComanda(const std::string& corp);  // orice fir
 
 // ---- the hand-off ----
 bool PeFirulPrincipal(const std::string& nume, const std::string& parametri, int secunde, std::string* rezultat,
                       std::string* eroare);  // firul legaturii
 void ExecutaCerereaInAsteptare();            // fir principal
-bool CerereaInCurs();
+bool CerereaInCurs();                        // orice fir
 // Claims the request that the main thread runs, before a change is applied: false when the
 // connection no longer waits for it (then nothing may be changed). See the rule at the top.
 bool Revendica();  // fir principal
@@ -114,8 +115,9 @@ struct Transfer {
 // before the hand-off, the hand-off, the step after it.
 bool ExecutaComanda(const std::string& fel, const std::string& parametri, const Transfer& t, std::string* rezultat,
                     std::string* eroare);  // firul legaturii
-bool Permis(const std::string& json);
-int TermenPentru(const std::string& fel);  // seconds the connection waits for the main thread
+bool Permis(const std::string& json);      // orice fir
+// Seconds the connection waits for the main thread.
+int TermenPentru(const std::string& fel);  // orice fir
 
 // ---- the chosen project folder ----
 std::string DosarAles(const std::string& cod);  // fir principal

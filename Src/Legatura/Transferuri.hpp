@@ -18,26 +18,27 @@ inline constexpr unsigned long long SablonMaxim = 94371840ull;
 
 // Steps of the dispatcher's rows (connection thread). "deschide", "importa", "sablon_urca": the
 // service's "fisier" id becomes "cale"; only the members the handlers read are kept.
-bool ParametriCuCale(const Transfer& t, const std::string& parametri, std::string* noi, std::string* eroare);
+bool ParametriCuCale(const Transfer& t, const std::string& parametri, std::string* noi, std::string* eroare);  // firul legaturii
 // After an export: each file of the answer's "fisiere" is uploaded, the answer becomes
 // {"trimise", "erori"}. Only files inside the add-on's own export folders are read; a file is
 // deleted once the service has it.
-bool TrimitePlanse(const Transfer& t, const std::string& rezultat, std::string* iesire, std::string* eroare);
+bool TrimitePlanse(const Transfer& t, const std::string& rezultat, std::string* iesire, std::string* eroare);  // firul legaturii
 // After "sablon_urca": uploads the template that the user agreed to send and checks the digest.
-bool UrcaSablonul(const Transfer& t, const std::string& rezultat, std::string* iesire, std::string* eroare);
+bool UrcaSablonul(const Transfer& t, const std::string& rezultat, std::string* iesire, std::string* eroare);  // firul legaturii
 // "sablon_deschide": downloads the template, checks its digest, stores it and hands
 // "_sablon_deschide" to the main thread; the stored file is deleted afterwards.
-bool DescarcaSablonul(const Transfer& t, const std::string& parametri, std::string* rezultat, std::string* eroare);
+bool DescarcaSablonul(const Transfer& t, const std::string& parametri, std::string* rezultat,
+                      std::string* eroare);  // firul legaturii
 
 // The content type that fits a file's first bytes (PDF, PNG, JPEG, IFC, zip; otherwise raw bytes).
-const char* TipContinut(const std::string& octeti);
+const char* TipContinut(const std::string& octeti);  // orice fir
 // A downloaded template's name as the main thread may use it: empty when it holds a control
 // character or a path separator, begins with a dot or is no valid UTF-8.
-std::string NumeSablonSigur(const std::string& nume);
+std::string NumeSablonSigur(const std::string& nume);  // orice fir
 // The parameters of "_sablon_deschide" for the stored file.
-std::string ParametriDeschidere(const std::string& temp, const std::string& nume);
+std::string ParametriDeschidere(const std::string& temp, const std::string& nume);  // orice fir
 // Whether a path names a regular file inside the add-on's own export folders (the per-user
 // temporary folder's "VELTO-planse" and "VELTO-ifc"), links resolved.
-bool InDosarulDeExport(const std::string& cale);
+bool InDosarulDeExport(const std::string& cale);  // orice fir
 
 }  // namespace legatura
