@@ -37,13 +37,14 @@ struct Potrivire {
     std::string nume;
 };
 std::vector<Potrivire> TotiDupaNume(API_AttrTypeID tip, const std::string& nume);  // fir principal
-bool UnitateLungime(const std::string& nume, API_LengthTypeID* out);
-std::string NumeLungime(API_LengthTypeID cod);
+bool UnitateLungime(const std::string& nume, API_LengthTypeID* out);               // orice fir
+std::string NumeLungime(API_LengthTypeID cod);                                     // orice fir
 // A classification item by system name (empty: every system) and item id or name.
 bool Clasa(const std::string& sistem, const std::string& articol, API_Guid* guid, std::string* eticheta);  // fir principal
 // Depth-first search of one level of a tree for an item whose id or name, lower-cased, is `text`.
 bool CautaInArbore(const GS::Array<API_ClassificationItem>& articole, const GS::UniString& text, API_ClassificationItem* out,
                    int adancime);  // fir principal
-API_AttrTypeID Tip(const std::string& cheie);  // 0 for a text that is no kind's key
+// 0 for a text that is no kind's key.
+API_AttrTypeID Tip(const std::string& cheie);  // orice fir
 
 }  // namespace atribute

@@ -9,7 +9,7 @@
 namespace dosar {
 
 // The row's fixed identifier.
-extern const GS::Guid GuidRind;  // orice fir
+extern const GS::Guid GuidRind;
 
 // "D-" and 1 to 10 digits.
 bool FormaBuna(const std::string& cod);  // orice fir

@@ -24,20 +24,22 @@ struct Setari {
     GSErrCode err = NoError;
 
     Setari();  // fir principal
-    ~Setari();
+    ~Setari();  // orice fir
     Setari(const Setari&) = delete;
     Setari& operator=(const Setari&) = delete;
 
-    bool Date() const { return err == NoError && info.data != nullptr; }  // read, with its list of stories
-    const API_StoryType* Cu(Int16 index) const;                           // null outside the list
+    // Read, with its list of stories.
+    bool Date() const { return err == NoError && info.data != nullptr; }  // orice fir
+    // Null outside the list.
+    const API_StoryType* Cu(Int16 index) const;  // orice fir
 };
 
-// The stories from the lowest up; empty when the settings cannot be read. // fir principal
-std::vector<Etaj> Etajele();
-// The active story's index; none when the settings cannot be read. // fir principal
-std::optional<Int16> Activ();
+// The stories from the lowest up; empty when the settings cannot be read.
+std::vector<Etaj> Etajele();  // fir principal
+// The active story's index; none when the settings cannot be read.
+std::optional<Int16> Activ();  // fir principal
 // The floor plan brought to the front when another window is, then the story made active; the
-// story command's code (a failed window switch is not reported). // fir principal
-GSErrCode InPlanLa(Int16 etaj);
+// story command's code (a failed window switch is not reported).
+GSErrCode InPlanLa(Int16 etaj);  // fir principal
 
 }  // namespace etaje

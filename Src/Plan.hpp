@@ -29,9 +29,9 @@ struct Stare {
 extern Clipa (*ceas)();
 
 // The kinds of "modifica" (modificari::Tipuri): those a plan may name, and "sterge".
-bool TipCunoscut(const std::string& tip);
+bool TipCunoscut(const std::string& tip);  // orice fir
 // The kind as the user reads it; the kind itself when it has no phrase.
-std::string NumeTip(const std::string& tip);
+std::string NumeTip(const std::string& tip);  // orice fir
 // A story as the user reads it: "2 (Etaj 2)", or the bare index when it has no name.
 std::string NumeEtaj(Int16 etaj);  // fir principal
 

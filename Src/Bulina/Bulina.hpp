@@ -15,27 +15,27 @@ namespace bulina {
 
 // The badge's view: draws the disk, ring and dot, and takes the mouse.
 struct VeltoBulinaVedere : NSView {
-    void drawRect(NSGraphics& g, NSRect bounds) override;
-    void mouseDown() override;
-    void mouseDragged() override;
-    void mouseUp() override;
-    void mouseEntered() override;
-    void mouseExited() override;
-    void rightMouseDown() override;
+    void drawRect(NSGraphics& g, NSRect bounds) override;  // fir principal
+    void mouseDown() override;                             // fir principal
+    void mouseDragged() override;                          // fir principal
+    void mouseUp() override;                               // fir principal
+    void mouseEntered() override;                          // fir principal
+    void mouseExited() override;                           // fir principal
+    void rightMouseDown() override;                        // fir principal
 };
 
 // The notice card; a click closes it.
 struct VeltoAvizVedere : NSView {
     std::string text;
-    void drawRect(NSGraphics& g, NSRect bounds) override;
-    void mouseUp() override;
+    void drawRect(NSGraphics& g, NSRect bounds) override;  // fir principal
+    void mouseUp() override;                               // fir principal
 };
 
 // What the context menu's items do.
 struct VeltoBulinaTinta {
-    void comutaPaleta();
-    void inapoiInColt();
-    void ascunde();
+    void comutaPaleta();  // fir principal
+    void inapoiInColt();  // fir principal
+    void ascunde();       // fir principal
 };
 
 // The state last applied to the badge.
@@ -69,17 +69,18 @@ extern std::atomic<bool> ascunsa;
 extern bool apasat, trasa, deasupra;
 extern NSPoint start, startFereastra;
 
-void Porneste();
-void Opreste();
-void Comuta();
-bool Ascunsa();
-void Anunta(const std::string& text);
+void Porneste();                               // orice fir
+void Opreste();                                // orice fir
+void Comuta();                                 // orice fir
+bool Ascunsa();                                // orice fir
+void Anunta(const std::string& text);          // orice fir
 void Urmareste(bool forteaza);                 // fir principal
 NSRect Calculeaza(const NSWindow& fereastra);  // fir principal
 void Ascunde();                                // fir principal
 void AscundeAvizul();                          // fir principal
 bool PoateFiApasata();                         // fir principal
 void CercCuSigla(NSGraphics& g, NSRect r);     // fir principal
-void SalveazaSetarile();                       // the four keys, written together
+// The four keys, written together.
+void SalveazaSetarile();  // fir principal
 
 }  // namespace bulina

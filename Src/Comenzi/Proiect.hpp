@@ -12,7 +12,7 @@ struct InfoProiect {
     API_ProjectInfo info{};
     GSErrCode cod;
     InfoProiect();  // fir principal
-    ~InfoProiect();
+    ~InfoProiect();  // fir principal
     InfoProiect(const InfoProiect&) = delete;
     InfoProiect& operator=(const InfoProiect&) = delete;
 };

@@ -35,16 +35,16 @@ extern const API_ElemTypeID Tipuri2D[6];
 // The string member, with its full length; "" when absent or of another type.
 inline constexpr auto& Sir = setari::Text;
 // Any JSON number; `implicit` otherwise.
-double Nr(const rapidjson::Value& v, const char* cheie, double implicit);
+double Nr(const rapidjson::Value& v, const char* cheie, double implicit);  // orice fir
 // A JSON integer that fits 32 bits; `implicit` otherwise (2.0 is not one).
-int Int(const rapidjson::Value& v, const char* cheie, int implicit);
+int Int(const rapidjson::Value& v, const char* cheie, int implicit);  // orice fir
 // An array of two finite numbers; the point takes both whenever both are numbers.
-bool Punct(const rapidjson::Value& v, API_Coord& p);
+bool Punct(const rapidjson::Value& v, API_Coord& p);  // orice fir
 
 // Kinds and their counts, in byte order of the kind.
 using Numaratoare = std::map<std::string, int>;
 // "3 arc, 120 linie, 4 text"; "nimic" when no count is above 0.
-std::string Numarate(const Numaratoare& n);
+std::string Numarate(const Numaratoare& n);  // orice fir
 
 // ---- export ----
 
@@ -61,9 +61,9 @@ void Scrie2D(raspuns::Scriitor& w, Numaratoare& numarate);            // fir pri
 // "" when the file is accepted (and `d` holds it), else the refusal of the first rule that fails.
 std::string Citeste(const std::string& cale, rapidjson::Document& d);  // fir principal
 // What the file holds, for the sentence the user agrees to. Texts from the file are cleaned.
-std::string Descrie(const rapidjson::Document& d);
+std::string Descrie(const rapidjson::Document& d);  // orice fir
 // A text of the file made fit for a sentence: no control character, no „ or ”, at most 80 bytes.
-std::string Curat(const std::string& text);
+std::string Curat(const std::string& text);  // orice fir
 
 // ---- import ----
 
@@ -84,7 +84,7 @@ struct Harta {
     std::set<std::string> straturiNoi;
     std::map<std::string, Int16> straturiDeschise;
 
-    API_AttributeIndex Strat(const std::string& nume) const;
+    API_AttributeIndex Strat(const std::string& nume) const;  // orice fir
     API_AttributeIndex Linie(const std::string& nume);   // fir principal
     API_AttributeIndex Hasura(const std::string& nume);  // fir principal
 };
@@ -94,7 +94,7 @@ struct Rezultat {
     Numaratoare refuzateDupaFel;
     std::vector<std::string> mesajeRefuz;  // the first 20
 
-    void Eroare(const std::string& fel, const std::string& text);
+    void Eroare(const std::string& fel, const std::string& text);  // orice fir
 };
 
 // Builds the read document into the open project, inside the caller's undoable step: "" and
@@ -109,6 +109,6 @@ void InchideStraturile(const rapidjson::Document& d, const Harta& h, Rezultat& r
 // A line type or a fill made from the file's definition; false when it cannot be.
 bool CreeazaLinie(const rapidjson::Value* definitii, const std::string& nume, API_AttributeIndex& index);   // fir principal
 bool CreeazaHasura(const rapidjson::Value* definitii, const std::string& nume, API_AttributeIndex& index);  // fir principal
-bool EsteLiniePlina(const rapidjson::Value* definitii, const std::string& nume);
+bool EsteLiniePlina(const rapidjson::Value* definitii, const std::string& nume);                            // orice fir
 
 }  // namespace fisier_transfer

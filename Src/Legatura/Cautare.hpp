@@ -7,7 +7,7 @@
 
 namespace legatura {
 
-struct Transfer;  // orice fir
+struct Transfer;
 
 // The command's whole work; `parametri` is its JSON, the answer goes into `rezultat`.
 bool CautaFisiere(const Transfer& t, const std::string& parametri, std::string* rezultat,

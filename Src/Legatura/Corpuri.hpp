@@ -9,7 +9,6 @@
 namespace legatura {
 
 // What a long poll's answer holds, read without trusting it.
-// orice fir
 struct ComandaPrimita {
     bool comanda = false;   // the body holds a command to act on (run it, or refuse it)
     std::string id;         // a usable id: a non-empty text

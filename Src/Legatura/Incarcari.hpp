@@ -12,7 +12,6 @@ namespace legatura {
 
 // What the connection's own steps of a command need to talk to the service: the loop's client (a
 // stop cancels it), the key, the session and the id of the command being answered.
-// orice fir
 struct Transfer {
     http::Client* client = nullptr;
     std::string cheie;
@@ -21,10 +20,10 @@ struct Transfer {
 };
 
 // Upload of an exported file and of a template: the longest a request may take (ms).
-inline constexpr unsigned long TimpPlansaMs = 120000;  // orice fir
-inline constexpr unsigned long TimpSablonMs = 180000;  // orice fir
+inline constexpr unsigned long TimpPlansaMs = 120000;
+inline constexpr unsigned long TimpSablonMs = 180000;
 // The largest template sent (90 MiB).
-inline constexpr unsigned long long SablonMaxim = 94371840ull;  // orice fir
+inline constexpr unsigned long long SablonMaxim = 94371840ull;
 
 // Steps of the dispatcher's rows (connection thread). "deschide", "importa", "sablon_urca": the
 // service's "fisier" id becomes "cale"; only the members the handlers read are kept.

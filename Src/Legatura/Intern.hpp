@@ -8,7 +8,6 @@
 namespace legatura {
 
 // The fields of the state that both threads read, all under `lacat` (kept by Stare.cpp).
-// orice fir
 extern std::string versiuneArchicad;
 extern std::string proiectCurent;
 extern std::string amprentaCurenta;

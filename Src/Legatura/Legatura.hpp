@@ -10,10 +10,10 @@
 
 namespace legatura {
 
-struct Transfer;  // orice fir
+struct Transfer;
 
 // Set by a stop that asks for a goodbye to the service before the thread ends.
-extern std::atomic<bool> laRevedereLaIesire;  // orice fir
+extern std::atomic<bool> laRevedereLaIesire;
 
 void Porneste();                                          // fir principal
 void Opreste(bool laRevedere, const std::string& motiv);  // fir principal

@@ -17,10 +17,10 @@
 namespace legatura {
 
 // The module command through which the connection thread asks to be called back on the main thread.
-constexpr GSType Serviciu = GSFourCC("VLTC");  // orice fir
+constexpr GSType Serviciu = GSFourCC("VLTC");
 // The identifier under which Archicad knows this add-on (its resources say the same).
-constexpr API_ModulID Modul{1447382100u, 1447382851u};  // orice fir
-constexpr Int32 VersiuneServiciu = 1;                    // orice fir
+constexpr API_ModulID Modul{1447382100u, 1447382851u};
+constexpr Int32 VersiuneServiciu = 1;
 
 // Puts the command in the slot, asks for the call-back and waits `secunde` for its outcome (past
 // that while the request is claimed); false with `eroare` when it failed, was given up or the

@@ -11,12 +11,12 @@
 namespace legatura {
 
 // Guards all connection state and the request slot; `semnal` wakes the waits on it.
-extern std::mutex lacat;               // orice fir
-extern std::condition_variable semnal;  // orice fir
+extern std::mutex lacat;
+extern std::condition_variable semnal;
 // Set when the connection stops: every wait of the connection thread ends.
-extern std::atomic<bool> opreste;  // orice fir
+extern std::atomic<bool> opreste;
 
-constexpr const char* VersiuneAddOn = "0.9.58";  // orice fir
+constexpr const char* VersiuneAddOn = "0.9.58";
 
 std::string Stare();                          // orice fir
 void SeteazaStare(const std::string& text);  // orice fir

@@ -14,9 +14,9 @@
 namespace modelare {
 
 // Appends the points of `cheie` ([[x, y], ...] in metres); at least `minim`, at most 400.
-std::string Puncte(const rapidjson::Value& operatie, const char* cheie, int minim, std::vector<API_Coord>& puncte);
+std::string Puncte(const rapidjson::Value& operatie, const char* cheie, int minim, std::vector<API_Coord>& puncte);  // orice fir
 // The first point of `cheie`, written as a list of one point.
-std::string Punct(const rapidjson::Value& operatie, const char* cheie, API_Coord& punct);
+std::string Punct(const rapidjson::Value& operatie, const char* cheie, API_Coord& punct);  // orice fir
 // The story of "etaj" when it is a whole number of the model, else the active one.
 std::string Etajul(const rapidjson::Value& operatie, Int16& etaj);  // fir principal
 // Every story's index, lowest first; empty when Archicad gives no stories.
@@ -25,21 +25,23 @@ std::vector<Int16> IndexurileEtajelor();  // fir principal
 std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_Head>& elemente);  // fir principal
 
 // Lengths in sentences: raspuns::MetriCuVirgula(x, 2), two decimals and a decimal comma.
-double ArieSemnata(const std::vector<API_Coord>& puncte);  // positive counter-clockwise
-const char* NumeTip(API_ElemTypeID tip);                   // "pereți", "uși", ..., "elemente"
+// Positive counter-clockwise.
+double ArieSemnata(const std::vector<API_Coord>& puncte);  // orice fir
+// "pereți", "uși", ..., "elemente".
+const char* NumeTip(API_ElemTypeID tip);  // orice fir
 
 // The three memo handles of a polyline: coordinates from slot 1, one contour, and an arc for each
 // non-zero angle (angle i bends the edge from point i to point i + 1). The caller releases them.
 GSErrCode Polilinie(const std::vector<API_Coord>& puncte, const std::vector<double>& unghiuri, API_Coord**& coords,
-                    Int32**& capete, API_PolyArc**& arce, Int32& numarArce);
+                    Int32**& capete, API_PolyArc**& arce, Int32& numarArce);  // orice fir
 
 // Archicad's refusal for the assistant as the modelling operations word it: "Archicad a refuzat
 // (cod N)", the irregular outline said in full. The kinds of "modifica" word codes as advice
 // instead (modificari::Cod, beside the kinds).
-std::string Cod(GSErrCode cod);
+std::string Cod(GSErrCode cod);  // orice fir
 // Adds a sentence to an operation's note, after "; " when the note already says something; an empty
 // sentence adds nothing.
-void AdaugaLaNota(std::string& nota, const std::string& fraza);
+void AdaugaLaNota(std::string& nota, const std::string& fraza);  // orice fir
 // The elements deleted in one call: all of them, or none.
 GSErrCode Sterge(const std::vector<API_Guid>& guiduri);  // fir principal
 

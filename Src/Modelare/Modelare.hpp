@@ -41,7 +41,8 @@ extern registru::Tabel<Intrare> Intrari;
 // Tests only: while it lives, a row looked up before the table's own.
 using IntrareDeProba = registru::DeProba<Intrare, Intrari>;
 
-bool EOperatie(const std::string& nume);  // exactly one of the operations' names
+// Exactly one of the operations' names.
+bool EOperatie(const std::string& nume);  // orice fir
 
 // The row's step for the operation's "tip", or "operație necunoscută".
 std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal

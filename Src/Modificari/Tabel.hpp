@@ -43,14 +43,18 @@ extern registru::Tabel<Tip> Tipuri;
 // Tests only: while it lives, a kind looked up before the table's own.
 using TipDeProba = registru::DeProba<Tip, Tipuri>;
 
-const Tip* Gaseste(const std::string& tip);              // null for a kind no row names
-bool PeElement(const std::string& tip);                  // works on one existing element ("guid")
-bool FaceElementeNoi(const std::string& tip);            // only these take "strat" and "renovare"
-API_ElemTypeID TipDinImplicite(const std::string& tip);  // API_ZombieElemID: not made from defaults
+// Null for a kind no row names.
+const Tip* Gaseste(const std::string& tip);  // orice fir
+// Works on one existing element ("guid").
+bool PeElement(const std::string& tip);  // orice fir
+// Only these take "strat" and "renovare".
+bool FaceElementeNoi(const std::string& tip);  // orice fir
+// API_ZombieElemID: not made from defaults.
+API_ElemTypeID TipDinImplicite(const std::string& tip);  // orice fir
 // The row of the kind made from the defaults of the tool of `tip`; null when none is.
-const Tip* CuImplicite(API_ElemTypeID tip);
+const Tip* CuImplicite(API_ElemTypeID tip);  // orice fir
 // The refusal of a kind that is not prepared: "operație necunoscută: " + tip + the kinds that work.
-std::string Necunoscut(const std::string& tip);
+std::string Necunoscut(const std::string& tip);  // orice fir
 
 // Prepares one entry of "operatii" into `rec` by its kind's row: empty text, or the refusal.
 // Nothing changes in the model.

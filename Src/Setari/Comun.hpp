@@ -22,34 +22,39 @@ using raspuns::Scriitor;
 
 // ---- readers: absence and a wrong type leave `out` unchanged and answer false ----
 
-bool Are(const rapidjson::Value& v, const char* cheie);                 // present and not null
-bool Numar(const rapidjson::Value& v, const char* cheie, double& out);  // true only when finite
-bool Bool(const rapidjson::Value& v, const char* cheie, bool& out);
-bool Intreg(const rapidjson::Value& v, const char* cheie, int& out);  // 32-bit, no decimal point
+// Present and not null.
+bool Are(const rapidjson::Value& v, const char* cheie);  // orice fir
+// True only when finite.
+bool Numar(const rapidjson::Value& v, const char* cheie, double& out);  // orice fir
+bool Bool(const rapidjson::Value& v, const char* cheie, bool& out);     // orice fir
+// 32-bit, no decimal point.
+bool Intreg(const rapidjson::Value& v, const char* cheie, int& out);  // orice fir
 // The string member with its full length; "" when absent or not a string.
-inline std::string Text(const rapidjson::Value& v, const char* cheie) { return raspuns::TextIntreg(v, cheie); }
+inline std::string Text(const rapidjson::Value& v, const char* cheie) { return raspuns::TextIntreg(v, cheie); }  // orice fir
 
 // ---- writers: the member's name, then its value ----
 
-void Cheie(Scriitor& w, const char* cheie, const std::string& text);
-void Cheie(Scriitor& w, const char* cheie, const char* text);
-void Cheie(Scriitor& w, const char* cheie, double numar);  // rounded to 4 decimals, halves away from zero
-void Cheie(Scriitor& w, const char* cheie, int numar);
-void Cheie(Scriitor& w, const char* cheie, bool da);
+void Cheie(Scriitor& w, const char* cheie, const std::string& text);  // orice fir
+void Cheie(Scriitor& w, const char* cheie, const char* text);         // orice fir
+// Rounded to 4 decimals, halves away from zero.
+void Cheie(Scriitor& w, const char* cheie, double numar);  // orice fir
+void Cheie(Scriitor& w, const char* cheie, int numar);     // orice fir
+void Cheie(Scriitor& w, const char* cheie, bool da);       // orice fir
 
 // ---- text ----
 
-std::string Ghilimele(const std::string& text);  // „text”
-const char* DaNu(bool da);
+// „text”.
+std::string Ghilimele(const std::string& text);  // orice fir
+const char* DaNu(bool da);                       // orice fir
 // Host Unicode lower-casing, the form names are compared in.
-GS::UniString Mici(GS::UniString s);
+GS::UniString Mici(GS::UniString s);  // orice fir
 
 // ---- matching: "*" any run, "?" one code unit, the rest itself; no escape ----
 
 // The whole text against the whole pattern, ignoring case.
-bool Potriveste(const GS::UniString& tipar, const GS::UniString& text);
+bool Potriveste(const GS::UniString& tipar, const GS::UniString& text);  // orice fir
 // Zero-terminated UTF-16, case counts. Time grows with pattern length times text length at most.
-bool Glob(const char16_t* tipar, const char16_t* text);
+bool Glob(const char16_t* tipar, const char16_t* text);  // orice fir
 
 // ---- stories ----
 
@@ -70,7 +75,7 @@ bool AtributDupaNume(API_AttrTypeID tip, const std::string& nume, Atribut& out);
 std::string NumeAtributUtf8(API_AttrTypeID tip, API_AttributeIndex index);  // fir principal
 // The names joined as "A, B…", at most `maxim` of them.
 std::string NumeleAtributelor(API_AttrTypeID tip, int maxim);  // fir principal
-int IndexCaNumar(API_AttributeIndex index);
+int IndexCaNumar(API_AttributeIndex index);                    // orice fir
 
 // A change of an attribute and its definitions; returns the refusal, or empty to write it.
 using Schimbare = std::function<std::string(API_Attribute& atribut, API_AttributeDefExt& definitii)>;
@@ -80,12 +85,14 @@ std::string CuDefinitii(API_AttrTypeID tip, API_AttributeIndex index, bool caNou
                         const Schimbare& schimba);  // fir principal
 GSErrCode StergeAtribut(const API_Attr_Head& cap);  // fir principal
 // "" for NoError, else "Archicad a refuzat (cod …)".
-std::string Refuzat(GSErrCode cod);
+std::string Refuzat(GSErrCode cod);  // orice fir
 
 // ---- colours ----
 
-std::string CuloareHex(const API_RGBColor& c);                   // "#RRGGBB"
-bool CuloareDinHex(const std::string& text, API_RGBColor& out);  // six hex digits, "#" optional
+// "#RRGGBB".
+std::string CuloareHex(const API_RGBColor& c);  // orice fir
+// Six hex digits, "#" optional.
+bool CuloareDinHex(const std::string& text, API_RGBColor& out);  // orice fir
 
 // ---- counting ----
 
@@ -96,7 +103,8 @@ struct NumaraElemente {
     static const std::vector<API_ElemTypeID>& Tipuri;  // the element types walked, in order
 
     NumaraElemente(Test test, void* context, int limita);  // fir principal
-    operator int() const { return numar; }                 // NOLINT: reads as a function's result
+    // NOLINT: reads as a function's result.
+    operator int() const { return numar; }  // orice fir
 
 private:
     int numar = 0;
@@ -105,7 +113,8 @@ private:
 // ---- the batch: names that earlier operations of the request will create ----
 // Keys are attribute types, or the further keys above 1000 the callers agree on.
 
-extern std::map<int, std::vector<GS::UniString>> lot;  // fir principal
+// Main thread only.
+extern std::map<int, std::vector<GS::UniString>> lot;
 
 // Empties it; once at the start of every "modifica".
 void IncepeLot();  // fir principal
