@@ -7,6 +7,7 @@
 #include <atomic>
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "Gazda.hpp"
@@ -61,6 +62,7 @@ extern std::shared_ptr<VeltoAvizVedere> vedereAviz;
 extern std::unique_ptr<VeltoBulinaTinta> tinta;
 extern std::weak_ptr<NSWindow> principala;
 extern NSTimerId ceas, ceasAviz;
+extern std::shared_ptr<const NSImage> sigla;  // null when the logo did not decode
 extern std::deque<std::string> anunturi;
 extern Ultim ultim;
 extern int dx, dy;
@@ -82,5 +84,23 @@ bool PoateFiApasata();                         // fir principal
 void CercCuSigla(NSGraphics& g, NSRect r);     // fir principal
 // The four keys, written together.
 void SalveazaSetarile();  // fir principal
+
+// The logo: a PNG decoded into 8-bit RGBA; null when the bytes are no PNG that libpng reads, or
+// the image is empty or wider or higher than 1024.
+std::shared_ptr<const NSImage> Decodeaza(std::span<const unsigned char> png);  // orice fir
+// The built-in `SiglaPng`, decoded (what `Porneste` shows).
+std::shared_ptr<const NSImage> DecodeazaSigla();  // fir principal
+
+// Tests only: while it lives, `DecodeazaSigla` decodes `png` in place of the built-in logo.
+class SiglaDeProba {
+public:
+    explicit SiglaDeProba(std::span<const unsigned char> png);
+    ~SiglaDeProba();
+    SiglaDeProba(const SiglaDeProba&) = delete;
+    SiglaDeProba& operator=(const SiglaDeProba&) = delete;
+
+private:
+    std::span<const unsigned char> inainte;
+};
 
 }  // namespace bulina
