@@ -94,8 +94,8 @@ std::shared_ptr<const NSImage> DecodeazaSigla();  // fir principal
 // Tests only: while it lives, `DecodeazaSigla` decodes `png` in place of the built-in logo.
 class SiglaDeProba {
 public:
-    explicit SiglaDeProba(std::span<const unsigned char> png);
-    ~SiglaDeProba();
+    explicit SiglaDeProba(std::span<const unsigned char> png);  // fir principal
+    ~SiglaDeProba();                                            // fir principal
     SiglaDeProba(const SiglaDeProba&) = delete;
     SiglaDeProba& operator=(const SiglaDeProba&) = delete;
 
