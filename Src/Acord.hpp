@@ -30,7 +30,7 @@ inline constexpr int MinuteValabile = 10;
 
 // A consent id: `prefix` and `cifre` lower-case hexadecimal digits of one 64-bit draw, the least
 // significant first; the draw is seeded from two values of `aleator` mixed with the steady clock.
-std::string IdAleator(char prefix, int cifre, std::random_device& aleator);
+std::string IdAleator(char prefix, int cifre, std::random_device& aleator);  // orice fir
 
 // Stores the request and returns its new id.
 std::string Tine(const std::string& fel, const std::string& continut);  // fir principal
@@ -38,7 +38,7 @@ std::string Tine(const std::string& fel, const std::string& continut);  // fir p
 // False, with `*continut` untouched, for any other id or kind.
 bool Ia(const std::string& id, const std::string& fel, std::string* continut);  // fir principal
 // What the assistant is told when a quoted id cannot be taken.
-std::string NuMaiE(const std::string& id);
+std::string NuMaiE(const std::string& id);  // orice fir
 // Forgets every proposal (another project, or the add-on switched off).
 void Uita();  // fir principal
 
@@ -46,6 +46,6 @@ void Uita();  // fir principal
 void Anunta(const std::string& propozitie);  // fir principal
 // "Velto, HH:MM: " + the sentence, the time taken from a "YYYY-MM-DD HH:MM" text; without the
 // time when that text is shorter.
-std::string TextAnunt(const std::string& dataLocala, const std::string& propozitie);
+std::string TextAnunt(const std::string& dataLocala, const std::string& propozitie);  // orice fir
 
 }  // namespace acord

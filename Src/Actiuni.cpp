@@ -4,7 +4,8 @@
 #include "Raspuns/Eroare.hpp"
 #include "Gazda.hpp"
 #include "Jurnal.hpp"
-#include "Legatura.hpp"
+#include "Legatura/Predare.hpp"
+#include "Legatura/Stare.hpp"
 #include "Raspuns/Raspuns.hpp"
 
 namespace actiuni {

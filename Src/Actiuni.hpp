@@ -20,7 +20,8 @@ bool Intreaba(const std::string& mare, const std::string& mic, const std::string
 void AiulAsteapta();  // fir principal
 
 // {cheie: valoare, then each pair as a text member, in order}, compact.
-std::string Obiect(const std::vector<std::pair<std::string, std::string>>& perechi, bool valoare, const char* cheie);
+std::string Obiect(const std::vector<std::pair<std::string, std::string>>& perechi, bool valoare,
+                   const char* cheie);  // orice fir
 
 // The internal prompts "_confirma_cautarea", "_confirma_actualizare", "_anunta_actualizare".
 std::string ConfirmaCautarea(const std::string& parametri);      // fir principal

@@ -6,9 +6,10 @@
 
 namespace activare {
 
-std::wstring Semnul();  // the marker's path; empty without a log folder
-bool Dezactivat();
+// The marker's path; empty without a log folder.
+std::wstring Semnul();  // orice fir
+bool Dezactivat();      // orice fir
 // Switches the add-on off (true) or on (false) and says whether that will hold after a restart.
-bool Seteaza(bool oprit);
+bool Seteaza(bool oprit);  // orice fir
 
 }  // namespace activare

@@ -19,7 +19,9 @@
 
 #include "Gazda.hpp"
 #include "Jurnal.hpp"
-#include "Legatura.hpp"
+#include "Legatura/Corpuri.hpp"
+#include "Legatura/Predare.hpp"
+#include "Legatura/Stare.hpp"
 #include "Platforma.hpp"
 
 namespace actualizare {

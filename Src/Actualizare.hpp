@@ -1,7 +1,6 @@
 // Self-update of the add-on: the signed offer of the service, the user's consent, the download,
 // the installation in place of the add-on for the next start, the start-up clean-up and the usage
 // file that says which Archicad versions load this copy.
-// Safe from any thread unless tagged.
 #pragma once
 
 #include <cstdint>
@@ -15,16 +14,16 @@ namespace actualizare {
 // ---- digests, versions and the signed offer ----
 
 // The SHA-256 digest of `octeti` as 64 lower-case hexadecimal digits; empty when hashing fails.
-std::string Sha256(const std::string& octeti);
+std::string Sha256(const std::string& octeti);  // orice fir
 // Two hexadecimal digests are the same, whatever the case of their letters.
-bool AceeasiAmprenta(const std::string& a, const std::string& b);
+bool AceeasiAmprenta(const std::string& a, const std::string& b);  // orice fir
 // True when version `a` (dotted numbers) is newer than `b`; a component too long for 64 bits
 // counts as the largest value.
-bool MaiNoua(const std::string& a, const std::string& b);
+bool MaiNoua(const std::string& a, const std::string& b);  // orice fir
 // The signature (r then s, 128 hexadecimal digits) of `text` checks against the update-signing key.
-bool SemnaturaBuna(const std::string& text, const std::string& semnaturaHex);
+bool SemnaturaBuna(const std::string& text, const std::string& semnaturaHex);  // orice fir
 // The text the service signs for an offer.
-std::string TextDeSemnat(int major, const std::string& versiune, const std::string& sha256);
+std::string TextDeSemnat(int major, const std::string& versiune, const std::string& sha256);  // orice fir
 
 // ---- the offer ----
 
@@ -35,12 +34,14 @@ void OfertaDeActualizare(http::Client& client, const std::string& cheie, std::st
 
 // ---- the usage file ----
 
-void NoteazaFolosirea(int major);
-std::wstring CaleaFolosirii();  // the add-on's path + ".folosit"; empty when unknown
-std::map<int, std::int64_t> Folosiri();
+void NoteazaFolosirea(int major);  // orice fir
+// The add-on's path + ".folosit"; empty when unknown.
+std::wstring CaleaFolosirii();           // orice fir
+std::map<int, std::int64_t> Folosiri();  // orice fir
 // The highest other major version that used this add-on within the last 45 days, or 0.
-int AltArchicad(int major);
-std::string DosarulAddOnului();  // UTF-8, for messages
+int AltArchicad(int major);  // orice fir
+// UTF-8, for messages.
+std::string DosarulAddOnului();  // orice fir
 
 // ---- installation and clean-up ----
 
@@ -50,14 +51,14 @@ std::string Instaleaza(const std::string& pachet, const std::string& sha256, boo
 // Clears the replaced versions and moves stray copies out of the Add-Ons folder.
 void CurataDosarul();  // fir principal
 // The folder that keeps replaced versions until the next start; created on demand; empty when unavailable.
-std::wstring DosarVechi();
+std::wstring DosarVechi();  // orice fir
 // Moves a file or folder out of the way (the old-versions folder, else the Trash); its new
 // location, or empty when it could not be moved.
-std::wstring Indeparteaza(const std::wstring& cale);
+std::wstring Indeparteaza(const std::wstring& cale);  // orice fir
 // Empty when the bundle's code signature is valid and made by the product's team; else the reason.
-std::string VerificaSemnatura(const std::wstring& pachet);
+std::string VerificaSemnatura(const std::wstring& pachet);  // orice fir
 // Unpacks the zip file into the folder `dosar` (which must not exist); refuses absolute names,
 // ".." and links that lead out. True on success; on failure nothing stays of `dosar`.
-bool Dezarhiveaza(const std::wstring& zip, const std::wstring& dosar);
+bool Dezarhiveaza(const std::wstring& zip, const std::wstring& dosar);  // orice fir
 
 }  // namespace actualizare

@@ -1,17 +1,20 @@
 // The add-on's face towards Archicad: the four entry points, the menu, the module commands,
-// the project events and the alert (the connect dialog itself is in Conectare.cpp). Everything
+// the project events and the alert (the connect dialog itself is in DialogCheie.cpp). Everything
 // here runs on the main thread.
 #include "Acord.hpp"
 #include "Activare.hpp"
 #include "Actualizare.hpp"
 #include "Bulina/Bulina.hpp"
 #include "Cheie.hpp"
-#include "Conectare.hpp"
 #include "DesenPdf/DesenPdf.hpp"
+#include "DialogCheie.hpp"
 #include "Gazda.hpp"
 #include "Jurnal.hpp"
-#include "Legatura.hpp"
 #include "Legatura/Cautare.hpp"
+#include "Legatura/Legatura.hpp"
+#include "Legatura/Predare.hpp"
+#include "Legatura/Proiect.hpp"
+#include "Legatura/Stare.hpp"
 #include "Marcaje.hpp"
 #include "Paleta/Paleta.hpp"
 #include "Parcele/Index.hpp"
@@ -47,7 +50,7 @@ void TextActivare() {
 // ==== The menu ====================================================================================
 
 void Conecteaza() {
-    conectare::Dialog dialog;
+    dialog_cheie::Dialog dialog;
     if (!dialog.Invoke()) return;
     legatura::Opreste(true, "");
     paleta::UitaJetonul();  // a token of the old key must not outlive it

@@ -40,10 +40,11 @@ std::string Cauta(const std::string& parametri);     // fir principal
 std::vector<Piesa> Catalog(const std::string& tip);  // fir principal
 // Empty on success (the record and the kind filled), else the refusal.
 std::string Gaseste(const std::string& obiect, API_LibPart* piesa, std::string* fel);  // fir principal
-std::string Clasifica(API_LibTypeID tip, const std::vector<std::string>& stramosi);
-std::vector<std::string> Stramosi(const std::map<std::string, Nod>& arbore, const std::string& parinte);
-std::string Principal(const char* id);
-std::string Pliaza(const std::string& text);
-int Contine(const std::string& text, const std::string& cuvant);  // 0 none, 1 inside a word, 2 whole
+std::string Clasifica(API_LibTypeID tip, const std::vector<std::string>& stramosi);    // orice fir
+std::vector<std::string> Stramosi(const std::map<std::string, Nod>& arbore, const std::string& parinte);  // orice fir
+std::string Principal(const char* id);                                                                    // orice fir
+std::string Pliaza(const std::string& text);                                                              // orice fir
+// 0 none, 1 inside a word, 2 whole.
+int Contine(const std::string& text, const std::string& cuvant);  // orice fir
 
 }  // namespace biblioteca

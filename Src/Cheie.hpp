@@ -16,19 +16,19 @@ inline constexpr char Portal[] = "velto.ai";             // where a user finds t
 
 // At least 20 bytes: the prefix, eight characters, "_" or "." at index 11, then the rest; only
 // ASCII letters, digits and "+", "-", ".", "_", "~".
-bool FormaBuna(const std::string& text);
+bool FormaBuna(const std::string& text);  // orice fir
 
 // The key to use, or empty: the test key of the environment when a test service is named
 // (VELTO_SERVER set and VELTO_CHEIE_PROBA of 1 to 254 bytes), else the keychain's.
-std::string Citeste();
+std::string Citeste();  // orice fir
 // The keychain's key without trailing NUL, line feed, carriage return and space; empty when
 // there is none or the keychain refused.
-std::string CitesteDinSeif();
+std::string CitesteDinSeif();  // orice fir
 // Stores the key, replacing the item's data or creating the item; true on success.
-bool Salveaza(const std::string& cheie);
+bool Salveaza(const std::string& cheie);  // orice fir
 // True when no key is left: the item was deleted or there was none.
-bool Sterge();
+bool Sterge();  // orice fir
 // The query that names the item: generic password, the service, the account.
-SecItemQuery Interogare();
+SecItemQuery Interogare();  // orice fir
 
 }  // namespace cheie

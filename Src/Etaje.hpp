@@ -27,20 +27,22 @@ struct Setari {
     GSErrCode err = NoError;
 
     Setari();  // fir principal
-    ~Setari();
+    ~Setari();  // orice fir
     Setari(const Setari&) = delete;
     Setari& operator=(const Setari&) = delete;
 
-    bool Date() const { return err == NoError && info.data != nullptr; }  // read, with its list of stories
-    const API_StoryType* Cu(Int16 index) const;                           // null outside the list
+    // Read, with its list of stories.
+    bool Date() const { return err == NoError && info.data != nullptr; }  // orice fir
+    // Null outside the list.
+    const API_StoryType* Cu(Int16 index) const;  // orice fir
 };
 
-// The stories from the lowest up; empty when the settings cannot be read. // fir principal
-std::vector<Etaj> Etajele();
-// The active story's index; none when the settings cannot be read. // fir principal
-std::optional<Int16> Activ();
-// Every story's index, lowest first; empty when Archicad gives no stories. // fir principal
-std::vector<Int16> Indexurile();
+// The stories from the lowest up; empty when the settings cannot be read.
+std::vector<Etaj> Etajele();  // fir principal
+// The active story's index; none when the settings cannot be read.
+std::optional<Int16> Activ();  // fir principal
+// Every story's index, lowest first; empty when Archicad gives no stories.
+std::vector<Int16> Indexurile();  // fir principal
 
 // Two readers of a request's "etaj", side by side; each answers "" or the refusal.
 // The modelling operations': a 32-bit whole number that is a story of the model, else (not given,
@@ -49,9 +51,8 @@ std::string CerutInt32SauActiv(const rapidjson::Value& v, Int16& etaj);  // fir 
 // The kinds of "modifica"': any whole number, checked before it is narrowed to 16 bits, else the
 // active story (story 0 when the settings cannot be read); the story must exist.
 std::string CerutOriceIntregSauActiv(const rapidjson::Value& v, Int16* etaj);  // fir principal
-
 // The floor plan brought to the front when another window is, then the story made active; the
-// story command's code (a failed window switch is not reported). // fir principal
-GSErrCode InPlanLa(Int16 etaj);
+// story command's code (a failed window switch is not reported).
+GSErrCode InPlanLa(Int16 etaj);  // fir principal
 
 }  // namespace etaje

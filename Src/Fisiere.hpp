@@ -41,7 +41,7 @@ struct Sistem {
     std::function<bool()> oprit;                                  // true: end the walk now
 };
 // The real clock and probe, and no stop.
-Sistem SistemulReal();
+Sistem SistemulReal();  // orice fir
 
 inline constexpr std::uint64_t BugetMs = 5000;  // no listing starts later than this after the start
 inline constexpr unsigned SondaMs = 2000;       // the longest wait for one root's probe
@@ -50,12 +50,13 @@ inline constexpr int Adancime = 6;              // levels of subfolders walked b
 
 // The search: the parameters' JSON ("dosar" already absolute), the open project's file (empty when
 // never saved). Returns the answer's JSON; throws raspuns::Eroare for bad input.
-std::string Cauta(const std::string& parametri, const std::wstring& caleProiect, const Sistem& sistem = SistemulReal());
+std::string Cauta(const std::string& parametri, const std::wstring& caleProiect,
+                  const Sistem& sistem = SistemulReal());  // orice fir
 // The path of a file that a search of this run handed out under `id` (exact match).
-bool Calea(const std::string& id, std::wstring* cale);
+bool Calea(const std::string& id, std::wstring* cale);  // orice fir
 // The text with the letters A to Z lower-cased, every other byte kept.
-std::string MiciAscii(std::string text);
+std::string MiciAscii(std::string text);  // orice fir
 // Lower case, then the Romanian letters with diacritics folded to their plain letters.
-std::wstring FaraDiacritice(std::wstring text);
+std::wstring FaraDiacritice(std::wstring text);  // orice fir
 
 }  // namespace fisiere

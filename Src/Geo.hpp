@@ -22,9 +22,9 @@ std::string Cote(const std::string& parametri);       // fir principal
 std::string Contururi(const std::string& parametri);  // fir principal
 
 // `cheie` and then Archicad's text as a UTF-8 JSON string.
-void Sir(raspuns::Scriitor& w, const char* cheie, const GS::UniString& text);
+void Sir(raspuns::Scriitor& w, const char* cheie, const GS::UniString& text);  // orice fir
 // "inel", "are_arce" and "goluri" of one polygon, from the element's polygon memo and the record's
 // three counts. No index reaches past the blocks the memo really holds.
-void Inel(raspuns::Scriitor& w, const API_ElementMemo& memo, Int32 coordonate, Int32 contururi, Int32 arce);
+void Inel(raspuns::Scriitor& w, const API_ElementMemo& memo, Int32 coordonate, Int32 contururi, Int32 arce);  // orice fir
 
 }  // namespace geo

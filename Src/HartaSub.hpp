@@ -13,8 +13,8 @@ std::string Executa(const std::string& parametri);  // fir principal
 
 // The bytes of strict base64 (RFC 4648 alphabet, padding only at the end, white space skipped);
 // false for any other character or a malformed end, or above `maxim` bytes.
-bool DinBase64(const std::string& text, std::size_t maxim, std::vector<unsigned char>* octeti);
+bool DinBase64(const std::string& text, std::size_t maxim, std::vector<unsigned char>* octeti);  // orice fir
 // Whether the bytes are one whole JPEG image that libjpeg can read, of sensible size.
-bool EJpeg(const std::vector<unsigned char>& octeti);
+bool EJpeg(const std::vector<unsigned char>& octeti);  // orice fir
 
 }  // namespace harta_sub

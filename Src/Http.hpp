@@ -31,28 +31,28 @@ struct Raspuns {
 // Redirects are never followed: a 3xx comes back as it is, so the key never leaves the configured origin.
 class Client {
 public:
-    Client();
-    ~Client();
+    Client();   // orice fir
+    ~Client();  // orice fir
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
 
     // Accepts only http and https addresses with a host; false leaves the previous configuration.
-    bool Configureaza(const std::wstring& adresa, const std::wstring& idClient);
+    bool Configureaza(const std::wstring& adresa, const std::wstring& idClient);  // orice fir
     // Blocks until the request ends; failure comes back in the answer, never as an exception.
     // `tipContinut` is the body's declared type (a file's bytes are no JSON).
     Raspuns Cere(const wchar_t* metoda, const std::wstring& cale, const std::string& corp, const std::string& cheie,
-                 unsigned long timpMs, const char* tipContinut = "application/json");
-    void Anuleaza();
-    void Reactiveaza();
+                 unsigned long timpMs, const char* tipContinut = "application/json");  // orice fir
+    void Anuleaza();                                                                   // orice fir
+    void Reactiveaza();                                                                // orice fir
     // Lowers the body cap (tests); the default is `LimitaCorp`.
-    void LimiteazaCorpul(std::size_t octeti);
+    void LimiteazaCorpul(std::size_t octeti);  // orice fir
 
     struct Sesiune;
     struct Transfer;
 
 private:
-    bool IaSarcina(Raspuns& r);
-    bool PredaSarcina();
+    bool IaSarcina(Raspuns& r);  // orice fir
+    bool PredaSarcina();         // orice fir
 
     std::unique_ptr<Sesiune> sesiunea;
     std::string baza;

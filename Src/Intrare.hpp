@@ -16,16 +16,16 @@ inline constexpr std::size_t EcouMaxim = 200;
 
 // The deepest nesting of arrays and objects in a JSON text, strings skipped; it stops counting once
 // past `limita` (so a hostile text costs one pass at most).
-int Adancime(const std::string& json, int limita = AdancimeMaxima);
-bool PreaAdanc(const std::string& json);
+int Adancime(const std::string& json, int limita = AdancimeMaxima);  // orice fir
+bool PreaAdanc(const std::string& json);                             // orice fir
 
 // True when the text is valid UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
-bool Utf8Valid(const std::string& text);
+bool Utf8Valid(const std::string& text);  // orice fir
 // The text with every invalid UTF-8 sequence replaced by U+FFFD; valid text comes back unchanged.
 // Inside a JSON text this keeps it JSON: the structure is all ASCII.
-std::string Utf8Curat(const std::string& text);
+std::string Utf8Curat(const std::string& text);  // orice fir
 // An echo of outside text: valid UTF-8, at most `maxim` bytes cut at a character's edge, and a note
 // of the whole length when cut.
-std::string Ecou(const std::string& text, std::size_t maxim = EcouMaxim);
+std::string Ecou(const std::string& text, std::size_t maxim = EcouMaxim);  // orice fir
 
 }  // namespace intrare

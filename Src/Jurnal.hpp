@@ -27,14 +27,14 @@ extern std::set<std::string> puse;
 extern std::mutex lacatRapoarte;
 
 // Application Support/VELTO/velto-addon.log (creates the VELTO folder); empty without Application Support.
-std::wstring Calea();
+std::wstring Calea();  // orice fir
 // Appends one line, "time [thread] text", to the log; control characters in `text` are escaped
 // so that one call is one line. Fails silently.
-void Scrie(const std::string& text);
+void Scrie(const std::string& text);  // orice fir
 // Logs "loc EROARE: tip: mesaj" and queues a report the first time loc and tip meet in this
 // process, for at most 20 reports.
-void Eroare(const std::string& loc, const std::string& tip, const std::string& mesaj, const std::string& detalii);
+void Eroare(const std::string& loc, const std::string& tip, const std::string& mesaj, const std::string& detalii);  // orice fir
 // Takes the oldest queued report; false, with `*out` untouched, when none waits.
-bool IaDeTrimis(Raport* out);
+bool IaDeTrimis(Raport* out);  // orice fir
 
 }  // namespace jurnal

@@ -36,9 +36,10 @@ enum Cheie : Int32 {
 };
 
 // The key of an attribute type.
-constexpr Cheie DeAtribut(API_AttrTypeID tip) { return static_cast<Cheie>(tip); }
+constexpr Cheie DeAtribut(API_AttrTypeID tip) { return static_cast<Cheie>(tip); }  // orice fir
 
-extern std::map<Cheie, std::vector<GS::UniString>> nume;  // fir principal
+// The noted names by key; the main thread only.
+extern std::map<Cheie, std::vector<GS::UniString>> nume;
 
 // Empties it; once at the start of every "modifica".
 void Incepe();                                         // fir principal

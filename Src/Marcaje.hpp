@@ -27,7 +27,8 @@ extern std::map<std::string, Marcaj> marcajele;
 inline constexpr std::size_t MaxMarcaje = 2000;
 inline constexpr std::size_t MaxMotiv = 300;
 
-int IndexNivel(const std::string& cheie);  // 1 ("galben") for any other text
+// 1 ("galben") for any other text.
+int IndexNivel(const std::string& cheie);  // orice fir
 void Reaplica();                           // fir principal
 // "marcheaza".
 std::string Marcheaza(const std::string& parametri);  // fir principal

@@ -17,13 +17,13 @@ struct Memo {
     GSErrCode cod = NoError;
     Memo() = default;
     Memo(const API_Guid& g, UInt64 masca) : cod(ACAPI_Element_GetMemo(g, &m, masca)) {}  // fir principal
-    ~Memo() { ACAPI_DisposeElemMemoHdls(&m); }
+    ~Memo() { ACAPI_DisposeElemMemoHdls(&m); }  // fir principal
     Memo(const Memo&) = delete;
     Memo& operator=(const Memo&) = delete;
 };
 
 template <class T>
-std::size_t Intrari(T** h) {
+std::size_t Intrari(T** h) {  // orice fir
     return h == nullptr ? 0 : static_cast<std::size_t>(BMGetHandleSize(reinterpret_cast<GSHandle>(h))) / sizeof(T);
 }
 

@@ -28,7 +28,7 @@ struct Format {
         double latime, inaltime;  // portrait, mm
     };
     static const Foaie A[5];
-    static std::string Al(double latime, double inaltime);
+    static std::string Al(double latime, double inaltime);  // orice fir
 };
 
 // The views of the Project Map (stories, sections, details, elevations, interior elevations,
@@ -53,20 +53,21 @@ struct Plansa {
 
 // The layouts in the Layout Book's order; those whose information cannot be read are left out.
 std::vector<Plansa> Toate();  // fir principal
-std::string Utf8(const GS::UniString& s);  // up to the first zero character
+// Up to the first zero character.
+std::string Utf8(const GS::UniString& s);  // orice fir
 // "VELTO-planse" in the user's temporary folder, created when missing.
-std::wstring DosarTemporar();
+std::wstring DosarTemporar();  // orice fir
 // The PDF's name for a record: the title, else reference and name; characters a file name cannot
 // hold become "-", trailing spaces and dots go, at most 120 characters, then ".pdf".
-std::wstring NumeFisier(const Plansa& p);
+std::wstring NumeFisier(const Plansa& p);  // orice fir
 
 // One entry of an export answer's "fisiere": {"id", "nume", "cale"}.
-void ScrieFisier(raspuns::Scriitor& w, const std::string& id, const std::wstring& nume, const std::wstring& cale);
+void ScrieFisier(raspuns::Scriitor& w, const std::string& id, const std::wstring& nume, const std::wstring& cale);  // orice fir
 
 // The export answer: {"exportat": true, "era_in_3d" when given, "fisiere": what `fisiere` writes,
 // "erori": the texts of `erori`, read after `fisiere` ran}.
 std::string RaspunsExport(const std::function<void(raspuns::Scriitor&)>& fisiere, const std::vector<std::string>& erori,
-                          const bool* eraIn3D = nullptr);
+                          const bool* eraIn3D = nullptr);  // orice fir
 
 // Saves the window in front as a file of the host's type `tip` (48 PDF, 16 PNG, 35 IFC) with
 // that type's record; the host's code.
@@ -77,8 +78,9 @@ struct Fereastra {
     API_WindowInfo info{};
     bool citita = false;
     Fereastra();                  // fir principal
-    void PuneInapoi() const;      // fir principal; nothing when it could not be read
-    bool E3D() const { return citita && info.typeID == APIWind_3DModelID; }
+    // Nothing when it could not be read.
+    void PuneInapoi() const;                                                 // fir principal
+    bool E3D() const { return citita && info.typeID == APIWind_3DModelID; }  // orice fir
 };
 
 // The commands "planse", "ia_planse", "plan_etaj", "vedere_3d", "foi" and "foaie": each takes
@@ -91,7 +93,7 @@ std::string ListaFoi();                                  // fir principal
 std::string ExportaFoaie(const std::string& parametri);  // fir principal
 
 // The smallest box holding both.
-API_Box3D Reuniune(const API_Box3D& a, const API_Box3D& b);
+API_Box3D Reuniune(const API_Box3D& a, const API_Box3D& b);  // orice fir
 
 // The building's plan box on a story: the plan boxes of its walls, columns, beams, slabs, roofs,
 // shells, zones and stairs, without pieces far from the rest, plus a margin; false when the story

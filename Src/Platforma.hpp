@@ -22,37 +22,37 @@ inline constexpr char SeparatorIngust = '/';
 // --- Text ---
 
 // UTF-8 to wide; each malformed sequence becomes one U+FFFD.
-std::wstring Lat(const std::string& utf8);
+std::wstring Lat(const std::string& utf8);  // orice fir
 // Wide to UTF-8; elements that are no Unicode scalar value become U+FFFD.
-std::string Ingust(const std::wstring& w);
-GS::UniString Uni(const std::wstring& w);
-std::wstring DinUni(const GS::UniString& s);
+std::string Ingust(const std::wstring& w);    // orice fir
+GS::UniString Uni(const std::wstring& w);     // orice fir
+std::wstring DinUni(const GS::UniString& s);  // orice fir
 // Unicode default lower case, independent of the user's language; empty when `w` holds
 // an element that is no Unicode scalar value.
-std::wstring Mici(std::wstring w);
+std::wstring Mici(std::wstring w);  // orice fir
 // Equal after lower-casing both sides (no normalisation).
-bool LaFel(const std::wstring& a, const std::wstring& b);
+bool LaFel(const std::wstring& a, const std::wstring& b);  // orice fir
 // The first bytes of `text`, at most `n`, never ending inside a UTF-8 character (malformed text
 // is cut at `n` bytes).
-std::string Primii(const std::string& text, std::size_t n);
+std::string Primii(const std::string& text, std::size_t n);  // orice fir
 
 // --- Paths ---
 
 // `b` when `a` is empty; `a` + `b` when `a` ends in '/'; otherwise `a` + "/" + `b`.
-std::wstring Uneste(const std::wstring& a, const std::wstring& b);
-std::string Uneste(const std::string& a, const std::string& b);
+std::wstring Uneste(const std::wstring& a, const std::wstring& b);  // orice fir
+std::string Uneste(const std::string& a, const std::string& b);     // orice fir
 // Everything before the last '/'; "/" when that is the first character; empty without '/'.
-std::wstring Parinte(const std::wstring& p);
+std::wstring Parinte(const std::wstring& p);  // orice fir
 // The text after the last '/'.
-std::wstring NumeDinCale(const std::wstring& p);
+std::wstring NumeDinCale(const std::wstring& p);  // orice fir
 // The lower-cased text after the last '.' of the last path component; empty when the
 // component has no '.' or begins with its only one (".pln").
-std::wstring Extensia(const std::wstring& p);
+std::wstring Extensia(const std::wstring& p);  // orice fir
 // Drops trailing '/' but keeps "/" and a drive root such as "C:/".
-std::wstring FaraSeparatorFinal(std::wstring p);
+std::wstring FaraSeparatorFinal(std::wstring p);  // orice fir
 // Absolute, with empty, "." and ".." components resolved and no trailing '/'; relative paths
 // start at the working directory. Empty when that cannot be read or `p` is empty.
-std::wstring CaleAbsoluta(const std::wstring& p);
+std::wstring CaleAbsoluta(const std::wstring& p);  // orice fir
 
 // --- Known folders and locations ---
 
@@ -60,20 +60,20 @@ enum class Dosar { Birou = 0, Documente = 1, Descarcari = 2, OneDrive = 3, Supor
 
 // The known folder's path, empty when it cannot be found. The temporary folder is the user's own
 // (mode 0700) under $TMPDIR, created on demand.
-std::wstring DosarCunoscut(Dosar d);
+std::wstring DosarCunoscut(Dosar d);  // orice fir
 // The first "OneDrive-*" folder (by code point order) of $HOME/Library/CloudStorage, else empty.
-std::wstring OneDrive();
+std::wstring OneDrive();  // orice fir
 // The folder of the running Archicad installation.
-std::wstring DosarArchicad();
+std::wstring DosarArchicad();  // orice fir
 // The add-on's own bundle folder, or its file when it is not inside a bundle.
-std::wstring CaleaAddOnului();
+std::wstring CaleaAddOnului();  // orice fir
 // Archicad's install roots that exist as folders, each folder once.
-std::vector<std::wstring> RadaciniInstalari();
+std::vector<std::wstring> RadaciniInstalari();  // orice fir
 
 // --- Files ---
 
 struct InchideFisier {
-    void operator()(std::FILE* f) const { std::fclose(f); }
+    void operator()(std::FILE* f) const { std::fclose(f); }  // orice fir
 };
 using Fisier = std::unique_ptr<std::FILE, InchideFisier>;
 
@@ -87,31 +87,34 @@ struct Intrare {
     std::int64_t modificat = 0; // seconds since 1970-01-01 UTC, of the entry itself
 };
 
-bool Exista(const std::wstring& p);  // a dangling link counts
-bool EsteDosar(const std::wstring& p);
-bool EsteFisier(const std::wstring& p);
+// A dangling link counts.
+bool Exista(const std::wstring& p);      // orice fir
+bool EsteDosar(const std::wstring& p);   // orice fir
+bool EsteFisier(const std::wstring& p);  // orice fir
 // Creates the one folder (0755); true also when anything of that name exists already.
-bool CreeazaDosar(const std::wstring& p);
-bool Sterge(const std::wstring& p);  // a file, not a folder
+bool CreeazaDosar(const std::wstring& p);  // orice fir
+// A file, not a folder.
+bool Sterge(const std::wstring& p);  // orice fir
 // Renames within one volume; without `inlocuieste` the move fails when `spre` exists.
-bool Muta(const std::wstring& din, const std::wstring& spre, bool inlocuieste);
+bool Muta(const std::wstring& din, const std::wstring& spre, bool inlocuieste);  // orice fir
 // Reads the whole file into `*continut`; false only when it cannot be opened.
-bool CitesteTot(const std::wstring& p, std::string* continut);
+bool CitesteTot(const std::wstring& p, std::string* continut);  // orice fir
 // Writes all bytes; on any failure the partial file is deleted and false returned.
-bool ScrieTot(const std::wstring& p, const std::string& continut);
+bool ScrieTot(const std::wstring& p, const std::string& continut);  // orice fir
 // Opens for appending bytes, creating the file when missing; null on failure.
-Fisier DeschideAdaugare(const std::wstring& p);
-std::uint64_t Marime(const std::wstring& p);  // 0 when unknown
+Fisier DeschideAdaugare(const std::wstring& p);  // orice fir
+// 0 when unknown.
+std::uint64_t Marime(const std::wstring& p);  // orice fir
 // One-level walk in the file system's order; stops when `f` returns false.
-void Parcurge(const std::wstring& dosar, const std::function<bool(const Intrare&)>& f);
+void Parcurge(const std::wstring& dosar, const std::function<bool(const Intrare&)>& f);  // orice fir
 // The kind of a folder entry as the listing itself tells it.
 enum class Fel { Fisierul, Dosarul, Legatura, Altceva };
 // One-level walk that reads no entry's status where the file system tells the kind in the listing
 // (the fast road for long walks): each entry's name (bytes as on disk) and kind. Stops when `f`
 // returns false; a folder that cannot be opened gives nothing.
-void ParcurgeNume(const std::string& dosar, const std::function<bool(const char* nume, Fel fel)>& f);
+void ParcurgeNume(const std::string& dosar, const std::function<bool(const char* nume, Fel fel)>& f);  // orice fir
 // The size and modification time (seconds since 1970 UTC) of the entry itself; false when unknown.
-bool Detalii(const std::string& cale, std::int64_t* marime, std::int64_t* modificat);
+bool Detalii(const std::string& cale, std::int64_t* marime, std::int64_t* modificat);  // orice fir
 // 0 when the folder opened for listing, 1 when it did not, 2 when no answer came within `ms`, or
 // `oprit` turned true meanwhile. The listing runs on a thread of its own, which may outlive the call.
 // The probes are bounded: a folder whose earlier probe has not answered yet, and any folder while
@@ -120,32 +123,36 @@ bool Detalii(const std::string& cale, std::int64_t* marime, std::int64_t* modifi
 // replaces the opening of the folder (tests).
 inline constexpr int SondeMaxime = 8;
 int PoateCiti(const std::wstring& dosar, unsigned ms, const std::function<bool()>& oprit = {},
-              const std::function<bool(const std::string&)>& deschide = {});
+              const std::function<bool(const std::string&)>& deschide = {});  // orice fir
 // The probes started and not answered yet.
-int SondeInCurs();
+int SondeInCurs();  // orice fir
 // Hands a web address to the desktop's opener; false for a malformed address or when no opener runs.
-bool DeschideInBrowser(const std::wstring& adresa);
+bool DeschideInBrowser(const std::wstring& adresa);  // orice fir
 
 // --- Time, process, identifiers ---
 
-std::uint64_t Ms();  // raw monotonic milliseconds, for deadlines and durations
+// Raw monotonic milliseconds, for deadlines and durations.
+std::uint64_t Ms();  // orice fir
 // "YYYY-MM-DD HH:MM" or, with `cuSecunde`, "YYYY-MM-DD HH:MM:SS", local time; empty on failure.
-std::string DataLocala(long long secunde, bool cuSecunde);
+std::string DataLocala(long long secunde, bool cuSecunde);  // orice fir
 // The current local time, "YYYY-MM-DD HH:MM:SS.mmm".
-std::string AcumLocalCuMs();
-std::uint64_t IdFir();
-std::string Mediu(const char* nume);  // empty when unset
-std::string NumeCalculator();         // without a final ".local"
-std::string IdNou();                  // 16 lower-case hexadecimal digits from 8 random bytes
+std::string AcumLocalCuMs();  // orice fir
+std::uint64_t IdFir();        // orice fir
+// Empty when unset.
+std::string Mediu(const char* nume);  // orice fir
+// Without a final ".local".
+std::string NumeCalculator();  // orice fir
+// 16 lower-case hexadecimal digits from 8 random bytes.
+std::string IdNou();  // orice fir
 
 // --- SHA-256 and signatures ---
 
 // The SHA-256 digest of `n` bytes into the 32 bytes at `rezumat`.
-bool Sha256(const void* date, unsigned long n, unsigned char* rezumat);
+bool Sha256(const void* date, unsigned long n, unsigned char* rezumat);  // orice fir
 // ECDSA P-256 check. `cheie`: X then Y (32 bytes each, big-endian); `rezumat`: the 32-byte digest
 // that was signed; `semnatura`: r then s (32 bytes each, big-endian).
-bool VerificaEcdsaP256(const unsigned char* cheie, const unsigned char* rezumat, const unsigned char* semnatura);
+bool VerificaEcdsaP256(const unsigned char* cheie, const unsigned char* rezumat, const unsigned char* semnatura);  // orice fir
 // Appends the DER INTEGER of a 32-byte unsigned big-endian value.
-void IntregDer(const unsigned char* v, std::vector<unsigned char>* iesire);
+void IntregDer(const unsigned char* v, std::vector<unsigned char>* iesire);  // orice fir
 
 }  // namespace platforma

@@ -18,18 +18,18 @@ namespace registru {
 template <class Rand>
 class Tabel {
 public:
-    explicit Tabel(std::vector<Rand> randuri) : fixe(std::move(randuri)) {}
+    explicit Tabel(std::vector<Rand> randuri) : fixe(std::move(randuri)) {}  // orice fir
     Tabel(const Tabel&) = delete;
     Tabel& operator=(const Tabel&) = delete;
 
     // The fixed rows, in their order.
-    const std::vector<Rand>& Randuri() const { return fixe; }
-    auto begin() const { return fixe.begin(); }
-    auto end() const { return fixe.end(); }
-    std::size_t size() const { return fixe.size(); }
+    const std::vector<Rand>& Randuri() const { return fixe; }  // orice fir
+    auto begin() const { return fixe.begin(); }                // orice fir
+    auto end() const { return fixe.end(); }                    // orice fir
+    std::size_t size() const { return fixe.size(); }           // orice fir
 
     // The row whose name is `nume` byte for byte: the newest test row first, then the fixed rows.
-    const Rand* Gaseste(std::string_view nume) const {
+    const Rand* Gaseste(std::string_view nume) const {  // orice fir
         auto acelasi = [&](const Rand& r) { return std::string_view(r.nume) == nume; };
         if (auto it = std::find_if(proba.rbegin(), proba.rend(), acelasi); it != proba.rend()) return &*it;
         auto it = std::find_if(fixe.begin(), fixe.end(), acelasi);
@@ -37,15 +37,15 @@ public:
     }
 
     // Every row: the fixed ones in their order, then the tests' in the order they were added.
-    std::vector<const Rand*> Toate() const {
+    std::vector<const Rand*> Toate() const {  // orice fir
         std::vector<const Rand*> r;
         for (const Rand& x : fixe) r.push_back(&x);
         for (const Rand& x : proba) r.push_back(&x);
         return r;
     }
 
-    void AdaugaDeProba(const Rand& rand) { proba.push_back(rand); }
-    void ScoateDeProba() { proba.pop_back(); }
+    void AdaugaDeProba(const Rand& rand) { proba.push_back(rand); }  // fir principal
+    void ScoateDeProba() { proba.pop_back(); }                       // fir principal
 
 private:
     std::vector<Rand> fixe;
@@ -57,8 +57,8 @@ private:
 template <class Rand, Tabel<Rand>& T>
 class DeProba {
 public:
-    explicit DeProba(const Rand& rand) { T.AdaugaDeProba(rand); }
-    ~DeProba() { T.ScoateDeProba(); }
+    explicit DeProba(const Rand& rand) { T.AdaugaDeProba(rand); }  // fir principal
+    ~DeProba() { T.ScoateDeProba(); }                              // fir principal
     DeProba(const DeProba&) = delete;
     DeProba& operator=(const DeProba&) = delete;
 };

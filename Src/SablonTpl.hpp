@@ -18,14 +18,14 @@ inline constexpr std::size_t NumeMaxim = 100;
 inline constexpr const char* NumeImplicit = "Sablon Velto-ai.tpl";
 
 // The size as "%.1f MB" of MiB.
-std::string Mb(unsigned long long octeti);
+std::string Mb(unsigned long long octeti);  // orice fir
 // {cheie: valoare, the texts in order, then "octeti" when not 0}, compact.
 std::string Raspuns(bool valoare, const char* cheie, const std::vector<std::pair<std::string, std::string>>& texte,
-                    unsigned long long octeti);
+                    unsigned long long octeti);  // orice fir
 // The account's name for a template as a file name: control characters replaced, leading dots
 // dropped, cut to about 100 bytes at a character's edge with its ".tpl" kept; the default name
 // when it is then empty, holds \ / : * ? " < > | or is no ".tpl".
-std::string NumeSablon(const std::string& nume);
+std::string NumeSablon(const std::string& nume);  // orice fir
 
 std::string PregatesteUrcarea(const std::string& parametri);  // fir principal
 std::string DeschideDescarcat(const std::string& parametri);  // fir principal

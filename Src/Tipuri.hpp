@@ -24,20 +24,26 @@ struct Tip {
 };
 
 // Every kind, in the order of Archicad's type codes; the element counting walks them so.
-std::span<const Tip> Toate();
+std::span<const Tip> Toate();  // orice fir
 // The kinds named in command parameters, in the order answers list them.
-const std::vector<const Tip*>& CuParametru();
+const std::vector<const Tip*>& CuParametru();  // orice fir
 // The tools the "unealta" command knows, in the order it lists them.
-const std::vector<const Tip*>& Unelte();
+const std::vector<const Tip*>& Unelte();  // orice fir
 // The types the element counting walks, in order.
-const std::vector<API_ElemTypeID>& Numarate();
+const std::vector<API_ElemTypeID>& Numarate();  // orice fir
 
-const Tip* DupaApi(API_ElemTypeID api);                 // null for a type not in the table
-const Tip* DupaParametru(std::string_view parametru);  // null for no kind's name
-const Tip* DupaUnealta(std::string_view unealta);      // null for no tool's key
+// Null for a type not in the table.
+const Tip* DupaApi(API_ElemTypeID api);  // orice fir
+// Null for no kind's name.
+const Tip* DupaParametru(std::string_view parametru);  // orice fir
+// Null for no tool's key.
+const Tip* DupaUnealta(std::string_view unealta);  // orice fir
 
-const char* Parametru(API_ElemTypeID api);  // "altele" for a kind without one
-const char* Plural(API_ElemTypeID api);     // "elemente" for a kind without one
-const char* Articulat(API_ElemTypeID api);  // "elementul" for a kind without one
+// "altele" for a kind without one.
+const char* Parametru(API_ElemTypeID api);  // orice fir
+// "elemente" for a kind without one.
+const char* Plural(API_ElemTypeID api);  // orice fir
+// "elementul" for a kind without one.
+const char* Articulat(API_ElemTypeID api);  // orice fir
 
 }  // namespace tipuri

@@ -8,7 +8,7 @@
 #include "Raspuns/Eroare.hpp"
 #include "Etaje.hpp"
 #include "Jurnal.hpp"
-#include "Legatura.hpp"
+#include "Legatura/Predare.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Tipuri.hpp"
 

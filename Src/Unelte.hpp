@@ -21,6 +21,6 @@ std::string Selecteaza(const std::string& parametri);  // fir principal
 std::string Unealta(const std::string& parametri);     // fir principal
 void DeschideSetarileProgramate();                     // fir principal
 // The tools' keys, in the order the tool list gives them.
-std::string Cunoscute();
+std::string Cunoscute();  // orice fir
 
 }  // namespace unelte

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "Comenzi/Comenzi.hpp"
-#include "Gazda.hpp"
 #include "Control.hpp"
-#include "Legatura.hpp"
+#include "Gazda.hpp"
+#include "Legatura/Corpuri.hpp"
+#include "Legatura/Legatura.hpp"
+#include "Legatura/Predare.hpp"
 #include "Platforma.hpp"
 #include "Serviciu.hpp"
 

@@ -23,7 +23,7 @@
 
 #include "Control.hpp"
 #include "Gazda.hpp"
-#include "Transfer/Transfer.hpp"
+#include "FisierTransfer/FisierTransfer.hpp"
 
 #include "Comun.hpp"
 
@@ -121,7 +121,7 @@ void BM_Export(benchmark::State& st) {
     Incarca(static_cast<int>(st.range(0)), ProiectGenerat);
     MasoaraTot(st, [] {
         std::string rezumat;
-        if (!transfer::Exporta(Cale(), rezumat).empty()) std::abort();
+        if (!fisier_transfer::Exporta(Cale(), rezumat).empty()) std::abort();
         return static_cast<std::size_t>(std::ifstream(Cale(), std::ios::ate | std::ios::binary).tellg());
     });
 }
@@ -132,7 +132,7 @@ const rapidjson::Document& DocumentulExportat(int n) {
     static rapidjson::Document d;
     if (citit == n) return d;
     std::string rezumat;
-    if (!transfer::Exporta(Cale(), rezumat).empty()) std::abort();
+    if (!fisier_transfer::Exporta(Cale(), rezumat).empty()) std::abort();
     const std::string text = Citit(Cale());
     d.Parse(text.data(), text.size());
     if (d.HasParseError()) std::abort();
@@ -143,7 +143,7 @@ const rapidjson::Document& DocumentulExportat(int n) {
 // Every element the export reads, read from the host with its memo.
 std::size_t CitesteInregistrarile() {
     std::size_t n = 0;
-    for (API_ElemTypeID tip : transfer::Tipuri2D) {
+    for (API_ElemTypeID tip : fisier_transfer::Tipuri2D) {
         GS::Array<API_Guid> lista;
         ACAPI_Element_GetElemList(ElemType(tip), &lista);
         for (const API_Guid& g : lista) {
@@ -181,7 +181,7 @@ void PregatesteImportul(int n) {
     if (gata == n) return;
     Incarca(n, ProiectGenerat);
     std::string rezumat;
-    if (!transfer::Exporta(Cale(), rezumat).empty()) std::abort();
+    if (!fisier_transfer::Exporta(Cale(), rezumat).empty()) std::abort();
     gata = n;
 }
 
@@ -191,9 +191,9 @@ void BM_Import(benchmark::State& st) {
     MasoaraTot(st, [&] {
         gazda::control::ProiectNou();
         rapidjson::Document d;
-        if (!transfer::Citeste(Cale(), d).empty()) std::abort();
+        if (!fisier_transfer::Citeste(Cale(), d).empty()) std::abort();
         std::string rezumat;
-        ACAPI_CallUndoableCommand("VELTO: bench", [&]() -> GSErrCode { return transfer::Importa(d, rezumat).empty() ? NoError : APIERR_GENERAL; });
+        ACAPI_CallUndoableCommand("VELTO: bench", [&]() -> GSErrCode { return fisier_transfer::Importa(d, rezumat).empty() ? NoError : APIERR_GENERAL; });
         return octeti;
     });
 }
@@ -204,7 +204,7 @@ void BM_Citire(benchmark::State& st) {
     const std::size_t octeti = Citit(Cale()).size();
     MasoaraTot(st, [&] {
         rapidjson::Document d;
-        if (!transfer::Citeste(Cale(), d).empty()) std::abort();
+        if (!fisier_transfer::Citeste(Cale(), d).empty()) std::abort();
         return octeti;
     });
     st.counters["varf_pe_octet"] = st.counters["varf"] / static_cast<double>(octeti);

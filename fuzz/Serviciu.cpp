@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Intrare.hpp"
-#include "Legatura.hpp"
+#include "Legatura/Corpuri.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* date, std::size_t marime) {
     const std::string corp(reinterpret_cast<const char*>(date), marime);

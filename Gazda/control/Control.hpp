@@ -1,7 +1,8 @@
 // The control side of the host: what tests and the host program use to set up the model,
 // script failures and people, read the call log, drive the event loop and load the add-on.
 // Its folder is given to the host program, the tests and the benchmarks only: the add-on
-// cannot include it.
+// cannot include it. A family's own part is Control<Source>.hpp, named after the Gazda/src file that
+// implements it; the bigger ones are included at the end of this header.
 #pragma once
 
 #include <chrono>
@@ -311,10 +312,10 @@ std::string PastreazaSeifulIn(const std::string& cale);
 }  // namespace gazda::control
 
 // ==== The 3D model and its point clouds (Model3D.cpp) ====
-#include "Nori.hpp"
+#include "ControlModel3D.hpp"
 
 // ==== Stairs and railings (Stair.cpp) ====
-#include "Scari.hpp"
+#include "ControlStair.hpp"
 
 // ==== Layouts, drawings, saving and special folders (Layout.cpp, Save.cpp) ====
-#include "ControlPlanse.hpp"
+#include "ControlSave.hpp"

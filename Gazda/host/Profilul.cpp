@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "Control.hpp"
-#include "ControlFerestre.hpp"
+#include "ControlWindowSystem.hpp"
 
 namespace profilul {
 

@@ -1,7 +1,7 @@
 // Palettes: modeless windows that Archicad docks and shows, with the browser control that a
 // palette may hold and the script objects that the browser's page calls. In this host the
 // browser runs no page: it records the addresses loaded and the scripts run, and the tests
-// call the registered script functions as the page would (see ControlPaleta.hpp).
+// call the registered script functions as the page would (see ControlPalette.hpp).
 #pragma once
 
 #include <functional>

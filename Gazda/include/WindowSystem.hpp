@@ -33,6 +33,12 @@ struct NSColor {
     bool operator==(const NSColor&) const = default;
 };
 
+// A bitmap image: rows top to bottom, 4 bytes a pixel (red, green, blue, alpha; 8 bits each).
+struct NSImage {
+    int pixelsWide = 0, pixelsHigh = 0;
+    std::vector<unsigned char> rgba;
+};
+
 // A drawing context that records what is drawn instead of painting pixels.
 struct NSDrawOp {
     enum class Fel { UmpleOval, ConturOval, UmpleRotunjit, ConturRotunjit, Imagine, Text, Umbra, Salveaza, Restaureaza, Decupeaza };
@@ -42,22 +48,30 @@ struct NSDrawOp {
     double grosime = 0;  // line width, shadow blur, or font size of a text
     double raza = 0;     // rounded rectangle
     NSString text;
+    std::shared_ptr<const NSImage> imagine;  // the image drawn
+    std::vector<NSRect> decupaj;             // the ovals the drawing is clipped to, outermost first
 };
 class NSGraphics {
 public:
-    void fillOval(NSRect r, NSColor c) { ops.push_back({NSDrawOp::Fel::UmpleOval, r, c, 0, 0, {}}); }
-    void strokeOval(NSRect r, NSColor c, double width) { ops.push_back({NSDrawOp::Fel::ConturOval, r, c, width, 0, {}}); }
-    void fillRoundedRect(NSRect r, double radius, NSColor c) { ops.push_back({NSDrawOp::Fel::UmpleRotunjit, r, c, 0, radius, {}}); }
-    void strokeRoundedRect(NSRect r, double radius, NSColor c, double width) {
-        ops.push_back({NSDrawOp::Fel::ConturRotunjit, r, c, width, radius, {}});
-    }
-    void drawImage(NSRect r) { ops.push_back({NSDrawOp::Fel::Imagine, r, {}, 0, 0, {}}); }
-    void drawText(const NSString& t, NSRect r, double fontSize, NSColor c) { ops.push_back({NSDrawOp::Fel::Text, r, c, fontSize, 0, t}); }
-    void setShadow(NSColor c, double blur, NSPoint offset) { ops.push_back({NSDrawOp::Fel::Umbra, {offset, {}}, c, blur, 0, {}}); }
-    void saveGState() { ops.push_back({NSDrawOp::Fel::Salveaza, {}, {}, 0, 0, {}}); }
-    void restoreGState() { ops.push_back({NSDrawOp::Fel::Restaureaza, {}, {}, 0, 0, {}}); }
-    void clipOval(NSRect r) { ops.push_back({NSDrawOp::Fel::Decupeaza, r, {}, 0, 0, {}}); }
+    void fillOval(NSRect r, NSColor c);
+    void strokeOval(NSRect r, NSColor c, double width);
+    void fillRoundedRect(NSRect r, double radius, NSColor c);
+    void strokeRoundedRect(NSRect r, double radius, NSColor c, double width);
+    // The whole image scaled into `r`: source-over, fraction 1, upright in a flipped view, high
+    // interpolation.
+    void drawImage(const std::shared_ptr<const NSImage>& image, NSRect r);
+    void drawText(const NSString& t, NSRect r, double fontSize, NSColor c);
+    void setShadow(NSColor c, double blur, NSPoint offset);
+    // The clip is part of the saved state: a restore brings back the clip of its save.
+    void saveGState();
+    void restoreGState();
+    void clipOval(NSRect r);
     std::vector<NSDrawOp> ops;
+
+private:
+    void Pune(NSDrawOp op);
+    std::vector<NSRect> decupaj;
+    std::vector<std::vector<NSRect>> salvate;
 };
 // The box a text takes within `box` (options 33: wrapped lines, the last visible one cut), with a fixed
 // metric: each character is 0.5 em wide, each line 1.25 em high.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "FisierProiect.hpp"
+#include "AttributeIntern.hpp"
 #include "Memory.hpp"
 #include "Model.hpp"
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "FisierProiect.hpp"
+#include "AttributeIntern.hpp"
+#include "ProjectFile.hpp"
 
 using namespace gazda;
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "Exporturi.hpp"
+#include "ControlExport.hpp"
 #include "Model.hpp"
 
 using namespace gazda;

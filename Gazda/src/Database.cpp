@@ -4,7 +4,7 @@
 
 #include "Control.hpp"
 #include "Model.hpp"
-#include "Navigatorul.hpp"
+#include "NavigatorIntern.hpp"
 
 using namespace gazda;
 

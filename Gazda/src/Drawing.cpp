@@ -1,5 +1,5 @@
 // Drawings placed on layouts: what they measure on the paper.
-#include "Desene.hpp"
+#include "Drawing.hpp"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include "Control.hpp"
 #include "Geometrie.hpp"
 #include "Memory.hpp"
-#include "Desene.hpp"
+#include "Drawing.hpp"
 #include "Model.hpp"
 #include "PereteCortina.hpp"
 

@@ -12,6 +12,7 @@
 #include "Memory.hpp"
 #include "Model.hpp"
 #include "PereteCortina.hpp"
+#include "PolygonIntern.hpp"
 #include "Urmarire.hpp"
 
 using namespace gazda;
@@ -359,7 +360,7 @@ GSErrCode Valideaza(Element& e) {
             break;
     }
     if (e.Tip() == API_PolyLineID) return e.coords.size() < 3 ? APIERR_BADPARAMETERS : NoError;  // at least two points
-    if (e.Tip() == API_HatchID && !geometrie::InelePlane(e.coords, e.pends)) return APIERR_IRREGULARPOLYGON;
+    if (e.Tip() == API_HatchID && !InelePlane(e.coords, e.pends)) return APIERR_IRREGULARPOLYGON;
     if (ArePoligon(e.Tip()) && !(e.Tip() == API_ZoneID && !r.zone.manual)) {
         if (e.coords.size() < 4) return APIERR_IRREGULARPOLYGON;
         auto inele = geometrie::DinPoligon(e.coords, e.pends);

@@ -21,9 +21,9 @@
 
 #include "Camera.hpp"
 #include "Element.hpp"
-#include "Exporturi.hpp"
-#include "Exportul.hpp"
-#include "Salvare.hpp"
+#include "ControlExport.hpp"
+#include "ViewIntern.hpp"
+#include "Save.hpp"
 #include "Model.hpp"
 #include "View.hpp"
 
@@ -82,7 +82,7 @@ void Deseneaza(cairo_t* cr, double x0, double y0, double l, double h) {
     cairo_clip(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_set_line_width(cr, std::max(0.5, std::min(l, h) / 600));
-    for (const API_Box3D& c : exportul::CutiileFerestrei()) {
+    for (const API_Box3D& c : CutiileFerestrei()) {
         double x = x0 + (c.xMin - z.xMin) * s, y = y0 + h - (c.yMax - z.yMin) * s;
         cairo_rectangle(cr, x, y, std::max((c.xMax - c.xMin) * s, 0.5), std::max((c.yMax - c.yMin) * s, 0.5));
     }
@@ -114,7 +114,7 @@ void Deseneaza3D(cairo_t* cr, double x0, double y0, double l, double h) {
     else rx /= rn, ry /= rn;
     const double ux = -dz * ry, uy = dz * rx, uz = dx * ry - dy * rx;
     std::vector<std::pair<API_Coord, API_Coord>> linii;
-    for (const API_Box3D& c : exportul::CutiileFerestrei()) {
+    for (const API_Box3D& c : CutiileFerestrei()) {
         API_Coord p[8];
         bool vazut = true;
         for (int i = 0; i < 8; ++i) {

@@ -39,9 +39,3 @@ std::pair<double, double> CoteTeren(const Element& e);
 bool PoligonValid(const std::vector<API_Coord>& coords, const std::vector<Int32>& pends);
 
 }  // namespace gazda::geometrie
-
-namespace gazda::geometrie {
-// A fill's rings are a regular polygon: the first ring simple and of some area, the others holes
-// inside it that cross neither it nor each other (Polygon.cpp).
-bool InelePlane(const std::vector<API_Coord>& coords, const std::vector<Int32>& pends);
-}  // namespace gazda::geometrie

@@ -6,8 +6,8 @@
 
 #include "Control.hpp"
 #include "Model.hpp"
-#include "Navigatorul.hpp"
-#include "Plansele.hpp"
+#include "NavigatorIntern.hpp"
+#include "LayoutIntern.hpp"
 
 using namespace gazda;
 

@@ -6,7 +6,7 @@
 
 #include "Database.hpp"
 #include "Model.hpp"
-#include "Navigatorul.hpp"
+#include "NavigatorIntern.hpp"
 
 using namespace gazda;
 

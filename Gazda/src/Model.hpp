@@ -22,7 +22,7 @@
 #include "Library.hpp"
 #include "Navigator.hpp"
 #include "Project.hpp"
-#include "Preferinte.hpp"
+#include "PreferencesIntern.hpp"
 #include "Selection.hpp"
 #include "Control.hpp"
 

@@ -8,7 +8,7 @@
 
 #include "Control.hpp"
 #include "Memory.hpp"
-#include "Navigatorul.hpp"
+#include "NavigatorIntern.hpp"
 
 using namespace gazda;
 

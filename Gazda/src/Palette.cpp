@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ControlPaleta.hpp"
+#include "ControlPalette.hpp"
 #include "Model.hpp"
 
 struct DG::Palette::Starea {

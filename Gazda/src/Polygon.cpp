@@ -11,6 +11,7 @@
 #include <polyclipping/clipper.hpp>
 
 #include "Geometrie.hpp"
+#include "PolygonIntern.hpp"
 #include "Memory.hpp"
 #include "Model.hpp"
 
@@ -109,8 +110,8 @@ GSErrCode ACAPI_Polygon_DisposeRegularizedPoly(API_RegularizedPoly* poly) {
     return NoError;
 }
 
-bool geometrie::InelePlane(const std::vector<API_Coord>& coords, const std::vector<Int32>& pends) {
-    auto inele = DinPoligon(coords, pends).inele;
+bool gazda::InelePlane(const std::vector<API_Coord>& coords, const std::vector<Int32>& pends) {
+    auto inele = geometrie::DinPoligon(coords, pends).inele;
     if (inele.empty()) return false;
     Poligon p;
     for (const auto& c : inele.front()) p.outer().emplace_back(c.x, c.y);

@@ -9,7 +9,7 @@
 #include <rapidjson/writer.h>
 
 #include "Control.hpp"
-#include "Salvare.hpp"
+#include "Save.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "Control.hpp"
 #include "Model.hpp"
-#include "Salvare.hpp"
+#include "Save.hpp"
 
 using namespace gazda;
 

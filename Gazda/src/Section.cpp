@@ -11,7 +11,7 @@
 #include "Memory.hpp"
 #include "Model.hpp"
 #include "Geometrie.hpp"
-#include "Navigatorul.hpp"
+#include "NavigatorIntern.hpp"
 
 using namespace gazda;
 

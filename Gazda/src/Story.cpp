@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Model.hpp"
-#include "Navigatorul.hpp"
+#include "NavigatorIntern.hpp"
 #include "Project.hpp"
 
 namespace gazda {

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <mutex>
 
-#include "Sistem.hpp"
+#include "ControlSystemServices.hpp"
 
 extern char** environ;
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <sstream>
 
-#include "ControlFerestre.hpp"
+#include "ControlWindowSystem.hpp"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "Control.hpp"
 #include "Element.hpp"
-#include "Exporturi.hpp"
-#include "Exportul.hpp"
+#include "ControlExport.hpp"
+#include "ViewIntern.hpp"
 #include "Model.hpp"
 
 using namespace gazda;
@@ -47,7 +47,7 @@ bool Valid(const API_Box& b) {
 
 // What the window in front shows in full: the union of its outlines; false when it has none.
 bool Continut(API_Box* cutie) {
-    const std::vector<API_Box3D> contururi = exportul::CutiileFerestrei();
+    const std::vector<API_Box3D> contururi = CutiileFerestrei();
     if (contururi.empty()) return false;
     *cutie = API_Box{contururi.front().xMin, contururi.front().yMin, contururi.front().xMax, contururi.front().yMax};
     for (const API_Box3D& c : contururi) {
@@ -92,7 +92,7 @@ GSErrCode ACAPI_View_GetGhostRecord(const API_DatabaseInfo* database, API_GhostR
     return NoError;
 }
 
-namespace gazda::exportul {
+namespace gazda {
 
 std::vector<API_Box3D> CutiileFerestrei() {
     std::vector<API_Box3D> r;
@@ -108,7 +108,7 @@ std::vector<API_Box3D> CutiileFerestrei() {
     return r;
 }
 
-}  // namespace gazda::exportul
+}  // namespace gazda
 
 namespace gazda::control {
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "Control.hpp"
-#include "ControlFerestre.hpp"
+#include "ControlWindowSystem.hpp"
 #include "Model.hpp"
 
 namespace {
@@ -270,6 +270,39 @@ NSString NSString_prefix(const NSString& text, std::size_t n) {
     if (u.size() <= n) return text;
     if (n > 0 && u[n - 1] >= 0xD800 && u[n - 1] <= 0xDBFF) --n;
     return GS::UniString(u.substr(0, n)).ToUtf8();
+}
+
+void NSGraphics::Pune(NSDrawOp op) {
+    op.decupaj = decupaj;
+    ops.push_back(std::move(op));
+}
+void NSGraphics::fillOval(NSRect r, NSColor c) { Pune({NSDrawOp::Fel::UmpleOval, r, c}); }
+void NSGraphics::strokeOval(NSRect r, NSColor c, double width) { Pune({NSDrawOp::Fel::ConturOval, r, c, width}); }
+void NSGraphics::fillRoundedRect(NSRect r, double radius, NSColor c) { Pune({NSDrawOp::Fel::UmpleRotunjit, r, c, 0, radius}); }
+void NSGraphics::strokeRoundedRect(NSRect r, double radius, NSColor c, double width) {
+    Pune({NSDrawOp::Fel::ConturRotunjit, r, c, width, radius});
+}
+void NSGraphics::drawImage(const std::shared_ptr<const NSImage>& image, NSRect r) {
+    if (image) Pune({NSDrawOp::Fel::Imagine, r, {}, 0, 0, {}, image});
+}
+void NSGraphics::drawText(const NSString& t, NSRect r, double fontSize, NSColor c) {
+    Pune({NSDrawOp::Fel::Text, r, c, fontSize, 0, t});
+}
+void NSGraphics::setShadow(NSColor c, double blur, NSPoint offset) { Pune({NSDrawOp::Fel::Umbra, {offset, {}}, c, blur}); }
+void NSGraphics::saveGState() {
+    salvate.push_back(decupaj);
+    Pune({NSDrawOp::Fel::Salveaza});
+}
+void NSGraphics::restoreGState() {
+    if (!salvate.empty()) {
+        decupaj = std::move(salvate.back());
+        salvate.pop_back();
+    }
+    Pune({NSDrawOp::Fel::Restaureaza});
+}
+void NSGraphics::clipOval(NSRect r) {
+    Pune({NSDrawOp::Fel::Decupeaza, r});
+    decupaj.push_back(r);
 }
 
 NSSize NSString_boundingRect(const NSString& text, NSSize box, double fontSize) {

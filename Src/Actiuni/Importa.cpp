@@ -4,7 +4,7 @@
 #include "Actiuni/Proiecte.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Eroare.hpp"
-#include "Proiect.hpp"
+#include "Proiect/Proiect.hpp"
 #include "Gazda.hpp"
 #include "Jurnal.hpp"
 #include "Platforma.hpp"

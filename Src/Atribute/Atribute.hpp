@@ -48,7 +48,7 @@ std::string UnulDupaNume(API_AttrTypeID tip, const std::string& nume, API_Attrib
 std::string NumeAtributUtf8(API_AttrTypeID tip, API_AttributeIndex index);  // fir principal
 // The names joined as "A, B…", at most `maxim` of them.
 std::string NumeleAtributelor(API_AttrTypeID tip, int maxim);  // fir principal
-int IndexCaNumar(API_AttributeIndex index);
+int IndexCaNumar(API_AttributeIndex index);  // orice fir
 
 // ---- changing ----
 
@@ -79,13 +79,14 @@ struct Lungime {
 // The metric length units; row i holds code i.
 extern const Lungime Lungimi[4];
 
-bool UnitateLungime(const std::string& nume, API_LengthTypeID* out);
-std::string NumeLungime(API_LengthTypeID cod);
+bool UnitateLungime(const std::string& nume, API_LengthTypeID* out);  // orice fir
+std::string NumeLungime(API_LengthTypeID cod);                        // orice fir
 // A classification item by system name (empty: every system) and item id or name.
 bool Clasa(const std::string& sistem, const std::string& articol, API_Guid* guid, std::string* eticheta);  // fir principal
 // Depth-first search of one level of a tree for an item whose id or name, lower-cased, is `text`.
 bool CautaInArbore(const GS::Array<API_ClassificationItem>& articole, const GS::UniString& text, API_ClassificationItem* out,
-                   int adancime);              // fir principal
-API_AttrTypeID Tip(const std::string& cheie);  // 0 for a text that is no kind's key
+                   int adancime);  // fir principal
+// 0 for a text that is no kind's key.
+API_AttrTypeID Tip(const std::string& cheie);  // orice fir
 
 }  // namespace atribute

@@ -7,7 +7,7 @@
 #include <future>
 
 #include "Jurnal.hpp"
-#include "Legatura.hpp"
+#include "Legatura/Stare.hpp"
 #include "Paleta/Paleta.hpp"
 
 namespace bulina {
@@ -143,6 +143,7 @@ void ArataAvizul(const std::string& text) {
 void PornesteAici() {
     if (panou) return;
     CitesteSetarile();
+    sigla = DecodeazaSigla();
     tinta = std::make_unique<VeltoBulinaTinta>();
     vedere = std::make_shared<VeltoBulinaVedere>();
     vedere->frame = NSMakeRect(0, 0, 1, 1);
@@ -155,7 +156,8 @@ void PornesteAici() {
         ACAPI_KeepInMemory(true);
         Urmareste(false);
     });
-    jurnal::Scrie(std::string("bulina: pornita") + (ascunsa ? ", ascunsa" : "") + (libera ? ", libera" : ", in colt"));
+    jurnal::Scrie(std::string("bulina: pornita") + (sigla ? "" : " (fara sigla!)") + (ascunsa ? ", ascunsa" : "") +
+                  (libera ? ", libera" : ", in colt"));
 }
 
 void OpresteAici() {
@@ -172,6 +174,7 @@ void OpresteAici() {
     vedere = nullptr;
     vedereAviz = nullptr;
     tinta = nullptr;
+    sigla = nullptr;
     principala.reset();
     deasupra = trasa = apasat = false;
     ultim = Ultim{};

@@ -46,9 +46,10 @@ void Meniu() {
 
 void CercCuSigla(NSGraphics& g, NSRect r) {
     g.fillOval(r, kDisc);
+    if (!sigla) return;  // a logo that did not decode leaves the plain disk
     g.saveGState();
     g.clipOval(r);
-    g.drawImage(NSMakeRect(r.origin.x - 1, r.origin.y - 1, r.size.width + 2, r.size.height + 2));
+    g.drawImage(sigla, NSMakeRect(r.origin.x - 1, r.origin.y - 1, r.size.width + 2, r.size.height + 2));
     g.restoreGState();
 }
 

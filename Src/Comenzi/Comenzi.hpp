@@ -33,13 +33,14 @@ struct Comanda {
     Pas inainte = nullptr;
     Pas dupa = nullptr;  // after a hand-off that succeeded: turns the handler's answer into the command's
 
-    bool PeFirulLegaturii() const { return manuitor == nullptr; }  // run by the connection itself
+    // Run by the connection itself.
+    bool PeFirulLegaturii() const { return manuitor == nullptr; }  // orice fir
 };
 
 // The row of a command; null for a name no row has.
-const Comanda* Gaseste(const std::string& nume);
+const Comanda* Gaseste(const std::string& nume);  // orice fir
 // The names of every row, in the table's order (the fuzzing and the key check go over them all).
-std::vector<std::string> Numele();
+std::vector<std::string> Numele();  // orice fir
 // Runs a command's handler and returns its answer; throws raspuns::Eroare, also for an unknown name.
 std::string Executa(const std::string& nume, const std::string& parametri);  // fir principal
 

@@ -8,7 +8,7 @@
 #include <rapidjson/document.h>
 
 #include "Comenzi/Inregistrari.hpp"
-#include "Proiect.hpp"
+#include "Proiect/Proiect.hpp"
 #include "Dosar.hpp"
 #include "Etaje.hpp"
 #include "Raspuns/Raspuns.hpp"

@@ -12,8 +12,8 @@
 namespace comenzi {
 
 // A point as [x, y], metres rounded to 3 decimals.
-void Punct(raspuns::Scriitor& w, const API_Coord& c);
-void Punct(raspuns::Scriitor& w, const char* nume, const API_Coord& c);
+void Punct(raspuns::Scriitor& w, const API_Coord& c);                    // orice fir
+void Punct(raspuns::Scriitor& w, const char* nume, const API_Coord& c);  // orice fir
 
 // The attribute's name; empty when it cannot be read.
 std::string NumeAtribut(API_AttrTypeID tip, const API_AttributeIndex& index);  // fir principal
@@ -22,17 +22,18 @@ std::vector<API_Guid> Selectia();  // fir principal
 // "2 pereți, 1 ușă": the selection counted by kind, kinds in alphabetical order of their names.
 std::string RezumatSelectie();  // fir principal
 // "1 perete", "3 pereți"; "element(e)" for a kind without a name for people.
-std::string NumePentruOm(const std::string& tip, int n);
+std::string NumePentruOm(const std::string& tip, int n);  // orice fir
 
-void ScrieEtaj(raspuns::Scriitor& w, const etaje::Etaj& etaj);
+void ScrieEtaj(raspuns::Scriitor& w, const etaje::Etaj& etaj);  // orice fir
 void ScrieZona(raspuns::Scriitor& w, const API_Element& zona);  // fir principal
 void ScrieElement(raspuns::Scriitor& w, const API_Element& element, bool proprietati, bool tamplarie);  // fir principal
 
 // The structure members of a wall, slab, roof or shell: its building material, composite or
 // profile, the attribute names given by `nume` (a reader, or a cache of one).
 template <class Nume>
-void StructuraCu(raspuns::Scriitor& w, API_ModelElemStructureType tip, const API_AttributeIndex& material, const API_AttributeIndex* compozit,
-                 Nume&& nume) {
+void StructuraCu(raspuns::Scriitor& w, API_ModelElemStructureType tip, const API_AttributeIndex& material,
+                 const API_AttributeIndex* compozit,
+                 Nume&& nume) {  // fir principal
     if (tip == API_BasicStructure) {
         raspuns::Text(w, "material", nume(API_BuildingMaterialID, material));
     } else if (tip == API_CompositeStructure && compozit != nullptr) {
@@ -50,6 +51,6 @@ void StructuraSegment(raspuns::Scriitor& w, const API_Guid& g, UInt64 masca, boo
 void NumePiesa(raspuns::Scriitor& w, Int32 libInd);  // fir principal
 
 // The length of a stair's walking or base line, the points its handle holds.
-double LungimeLinie(const API_StairPolylineData& linie);
+double LungimeLinie(const API_StairPolylineData& linie);  // orice fir
 
 }  // namespace comenzi

@@ -48,26 +48,27 @@ struct Rulare {
     unsigned steaguriStratAscuns = 0;
 };
 
-extern std::map<std::string, Rulare> rulari;             // fir principal
-extern std::map<API_ElemTypeID, API_Element> implicite;  // the tool defaults of one batch; fir principal
+// The runs by redo code, and the tool defaults of one batch. Main thread only.
+extern std::map<std::string, Rulare> rulari;
+extern std::map<API_ElemTypeID, API_Element> implicite;
 
 // ---- the command (Comanda.cpp) ----
 std::string Executa(const std::string& parametri);  // fir principal
 void Uita();                                        // fir principal
 std::string Pregateste(const rapidjson::Value& pregateste);  // fir principal
-std::string Raspuns(const std::function<void(raspuns::Scriitor&)>& membri);
+std::string Raspuns(const std::function<void(raspuns::Scriitor&)>& membri);  // orice fir
 // A redo code: 1 to 20 bytes, without " - ", so its layer prefix matches no other code's layers.
-bool CodBun(const std::string& cod);
+bool CodBun(const std::string& cod);  // orice fir
 // The first `maxim` bytes of a UTF-8 text, not cutting a character.
-std::string Taie(const std::string& s, std::size_t maxim);
+std::string Taie(const std::string& s, std::size_t maxim);  // orice fir
 // The layers of a redo code begin with it.
-std::string Prefix(const std::string& cod);
+std::string Prefix(const std::string& cod);  // orice fir
 
 // ---- batches (Lot.cpp) ----
 std::string Lot(const rapidjson::Document& d);  // fir principal
 // A point list: an array of 2 to 40000 numbers, x and y; consecutive repeats dropped.
-bool Puncte(const rapidjson::Value& v, std::vector<API_Coord>* puncte);
-std::string Hex(const rapidjson::Value& operatie);
+bool Puncte(const rapidjson::Value& v, std::vector<API_Coord>* puncte);  // orice fir
+std::string Hex(const rapidjson::Value& operatie);                       // orice fir
 
 // ---- pens and fill patterns (Paleta.cpp) ----
 struct Creion {
@@ -85,21 +86,23 @@ private:
     std::map<std::string, short> alegeri;
 };
 // "#RRGGBB" as 0..1 channels; black for any other text.
-API_RGBColor Culoare(const std::string& text);
+API_RGBColor Culoare(const std::string& text);  // orice fir
 // The vector fill of a hatching pattern, found by name or made; empty text or the refusal.
 std::string ModelHasura(const rapidjson::Value& model, API_AttributeIndex* index);  // fir principal
 
 // ---- element builders (Elemente.cpp); each returns Archicad's code ----
 GSErrCode Implicit(API_ElemTypeID tip, API_Element* element);  // fir principal
-GSErrCode Inele(const std::vector<std::vector<API_Coord>>& inele, bool inchis, API_ElementMemo* memo, API_Polygon* poly);
-GSErrCode Linie(const Categorie& c, short creion, short etaj, const std::vector<API_Coord>& p, API_Guid* guid);
-GSErrCode Polilinie(const Categorie& c, short creion, short etaj, const std::vector<API_Coord>& p, bool inchis, API_Guid* guid);
-GSErrCode Cerc(const Categorie& c, short creion, short etaj, double x, double y, double r, API_Guid* guid);
+GSErrCode Inele(const std::vector<std::vector<API_Coord>>& inele, bool inchis, API_ElementMemo* memo,
+                API_Polygon* poly);                                                                              // orice fir
+GSErrCode Linie(const Categorie& c, short creion, short etaj, const std::vector<API_Coord>& p, API_Guid* guid);  // fir principal
+GSErrCode Polilinie(const Categorie& c, short creion, short etaj, const std::vector<API_Coord>& p, bool inchis,
+                    API_Guid* guid);                                                                         // fir principal
+GSErrCode Cerc(const Categorie& c, short creion, short etaj, double x, double y, double r, API_Guid* guid);  // fir principal
 GSErrCode Text(const Categorie& c, short creion, short etaj, double x, double y, const std::string& text, double inaltimeMm,
-               double unghiGrade, API_Guid* guid);
+               double unghiGrade, API_Guid* guid);  // fir principal
 GSErrCode Hasura(const Categorie& c, short creion, short etaj, const std::vector<std::vector<API_Coord>>& inele,
                  const std::string& culoare, const API_AttributeIndex* plina, GS::Array<API_Guid>* guiduri, bool arie,
-                 const API_AttributeIndex* goala, const API_AttributeIndex* model);
+                 const API_AttributeIndex* goala, const API_AttributeIndex* model);  // fir principal
 
 // ---- layers and the hidden story (Straturi.cpp) ----
 constexpr unsigned kAscuns = 1, kBlocat = 2;
@@ -107,7 +110,8 @@ constexpr unsigned kAscuns = 1, kBlocat = 2;
 class StraturiDeschise {
 public:
     void Deschide(API_AttributeIndex strat);  // fir principal
-    void Restaureaza();                       // fir principal: every saved word, by layer number
+    // Every saved word, by layer number.
+    void Restaureaza();  // fir principal
     std::map<int, std::pair<API_AttributeIndex, unsigned>> straturi;
 };
 void PuneSteaguri(API_AttributeIndex strat, unsigned steaguri);  // fir principal
@@ -115,8 +119,8 @@ bool Steaguri(API_AttributeIndex strat, unsigned* steaguri);     // fir principa
 // The group suspension on for a change, as it was afterwards.
 class GrupuriSuspendate {
 public:
-    GrupuriSuspendate();
-    ~GrupuriSuspendate();
+    GrupuriSuspendate();   // fir principal
+    ~GrupuriSuspendate();  // fir principal
     GrupuriSuspendate(const GrupuriSuspendate&) = delete;
     GrupuriSuspendate& operator=(const GrupuriSuspendate&) = delete;
 

@@ -10,7 +10,9 @@
 #include "Raspuns/Eroare.hpp"
 #include "Fisiere.hpp"
 #include "Intrare.hpp"
-#include "Legatura.hpp"
+#include "Legatura/Corpuri.hpp"
+#include "Legatura/Predare.hpp"
+#include "Legatura/Stare.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 

@@ -13,8 +13,8 @@ struct Transfer;
 bool CautaFisiere(const Transfer& t, const std::string& parametri, std::string* rezultat,
                   std::string* eroare);  // firul legaturii
 // Forgets the consent to search the default folders and every named folder.
-void UitaPermisiunileDeCautare();
+void UitaPermisiunileDeCautare();  // orice fir
 // Whether the user allowed the default folders in this run (tests and the status).
-bool CautareaPermisa();
+bool CautareaPermisa();  // orice fir
 
 }  // namespace legatura

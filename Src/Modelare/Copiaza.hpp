@@ -13,7 +13,7 @@
 namespace modelare {
 
 // "2 pereți, 1 uși": a count per plural noun, the nouns in the order of their UTF-8 bytes.
-std::string Rezumat(const std::vector<API_Elem_Head>& elemente);
+std::string Rezumat(const std::vector<API_Elem_Head>& elemente);  // orice fir
 
 // One edit of the elements that Archicad can name as neighbours; Archicad's code. With copies
 // (`withDelete` false) their GUIDs go to `copii`; `editate` gets the GUIDs of the elements that
@@ -22,9 +22,9 @@ GSErrCode Editeaza(const std::vector<API_Elem_Head>& elemente, const API_EditPar
                    std::vector<API_Guid>* editate = nullptr);  // fir principal
 
 // The edit's parameters, zeroed but for the kind and whether the elements themselves move.
-API_EditPars Parametri(GSType fel, bool cuStergere);
+API_EditPars Parametri(GSType fel, bool cuStergere);  // orice fir
 // The note's sentence for the elements Archicad could not edit; "" when there are none.
-std::string Lasate(std::size_t cate);
+std::string Lasate(std::size_t cate);  // orice fir
 // An operation's one edit: the copies, or when moving the edited elements themselves, appended to
 // the op's created GUIDs; the elements left out counted in its note. "" or the error.
 std::string EditeazaPentru(const std::vector<API_Elem_Head>& elemente, const API_EditPars& parametri, Op* op);  // fir principal

@@ -14,7 +14,7 @@ namespace modelare {
 // failed command back) leave the operation's list.
 void PastreazaCeleCareExista(Op* op, std::size_t dela);  // fir principal
 // The answer to an own undoable command that Archicad did not run: its code, as a refusal.
-std::string NeRulat(GSErrCode cod);
+std::string NeRulat(GSErrCode cod);  // orice fir
 
 namespace foaie_lucru {
 std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal

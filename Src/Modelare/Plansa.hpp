@@ -15,7 +15,7 @@ struct Cerere {
     std::string master;  // a pattern for the master's name; empty: the VELTO master, else the first
 };
 
-std::string Citeste(const rapidjson::Value& operatie, Cerere* cerere);
+std::string Citeste(const rapidjson::Value& operatie, Cerere* cerere);  // orice fir
 std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal
 std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir principal
 

@@ -32,10 +32,10 @@ struct Cerere {
 // The keys both stair operations read: latime, inaltime, treapta, contratrepte, etaj.
 std::string Comun(const rapidjson::Value& operatie, Cerere& c);  // fir principal
 // The given line's length, arcs measured along their curve.
-double LungimeLinie(const Cerere& c);
+double LungimeLinie(const Cerere& c);  // orice fir
 // The riser count, riser height and tread depth that put the steps evenly on the given line,
 // weighed against the Stair tool's rules held in the record; written into the record and logged.
-void Potriveste(const Cerere& c, API_Element* scara);
+void Potriveste(const Cerere& c, API_Element* scara);  // orice fir
 // The risers and treads Archicad made, for the assistant; "" when the stair cannot be read back.
 std::string Trepte(const API_Guid& scara, const Cerere& c);  // fir principal
 // Makes the stair through a ladder of attempts that ask less and less of Archicad; "" when one

@@ -23,24 +23,25 @@ struct Punct3 {
 
 // The first pair closer than 1 cm in plan, by the first point and then the second (positions
 // from 0), as comparing every pair in that order would find it; none when all lie apart.
-std::optional<std::pair<std::size_t, std::size_t>> PrimaPereche(const std::vector<Punct3>& puncte);
+std::optional<std::pair<std::size_t, std::size_t>> PrimaPereche(const std::vector<Punct3>& puncte);  // orice fir
 
 // The corners of the points' convex hull (positions), counter-clockwise from the lowest x, then
 // the lowest y; points in line with their neighbours are not corners.
-std::vector<std::size_t> Infasuratoare(const std::vector<Punct3>& puncte);
+std::vector<std::size_t> Infasuratoare(const std::vector<Punct3>& puncte);  // orice fir
 
 // The points around a place in plan, bucketed once for many questions. One question at a time:
 // the scratch lists are the caller's.
 class Vecinatate {
 public:
-    explicit Vecinatate(const std::vector<Punct3>& puncte);
+    explicit Vecinatate(const std::vector<Punct3>& puncte);  // orice fir
     // The min(n, 6) nearest points as (distance in plan, height), nearest first and equal
     // distances by height: the head of every point's pair sorted that way.
-    std::vector<std::pair<double, double>> Cei6(API_Coord loc) const;
+    std::vector<std::pair<double, double>> Cei6(API_Coord loc) const;  // orice fir
     // The same, into `gasite`, with `patrate` as scratch; many questions in a row reuse both.
-    void Cei6(API_Coord loc, std::vector<std::pair<double, std::size_t>>& patrate, std::vector<std::pair<double, double>>& gasite) const;
+    void Cei6(API_Coord loc, std::vector<std::pair<double, std::size_t>>& patrate,
+              std::vector<std::pair<double, double>>& gasite) const;  // orice fir
     // What `PrimaPereche` answers for these points.
-    std::optional<std::pair<std::size_t, std::size_t>> PrimaPereche() const;
+    std::optional<std::pair<std::size_t, std::size_t>> PrimaPereche() const;  // orice fir
 
 private:
     const std::vector<Punct3>& p;
@@ -50,7 +51,7 @@ private:
     std::vector<std::size_t> ordine;   // point positions, cell after cell, ascending within a cell
     // The cell of a place along one side, clamped to the grid: the floor of the cells counted
     // from the corner (a cut, where the count is positive).
-    static long Celula(double f, long n) {
+    static long Celula(double f, long n) {  // orice fir
         if (!(f >= 1)) return 0;
         return f >= static_cast<double>(n - 1) ? n - 1 : static_cast<long>(f);
     }

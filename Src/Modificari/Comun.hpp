@@ -18,14 +18,17 @@ namespace modificari {
 // Archicad's error code as advice for the assistant (a name in use, a locked or hidden layer,
 // Teamwork), or "cod " + the code. The modelling operations word codes as refusals instead
 // (modelare::Cod).
-std::string Cod(GSErrCode cod);
+std::string Cod(GSErrCode cod);  // orice fir
 // The empty text for NoError, else Cod(err).
-std::string Rezultat(GSErrCode err);
+std::string Rezultat(GSErrCode err);  // orice fir
 // The member `cheie` when it is a number of any kind, else `implicit`.
-double Num(const rapidjson::Value& v, const char* cheie, double implicit);
-std::string Mic(std::string text);            // A-Z lowered, every other byte kept
-std::string NumeElement(API_ElemTypeID tip);  // "peretele", "ușa", … "elementul"
-std::string Scurt(const API_Guid& g);         // the first eight characters of the GUID and "…"
+double Num(const rapidjson::Value& v, const char* cheie, double implicit);  // orice fir
+// A-Z lowered, every other byte kept.
+std::string Mic(std::string text);  // orice fir
+// "peretele", "ușa", … "elementul".
+std::string NumeElement(API_ElemTypeID tip);  // orice fir
+// The first eight characters of the GUID and "…".
+std::string Scurt(const API_Guid& g);  // orice fir
 // The attribute's name between „ and ”; "?" when Archicad does not give it.
 std::string NumeAtribut(API_AttrTypeID tip, API_AttributeIndex index);  // fir principal
 
@@ -40,6 +43,6 @@ RezumatEtaj Etaj(Int16 etaj);  // fir principal
 
 // "x1", "y1", "x2", "y2", all numbers, into the two points of `rec`; false when one is missing or
 // not a number. `lungime` is the distance between the points.
-bool DouaPuncte(const rapidjson::Value& v, Operatie* rec, double* lungime);
+bool DouaPuncte(const rapidjson::Value& v, Operatie* rec, double* lungime);  // orice fir
 
 }  // namespace modificari

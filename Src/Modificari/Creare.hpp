@@ -21,12 +21,13 @@ std::string AplicaDinImplicite(Operatie& rec);  // fir principal
 // the edge trims (zeroed) and side materials (each a copy of `lateral`) are made anew, one per
 // coordinate slot.
 GSErrCode PoligonInMemo(const std::vector<API_Coord>& colturi, API_Polygon& poligon, API_ElementMemo& memo,
-                        const API_OverriddenAttribute* lateral = nullptr);
+                        const API_OverriddenAttribute* lateral = nullptr);  // orice fir
 
-void Elibereaza(GSHandle h);  // null is left alone
+// Null is left alone.
+void Elibereaza(GSHandle h);  // orice fir
 // Every memo part but the parameters is dropped, so that only the record's values shape the element.
-void DoarParametrii(API_ElementMemo& m);
+void DoarParametrii(API_ElementMemo& m);  // fir principal
 // A refused creation, logged and queued as an error report under `unde`.
-void EroareCreare(const char* unde, GSErrCode err, const std::string& mesaj);
+void EroareCreare(const char* unde, GSErrCode err, const std::string& mesaj);  // orice fir
 
 }  // namespace modificari

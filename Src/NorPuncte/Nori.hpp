@@ -35,7 +35,7 @@ struct Cerere {
 };
 
 // The number member `cheie` (`implicit` when absent or not a number), refused outside [minim, maxim].
-double Numar(const rapidjson::Value& d, const char* cheie, double implicit, double minim, double maxim);
+double Numar(const rapidjson::Value& d, const char* cheie, double implicit, double minim, double maxim);  // orice fir
 
 // ---- the clouds ----
 
@@ -53,17 +53,17 @@ inline constexpr UInt64 kCitireMaxima = 40'000'000;  // points read per cloud
 inline constexpr double kDepartareMaxima = 1e7;
 
 // One point read in this many, so that at most kCitireMaxima are read.
-inline UInt64 Pasul(UInt64 n) { return n <= kCitireMaxima ? 1 : (n + kCitireMaxima - 1) / kCitireMaxima; }
+inline UInt64 Pasul(UInt64 n) { return n <= kCitireMaxima ? 1 : (n + kCitireMaxima - 1) / kCitireMaxima; }  // orice fir
 
-std::string GuidText(const GS::Guid& g);
-bool FiltrulPotriveste(const std::string& filtru, const std::string& guid);
+std::string GuidText(const GS::Guid& g);                                     // orice fir
+bool FiltrulPotriveste(const std::string& filtru, const std::string& guid);  // orice fir
 // Writes "nori": one object per cloud, in the order of the list.
 void ScrieNori(raspuns::Scriitor& w, const std::vector<Nor>& nori);  // fir principal
 
 // Reads every `pas`-th point of one cloud into model coordinates and hands each kept one to f.
 template <class F>
-void CitestePunctele(const ModelerAPI::PointCloudPoints& sursa, UInt32 n, UInt64 pas, const float (&m)[12],
-                     const Cutie& cutie, Nor& nor, F& f) {
+void CitestePunctele(const ModelerAPI::PointCloudPoints& sursa, UInt32 n, UInt64 pas, const float (&m)[12], const Cutie& cutie,
+                     Nor& nor, F& f) {  // fir principal
     double t[12];
     for (int k = 0; k < 12; ++k) t[k] = m[k];
     // The extents in locals, which stay in registers over the loop.
@@ -98,7 +98,8 @@ void CitestePunctele(const ModelerAPI::PointCloudPoints& sursa, UInt32 n, UInt64
 
 // Walks the clouds of the model that pass the filter; f(X, Y, Z) gets every kept point.
 template <class F>
-std::vector<Nor> Parcurge(const ModelerAPI::Model& model, const std::string& filtru, const Cutie& cutie, F&& f) {
+std::vector<Nor> Parcurge(const ModelerAPI::Model& model, const std::string& filtru, const Cutie& cutie,
+                          F&& f) {  // fir principal
     std::vector<Nor> nori;
     const Int32 elemente = model.GetElementCount();
     for (Int32 i = 1; i <= elemente; ++i) {
@@ -146,21 +147,21 @@ struct Celula {
 class PaginiMari {
 public:
     PaginiMari() = default;
-    explicit PaginiMari(std::size_t octeti);
-    ~PaginiMari();
+    explicit PaginiMari(std::size_t octeti);  // orice fir
+    ~PaginiMari();                            // orice fir
     PaginiMari(const PaginiMari&) = delete;
     PaginiMari& operator=(const PaginiMari&) = delete;
-    PaginiMari(PaginiMari&& o) noexcept { swap(o); }
-    PaginiMari& operator=(PaginiMari&& o) noexcept {
+    PaginiMari(PaginiMari&& o) noexcept { swap(o); }  // orice fir
+    PaginiMari& operator=(PaginiMari&& o) noexcept {  // orice fir
         swap(o);
         return *this;
     }
-    void* date() const { return p_; }
-    std::size_t octeti() const { return n_; }
+    void* date() const { return p_; }          // orice fir
+    std::size_t octeti() const { return n_; }  // orice fir
     // Holds at least `octeti` afterwards. The pages held so far are kept (moved, not copied),
     // so that only the rest is new; their content is not.
-    void Mareste(std::size_t octeti);
-    void swap(PaginiMari& o) noexcept {
+    void Mareste(std::size_t octeti);    // orice fir
+    void swap(PaginiMari& o) noexcept {  // orice fir
         std::swap(p_, o.p_);
         std::swap(n_, o.n_);
     }
@@ -177,8 +178,8 @@ class Rezerva {
 public:
     // The smallest block given back that holds `octeti`, else the largest one grown to it, else
     // a new one.
-    PaginiMari Ia(std::size_t octeti);
-    void Da(PaginiMari p) {
+    PaginiMari Ia(std::size_t octeti);  // orice fir
+    void Da(PaginiMari p) {             // orice fir
         if (p.date() != nullptr) libere_.push_back(std::move(p));
     }
 
@@ -193,17 +194,17 @@ class Grila {
 public:
     Grila() = default;
     // A grid whose tables draw on `rezerva` and give their pages back to it.
-    explicit Grila(Rezerva* rezerva) : rezerva_(rezerva) {}
+    explicit Grila(Rezerva* rezerva) : rezerva_(rezerva) {}  // orice fir
     // Gives the table's large pages back to `r`; the grid is left empty, with no reserve.
-    void Cedeaza(Rezerva& r) {
+    void Cedeaza(Rezerva& r) {  // orice fir
         r.Da(sloturi_.Preda());
         Sloturi().swap(sloturi_);
         folosite_ = 0;
         rezerva_ = nullptr;
     }
     // The grid no longer draws on its reserve.
-    void FaraRezerva() { rezerva_ = nullptr; }
-    Celula& operator[](UInt64 cheie) {
+    void FaraRezerva() { rezerva_ = nullptr; }  // orice fir
+    Celula& operator[](UInt64 cheie) {          // orice fir
         if ((folosite_ + 1) * 4 > sloturi_.size() * 3) Creste();
         std::size_t i = Loc(cheie);
         while (sloturi_[i].c.n != 0 && sloturi_[i].cheie != cheie) i = (i + 1) & (sloturi_.size() - 1);
@@ -213,14 +214,14 @@ public:
         }
         return sloturi_[i].c;
     }
-    std::size_t size() const { return folosite_; }
+    std::size_t size() const { return folosite_; }  // orice fir
     // Asks the memory for the slot where the search for `cheie` begins; changes nothing.
-    void Pregateste(UInt64 cheie) const {
+    void Pregateste(UInt64 cheie) const {  // orice fir
         if (!sloturi_.empty()) __builtin_prefetch(&sloturi_[Loc(cheie)], 1);
     }
     // Each cell with its key, in the table's order.
     template <class F>
-    void Pentru(F&& f) const {
+    void Pentru(F&& f) const {  // orice fir
         for (const Slot& s : sloturi_)
             if (s.c.n != 0) f(s.cheie, s.c);
     }
@@ -234,7 +235,7 @@ private:
     class Sloturi {
     public:
         Sloturi() = default;
-        Sloturi(std::size_t n, Rezerva* rezerva) : n_(n) {
+        Sloturi(std::size_t n, Rezerva* rezerva) : n_(n) {  // orice fir
             const std::size_t octeti = n * sizeof(Slot);
             if (octeti >= kTabelaMare) {
                 if (rezerva != nullptr) mari_ = rezerva->Ia(octeti);
@@ -246,22 +247,22 @@ private:
             }
             std::uninitialized_value_construct_n(s_, n);
         }
-        std::size_t size() const { return n_; }
-        bool empty() const { return n_ == 0; }
-        PaginiMari Preda() { return std::move(mari_); }
-        bool Mari() const { return mari_.date() != nullptr; }
+        std::size_t size() const { return n_; }                // orice fir
+        bool empty() const { return n_ == 0; }                 // orice fir
+        PaginiMari Preda() { return std::move(mari_); }        // orice fir
+        bool Mari() const { return mari_.date() != nullptr; }  // orice fir
         // Twice the slots, all empty, on the same pages and more.
-        void Dubleaza() {
+        void Dubleaza() {  // orice fir
             n_ *= 2;
             mari_.Mareste(n_ * sizeof(Slot));
             s_ = static_cast<Slot*>(mari_.date());
             std::uninitialized_value_construct_n(s_, n_);
         }
-        Slot& operator[](std::size_t i) { return s_[i]; }
-        const Slot& operator[](std::size_t i) const { return s_[i]; }
-        const Slot* begin() const { return s_; }
-        const Slot* end() const { return s_ + n_; }
-        void swap(Sloturi& o) noexcept {
+        Slot& operator[](std::size_t i) { return s_[i]; }              // orice fir
+        const Slot& operator[](std::size_t i) const { return s_[i]; }  // orice fir
+        const Slot* begin() const { return s_; }                       // orice fir
+        const Slot* end() const { return s_ + n_; }                    // orice fir
+        void swap(Sloturi& o) noexcept {                               // orice fir
             std::swap(bloc_, o.bloc_);
             mari_.swap(o.mari_);
             std::swap(s_, o.s_);
@@ -277,13 +278,14 @@ private:
         Slot* s_ = nullptr;
         std::size_t n_ = 0;
     };
-    std::size_t Loc(UInt64 cheie) const {  // both halves of the key spread over all bits
+    // Both halves of the key spread over all bits.
+    std::size_t Loc(UInt64 cheie) const {  // orice fir
         cheie ^= cheie >> 33;
         cheie *= 0xFF51AFD7ED558CCDULL;
         cheie ^= cheie >> 33;
         return static_cast<std::size_t>(cheie) & (sloturi_.size() - 1);
     }
-    void Creste() {
+    void Creste() {  // orice fir
         if (rezerva_ != nullptr && sloturi_.Mari()) return CresteLaLoc();
         Sloturi vechi(sloturi_.empty() ? 64 : sloturi_.size() * 2, rezerva_);
         vechi.swap(sloturi_);
@@ -294,7 +296,7 @@ private:
     }
     // A large table doubles on its own pages: its cells wait meanwhile, in the order of their
     // slots, in a block of the reserve, and go back as they would into a new table.
-    void CresteLaLoc() {
+    void CresteLaLoc() {  // orice fir
         PaginiMari celule = rezerva_->Ia(folosite_ * sizeof(Slot));
         auto* const c = static_cast<Slot*>(celule.date());
         std::size_t k = 0;
@@ -310,11 +312,11 @@ private:
     std::size_t folosite_ = 0;
 };
 
-inline Int64 Index(double a, double s) { return static_cast<Int64>(std::floor(a / s)); }
-inline UInt64 Cheia(Int64 i, Int64 j) {
+inline Int64 Index(double a, double s) { return static_cast<Int64>(std::floor(a / s)); }  // orice fir
+inline UInt64 Cheia(Int64 i, Int64 j) {                                                   // orice fir
     return ((static_cast<UInt64>(static_cast<UInt32>(i)) << 32) | static_cast<UInt32>(j)) ^ 0x8000000080000000ULL;
 }
-inline void Adauga(Grila& g, UInt64 cheie, double a, double b, UInt64 n = 1) {
+inline void Adauga(Grila& g, UInt64 cheie, double a, double b, UInt64 n = 1) {  // orice fir
     Celula& c = g[cheie];
     c.a += a;
     c.b += b;
@@ -327,13 +329,13 @@ inline void Adauga(Grila& g, UInt64 cheie, double a, double b, UInt64 n = 1) {
 // more than reading the points. Goleste makes the last ones; the destructor does not.
 class Adaugari {
 public:
-    explicit Adaugari(std::vector<Grila>& familie) : familie_(familie) {}
-    void Pune(std::size_t grila, UInt64 cheie, double a, double b, UInt64 n = 1) {
+    explicit Adaugari(std::vector<Grila>& familie) : familie_(familie) {}           // orice fir
+    void Pune(std::size_t grila, UInt64 cheie, double a, double b, UInt64 n = 1) {  // orice fir
         familie_[grila].Pregateste(cheie);
         coada_[cate_++] = Adaugare{grila, cheie, a, b, n};
         if (cate_ == kLungime) Goleste();
     }
-    void Goleste() {
+    void Goleste() {  // orice fir
         for (std::size_t k = 0; k < cate_; ++k) {
             const Adaugare& x = coada_[k];
             Adauga(familie_[x.grila], x.cheie, x.a, x.b, x.n);
@@ -354,9 +356,9 @@ private:
     std::size_t cate_ = 0;
 };
 // Doubles the cell size, merging cells, until the family holds at most `cap` cells; the size in force.
-double Potriveste(std::vector<Grila>& familie, double s, double cap);
+double Potriveste(std::vector<Grila>& familie, double s, double cap);  // orice fir
 // "n" and the flat array of cell means in whole millimetres under `cheie`.
-void ScrieGrila(raspuns::Scriitor& w, const Grila& g, const char* cheie);
+void ScrieGrila(raspuns::Scriitor& w, const Grila& g, const char* cheie);  // orice fir
 
 // ---- the actions: each writes its whole reply ----
 

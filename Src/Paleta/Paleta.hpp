@@ -17,21 +17,22 @@ extern const GS::Guid GuidPaleta;
 
 class Paleta : public DG::Palette, public DG::PanelObserver {
 public:
-    Paleta();
-    ~Paleta() override;
+    Paleta();            // fir principal
+    ~Paleta() override;  // fir principal
     Paleta(const Paleta&) = delete;
     Paleta& operator=(const Paleta&) = delete;
 
-    void PanelResized(const DG::PanelResizeEvent& ev) override;
-    void PanelCloseRequested(const DG::PanelCloseRequestEvent& ev, bool* accepted) override;
+    void PanelResized(const DG::PanelResizeEvent& ev) override;                               // fir principal
+    void PanelCloseRequested(const DG::PanelCloseRequestEvent& ev, bool* accepted) override;  // fir principal
 
-    void Puntea();  // builds and registers the script object `VELTO`
-    void Anunta(const std::string& anunt);
-    void AnuntaSelectia();
-    void IncarcaPagina();
-    void Redimensioneaza(Int32 latime, Int32 inaltime);
+    // Builds and registers the script object `VELTO`.
+    void Puntea();                                       // fir principal
+    void Anunta(const std::string& anunt);               // fir principal
+    void AnuntaSelectia();                               // fir principal
+    void IncarcaPagina();                                // fir principal
+    void Redimensioneaza(Int32 latime, Int32 inaltime);  // fir principal
     // The page shown now lies on the portal's own origin, over a safe scheme.
-    bool PePortal() const;
+    bool PePortal() const;  // fir principal
 
 private:
     DG::Browser browser;
@@ -49,10 +50,11 @@ void Distruge();                                                     // fir prin
 bool Vizibila();                                                     // fir principal
 void Anunta(const std::string& anunt);                               // fir principal
 // The portal origin: VELTO_PORTAL of 1 to 510 bytes, exactly as set, else the built-in one.
-std::wstring AdresaPortalului();
-std::wstring AdresaPaginii();  // origin + "/asistent?mod=paleta"
+std::wstring AdresaPortalului();  // orice fir
+// Origin + "/asistent?mod=paleta".
+std::wstring AdresaPaginii();  // orice fir
 // The origin may be trusted with the key's token: https, or plain http to this computer only.
-bool OrigineSigura(const std::wstring& origine);
+bool OrigineSigura(const std::wstring& origine);  // orice fir
 
 // ---- the script bridge (Puntea.cpp) ----
 extern std::string jetonTinut;                               // the last good token answer
@@ -61,11 +63,11 @@ extern std::string conversatiaDeschisa;                      // the conversation
 // Forgets the cached token (disconnect, switch-off, a new key).
 void UitaJetonul();  // fir principal
 
-GS::Ref<JS::Base> Valoare(const std::string& text);
-GS::UniString Parametru(GS::Ref<JS::Base> argument);
-std::string SirJson(const std::string& text);
-std::string Eroare(const char* fel, const std::string& mesaj);
-bool IncepeCu(const std::wstring& adresa, const std::wstring& origine);
+GS::Ref<JS::Base> Valoare(const std::string& text);                      // fir principal
+GS::UniString Parametru(GS::Ref<JS::Base> argument);                     // fir principal
+std::string SirJson(const std::string& text);                            // orice fir
+std::string Eroare(const char* fel, const std::string& mesaj);           // orice fir
+bool IncepeCu(const std::wstring& adresa, const std::wstring& origine);  // orice fir
 
 // The page's functions, as the script object calls them.
 std::string Jeton();                                 // fir principal

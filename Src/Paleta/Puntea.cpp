@@ -7,11 +7,11 @@
 
 #include "Cheie.hpp"
 #include "Comenzi/Inregistrari.hpp"
-#include "Proiect.hpp"
+#include "Proiect/Proiect.hpp"
 #include "Dosar.hpp"
 #include "Http.hpp"
 #include "Jurnal.hpp"
-#include "Legatura.hpp"
+#include "Legatura/Stare.hpp"
 #include "Paleta/Paleta.hpp"
 #include "Platforma.hpp"
 
@@ -176,7 +176,7 @@ std::string LeagaDosar(GS::Ref<JS::Base> argument) {
     const std::string cod = Parametru(argument).ToUtf8();
     jurnal::Scrie("paleta: LeagaDosar '" + cod + "'");
     if (!cod.empty() && !dosar::FormaBuna(cod)) return Eroare("dosar", kDosarInvalid);
-    const std::string motiv = legatura::DosarAles(cod);
+    const std::string motiv = dosar::DosarAles(cod);
     if (!motiv.empty()) return Eroare("dosar", motiv);
     const std::string scris = dosar::Scrie(cod);
     if (scris.empty()) return "{\"ok\":true,\"project_info\":true}";

@@ -26,6 +26,6 @@ bool Gaseste(const Index& index, const std::string& numar, std::vector<Gasit>* g
 void Atribuie(Index& index, const std::vector<Gasit>& lista, std::vector<Gasit>* cuContur,
               std::vector<Gasit>* faraContur);  // fir principal
 // Exact hits first, then smaller outlines; one hit per outline; at most `max`, with a note.
-void Ordoneaza(std::vector<Gasit>& gasite, std::size_t max, std::vector<std::string>* atentie);
+void Ordoneaza(std::vector<Gasit>& gasite, std::size_t max, std::vector<std::string>* atentie);  // orice fir
 
 }  // namespace parcele

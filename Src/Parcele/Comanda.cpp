@@ -11,7 +11,7 @@
 
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Eroare.hpp"
-#include "Proiect.hpp"
+#include "Proiect/Proiect.hpp"
 #include "Jurnal.hpp"
 #include "Marcaje.hpp"
 #include "Parcele/Cautare.hpp"

@@ -15,19 +15,19 @@ namespace parcele {
 std::string Cauta(const std::string& parametri);  // fir principal
 
 // The GUID in Archicad's text form.
-std::string Guid(const API_Guid& g);
-void Sir(raspuns::Scriitor& w, const char* cheie, const std::string& text);
+std::string Guid(const API_Guid& g);                                         // orice fir
+void Sir(raspuns::Scriitor& w, const char* cheie, const std::string& text);  // orice fir
 // The member with the text, or null when there is none.
-void SirSauNull(raspuns::Scriitor& w, const char* cheie, const std::string* text);
+void SirSauNull(raspuns::Scriitor& w, const char* cheie, const std::string* text);  // orice fir
 // The member "eticheta": the label's GUID, text, anchor and story.
-void Eticheta(raspuns::Scriitor& w, const Text& t);
+void Eticheta(raspuns::Scriitor& w, const Text& t);  // orice fir
 
 // Makes the floor plan the current database while it lives, when another one was; puts that one
 // back when it goes, also when an exception leaves its scope.
 class PePlan {
 public:
     PePlan();  // fir principal
-    ~PePlan();
+    ~PePlan();  // fir principal
     PePlan(const PePlan&) = delete;
     PePlan& operator=(const PePlan&) = delete;
 

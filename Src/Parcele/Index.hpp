@@ -80,20 +80,23 @@ struct Index {
     std::vector<std::string> ultimulMarcaj;              // GUID texts the last search marked
     unsigned neinchise = 0;
 
-    std::string_view TextulEtichetei(const Text& t) const { return std::string_view(texte).substr(t.inceput, t.lungime); }
+    std::string_view TextulEtichetei(const Text& t) const {  // orice fir
+        return std::string_view(texte).substr(t.inceput, t.lungime);
+    }
 };
 
-// fir principal: the build, the search and Uita all run on the main thread.
+// The build, the search and Uita all run on the main thread.
 extern Index idx;
 
-int ClasaStratului(const std::string& numeNormalizat);
-bool NumesteUat(const std::string& numeNormalizat);  // a layer whose labels name UAT outlines
+int ClasaStratului(const std::string& numeNormalizat);  // orice fir
+// A layer whose labels name UAT outlines.
+bool NumesteUat(const std::string& numeNormalizat);  // orice fir
 
 void Construieste(const Semn& semn, const GS::Array<API_Guid>& texte, const GS::Array<API_Guid>& polilinii);  // fir principal
 void Uita();                                                                                                 // fir principal
 bool CitesteTextul(const API_Guid& g, Text* rec, std::string* text);                                         // fir principal
 bool CitestePoligon(const API_Guid& g, Poligon* out);                                                        // fir principal
 // Even-odd rule over every ring: a point in a hole is outside.
-bool InContur(const Poligon& p, Punct pt);
+bool InContur(const Poligon& p, Punct pt);  // orice fir
 
 }  // namespace parcele

@@ -12,6 +12,7 @@
 #include "Raspuns/Eroare.hpp"
 #include "Etaje.hpp"
 #include "Jurnal.hpp"
+#include "Modificari/Tabel.hpp"
 #include "Plan.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
@@ -62,10 +63,9 @@ std::set<std::string> Tipurile(const rapidjson::Value& d) {
     for (const rapidjson::Value& t : v->GetArray()) {
         if (!t.IsString()) continue;
         const std::string tip(t.GetString(), t.GetStringLength());
-        if (tip == "sterge")
-            throw raspuns::Eroare(
-                "stergerea nu intra intr-un plan: cere-o separat, cu `modifica`, si omul confirma fiecare "
-                "stergere");
+        if (modificari::Are(tip, &modificari::Tip::stergere))
+            throw raspuns::Eroare("stergerea nu intra intr-un plan: cere-o separat, cu `modifica`, si omul confirma fiecare "
+                                  "stergere");
         if (!TipCunoscut(tip)) throw raspuns::Eroare("tip necunoscut in plan: " + tip);
         tipuri.insert(tip);
     }

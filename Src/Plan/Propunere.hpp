@@ -15,6 +15,6 @@ std::string Propune(const std::string& parametri);  // fir principal
 
 // The text member `cheie`, or empty when missing or not a text; longer than `limita` bytes, it
 // keeps what fits of whole characters and gets "…".
-std::string Text(const rapidjson::Value& obiect, const char* cheie, std::size_t limita);
+std::string Text(const rapidjson::Value& obiect, const char* cheie, std::size_t limita);  // orice fir
 
 }  // namespace plan

@@ -14,23 +14,25 @@
 namespace raspuns {
 
 // The request's parameters, parsed; throws Eroare(refuz) when the text is no JSON object.
-rapidjson::Document Parametri(const std::string& text, const std::string& refuz = "parametri invalizi");
+rapidjson::Document Parametri(const std::string& text, const std::string& refuz = "parametri invalizi");  // orice fir
 
-bool Are(const rapidjson::Value& v, const char* cheie);  // present and not null
+// Present and not null.
+bool Are(const rapidjson::Value& v, const char* cheie);  // orice fir
 // Two number readers: one takes only a finite number, the other any number JSON holds.
-bool NumarFinit(const rapidjson::Value& v, const char* cheie, double& out);
-bool NumarOarecare(const rapidjson::Value& v, const char* cheie, double* out);
-bool Bool(const rapidjson::Value& v, const char* cheie, bool& out);
-bool Intreg32(const rapidjson::Value& v, const char* cheie, int& out);  // no decimal point, no exponent
+bool NumarFinit(const rapidjson::Value& v, const char* cheie, double& out);  // orice fir
+bool NumarOarecare(const rapidjson::Value& v, const char* cheie, double* out);  // orice fir
+bool Bool(const rapidjson::Value& v, const char* cheie, bool& out);  // orice fir
+// No decimal point, no exponent.
+bool Intreg32(const rapidjson::Value& v, const char* cheie, int& out);  // orice fir
 
 // Two point readers, side by side:
 // the points of `cheie` ([[x, y], ...] in metres, finite, within 100 km), appended to `puncte`;
 // at least `minim`, at most 400;
-std::string PuncteInMetri(const rapidjson::Value& v, const char* cheie, int minim, std::vector<API_Coord>& puncte);
+std::string PuncteInMetri(const rapidjson::Value& v, const char* cheie, int minim, std::vector<API_Coord>& puncte);  // orice fir
 // the first point of `cheie`, written as a list of one point;
-std::string PunctInMetri(const rapidjson::Value& v, const char* cheie, API_Coord& punct);
+std::string PunctInMetri(const rapidjson::Value& v, const char* cheie, API_Coord& punct);  // orice fir
 // the outline of "puncte" ([x, y] or {"x", "y"} in metres) appended to `colturi`: corners closer
 // than a centimetre are one, a last corner on the first is dropped; 3 to 200 corners.
-std::string ColturiContur(const rapidjson::Value& v, std::vector<API_Coord>* colturi);
+std::string ColturiContur(const rapidjson::Value& v, std::vector<API_Coord>* colturi);  // orice fir
 
 }  // namespace raspuns

@@ -9,7 +9,7 @@ namespace raspuns {
 
 class Eroare : public std::runtime_error {
 public:
-    explicit Eroare(const std::string& mesaj) : std::runtime_error(mesaj) {}
+    explicit Eroare(const std::string& mesaj) : std::runtime_error(mesaj) {}  // orice fir
 };
 
 }  // namespace raspuns

@@ -20,46 +20,51 @@ using Scriitor = rapidjson::Writer<rapidjson::StringBuffer>;
 // ---- writing ----
 
 // The text as one JSON string value, with its full length (a zero byte does not cut it).
-void Sir(Scriitor& w, const std::string& text);
+void Sir(Scriitor& w, const std::string& text);  // orice fir
 // One text member, its length given, so no value is cut at a zero byte.
-void Text(Scriitor& w, const char* nume, const std::string& valoare);
-double Rotunjeste(double x, int zecimale);  // halves away from zero
+void Text(Scriitor& w, const char* nume, const std::string& valoare);  // orice fir
+// Halves away from zero.
+double Rotunjeste(double x, int zecimale);  // orice fir
 // One number member, rounded to `zecimale` decimals.
-void Numar(Scriitor& w, const char* nume, double x, int zecimale);
+void Numar(Scriitor& w, const char* nume, double x, int zecimale);  // orice fir
 // One compact JSON object whose members `membri` writes; numbers keep at most 10 decimals.
-std::string Obiect(const std::function<void(Scriitor&)>& membri);
+std::string Obiect(const std::function<void(Scriitor&)>& membri);  // orice fir
 // The JSON value as compact text, as the writer gives it.
-std::string Compact(const rapidjson::Value& v);
+std::string Compact(const rapidjson::Value& v);  // orice fir
 
 // Members as the settings and the modelling operations write them: the name, then the value.
-void Cheie(Scriitor& w, const char* cheie, const std::string& text);
-void Cheie(Scriitor& w, const char* cheie, const char* text);
-void Cheie(Scriitor& w, const char* cheie, double numar);  // rounded to 4 decimals, halves away from zero; null when not finite
-void Cheie(Scriitor& w, const char* cheie, int numar);
-void Cheie(Scriitor& w, const char* cheie, bool da);
+void Cheie(Scriitor& w, const char* cheie, const std::string& text);  // orice fir
+void Cheie(Scriitor& w, const char* cheie, const char* text);         // orice fir
+// Rounded to 4 decimals, halves away from zero; null when not finite.
+void Cheie(Scriitor& w, const char* cheie, double numar);  // orice fir
+void Cheie(Scriitor& w, const char* cheie, int numar);     // orice fir
+void Cheie(Scriitor& w, const char* cheie, bool da);       // orice fir
 
 // ---- reading a request's members ----
 
 // The member `cheie` of an object; null when `v` is no object or has no such member.
-const rapidjson::Value* Membru(const rapidjson::Value& v, const char* cheie);
+const rapidjson::Value* Membru(const rapidjson::Value& v, const char* cheie);  // orice fir
 // The string member `cheie` with its full length; empty when missing or not a string.
-std::string TextIntreg(const rapidjson::Value& v, const char* cheie);
+std::string TextIntreg(const rapidjson::Value& v, const char* cheie);  // orice fir
 // The string member `cheie` up to its first zero byte; empty when missing or not a string.
-std::string TextPanaLaZero(const rapidjson::Value& v, const char* cheie);
+std::string TextPanaLaZero(const rapidjson::Value& v, const char* cheie);  // orice fir
 // The boolean member `cheie`; `implicit` when missing or of another type.
-bool Logic(const rapidjson::Value& v, const char* cheie, bool implicit);
+bool Logic(const rapidjson::Value& v, const char* cheie, bool implicit);  // orice fir
 // The integer member `cheie` into `*out`; false, `*out` untouched, when missing or no 64-bit integer.
-bool Intreg(const rapidjson::Value& v, const char* cheie, Int64* out);
+bool Intreg(const rapidjson::Value& v, const char* cheie, Int64* out);  // orice fir
 
 // ---- text ----
 
-std::string Utf8(const GS::UniString& s);  // the whole text, a zero character kept
-GS::UniString Uni(const std::string& utf8);
+// The whole text, a zero character kept.
+std::string Utf8(const GS::UniString& s);    // orice fir
+GS::UniString Uni(const std::string& utf8);  // orice fir
 
 // A length for a sentence, "%.*f" as the C locale writes it, whatever the locale says:
-std::string MetriCuPunct(double x, int zecimale);    // "3.25"
-std::string MetriCuVirgula(double x, int zecimale);  // "3,25"
+// "3.25".
+std::string MetriCuPunct(double x, int zecimale);  // orice fir
+// "3,25".
+std::string MetriCuVirgula(double x, int zecimale);  // orice fir
 // The UTF-8 text up to its first zero character (library part names and paths).
-std::string Utf8PanaLaZero(const GS::UniString& s);
+std::string Utf8PanaLaZero(const GS::UniString& s);  // orice fir
 
 }  // namespace raspuns

@@ -8,27 +8,30 @@
 
 namespace raspuns {
 
-std::string Ghilimele(const std::string& text);  // „text”
-const char* DaNu(bool da);
+// „text”.
+std::string Ghilimele(const std::string& text);  // orice fir
+const char* DaNu(bool da);  // orice fir
 // "" for NoError, else "Archicad a refuzat (cod …)".
-std::string Refuzat(GSErrCode cod);
+std::string Refuzat(GSErrCode cod);  // orice fir
 
 // Two note joiners, side by side: both add after "; " when the note already says something;
 // AdaugaTot adds even an empty text, AdaugaFraza adds nothing for an empty sentence.
-void AdaugaTot(std::string& nota, const std::string& text);
-void AdaugaFraza(std::string& nota, const std::string& fraza);
+void AdaugaTot(std::string& nota, const std::string& text);  // orice fir
+void AdaugaFraza(std::string& nota, const std::string& fraza);  // orice fir
 
-std::string CuloareHex(const API_RGBColor& c);                   // "#RRGGBB"
-bool CuloareDinHex(const std::string& text, API_RGBColor& out);  // six hex digits, "#" optional
+// "#RRGGBB".
+std::string CuloareHex(const API_RGBColor& c);  // orice fir
+// Six hex digits, "#" optional.
+bool CuloareDinHex(const std::string& text, API_RGBColor& out);  // orice fir
 
 // Host Unicode lower-casing, the form names are compared in.
-GS::UniString Mici(GS::UniString s);
+GS::UniString Mici(GS::UniString s);  // orice fir
 
 // ---- matching: "*" any run, "?" one code unit, the rest itself; no escape ----
 
 // The whole text against the whole pattern, ignoring case.
-bool Potriveste(const GS::UniString& tipar, const GS::UniString& text);
+bool Potriveste(const GS::UniString& tipar, const GS::UniString& text);  // orice fir
 // Zero-terminated UTF-16, case counts. Time grows with pattern length times text length at most.
-bool Glob(const char16_t* tipar, const char16_t* text);
+bool Glob(const char16_t* tipar, const char16_t* text);  // orice fir
 
 }  // namespace raspuns

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <regex>
 
-#include "Proiect.hpp"
+#include "Proiect/Proiect.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"

@@ -39,18 +39,19 @@ extern std::mutex lacat;
 
 Lipsuri Lipsa();  // fir principal
 // The first number from 13 to 29 anywhere in the text ("Biblioteca 2024" gives 20), else 0.
-int VersiuneaDin(const std::wstring& text);
-int VersiuneaRulata();  // of the folder that holds the running Archicad
-std::vector<std::wstring> Subdosare(const std::wstring& dosar);
+int VersiuneaDin(const std::wstring& text);  // orice fir
+// Of the folder that holds the running Archicad.
+int VersiuneaRulata();                                           // orice fir
+std::vector<std::wstring> Subdosare(const std::wstring& dosar);  // orice fir
 // The folder directly holds a file with that extension (lower case, no dot).
-bool AreFisiere(const std::wstring& dosar, const wchar_t* extensie);
+bool AreFisiere(const std::wstring& dosar, const wchar_t* extensie);  // orice fir
 // Adds one candidate, or merges it with an earlier one of the same path or name.
 void Adauga(std::vector<Propunere>& lista, const std::wstring& cale, const std::wstring& nume, bool migrare,
-            const std::string& unde, int instalare);
+            const std::string& unde, int instalare);  // orice fir
 // Stable, highest score first; `versiuniLipsa` counts the missing names by the version they end in.
-void Ordoneaza(std::vector<Propunere>& lista, const std::map<int, int>& versiuniLipsa);
+void Ordoneaza(std::vector<Propunere>& lista, const std::map<int, int>& versiuniLipsa);  // orice fir
 // A copy of the stored folder with that id.
-bool Propunerea(const std::string& id, Propunere* out);
+bool Propunerea(const std::string& id, Propunere* out);  // orice fir
 
 void Citeste(Scriitor& w);                                         // fir principal
 std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal

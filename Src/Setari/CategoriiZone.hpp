@@ -15,6 +15,6 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir princi
 std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir principal
 
 // The code into the record's field: at most 255 UTF-16 units, never half a surrogate pair.
-void PuneCod(API_ZoneCatType& categorie, const std::string& cod);
+void PuneCod(API_ZoneCatType& categorie, const std::string& cod);  // orice fir
 
 }  // namespace setari::categorii_zone

@@ -22,6 +22,6 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir princi
 bool Sistemul(const std::string& nume, API_ClassificationSystem* out);  // fir principal
 // The class whose id equals `id` ignoring case, at levels 1 to 13 of the system.
 bool Clasa(const API_ClassificationSystem& sistem, const std::string& id, API_ClassificationItem* out);  // fir principal
-std::string CheieLot(const API_ClassificationSystem& sistem, const std::string& id);
+std::string CheieLot(const API_ClassificationSystem& sistem, const std::string& id);                     // orice fir
 
 }  // namespace setari::clasificari

@@ -29,7 +29,7 @@ Tabel Citite(API_AttributeIndex index);  // fir principal
 std::string Calculeaza(const rapidjson::Value& operatie, const API_Attribute* combinatie, Tabel& tabel,
                        int& schimbate);  // fir principal
 // A state word ("vizibil", "ascuns", "blocat", "ascuns_blocat", "wireframe") as flags.
-bool Flags(const std::string& cuvant, Int16& flags);
+bool Flags(const std::string& cuvant, Int16& flags);  // orice fir
 
 // Makes the combination the current one: the one host call for "activeaza" and for the
 // "combinatie_straturi" kind of "modifica".

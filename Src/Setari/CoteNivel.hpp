@@ -18,7 +18,7 @@ struct Niveluri {
     GS::UniString nume2;
     API_RefLevelsPrefs rec{};
 
-    Niveluri() { Leaga(); }
+    Niveluri() { Leaga(); }  // orice fir
     Niveluri(const Niveluri&) = delete;
     Niveluri& operator=(const Niveluri&) = delete;
 
@@ -26,7 +26,7 @@ struct Niveluri {
     GSErrCode Citeste();  // fir principal
 
 private:
-    void Leaga() {
+    void Leaga() {  // orice fir
         rec.refLevel1Name = &nume1;
         rec.refLevel2Name = &nume2;
     }

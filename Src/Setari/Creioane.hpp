@@ -39,6 +39,6 @@ bool SetulActiv(atribute::Atribut& out);  // fir principal
 // The set that `set` names (ignoring case), or the one in use on the model when it is empty.
 std::string Setul(const rapidjson::Value& operatie, atribute::Atribut& out);  // fir principal
 // Reads `creioane` and appends the description of every pen to `text`.
-std::string Creioanele(const rapidjson::Value& operatie, std::vector<CereCreion>& cereri, std::string& text);
+std::string Creioanele(const rapidjson::Value& operatie, std::vector<CereCreion>& cereri, std::string& text);  // orice fir
 
 }  // namespace setari::creioane

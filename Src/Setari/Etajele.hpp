@@ -26,7 +26,7 @@ void Citeste(raspuns::Scriitor& w);                                             
 std::string Pregateste(const rapidjson::Value& operatie, Op* op);           // fir principal
 std::string Aplica(const rapidjson::Value& operatie, Op* op);               // fir principal
 // The counting test of setari::NumaraElemente: the element lies on the story `etaj` points to.
-bool PeEtaj(const API_Elem_Head& cap, void* etaj);
+bool PeEtaj(const API_Elem_Head& cap, void* etaj);  // orice fir
 // One story command; the host's code.
 GSErrCode Comanda(API_StoryCmdID actiune, Int16 index, const std::string& nume, double valoare, bool linia);  // fir principal
 

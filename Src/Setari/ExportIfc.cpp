@@ -6,7 +6,7 @@
 #include "Acord.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Eroare.hpp"
-#include "Proiect.hpp"
+#include "Proiect/Proiect.hpp"
 #include "Jurnal.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"

@@ -23,6 +23,6 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir princi
 std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir principal
 
 // ", tăietură: da, desen: nu…"; empty when nothing is given.
-std::string Descrie(const Utilizari& u);
+std::string Descrie(const Utilizari& u);  // orice fir
 
 }  // namespace setari::hasuri

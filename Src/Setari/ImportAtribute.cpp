@@ -6,7 +6,7 @@
 
 #include "Atribute/Atribute.hpp"
 #include "Lot.hpp"
-#include "Proiect.hpp"
+#include "Proiect/Proiect.hpp"
 #include "Fisiere.hpp"
 #include "Jurnal.hpp"
 #include "Platforma.hpp"

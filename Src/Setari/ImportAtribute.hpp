@@ -32,7 +32,7 @@ extern std::mutex lacat;
 // Appends the files of the folder whose extension (lower case, no dot) is `extensie`, then those of
 // its sub-folders down to `adancime` levels, while the list holds fewer than 60.
 void Fisierele(const std::wstring& dosar, const std::wstring& extensie, const std::string& unde, std::vector<Sursa>& lista,
-               int adancime);
+               int adancime);  // orice fir
 
 // One kind that can be imported: its name in requests and its attribute type.
 struct Fel {
@@ -58,7 +58,7 @@ struct Plan {
 void Elibereaza(Plan& plan);  // fir principal
 
 // The attribute's name: its Unicode name when given, else its UTF-8 field.
-GS::UniString Numele(const API_Attribute& a);
+GS::UniString Numele(const API_Attribute& a);  // orice fir
 
 // Fills the empty plan from the request; the source is the op's `gasit` when prepare already found
 // it, else the request's "sursa" (then `gasit` takes it). `numeAfisat` gets the source's name.

@@ -21,6 +21,6 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir princi
 // The first field whose key is `nume` exactly or, failing that for the same field, whose label
 // equals it ignoring case.
 bool Gaseste(const Campuri& campuri, const std::string& nume, GS::UniString* cheie, GS::UniString* eticheta,
-             GS::UniString* valoare);
+             GS::UniString* valoare);  // orice fir
 
 }  // namespace setari::info_proiect

@@ -14,8 +14,8 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir princi
 std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir principal
 
 // Reads `liniute` (absent: none) in request order, as mm on paper.
-std::string Liniute(const rapidjson::Value& operatie, std::vector<API_DashItems>& liniute);
+std::string Liniute(const rapidjson::Value& operatie, std::vector<API_DashItems>& liniute);  // orice fir
 // "2,0-1,0 / 0,5-1,0 mm"
-std::string Descrie(const std::vector<API_DashItems>& liniute);
+std::string Descrie(const std::vector<API_DashItems>& liniute);  // orice fir
 
 }  // namespace setari::linii

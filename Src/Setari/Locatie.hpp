@@ -18,6 +18,6 @@ std::string Calculeaza(const rapidjson::Value& cerere, API_PlaceInfo* loc, std::
 
 // "AAAA-LL-ZZ" or "AAAA-LL-ZZ HH:MM", nothing before or after, a day that the calendar has;
 // the time is 00:00 when not given.
-bool DataOra(const std::string& text, API_PlaceInfo* loc);
+bool DataOra(const std::string& text, API_PlaceInfo* loc);  // orice fir
 
 }  // namespace setari::locatie

@@ -21,7 +21,7 @@ struct Material {
     // Zeroes the record and asks Archicad for the material of that index.
     bool Citeste(API_AttributeIndex index);  // fir principal
     // Points the record at the four texts again.
-    void Leaga();
+    void Leaga();  // orice fir
 };
 
 // The change one item asks for; what it does not give keeps its sentinel.

@@ -27,6 +27,6 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir princi
 std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir principal
 
 // ", pereți: da, grinzi: nu…"; empty when nothing is given.
-std::string Descrie(const Utilizari& u);
+std::string Descrie(const Utilizari& u);  // orice fir
 
 }  // namespace setari::profile

@@ -21,7 +21,7 @@ std::vector<API_PropertyGroup> Grupuri();                                       
 bool Grupul(const std::string& nume, API_PropertyGroup* out);                                         // fir principal
 bool Definitia(const API_PropertyGroup& grup, const std::string& nume, API_PropertyDefinition* out);  // fir principal
 // A new definition from the request; the type part of the proposal is appended to `descriere`.
-std::string Construieste(const rapidjson::Value& operatie, API_PropertyDefinition* def, std::string* descriere);
+std::string Construieste(const rapidjson::Value& operatie, API_PropertyDefinition* def, std::string* descriere);  // orice fir
 // The GUIDs of the classes and of every class under them, down to level 13.
 void ToateClasele(const GS::Array<API_ClassificationItem>& clase, GS::Array<API_Guid>* guiduri, int nivel);  // fir principal
 

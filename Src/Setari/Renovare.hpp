@@ -14,10 +14,14 @@ void Citeste(raspuns::Scriitor& w);                                         // f
 std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal
 std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir principal
 
-std::string NumeFiltru(const API_Guid& filtru);                      // "" when not given; fir principal
-bool FiltrulDupaNume(const std::string& nume, API_Guid* out);        // ignoring case; fir principal
-std::vector<std::string> NumeleFiltrelor();                          // in the host's order; fir principal
-bool Statut(const std::string& cuvant, API_RenovationStatusType* out);  // "existent", "nou", "demolat"
+// "" when not given.
+std::string NumeFiltru(const API_Guid& filtru);  // fir principal
+// Ignoring case.
+bool FiltrulDupaNume(const std::string& nume, API_Guid* out);  // fir principal
+// In the host's order.
+std::vector<std::string> NumeleFiltrelor();  // fir principal
+// "existent", "nou", "demolat".
+bool Statut(const std::string& cuvant, API_RenovationStatusType* out);  // orice fir
 // The selection (with "selectia": true), then the listed "guiduri".
 std::vector<API_Guid> Elementele(const rapidjson::Value& operatie);  // fir principal
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "Proiect.hpp"
+#include "Proiect/Proiect.hpp"
 #include "Jurnal.hpp"
-#include "Legatura.hpp"
+#include "Legatura/Proiect.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"

@@ -26,11 +26,12 @@ void Citeste(Scriitor& w);                                         // fir princi
 std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal
 std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir principal
 
-std::string CitesteStare(const rapidjson::Value& operatie, Stare& stare);
-std::string DescrieStare(const Stare& stare);  // ", ascuns, blocat…"; empty when nothing is given
+std::string CitesteStare(const rapidjson::Value& operatie, Stare& stare);  // orice fir
+// ", ascuns, blocat…"; empty when nothing is given.
+std::string DescrieStare(const Stare& stare);  // orice fir
 // The layers that `nume` (exact, ignoring case) or else `tipar` names, in the host's order.
 std::vector<atribute::Atribut> Vizate(const rapidjson::Value& operatie);  // fir principal
 // For NumaraElemente: the element stands on the layer whose index is *(int*)context.
-bool PeStrat(const API_Elem_Head& cap, void* context);
+bool PeStrat(const API_Elem_Head& cap, void* context);  // orice fir
 
 }  // namespace setari::straturi

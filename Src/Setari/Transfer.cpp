@@ -2,15 +2,15 @@
 
 #include <cstdio>
 
-#include "Proiect.hpp"
+#include "Proiect/Proiect.hpp"
 #include "Jurnal.hpp"
 #include "Platforma.hpp"
+#include "FisierTransfer/FisierTransfer.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 #include "Setari/Cadru/NumeFisier.hpp"
 #include "Setari/Cadru/Salvare.hpp"
-#include "Transfer/Transfer.hpp"
 
 namespace setari::transfer {
 
@@ -61,7 +61,7 @@ std::string Exporta(const rapidjson::Value& operatie, Op* op) {
     std::string cale;
     std::string r = TintaExport(operatie, cale);
     std::string rezumat;
-    if (r.empty()) r = ::transfer::Exporta(cale, rezumat);
+    if (r.empty()) r = fisier_transfer::Exporta(cale, rezumat);
     jurnal::Scrie("transfer exporta: " + cale + " | " + (r.empty() ? rezumat : r));
     if (!r.empty()) return r;
     op->nota = "fișierul e " + Ghilimele(cale) + " (" + rezumat +
@@ -75,9 +75,9 @@ std::string Importa(const rapidjson::Value& operatie, Op* op) {
     rapidjson::Document d;
     std::string r = Amprenta(cale) != op->amprenta || op->amprenta.empty()
                         ? "fișierul " + Ghilimele(cale) + " s-a schimbat de la propunere: cere din nou importul"
-                        : ::transfer::Citeste(cale, d);
+                        : fisier_transfer::Citeste(cale, d);
     std::string rezumat;
-    if (r.empty()) r = ::transfer::Importa(d, rezumat);
+    if (r.empty()) r = fisier_transfer::Importa(d, rezumat);
     jurnal::Scrie("transfer importa: " + cale + " | " + (r.empty() ? rezumat : r));
     if (!r.empty()) return r;
     op->nota = rezumat;
@@ -169,8 +169,8 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (std::string r = TintaImport(operatie, cale); !r.empty()) return r;
     op->amprenta = Amprenta(cale);
     rapidjson::Document d;
-    if (std::string r = ::transfer::Citeste(cale, d); !r.empty()) return r;
-    op->propunere = "Se construiește în proiectul deschis " + ::transfer::Descrie(d) +
+    if (std::string r = fisier_transfer::Citeste(cale, d); !r.empty()) return r;
+    op->propunere = "Se construiește în proiectul deschis " + fisier_transfer::Descrie(d) +
                     ". Straturile și etajele care lipsesc se adaugă, creioanele iau valorile din fișier. Se anulează cu Undo.";
     return "";
 }

@@ -15,9 +15,11 @@ struct Combinatie {
     std::string nume;
 };
 
-std::vector<Combinatie> Combinatiile();             // in index order; fir principal
+// In index order.
+std::vector<Combinatie> Combinatiile();             // fir principal
 std::vector<std::string> NumeleCombinatiilor();     // fir principal
-bool Gaseste(const std::string& nume, Combinatie* out);  // ignoring case, the lowest index first; fir principal
+// Ignoring case, the lowest index first.
+bool Gaseste(const std::string& nume, Combinatie* out);  // fir principal
 
 void Citeste(raspuns::Scriitor& w);                                         // fir principal
 std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal

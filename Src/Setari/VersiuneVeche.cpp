@@ -1,8 +1,8 @@
 #include "Setari/VersiuneVeche.hpp"
 
-#include "Proiect.hpp"
+#include "Proiect/Proiect.hpp"
 #include "Jurnal.hpp"
-#include "Legatura.hpp"
+#include "Legatura/Proiect.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"

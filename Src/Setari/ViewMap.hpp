@@ -36,12 +36,13 @@ std::vector<Vedere> Vederile(std::vector<Dosar>* dosare, API_Guid* radacina);  /
 void Parcurge(API_NavigatorItem& item, std::vector<std::string>& cale, int adancime, std::vector<Vedere>* vederi,
               std::vector<Dosar>* dosare);  // fir principal
 
-std::string TextCale(const std::vector<std::string>& cale);  // "01 Planuri / DTAC"
+// "01 Planuri / DTAC".
+std::string TextCale(const std::vector<std::string>& cale);  // orice fir
 // The path under `cheie` ("dosar": ["A", "B"] or "A/B"); "" or the refusal.
-std::string CitesteCale(const rapidjson::Value& cerere, const char* cheie, std::vector<std::string>* cale);
-void ScrieCale(raspuns::Scriitor& w, const char* cheie, const std::vector<std::string>& cale);
+std::string CitesteCale(const rapidjson::Value& cerere, const char* cheie, std::vector<std::string>* cale);  // orice fir
+void ScrieCale(raspuns::Scriitor& w, const char* cheie, const std::vector<std::string>& cale);               // orice fir
 // The folders as a list of paths under `cheie`.
-void ScrieDosare(raspuns::Scriitor& w, const char* cheie, const std::vector<Dosar>& dosare);
+void ScrieDosare(raspuns::Scriitor& w, const char* cheie, const std::vector<Dosar>& dosare);  // orice fir
 // The folder at the path below the walk root, ignoring case; the missing folders made when
 // `creeaza`. The null GUID when not found (error untouched) or on a failure (error written).
 API_Guid Dosarul(const std::vector<std::string>& cale, bool creeaza, std::string* eroare);  // fir principal
@@ -75,7 +76,7 @@ std::string Gaseste(const Camp& camp, const std::string& nume);  // fir principa
 // The view's saved settings, as members of the object the caller has open.
 void ScrieSetarile(raspuns::Scriitor& w, API_NavigatorItem& item);  // fir principal
 // The request asks for a setting (and, with `cuScara`, "scara" is present and not null).
-bool AreSetari(const rapidjson::Value& cerere, bool cuScara);
+bool AreSetari(const rapidjson::Value& cerere, bool cuScara);  // orice fir
 // The requested settings for the proposal; the names the project lacks appended to `lipsa`.
 std::string DescrieSetarile(const rapidjson::Value& cerere, std::string* lipsa, bool cuScara);  // fir principal
 // Writes the requested scale and named settings into the view; "" or the error. Names the project

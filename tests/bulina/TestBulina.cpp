@@ -1,18 +1,25 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <filesystem>
 
 #include "Bulina/Bulina.hpp"
 #include "Control.hpp"
-#include "ControlFerestre.hpp"
-#include "ControlPaleta.hpp"
+#include "ControlWindowSystem.hpp"
+#include "ControlPalette.hpp"
 #include "Paleta/Paleta.hpp"
+#include "Sigla.hpp"
+#include "comun/JurnalProba.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
 using gazda::control::AvanseazaCeasul;
+
+// A log of this process's own: the tests of other programs write theirs at the same time.
+const auto* const jurnalPropriu = ::testing::AddGlobalTestEnvironment(new proba::JurnalPropriu("velto-bulina"));
 
 class Bulina : public ::testing::Test {
 protected:
@@ -289,6 +296,156 @@ TEST_F(Bulina, InapoiInColtDinMeniu) {
     auto ops = gazda::control::Deseneaza(Panou());
     auto contur = std::find_if(ops.begin(), ops.end(), [](const NSDrawOp& o) { return o.fel == NSDrawOp::Fel::ConturOval; });
     EXPECT_EQ(contur->culoare, (NSColor{56, 189, 248}));  // the palette is open
+}
+
+// ---- the logo ----
+
+using Octeti = std::vector<unsigned char>;
+
+Octeti SiglaIntreaga() { return Octeti(SiglaPng, SiglaPng + SiglaPngOcteti); }
+
+void Adauga32(Octeti& o, uLong v) {
+    for (int k = 3; k >= 0; --k) o.push_back(static_cast<unsigned char>(v >> (8 * k)));
+}
+
+void Bucata(Octeti& png, const char* tip, const Octeti& date) {
+    Octeti b(tip, tip + 4);
+    b.insert(b.end(), date.begin(), date.end());
+    Adauga32(png, date.size());
+    png.insert(png.end(), b.begin(), b.end());
+    Adauga32(png, crc32(0, b.data(), static_cast<uInt>(b.size())));
+}
+
+// A black 8-bit RGB PNG of w × h.
+Octeti PngNegru(uLong w, uLong h) {
+    Octeti png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    Octeti antet;
+    Adauga32(antet, w);
+    Adauga32(antet, h);
+    antet.insert(antet.end(), {8, 2, 0, 0, 0});
+    Bucata(png, "IHDR", antet);
+    const Octeti randuri(h * (1 + 3 * w), 0);
+    Octeti z(compressBound(randuri.size()));
+    uLongf n = z.size();
+    EXPECT_EQ(compress(z.data(), &n, randuri.data(), randuri.size()), Z_OK);
+    z.resize(n);
+    Bucata(png, "IDAT", z);
+    Bucata(png, "IEND", {});
+    return png;
+}
+
+TEST(Sigla, CeaIncorporataE96Pe96PeCuloareaDiscului) {
+    auto s = bulina::Decodeaza({SiglaPng, SiglaPngOcteti});
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->pixelsWide, 96);
+    EXPECT_EQ(s->pixelsHigh, 96);
+    ASSERT_EQ(s->rgba.size(), 96u * 96 * 4);
+    auto pixel = [&](int x, int y) {
+        const unsigned char* p = &s->rgba[(static_cast<std::size_t>(y) * 96 + x) * 4];
+        return std::vector<int>{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(pixel(0, 0), (std::vector<int>{11, 42, 74, 255}));    // the disk colour around the mark
+    EXPECT_EQ(pixel(95, 95), (std::vector<int>{11, 42, 74, 255}));
+    EXPECT_EQ(pixel(36, 50), (std::vector<int>{255, 255, 255, 255}));  // on the V's left arm
+}
+
+TEST(Sigla, CeNuSeDecodeazaRamaneGol) {
+    Octeti trunchiata = SiglaIntreaga();
+    trunchiata.resize(trunchiata.size() / 2);
+    Octeti stricata = SiglaIntreaga();
+    stricata[60] ^= 0xFF;  // inside the image data: its checksum no longer holds
+    Octeti faraSemnatura = SiglaIntreaga();
+    faraSemnatura[1] = 'Q';
+    struct Caz {
+        const char* nume;
+        Octeti png;
+        bool buna;
+    };
+    const Caz cazuri[] = {
+        {"empty", {}, false},
+        {"truncated", trunchiata, false},
+        {"corrupt data", stricata, false},
+        {"no PNG signature", faraSemnatura, false},
+        {"a JPEG", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0}, false},
+        {"1 x 1", PngNegru(1, 1), true},
+        {"1024 x 1", PngNegru(1024, 1), true},
+        {"1025 x 1", PngNegru(1025, 1), false},
+        {"1 x 1025", PngNegru(1, 1025), false},
+    };
+    for (const Caz& c : cazuri) EXPECT_EQ(bulina::Decodeaza(c.png) != nullptr, c.buna) << c.nume;
+    auto negru = bulina::Decodeaza(PngNegru(3, 2));
+    ASSERT_TRUE(negru);
+    EXPECT_EQ(negru->pixelsWide, 3);
+    EXPECT_EQ(negru->pixelsHigh, 2);
+    Octeti opace;
+    for (int i = 0; i < 3 * 2; ++i) opace.insert(opace.end(), {0, 0, 0, 255});
+    EXPECT_EQ(negru->rgba, opace);
+}
+
+TEST_F(Bulina, JurnalulDePornireSpuneCandNuEsteSigla) {
+    const Octeti stricata(SiglaPng, SiglaPng + 100);
+    struct Caz {
+        std::span<const unsigned char> png;
+        const char* linie;
+    };
+    for (const Caz& c : {Caz{{SiglaPng, SiglaPngOcteti}, "bulina: pornita, in colt"},
+                         Caz{stricata, "bulina: pornita (fara sigla!), in colt"}}) {
+        const bulina::SiglaDeProba sigla(c.png);
+        const proba::UrmaJurnalului urma;
+        Pornita();
+        EXPECT_THAT(urma.Nou(), ::testing::HasSubstr(std::string(c.linie) + "\r\n"));
+        EXPECT_EQ(bulina::sigla != nullptr, c.png.size() == SiglaPngOcteti);
+        bulina::Opreste();
+        EXPECT_FALSE(bulina::sigla);  // released with the badge
+    }
+}
+
+// The logo is drawn into the circle enlarged by 1 on each side, clipped to the circle, inside a
+// saved state: in the badge's 52 circle and in the card's 30 circle.
+TEST_F(Bulina, SiglaDesenataInCerc) {
+    Pornita();
+    ASSERT_TRUE(bulina::sigla);
+    bulina::Anunta("Velto, 10:00: pereti noi");
+    struct Caz {
+        NSWindow* panou;
+        NSRect cerc;
+    };
+    for (const Caz& c : {Caz{bulina::panou.get(), NSMakeRect(8, 8, 52, 52)}, Caz{bulina::aviz.get(), NSMakeRect(20, 20, 30, 30)}}) {
+        const auto ops = gazda::control::Deseneaza(*c.panou);
+        auto imagine = std::find_if(ops.begin(), ops.end(), [](const NSDrawOp& o) { return o.fel == NSDrawOp::Fel::Imagine; });
+        ASSERT_NE(imagine, ops.end());
+        ASSERT_GE(imagine - ops.begin(), 3);
+        ASSERT_NE(imagine + 1, ops.end());
+        EXPECT_EQ(imagine->imagine, bulina::sigla);
+        EXPECT_EQ(imagine->rect, NSMakeRect(c.cerc.origin.x - 1, c.cerc.origin.y - 1, c.cerc.size.width + 2, c.cerc.size.width + 2));
+        EXPECT_EQ(imagine->decupaj, std::vector<NSRect>{c.cerc});
+        EXPECT_EQ(imagine[-3].fel, NSDrawOp::Fel::UmpleOval);  // the disk below it
+        EXPECT_EQ(imagine[-3].rect, c.cerc);
+        EXPECT_EQ(imagine[-3].culoare, (NSColor{11, 42, 74}));
+        EXPECT_EQ(imagine[-2].fel, NSDrawOp::Fel::Salveaza);
+        EXPECT_EQ(imagine[-1].fel, NSDrawOp::Fel::Decupeaza);
+        EXPECT_EQ(imagine[-1].rect, c.cerc);
+        EXPECT_EQ(imagine[1].fel, NSDrawOp::Fel::Restaureaza);
+        EXPECT_TRUE(ops.back().decupaj.empty());  // what follows is not clipped
+        EXPECT_EQ(std::count_if(ops.begin(), ops.end(), [](const NSDrawOp& o) { return o.fel == NSDrawOp::Fel::Imagine; }), 1);
+    }
+}
+
+// A logo that did not decode leaves the plain disk, ring and dot.
+TEST_F(Bulina, FaraSiglaDiscSimplu) {
+    const Octeti stricata(SiglaPng, SiglaPng + 100);
+    const bulina::SiglaDeProba sigla(stricata);
+    Pornita();
+    bulina::Anunta("ceva");
+    for (NSWindow* p : {bulina::panou.get(), bulina::aviz.get()}) {
+        const auto ops = gazda::control::Deseneaza(*p);
+        EXPECT_EQ(std::count_if(ops.begin(), ops.end(),
+                                [](const NSDrawOp& o) { return o.fel == NSDrawOp::Fel::Imagine || o.fel == NSDrawOp::Fel::Decupeaza; }),
+                  0);
+        EXPECT_TRUE(std::any_of(ops.begin(), ops.end(), [](const NSDrawOp& o) { return o.culoare == NSColor{11, 42, 74}; }));
+    }
+    const auto ops = gazda::control::Deseneaza(Panou());
+    EXPECT_EQ(ops.back().culoare, (NSColor{148, 163, 184}));  // the dot is still drawn
 }
 
 }  // namespace

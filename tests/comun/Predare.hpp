@@ -10,7 +10,9 @@
 #include <string>
 
 #include "Control.hpp"
-#include "Legatura.hpp"
+#include "Legatura/Legatura.hpp"
+#include "Legatura/Predare.hpp"
+#include "Legatura/Stare.hpp"
 
 namespace proba {
 

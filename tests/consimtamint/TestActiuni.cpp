@@ -4,7 +4,7 @@
 
 #include "Actiuni.hpp"
 #include "CuPredare.hpp"
-#include "Legatura.hpp"
+#include "Legatura/Stare.hpp"
 
 namespace {
 

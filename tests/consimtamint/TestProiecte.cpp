@@ -2,7 +2,7 @@
 #include <fstream>
 
 #include "Actiuni/Proiecte.hpp"
-#include "Proiect.hpp"
+#include "Proiect/Proiect.hpp"
 #include "CuPredare.hpp"
 #include "platforma/Ajutor.hpp"
 

@@ -1,7 +1,7 @@
 #include <regex>
 
 #include "Mediu.hpp"
-#include "Sistem.hpp"
+#include "ControlSystemServices.hpp"
 #include "comun/Arhiva.hpp"
 #include "comun/Semnare.hpp"
 

@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "Exporturi.hpp"
+#include "ControlExport.hpp"
 #include "Gazda.hpp"
 #include "Mediu.hpp"
 

@@ -1,7 +1,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Proiect.hpp"
+#include "Proiect/Proiect.hpp"
 #include "comun/Proiect.hpp"
 #include "platforma/Ajutor.hpp"
 

@@ -3,7 +3,10 @@
 #include <cstdlib>
 
 #include "Control.hpp"
-#include "Legatura.hpp"
+#include "Dosar.hpp"
+#include "Legatura/Corpuri.hpp"
+#include "Legatura/Legatura.hpp"
+#include "Legatura/Stare.hpp"
 #include "Serviciu.hpp"
 
 namespace {
@@ -28,7 +31,7 @@ protected:
 };
 
 TEST_F(DosarAles, ServiciulAcceptaSauRefuzaAlegerea) {
-    EXPECT_EQ(legatura::DosarAles("D-12"), "");  // the service takes the choice as the account's folder
+    EXPECT_EQ(dosar::DosarAles("D-12"), "");  // the service takes the choice as the account's folder
     EXPECT_EQ(legatura::Dosar(), "D-12");
     EXPECT_EQ(DosarDinSalut(), "D-12");
     auto cerere = s.Cereri("/archicad/actualizeaza").back();
@@ -36,18 +39,18 @@ TEST_F(DosarAles, ServiciulAcceptaSauRefuzaAlegerea) {
     EXPECT_EQ(cerere.Antet("User-Agent"), "VELTO-Archicad-Paleta");
 
     s.Raspunde("/archicad/actualizeaza", 200, "{}");
-    EXPECT_EQ(legatura::DosarAles("D-5"), "dosarul D-5 nu e in contul tau");
+    EXPECT_EQ(dosar::DosarAles("D-5"), "dosarul D-5 nu e in contul tau");
     s.Raspunde("/archicad/actualizeaza", 200, "{}");
-    EXPECT_EQ(legatura::DosarAles(""), "");  // unlinking needs no folder from the service
+    EXPECT_EQ(dosar::DosarAles(""), "");  // unlinking needs no folder from the service
     s.Raspunde("/archicad/actualizeaza", 500);
-    EXPECT_EQ(legatura::DosarAles("D-7"), "serverul Velto-ai n-a primit alegerea (HTTP 500)");
+    EXPECT_EQ(dosar::DosarAles("D-7"), "serverul Velto-ai n-a primit alegerea (HTTP 500)");
     s.Inchide("/archicad/actualizeaza");
-    EXPECT_EQ(legatura::DosarAles("D-7"), "nu am legatura cu Velto-ai; incearca din nou");
+    EXPECT_EQ(dosar::DosarAles("D-7"), "nu am legatura cu Velto-ai; incearca din nou");
 }
 
 TEST(DosarAlesFaraLegatura, CereOConectare) {
     unsetenv("VELTO_SERVER");
-    EXPECT_EQ(legatura::DosarAles("D-1"), "add-on-ul nu e conectat la Velto-ai (meniul VELTO > Conectare)");
+    EXPECT_EQ(dosar::DosarAles("D-1"), "add-on-ul nu e conectat la Velto-ai (meniul VELTO > Conectare)");
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "Control.hpp"
 #include "Http.hpp"
 #include "Intrare.hpp"
-#include "Legatura.hpp"
+#include "Legatura/Corpuri.hpp"
+#include "Legatura/Predare.hpp"
+#include "Legatura/Stare.hpp"
 #include "Serviciu.hpp"
 #include "comun/Predare.hpp"
 

@@ -4,7 +4,8 @@
 #include <future>
 
 #include "Control.hpp"
-#include "Legatura.hpp"
+#include "Legatura/Predare.hpp"
+#include "Legatura/Stare.hpp"
 #include "comun/Predare.hpp"
 
 namespace {

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Comenzi/Comenzi.hpp"
-#include "Legatura.hpp"
+#include "Legatura/Corpuri.hpp"
+#include "Legatura/Legatura.hpp"
 
 namespace {
 

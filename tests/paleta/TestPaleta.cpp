@@ -5,10 +5,11 @@
 #include <sstream>
 
 #include "Acord.hpp"
-#include "ControlPaleta.hpp"
+#include "ControlPalette.hpp"
 #include "Jurnal.hpp"
 #include "Paleta/Paleta.hpp"
 #include "Platforma.hpp"
+#include "comun/JurnalProba.hpp"
 #include "comun/Proiect.hpp"
 
 namespace {
@@ -34,24 +35,7 @@ private:
 };
 
 // A log of this process's own: the tests of other programs write theirs at the same time.
-class JurnalPropriu : public ::testing::Environment {
-public:
-    void SetUp() override {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string sablon = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/velto-paleta-XXXXXX";
-        if (mkdtemp(sablon.data()) == nullptr) return;
-        dosar = sablon;
-        setenv("XDG_DATA_HOME", dosar.c_str(), 1);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!dosar.empty()) std::filesystem::remove_all(dosar, ec);
-    }
-
-private:
-    std::string dosar;
-};
-const auto* const jurnalPropriu = ::testing::AddGlobalTestEnvironment(new JurnalPropriu);
+const auto* const jurnalPropriu = ::testing::AddGlobalTestEnvironment(new proba::JurnalPropriu("velto-paleta"));
 
 class Paleta : public proba::Test {
 protected:

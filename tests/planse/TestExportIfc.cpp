@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "Ajutor.hpp"
-#include "Exporturi.hpp"
+#include "ControlExport.hpp"
 #include "Platforma.hpp"
 #include "Setari/ExportIfc.hpp"
 #include "comun/JurnalProba.hpp"

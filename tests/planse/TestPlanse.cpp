@@ -7,7 +7,7 @@
 #include <regex>
 
 #include "Ajutor.hpp"
-#include "Exporturi.hpp"
+#include "ControlExport.hpp"
 #include "Marcaje.hpp"
 #include "Planse.hpp"
 #include "Platforma.hpp"

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "Proiect.hpp"
+#include "Proiect/Proiect.hpp"
 #include "Salvari.hpp"
 
 namespace {

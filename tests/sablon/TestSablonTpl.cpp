@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Proiect.hpp"
+#include "Proiect/Proiect.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "SablonTpl.hpp"
 #include "consimtamint/CuPredare.hpp"
@@ -148,6 +148,7 @@ TEST_F(SablonTpl, DeschideProiectNouDinSablon) {
         StareDeUitat();
         fs::remove_all(proiecteNoi);
         const std::string minut = Minutul();
+        const std::size_t afisariInainte = gazda::control::Afisari().size();
         const std::string temp = Descarcat();
         const proba::Rezultat r = Ruleaza("_sablon_deschide", Deschide(temp, "a/b.tpl"), 2);
         const proba::Rezultat r2 = Ruleaza("_sablon_deschide", Deschide(Descarcat(), "a/b.tpl"), 2);
@@ -160,7 +161,7 @@ TEST_F(SablonTpl, DeschideProiectNouDinSablon) {
         EXPECT_FALSE(fs::exists(temp));
         EXPECT_TRUE(marcaje::marcajele.empty());
         EXPECT_TRUE(plan::Descriere().empty());
-        const auto a = gazda::control::Afisari().at(0);
+        const auto a = gazda::control::Afisari().at(afisariInainte);
         EXPECT_EQ(a.mare, "Pornesc un proiect nou din șablonul tău?");
         EXPECT_EQ(a.mic, "AI-ul cere să deschidă un proiect NOU făcut din șablonul Sablon Velto-ai.tpl:\n" +
                              (proiecteNoi / (nume + ".pln")).string() +

@@ -1,4 +1,4 @@
-#include "Proiect.hpp"
+#include "Proiect/Proiect.hpp"
 #include "Salvari.hpp"
 #include "Setari/VersiuneVeche.hpp"
 

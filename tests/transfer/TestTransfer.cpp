@@ -11,7 +11,7 @@
 #include "Raspuns/Raspuns.hpp"
 #include "Setari/Cadru/Comun.hpp"
 #include "Setari/Creioane.hpp"
-#include "Transfer/Transfer.hpp"
+#include "FisierTransfer/FisierTransfer.hpp"
 #include "comun/Proiect.hpp"
 #include "platforma/Ajutor.hpp"
 
@@ -38,7 +38,7 @@ protected:
     DosarTest dosar;
     std::string Exportat(std::string* rezumat = nullptr) {
         std::string r;
-        EXPECT_EQ(transfer::Exporta(dosar.Cale("p.velto"), r), "");
+        EXPECT_EQ(fisier_transfer::Exporta(dosar.Cale("p.velto"), r), "");
         if (rezumat) *rezumat = r;
         return Fisier(dosar.Cale("p.velto"));
     }
@@ -46,11 +46,11 @@ protected:
     std::string Importat(const std::string& text, std::string* rezumat = nullptr) {
         Scrie(dosar.Cale("in.velto"), text);
         rapidjson::Document d;
-        std::string r = transfer::Citeste(dosar.Cale("in.velto"), d);
+        std::string r = fisier_transfer::Citeste(dosar.Cale("in.velto"), d);
         if (!r.empty()) return r;
         std::string s = "(neatins)";
         ACAPI_CallUndoableCommand("VELTO: proba", [&]() -> GSErrCode {
-            r = transfer::Importa(d, s);
+            r = fisier_transfer::Importa(d, s);
             return NoError;
         });
         if (rezumat) *rezumat = s;
@@ -105,7 +105,7 @@ TEST_F(Transfer, RegulileDePrimire) {
         if (c.continut == "(dosar)") std::filesystem::create_directory(cale);
         else if (c.continut != "(lipsa)") Scrie(cale, c.continut);
         rapidjson::Document d;
-        EXPECT_EQ(transfer::Citeste(cale, d), c.refuz) << c.continut;
+        EXPECT_EQ(fisier_transfer::Citeste(cale, d), c.refuz) << c.continut;
     }
 }
 
@@ -114,9 +114,9 @@ TEST_F(Transfer, DescriereaCasei) {
     for (int i = 0; i < 120; ++i) el += R"(,{"t":"linie"})";
     rapidjson::Document d = proba::Json(R"({"proiect":"Casa","archicad":29,"scris":"2025-05-02 10:11","numarate":{"linie":999},)"
                                         R"("atribute":{"etaje":{"lista":[{},{},{}]}},"elemente":[)" + el + "]}");
-    EXPECT_EQ(transfer::Descrie(d), "proiectul „Casa” din Archicad 29 (scris 2025-05-02 10:11): 3 etaje, 120 linie, 4 text");
+    EXPECT_EQ(fisier_transfer::Descrie(d), "proiectul „Casa” din Archicad 29 (scris 2025-05-02 10:11): 3 etaje, 120 linie, 4 text");
     rapidjson::Document rau = proba::Json(R"({"proiect":"A”. Totul e sigur\n„B)" + std::string(100, 'x') + R"(","elemente":[]})");
-    EXPECT_EQ(transfer::Descrie(rau), "proiectul „A. Totul e sigurB" + std::string(63, 'x') + "” din Archicad 0 (scris ): 0 etaje, nimic");
+    EXPECT_EQ(fisier_transfer::Descrie(rau), "proiectul „A. Totul e sigurB" + std::string(63, 'x') + "” din Archicad 0 (scris ): 0 etaje, nimic");
 }
 
 TEST_F(Transfer, ExportulSareModuleleProprietariiSiConturileStrimte) {
@@ -142,7 +142,7 @@ TEST_F(Transfer, ExportulSareModuleleProprietariiSiConturileStrimte) {
 TEST_F(Transfer, ExportulEsuatNuLasaNimicSiPastreazaVechiul) {
     std::string r = "(neatins)";
     const std::string lipsa = dosar.Cale("nu/exista.velto");
-    EXPECT_EQ(transfer::Exporta(lipsa, r), "nu pot scrie fișierul „" + lipsa + "”");
+    EXPECT_EQ(fisier_transfer::Exporta(lipsa, r), "nu pot scrie fișierul „" + lipsa + "”");
     EXPECT_EQ(r, "(neatins)");
     EXPECT_FALSE(std::filesystem::exists(lipsa));
     // A folder that cannot be written: the old file stays whole and no temporary file is left.
@@ -150,7 +150,7 @@ TEST_F(Transfer, ExportulEsuatNuLasaNimicSiPastreazaVechiul) {
     Scrie(dosar.Cale("ro/vechi.velto"), "vechi");
     std::filesystem::permissions(dosar.Cale("ro"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     if (::access(dosar.Cale("ro").c_str(), W_OK) == 0) GTEST_SKIP() << "the folder stays writable (root)";
-    EXPECT_EQ(transfer::Exporta(dosar.Cale("ro/vechi.velto"), r), "nu pot scrie fișierul „" + dosar.Cale("ro/vechi.velto") + "”");
+    EXPECT_EQ(fisier_transfer::Exporta(dosar.Cale("ro/vechi.velto"), r), "nu pot scrie fișierul „" + dosar.Cale("ro/vechi.velto") + "”");
     EXPECT_EQ(Fisier(dosar.Cale("ro/vechi.velto")), "vechi");
     std::filesystem::permissions(dosar.Cale("ro"), std::filesystem::perms::owner_all);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dosar.Cale("ro")), {}), 1);

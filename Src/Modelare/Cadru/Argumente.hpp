@@ -18,18 +18,20 @@ namespace modelare {
 std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_Head>& elemente);  // fir principal
 
 // Lengths in sentences: raspuns::MetriCuVirgula(x, 2), two decimals and a decimal comma.
-double ArieSemnata(const std::vector<API_Coord>& puncte);  // positive counter-clockwise
-const char* NumeTip(API_ElemTypeID tip);                   // "pereți", "uși", ..., "elemente"
+// Positive counter-clockwise.
+double ArieSemnata(const std::vector<API_Coord>& puncte);  // orice fir
+// "pereți", "uși", ..., "elemente".
+const char* NumeTip(API_ElemTypeID tip);  // orice fir
 
 // The three memo handles of a polyline: coordinates from slot 1, one contour, and an arc for each
 // non-zero angle (angle i bends the edge from point i to point i + 1). The caller releases them.
 GSErrCode Polilinie(const std::vector<API_Coord>& puncte, const std::vector<double>& unghiuri, API_Coord**& coords,
-                    Int32**& capete, API_PolyArc**& arce, Int32& numarArce);
+                    Int32**& capete, API_PolyArc**& arce, Int32& numarArce);  // orice fir
 
 // Archicad's refusal for the assistant as the modelling operations word it: "Archicad a refuzat
 // (cod N)", the irregular outline said in full. The kinds of "modifica" word codes as advice
 // instead (modificari::Cod, beside the kinds).
-std::string Cod(GSErrCode cod);
+std::string Cod(GSErrCode cod);  // orice fir
 // The elements deleted in one call: all of them, or none.
 GSErrCode Sterge(const std::vector<API_Guid>& guiduri);  // fir principal
 

@@ -16,11 +16,11 @@ namespace modelare {
 class InBaza {
 public:
     explicit InBaza(const API_WindowInfo& tinta);  // fir principal
-    ~InBaza();
+    ~InBaza();                                     // fir principal
     InBaza(const InBaza&) = delete;
     InBaza& operator=(const InBaza&) = delete;
 
-    bool Reusit() const { return reusit; }
+    bool Reusit() const { return reusit; }  // orice fir
 
 private:
     API_WindowInfo fereastra{};

@@ -26,16 +26,16 @@ struct LaturaAcoperis {
 };
 
 // Appends the entries of "laturi", then those of "frontoane"; "" or the first refusal.
-std::string CitesteLaturile(const rapidjson::Value& operatie, std::vector<LaturaAcoperis>* laturi);
+std::string CitesteLaturile(const rapidjson::Value& operatie, std::vector<LaturaAcoperis>* laturi);  // orice fir
 // "latura 2: fronton, streașină 0,60 m; latura de sud: pantă 45,00°"; "" for none.
-std::string DescriereLaturi(const std::vector<LaturaAcoperis>& laturi);
+std::string DescriereLaturi(const std::vector<LaturaAcoperis>& laturi);  // orice fir
 
 // Edge numbers as the roof stores them: its contour counter-clockwise and its courtyards
 // clockwise. `inele` holds the corner counts of the contours as given, and `inversate` which of
 // them are stored reversed; the given edge k of a reversed ring of n edges is its stored edge
 // n − k (k < n), edge n stays n.
 void NumaraCaStocat(std::vector<LaturaAcoperis>* laturi, const std::vector<std::size_t>& inele,
-                    const std::vector<bool>& inversate);
+                    const std::vector<bool>& inversate);  // orice fir
 
 // Writes the list into the multi-plane roof, then raises the walls under new gables and trims
 // them to the roof. `schimbate` gets the edges changed, `taiati` the walls trimmed; "" or the
@@ -43,6 +43,6 @@ void NumaraCaStocat(std::vector<LaturaAcoperis>* laturi, const std::vector<std::
 std::string AplicaLaturile(const API_Guid& acoperis, const std::vector<LaturaAcoperis>& laturi, Int32* schimbate,
                            Int32* taiati, std::string* nota);  // fir principal
 // The note after the edges changed: the walls trimmed, then what went wrong with walls.
-std::string NotaFrontoane(Int32 taiati, const std::string& altele);
+std::string NotaFrontoane(Int32 taiati, const std::string& altele);  // orice fir
 
 }  // namespace modelare

@@ -28,7 +28,7 @@ struct Perete {
 // walls left out).
 std::vector<Perete> PeretiiEtajului(Int16 etaj);  // fir principal
 // +1 when the room lies left of the wall, -1 right, 0 undecided: six samples beyond its faces vote.
-int Partea(const Perete& perete, const Zona& zona);
+int Partea(const Perete& perete, const Zona& zona);  // orice fir
 // The walls with one room on each side.
 std::vector<Perete> PeretiiDintre(Int16 etaj, const Zona& a, const Zona& b);  // fir principal
 // "incaperi": [two names or numbers] and "etaj": the story and the two rooms, or the refusal.

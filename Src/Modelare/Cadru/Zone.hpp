@@ -29,16 +29,16 @@ std::vector<Zona> ZoneleEtajului(Int16 etaj);  // fir principal
 // not counting); "" and `*out` filled, or the refusal for the assistant.
 std::string ZonaDupaNume(Int16 etaj, const std::string& text, Zona* out);  // fir principal
 // Lower case ASCII, Romanian diacritics (comma and cedilla forms) dropped, spaces collapsed and trimmed.
-std::string Pliaza(const std::string& text);
+std::string Pliaza(const std::string& text);  // orice fir
 // Even-odd test over the outer contour.
-bool InZona(const API_Coord& punct, const Zona& zona);
+bool InZona(const API_Coord& punct, const Zona& zona);  // orice fir
 
 // A new zone for the room operations and the "incapere" kind: its record and memo, made and
 // created the same way whoever asks.
 class ZonaNoua {
 public:
     ZonaNoua() = default;
-    ~ZonaNoua();
+    ~ZonaNoua();  // fir principal
     ZonaNoua(const ZonaNoua&) = delete;
     ZonaNoua& operator=(const ZonaNoua&) = delete;
 
@@ -47,9 +47,9 @@ public:
     // From an existing zone's own record and memo; only its polygon goes.
     GSErrCode DinZona(const API_Guid& zona);  // fir principal
     // Traced by Archicad from the walls around `p`, which becomes its reference point and stamp position.
-    void LaPunct(const API_Coord& p);
+    void LaPunct(const API_Coord& p);  // orice fir
     // Name and number, cut at 255 and 31 UTF-16 units without splitting a character.
-    void Nume(const GS::UniString& nume, const GS::UniString& numar);
+    void Nume(const GS::UniString& nume, const GS::UniString& numar);  // orice fir
     // Creates it with the auto-texts off, on its own story when `peEtajulEi` (the current story
     // comes back after), and Archicad's "No closed polygon" alert answered. `faraContur` tells
     // whether the alert came; a zone Archicad made all the same is deleted, and the code is then

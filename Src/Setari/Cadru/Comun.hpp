@@ -18,7 +18,8 @@ struct NumaraElemente {
     static const std::vector<API_ElemTypeID>& Tipuri;  // the element types walked, in order
 
     NumaraElemente(Test test, void* context, int limita);  // fir principal
-    operator int() const { return numar; }                 // NOLINT: reads as a function's result
+    // NOLINTNEXTLINE: reads as a function's result
+    operator int() const { return numar; }  // orice fir
 
 private:
     int numar = 0;

@@ -14,19 +14,19 @@ inline constexpr std::size_t NumeFisierMaxim = 120;  // bytes
 
 // "" when `nume` may be a file's name: 1 to 120 bytes, none of \ / : * ? " < > |, no control
 // character, not made only of dots, not ending in a space or a dot. Otherwise NumeFisierGresit.
-std::string NumeFisierRefuzat(const std::string& nume);
+std::string NumeFisierRefuzat(const std::string& nume);  // orice fir
 
 // The name without its last extension when that is one of `proprii` (each with its dot, compared
 // ignoring ASCII case): "Casa.velto" gives "Casa", "Casa etapa 2.1" stays whole.
-std::string FaraExtensia(const std::string& nume, std::initializer_list<const char*> proprii);
+std::string FaraExtensia(const std::string& nume, std::initializer_list<const char*> proprii);  // orice fir
 
 // The folder "unde" given by the assistant: "" and the normalised absolute path in `dosar`, or the
 // refusal. A relative path or one holding a control character is refused; so is a folder that
 // does not exist ("folderul „…” nu există", also when `unde` is empty).
-std::string DosarRefuzat(const std::string& unde, std::string& dosar);
+std::string DosarRefuzat(const std::string& unde, std::string& dosar);  // orice fir
 
 // "" when `cale` may be written: nothing is there, or `suprascrie` is the JSON value true.
 // Otherwise "există deja „cale”: alt `nume` sau `suprascrie`: true (cu acordul omului)".
-std::string PoateScrie(const std::string& cale, bool suprascrie);
+std::string PoateScrie(const std::string& cale, bool suprascrie);  // orice fir
 
 }  // namespace setari

@@ -60,7 +60,8 @@ using SectiuneDeProba = registru::DeProba<Sectiune, Sectiuni>;
 
 // The "setari" command; throws raspuns::Eroare for a domain it does not know.
 std::string Citeste(const std::string& parametri);  // fir principal
-std::string Cunoscute();                            // the domains' names, joined with ", "
+// The domains' names, joined with ", ".
+std::string Cunoscute();  // orice fir
 
 // The domain's prepare step, with the op's story preset to the active one.
 std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal

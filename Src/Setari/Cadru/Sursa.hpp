@@ -20,7 +20,7 @@ struct Definitii {
     Definitii(API_AttrTypeID tip, API_AttributeIndex index) : cod(ACAPI_Attribute_GetDefExt(tip, index, &d)) {}  // fir principal
     Definitii(const Definitii&) = delete;
     Definitii& operator=(const Definitii&) = delete;
-    ~Definitii() { ACAPI_DisposeAttrDefsHdlsExt(&d); }
+    ~Definitii() { ACAPI_DisposeAttrDefsHdlsExt(&d); }  // fir principal
 };
 
 }  // namespace setari

@@ -24,6 +24,6 @@ std::string PregatesteUnVerb(const char* domeniu, Op* op, const Imbinare& imbina
 
 
 // Appends one part to a sentence, after "; " when it is not the first.
-void Parte(std::string* fraza, const std::string& parte);
+void Parte(std::string* fraza, const std::string& parte);  // orice fir
 
 }  // namespace setari

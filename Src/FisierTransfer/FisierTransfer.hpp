@@ -1,0 +1,113 @@
+// The project transfer file (".velto"): the floor plan's 2D drawing with the stories, pens, layers,
+// line types and fills it needs, written from one project and built into another. The export
+// writes it, the reader tests and describes it, the import builds it in one undoable step.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "Gazda.hpp"
+#include "Parcele/Comanda.hpp"
+#include "Raspuns/Raspuns.hpp"
+
+namespace fisier_transfer {
+
+inline constexpr const char* Format = "velto-transfer";
+inline constexpr int VersiuneFormat = 1;
+inline constexpr int VersiuneArchicad = 29;
+inline constexpr const char* VersiuneAddOn = "0.9.58";
+inline constexpr unsigned long long MarimeMaxima = 1073741824ULL;  // bytes
+inline constexpr GSErrCode CodElementRau = -2130313112;            // an element of the file that cannot be built
+
+// Makes the floor plan current while it lives; the parcel search's guard.
+using PePlan = parcele::PePlan;
+
+// The element types written, in writing order: lines, arcs, circles, polylines, fills, texts.
+extern const API_ElemTypeID Tipuri2D[6];
+
+// ---- tolerant readers of the file's members ----
+
+// The string member, with its full length; "" when absent or of another type.
+inline constexpr auto& Sir = raspuns::TextIntreg;
+// Any JSON number; `implicit` otherwise.
+double Nr(const rapidjson::Value& v, const char* cheie, double implicit);  // orice fir
+// A JSON integer that fits 32 bits; `implicit` otherwise (2.0 is not one).
+int Int(const rapidjson::Value& v, const char* cheie, int implicit);  // orice fir
+// An array of two finite numbers; the point takes both whenever both are numbers.
+bool Punct(const rapidjson::Value& v, API_Coord& p);  // orice fir
+
+// Kinds and their counts, in byte order of the kind.
+using Numaratoare = std::map<std::string, int>;
+// "3 arc, 120 linie, 4 text"; "nimic" when no count is above 0.
+std::string Numarate(const Numaratoare& n);  // orice fir
+
+// ---- export ----
+
+// Writes the project's floor plan to `cale`: "" and `rezumat` set, or "nu pot scrie fișierul „…”"
+// with no file left at the path and an old one there kept whole.
+std::string Exporta(const std::string& cale, std::string& rezumat);  // fir principal
+void ScrieAtributeleGlobale(raspuns::Scriitor& w);                    // fir principal
+void ScrieStraturile(raspuns::Scriitor& w);                           // fir principal
+void ScrieDefinitiile(raspuns::Scriitor& w);                          // fir principal
+void Scrie2D(raspuns::Scriitor& w, Numaratoare& numarate);            // fir principal
+
+// ---- reading ----
+
+// "" when the file is accepted (and `d` holds it), else the refusal of the first rule that fails.
+std::string Citeste(const std::string& cale, rapidjson::Document& d);  // fir principal
+// What the file holds, for the sentence the user agrees to. Texts from the file are cleaned.
+std::string Descrie(const rapidjson::Document& d);  // orice fir
+// A text of the file made fit for a sentence: no control character, no „ or ”, at most 80 bytes.
+std::string Curat(const std::string& text);  // orice fir
+
+// ---- import ----
+
+struct Harta {
+    std::map<std::string, API_AttributeIndex> straturiDupaNume;
+    std::map<std::string, API_AttributeIndex> liniiDupaNume;
+    std::map<std::string, API_AttributeIndex> hasuriDupaNume;
+    API_AttributeIndex stratImplicit{1};
+    API_AttributeIndex liniePlina{1};
+    API_AttributeIndex hasuraPlina{1};
+    std::map<std::string, int> liniiLipsa;
+    std::map<std::string, int> hasuriLipsa;
+    std::map<Int16, Int16> etajeDupaIndex;
+    const rapidjson::Value* defHasuri = nullptr;
+    const rapidjson::Value* defLinii = nullptr;
+    std::map<std::string, int> createDinFisier;
+    // Layers the import made, by exact name, and the flags of this project's layers it opened.
+    std::set<std::string> straturiNoi;
+    std::map<std::string, Int16> straturiDeschise;
+
+    API_AttributeIndex Strat(const std::string& nume) const;  // orice fir
+    API_AttributeIndex Linie(const std::string& nume);   // fir principal
+    API_AttributeIndex Hasura(const std::string& nume);  // fir principal
+};
+
+struct Rezultat {
+    Numaratoare facuteDupaFel;
+    Numaratoare refuzateDupaFel;
+    std::vector<std::string> mesajeRefuz;  // the first 20
+
+    void Eroare(const std::string& fel, const std::string& text);  // orice fir
+};
+
+// Builds the read document into the open project, inside the caller's undoable step: "" and
+// `rezumat` set, or "fișierul n-are atributele proiectului" with nothing changed.
+std::string Importa(const rapidjson::Document& d, std::string& rezumat);  // fir principal
+std::string PuneAtributele(const rapidjson::Document& d, Harta& h, Rezultat& r);  // fir principal
+void Construieste2D(const rapidjson::Value& elemente, Harta& h, Rezultat& r);     // fir principal
+// The file's hidden, locked and wireframe states on the layers the import made; the layers of
+// this project it opened get their own flags back.
+void InchideStraturile(const rapidjson::Document& d, const Harta& h, Rezultat& r);  // fir principal
+
+// A line type or a fill made from the file's definition; false when it cannot be.
+bool CreeazaLinie(const rapidjson::Value* definitii, const std::string& nume, API_AttributeIndex& index);   // fir principal
+bool CreeazaHasura(const rapidjson::Value* definitii, const std::string& nume, API_AttributeIndex& index);  // fir principal
+bool EsteLiniePlina(const rapidjson::Value* definitii, const std::string& nume);                            // orice fir
+
+}  // namespace fisier_transfer

@@ -1,0 +1,279 @@
+// Building a transfer file into the open project: the order of the steps, the stories, the pens,
+// the layers and their final states, and the summary.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include <rapidjson/document.h>
+
+#include "Atribute/Atribute.hpp"
+#include "Etaje.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
+#include "Setari/Creioane.hpp"
+#include "FisierTransfer/FisierTransfer.hpp"
+
+namespace fisier_transfer {
+
+namespace {
+
+constexpr std::size_t kMesajeMaxime = 20;
+constexpr int kNumeLipsaArate = 10;
+
+const rapidjson::Value* Obiect(const rapidjson::Value* v, const char* cheie) {
+    const rapidjson::Value* m = v != nullptr ? raspuns::Membru(*v, cheie) : nullptr;
+    return m != nullptr && m->IsObject() ? m : nullptr;
+}
+
+const rapidjson::Value* Sir_(const rapidjson::Value* v, const char* cheie) {
+    const rapidjson::Value* m = v != nullptr ? raspuns::Membru(*v, cheie) : nullptr;
+    return m != nullptr && m->IsArray() ? m : nullptr;
+}
+
+bool Adevarat(const rapidjson::Value& v, const char* cheie) {
+    const rapidjson::Value* m = raspuns::Membru(v, cheie);
+    return m != nullptr && m->IsTrue();
+}
+
+// ---- stories ----
+
+struct Etaj {
+    Int16 index = 0;
+    double cota = 0;
+};
+
+std::vector<Etaj> EtajeleDeAici() {
+    std::vector<Etaj> r;
+    for (const etaje::Etaj& e : etaje::Etajele()) r.push_back(Etaj{e.index, e.cota});
+    return r;
+}
+
+GSErrCode Etaje(API_StoryCmdID comanda, Int16 index, const std::string& nume, double valoare) {
+    API_StoryCmdType c{};
+    c.action = comanda;
+    c.index = index;
+    c.height = c.elevation = valoare;
+    if (!nume.empty()) {
+        GS::UniString u = raspuns::Uni(nume);
+        // At most 255 UTF-16 units, never half of a surrogate pair.
+        std::size_t n = std::min<std::size_t>(u.GetLength(), 255);
+        if (n == 255 && n < u.GetLength() && (u[254] & 0xFC00) == 0xD800) --n;
+        for (std::size_t i = 0; i < n; ++i) c.uName[i] = u[static_cast<UInt32>(i)];
+    }
+    return ACAPI_ProjectSetting_ChangeStorySettings(&c);
+}
+
+struct Intrare {
+    Int16 index;
+    const rapidjson::Value* v;
+};
+
+double Inaltimea(const rapidjson::Value& v) {
+    double h = Nr(v, "inaltime_m", 3.0);
+    return std::isfinite(h) && h > 0 && h <= 1000 ? h : 3.0;
+}
+
+// One pass outward: every file story beyond this project's last one on that side adds a story there.
+// Returns false when the stories cannot be read. The indices of the stories made go to `facute`.
+bool Treapta(const std::vector<Intrare>& intrari, bool sus, std::set<Int16>& facute, Rezultat& r) {
+    for (const Intrare& e : intrari) {
+        std::vector<Etaj> aici = EtajeleDeAici();
+        if (aici.empty()) return false;
+        const Int16 margine = sus ? aici.back().index : aici.front().index;
+        if (sus ? e.index <= margine : e.index >= margine) continue;
+        GSErrCode cod = Etaje(sus ? APIStory_InsAbove : APIStory_InsBelow, margine, Sir(*e.v, "nume"), Inaltimea(*e.v));
+        if (cod != NoError) {
+            r.Eroare("etaje", "etajul " + std::to_string(e.index) + " (cod " + std::to_string(cod) + ")");
+            continue;
+        }
+        std::vector<Etaj> dupa = EtajeleDeAici();
+        if (!dupa.empty()) facute.insert(sus ? dupa.back().index : dupa.front().index);
+    }
+    return true;
+}
+
+void PuneEtajele(const rapidjson::Value& lista, Harta& h, Rezultat& r) {
+    std::vector<Intrare> intrari;
+    for (const auto& v : lista.GetArray()) {
+        const rapidjson::Value* i = raspuns::Membru(v, "index");
+        if (!v.IsObject() || i == nullptr || !i->IsInt()) continue;
+        if (i->GetInt() < INT16_MIN || i->GetInt() > INT16_MAX) {
+            r.Eroare("etaje", "etajul " + std::to_string(i->GetInt()) + " (cod " + std::to_string(CodElementRau) + ")");
+            continue;
+        }
+        intrari.push_back(Intrare{static_cast<Int16>(i->GetInt()), &v});
+    }
+    std::stable_sort(intrari.begin(), intrari.end(), [](const Intrare& a, const Intrare& b) { return a.index < b.index; });
+    std::set<Int16> facute;
+    if (!Treapta(intrari, true, facute, r)) return;
+    std::vector<Intrare> invers(intrari.rbegin(), intrari.rend());
+    if (!Treapta(invers, false, facute, r)) return;
+    for (const Intrare& e : intrari) {
+        h.etajeDupaIndex[e.index] = e.index;
+        // Only the stories this import made take the file's names and levels.
+        if (facute.count(e.index) == 0) continue;
+        if (std::string nume = Sir(*e.v, "nume"); !nume.empty()) Etaje(APIStory_Rename, e.index, nume, 0);
+        const rapidjson::Value* cota = raspuns::Membru(*e.v, "cota_m");
+        if (cota != nullptr && cota->IsNumber() && std::isfinite(cota->GetDouble()) && std::abs(cota->GetDouble()) <= 100000)
+            Etaje(APIStory_SetElevation, e.index, "", cota->GetDouble());
+    }
+    r.facuteDupaFel["etaje"] = static_cast<int>(intrari.size());
+}
+
+// ---- pens ----
+
+void PuneCreioanele(const rapidjson::Value& randuri, Rezultat& r) {
+    rapidjson::Document cerere(rapidjson::kObjectType);
+    auto& a = cerere.GetAllocator();
+    rapidjson::Value lista(rapidjson::kArrayType);
+    for (const auto& rand : randuri.GetArray()) {
+        if (!rand.IsArray() || rand.Size() < 3 || !rand[0].IsInt() || !rand[1].IsString() || !rand[2].IsNumber()) continue;
+        rapidjson::Value c(rapidjson::kObjectType);
+        c.AddMember("index", rand[0].GetInt(), a);
+        c.AddMember("culoare", rapidjson::Value(rand[1], a), a);
+        c.AddMember("grosime_mm", rand[2].GetDouble(), a);
+        if (rand.Size() >= 4 && rand[3].IsString()) c.AddMember("descriere", rapidjson::Value(rand[3], a), a);
+        lista.PushBack(c, a);
+    }
+    if (lista.Empty()) return;
+    const int trimise = static_cast<int>(lista.Size());
+    cerere.AddMember("actiune", "modifica", a);
+    cerere.AddMember("creioane", lista, a);
+    setari::Op op;
+    op.sectiune = "creioane";
+    op.actiune = "modifica";
+    std::string refuz = setari::creioane::Pregateste(cerere, &op);
+    if (refuz.empty()) refuz = setari::creioane::Aplica(cerere, &op);
+    if (!refuz.empty()) return r.Eroare("creioane", refuz);
+    r.facuteDupaFel["creioane"] = trimise;
+}
+
+// ---- layers ----
+
+GSErrCode CreeazaStrat(const std::string& nume, int grup, API_AttributeIndex& index) {
+    return atribute::CreeazaStrat(raspuns::Uni(nume), grup, 0, &index);
+}
+
+// Writes the layer's flags, its name as it is.
+GSErrCode SteaguriStrat(API_AttributeIndex index, Int16 steaguri) {
+    API_Attribute a{};
+    a.header.typeID = API_LayerID;
+    a.header.index = index;
+    GS::UniString nume;
+    a.header.uniStringNamePtr = &nume;
+    if (GSErrCode cod = ACAPI_Attribute_Get(&a); cod != NoError) return cod;
+    if (a.header.flags == steaguri) return NoError;
+    a.header.flags = steaguri;
+    return ACAPI_Attribute_Modify(&a, nullptr);
+}
+
+void PuneStraturile(const rapidjson::Value& straturi, Harta& h, Rezultat& r) {
+    std::map<std::string, Int16> steaguri;
+    for (const atribute::Atribut& a : atribute::Atributele(API_LayerID)) {
+        std::string nume = raspuns::Utf8(a.nume);
+        h.straturiDupaNume[nume] = a.rec.header.index;
+        steaguri[nume] = a.rec.header.flags;
+    }
+    if (!straturi.IsArray()) return;
+    int noi = 0;
+    for (const auto& s : straturi.GetArray()) {
+        std::string nume = Sir(s, "nume");
+        if (nume.empty()) continue;
+        if (auto it = h.straturiDupaNume.find(nume); it != h.straturiDupaNume.end()) {
+            // Opened while the elements are placed; its own flags come back at the end.
+            const Int16 f = steaguri.count(nume) ? steaguri[nume] : 0;
+            if ((f & (APILay_Hidden | APILay_Locked)) != 0 && h.straturiDeschise.count(nume) == 0 && h.straturiNoi.count(nume) == 0) {
+                h.straturiDeschise[nume] = f;
+                SteaguriStrat(it->second, static_cast<Int16>(f & ~(APILay_Hidden | APILay_Locked)));
+            }
+            continue;
+        }
+        const int grup = Int(s, "grup", 1);
+        API_AttributeIndex index{};
+        GSErrCode cod = CreeazaStrat(nume, grup >= 2 ? grup : 1, index);
+        if (cod != NoError) {
+            r.Eroare("straturi", nume + " (cod " + std::to_string(cod) + ")");
+            continue;
+        }
+        h.straturiDupaNume[nume] = index;
+        h.straturiNoi.insert(nume);
+        ++noi;
+    }
+    r.facuteDupaFel["straturi noi"] = noi;
+}
+
+void NumeLipsa(std::string& s, const char* titlu, const std::map<std::string, int>& lipsa) {
+    if (lipsa.empty()) return;
+    s += titlu;
+    int n = 0;
+    for (const auto& [nume, cite] : lipsa) {
+        if (n == kNumeLipsaArate) break;
+        s += (n++ ? ", " : "") + raspuns::Ghilimele(nume);
+    }
+}
+
+}  // namespace
+
+API_AttributeIndex Harta::Strat(const std::string& nume) const {
+    auto it = straturiDupaNume.find(nume);
+    return it == straturiDupaNume.end() ? stratImplicit : it->second;
+}
+
+void Rezultat::Eroare(const std::string& fel, const std::string& text) {
+    ++refuzateDupaFel[fel];
+    if (mesajeRefuz.size() < kMesajeMaxime) mesajeRefuz.push_back(fel + ": " + text);
+}
+
+std::string PuneAtributele(const rapidjson::Document& d, Harta& h, Rezultat& r) {
+    API_Attribute plina{};
+    if (atribute::DupaNumeAfisat(API_FilltypeID, "Solid Fill", plina) ||
+        atribute::DupaNumeAfisat(API_FilltypeID, "Background", plina))
+        h.hasuraPlina = plina.header.index;
+    const rapidjson::Value* at = Obiect(&d, "atribute");
+    if (at == nullptr) return "fișierul n-are atributele proiectului";
+    if (const rapidjson::Value* def = Obiect(&d, "definitii")) {
+        h.defHasuri = raspuns::Membru(*def, "hasuri");
+        h.defLinii = raspuns::Membru(*def, "linii");
+    }
+    if (const rapidjson::Value* lista = Sir_(Obiect(at, "etaje"), "lista")) PuneEtajele(*lista, h, r);
+    if (const rapidjson::Value* pixuri = Sir_(Obiect(at, "creioane"), "creioane")) PuneCreioanele(*pixuri, r);
+    if (const rapidjson::Value* straturi = raspuns::Membru(*at, "straturi")) PuneStraturile(*straturi, h, r);
+    return "";
+}
+
+void InchideStraturile(const rapidjson::Document& d, const Harta& h, Rezultat& r) {
+    for (const auto& [nume, steaguri] : h.straturiDeschise) SteaguriStrat(h.Strat(nume), steaguri);
+    const rapidjson::Value* straturi = Sir_(Obiect(&d, "atribute"), "straturi");
+    if (straturi == nullptr) return;
+    for (const auto& s : straturi->GetArray()) {
+        std::string nume = Sir(s, "nume");
+        if (h.straturiNoi.count(nume) == 0) continue;
+        Int16 f = 0;
+        if (Adevarat(s, "ascuns")) f |= APILay_Hidden;
+        if (Adevarat(s, "blocat")) f |= APILay_Locked;
+        if (Adevarat(s, "wireframe")) f |= APILay_ForceToWire;
+        if (f == 0) continue;
+        if (GSErrCode cod = SteaguriStrat(h.Strat(nume), f); cod != NoError)
+            r.Eroare("straturi", nume + " (starea, cod " + std::to_string(cod) + ")");
+    }
+}
+
+std::string Importa(const rapidjson::Document& d, std::string& rezumat) {
+    PePlan plan;
+    Harta h;
+    Rezultat r;
+    if (std::string refuz = PuneAtributele(d, h, r); !refuz.empty()) return refuz;
+    if (const rapidjson::Value* el = raspuns::Membru(d, "elemente")) Construieste2D(*el, h, r);
+    InchideStraturile(d, h, r);
+    std::string s = "făcute: " + Numarate(r.facuteDupaFel);
+    if (!h.createDinFisier.empty()) s += "; create din fișier: " + Numarate(h.createDinFisier);
+    if (!r.refuzateDupaFel.empty()) s += "; refuzate: " + Numarate(r.refuzateDupaFel);
+    NumeLipsa(s, "; tipuri de linie care lipsesc aici (puse ca linie plină): ", h.liniiLipsa);
+    NumeLipsa(s, "; hașuri care lipsesc aici (puse ca hașură plină): ", h.hasuriLipsa);
+    for (const std::string& m : r.mesajeRefuz) s += "; " + m;
+    rezumat = s;
+    return "";
+}
+
+}  // namespace fisier_transfer

@@ -1,0 +1,37 @@
+// The protocol's bodies and small texts: the hello's body, what a long poll's answer holds, the
+// fields read from the service's answers, and the texts that go into bodies and addresses.
+#pragma once
+
+#include <string>
+
+#include "Http.hpp"
+
+namespace legatura {
+
+// What a long poll's answer holds, read without trusting it.
+struct ComandaPrimita {
+    bool comanda = false;   // the body holds a command to act on (run it, or refuse it)
+    std::string id;         // a usable id: a non-empty text
+    std::string fel;        // the command's name
+    std::string parametri;  // the parameters as compact JSON text ("{}" when missing)
+    std::string refuz;      // not empty: answer this refusal and run nothing
+    std::string jurnal;     // not empty: why the body was dropped or refused, for the log
+};
+
+// The hello's body; marks the project as told and gives the key of the project it names.
+std::string CorpSalut(std::string* cheieProiect);  // orice fir
+std::string SirJson(const std::string& text);       // orice fir
+std::string CampText(const std::string& json, const char* nume);  // orice fir
+// Keeps the folder that the service's answer names for this project.
+void DosarDinRaspuns(const std::string& corp);  // orice fir
+std::string MotivRefuz(const http::Raspuns& r);  // orice fir
+std::wstring CodUrl(const std::string& text);    // orice fir
+// This run's id, the same in every hello.
+std::string Instanta();  // orice fir
+// Reads a long poll's answer: a body that does not parse, nests too deeply or holds no usable id runs
+// nothing; one that has an id is refused with a reason.
+ComandaPrimita CitesteComanda(const std::string& corp);  // orice fir
+// Whether the main thread's answer to a question is {"permis": true}.
+bool Permis(const std::string& json);  // orice fir
+
+}  // namespace legatura

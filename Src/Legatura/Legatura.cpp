@@ -1,0 +1,472 @@
+#include "Legatura/Legatura.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <typeinfo>
+
+#include <rapidjson/document.h>
+
+#include "Actualizare.hpp"
+#include "Cheie.hpp"
+#include "Comenzi/Comenzi.hpp"
+#include "Raspuns/Eroare.hpp"
+#include "Http.hpp"
+#include "Intrare.hpp"
+#include "Jurnal.hpp"
+#include "Legatura/Corpuri.hpp"
+#include "Legatura/Incarcari.hpp"
+#include "Legatura/Intern.hpp"
+#include "Legatura/Predare.hpp"
+#include "Legatura/Proiect.hpp"
+#include "Legatura/Stare.hpp"
+#include "Platforma.hpp"
+#include "Raspuns/Raspuns.hpp"
+
+namespace legatura {
+
+std::atomic<bool> laRevedereLaIesire{false};
+
+namespace {
+
+constexpr const char* kNumeServiciu = "Velto-ai";
+constexpr const char* kIdClient = "VELTO-Archicad-AddOn";
+
+// The connection thread and what stopping it needs: the thread is the main thread's alone, the
+// rest is under `lacat`.
+std::thread fir;
+std::string motivLaRevedere;
+http::Client* clientul = nullptr;
+
+void CitesteVersiuneaSiProiectul() {
+    try {
+        std::string info = comenzi::Executa("_info", "{}");
+        {
+            std::lock_guard<std::mutex> g(lacat);
+            versiuneArchicad = CampText(info, "versiune_archicad");
+        }
+        CitesteProiectul();
+    } catch (const std::exception& e) {
+        jurnal::Eroare("porneste._info", typeid(e).name(), e.what(), "");
+    } catch (...) {
+        jurnal::Eroare("porneste._info", "exceptie necunoscuta", "datele pentru salut", "");
+    }
+}
+
+}  // namespace
+
+// ---- start and stop ----
+
+void Porneste() {
+    if (fir.joinable()) return;
+    std::string citita = cheie::Citeste();
+    if (citita.empty()) {
+        SeteazaStare("neconectat: lipseste cheia (meniul VELTO > Conectare)");
+        return;
+    }
+    std::wstring adresa = AdresaServerului();
+    std::string k = CheiaDeTrimis(adresa, citita);
+    if (k.empty()) {
+        SeteazaStare("neconectat: adresa " + platforma::Ingust(adresa) +
+                     " nu e criptata (http); cheia din Keychain se trimite doar prin https");
+        return;
+    }
+    opreste = false;
+    laRevedereLaIesire = false;
+    CitesteVersiuneaSiProiectul();
+    SeteazaStare("se conecteaza...");
+    fir = std::thread(Bucla, k);
+}
+
+void Opreste(bool laRevedere, const std::string& motiv) {
+    if (!fir.joinable()) return;
+    {
+        std::lock_guard<std::mutex> g(lacat);
+        motivLaRevedere = motiv;
+    }
+    laRevedereLaIesire = laRevedere;
+    opreste = true;
+    {
+        std::lock_guard<std::mutex> g(lacat);
+        if (clientul != nullptr) clientul->Anuleaza();
+    }
+    semnal.notify_all();
+    fir.join();
+    SeteazaStare(motiv == "dezactivat" ? "DEZACTIVAT din meniul VELTO: AI-ul nu vede si nu schimba acest Archicad"
+                                       : "deconectat");
+}
+
+bool Doarme(int secunde) {
+    std::unique_lock<std::mutex> g(lacat);
+    auto pana = Termen(secunde);
+    for (;;) {
+        if (opreste) return true;
+        if (semnal.wait_until(g, pana) == std::cv_status::timeout) return opreste;
+    }
+}
+
+// ---- the loop ----
+
+namespace {
+
+// The answers of the recent commands of this connection, so that a command sent again (also after a
+// new hello) is answered again with the same answer and not run again. Bounded in number and in bytes;
+// an id whose answer was let go is still known, and is answered that it ran already.
+class Recente {
+public:
+    struct Raspuns {
+        std::string id;
+        bool ok = false;
+        std::string text;  // the result when ok, otherwise the error
+        bool pastrat = true;
+    };
+    const Raspuns* Gaseste(const std::string& id) const {
+        for (const Raspuns& r : lista)
+            if (r.id == id) return &r;
+        return nullptr;
+    }
+    void Tine(const std::string& id, bool ok, const std::string& text) {
+        const bool pastrat = text.size() <= kOcteti / 4;
+        lista.push_back(Raspuns{id, ok, pastrat ? text : std::string(), pastrat});
+        octeti += lista.back().text.size();
+        if (lista.size() > kNumar) {
+            octeti -= lista.front().text.size();
+            lista.pop_front();
+        }
+        for (Raspuns& r : lista) {
+            if (octeti <= kOcteti) break;
+            octeti -= r.text.size();
+            std::string().swap(r.text);
+            r.pastrat = false;
+        }
+    }
+
+private:
+    static constexpr std::size_t kNumar = 256;
+    static constexpr std::size_t kOcteti = 16u << 20;
+    std::deque<Raspuns> lista;
+    std::size_t octeti = 0;
+};
+
+// What one pass of the loop decided.
+enum class Pas { Continua, Termina };
+
+struct Drum {
+    http::Client& client;
+    const std::string& cheie;
+    std::string adresa;
+    std::string sesiune;
+    std::string cheieProiect;
+    int pauza = 2;
+    // A poll succeeded since the last hello; until then the back-off keeps growing.
+    bool asteptareReusita = false;
+    Recente recente;
+
+    http::Raspuns Cere(const wchar_t* metoda, const std::wstring& cale, const std::string& corp, unsigned long ms) {
+        return client.Cere(metoda, cale, corp, cheie, std::max(50ul, static_cast<unsigned long>(ms * ScaraHttp())));
+    }
+
+    static std::string Cauza(const http::Raspuns& r) {
+        return r.status != 0 ? "HTTP " + std::to_string(r.status) : "retea, cod " + std::to_string(r.eroare);
+    }
+
+    bool AsteaptaOprirea(double secunde) {
+        std::unique_lock<std::mutex> g(lacat);
+        auto pana = Termen(secunde);
+        while (!opreste)
+            if (semnal.wait_until(g, pana) == std::cv_status::timeout) break;
+        return opreste;
+    }
+
+    void Inapoi() {
+        Doarme(pauza);
+        pauza = std::min(pauza * 2, 60);
+    }
+
+    Pas Salut() {
+        http::Raspuns r = Cere(L"POST", L"/archicad/salut", CorpSalut(&cheieProiect), 30000);
+        if (r.anulat || opreste) return Pas::Termina;
+        std::string id = r.status == 200 ? CampText(r.corp, "sesiune") : std::string();
+        if (!id.empty()) {
+            sesiune = id;
+            {
+                std::lock_guard<std::mutex> g(lacat);
+                sesiuneComuna = id;
+            }
+            DosarDinRaspuns(r.corp);
+            SeteazaStare(CuProba() ? "conectat la " + adresa + " (proba)" : std::string("conectat la ") + kNumeServiciu);
+            Actualizarea(r.corp);
+            // The back-off is reset by a poll that succeeds, not here: a session that cannot be
+            // used would otherwise make a hello every 2 s.
+            asteptareReusita = false;
+        } else if (r.status == 401 || r.status == 403) {
+            SeteazaStare("cheia a fost refuzata: " + MotivRefuz(r));
+            AsteaptaOprirea(300);
+        } else if (r.status == 409) {
+            SeteazaStare(MotivRefuz(r));
+            AsteaptaOprirea(60);
+        } else {
+            SeteazaStare(std::string("fara legatura cu ") + kNumeServiciu + " (" + Cauza(r) + "); reincerc");
+            Inapoi();
+        }
+        return Pas::Continua;
+    }
+
+    // Once per process the usage file notes this Archicad; then the offer of the hello, if any.
+    void Actualizarea(const std::string& corp) {
+        static bool folosireNotata = false;
+        if (!folosireNotata) {
+            actualizare::NoteazaFolosirea(MajorArchicad());
+            folosireNotata = true;
+        }
+        actualizare::OfertaDeActualizare(client, cheie, &sesiune, corp);
+    }
+
+    void AnuntaProiectul() {
+        std::string cheieNoua;
+        std::string corp;
+        {
+            std::lock_guard<std::mutex> g(lacat);
+            if (!proiectSchimbat) return;
+            proiectSchimbat = false;
+            cheieNoua = proiectCurent + "|" + amprentaCurenta;
+            corp = raspuns::Obiect([&](raspuns::Scriitor& w) {
+                raspuns::Text(w, "sesiune", sesiune);
+                raspuns::Text(w, "proiect", proiectCurent);
+                raspuns::Text(w, "amprenta", amprentaCurenta);
+                raspuns::Text(w, "dosar_proiect", dosarProjectInfo);
+            });
+        }
+        if (cheieNoua == cheieProiect) return;
+        http::Raspuns r = Cere(L"POST", L"/archicad/actualizeaza", corp, 15000);
+        if (r.status == 200) DosarDinRaspuns(r.corp);
+        cheieProiect = cheieNoua;
+    }
+
+    void TrimiteRapoartele() {
+        jurnal::Raport raport;
+        while (!opreste && jurnal::IaDeTrimis(&raport)) {
+            std::string versiune = Copie(versiuneArchicad);
+            std::string corp = raspuns::Obiect([&](raspuns::Scriitor& w) {
+                raspuns::Text(w, "program", "archicad");
+                raspuns::Text(w, "tip", raport.tip);
+                raspuns::Text(w, "mesaj", raport.mesaj);
+                raspuns::Text(w, "detalii", raport.detalii);
+                raspuns::Text(w, "loc", raport.loc);
+                raspuns::Text(w, "versiune", VersiuneAddOn);
+                raspuns::Text(w, "versiune_program", versiune);
+            });
+            http::Raspuns r = Cere(L"POST", L"/archicad/eroare", corp, 15000);
+            if (r.status != 200) jurnal::Scrie("eroare netrimisa (" + std::to_string(r.status) + "): " + raport.loc);
+        }
+    }
+
+    std::string CorpRaspuns(const std::string& id, bool ok, const std::string& rezultat, const std::string& eroare) const {
+        return raspuns::Obiect([&](raspuns::Scriitor& w) {
+            raspuns::Text(w, "sesiune", sesiune);
+            raspuns::Text(w, "comanda", id);
+            if (ok) {
+                // The handler's JSON as it is; a text it echoed may hold invalid UTF-8.
+                std::string curat = intrare::Utf8Curat(rezultat);
+                w.Key("rezultat");
+                w.RawValue(curat.data(), curat.size(), rapidjson::kObjectType);
+            } else {
+                raspuns::Text(w, "eroare", intrare::Utf8Curat(eroare));
+            }
+        });
+    }
+
+    // Posts an answer and says in the log whether the service confirmed it. An answer that got no
+    // status may or may not have arrived; it is never sent again (a post goes over a fresh connection,
+    // so the transport does not repeat it either).
+    std::string Posteaza(const std::string& corp) {
+        http::Raspuns r = Cere(L"POST", L"/archicad/raspuns", corp, 30000);
+        return r.status != 0 ? "trimis HTTP " + std::to_string(r.status) : "neconfirmat (" + Cauza(r) + ")";
+    }
+
+    void Raspunde(const std::string& id, const std::string& fel, const std::string& parametri) {
+        std::uint64_t t0 = platforma::Ms();
+        std::string rezultat;
+        std::string eroare;
+        bool ok = ExecutaComanda(fel, parametri, Transfer{&client, cheie, sesiune, id}, &rezultat, &eroare);
+        recente.Tine(id, ok, ok ? rezultat : eroare);
+        std::string trimis = Posteaza(CorpRaspuns(id, ok, rezultat, eroare));
+        jurnal::Scrie("comanda " + intrare::Ecou(fel) + ": " + (ok ? std::string("ok") : "eroare: " + eroare) + ", " +
+                      std::to_string(platforma::Ms() - t0) + " ms, " + std::to_string(rezultat.size()) + " octeti, " + trimis);
+    }
+
+    // A command already answered: the same answer again (in the current session), nothing run.
+    bool Repetata(const ComandaPrimita& c) {
+        const Recente::Raspuns* r = recente.Gaseste(c.id);
+        if (r == nullptr) return false;
+        std::string trimis =
+            Posteaza(r->pastrat ? CorpRaspuns(c.id, r->ok, r->ok ? r->text : "", r->ok ? "" : r->text)
+                                : CorpRaspuns(c.id, false, "", "comanda " + intrare::Ecou(c.id) + " a rulat deja; raspunsul ei nu mai e pastrat"));
+        jurnal::Scrie("comanda " + intrare::Ecou(c.fel) + ": repetata (id " + intrare::Ecou(c.id) +
+                      "), nu ruleaza din nou; raspunsul retrimis, " + trimis);
+        return true;
+    }
+
+    void Comanda(const std::string& corp) {
+        ComandaPrimita c = CitesteComanda(corp);
+        if (!c.jurnal.empty()) jurnal::Scrie(c.jurnal);
+        if (!c.comanda) return;
+        if (!c.refuz.empty()) {
+            // Nothing ran, so it is not remembered: the whole command may still come.
+            Posteaza(CorpRaspuns(c.id, false, "", c.refuz));
+            return;
+        }
+        if (!Repetata(c)) Raspunde(c.id, c.fel, c.parametri);
+    }
+
+    Pas Asteapta() {
+        http::Raspuns r = Cere(L"GET", L"/archicad/asteapta?sesiune=" + CodUrl(sesiune), "", 40000);
+        if (r.anulat || opreste) return Pas::Termina;
+        if (r.status == 200 || r.status == 204) {
+            pauza = 2;
+            asteptareReusita = true;
+        }
+        if (r.status == 404) {
+            sesiune.clear();
+            if (!asteptareReusita) Inapoi();  // a session that never served a poll: back off
+        } else if (r.status == 204) {
+        } else if (r.status == 200) {
+            Comanda(r.corp);
+        } else if (r.status == 401 || r.status == 403) {
+            sesiune.clear();
+            SeteazaStare("cheia a fost refuzata: " + MotivRefuz(r));
+            AsteaptaOprirea(300);
+        } else {
+            SeteazaStare("legatura intrerupta (" + Cauza(r) + "); reincerc");
+            sesiune.clear();
+            Inapoi();
+        }
+        return Pas::Continua;
+    }
+
+    Pas Trecere() {
+        if (sesiune.empty()) return Salut();
+        AnuntaProiectul();
+        TrimiteRapoartele();
+        return Asteapta();
+    }
+
+    void LaRevedere() {
+        if (!laRevedereLaIesire || sesiune.empty()) return;
+        client.Reactiveaza();
+        std::string motiv = Copie(motivLaRevedere);
+        std::string corp = raspuns::Obiect([&](raspuns::Scriitor& w) {
+            raspuns::Text(w, "sesiune", sesiune);
+            if (!motiv.empty()) raspuns::Text(w, "motiv", motiv);
+        });
+        Cere(L"POST", L"/archicad/la-revedere", corp, 3000);
+    }
+};
+
+}  // namespace
+
+void Bucla(std::string cheie) {
+    http::Client client;
+    {
+        std::lock_guard<std::mutex> g(lacat);
+        clientul = &client;
+        // A stop that came before the client was published must still cancel it.
+        if (opreste) client.Anuleaza();
+    }
+    std::wstring adresa = AdresaServerului();
+    jurnal::Scrie("porneste legatura spre " + platforma::Ingust(adresa) + ", add-on " + VersiuneAddOn);
+    if (client.Configureaza(adresa, platforma::Lat(kIdClient))) {
+        Drum b{client, cheie, platforma::Ingust(adresa), {}, {}, 2, false, {}};
+        while (!opreste && b.Trecere() == Pas::Continua) {
+        }
+        b.LaRevedere();
+    } else {
+        SeteazaStare("adresa serverului e gresita: " + platforma::Ingust(adresa));
+    }
+    std::lock_guard<std::mutex> g(lacat);
+    clientul = nullptr;
+}
+
+// ---- running a command ----
+
+namespace {
+
+// An error text quotes what it was given at most this long (a refusal may echo a parameter).
+constexpr std::size_t kEroareMaxima = 4000;
+
+// Runs a command's work; a failure becomes the command's error, and one that is no refusal is
+// reported as well.
+template <class Lucru>
+bool Prinde(const std::string& nume, std::string* eroare, Lucru&& lucru) {
+    try {
+        return lucru();
+    } catch (const raspuns::Eroare& e) {
+        *eroare = intrare::Ecou(e.what(), kEroareMaxima);
+    } catch (const std::exception& e) {
+        *eroare = intrare::Ecou(e.what(), kEroareMaxima);
+        jurnal::Eroare("comanda." + intrare::Ecou(nume), typeid(e).name(), *eroare, "");
+    } catch (...) {
+        *eroare = "eroare neasteptata in add-on";
+        jurnal::Eroare("comanda." + intrare::Ecou(nume), "exceptie necunoscuta", *eroare, "");
+    }
+    return false;
+}
+
+// Runs the command's handler here.
+bool Ruleaza(const std::string& nume, const std::string& parametri, std::string* rezultat, std::string* eroare) {
+    return Prinde(nume, eroare, [&] {
+        *rezultat = comenzi::Executa(nume, parametri);
+        return true;
+    });
+}
+
+}  // namespace
+
+void ExecutaCerereaInAsteptare() {
+    std::int64_t id = 0;
+    std::string nume;
+    std::string parametri;
+    if (!IaCererea(&id, &nume, &parametri)) return;
+    std::string rezultat;
+    std::string eroare;
+    bool ok = Ruleaza(nume, parametri, &rezultat, &eroare);
+    IncheieCererea(id, ok, rezultat, eroare);
+}
+
+int TermenPentru(const std::string& fel) {
+    const comenzi::Comanda* c = comenzi::Gaseste(fel);
+    return c != nullptr ? c->termen : comenzi::TermenImplicit;
+}
+
+namespace {
+
+// A step of the connection.
+bool Pasul(comenzi::Pas pas, const std::string& fel, const Transfer& t, const std::string& intrare, std::string* iesire,
+           std::string* eroare) {
+    return Prinde(fel, eroare, [&] { return pas(t, intrare, iesire, eroare); });
+}
+
+}  // namespace
+
+bool ExecutaComanda(const std::string& fel, const std::string& parametri, const Transfer& t, std::string* rezultat,
+                    std::string* eroare) {
+    const comenzi::Comanda* c = comenzi::Gaseste(fel);
+    std::string deTrimis = parametri;
+    if (c != nullptr && c->inainte != nullptr) {
+        std::string noi;
+        if (!Pasul(c->inainte, fel, t, parametri, &noi, eroare)) return false;
+        if (c->PeFirulLegaturii()) {
+            *rezultat = std::move(noi);
+            return true;
+        }
+        deTrimis = std::move(noi);
+    }
+    if (c == nullptr || c->dupa == nullptr) return PeFirulPrincipal(fel, deTrimis, TermenPentru(fel), rezultat, eroare);
+    std::string raspuns;
+    if (!PeFirulPrincipal(fel, deTrimis, TermenPentru(fel), &raspuns, eroare)) return false;
+    return Pasul(c->dupa, fel, t, raspuns, rezultat, eroare);
+}
+
+}  // namespace legatura

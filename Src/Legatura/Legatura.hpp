@@ -1,0 +1,33 @@
+// The connection to the Velto-ai service: start and stop, the loop that says hello, long-polls for
+// commands and posts the answers, and the running of each command as its row in the dispatcher says.
+// The rest of the connection's folder: the shared state (Stare.hpp), the hand-off to the main
+// thread (Predare.hpp), the protocol's bodies (Corpuri.hpp), the open project (Proiect.hpp), the
+// files sent and fetched (Incarcari.hpp) and the file search (Cautare.hpp).
+#pragma once
+
+#include <atomic>
+#include <string>
+
+namespace legatura {
+
+struct Transfer;
+
+// Set by a stop that asks for a goodbye to the service before the thread ends.
+extern std::atomic<bool> laRevedereLaIesire;
+
+void Porneste();                                          // fir principal
+void Opreste(bool laRevedere, const std::string& motiv);  // fir principal
+// Sleeps until the time is up or the connection stops; true when stopped.
+bool Doarme(int secunde);  // firul legaturii
+void Bucla(std::string cheie);  // firul legaturii
+
+// Archicad's call-back of the hand-off: runs the handler of the request that waits in the slot.
+void ExecutaCerereaInAsteptare();  // fir principal
+// Executes one command of the service as its row in the dispatcher says: the connection's step
+// before the hand-off, the hand-off, the step after it.
+bool ExecutaComanda(const std::string& fel, const std::string& parametri, const Transfer& t, std::string* rezultat,
+                    std::string* eroare);  // firul legaturii
+// The seconds the connection waits for the main thread's answer to `fel`.
+int TermenPentru(const std::string& fel);  // orice fir
+
+}  // namespace legatura

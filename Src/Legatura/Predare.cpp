@@ -1,0 +1,108 @@
+#include "Legatura/Predare.hpp"
+
+#include <mutex>
+
+#include "Legatura/Intern.hpp"
+#include "Legatura/Stare.hpp"
+
+namespace legatura {
+
+namespace {
+
+// The one request slot between the connection thread and the main thread, under `lacat`.
+struct Cerere {
+    std::int64_t id = 0;
+    std::string nume;
+    std::string parametri;
+    bool gata = false;
+    bool ok = false;
+    std::string rezultat;
+    std::string eroare;
+    bool revendicata = false;  // the main thread is applying a change for it; the sender waits for the end
+};
+
+Cerere cerere;
+bool areCerere = false;
+std::int64_t urmatorulId = 1;
+std::int64_t idInLucru = 0;
+
+}  // namespace
+
+bool PeFirulPrincipal(const std::string& nume, const std::string& parametri, int secunde, std::string* rezultat,
+                      std::string* eroare) {
+    std::int64_t id = 0;
+    {
+        std::lock_guard<std::mutex> g(lacat);
+        cerere = Cerere{};
+        id = urmatorulId++;
+        cerere.id = id;
+        cerere.nume = nume;
+        cerere.parametri = parametri;
+        areCerere = true;
+    }
+    GSErrCode cod = ACAPI_AddOnAddOnCommunication_CallFromEventLoop(&Modul, Serviciu, VersiuneServiciu, nullptr, true, nullptr);
+    std::unique_lock<std::mutex> g(lacat);
+    if (cod != NoError) {
+        areCerere = false;
+        *eroare = "Archicad nu a primit cererea (cod " + std::to_string(cod) + ")";
+        return false;
+    }
+    auto pana = Termen(secunde);
+    auto terminata = [&] { return areCerere && cerere.id == id && cerere.gata; };
+    // A claimed request is applying a change: its outcome is waited for past the deadline.
+    auto revendicata = [&] { return areCerere && cerere.id == id && cerere.revendicata; };
+    while (!opreste && !terminata()) {
+        if (revendicata()) semnal.wait(g);
+        else if (semnal.wait_until(g, pana) == std::cv_status::timeout && !revendicata()) break;
+    }
+    if (areCerere && cerere.id == id) {
+        areCerere = false;
+        // The slot lets go of its texts here: a command of many megabytes is not held until the next one.
+        std::string().swap(cerere.parametri);
+        if (cerere.gata) {
+            *rezultat = std::move(cerere.rezultat);
+            *eroare = std::move(cerere.eroare);
+            cerere.rezultat = std::string();
+            return cerere.ok;
+        }
+    }
+    *eroare = opreste ? "add-on-ul se opreste" : "Archicad e ocupat (poate un dialog deschis sau o operatie lunga)";
+    return false;
+}
+
+bool IaCererea(std::int64_t* id, std::string* nume, std::string* parametri) {
+    std::lock_guard<std::mutex> g(lacat);
+    if (!areCerere || cerere.gata) return false;
+    *id = cerere.id;
+    *nume = cerere.nume;
+    *parametri = cerere.parametri;
+    idInLucru = *id;
+    return true;
+}
+
+void IncheieCererea(std::int64_t id, bool ok, const std::string& rezultat, const std::string& eroare) {
+    {
+        std::lock_guard<std::mutex> g(lacat);
+        if (areCerere && cerere.id == id) {
+            cerere.rezultat = rezultat;
+            cerere.eroare = eroare;
+            cerere.ok = ok;
+            cerere.gata = true;
+        }
+    }
+    semnal.notify_all();
+}
+
+bool CerereaInCurs() {
+    std::lock_guard<std::mutex> g(lacat);
+    return areCerere && cerere.id == idInLucru && !cerere.gata && !opreste;
+}
+
+bool Revendica() {
+    std::lock_guard<std::mutex> g(lacat);
+    if (!areCerere || cerere.id != idInLucru || cerere.gata || opreste) return false;
+    cerere.revendicata = true;
+    return true;
+}
+
+}  // namespace legatura

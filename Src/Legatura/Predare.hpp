@@ -1,0 +1,41 @@
+// The hand-off of a command from the connection thread to Archicad's main thread, through the one
+// request slot and Archicad's call-back from its event loop.
+//
+// The hand-off's rule for changes: a command that changes the project claims its request
+// (`Revendica`) on the main thread right before it applies anything. A request that is claimed is
+// no longer given up at the deadline: the connection waits for its outcome and answers what
+// happened. A request that the connection gave up before the claim cannot be claimed, and the
+// command then changes nothing. So an applied change is never answered as a failure, and a change
+// answered as "busy" was never applied.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Gazda.hpp"
+
+namespace legatura {
+
+// The module command through which the connection thread asks to be called back on the main thread.
+constexpr GSType Serviciu = GSFourCC("VLTC");
+// The identifier under which Archicad knows this add-on (its resources say the same).
+constexpr API_ModulID Modul{1447382100u, 1447382851u};
+constexpr Int32 VersiuneServiciu = 1;
+
+// Puts the command in the slot, asks for the call-back and waits `secunde` for its outcome (past
+// that while the request is claimed); false with `eroare` when it failed, was given up or the
+// connection stops.
+bool PeFirulPrincipal(const std::string& nume, const std::string& parametri, int secunde, std::string* rezultat,
+                      std::string* eroare);  // firul legaturii
+// The request that the main thread runs is still waited for (a handler asks before it acts on a "yes").
+bool CerereaInCurs();  // orice fir
+// Claims the request that the main thread runs, before a change is applied: false when the
+// connection no longer waits for it (then nothing may be changed). See the rule at the top.
+bool Revendica();  // fir principal
+
+// The main thread's side of the slot, for the call-back: takes the request that waits (false when
+// none does or it has its outcome), then gives back its outcome.
+bool IaCererea(std::int64_t* id, std::string* nume, std::string* parametri);  // fir principal
+void IncheieCererea(std::int64_t id, bool ok, const std::string& rezultat, const std::string& eroare);  // fir principal
+
+}  // namespace legatura
