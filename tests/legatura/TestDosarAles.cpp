@@ -20,10 +20,13 @@ class DosarAles : public ::testing::Test {
 protected:
     serviciu::Serviciu s{serviciu::Optiuni{"cheie-de-proba", 100ms, 0}};
 
+    MediuTest server{"VELTO_SERVER", s.Adresa().c_str()};
+    MediuTest cheie{"VELTO_CHEIE_PROBA", s.Cheie().c_str()};
+
     void SetUp() override {
-        setenv("VELTO_SERVER", s.Adresa().c_str(), 1);
-        setenv("VELTO_CHEIE_PROBA", s.Cheie().c_str(), 1);
         gazda::control::ProiectNou();
+        // The id of an earlier connection outlives its stop: only this service's hello counts.
+        legatura::PastreazaSesiunea("");
         legatura::Porneste();
         ASSERT_TRUE(gazda::control::RuleazaPanaCand([] { return !legatura::Sesiune().empty(); }, 10s));
     }
