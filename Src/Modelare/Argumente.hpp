@@ -21,6 +21,8 @@ std::string Punct(const rapidjson::Value& operatie, const char* cheie, API_Coord
 std::string Etajul(const rapidjson::Value& operatie, Int16& etaj);  // fir principal
 // Every story's index, lowest first; empty when Archicad gives no stories.
 std::vector<Int16> IndexurileEtajelor();  // fir principal
+// The selected elements' GUIDs, as Archicad lists them; empty when nothing is selected.
+std::vector<API_Guid> Selectia();  // fir principal
 // The selection ("selectia": true) and then "guiduri", each element once, at most 500.
 std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_Head>& elemente);  // fir principal
 

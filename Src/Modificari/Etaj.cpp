@@ -32,6 +32,23 @@ GSErrCode Comanda(API_StoryCmdID actiune, const Operatie& rec) {
     return ACAPI_ProjectSetting_ChangeStorySettings(&c);
 }
 
+// The story named by its index is the one the user saw: a stored proposal brings its name and
+// level ("etaj_vazut"), and a story moved under that index since is refused; otherwise they are
+// recorded for the proposal.
+std::string TineEtajul(const rapidjson::Value& op, const RezumatEtaj& e, Operatie* rec) {
+    if (const rapidjson::Value* v = raspuns::Membru(op, "etaj_vazut"); v != nullptr) {
+        double cota = 0;
+        const rapidjson::Value* nume = raspuns::Membru(*v, "nume");
+        bool acelasi = nume != nullptr && nume->IsString() && Numar(*v, "cota", &cota) &&
+                       std::string(nume->GetString(), nume->GetStringLength()) == e.nume && std::abs(cota - e.cota) < 1e-6;
+        if (!acelasi) return "etajul s-a schimbat; citește din nou etajele";
+    }
+    rec->setare.areEtajVazut = true;
+    rec->setare.etajVazutNume = e.nume;
+    rec->setare.etajVazutCota = e.cota;
+    return {};
+}
+
 }  // namespace
 
 std::string PregatesteNou(const rapidjson::Value& op, Operatie* rec) {
@@ -64,6 +81,7 @@ std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
     rec->etaj = static_cast<Int16>(cerut);
     RezumatEtaj e = Etaj(rec->etaj);
     if (!e.exista) return NuExista(cerut);
+    if (std::string r = TineEtajul(op, e, rec); !r.empty()) return r;
     std::string nume = raspuns::TextIntreg(op, "nume");
     rec->primul = !nume.empty();
     rec->nume = GS::UniString(nume);
