@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "Element.hpp"
 #include "Mediu.hpp"
 
 namespace e2e {
@@ -31,6 +32,7 @@ struct Caz {
 class AcordVazut : public Mediu, public ::testing::WithParamInterface<Caz> {
 public:
     std::vector<API_Guid> inainte;  // elements of the type checked, before the proposal
+    std::vector<double> unghiuri;   // the objects' angles, before the proposal
 
     std::string Cere(const std::string& id, const std::string& comanda, const std::string& parametri) {
         serviciu->AdaugaComanda({id, comanda, parametri});
@@ -103,14 +105,15 @@ const Caz kCazuri[] = {
          EXPECT_TRUE(t.Noi(API_ObjectID).empty());
      }},
     {"RotesteAltaSelectie",
-     [](AcordVazut&) {
+     [](AcordVazut& t) {
+         t.unghiuri = {AcordVazut::Unghiul(kMasa), AcordVazut::Unghiul(kCanapea)};
          gazda::control::Selecteaza({G(kStalp)});
          return std::string(R"([{"tip":"roteste","selectia":true,"unghi":90,"centru":[[0,0]]}])");
      },
      [](AcordVazut&) { gazda::control::Selecteaza({G(kMasa), G(kCanapea)}); }, R"("modificat":true)",
-     [](AcordVazut&) {
-         EXPECT_EQ(AcordVazut::Unghiul(kMasa), 0);
-         EXPECT_EQ(AcordVazut::Unghiul(kCanapea), 0);
+     [](AcordVazut& t) {
+         EXPECT_EQ(AcordVazut::Unghiul(kMasa), t.unghiuri[0]);
+         EXPECT_EQ(AcordVazut::Unghiul(kCanapea), t.unghiuri[1]);
      }},
     {"EtajRenumitFaraSchimbare", [](AcordVazut&) { return std::string(R"([{"tip":"etaj","index":1,"nume":"Etaj renumit"}])"); },
      [](AcordVazut&) {}, R"("modificat":true)",
