@@ -5,6 +5,7 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "Acord.hpp"
+#include "EtajeCererii.hpp"
 #include "Jurnal.hpp"
 #include "Marcaje.hpp"
 #include "Modelare/Paza.hpp"
@@ -136,6 +137,8 @@ void Anunta(const Rezultate& a) {
 
 std::string AplicaCererea(std::vector<Operatie>& lista, Acord acord, const std::string& planId, bool inPlan,
                           const std::string& motivPlan) {
+    // A story the request's own earlier operations changed is still the one its later ones name.
+    etaje_cererii::Cererea etajeleCererii;
     Rezultate a{lista, {}, std::vector<bool>(lista.size(), false), 0};
     bool aRulat = false;
     GS::UniString nume("VELTO: " + std::to_string(lista.size()) + " modificări");

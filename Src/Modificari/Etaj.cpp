@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "EtajeCererii.hpp"
 #include "Modificari/Comun.hpp"
 #include "Raspuns.hpp"
 
@@ -20,7 +21,8 @@ bool InaltimeBuna(double h) { return h >= kInaltimeMinima && h <= kInaltimeMaxim
 
 std::string NuExista(long long index) { return "etajul " + std::to_string(index) + " nu există în model"; }
 
-// One story command on the record's story; only the fields of the command are filled.
+// One story command on the record's story, noted as the applying request's own; only the fields
+// of the command are filled.
 GSErrCode Comanda(API_StoryCmdID actiune, const Operatie& rec) {
     API_StoryCmdType c{};
     c.action = actiune;
@@ -29,7 +31,7 @@ GSErrCode Comanda(API_StoryCmdID actiune, const Operatie& rec) {
     if (actiune == APIStory_SetElevation) c.elevation = rec.nivel;
     if (actiune == APIStory_InsAbove || actiune == APIStory_InsBelow || actiune == APIStory_Rename)
         GS::ucsncpy(c.uName, rec.nume.ToUStr(), kNumeMaxim);
-    return ACAPI_ProjectSetting_ChangeStorySettings(&c);
+    return etaje_cererii::Comanda(&c);
 }
 
 // The story named by its index is the one the user saw: a stored proposal brings its name and
