@@ -100,6 +100,7 @@ std::set<Int16> Regasite(const rapidjson::Value& d) {
         if (!e.IsObject() || !e.HasMember("index") || !e["index"].IsInt() || !e.HasMember("cota") || !e["cota"].IsNumber()) continue;
         const EtajVazut vazut{static_cast<Int16>(e["index"].GetInt()), raspuns::TextIntreg(e, "nume"), e["cota"].GetDouble()};
         const std::optional<Int16> acum = Regaseste(vazut);
+        if (!acum && !Vazut(vazut.index)) throw comenzi::Eroare("etajul " + std::to_string(vazut.index) + " nu exista in model");
         if (!acum) {
             const std::string nume = vazut.nume.empty() ? "" : " (" + vazut.nume + ")";
             throw comenzi::Eroare("etajul " + std::to_string(vazut.index) + nume + " s-a schimbat de la propunere; propune din nou");
