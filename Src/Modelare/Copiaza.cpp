@@ -1,6 +1,7 @@
 #include "Modelare/Copiaza.hpp"
 
 #include <map>
+#include <set>
 
 #include "Modelare/Argumente.hpp"
 #include "Modelare/Zone.hpp"
@@ -15,6 +16,12 @@ std::string Rezumat(const std::vector<API_Elem_Head>& elemente) {
     std::string r;
     for (const auto& [nume, n] : numar) r += (r.empty() ? "" : ", ") + std::to_string(n) + " " + nume;
     return r;
+}
+
+std::vector<Int16> EtajeleLor(const std::vector<API_Elem_Head>& elemente) {
+    std::set<Int16> etaje;
+    for (const API_Elem_Head& e : elemente) etaje.insert(e.floorInd);
+    return {etaje.begin(), etaje.end()};
 }
 
 GSErrCode Editeaza(const std::vector<API_Elem_Head>& elemente, const API_EditPars& parametri, std::vector<API_Guid>* copii,
@@ -214,6 +221,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (std::string e = Citeste(operatie, &c); !e.empty()) return e;
     op->etaj = c.elemente.front().floorInd;
     op->numar = static_cast<int>(c.elemente.size() * std::max<std::size_t>(c.etaje.size(), 1));
+    op->etaje = c.etaje.empty() ? EtajeleLor(c.elemente) : c.etaje;  // copies go to the stories named, else beside their sources
     op->propunere = "Copie: " + Rezumat(c.elemente);
     for (std::size_t i = 0; i < c.etaje.size(); ++i) op->propunere += (i == 0 ? " pe etajele " : ", ") + std::to_string(c.etaje[i]);
     if (c.dx != 0 || c.dy != 0) op->propunere += " deplasate cu (" + Metri(c.dx) + "; " + Metri(c.dy) + ") m";

@@ -37,6 +37,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (std::string e = Citeste(operatie, &c, true); !e.empty()) return e;
     op->etaj = c.elemente.front().floorInd;
     op->numar = static_cast<int>(c.elemente.size()) * c.numar;
+    op->etaje = EtajeleLor(c.elemente);
     const std::string pas = "(" + Metri(c.dx) + "; " + Metri(c.dy) + ") m";
     op->propunere = std::to_string(c.numar) + " copii ale lui " + Rezumat(c.elemente) + ", din " + pas + " în " + pas;
     return {};

@@ -265,16 +265,13 @@ std::string Refuzat(const Cerere& c, const std::string& motivPlan) {
     return std::string(b.GetString(), b.GetSize());
 }
 
+// The plan weighs each operation by every story it touches and every element it makes or changes.
 bool InPlan(const Cerere& c, const std::vector<Operatie>& lista, std::string* motiv) {
     if (c.plan.empty()) return false;
-    std::vector<std::string> tipuri;
-    std::vector<Int16> etaje;
-    // A settings change that deletes counts as a deletion.
-    for (const auto& op : lista) {
-        tipuri.push_back(op.setare.distructiv ? TipulStergerii() : op.tip);
-        etaje.push_back(op.etaj);
-    }
-    return plan::Acopera(c.plan, tipuri, etaje, motiv);
+    std::vector<plan::Schimbare> schimbari;
+    for (const auto& op : lista)  // a settings change that deletes counts as a deletion
+        schimbari.push_back({op.setare.distructiv ? TipulStergerii() : op.tip, EtajeleAtinse(op), Elemente(op)});
+    return plan::Acopera(c.plan, schimbari, motiv);
 }
 
 }  // namespace
