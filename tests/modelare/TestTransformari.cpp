@@ -30,14 +30,6 @@ std::vector<API_Coord> Poligonul(const API_Guid& g) {
     return c.size() > 1 ? std::vector<API_Coord>(c.begin() + 1, c.end()) : std::vector<API_Coord>{};
 }
 
-std::vector<API_DimElem> PuncteleCotei(const API_Guid& g) {
-    API_ElementMemo m{};
-    EXPECT_EQ(ACAPI_Element_GetMemo(g, &m, APIMemoMask_DimElems), NoError);
-    std::vector<API_DimElem> r = proba::Bloc(m.dimElems);
-    ACAPI_DisposeElemMemoHdls(&m);
-    return r;
-}
-
 std::vector<API_Coord> Plus(std::vector<API_Coord> v, std::initializer_list<API_Coord> altele) {
     v.insert(v.end(), altele);
     return v;
@@ -122,7 +114,7 @@ TEST_F(Transformari, CopiaPeAltEtajMutaFiecarePunct) {
         {"dimension of free points", R"({"tip":"dimension",)" + g + R"("refC":[0,-1],"direction":[1,0],"puncte_cota":[{"pos":[0,-1]},{"pos":[4,-1]}]})",
          [](const API_Guid& x) {
              std::vector<API_Coord> r{Citeste(x).dimension.refC};
-             for (const API_DimElem& p : PuncteleCotei(x)) r.push_back(p.pos), r.push_back(p.base.loc);
+             for (const API_DimElem& p : proba::PuncteCota(x)) r.push_back(p.pos), r.push_back(p.base.loc);
              return r;
          }},
         {"picture", R"({"tip":"picture",)" + g + R"("colorDepth":6})",
