@@ -251,9 +251,10 @@ TEST_F(Transformari, FelNedeplasabilRefuzatInainte) {
     modelare::Op op;
     EXPECT_EQ(Operatie(R"({"tip":"copiaza","guiduri":[")" + g + R"("],"etaje":[1],"dy":1})", &op),
               "elementul " + g + " (cotă legată de elemente" + urmare);
-    // Without a shift nothing has to be carried.
+    // Without a shift nothing has to be carried: the label is copied as before.
+    Model(cazuri[0].element);
     modelare::Op fara;
-    EXPECT_EQ(Operatie(R"({"tip":"copiaza","guiduri":[")" + g + R"("],"etaje":[1]})", &fara), "");
+    EXPECT_EQ(Operatie(R"({"tip":"copiaza","guiduri":[")" + std::string(kSursa) + R"("],"etaje":[1]})", &fara), "");
     EXPECT_EQ(fara.create.size(), 1u);
 }
 
