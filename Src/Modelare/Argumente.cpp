@@ -14,10 +14,12 @@ namespace modelare {
 namespace {
 
 constexpr std::size_t kMaxPuncte = 400;
-constexpr double kCoordonataMaxima = 100000;  // the same bound as the own kinds' corners
 constexpr std::size_t kMaxElemente = 500;
 
 }  // namespace
+
+// The same bound as the own kinds' corners.
+bool InDepartare(double metri) { return std::isfinite(metri) && std::abs(metri) <= kDepartareMaxima; }
 
 std::string Puncte(const rapidjson::Value& operatie, const char* cheie, int minim, std::vector<API_Coord>& puncte) {
     std::string k = cheie;
@@ -29,7 +31,7 @@ std::string Puncte(const rapidjson::Value& operatie, const char* cheie, int mini
             return "fiecare punct din `" + k + "` e [x, y] în metri";
         API_Coord c{p[0].GetDouble(), p[1].GetDouble()};
         // Lengths and areas of farther points overflow: no such number reaches the model or the file.
-        if (!std::isfinite(c.x) || !std::isfinite(c.y) || std::abs(c.x) > kCoordonataMaxima || std::abs(c.y) > kCoordonataMaxima)
+        if (!InDepartare(c.x) || !InDepartare(c.y))
             return "punctele din `" + k + "` sunt în metri, cel mult 100 km de la origine";
         puncte.push_back(c);
     }

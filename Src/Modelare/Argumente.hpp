@@ -13,6 +13,11 @@
 
 namespace modelare {
 
+// How far a request may reach, in metres: a point from the origin, or a shift of elements.
+inline constexpr double kDepartareMaxima = 100000;
+// A finite number of at most 100 km either way.
+bool InDepartare(double metri);  // orice fir
+
 // Appends the points of `cheie` ([[x, y], ...] in metres); at least `minim`, at most 400.
 std::string Puncte(const rapidjson::Value& operatie, const char* cheie, int minim, std::vector<API_Coord>& puncte);  // orice fir
 // The first point of `cheie`, written as a list of one point.
