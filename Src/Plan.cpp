@@ -1,6 +1,7 @@
 #include "Plan.hpp"
 
 #include <cstring>
+#include <optional>
 
 #include "Etaje.hpp"
 #include "Jurnal.hpp"
@@ -12,8 +13,6 @@ namespace plan {
 Clipa (*ceas)() = [] { return std::chrono::steady_clock::now(); };
 
 namespace {
-
-constexpr const char* kSterge = "sterge";
 
 Stare stare;
 
@@ -36,11 +35,11 @@ std::string NumeEtaj(Int16 etaj) {
     return nume.empty() ? std::to_string(etaj) : std::to_string(etaj) + " (" + nume + ")";
 }
 
-bool TipCunoscut(const std::string& tip) { return modificari::Gaseste(tip) != nullptr; }
+bool TipCunoscut(const std::string& tip) { return modificari::Gaseste(tip).has_value(); }
 
 std::string NumeTip(const std::string& tip) {
-    const modificari::Tip* t = modificari::Gaseste(tip);
-    if (t == nullptr) return tip;
+    const std::optional<modificari::Tip> t = modificari::Gaseste(tip);
+    if (!t.has_value()) return tip;
     return t->fraza != nullptr ? t->fraza : t->nume;
 }
 
@@ -59,7 +58,7 @@ bool Acopera(const std::string& id, const std::vector<std::string>& tipuri, cons
         return false;
     }
     for (const std::string& tip : tipuri) {
-        if (tip == kSterge) {
+        if (modificari::Are(tip, &modificari::Tip::stergere)) {
             *motiv = "ștergerea cere mereu confirmarea ta";
             return false;
         }

@@ -28,7 +28,7 @@ struct Stare {
 // The monotonic clock the plan reads; tests put a clock of their own here.
 extern Clipa (*ceas)();
 
-// The kinds of "modifica" (modificari::Tipuri): those a plan may name, and "sterge".
+// The kinds of "modifica" (modificari::Gaseste): those a plan may name, and the deletion.
 bool TipCunoscut(const std::string& tip);  // orice fir
 // The kind as the user reads it; the kind itself when it has no phrase.
 std::string NumeTip(const std::string& tip);  // orice fir

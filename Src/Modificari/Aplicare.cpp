@@ -25,8 +25,7 @@ std::string Linie(std::size_t k, const std::string& text) { return "operatia " +
 
 // A wall or slab whose tool builds it from a composite keeps the composite's thickness.
 void VerificaGrosimea(Operatie& rec) {
-    if ((rec.tip != "perete" && rec.tip != "placa" && rec.tip != "dimensiuni") || rec.grosime <= 0 || rec.guid == APINULLGuid)
-        return;
+    if (!Are(rec.tip, &Tip::verificaGrosimea) || rec.grosime <= 0 || rec.guid == APINULLGuid) return;
     API_Element e{};
     e.header.guid = rec.guid;
     if (ACAPI_Element_Get(&e) != NoError) return;
@@ -114,7 +113,7 @@ void ScrieRaspuns(raspuns::Scriitor& w, const Rezultate& a, Acord acord, const s
 void Marcheaza(const Rezultate& a) {
     std::vector<std::string> guiduri;
     for (std::size_t k = 0; k < a.lista.size(); ++k)
-        if (a.facut[k] && a.lista[k].tip != "sterge" && a.lista[k].guid != APINULLGuid)
+        if (a.facut[k] && !Are(a.lista[k].tip, &Tip::stergere) && a.lista[k].guid != APINULLGuid)
             guiduri.push_back(raspuns::Utf8(GS::Guid(a.lista[k].guid).ToUniString()));
     for (std::size_t k = 0; k < a.lista.size(); ++k) {
         const auto& noi = a.lista[k].modelare.create;

@@ -88,7 +88,7 @@ std::string Continut(const Cerere& c, const std::vector<Operatie>& lista) {
     rapidjson::Value ops;
     ops.CopyFrom(c.doc["operatii"], a);
     for (rapidjson::SizeType i = 0; i < ops.Size(); ++i)
-        if (ops[i].IsObject() && !ops[i].HasMember("etaj") && FaceElementeNoi(lista[i].tip))
+        if (ops[i].IsObject() && !ops[i].HasMember("etaj") && Are(lista[i].tip, &Tip::tineEtajul))
             ops[i].AddMember("etaj", rapidjson::Value(static_cast<int>(lista[i].etaj)), a);
     // A story change or deletion keeps the story the user saw, by its name and level.
     for (rapidjson::SizeType i = 0; i < ops.Size(); ++i) {
@@ -112,10 +112,10 @@ std::string Continut(const Cerere& c, const std::vector<Operatie>& lista) {
         }
         ops[i].AddMember("guiduri", guiduri, a);
     }
-    // One that named a folder or file by a read's id keeps the one the user was shown.
+    // A settings change that named a folder or file by a read's id keeps the one the user was shown.
     for (rapidjson::SizeType i = 0; i < ops.Size(); ++i) {
         const setari::Op::Gasit& g = lista[i].setare.gasit;
-        if (!ops[i].IsObject() || lista[i].tip != "setare" || g.cale.empty()) continue;
+        if (!ops[i].IsObject() || g.cale.empty()) continue;
         rapidjson::Value gasit(rapidjson::kObjectType);
         gasit.AddMember("cale", rapidjson::Value(g.cale.c_str(), static_cast<rapidjson::SizeType>(g.cale.size()), a), a);
         gasit.AddMember("nume", rapidjson::Value(g.nume.c_str(), static_cast<rapidjson::SizeType>(g.nume.size()), a), a);
@@ -215,8 +215,9 @@ bool InPlan(const Cerere& c, const std::vector<Operatie>& lista, std::string* mo
     if (c.plan.empty()) return false;
     std::vector<std::string> tipuri;
     std::vector<Int16> etaje;
+    // A settings change that deletes counts as a deletion.
     for (const auto& op : lista) {
-        tipuri.push_back(op.tip == "setare" && op.setare.distructiv ? std::string("sterge") : op.tip);
+        tipuri.push_back(op.setare.distructiv ? TipulStergerii() : op.tip);
         etaje.push_back(op.etaj);
     }
     return plan::Acopera(c.plan, tipuri, etaje, motiv);

@@ -11,6 +11,7 @@
 #include "Comenzi/Eroare.hpp"
 #include "Etaje.hpp"
 #include "Jurnal.hpp"
+#include "Modificari/Tabel.hpp"
 #include "Plan.hpp"
 #include "Platforma.hpp"
 #include "Raspuns.hpp"
@@ -60,7 +61,7 @@ std::set<std::string> Tipurile(const rapidjson::Value& d) {
     for (const rapidjson::Value& t : v->GetArray()) {
         if (!t.IsString()) continue;
         const std::string tip(t.GetString(), t.GetStringLength());
-        if (tip == "sterge")
+        if (modificari::Are(tip, &modificari::Tip::stergere))
             throw comenzi::Eroare("stergerea nu intra intr-un plan: cere-o separat, cu `modifica`, si omul confirma fiecare "
                                   "stergere");
         if (!TipCunoscut(tip)) throw comenzi::Eroare("tip necunoscut in plan: " + tip);
