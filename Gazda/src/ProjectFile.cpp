@@ -66,7 +66,7 @@ void CitesteArticole(const Value& lista, const API_Guid& sistem, const API_Guid&
         art.sistem = sistem;
         art.parinte = parinte;
         P().articole.push_back(art);
-        if (a.HasMember("copii")) CitesteArticole(a["copii"], sistem, art.item.guid);
+        if (const Value* copii = Membru(a, "copii")) CitesteArticole(*copii, sistem, art.item.guid);
     }
 }
 
@@ -80,25 +80,23 @@ API_VariantType TipProprietate(const std::string& t) {
 // Property groups, favourites and graphic overrides.
 std::string CitesteNumite(const Value& d) {
     Proiect& p = P();
-    if (d.HasMember("grupuri_proprietati") && d["grupuri_proprietati"].IsArray())
-        for (const auto& g : d["grupuri_proprietati"].GetArray())
-            p.grupuriProprietati.push_back(API_PropertyGroup{
-                Logic(g, "propriu", true) ? API_PropertyCustomGroupType : API_PropertyStaticBuiltInGroupType, GuidMembru(g, "guid"),
-                GS::UniString(Text(g, "nume")), GS::UniString(Text(g, "descriere"))});
-    if (d.HasMember("favorite") && d["favorite"].IsArray())
-        for (const auto& f : d["favorite"].GetArray()) {
-            std::string eroare;
-            auto el = f.HasMember("element") ? CitesteElement(f["element"], eroare) : nullptr;
-            if (!el) return "favorita fara element: " + eroare;
-            el->rec.header.guid = APINULLGuid;
-            p.favorite.push_back(Favorita{GS::UniString(Text(f, "nume")), *el});
-        }
-    if (!d.HasMember("suprascrieri") || !d["suprascrieri"].IsObject()) return {};
-    const Value& s = d["suprascrieri"];
-    static const Value gol(rapidjson::kArrayType);
-    auto lista = [&](const char* k) { return (s.HasMember(k) && s[k].IsArray() ? s[k] : gol).GetArray(); };
-    for (const auto& g : lista("grupuri")) p.grupuriDeReguli.push_back(API_OverrideRuleGroup{GuidMembru(g, "guid"), GS::UniString(Text(g, "nume"))});
-    for (const auto& r : lista("reguli")) {
+    for (const auto& g : Lista(d, "grupuri_proprietati"))
+        p.grupuriProprietati.push_back(API_PropertyGroup{
+            Logic(g, "propriu", true) ? API_PropertyCustomGroupType : API_PropertyStaticBuiltInGroupType, GuidMembru(g, "guid"),
+            GS::UniString(Text(g, "nume")), GS::UniString(Text(g, "descriere"))});
+    for (const auto& f : Lista(d, "favorite")) {
+        std::string eroare;
+        const Value* element = Membru(f, "element");
+        auto el = element != nullptr ? CitesteElement(*element, eroare) : nullptr;
+        if (!el) return "favorita fara element: " + eroare;
+        el->rec.header.guid = APINULLGuid;
+        p.favorite.push_back(Favorita{GS::UniString(Text(f, "nume")), *el});
+    }
+    const Value* suprascrieri = Obiect(d, "suprascrieri");
+    if (suprascrieri == nullptr) return {};
+    const Value& s = *suprascrieri;
+    for (const auto& g : Lista(s, "grupuri")) p.grupuriDeReguli.push_back(API_OverrideRuleGroup{GuidMembru(g, "guid"), GS::UniString(Text(g, "nume"))});
+    for (const auto& r : Lista(s, "reguli")) {
         RegulaSuprascriere x;
         x.rec.guid = GuidMembru(r, "guid");
         x.rec.name = GS::UniString(Text(r, "nume"));
@@ -107,12 +105,11 @@ std::string CitesteNumite(const Value& d) {
         x.grup = GuidMembru(r, "grup");
         p.reguli.push_back(x);
     }
-    for (const auto& c : lista("combinatii")) {
+    for (const auto& c : Lista(s, "combinatii")) {
         CombinatieSuprascriere x;
         x.rec.guid = GuidMembru(c, "guid");
         x.rec.name = GS::UniString(Text(c, "nume"));
-        if (c.HasMember("reguli") && c["reguli"].IsArray())
-            for (const auto& g : c["reguli"].GetArray()) x.reguli.push_back(GuidDin(g));
+        for (const auto& g : Lista(c, "reguli")) x.reguli.push_back(GuidDin(g));
         p.combinatii.push_back(x);
     }
     return {};
@@ -124,15 +121,14 @@ std::string CitesteTot(const Value& d) {
     p.nume = GS::UniString(Text(d, "nume"));
     p.teamwork = Logic(d, "teamwork");
     p.versiune = Intreg(d, "versiune", 29);
-    if (d.HasMember("etaje") && d["etaje"].IsArray() && d["etaje"].Size() > 0) {
+    if (const auto etaje = Lista(d, "etaje"); !etaje.Empty()) {
         p.etaje.clear();
-        for (const auto& e : d["etaje"].GetArray())
-            p.etaje.push_back(Etaj{static_cast<Int16>(Intreg(e, "index")), GS::UniString(Text(e, "nume")),
-                                   e.HasMember("cota") ? Real(e["cota"]) : 0, true});
+        for (const auto& e : etaje)
+            p.etaje.push_back(Etaj{static_cast<Int16>(Intreg(e, "index")), GS::UniString(Text(e, "nume")), RealMembru(e, "cota"), true});
     }
     p.etajActiv = static_cast<Int16>(Intreg(d, "etaj_activ"));
-    if (d.HasMember("unitati") && d["unitati"].IsObject()) {
-        const Value& u = d["unitati"];
+    if (const Value* unitati = Obiect(d, "unitati")) {
+        const Value& u = *unitati;
         API_WorkingUnitPrefs& w = p.unitati;
         w.lengthUnit = static_cast<API_LengthTypeID>(Intreg(u, "lungime", w.lengthUnit));
         w.areaUnit = static_cast<API_AreaTypeID>(Intreg(u, "arie", w.areaUnit));
@@ -143,8 +139,8 @@ std::string CitesteTot(const Value& d) {
         w.volumeDecimals = static_cast<Int16>(Intreg(u, "zecimale_volum", w.volumeDecimals));
         w.angleDecimals = static_cast<Int16>(Intreg(u, "zecimale_unghi", w.angleDecimals));
     }
-    if (d.HasMember("atribute") && d["atribute"].IsObject())
-        for (const auto& m : d["atribute"].GetObject()) {
+    if (const Value* atribute = Obiect(d, "atribute"))
+        for (const auto& m : atribute->GetObject()) {
             auto tip = static_cast<API_AttrTypeID>(std::atoi(m.name.GetString()));
             if (!m.value.IsArray()) continue;
             auto& lista = p.atribute[tip];
@@ -154,97 +150,85 @@ std::string CitesteTot(const Value& d) {
                 lista.push_back(at);
             }
         }
-    if (d.HasMember("autotexte") && d["autotexte"].IsArray())
-        for (const auto& a : d["autotexte"].GetArray())
-            p.autotexte.push_back(AutoText{GS::UniString(Text(a, "eticheta")), GS::UniString(Text(a, "cheie")),
-                                           GS::UniString(Text(a, "valoare")), Logic(a, "propriu"), Logic(a, "rezervat")});
-    if (d.HasMember("clasificari") && d["clasificari"].IsArray())
-        for (const auto& s : d["clasificari"].GetArray()) {
-            API_ClassificationSystem sys;
-            sys.guid = GuidMembru(s, "guid");
-            if (sys.guid == APINULLGuid) sys.guid = GS::Guid::Generate().ToAPIGuid();
-            sys.name = GS::UniString(Text(s, "nume"));
-            sys.editionVersion = GS::UniString(Text(s, "versiune"));
-            p.sisteme.push_back(sys);
-            if (s.HasMember("articole")) CitesteArticole(s["articole"], sys.guid, APINULLGuid);
-        }
-    if (d.HasMember("proprietati") && d["proprietati"].IsArray())
-        for (const auto& pr : d["proprietati"].GetArray()) {
-            DefinitieProprietate def;
-            def.def.guid = GuidMembru(pr, "guid");
-            def.def.name = GS::UniString(Text(pr, "nume"));
-            def.def.valueType = TipProprietate(Text(pr, "tip"));
-            def.pentruToate = Logic(pr, "toate", true);
-            def.def.groupGuid = GuidMembru(pr, "grup");
-            if (pr.HasMember("clase") && pr["clase"].IsArray())
-                for (const auto& c : pr["clase"].GetArray()) def.def.availability.Push(GuidDin(c));
-            p.proprietati.push_back(def);
-        }
+    for (const auto& a : Lista(d, "autotexte"))
+        p.autotexte.push_back(AutoText{GS::UniString(Text(a, "eticheta")), GS::UniString(Text(a, "cheie")),
+                                       GS::UniString(Text(a, "valoare")), Logic(a, "propriu"), Logic(a, "rezervat")});
+    for (const auto& s : Lista(d, "clasificari")) {
+        API_ClassificationSystem sys;
+        sys.guid = GuidMembru(s, "guid");
+        if (sys.guid == APINULLGuid) sys.guid = GS::Guid::Generate().ToAPIGuid();
+        sys.name = GS::UniString(Text(s, "nume"));
+        sys.editionVersion = GS::UniString(Text(s, "versiune"));
+        p.sisteme.push_back(sys);
+        if (const Value* articole = Membru(s, "articole")) CitesteArticole(*articole, sys.guid, APINULLGuid);
+    }
+    for (const auto& pr : Lista(d, "proprietati")) {
+        DefinitieProprietate def;
+        def.def.guid = GuidMembru(pr, "guid");
+        def.def.name = GS::UniString(Text(pr, "nume"));
+        def.def.valueType = TipProprietate(Text(pr, "tip"));
+        def.pentruToate = Logic(pr, "toate", true);
+        def.def.groupGuid = GuidMembru(pr, "grup");
+        for (const auto& c : Lista(pr, "clase")) def.def.availability.Push(GuidDin(c));
+        p.proprietati.push_back(def);
+    }
     if (std::string err = CitesteNumite(d); !err.empty()) return err;
-    if (d.HasMember("biblioteca") && d["biblioteca"].IsArray())
-        for (const auto& b : d["biblioteca"].GetArray()) {
-            PiesaBiblioteca piesa;
-            piesa.rec.index = Intreg(b, "index");
-            piesa.rec.typeID = static_cast<API_LibTypeID>(Intreg(b, "tip", APILib_ObjectID));
-            std::strncpy(piesa.rec.ownUnID, Text(b, "id").c_str(), sizeof piesa.rec.ownUnID - 1);
-            std::strncpy(piesa.rec.parentUnID, Text(b, "parinte").c_str(), sizeof piesa.rec.parentUnID - 1);
-            piesa.rec.isPlaceable = Logic(b, "plasabil", true);
-            piesa.rec.isTemplate = Logic(b, "sablon");
-            piesa.rec.missingDef = Logic(b, "lipsa");
-            piesa.nume = GS::UniString(Text(b, "nume"));
-            piesa.cale = GS::UniString(Text(b, "cale"));
-            piesa.a = b.HasMember("a") ? Real(b["a"]) : 0;
-            piesa.b = b.HasMember("b") ? Real(b["b"]) : 0;
-            if (b.HasMember("parametri") && b["parametri"].IsArray())
-                for (const auto& pa : b["parametri"].GetArray()) piesa.parametri.push_back(CitesteParametru(pa));
-            p.biblioteca.push_back(piesa);
-        }
-    if (d.HasMember("biblioteci") && d["biblioteci"].IsArray())
-        for (const auto& b : d["biblioteci"].GetArray()) {
-            API_LibraryInfo l;
-            l.location = IO::Location(GS::UniString(Text(b, "cale")));
-            l.name = GS::UniString(Text(b, "nume"));
-            l.libraryType = static_cast<API_LibraryTypeID>(Intreg(b, "tip", API_LocalLibrary));
-            l.available = Logic(b, "disponibila", true);
-            p.biblioteci.push_back(l);
-        }
-    if (d.HasMember("hotlinkuri") && d["hotlinkuri"].IsArray())
-        for (const auto& h : d["hotlinkuri"].GetArray())
-            p.hotlinkuri.push_back(NodHotlink{GuidMembru(h, "guid"), GS::UniString(Text(h, "sursa")), GS::UniString(Text(h, "nume")),
-                                              static_cast<Int16>(Intreg(h, "primul_etaj")), static_cast<Int16>(Intreg(h, "ultimul_etaj"))});
-    if (d.HasMember("elemente") && d["elemente"].IsArray()) {
-        Baza& plan = *p.baze.front();
-        plan.elemente.reserve(d["elemente"].Size());
-        for (const auto& e : d["elemente"].GetArray()) {
+    for (const auto& b : Lista(d, "biblioteca")) {
+        PiesaBiblioteca piesa;
+        piesa.rec.index = Intreg(b, "index");
+        piesa.rec.typeID = static_cast<API_LibTypeID>(Intreg(b, "tip", APILib_ObjectID));
+        std::strncpy(piesa.rec.ownUnID, Text(b, "id").c_str(), sizeof piesa.rec.ownUnID - 1);
+        std::strncpy(piesa.rec.parentUnID, Text(b, "parinte").c_str(), sizeof piesa.rec.parentUnID - 1);
+        piesa.rec.isPlaceable = Logic(b, "plasabil", true);
+        piesa.rec.isTemplate = Logic(b, "sablon");
+        piesa.rec.missingDef = Logic(b, "lipsa");
+        piesa.nume = GS::UniString(Text(b, "nume"));
+        piesa.cale = GS::UniString(Text(b, "cale"));
+        piesa.a = RealMembru(b, "a");
+        piesa.b = RealMembru(b, "b");
+        for (const auto& pa : Lista(b, "parametri")) piesa.parametri.push_back(CitesteParametru(pa));
+        p.biblioteca.push_back(piesa);
+    }
+    for (const auto& b : Lista(d, "biblioteci")) {
+        API_LibraryInfo l;
+        l.location = IO::Location(GS::UniString(Text(b, "cale")));
+        l.name = GS::UniString(Text(b, "nume"));
+        l.libraryType = static_cast<API_LibraryTypeID>(Intreg(b, "tip", API_LocalLibrary));
+        l.available = Logic(b, "disponibila", true);
+        p.biblioteci.push_back(l);
+    }
+    for (const auto& h : Lista(d, "hotlinkuri"))
+        p.hotlinkuri.push_back(NodHotlink{GuidMembru(h, "guid"), GS::UniString(Text(h, "sursa")), GS::UniString(Text(h, "nume")),
+                                          static_cast<Int16>(Intreg(h, "primul_etaj")), static_cast<Int16>(Intreg(h, "ultimul_etaj"))});
+    const auto elemente = Lista(d, "elemente");
+    p.baze.front()->elemente.reserve(elemente.Size());
+    for (const auto& e : elemente) {
+        auto el = CitesteElement(e, eroare);
+        if (!el) return eroare;
+        p.baze.front()->elemente.push_back(std::move(el));
+    }
+    for (const auto& b : Lista(d, "baze")) {
+        auto baza = std::make_unique<Baza>();
+        baza->tip = static_cast<API_DatabaseTypeID>(Intreg(b, "tip", APIWind_LayoutID));
+        baza->id = GuidMembru(b, "guid");
+        // Checked before the rest is read: a database with a GUID is an object.
+        if (baza->tip == APIWind_FloorPlanID || baza->tip == APIWind_3DModelID || baza->id == APINULLGuid)
+            return "o baza are nevoie de un tip diferit de planul etajelor si de un guid";
+        baza->nume = GS::UniString(Text(b, "nume"));
+        baza->ref = GS::UniString(Text(b, "ref"));
+        baza->titlu = GS::UniString(Text(b, "titlu"));
+        baza->master = GuidMembru(b, "master");
+        CitesteSetariPlansa(b, baza->plansa);
+        for (const auto& e : Lista(b, "elemente")) {
             auto el = CitesteElement(e, eroare);
             if (!el) return eroare;
-            plan.elemente.push_back(std::move(el));
+            baza->elemente.push_back(std::move(el));
         }
+        p.baze.push_back(std::move(baza));
     }
-    if (d.HasMember("baze") && d["baze"].IsArray())
-        for (const auto& b : d["baze"].GetArray()) {
-            auto baza = std::make_unique<Baza>();
-            baza->tip = static_cast<API_DatabaseTypeID>(Intreg(b, "tip", APIWind_LayoutID));
-            baza->id = GuidMembru(b, "guid");
-            baza->nume = GS::UniString(Text(b, "nume"));
-            baza->ref = GS::UniString(Text(b, "ref"));
-            baza->titlu = GS::UniString(Text(b, "titlu"));
-            baza->master = GuidMembru(b, "master");
-            CitesteSetariPlansa(b, baza->plansa);
-            if (baza->tip == APIWind_FloorPlanID || baza->tip == APIWind_3DModelID || baza->id == APINULLGuid)
-                return "o baza are nevoie de un tip diferit de planul etajelor si de un guid";
-            if (b.HasMember("elemente") && b["elemente"].IsArray())
-                for (const auto& e : b["elemente"].GetArray()) {
-                    auto el = CitesteElement(e, eroare);
-                    if (!el) return eroare;
-                    baza->elemente.push_back(std::move(el));
-                }
-            p.baze.push_back(std::move(baza));
-        }
     CitesteNavigator(d);
     ReconstruiesteIndexul();
-    if (d.HasMember("selectie") && d["selectie"].IsArray())
-        for (const auto& g : d["selectie"].GetArray()) p.selectie.push_back(API_Neig{APINeig_Elem, GuidDin(g), 0});
+    for (const auto& g : Lista(d, "selectie")) p.selectie.push_back(API_Neig{APINeig_Elem, GuidDin(g), 0});
     return {};
 }
 
@@ -590,10 +574,11 @@ GSErrCode AtributeDinFisier(const std::string& cale, API_AttrTypeID tip, std::ve
     if (d.HasParseError() || !d.IsObject() || Text(d, "format") != "gazda") return APIERR_BADPARAMETERS;
     lista->clear();
     const std::string cheie = std::to_string(static_cast<int>(tip));
-    if (!d.HasMember("atribute") || !d["atribute"].IsObject() || !d["atribute"].HasMember(cheie.c_str())) return NoError;
-    const Value& v = d["atribute"][cheie.c_str()];
-    if (!v.IsArray()) return APIERR_BADPARAMETERS;
-    for (const auto& a : v.GetArray()) lista->push_back(CitesteAtribut(tip, a));
+    const Value* atribute = Obiect(d, "atribute");
+    const Value* v = atribute != nullptr ? Membru(*atribute, cheie.c_str()) : nullptr;
+    if (v == nullptr) return NoError;
+    if (!v->IsArray()) return APIERR_BADPARAMETERS;
+    for (const auto& a : v->GetArray()) lista->push_back(CitesteAtribut(tip, a));
     return NoError;
 }
 

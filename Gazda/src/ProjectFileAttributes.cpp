@@ -12,57 +12,52 @@ namespace {
 
 // The parts of layers, line types, fills, layer combinations and pen tables.
 void CitesteDefinitii(API_AttrTypeID tip, const Value& v, Atribut& a) {
-    auto lista = [&](const char* k) -> const Value* { return v.HasMember(k) && v[k].IsArray() ? &v[k] : nullptr; };
-    auto nr = [](const Value& arr, rapidjson::SizeType i) { return i < arr.Size() ? Real(arr[i]) : 0; };
     if (tip == API_LayerID) a.rec.layer.conClassId = Intreg(v, "grup", 1);
     if (tip == API_LinetypeID) {
         a.rec.linetype.type = Intreg(v, "tip");
-        a.rec.linetype.defineScale = v.HasMember("scara") ? Real(v["scara"], 1) : 1;
-        a.rec.linetype.period = v.HasMember("perioada") ? Real(v["perioada"]) : 0;
-        if (const Value* l = lista("liniute"))
-            for (const auto& d : l->GetArray()) a.liniute.push_back(API_DashItems{nr(d, 0), nr(d, 1)});
+        a.rec.linetype.defineScale = RealMembru(v, "scara", 1);
+        a.rec.linetype.period = RealMembru(v, "perioada");
+        for (const auto& d : Lista(v, "liniute")) a.liniute.push_back(API_DashItems{RealLa(d, 0), RealLa(d, 1)});
         a.rec.linetype.nItems = static_cast<Int32>(a.liniute.size());
     }
     if (tip == API_FilltypeID) {
         a.rec.filltype.subType = Intreg(v, "tip");
         a.rec.filltype.percentFill = Logic(v, "procent") ? 1 : 0;
-        if (const Value* l = lista("model"))
-            for (const auto& m : l->GetArray()) a.model.push_back(API_FillLine{nr(m, 0), nr(m, 1), nr(m, 2), {}, 0, 0});
+        for (const auto& m : Lista(v, "model")) a.model.push_back(API_FillLine{RealLa(m, 0), RealLa(m, 1), RealLa(m, 2), {}, 0, 0});
     }
     if (tip == API_LayerCombID) {
         a.rec.layerComb.inEffect = Logic(v, "activa");
-        if (v.HasMember("stari") && v["stari"].IsObject())
-            for (const auto& m : v["stari"].GetObject())
+        if (const Value* stari = Obiect(v, "stari"))
+            for (const auto& m : stari->GetObject())
                 if (m.value.IsArray())
-                    a.stari[std::atoi(m.name.GetString())] = API_LayerStat{static_cast<Int16>(nr(m.value, 0)),
-                                                                           static_cast<Int32>(nr(m.value, 1))};
+                    a.stari[std::atoi(m.name.GetString())] =
+                        API_LayerStat{Trunchiat<Int16>(RealLa(m.value, 0)), Trunchiat<Int32>(RealLa(m.value, 1))};
         a.rec.layerComb.lNumb = static_cast<Int32>(a.stari.size());
     }
     if (tip == API_PenTableID) {
         a.rec.penTable.inEffectForModel = Logic(v, "pe_model");
         a.rec.penTable.inEffectForLayout = Logic(v, "pe_plansa");
-        if (const Value* l = lista("creioane"))
-            for (const auto& c : l->GetArray()) {
-                if (!c.IsArray() || c.Size() < 4 || !c[1].IsArray()) continue;
-                API_Pen p{};
-                p.index = static_cast<Int16>(nr(c, 0));
-                p.rgb = API_RGBColor{nr(c[1], 0), nr(c[1], 1), nr(c[1], 2)};
-                p.width = nr(c, 2);
-                std::string d = c[3].IsString() ? GS::UniString(c[3].GetString()).ToCStr(CC_Default).Text() : "";
-                std::snprintf(p.description, sizeof p.description, "%s", d.c_str());
-                a.creioane.push_back(p);
-            }
+        for (const auto& c : Lista(v, "creioane")) {
+            if (!c.IsArray() || c.Size() < 4 || !c[1].IsArray()) continue;
+            API_Pen p{};
+            p.index = Trunchiat<Int16>(RealLa(c, 0));
+            p.rgb = API_RGBColor{RealLa(c[1], 0), RealLa(c[1], 1), RealLa(c[1], 2)};
+            p.width = RealLa(c, 2);
+            std::string d = c[3].IsString() ? GS::UniString(c[3].GetString()).ToCStr(CC_Default).Text() : "";
+            std::snprintf(p.description, sizeof p.description, "%s", d.c_str());
+            a.creioane.push_back(p);
+        }
     }
 }
 
 // The parts of composites (skin lines), surfaces, zone categories, profiles and building materials.
 void CitesteConstructii(API_AttrTypeID tip, const Value& v, Atribut& a) {
     if (tip == API_CompWallID) {
-        if (v.HasMember("linii") && v["linii"].IsArray()) {
-            for (const auto& l : v["linii"].GetArray())
+        if (const Value* linii = Tablou(v, "linii")) {
+            for (const auto& l : linii->GetArray())
                 if (l.IsArray() && l.Size() >= 3)
-                    a.liniiStraturi.push_back(API_CWallLineComponent{API_AttributeIndex{static_cast<Int32>(Real(l[0]))},
-                                                                     static_cast<Int16>(Real(l[1])), static_cast<Int16>(Real(l[2]))});
+                    a.liniiStraturi.push_back(API_CWallLineComponent{API_AttributeIndex{Trunchiat<Int32>(RealLa(l, 0))},
+                                                                     Trunchiat<Int16>(RealLa(l, 1)), Trunchiat<Int16>(RealLa(l, 2))});
         } else if (!a.straturi.empty()) {
             a.liniiStraturi.assign(a.straturi.size() + 1, API_CWallLineComponent{API_AttributeIndex{1}, 1, 0});
         }
@@ -76,22 +71,20 @@ void CitesteConstructii(API_AttrTypeID tip, const Value& v, Atribut& a) {
     if (tip == API_ZoneCatID) {
         CopiazaUtf16(a.rec.zoneCat.catCode, std::size(a.rec.zoneCat.catCode), Text(v, "cod"));
         a.rec.zoneCat.rgb = Culoare(v, "culoare");
-        if (v.HasMember("stampila") && v["stampila"].IsArray())
-            for (const auto& p : v["stampila"].GetArray()) {
-                API_AddParType par{};
-                std::snprintf(par.name, sizeof par.name, "%s", Text(p, "nume").c_str());
-                par.typeID = APIParT_RealNum;
-                par.value.real = RealMembru(p, "valoare");
-                a.stampila.push_back(par);
-            }
+        for (const auto& p : Lista(v, "stampila")) {
+            API_AddParType par{};
+            std::snprintf(par.name, sizeof par.name, "%s", Text(p, "nume").c_str());
+            par.typeID = APIParT_RealNum;
+            par.value.real = RealMembru(p, "valoare");
+            a.stampila.push_back(par);
+        }
     }
     if (tip == API_ProfileID) {
         bool* f[] = {&a.rec.profile.wallType, &a.rec.profile.beamType, &a.rec.profile.coluType, &a.rec.profile.handrailType,
                      &a.rec.profile.otherGDLObjectType};
-        if (v.HasMember("folosiri") && v["folosiri"].IsArray())
-            for (rapidjson::SizeType i = 0; i < v["folosiri"].Size() && i < 5; ++i) *f[i] = v["folosiri"][i].IsTrue();
-        if (v.HasMember("forma") && v["forma"].IsArray())
-            for (const auto& p : v["forma"].GetArray()) a.forma.push_back(Punct(p));
+        if (const Value* folosiri = Tablou(v, "folosiri"))
+            for (rapidjson::SizeType i = 0; i < folosiri->Size() && i < 5; ++i) *f[i] = (*folosiri)[i].IsTrue();
+        for (const auto& p : Lista(v, "forma")) a.forma.push_back(Punct(p));
     }
     if (tip == API_BuildingMaterialID) {
         API_BuildingMaterialType& m = a.rec.buildingMaterial;
@@ -213,11 +206,11 @@ Atribut CitesteAtribut(API_AttrTypeID tip, const Value& v) {
     a.rec.header.guid = GuidMembru(v, "guid");
     a.rec.header.flags = static_cast<Int16>(Intreg(v, "flags"));
     a.nume = GS::UniString(Text(v, "nume"));
-    if (tip == API_CompWallID && v.HasMember("straturi") && v["straturi"].IsArray()) {
+    if (const Value* straturi = Tablou(v, "straturi"); straturi != nullptr && tip == API_CompWallID) {
         double total = 0;
-        for (const auto& s : v["straturi"].GetArray()) {
+        for (const auto& s : straturi->GetArray()) {
             API_CWallComponent c{API_AttributeIndex{Intreg(s, "material")}, static_cast<Int16>(Intreg(s, "creion", 1)),
-                                 static_cast<Int16>(Intreg(s, "flags")), s.HasMember("grosime") ? Real(s["grosime"]) : 0};
+                                 static_cast<Int16>(Intreg(s, "flags")), RealMembru(s, "grosime")};
             total += c.fillThick;
             a.straturi.push_back(c);
         }

@@ -156,7 +156,7 @@ void CitesteCamp(API_Element& e, const Camp& c, const Value& v) {
         case Fel::Coord: La<API_Coord>(e, c.loc) = Punct(v); break;
         case Fel::Coord3D: {
             API_Coord p = Punct(v);
-            La<API_Coord3D>(e, c.loc) = API_Coord3D{p.x, p.y, v.IsArray() && v.Size() >= 3 ? Real(v[2]) : 0};
+            La<API_Coord3D>(e, c.loc) = API_Coord3D{p.x, p.y, RealLa(v, 2)};
             break;
         }
         case Fel::Guid: La<API_Guid>(e, c.loc) = GuidDin(v); break;
@@ -169,7 +169,7 @@ void CitesteCamp(API_Element& e, const Camp& c, const Value& v) {
         }
         case Fel::Matrice: {
             auto& m = La<API_Tranmat>(e, c.loc);
-            for (rapidjson::SizeType i = 0; i < 12; ++i) m.tmx[i] = v.IsArray() && i < v.Size() ? Real(v[i]) : 0;
+            for (rapidjson::SizeType i = 0; i < 12; ++i) m.tmx[i] = RealLa(v, i);
             break;
         }
         case Fel::Poligon: {
@@ -182,20 +182,19 @@ void CitesteCamp(API_Element& e, const Camp& c, const Value& v) {
 
 void CitestePoligon(Element& el, const Value& v) {
     el.coords.assign(1, API_Coord{0, 0});
-    if (v.HasMember("puncte") && v["puncte"].IsArray())
-        for (const auto& p : v["puncte"].GetArray()) el.coords.push_back(Punct(p));
+    for (const auto& p : Lista(v, "puncte")) el.coords.push_back(Punct(p));
     const Int32 n = static_cast<Int32>(el.coords.size()) - 1;
     el.pends.assign(1, 0);
-    if (v.HasMember("capete") && v["capete"].IsArray()) {
-        for (const auto& c : v["capete"].GetArray())
+    if (const Value* capete = Tablou(v, "capete")) {
+        for (const auto& c : capete->GetArray())
             if (c.IsInt()) el.pends.push_back(c.GetInt());
     } else {
         el.pends.push_back(n);
     }
     el.arce.clear();
-    if (v.HasMember("arce") && v["arce"].IsArray())
-        for (const auto& a : v["arce"].GetArray())
-            if (a.IsArray() && a.Size() == 3) el.arce.push_back(API_PolyArc{a[0].GetInt(), a[1].GetInt(), Real(a[2])});
+    for (const auto& a : Lista(v, "arce"))
+        if (a.IsArray() && a.Size() == 3)
+            el.arce.push_back(API_PolyArc{Trunchiat<Int32>(RealLa(a, 0)), Trunchiat<Int32>(RealLa(a, 1)), RealLa(a, 2)});
     // The record's counts follow the polygon unless the file gives its own.
     for (const auto& c : Campuri(el.Tip()))
         if (c.fel == Fel::Poligon)
@@ -233,15 +232,15 @@ API_Variant Varianta(const Value& v) {
 void CitestePuncteCota(Element& el, const Value& v) {
     for (const auto& p : v.GetArray()) {
         PunctCota c;
-        if (p.HasMember("pos")) c.rec.pos = Punct(p["pos"]);
-        if (p.HasMember("valoare")) c.rec.dimVal = Real(p["valoare"]);
-        if (p.HasMember("text") && p["text"].IsString()) {
+        if (const Value* pos = Membru(p, "pos")) c.rec.pos = Punct(*pos);
+        if (const Value* valoare = Membru(p, "valoare")) c.rec.dimVal = Real(*valoare);
+        if (const Value* text = Membru(p, "text"); text != nullptr && text->IsString()) {
             c.rec.note.contentType = API_NoteContent_Custom;
-            c.text = GS::UniString(p["text"].GetString());
+            c.text = GS::UniString(text->GetString());
         }
         el.puncteCota.push_back(c);
     }
-    if (!v.GetArray().Empty() && el.Tip() == API_DimensionID && el.rec.dimension.nDimElem == 0)
+    if (!v.Empty() && el.Tip() == API_DimensionID && el.rec.dimension.nDimElem == 0)
         el.rec.dimension.nDimElem = static_cast<Int32>(el.puncteCota.size());
 }
 
@@ -249,68 +248,60 @@ void CitestePuncteCota(Element& el, const Value& v) {
 // angle]], "materiale_laterale":[[index, given]], "laturi_acoperis":[[levels, slope, overhang,
 // kind]] (the first level), "cote":[z], "puncte_nivel":[[x,y,z,id]], "capete_nivel":[end]}.
 void CitesteMemoPeColturi(Element& el, const Value& v) {
-    static const Value gol(rapidjson::kArrayType);
-    auto lista = [&](const char* k) { return (v.HasMember(k) && v[k].IsArray() ? v[k] : gol).GetArray(); };
-    auto nr = [](const Value& a, rapidjson::SizeType i) { return a.IsArray() && i < a.Size() ? Real(a[i]) : 0.0; };
-    for (const auto& x : lista("varfuri")) el.varfuri.push_back(static_cast<UInt32>(Real(x)));
-    for (const auto& x : lista("taieturi")) el.taieturi.push_back(API_EdgeTrim{static_cast<Int32>(nr(x, 0)), nr(x, 1)});
-    for (const auto& x : lista("materiale_laterale"))
-        el.materialeLaterale.push_back(API_OverriddenAttribute{API_AttributeIndex{static_cast<Int32>(nr(x, 0))}, nr(x, 1) != 0});
-    for (const auto& x : lista("laturi_acoperis")) {
+    for (const auto& x : Lista(v, "varfuri")) el.varfuri.push_back(Trunchiat<UInt32>(Real(x)));
+    for (const auto& x : Lista(v, "taieturi")) el.taieturi.push_back(API_EdgeTrim{Trunchiat<Int32>(RealLa(x, 0)), RealLa(x, 1)});
+    for (const auto& x : Lista(v, "materiale_laterale"))
+        el.materialeLaterale.push_back(
+            API_OverriddenAttribute{API_AttributeIndex{Trunchiat<Int32>(RealLa(x, 0))}, RealLa(x, 1) != 0});
+    for (const auto& x : Lista(v, "laturi_acoperis")) {
         API_RoofEdgeData d{};
-        d.levelNum = static_cast<Int32>(nr(x, 0));
-        d.levels[0] = API_RoofPlaneLevel{nr(x, 1), nr(x, 2), static_cast<API_RoofPlaneTypeID>(nr(x, 3))};
+        d.levelNum = Trunchiat<Int32>(RealLa(x, 0));
+        d.levels[0] = API_RoofPlaneLevel{RealLa(x, 1), RealLa(x, 2), static_cast<API_RoofPlaneTypeID>(Trunchiat<Int32>(RealLa(x, 3)))};
         el.laturiAcoperis.push_back(d);
     }
-    for (const auto& x : lista("cote")) el.cotePoligon.push_back(Real(x));
-    for (const auto& x : lista("puncte_nivel"))
-        el.puncteNivel.push_back(API_MeshLevelCoord{API_Coord3D{nr(x, 0), nr(x, 1), nr(x, 2)}, static_cast<UInt32>(nr(x, 3))});
-    for (const auto& x : lista("capete_nivel")) el.capeteNivel.push_back(static_cast<Int32>(Real(x)));
+    for (const auto& x : Lista(v, "cote")) el.cotePoligon.push_back(Real(x));
+    for (const auto& x : Lista(v, "puncte_nivel"))
+        el.puncteNivel.push_back(
+            API_MeshLevelCoord{API_Coord3D{RealLa(x, 0), RealLa(x, 1), RealLa(x, 2)}, Trunchiat<UInt32>(RealLa(x, 3))});
+    for (const auto& x : Lista(v, "capete_nivel")) el.capeteNivel.push_back(Trunchiat<Int32>(Real(x)));
 }
 
 void CitesteParti(Element& el, const Value& v) {
-    if (v.HasMember("memo_colturi") && v["memo_colturi"].IsObject()) CitesteMemoPeColturi(el, v["memo_colturi"]);
-    if (v.HasMember("poligon") && v["poligon"].IsObject()) CitestePoligon(el, v["poligon"]);
+    if (const Value* memo = Obiect(v, "memo_colturi")) CitesteMemoPeColturi(el, *memo);
+    if (const Value* poligon = Obiect(v, "poligon")) CitestePoligon(el, *poligon);
     for (const auto& c : Campuri(el.Tip()))
-        if (c.fel == Fel::Poligon && v.HasMember(c.nume)) CitesteCamp(el.rec, c, v[c.nume]);
-    if (v.HasMember("parametri") && v["parametri"].IsArray())
-        for (const auto& p : v["parametri"].GetArray()) el.parametri.push_back(CitesteParametru(p));
-    if (v.HasMember("segmente") && v["segmente"].IsArray())
-        for (const auto& s : v["segmente"].GetArray())
-            el.segmente.push_back(API_AssemblySegmentData{static_cast<API_ModelElemStructureType>(Intreg(s, "structura")),
-                                                          API_AttributeIndex{Intreg(s, "material")},
-                                                          API_AttributeIndex{Intreg(s, "profil")},
-                                                          s.HasMember("latime") ? Real(s["latime"]) : 0,
-                                                          s.HasMember("inaltime") ? Real(s["inaltime"]) : 0});
-    if (v.HasMember("puncte_cota") && v["puncte_cota"].IsArray()) CitestePuncteCota(el, v["puncte_cota"]);
-    if (v.HasMember("linie_pas")) el.liniePas = Linie(v["linie_pas"]);
-    if (v.HasMember("linia_bazei")) el.liniaBazei = Linie(v["linia_bazei"]);
-    if (v.HasMember("cutie") && v["cutie"].IsArray() && v["cutie"].Size() == 6) {
-        const Value& c = v["cutie"];
-        el.cutie = API_Box3D{Real(c[0]), Real(c[1]), Real(c[2]), Real(c[3]), Real(c[4]), Real(c[5])};
-    }
-    if (v.HasMember("cantitati") && v["cantitati"].IsObject())
-        for (const auto& m : v["cantitati"].GetObject()) el.cantitati[m.name.GetString()] = Real(m.value);
-    if (v.HasMember("compozite") && v["compozite"].IsArray()) {
+        if (const Value* camp = c.fel == Fel::Poligon ? Membru(v, c.nume) : nullptr) CitesteCamp(el.rec, c, *camp);
+    for (const auto& p : Lista(v, "parametri")) el.parametri.push_back(CitesteParametru(p));
+    for (const auto& s : Lista(v, "segmente"))
+        el.segmente.push_back(API_AssemblySegmentData{static_cast<API_ModelElemStructureType>(Intreg(s, "structura")),
+                                                      API_AttributeIndex{Intreg(s, "material")},
+                                                      API_AttributeIndex{Intreg(s, "profil")}, RealMembru(s, "latime"),
+                                                      RealMembru(s, "inaltime")});
+    if (const Value* puncte = Tablou(v, "puncte_cota")) CitestePuncteCota(el, *puncte);
+    if (const Value* linie = Membru(v, "linie_pas")) el.liniePas = Linie(*linie);
+    if (const Value* linie = Membru(v, "linia_bazei")) el.liniaBazei = Linie(*linie);
+    if (const Value* c = Tablou(v, "cutie"); c != nullptr && c->Size() == 6)
+        el.cutie = API_Box3D{RealLa(*c, 0), RealLa(*c, 1), RealLa(*c, 2), RealLa(*c, 3), RealLa(*c, 4), RealLa(*c, 5)};
+    if (const Value* cantitati = Obiect(v, "cantitati"))
+        for (const auto& m : cantitati->GetObject()) el.cantitati[m.name.GetString()] = Real(m.value);
+    if (const Value* compozite = Tablou(v, "compozite")) {
         el.compozite.emplace();
-        for (const auto& c : v["compozite"].GetArray())
-            el.compozite->push_back(API_CompositeQuantity{API_AttributeIndex{Intreg(c, "material")},
-                                                          c.HasMember("volum") ? Real(c["volum"]) : 0,
-                                                          c.HasMember("arie") ? Real(c["arie"]) : 0});
+        for (const auto& c : compozite->GetArray())
+            el.compozite->push_back(API_CompositeQuantity{API_AttributeIndex{Intreg(c, "material")}, RealMembru(c, "volum"),
+                                                          RealMembru(c, "arie")});
     }
-    if (v.HasMember("clasificari") && v["clasificari"].IsArray())
-        for (const auto& c : v["clasificari"].GetArray())
-            if (c.IsArray() && c.Size() == 2) el.clasificari.emplace_back(GuidDin(c[0]), GuidDin(c[1]));
-    if (v.HasMember("proprietati") && v["proprietati"].IsObject())
-        for (const auto& m : v["proprietati"].GetObject()) {
+    for (const auto& c : Lista(v, "clasificari"))
+        if (c.IsArray() && c.Size() == 2) el.clasificari.emplace_back(GuidDin(c[0]), GuidDin(c[1]));
+    if (const Value* proprietati = Obiect(v, "proprietati"))
+        for (const auto& m : proprietati->GetObject()) {
             std::optional<API_Variant> val;
             if (!m.value.IsNull()) val = Varianta(m.value);
             el.proprietati.emplace_back(GS::Guid(m.name.GetString()).ToAPIGuid(), val);
         }
-    if (v.HasMember("relatie") && v["relatie"].IsObject())
-        el.relatie = API_WindowRelation{GuidMembru(v["relatie"], "from"), GuidMembru(v["relatie"], "to")};
+    if (const Value* relatie = Obiect(v, "relatie"))
+        el.relatie = API_WindowRelation{GuidMembru(*relatie, "from"), GuidMembru(*relatie, "to")};
     el.id = GS::UniString(Text(v, "id"));
-    if (v.HasMember("text") && v["text"].IsString()) el.text = GS::UniString(v["text"].GetString());
+    if (const Value* text = Membru(v, "text"); text != nullptr && text->IsString()) el.text = GS::UniString(text->GetString());
 }
 
 void ScrieCamp(Scriitor& w, const API_Element& e, const Camp& c) {
@@ -410,8 +401,8 @@ Parametru CitesteParametru(const Value& v) {
     p.tip = static_cast<API_AddParID>(Intreg(v, "tip", APIParT_RealNum));
     p.dim1 = Intreg(v, "dim1");
     p.dim2 = Intreg(v, "dim2");
-    if (v.IsObject() && v.HasMember("valoare")) {
-        const Value& val = v["valoare"];
+    if (const Value* valoare = Membru(v, "valoare")) {
+        const Value& val = *valoare;
         if (val.IsArray()) {
             p.mod = API_ParArray;
             for (const auto& x : val.GetArray()) p.valori.push_back(Real(x));
@@ -470,7 +461,7 @@ std::unique_ptr<Element> CitesteElement(const Value& v, std::string& eroare) {
     h.hotlinkGuid = GuidMembru(v, "modul");  // placed by a hotlinked module
     if (t->tip == API_TextID) el->rec.text.owner = GuidMembru(v, "proprietar");
     for (const auto& c : Campuri(t->tip))
-        if (c.fel != Fel::Poligon && v.HasMember(c.nume)) CitesteCamp(el->rec, c, v[c.nume]);
+        if (const Value* camp = c.fel != Fel::Poligon ? Membru(v, c.nume) : nullptr) CitesteCamp(el->rec, c, *camp);
     CitesteParti(*el, v);
     return el;
 }

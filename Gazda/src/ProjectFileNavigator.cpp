@@ -74,11 +74,11 @@ NodNavigator CitesteNod(const Value& v) {
     n.item.customName = Logic(v, "nume_propriu");
     CopiazaText(n.item.uiId, Text(v, "id"));
     n.item.floorNum = static_cast<Int16>(Intreg(v, "etaj"));
-    if (v.HasMember("baza") && v["baza"].IsObject()) CitesteBaza(v["baza"], n.item.db);
+    if (const Value* baza = Obiect(v, "baza")) CitesteBaza(*baza, n.item.db);
     const double scara = RealMembru(v, "scara");
     n.scara = scara > 0 && scara <= 1e6 ? scara : 0;
     n.setariProprii = Logic(v, "setari_proprii");
-    if (v.HasMember("salvat") && v["salvat"].IsObject()) CitesteSalvat(v["salvat"], n.salvat);
+    if (const Value* salvat = Obiect(v, "salvat")) CitesteSalvat(*salvat, n.salvat);
     return n;
 }
 
@@ -171,10 +171,11 @@ void ScrieNod(Scriitor& w, const NodNavigator& n) {
 }  // namespace
 
 void CitesteNavigator(const Value& d) {
-    if (!d.HasMember("navigator") || !d["navigator"].IsArray()) return;
+    const Value* navigator = Tablou(d, "navigator");
+    if (navigator == nullptr) return;
     std::vector<NodNavigator> toate;
     std::unordered_set<API_Guid> vazute;
-    for (const auto& v : d["navigator"].GetArray()) {
+    for (const auto& v : navigator->GetArray()) {
         if (!v.IsObject()) continue;
         NodNavigator n = CitesteNod(v);
         const bool harta = n.item.mapId == 1 || n.item.mapId == 2;

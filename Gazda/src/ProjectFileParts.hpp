@@ -4,6 +4,7 @@
 // attributes; ProjectFileNavigator.cpp: the navigator).
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,31 +21,77 @@ using rapidjson::Value;
 using Scriitor = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
 
 // ---- reading members ----
+// The reader takes every member through Membru and every item through Item: a value that is no
+// object has no members and one that is no array has no items, so a file of another shape reads as
+// the defaults (or is refused where a part is required) and is never asked for what it does not hold.
+
+// The member `k` of `o`; null when `o` is no object or has no such member.
+inline const Value* Membru(const Value& o, const char* k) {
+    if (!o.IsObject()) return nullptr;
+    const auto m = o.FindMember(k);
+    return m != o.MemberEnd() ? &m->value : nullptr;
+}
+// The member `k` of `o` when it is an array (Tablou) or an object (Obiect), else null.
+inline const Value* Tablou(const Value& o, const char* k) {
+    const Value* m = Membru(o, k);
+    return m != nullptr && m->IsArray() ? m : nullptr;
+}
+inline const Value* Obiect(const Value& o, const char* k) {
+    const Value* m = Membru(o, k);
+    return m != nullptr && m->IsObject() ? m : nullptr;
+}
+// The items of the member `k` to walk: none when it is missing or no array.
+inline Value::ConstArray Lista(const Value& o, const char* k) {
+    static const Value gol(rapidjson::kArrayType);
+    const Value* m = Tablou(o, k);
+    return (m != nullptr ? *m : gol).GetArray();
+}
+// Item `i` of `a`; null when `a` is no array or is shorter.
+inline const Value* Item(const Value& a, rapidjson::SizeType i) { return a.IsArray() && i < a.Size() ? &a[i] : nullptr; }
 
 inline API_Guid GuidDin(const Value& v) { return v.IsString() ? GS::Guid(v.GetString()).ToAPIGuid() : APINULLGuid; }
-inline API_Guid GuidMembru(const Value& o, const char* k) { return o.IsObject() && o.HasMember(k) ? GuidDin(o[k]) : APINULLGuid; }
+inline API_Guid GuidMembru(const Value& o, const char* k) {
+    const Value* m = Membru(o, k);
+    return m != nullptr ? GuidDin(*m) : APINULLGuid;
+}
 inline double Real(const Value& v, double implicit = 0) { return v.IsNumber() ? v.GetDouble() : implicit; }
+// The number at item `i` of `a`; 0 when there is none.
+inline double RealLa(const Value& a, rapidjson::SizeType i) {
+    const Value* x = Item(a, i);
+    return x != nullptr ? Real(*x) : 0;
+}
+// `x` as the integer type T, toward zero; 0 when T cannot hold it (where a cast would be undefined).
+template <class T>
+T Trunchiat(double x) {
+    constexpr double kSub = static_cast<double>(std::numeric_limits<T>::lowest()) - 1;
+    constexpr double kPeste = static_cast<double>(std::numeric_limits<T>::max()) + 1;
+    return x > kSub && x < kPeste ? static_cast<T>(x) : T{0};
+}
 inline API_Coord Punct(const Value& v) {
     if (!v.IsArray() || v.Size() < 2) return API_Coord{0, 0};
-    return API_Coord{Real(v[0]), Real(v[1])};
+    return API_Coord{RealLa(v, 0), RealLa(v, 1)};
 }
 inline std::string Text(const Value& o, const char* k) {
-    return o.IsObject() && o.HasMember(k) && o[k].IsString() ? std::string(o[k].GetString(), o[k].GetStringLength()) : "";
+    const Value* m = Membru(o, k);
+    return m != nullptr && m->IsString() ? std::string(m->GetString(), m->GetStringLength()) : "";
 }
 inline int Intreg(const Value& o, const char* k, int implicit = 0) {
-    return o.IsObject() && o.HasMember(k) && o[k].IsInt() ? o[k].GetInt() : implicit;
+    const Value* m = Membru(o, k);
+    return m != nullptr && m->IsInt() ? m->GetInt() : implicit;
 }
 inline bool Logic(const Value& o, const char* k, bool implicit = false) {
-    return o.IsObject() && o.HasMember(k) && o[k].IsBool() ? o[k].GetBool() : implicit;
+    const Value* m = Membru(o, k);
+    return m != nullptr && m->IsBool() ? m->GetBool() : implicit;
 }
 inline double RealMembru(const Value& o, const char* k, double implicit = 0) {
-    return o.IsObject() && o.HasMember(k) ? Real(o[k], implicit) : implicit;
+    const Value* m = Membru(o, k);
+    return m != nullptr ? Real(*m, implicit) : implicit;
 }
 
 inline API_RGBColor Culoare(const Value& o, const char* k) {
-    if (!o.HasMember(k) || !o[k].IsArray() || o[k].Size() < 3) return API_RGBColor{0, 0, 0};
-    const Value& c = o[k];
-    return API_RGBColor{Real(c[0]), Real(c[1]), Real(c[2])};
+    const Value* c = Tablou(o, k);
+    if (c == nullptr || c->Size() < 3) return API_RGBColor{0, 0, 0};
+    return API_RGBColor{RealLa(*c, 0), RealLa(*c, 1), RealLa(*c, 2)};
 }
 
 inline void CopiazaUtf16(GS::uchar_t* dest, std::size_t loc, const std::string& utf8) {

@@ -14,10 +14,12 @@ namespace modelare {
 namespace {
 
 constexpr std::size_t kMaxPuncte = 400;
-constexpr double kCoordonataMaxima = 100000;  // the same bound as the own kinds' corners
 constexpr std::size_t kMaxElemente = 500;
 
 }  // namespace
+
+// The same bound as the own kinds' corners.
+bool InDepartare(double metri) { return std::isfinite(metri) && std::abs(metri) <= kDepartareMaxima; }
 
 std::string Puncte(const rapidjson::Value& operatie, const char* cheie, int minim, std::vector<API_Coord>& puncte) {
     std::string k = cheie;
@@ -29,7 +31,7 @@ std::string Puncte(const rapidjson::Value& operatie, const char* cheie, int mini
             return "fiecare punct din `" + k + "` e [x, y] în metri";
         API_Coord c{p[0].GetDouble(), p[1].GetDouble()};
         // Lengths and areas of farther points overflow: no such number reaches the model or the file.
-        if (!std::isfinite(c.x) || !std::isfinite(c.y) || std::abs(c.x) > kCoordonataMaxima || std::abs(c.y) > kCoordonataMaxima)
+        if (!InDepartare(c.x) || !InDepartare(c.y))
             return "punctele din `" + k + "` sunt în metri, cel mult 100 km de la origine";
         puncte.push_back(c);
     }
@@ -68,24 +70,29 @@ std::vector<Int16> IndexurileEtajelor() {
     return r;
 }
 
+std::vector<API_Guid> Selectia() {
+    std::vector<API_Guid> r;
+    API_SelectionInfo info{};
+    GS::Array<API_Neig> vecini;
+    GSErrCode cod = ACAPI_Selection_Get(&info, &vecini, false, true);
+    if (info.marquee.coords != nullptr) BMKillTypedHandle(info.marquee.coords);
+    if (cod == NoError)
+        for (const auto& n : vecini) r.push_back(n.guid);
+    return r;
+}
+
 std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_Head>& elemente) {
     std::set<API_Guid> luate;
     auto ia = [&](API_Elem_Head& cap) {
         if (luate.insert(cap.guid).second) elemente.push_back(cap);
     };
     bool selectia = false;
-    if (operatie.IsObject() && setari::Bool(operatie, "selectia", selectia) && selectia) {
-        API_SelectionInfo info{};
-        GS::Array<API_Neig> vecini;
-        GSErrCode cod = ACAPI_Selection_Get(&info, &vecini, false, true);
-        if (info.marquee.coords != nullptr) BMKillTypedHandle(info.marquee.coords);
-        if (cod == NoError)
-            for (const auto& n : vecini) {
-                API_Elem_Head cap{};
-                cap.guid = n.guid;
-                if (ACAPI_Element_GetHeader(&cap) == NoError) ia(cap);
-            }
-    }
+    if (operatie.IsObject() && setari::Bool(operatie, "selectia", selectia) && selectia)
+        for (const API_Guid& g : Selectia()) {
+            API_Elem_Head cap{};
+            cap.guid = g;
+            if (ACAPI_Element_GetHeader(&cap) == NoError) ia(cap);
+        }
     auto g = operatie.IsObject() ? operatie.FindMember("guiduri") : operatie.MemberEnd();
     if (operatie.IsObject() && g != operatie.MemberEnd() && g->value.IsArray())
         for (const auto& v : g->value.GetArray()) {

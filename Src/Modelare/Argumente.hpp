@@ -13,6 +13,11 @@
 
 namespace modelare {
 
+// How far a request may reach, in metres: a point from the origin, or a shift of elements.
+inline constexpr double kDepartareMaxima = 100000;
+// A finite number of at most 100 km either way.
+bool InDepartare(double metri);  // orice fir
+
 // Appends the points of `cheie` ([[x, y], ...] in metres); at least `minim`, at most 400.
 std::string Puncte(const rapidjson::Value& operatie, const char* cheie, int minim, std::vector<API_Coord>& puncte);  // orice fir
 // The first point of `cheie`, written as a list of one point.
@@ -21,6 +26,8 @@ std::string Punct(const rapidjson::Value& operatie, const char* cheie, API_Coord
 std::string Etajul(const rapidjson::Value& operatie, Int16& etaj);  // fir principal
 // Every story's index, lowest first; empty when Archicad gives no stories.
 std::vector<Int16> IndexurileEtajelor();  // fir principal
+// The selected elements' GUIDs, as Archicad lists them; empty when nothing is selected.
+std::vector<API_Guid> Selectia();  // fir principal
 // The selection ("selectia": true) and then "guiduri", each element once, at most 500.
 std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_Head>& elemente);  // fir principal
 

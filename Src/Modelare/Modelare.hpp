@@ -20,6 +20,7 @@ struct Op {
     std::string nota;              // what the user should know after applying
     Int16 etaj = 0;                // the story the operation works on
     int numar = 1;                 // how many elements the operation makes or changes, when it says so
+    std::vector<Int16> etaje;      // every story it makes or changes elements on, when it says so; else `etaj`
     std::vector<API_Guid> create;  // elements made by apply, in creation order
     bool inAfaraPasului = false;   // runs after the request's shared undoable step, in steps of its own
 };
@@ -28,14 +29,20 @@ struct Op {
 // otherwise the refusal or error for the assistant.
 using Pas = std::string (*)(const rapidjson::Value& operatie, Op* op);
 
+// One modelling operation: its steps and all that the "modifica" pipeline knows of it, which reads
+// the operation through this row alone (it is a kind of "modifica" as this row says).
 struct Intrare {
     const char* nume;  // matched byte for byte against "tip"
     Pas pregateste;
     Pas aplica;
+    const char* fraza = nullptr;  // the operation as a work plan names it to the user; null: its own name
+    bool noi = true;              // takes "strat" and "renovare", put on the elements it creates (Op::create)
+    bool tineEtajul = false;      // a chat proposal keeps the story it was prepared on
 };
 
 // Every modelling operation there is, in its fixed order: one row per operation, whose steps live
-// in the file named after it (`Modelare/Pereti.cpp` for "pereti").
+// in the file named after it (`Modelare/Pereti.cpp` for "pereti"). Adding an operation is its file
+// and its row here; the kinds of "modifica" list it from this table.
 extern registru::Tabel<Intrare> Intrari;
 
 // Tests only: while it lives, a row looked up before the table's own.

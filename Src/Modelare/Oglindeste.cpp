@@ -34,6 +34,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (std::string e = Citeste(operatie, &elemente, &axa, &copie); !e.empty()) return e;
     op->etaj = elemente.front().floorInd;
     op->numar = static_cast<int>(elemente.size());
+    op->etaje = EtajeleLor(elemente);
     op->propunere = std::string(copie ? "Copie în oglindă" : "Oglindire") + ": " + Rezumat(elemente) + ", față de axa (" +
                     Metri(axa[0].x) + "; " + Metri(axa[0].y) + ") → (" + Metri(axa[1].x) + "; " + Metri(axa[1].y) + ")";
     return {};

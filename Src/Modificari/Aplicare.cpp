@@ -1,10 +1,13 @@
 #include "Modificari/Aplicare.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include <rapidjson/stringbuffer.h>
 
 #include "Acord.hpp"
+#include "EtajeCererii.hpp"
 #include "Jurnal.hpp"
 #include "Marcaje.hpp"
 #include "Modelare/Paza.hpp"
@@ -17,6 +20,25 @@
 
 namespace modificari {
 
+Int32 Elemente(const Operatie& op) {
+    if (modelare::EOperatie(op.tip)) return std::max(op.modelare.numar, 1);
+    if (op.setare.areElemente) return std::max(static_cast<Int32>(op.setare.elemente.size()), 1);
+    return 1;
+}
+
+std::vector<Int16> EtajeleAtinse(const Operatie& op) {
+    if (modelare::EOperatie(op.tip) && !op.modelare.etaje.empty()) return op.modelare.etaje;
+    if (!op.setare.areElemente || op.setare.elemente.empty()) return {op.etaj};
+    std::set<Int16> etaje;
+    for (const API_Guid& g : op.setare.elemente) {
+        API_Elem_Head cap{};
+        cap.guid = g;
+        if (ACAPI_Element_GetHeader(&cap) == NoError) etaje.insert(cap.floorInd);
+    }
+    if (etaje.empty()) return {op.etaj};
+    return {etaje.begin(), etaje.end()};
+}
+
 namespace {
 
 bool InAfaraPasului(const Operatie& rec) { return rec.setare.inAfaraPasului || rec.modelare.inAfaraPasului; }
@@ -25,8 +47,7 @@ std::string Linie(std::size_t k, const std::string& text) { return "operatia " +
 
 // A wall or slab whose tool builds it from a composite keeps the composite's thickness.
 void VerificaGrosimea(Operatie& rec) {
-    if ((rec.tip != "perete" && rec.tip != "placa" && rec.tip != "dimensiuni") || rec.grosime <= 0 || rec.guid == APINULLGuid)
-        return;
+    if (!Are(rec.tip, &Tip::verificaGrosimea) || rec.grosime <= 0 || rec.guid == APINULLGuid) return;
     API_Element e{};
     e.header.guid = rec.guid;
     if (ACAPI_Element_Get(&e) != NoError) return;
@@ -60,6 +81,14 @@ struct Rezultate {
         facut[k] = true;
         if (inPas) VerificaGrosimea(rec);
         PuneStratSiRenovare(rec);
+    }
+
+    // The elements of the records applied, as a work plan counts them.
+    Int32 Elemente() const {
+        Int32 n = 0;
+        for (std::size_t k = 0; k < lista.size(); ++k)
+            if (facut[k]) n += modificari::Elemente(lista[k]);
+        return n;
     }
 };
 
@@ -114,7 +143,7 @@ void ScrieRaspuns(raspuns::Scriitor& w, const Rezultate& a, Acord acord, const s
 void Marcheaza(const Rezultate& a) {
     std::vector<std::string> guiduri;
     for (std::size_t k = 0; k < a.lista.size(); ++k)
-        if (a.facut[k] && a.lista[k].tip != "sterge" && a.lista[k].guid != APINULLGuid)
+        if (a.facut[k] && !Are(a.lista[k].tip, &Tip::stergere) && a.lista[k].guid != APINULLGuid)
             guiduri.push_back(raspuns::Utf8(GS::Guid(a.lista[k].guid).ToUniString()));
     for (std::size_t k = 0; k < a.lista.size(); ++k) {
         const auto& noi = a.lista[k].modelare.create;
@@ -137,6 +166,8 @@ void Anunta(const Rezultate& a) {
 
 std::string AplicaCererea(std::vector<Operatie>& lista, Acord acord, const std::string& planId, bool inPlan,
                           const std::string& motivPlan) {
+    // A story the request's own earlier operations changed is still the one its later ones name.
+    etaje_cererii::Cererea etajeleCererii;
     Rezultate a{lista, {}, std::vector<bool>(lista.size(), false), 0};
     bool aRulat = false;
     GS::UniString nume("VELTO: " + std::to_string(lista.size()) + " modificări");
@@ -158,7 +189,7 @@ std::string AplicaCererea(std::vector<Operatie>& lista, Acord acord, const std::
     }
     for (std::size_t k = 0; k < lista.size(); ++k)
         if (InAfaraPasului(lista[k]) && lista[k].motivSarit.empty()) a.Una(k, false);
-    if (inPlan) plan::Numara(planId, a.facute);
+    if (inPlan) plan::Numara(planId, a.Elemente());
     Marcheaza(a);
     jurnal::Scrie("modifica: " + std::to_string(a.facute) + " facute, " + std::to_string(a.erori.size()) + " erori");
     if (acord == Acord::Chat && a.facute > 0) Anunta(a);

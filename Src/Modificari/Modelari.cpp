@@ -5,6 +5,11 @@
 
 namespace modificari::modelari {
 
+Tip Tipul(const modelare::Intrare& rand) {
+    return {.nume = rand.nume, .fraza = rand.fraza, .pregateste = Pregateste, .aplica = Aplica, .noi = rand.noi,
+            .tineEtajul = rand.tineEtajul};
+}
+
 std::string Pregateste(const rapidjson::Value& operatie, Operatie* rec) {
     if (!modelare::EOperatie(rec->tip)) return Necunoscut(rec->tip);
     rec->jsonModelare = Compact(operatie);

@@ -1,4 +1,5 @@
-// The modelling operations: each kind handed to the row of modelare::Intrari that bears its name.
+// The modelling operations as kinds of "modifica": each row of modelare::Intrari seen as a kind,
+// its steps handed to the row that bears its name.
 #pragma once
 
 #include <string>
@@ -6,9 +7,15 @@
 #include <rapidjson/document.h>
 
 #include "Gazda.hpp"
+#include "Modelare/Modelare.hpp"
 #include "Modificari/Operatie.hpp"
+#include "Modificari/Tabel.hpp"
 
 namespace modificari::modelari {
+
+// The kind of a modelling operation: its name, plan phrase and columns from the row, and the
+// framework's prepare and apply steps below.
+Tip Tipul(const modelare::Intrare& rand);  // orice fir
 
 // Unknown while no row of modelare::Intrari bears the name. The operation is kept as compact JSON
 // for its apply step, which parses it again.

@@ -11,7 +11,7 @@ std::string CheiComune(const rapidjson::Value& operatie, Operatie* rec) {
     auto renovare = operatie.FindMember("renovare");
     bool areStrat = strat != operatie.MemberEnd();
     bool areRenovare = renovare != operatie.MemberEnd();
-    if (!areStrat && !areRenovare) return {};
+    if ((!areStrat && !areRenovare) || Are(rec->tip, &Tip::cheiProprii)) return {};
     if (!FaceElementeNoi(rec->tip))
         return "`strat` și `renovare` merg doar pe elementele noi (perete, pereti, usa, fereastra, incapere, placa...)";
     std::string sufix;

@@ -31,22 +31,23 @@
 
 namespace modificari {
 
-// One row per kind (one line each), in this order. A kind without a prepare step is refused as
-// unknown; one without an apply step is reported as not applied by this version.
+// One row per kind (one line each), in this order; the modelling operations are the rows of
+// modelare::Intrari. A kind without a prepare step is refused as unknown; one without an apply step
+// is reported as not applied by this version.
 // clang-format off
 registru::Tabel<Tip> Tipuri(std::vector<Tip>{
     // the pipeline's own kinds
-    {.nume = "perete", .fraza = "pereți noi", .pregateste = perete::Pregateste, .aplica = perete::Aplica, .noi = true, .inMesaj = 1},
-    {.nume = "usa", .fraza = "uși noi", .pregateste = usi::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_DoorID, .completeaza = usi::Completeaza, .inMesaj = 2},
-    {.nume = "fereastra", .fraza = "ferestre noi", .pregateste = usi::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_WindowID, .completeaza = usi::Completeaza, .inMesaj = 3},
-    {.nume = "stalp", .fraza = "stâlpi noi", .pregateste = stalp::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_ColumnID, .completeaza = stalp::Completeaza, .inMesaj = 5},
-    {.nume = "scara", .fraza = "scări noi", .pregateste = scara::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_StairID, .completeaza = scara::Completeaza, .inMesaj = 6},
-    {.nume = "placa", .fraza = "plăci noi", .pregateste = placa::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_SlabID, .completeaza = placa::Completeaza, .inMesaj = 7},
-    {.nume = "incapere", .fraza = "încăperi (zone) noi", .pregateste = incapere::Pregateste, .aplica = incapere::Aplica, .noi = true, .inMesaj = 8},
+    {.nume = "perete", .fraza = "pereți noi", .pregateste = perete::Pregateste, .aplica = perete::Aplica, .noi = true, .tineEtajul = true, .verificaGrosimea = true, .inMesaj = 1},
+    {.nume = "usa", .fraza = "uși noi", .pregateste = usi::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .tineEtajul = true, .dinImplicite = API_DoorID, .completeaza = usi::Completeaza, .inMesaj = 2},
+    {.nume = "fereastra", .fraza = "ferestre noi", .pregateste = usi::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .tineEtajul = true, .dinImplicite = API_WindowID, .completeaza = usi::Completeaza, .inMesaj = 3},
+    {.nume = "stalp", .fraza = "stâlpi noi", .pregateste = stalp::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .tineEtajul = true, .dinImplicite = API_ColumnID, .completeaza = stalp::Completeaza, .inMesaj = 5},
+    {.nume = "scara", .fraza = "scări noi", .pregateste = scara::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .tineEtajul = true, .dinImplicite = API_StairID, .completeaza = scara::Completeaza, .inMesaj = 6},
+    {.nume = "placa", .fraza = "plăci noi", .pregateste = placa::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .tineEtajul = true, .verificaGrosimea = true, .dinImplicite = API_SlabID, .completeaza = placa::Completeaza, .inMesaj = 7},
+    {.nume = "incapere", .fraza = "încăperi (zone) noi", .pregateste = incapere::Pregateste, .aplica = incapere::Aplica, .noi = true, .tineEtajul = true, .inMesaj = 8},
     {.nume = "zona", .fraza = "numele și numărul încăperilor", .pregatesteElement = zona::Pregateste, .aplica = zona::Aplica, .inMesaj = 9},
     {.nume = "proprietate", .fraza = "proprietăți ale elementelor", .pregatesteElement = proprietate::Pregateste, .aplica = proprietate::Aplica, .inMesaj = 10},
     {.nume = "muta", .fraza = "mutarea și rotirea elementelor", .pregatesteElement = muta::Pregateste, .aplica = muta::Aplica, .inMesaj = 11},
-    {.nume = "dimensiuni", .fraza = "grosimi și înălțimi", .pregatesteElement = dimensiuni::Pregateste, .aplica = dimensiuni::Aplica, .inMesaj = 12},
+    {.nume = "dimensiuni", .fraza = "grosimi și înălțimi", .pregatesteElement = dimensiuni::Pregateste, .aplica = dimensiuni::Aplica, .verificaGrosimea = true, .inMesaj = 12},
     {.nume = "etaj", .fraza = "numele și înălțimea etajelor", .pregateste = etaj::Pregateste, .aplica = etaj::Aplica},
     {.nume = "etaj_nou", .fraza = "etaje noi", .pregateste = etaj::PregatesteNou, .aplica = etaj::AplicaNou},
     {.nume = "strat", .fraza = "straturi (noi, ascunse, blocate)", .pregateste = strat::Pregateste, .aplica = strat::Aplica},
@@ -57,68 +58,56 @@ registru::Tabel<Tip> Tipuri(std::vector<Tip>{
     {.nume = "compozit", .fraza = "compozitul pereților și plăcilor", .pregatesteElement = atribut_element::Pregateste, .aplica = atribut_element::Aplica},
     {.nume = "clasificare", .fraza = "clasificarea elementelor", .pregatesteElement = clasificare::Pregateste, .aplica = clasificare::Aplica},
     {.nume = "unitati", .fraza = "unitățile de lucru", .pregateste = unitati_lucru::Pregateste, .aplica = unitati_lucru::Aplica},
-    {.nume = "grinda", .fraza = "grinzi noi", .pregateste = grinda::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_BeamID, .completeaza = grinda::Completeaza},
-    {.nume = "acoperis", .fraza = "acoperișuri noi", .pregateste = acoperis::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_RoofID, .completeaza = acoperis::Completeaza},
-    {.nume = "invelitoare", .fraza = "învelitori (bolți) noi", .pregateste = invelitoare::Pregateste, .aplica = invelitoare::Aplica, .noi = true},
+    {.nume = "grinda", .fraza = "grinzi noi", .pregateste = grinda::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .tineEtajul = true, .dinImplicite = API_BeamID, .completeaza = grinda::Completeaza},
+    {.nume = "acoperis", .fraza = "acoperișuri noi", .pregateste = acoperis::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .tineEtajul = true, .dinImplicite = API_RoofID, .completeaza = acoperis::Completeaza},
+    {.nume = "invelitoare", .fraza = "învelitori (bolți) noi", .pregateste = invelitoare::Pregateste, .aplica = invelitoare::Aplica, .noi = true, .tineEtajul = true},
     {.nume = "georeferentiere", .fraza = "georeferențierea proiectului (Survey Point)", .pregateste = georeferentiere::Pregateste, .aplica = georeferentiere::Aplica},
-    {.nume = "obiect", .fraza = "obiecte noi din bibliotecă (mobilier, echipamente, lămpi)", .pregateste = obiect::Pregateste, .aplica = obiect::Aplica, .noi = true, .inMesaj = 4},
+    {.nume = "obiect", .fraza = "obiecte noi din bibliotecă (mobilier, echipamente, lămpi)", .pregateste = obiect::Pregateste, .aplica = obiect::Aplica, .noi = true, .tineEtajul = true, .inMesaj = 4},
     // the settings domains
-    {.nume = "setare", .fraza = "setările proiectului (etaje, straturi, combinații, unități, Project Info, locație, implicite)", .pregateste = setare::Pregateste, .aplica = setare::Aplica},
-    // the modelling operations, in the order of modelare::Intrari
-    {.nume = "pereti", .fraza = "pereți noi pe contur sau pe axe", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "gol_placa", .fraza = "goluri în plăci", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "acoperis_pante", .fraza = "acoperișuri în ape", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "copiaza", .fraza = "copii (și pe alte etaje)", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "multiplica", .fraza = "multiplicări", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "oglindeste", .fraza = "oglindiri", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "roteste", .fraza = "rotiri", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "scara_forma", .fraza = "scări (drepte, în L, în U)", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "scara_spirala", .fraza = "scări elicoidale", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "balustrada", .fraza = "balustrade", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "cota", .fraza = "lanțuri de cote", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "cota_grosime", .fraza = "cote pe grosimea pereților", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "cota_nivel", .fraza = "cote de nivel", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "text", .fraza = "texte", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "eticheta", .fraza = "etichete", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "sectiune", .fraza = "secțiuni", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "fatada", .fraza = "fațade", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "fatade", .fraza = "fațade", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "teren", .fraza = "terenul (din punctele topo)", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "perete_cortina", .fraza = "pereți-cortină", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "muta_perete", .fraza = "mutarea pereților (și a celor legați de ei)", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "uneste_incaperi", .fraza = "unirea încăperilor (scoate pereții dintre ele)", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "desparte_incapere", .fraza = "despărțirea încăperilor", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "reface_incaperi", .fraza = "refacerea încăperilor după pereți", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "cartus", .fraza = "mastere cu cartușul RO", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "plansa", .fraza = "planșe noi în Layout Book", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "desen", .fraza = "desene puse pe planșe", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "cotare_plan", .fraza = "cotarea planurilor (lanțuri exterioare și interioare, încăperi, cote de nivel)", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "cotare_vedere", .fraza = "cote de nivel pe secțiuni și fațade", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "acoperis_modifica", .fraza = "schimbări la acoperișuri (pante, frontoane, streașini)", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "vedere_noua", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "umplere", .fraza = "suprafețe hașurate noi (Fill)", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "foaie_lucru", .fraza = "foi de lucru noi și desenul din ele (linii, texte, axe)", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    {.nume = "axe", .fraza = "axe (linie de ax, bulină, etichetă)", .pregateste = modelari::Pregateste, .aplica = modelari::Aplica},
-    // never covered by a plan: a deletion is always asked for
-    {.nume = "sterge", .fraza = "ștergeri", .pregatesteElement = sterge::Pregateste, .aplica = sterge::Aplica, .inMesaj = 13},
+    {.nume = "setare", .fraza = "setările proiectului (etaje, straturi, combinații, unități, Project Info, locație, implicite)", .pregateste = setare::Pregateste, .aplica = setare::Aplica, .cheiProprii = true},
+    // listed after the modelling operations; never covered by a plan: a deletion is always asked for
+    {.nume = "sterge", .fraza = "ștergeri", .pregatesteElement = sterge::Pregateste, .aplica = sterge::Aplica, .stergere = true, .inMesaj = 13},
 });
 // clang-format on
 
-const Tip* Gaseste(const std::string& tip) { return Tipuri.Gaseste(tip); }
+std::optional<Tip> Gaseste(const std::string& tip) {
+    if (const Tip* t = Tipuri.Gaseste(tip)) return *t;
+    if (const modelare::Intrare* r = modelare::Intrari.Gaseste(tip)) return modelari::Tipul(*r);
+    return std::nullopt;
+}
+
+std::vector<Tip> Toate() {
+    std::vector<Tip> toate;
+    const std::vector<const Tip*> proprii = Tipuri.Toate();
+    for (const Tip* t : proprii)
+        if (!t->stergere) toate.push_back(*t);
+    for (const modelare::Intrare* r : modelare::Intrari.Toate()) toate.push_back(modelari::Tipul(*r));
+    for (const Tip* t : proprii)
+        if (t->stergere) toate.push_back(*t);
+    return toate;
+}
+
+bool Are(const std::string& tip, bool Tip::*coloana) {
+    const std::optional<Tip> t = Gaseste(tip);
+    return t.has_value() && (*t).*coloana;
+}
 
 bool PeElement(const std::string& tip) {
-    const Tip* t = Gaseste(tip);
-    return t != nullptr && t->pregatesteElement != nullptr;
+    const std::optional<Tip> t = Gaseste(tip);
+    return t.has_value() && t->pregatesteElement != nullptr;
 }
 
-bool FaceElementeNoi(const std::string& tip) {
-    const Tip* t = Gaseste(tip);
-    return t != nullptr && t->noi;
-}
+bool FaceElementeNoi(const std::string& tip) { return Are(tip, &Tip::noi); }
 
 API_ElemTypeID TipDinImplicite(const std::string& tip) {
-    const Tip* t = Gaseste(tip);
-    return t != nullptr ? t->dinImplicite : API_ZombieElemID;
+    const std::optional<Tip> t = Gaseste(tip);
+    return t.has_value() ? t->dinImplicite : API_ZombieElemID;
+}
+
+std::string TipulStergerii() {
+    for (const Tip& t : Tipuri)
+        if (t.stergere) return t.nume;
+    return {};
 }
 
 const Tip* CuImplicite(API_ElemTypeID tip) {
@@ -129,12 +118,12 @@ const Tip* CuImplicite(API_ElemTypeID tip) {
 }
 
 std::string Necunoscut(const std::string& tip) {
-    std::vector<const Tip*> numite;
-    for (const Tip* t : Tipuri.Toate())
-        if (t->inMesaj > 0) numite.push_back(t);
-    std::stable_sort(numite.begin(), numite.end(), [](const Tip* a, const Tip* b) { return a->inMesaj < b->inMesaj; });
+    std::vector<Tip> numite;
+    for (const Tip& t : Toate())
+        if (t.inMesaj > 0) numite.push_back(t);
+    std::stable_sort(numite.begin(), numite.end(), [](const Tip& a, const Tip& b) { return a.inMesaj < b.inMesaj; });
     std::string lista;
-    for (const Tip* t : numite) lista += (lista.empty() ? "" : ", ") + std::string(t->nume);
+    for (const Tip& t : numite) lista += (lista.empty() ? "" : ", ") + std::string(t.nume);
     return "operație necunoscută: " + tip + " (merg: " + lista + ")";
 }
 
@@ -158,15 +147,15 @@ std::string PeUnElement(const rapidjson::Value& op, const Tip& tip, Operatie* re
 std::string PregatesteTip(const rapidjson::Value& operatie, Operatie* rec) {
     if (!operatie.IsObject() || !operatie.HasMember("tip") || !operatie["tip"].IsString()) return "operație fără `tip`";
     rec->tip.assign(operatie["tip"].GetString(), operatie["tip"].GetStringLength());
-    const Tip* t = Gaseste(rec->tip);
-    if (t != nullptr && t->pregatesteElement != nullptr) return PeUnElement(operatie, *t, rec);
-    if (t != nullptr && t->pregateste != nullptr) return t->pregateste(operatie, rec);
+    const std::optional<Tip> t = Gaseste(rec->tip);
+    if (t.has_value() && t->pregatesteElement != nullptr) return PeUnElement(operatie, *t, rec);
+    if (t.has_value() && t->pregateste != nullptr) return t->pregateste(operatie, rec);
     return Necunoscut(rec->tip);
 }
 
 std::string Aplica(Operatie& rec) {
-    const Tip* t = Gaseste(rec.tip);
-    if (t == nullptr || t->aplica == nullptr)
+    const std::optional<Tip> t = Gaseste(rec.tip);
+    if (!t.has_value() || t->aplica == nullptr)
         return "operatia " + rec.tip + " nu se poate aplica in aceasta versiune a add-on-ului";
     return t->aplica(rec);
 }

@@ -1,10 +1,15 @@
-// The kinds of "modifica": one row per "tip", with all that is known about it. Every list of kinds
-// (the unknown-kind message, a plan's kinds and their phrases, the kinds on one existing element,
-// the kinds that make new elements, creation from the tools' defaults) is read from this table;
-// a kind's steps live in the file named after it (`Modificari/Sterge.cpp` for "sterge").
+// The kinds of "modifica": one row per "tip", with all that is known about it. The pipeline's own
+// kinds, "setare" and "sterge" are rows of this table; each modelling operation is a kind through
+// its one row of modelare::Intrari, which carries its columns. Every list of kinds (the unknown-kind
+// message, a plan's kinds and their phrases, the kinds on one existing element, the kinds that make
+// new elements, creation from the tools' defaults) and every question the pipeline asks of a kind
+// is read from the rows, never from a kind's name; a kind's steps live in the file named after it
+// (`Modificari/Sterge.cpp` for "sterge").
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <rapidjson/document.h>
 
@@ -31,26 +36,39 @@ struct Tip {
     Pregatire pregateste = nullptr;                  // null (and no element step): refused as unknown
     PregatireElement pregatesteElement = nullptr;    // set only for the kinds on one existing element
     Aplicare aplica = nullptr;                       // null: not applied by this version
-    bool noi = false;                                // makes new elements: takes "strat" and "renovare"
+    bool noi = false;                                // makes new elements: takes "strat" and "renovare" for them
+    bool tineEtajul = false;                         // a chat proposal keeps the story it was prepared on
+    bool cheiProprii = false;                        // "strat" and "renovare" are its own keys, not the common ones
+    bool verificaGrosimea = false;                   // the asked "grosime" is read back after applying
+    bool stergere = false;                           // deletes its element: no plan covers it, nothing is marked
     API_ElemTypeID dinImplicite = API_ZombieElemID;  // made from this tool's defaults
     Completare completeaza = nullptr;                // with dinImplicite: the kind's own fields
     int inMesaj = 0;  // its place in the list of the unknown-kind message, from 1; 0: not named there
 };
 
-// Every kind, in its fixed order: the pipeline's own, "setare", the modelling operations, "sterge".
+// The kinds that are not modelling operations, in their fixed order: the pipeline's own, "setare",
+// then "sterge", which is listed after the modelling operations.
 extern registru::Tabel<Tip> Tipuri;
 
 // Tests only: while it lives, a kind looked up before the table's own.
 using TipDeProba = registru::DeProba<Tip, Tipuri>;
 
-// Null for a kind no row names.
-const Tip* Gaseste(const std::string& tip);  // orice fir
+// The kind named `tip`, byte for byte: a row of Tipuri, else the row of modelare::Intrari, seen
+// as a kind; none for a kind no row names.
+std::optional<Tip> Gaseste(const std::string& tip);  // orice fir
+// Every kind, in its fixed order: the pipeline's own, "setare", the modelling operations in the
+// order of modelare::Intrari, "sterge" (the tests' rows after those of their table).
+std::vector<Tip> Toate();  // orice fir
+// Whether the kind's row sets the column, e.g. Are(tip, &Tip::stergere); false for an unknown kind.
+bool Are(const std::string& tip, bool Tip::*coloana);  // orice fir
 // Works on one existing element ("guid").
 bool PeElement(const std::string& tip);  // orice fir
 // Only these take "strat" and "renovare".
 bool FaceElementeNoi(const std::string& tip);  // orice fir
 // API_ZombieElemID: not made from defaults.
 API_ElemTypeID TipDinImplicite(const std::string& tip);  // orice fir
+// The kind that a change counting as a deletion is counted as by an approved plan.
+std::string TipulStergerii();  // orice fir
 // The row of the kind made from the defaults of the tool of `tip`; null when none is.
 const Tip* CuImplicite(API_ElemTypeID tip);  // orice fir
 // The refusal of a kind that is not prepared: "operație necunoscută: " + tip + the kinds that work.

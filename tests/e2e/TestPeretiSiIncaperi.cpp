@@ -1,5 +1,6 @@
 // Wall runs, a curtain wall and the rebuilt rooms asked through the service on the sample
 // project: proposed in the chat, approved with "da", then in the model as one undo step.
+#include "Gazda.hpp"
 #include "Mediu.hpp"
 
 namespace e2e {
@@ -51,6 +52,51 @@ TEST_F(PeretiSiIncaperi, PropunereDaSiUnUndo) {
     // The add-on goes while the alert watchers of the rooms' tracing still tick: the host drops them
     // with the add-on's code, as Archicad does when it quits.
     EXPECT_GT(gazda::control::Ceasuri(), 0);
+}
+
+// The name of the layer an element sits on.
+std::string StratulElementului(const API_Guid& g) {
+    API_Element e{};
+    e.header.guid = g;
+    if (ACAPI_Element_Get(&e) != NoError) return "(lipsa)";
+    API_Attribute a{};
+    GS::UniString nume;
+    a.header.typeID = API_LayerID;
+    a.header.index = e.header.layer;
+    a.header.uniStringNamePtr = &nume;
+    return ACAPI_Attribute_Get(&a) == NoError ? nume.ToUtf8() : "(fara strat)";
+}
+
+// A wall run with "strat" and "renovare", agreed in the chat: every new wall goes onto the layer,
+// made for it, with that status, and one Undo takes back the walls and the layer.
+TEST_F(PeretiSiIncaperi, StratSiRenovarePePeretiiNoi) {
+    Porneste();
+    const std::string model = gazda::control::ProiectCaText();
+    auto pereti = gazda::control::Elemente(API_WallID).size();
+    auto pasi = gazda::control::PasiDeUndo().size();
+    auto d = Aproba("sr", R"([{"tip":"pereti","puncte":[[0,12],[6,12],[6,16],[0,16]],"etaj":0,
+        "strat":"Pereți existenți","renovare":"existent"}])");
+    ASSERT_TRUE(d.IsObject() && d.HasMember("rezultat")) << Text(d);
+    const auto& r = d["rezultat"];
+    EXPECT_EQ(r["facute"].GetInt(), 1) << Text(r);
+    EXPECT_TRUE(r["erori"].Empty()) << Text(r);
+    const auto& s = r["schimbari"][0];
+    EXPECT_EQ(std::string(s["descriere"].GetString()),
+              "4 pereți pe contur închis, etajul 0, 20,00 m, linia = fața interioară (strat „Pereți existenți”, existent)");
+    EXPECT_FALSE(s.HasMember("atentie")) << Text(s);
+    ASSERT_EQ(s["noi"].Size(), 4u) << Text(s);
+    EXPECT_EQ(gazda::control::Elemente(API_WallID).size(), pereti + 4);
+    for (const auto& g : s["noi"].GetArray()) {
+        const API_Guid guid = GS::Guid(g.GetString()).ToAPIGuid();
+        EXPECT_EQ(StratulElementului(guid), "Pereți existenți") << g.GetString();
+        API_Element e{};
+        e.header.guid = guid;
+        ASSERT_EQ(ACAPI_Element_Get(&e), NoError);
+        EXPECT_EQ(e.header.renovationStatus, API_ExistingStatus) << g.GetString();
+    }
+    EXPECT_EQ(gazda::control::PasiDeUndo().size(), pasi + 1);
+    EXPECT_TRUE(gazda::control::Undo());
+    EXPECT_EQ(FaraVedere(gazda::control::ProiectCaText()), FaraVedere(model));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "comun/Proiect.hpp"
+#include "Modelare/Modelare.hpp"
 #include "Modificari/Aplicare.hpp"
 #include "Modificari/Tabel.hpp"
 #include "Plan.hpp"
@@ -18,6 +19,13 @@ std::string AplicaProba(modificari::Operatie& rec) {
     return {};
 }
 
+// A modelling operation of the test's own.
+std::string PregatesteModel(const rapidjson::Value&, modelare::Op* op) {
+    op->propunere = "Un model";
+    return {};
+}
+std::string AplicaModel(const rapidjson::Value&, modelare::Op*) { return {}; }
+
 class Tipuri : public proba::Test {
 protected:
     void SetUp() override {
@@ -28,7 +36,8 @@ protected:
 
 // The lists of kinds read from the table agree with one another.
 TEST_F(Tipuri, ListeleCititeDinTabel) {
-    for (const modificari::Tip& t : modificari::Tipuri) {
+    const std::vector<modificari::Tip> toate = modificari::Toate();
+    for (const modificari::Tip& t : toate) {
         EXPECT_TRUE(plan::TipCunoscut(t.nume)) << t.nume;
         EXPECT_EQ(modificari::PeElement(t.nume), t.pregatesteElement != nullptr) << t.nume;
         EXPECT_FALSE(t.pregateste != nullptr && t.pregatesteElement != nullptr) << t.nume;
@@ -39,14 +48,75 @@ TEST_F(Tipuri, ListeleCititeDinTabel) {
         ASSERT_NE(cu, nullptr) << t.nume;
         EXPECT_EQ(cu->completeaza, t.completeaza) << t.nume;
     }
-    EXPECT_EQ(modificari::Tipuri.size(), 62u);
+    EXPECT_EQ(toate.size(), 62u);
     EXPECT_EQ(modificari::TipDinImplicite("usa"), API_DoorID);
     EXPECT_EQ(modificari::TipDinImplicite("perete"), API_ZombieElemID);
     EXPECT_EQ(modificari::CuImplicite(API_ZombieElemID), nullptr);
-    EXPECT_EQ(modificari::Gaseste("Sterge"), nullptr);
+    EXPECT_FALSE(modificari::Gaseste("Sterge").has_value());
     EXPECT_EQ(modificari::Necunoscut("x"),
               "operație necunoscută: x (merg: perete, usa, fereastra, obiect, stalp, scara, placa, incapere, zona, proprietate, "
               "muta, dimensiuni, sterge)");
+}
+
+// The own kinds, "setare", every modelling operation in the order of its table, "sterge"; a
+// modelling operation is its one row of modelare::Intrari, with the phrase a plan shows.
+TEST_F(Tipuri, OrdineaSiOperatiileDeModelare) {
+    const std::vector<modificari::Tip> toate = modificari::Toate();
+    ASSERT_EQ(toate.size(), 27u + modelare::Intrari.size() + 1u);
+    EXPECT_STREQ(toate.front().nume, "perete");
+    EXPECT_STREQ(toate[25].nume, "obiect");
+    EXPECT_STREQ(toate[26].nume, "setare");
+    EXPECT_STREQ(toate.back().nume, "sterge");
+    for (std::size_t i = 0; i < modelare::Intrari.size(); ++i) {
+        const modelare::Intrare& r = modelare::Intrari.Randuri()[i];
+        const modificari::Tip& t = toate[27 + i];
+        EXPECT_STREQ(t.nume, r.nume);
+        EXPECT_EQ(t.fraza, r.fraza) << r.nume;
+        EXPECT_TRUE(modificari::FaceElementeNoi(r.nume)) << r.nume;
+        EXPECT_NE(t.pregateste, nullptr) << r.nume;
+        EXPECT_NE(t.aplica, nullptr) << r.nume;
+    }
+    EXPECT_EQ(modelare::Intrari.size(), 34u);
+    EXPECT_EQ(plan::NumeTip("pereti"), "pereți noi pe contur sau pe axe");
+    EXPECT_EQ(plan::NumeTip("vedere_noua"), "vedere_noua");
+}
+
+// What the pipeline asks of a kind is a column of its row: the kinds that answer yes.
+TEST_F(Tipuri, ColoaneleSpunCeFaceUnTip) {
+    auto cu = [](bool modificari::Tip::*coloana) {
+        std::string r;
+        for (const modificari::Tip& t : modificari::Toate())
+            if (t.*coloana) r += std::string(r.empty() ? "" : " ") + t.nume;
+        return r;
+    };
+    const std::string proprii = "perete usa fereastra stalp scara placa incapere grinda acoperis invelitoare obiect";
+    std::string modelari;
+    for (const modelare::Intrare& r : modelare::Intrari) modelari += std::string(" ") + r.nume;
+    EXPECT_EQ(cu(&modificari::Tip::noi), proprii + modelari);
+    // and the modelling operations that fall back to the active story
+    EXPECT_EQ(cu(&modificari::Tip::tineEtajul), proprii + " pereti gol_placa acoperis_pante scara_forma scara_spirala balustrada cota cota_nivel text eticheta sectiune fatada fatade teren perete_cortina muta_perete uneste_incaperi desparte_incapere reface_incaperi cotare_plan acoperis_modifica umplere axe");
+    EXPECT_EQ(cu(&modificari::Tip::verificaGrosimea), "perete placa dimensiuni");
+    EXPECT_EQ(cu(&modificari::Tip::stergere), "sterge");
+    EXPECT_EQ(cu(&modificari::Tip::cheiProprii), "setare");
+    EXPECT_EQ(modificari::TipulStergerii(), "sterge");
+    EXPECT_FALSE(modificari::Are("necunoscut", &modificari::Tip::noi));
+}
+
+// A new modelling operation is one row of modelare::Intrari: while it lives it is a kind with its
+// phrase, takes "strat", and the plan knows it.
+TEST_F(Tipuri, UnRandDeModelareEUnTip) {
+    {
+        modelare::IntrareDeProba proba{{"proba_model", PregatesteModel, AplicaModel, "modele de probă"}};
+        EXPECT_TRUE(plan::TipCunoscut("proba_model"));
+        EXPECT_EQ(plan::NumeTip("proba_model"), "modele de probă");
+        EXPECT_TRUE(modificari::FaceElementeNoi("proba_model"));
+        EXPECT_EQ(modificari::Toate().size(), 63u);
+        modificari::Operatie rec;
+        ASSERT_EQ(modificari::PregatesteTip(Json(R"({"tip":"proba_model"})"), &rec), "");
+        EXPECT_EQ(rec.descriere, "Un model");
+    }
+    EXPECT_FALSE(plan::TipCunoscut("proba_model"));
+    EXPECT_EQ(modificari::Toate().size(), 62u);
 }
 
 // A new kind is one row: while the test's row lives, the plan knows it, "modifica" prepares and
