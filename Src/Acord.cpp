@@ -94,12 +94,12 @@ std::string TextAnunt(const std::string& dataLocala, const std::string& propozit
     return "Velto, " + ora + ": " + propozitie;
 }
 
-// The badge and the palette show the notice too, once they exist; the log has it first.
+// The log has the notice first, then the badge, then the palette's page (each once it exists).
 void Anunta(const std::string& propozitie) {
     const std::string anunt = TextAnunt(platforma::DataLocala(static_cast<long long>(std::time(nullptr)), false), propozitie);
     jurnal::Scrie("acord: anunt: " + anunt);
-    paleta::Anunta(anunt);
     bulina::Anunta(anunt);
+    paleta::Anunta(anunt);
 }
 
 }  // namespace acord

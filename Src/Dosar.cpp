@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "Cheie.hpp"
 #include "Http.hpp"
 #include "Jurnal.hpp"
 #include "Legatura/Corpuri.hpp"
@@ -101,6 +102,9 @@ std::string DosarAles(const std::string& cod) {
     std::string sesiune = legatura::Sesiune();
     std::wstring adresa = legatura::AdresaServerului();
     std::string k = legatura::CheiaPentru(adresa);
+    // A stored key that stays home because the address is plain http is not a missing connection.
+    if (k.empty() && !cheie::Citeste().empty())
+        return "cheia Velto-ai nu se trimite pe o adresa http necriptata; foloseste adresa https";
     if (sesiune.empty() || k.empty()) return "add-on-ul nu e conectat la Velto-ai (meniul VELTO > Conectare)";
     http::Client client;
     if (!client.Configureaza(adresa, L"VELTO-Archicad-Paleta")) return "adresa serverului Velto-ai e gresita";

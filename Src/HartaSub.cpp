@@ -3,6 +3,7 @@
 #include "HartaSub.hpp"
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include <algorithm>
 #include <array>
@@ -277,27 +278,47 @@ std::string Pune(const rapidjson::Document& d, const std::string& strat, const s
 struct ErorileJpeg {
     jpeg_error_mgr mgr;
     std::jmp_buf inapoi;
+    bool taiat = false;  // the data ran out before the image's end
 };
 
 [[noreturn]] void IesireJpeg(j_common_ptr c) { std::longjmp(reinterpret_cast<ErorileJpeg*>(c->err)->inapoi, 1); }
-void TacereJpeg(j_common_ptr) {}
+void MesajJpeg(j_common_ptr c, int nivel) {
+    auto* e = reinterpret_cast<ErorileJpeg*>(c->err);
+    if (nivel < 0 && e->mgr.msg_code == JWRN_JPEG_EOF) e->taiat = true;
+}
 
-// libjpeg's header reading; nothing here may need a destructor, as an error jumps back.
-bool AntetJpeg(const unsigned char* date, unsigned long n, unsigned* latime, unsigned* inaltime) {
+bool MarimeBuna(JDIMENSION latime, JDIMENSION inaltime) {
+    return latime >= 1 && inaltime >= 1 && latime <= kLaturaMaxima && inaltime <= kLaturaMaxima &&
+           static_cast<unsigned long long>(latime) * inaltime <= kPixeliMaximi;
+}
+
+// The whole picture read by libjpeg, at an eighth of its size, as far as its end marker: what
+// follows the marker is never read, and data that ends before it is refused. Nothing here may
+// need a destructor, as an error jumps back; the row buffer is libjpeg's own.
+bool CitesteJpeg(const unsigned char* date, unsigned long n) {
     jpeg_decompress_struct c;
     ErorileJpeg e;
     c.err = jpeg_std_error(&e.mgr);
     e.mgr.error_exit = IesireJpeg;
-    e.mgr.output_message = TacereJpeg;
+    e.mgr.emit_message = MesajJpeg;
     if (setjmp(e.inapoi) != 0) {
         jpeg_destroy_decompress(&c);
         return false;
     }
     jpeg_create_decompress(&c);
     jpeg_mem_src(&c, date, n);
-    const bool ok = jpeg_read_header(&c, TRUE) == JPEG_HEADER_OK;
-    *latime = c.image_width;
-    *inaltime = c.image_height;
+    bool ok = jpeg_read_header(&c, TRUE) == JPEG_HEADER_OK && MarimeBuna(c.image_width, c.image_height);
+    if (ok) {
+        c.scale_num = 1;
+        c.scale_denom = 8;
+        c.dct_method = JDCT_IFAST;
+        jpeg_start_decompress(&c);
+        JSAMPARRAY rand = (*c.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&c), JPOOL_IMAGE,
+                                                 c.output_width * static_cast<JDIMENSION>(c.output_components), 1);
+        while (!e.taiat && c.output_scanline < c.output_height) jpeg_read_scanlines(&c, rand, 1);
+        if (!e.taiat) jpeg_finish_decompress(&c);
+        ok = !e.taiat;
+    }
     jpeg_destroy_decompress(&c);
     return ok;
 }
@@ -346,12 +367,8 @@ bool DinBase64(const std::string& text, std::size_t maxim, std::vector<unsigned 
 }
 
 bool EJpeg(const std::vector<unsigned char>& o) {
-    const std::size_t n = o.size();
-    if (n < 4 || o[0] != 0xFF || o[1] != 0xD8 || o[n - 2] != 0xFF || o[n - 1] != 0xD9) return false;
-    unsigned latime = 0, inaltime = 0;
-    if (!AntetJpeg(o.data(), static_cast<unsigned long>(n), &latime, &inaltime)) return false;
-    return latime >= 1 && inaltime >= 1 && latime <= kLaturaMaxima && inaltime <= kLaturaMaxima &&
-           static_cast<unsigned long long>(latime) * inaltime <= kPixeliMaximi;
+    if (o.size() < 4 || o[0] != 0xFF || o[1] != 0xD8) return false;
+    return CitesteJpeg(o.data(), static_cast<unsigned long>(o.size()));
 }
 
 std::string Executa(const std::string& parametri) {

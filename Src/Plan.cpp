@@ -1,5 +1,7 @@
 #include "Plan.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -15,6 +17,21 @@ Clipa (*ceas)() = [] { return std::chrono::steady_clock::now(); };
 namespace {
 
 Stare stare;
+
+constexpr double kToleranta = 1e-6;  // metres: a level read back as it was written
+
+// Whether the story now at `etaj` is one the user approved, as the user read it.
+bool Aprobat(Int16 etaj) {
+    if (stare.etaje.empty()) return true;
+    const std::optional<EtajVazut> acum = Vazut(etaj);
+    if (!acum) return false;
+    for (const EtajVazut& v : stare.etaje)
+        if (v.nume == acum->nume && std::fabs(v.cota - acum->cota) < kToleranta) return true;
+    return false;
+}
+
+bool Verifica(const std::string& id, const std::vector<std::string>& tipuri, const std::vector<Int16>& etaje, Int64 elemente,
+              std::string* motiv);
 
 std::string Contoare() { return std::to_string(stare.folosite) + " elemente, " + std::to_string(stare.pasi) + " pasi)"; }
 
@@ -35,6 +52,20 @@ std::string NumeEtaj(Int16 etaj) {
     return nume.empty() ? std::to_string(etaj) : std::to_string(etaj) + " (" + nume + ")";
 }
 
+std::optional<EtajVazut> Vazut(Int16 etaj) {
+    for (const etaje::Etaj& e : etaje::Etajele())
+        if (e.index == etaj) return EtajVazut{e.index, raspuns::Utf8(e.nume), e.cota};
+    return std::nullopt;
+}
+
+std::optional<Int16> Regaseste(const EtajVazut& v) {
+    std::optional<Int16> gasit;
+    for (const etaje::Etaj& e : etaje::Etajele())
+        if (raspuns::Utf8(e.nume) == v.nume && std::fabs(e.cota - v.cota) < kToleranta && (!gasit || e.index == v.index))
+            gasit = e.index;
+    return gasit;
+}
+
 bool TipCunoscut(const std::string& tip) { return modificari::Gaseste(tip).has_value(); }
 
 std::string NumeTip(const std::string& tip) {
@@ -45,10 +76,31 @@ std::string NumeTip(const std::string& tip) {
 
 void Activeaza(const std::string& id, const std::string& titlu, const std::set<std::string>& tipuri, const std::set<Int16>& etaje,
                Int32 maxim, Clipa expira) {
-    stare = Stare{true, id, titlu, tipuri, etaje, maxim, 0, 0, expira};
+    std::vector<EtajVazut> vazute;
+    for (Int16 e : etaje) vazute.push_back(Vazut(e).value_or(EtajVazut{e, {}, 0}));
+    stare = Stare{true, id, titlu, tipuri, std::move(vazute), maxim, 0, 0, expira};
+}
+
+bool Acopera(const std::string& id, const std::vector<Schimbare>& schimbari, std::string* motiv) {
+    std::vector<std::string> tipuri;
+    std::vector<Int16> etaje;
+    Int64 elemente = 0;
+    for (const Schimbare& s : schimbari) {
+        tipuri.push_back(s.tip);
+        etaje.insert(etaje.end(), s.etaje.begin(), s.etaje.end());
+        elemente += std::max<Int32>(s.elemente, 0);
+    }
+    return Verifica(id, tipuri, etaje, elemente, motiv);
 }
 
 bool Acopera(const std::string& id, const std::vector<std::string>& tipuri, const std::vector<Int16>& etaje, std::string* motiv) {
+    return Verifica(id, tipuri, etaje, static_cast<Int64>(tipuri.size()), motiv);
+}
+
+namespace {
+
+bool Verifica(const std::string& id, const std::vector<std::string>& tipuri, const std::vector<Int16>& etaje, Int64 elemente,
+              std::string* motiv) {
     if (Expirat()) {
         *motiv = "planul aprobat a expirat";
         return false;
@@ -67,18 +119,19 @@ bool Acopera(const std::string& id, const std::vector<std::string>& tipuri, cons
             return false;
         }
     }
-    if (!stare.etaje.empty())
-        for (Int16 etaj : etaje)
-            if (stare.etaje.count(etaj) == 0) {
-                *motiv = "etajul " + NumeEtaj(etaj) + " nu era în plan";
-                return false;
-            }
-    if (static_cast<Int64>(stare.folosite) + static_cast<Int64>(tipuri.size()) > stare.maxim) {
+    for (Int16 etaj : etaje)
+        if (!Aprobat(etaj)) {
+            *motiv = "etajul " + NumeEtaj(etaj) + " nu era în plan";
+            return false;
+        }
+    if (static_cast<Int64>(stare.folosite) + elemente > stare.maxim) {
         *motiv = "s-ar depăși cele " + std::to_string(stare.maxim) + " elemente aprobate";
         return false;
     }
     return true;
 }
+
+}  // namespace
 
 void Numara(const std::string& id, Int32 numar) {
     if (!stare.activ || id != stare.id) return;

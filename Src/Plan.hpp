@@ -1,8 +1,11 @@
 // The work plan the user approved: which kinds of change the assistant may make without asking,
-// on which stories, how many and until when. Deletions are never covered.
+// on which stories, how many elements and until when. Deletions are never covered. A story is
+// approved as the user read it, by its name and level: a story that another one has taken the
+// index of, or that was renamed or moved, is no longer in the plan.
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,14 +16,29 @@ namespace plan {
 
 using Clipa = std::chrono::steady_clock::time_point;
 
+// A story as the user read it in the plan: its index then, its name and its level.
+struct EtajVazut {
+    Int16 index = 0;
+    std::string nume;  // UTF-8
+    double cota = 0;
+};
+
+// One change of a request as a plan weighs it: its kind, every story it makes or changes elements
+// on, and how many elements.
+struct Schimbare {
+    std::string tip;
+    std::vector<Int16> etaje;
+    Int32 elemente = 1;
+};
+
 struct Stare {
     bool activ = false;
     std::string id;     // "p" + 12 lower-case hexadecimal digits
     std::string titlu;  // UTF-8
     std::set<std::string> tipuri;
-    std::set<Int16> etaje;  // empty: every story
-    Int32 maxim = 0;        // operations the plan may cover in total
-    Int32 folosite = 0;     // operations applied under it so far
+    std::vector<EtajVazut> etaje;  // empty: every story
+    Int32 maxim = 0;               // elements the plan may cover in total
+    Int32 folosite = 0;            // elements made or changed under it so far
     Int32 pasi = 0;         // requests applied under it so far
     Clipa expira{};
 };
@@ -34,14 +52,23 @@ bool TipCunoscut(const std::string& tip);  // orice fir
 std::string NumeTip(const std::string& tip);  // orice fir
 // A story as the user reads it: "2 (Etaj 2)", or the bare index when it has no name.
 std::string NumeEtaj(Int16 etaj);  // fir principal
+// The story at `etaj` as it is now; none when there is no such story.
+std::optional<EtajVazut> Vazut(Int16 etaj);  // fir principal
+// The index now of the story the user read as `v`: the one with its name and level; none when no
+// story has them any more.
+std::optional<Int16> Regaseste(const EtajVazut& v);  // fir principal
 
-// Makes this the active plan (every field new, nothing used yet), replacing any other.
+// Makes this the active plan (every field new, nothing used yet), replacing any other; the stories
+// are kept as they are now.
 void Activeaza(const std::string& id, const std::string& titlu, const std::set<std::string>& tipuri, const std::set<Int16>& etaje,
                Int32 maxim, Clipa expira);  // fir principal
-// Whether a request naming plan `id`, with one kind and one story per operation, lies wholly
-// within the active plan; on refusal `*motiv` gets the sentence for the assistant.
+// Whether a request naming plan `id` lies wholly within the active plan: every kind named in it,
+// every story it touches one the user approved, its elements within what is left; on refusal
+// `*motiv` gets the sentence for the assistant.
+bool Acopera(const std::string& id, const std::vector<Schimbare>& schimbari, std::string* motiv);  // fir principal
+// The same for changes of one element each: the kinds, and the stories they touch.
 bool Acopera(const std::string& id, const std::vector<std::string>& tipuri, const std::vector<Int16>& etaje, std::string* motiv);  // fir principal
-// Counts a covered request that applied `numar` operations.
+// Counts a covered request that made or changed `numar` elements.
 void Numara(const std::string& id, Int32 numar);  // fir principal
 // Stops the plan; true when an active, unexpired plan was stopped.
 bool Opreste();  // fir principal

@@ -90,7 +90,8 @@ std::vector<std::vector<std::string>> AutoTexte();  // [label, key, value], in t
 
 // ---- drawings on layouts (Drawing.cpp) ----
 // What a view shows, on paper at its own scale and around a drawing's anchor (metres): a drawing
-// of it measures this times its magnification.
+// of it measures this times its magnification. A view not set here shows its elements as the
+// model holds them (a story's, or what a section cuts), scaled down by the view's own scale.
 void IntindereVedere(const API_Guid& vedere, const API_Box& cutie);
 
 // ---- the toolbox ----

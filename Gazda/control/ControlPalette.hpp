@@ -3,6 +3,7 @@
 // the script objects the add-on registered.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ void MicsoreazaPaleta(Int32 latime, Int32 inaltime);  // shrinks it (no observer
 std::vector<std::string> PaginiIncarcate();  // every LoadURL, in order (UTF-8)
 std::vector<std::string> ScripturiRulate();  // every ExecuteJS, in order (UTF-8)
 void GolesteBrowserul();                     // forgets both lists
+// The page's answer to each script as it runs (null: none), so a test sees what stood before it.
+void LaScript(std::function<void(const std::string&)> pagina);
 void NavigheazaLa(const std::string& adresa);  // the page moved on by itself
 std::vector<std::string> ObiecteJS();          // "NAME.Function" of every registered item, in order
 

@@ -111,7 +111,7 @@ GSErrCode Creeaza(const char* functie, API_Attribute* attr, const API_AttributeD
     if (nume.IsEmpty()) return APIERR_BADPARAMETERS;
     API_AttrTypeID tip = attr->header.typeID;
     auto& lista = P().atribute[tip];
-    if (std::any_of(lista.begin(), lista.end(), [&](const Atribut& a) { return a.nume == nume; })) return APIERR_NAMEINUSE;
+    if (NumeLuat(lista, nume, API_AttributeIndex{0})) return APIERR_NAMEINUSE;  // no attribute has index 0
 
     Int32 index = tip == API_LayerID ? APIApplicationLayerAttributeIndex.value : 0;
     for (const auto& a : lista) index = std::max(index, a.rec.header.index.value);

@@ -488,6 +488,11 @@ GSErrCode ACAPI_Element_CalcBounds(const API_Elem_Head* elementHead, API_Box3D* 
     if (GSErrCode err = Intrare("ACAPI_Element_CalcBounds", &elementHead->guid); err != NoError) return err;
     const Element* e = GasesteElement(elementHead->guid);
     if (e == nullptr) return APIERR_BADID;
+    return CutieElement(*e, box3D);
+}
+
+GSErrCode gazda::CutieElement(const Element& element, API_Box3D* box3D) {
+    const Element* e = &element;
     if (e->cutie) {
         *box3D = *e->cutie;
         return NoError;

@@ -348,6 +348,10 @@ void ElibereazaMemoScariiSauBalustradei(API_ElementMemo* memo);
 GSErrCode MemoImplicitScaraSauBalustrada(API_ElemTypeID tip, API_ElementMemo* memo);
 bool CutieScara(const Element& e, API_Box& box);
 
+// An element's 3D box, as ACAPI_Element_CalcBounds gives it (Element.cpp), for the host's own
+// use: no call logged, no scripted failure.
+GSErrCode CutieElement(const Element& e, API_Box3D* box3D);
+
 // Every API call begins here: main-thread check, call log, scripted failure.
 GSErrCode Intrare(const char* functie, const API_Guid* pentru = nullptr);
 // The scripted failure of a call that works on several elements, for one more of them (rules

@@ -1,6 +1,7 @@
 #include "Palette.hpp"
 
 #include <algorithm>
+#include <functional>
 
 #include "ControlPalette.hpp"
 #include "Model.hpp"
@@ -40,6 +41,7 @@ struct Registru {
     // The modeless windows by their dialog, so that Show/Hide reach the palette's state.
     std::vector<std::pair<const DG::Dialog*, std::weak_ptr<DG::Palette::Starea>>> dupaDialog;
     std::vector<std::string> pagini, scripturi;
+    std::function<void(const std::string&)> pagina;  // what the page does with each script
     int construite = 0;
 };
 
@@ -153,7 +155,10 @@ void Browser::LoadURL(const GS::UniString& url) {
     R().pagini.push_back(starea->adresa);
 }
 GS::UniString Browser::GetURL() const { return GS::UniString(starea->adresa.c_str()); }
-void Browser::ExecuteJS(const GS::UniString& script) { R().scripturi.push_back(script.ToUtf8()); }
+void Browser::ExecuteJS(const GS::UniString& script) {
+    R().scripturi.push_back(script.ToUtf8());
+    if (R().pagina) R().pagina(R().scripturi.back());
+}
 bool Browser::RegisterAsynchJSObject(JS::Object* object) {
     if (object == nullptr) return false;
     starea->obiecte.emplace_back(object);
@@ -230,6 +235,7 @@ void MicsoreazaPaleta(Int32 latime, Int32 inaltime) {
 
 std::vector<std::string> PaginiIncarcate() { return R().pagini; }
 std::vector<std::string> ScripturiRulate() { return R().scripturi; }
+void LaScript(std::function<void(const std::string&)> pagina) { R().pagina = std::move(pagina); }
 void GolesteBrowserul() {
     R().pagini.clear();
     R().scripturi.clear();

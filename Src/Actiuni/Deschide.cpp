@@ -61,7 +61,8 @@ bool AcelasiFisier(const std::string& a, const std::string& b) {
 }
 
 // The checks run before the user is asked, so a bad path never shows a dialog. A failed open
-// leaves the markers and the plan as they were: the old project is still the one open.
+// leaves the markers, the plan and the connection's project as they were: the old project is
+// still the one open.
 std::string Deschide(const std::string& parametri) {
     const rapidjson::Document d = raspuns::Parametri(parametri);
     const std::string cale = CaleaDin(d);
@@ -78,10 +79,10 @@ std::string Deschide(const std::string& parametri) {
     }
     const GSErrCode cod = DeschideFisierul(cale, extensia);
     jurnal::Scrie("deschide: cod " + std::to_string(cod));
-    legatura::ProiectSchimbat();
     if (cod != NoError)
         throw raspuns::Eroare("Archicad n-a deschis proiectul (cod " + std::to_string(cod) +
                               "); poate omul a renuntat la salvarea celui vechi");
+    legatura::ProiectSchimbat();
     marcaje::Uita();
     plan::Opreste();
     return Obiect({{"proiect", proiect::NumeleProiectului()}}, true, "deschis");

@@ -1,6 +1,7 @@
 // Reading a transfer file: the acceptance rules, the description the user agrees to, and the
 // tolerant readers of the file's members.
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <new>
 
@@ -50,7 +51,19 @@ std::string Numarate(const Numaratoare& n) {
     return r.empty() ? "nimic" : r;
 }
 
-std::string Citeste(const std::string& cale, rapidjson::Document& d) {
+std::string Amprenta(const std::string& continut) {
+    unsigned char r[32];
+    if (!platforma::Sha256(continut.data(), continut.size(), r)) return "";
+    std::string hex;
+    char b[3];
+    for (unsigned char c : r) {
+        std::snprintf(b, sizeof b, "%02x", c);
+        hex += b;
+    }
+    return hex;
+}
+
+std::string Citeste(const std::string& cale, rapidjson::Document& d, std::string* amprenta) {
     const std::wstring lat = platforma::Lat(cale);
     if (!platforma::EsteFisier(lat)) return "fișierul " + raspuns::Ghilimele(cale) + " nu există";
     if (platforma::Marime(lat) > MarimeMaxima) return "fișierul e prea mare (peste 1 GB)";
@@ -59,6 +72,7 @@ std::string Citeste(const std::string& cale, rapidjson::Document& d) {
         std::string continut;
         continut.reserve(static_cast<std::size_t>(platforma::Marime(lat)));
         if (!platforma::CitesteTot(lat, &continut)) return nuPot;
+        if (amprenta != nullptr) *amprenta = Amprenta(continut);
         rapidjson::MemoryStream ms(continut.data(), continut.size());
         rapidjson::AutoUTFInputStream<unsigned, rapidjson::MemoryStream> in(ms, rapidjson::kUTF8);
         d.ParseStream<rapidjson::kParseDefaultFlags, rapidjson::AutoUTF<unsigned>>(in);

@@ -58,7 +58,11 @@ void Scrie2D(raspuns::Scriitor& w, Numaratoare& numarate);            // fir pri
 // ---- reading ----
 
 // "" when the file is accepted (and `d` holds it), else the refusal of the first rule that fails.
-std::string Citeste(const std::string& cale, rapidjson::Document& d);  // fir principal
+// With `amprenta`, the SHA-256 of the bytes read, in hexadecimal (empty when it cannot be taken),
+// from the same single reading.
+std::string Citeste(const std::string& cale, rapidjson::Document& d, std::string* amprenta = nullptr);  // fir principal
+// The SHA-256 of the bytes, in hexadecimal; empty when it cannot be taken.
+std::string Amprenta(const std::string& continut);  // orice fir
 // What the file holds, for the sentence the user agrees to. Texts from the file are cleaned.
 std::string Descrie(const rapidjson::Document& d);  // orice fir
 // A text of the file made fit for a sentence: no control character, no „ or ”, at most 80 bytes.

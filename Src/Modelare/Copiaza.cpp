@@ -1,12 +1,14 @@
 #include "Modelare/Copiaza.hpp"
 
 #include <map>
+#include <set>
 
 #include "Etaje.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Modelare/Cadru/Zone.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Tipuri.hpp"
 
 namespace modelare {
 
@@ -16,6 +18,12 @@ std::string Rezumat(const std::vector<API_Elem_Head>& elemente) {
     std::string r;
     for (const auto& [nume, n] : numar) r += (r.empty() ? "" : ", ") + std::to_string(n) + " " + nume;
     return r;
+}
+
+std::vector<Int16> EtajeleLor(const std::vector<API_Elem_Head>& elemente) {
+    std::set<Int16> etaje;
+    for (const API_Elem_Head& e : elemente) etaje.insert(e.floorInd);
+    return {etaje.begin(), etaje.end()};
 }
 
 GSErrCode Editeaza(const std::vector<API_Elem_Head>& elemente, const API_EditPars& parametri, std::vector<API_Guid>* copii,
@@ -72,60 +80,150 @@ struct Cerere {
     std::vector<Int16> etaje;
 };
 
-std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
-    if (std::string e = Elementele(operatie, c->elemente); !e.empty()) return e;
-    raspuns::NumarFinit(operatie, "dx", c->dx);
-    raspuns::NumarFinit(operatie, "dy", c->dy);
-    auto m = operatie.FindMember("etaje");
-    if (m != operatie.MemberEnd() && m->value.IsArray()) {
-        const std::vector<Int16> existente = etaje::Indexurile();
-        for (const auto& v : m->value.GetArray()) {
-            if (!v.IsInt()) return "`etaje` sunt indexurile etajelor";
-            int i = v.GetInt();
-            bool are = false;
-            for (Int16 s : existente) are = are || s == i;
-            if (!are) return "etajul " + std::to_string(i) + " nu există";
-            c->etaje.push_back(static_cast<Int16>(i));
-        }
-    }
-    if (c->etaje.empty() && c->dx == 0 && c->dy == 0) return "la copiere dai `dx`/`dy` (în plan) sau `etaje` (pe alte etaje)";
-    return {};
-}
-
 bool EDeschidere(API_ElemTypeID t) { return t == API_DoorID || t == API_WindowID || t == API_SkylightID; }
 bool Sarit(API_ElemTypeID t) { return t == API_CurtainWallID || t == API_StairID || t == API_RailingID; }
 
 API_Coord Plus(API_Coord p, const API_Coord& d) { return {p.x + d.x, p.y + d.y}; }
 
-// The record's and the memo's plan points shifted by `d`; doors and windows keep their place in
-// their wall, which moves.
-void Deplaseaza(API_Element& e, API_ElementMemo& memo, const API_Coord& d) {
-    switch (e.header.type.typeID) {
-        case API_WallID:
-            e.wall.begC = Plus(e.wall.begC, d);
-            e.wall.endC = Plus(e.wall.endC, d);
-            break;
-        case API_BeamID:
-            e.beam.begC = Plus(e.beam.begC, d);
-            e.beam.endC = Plus(e.beam.endC, d);
-            break;
-        case API_ColumnID:
-            e.column.origoPos = Plus(e.column.origoPos, d);
-            break;
-        case API_ObjectID:
-        case API_LampID:
-            e.object.pos = Plus(e.object.pos, d);
-            break;
-        case API_ZoneID:
-            e.zone.pos = Plus(e.zone.pos, d);
-            e.zone.refPos = Plus(e.zone.refPos, d);
-            break;
-        default:
-            break;
+// Every record of a memo handle from slot `primul` on.
+template <class T, class F>
+void PeFiecare(T** h, Int32 primul, F f) {
+    const Int32 n = h == nullptr ? 0 : BMGetHandleSize(reinterpret_cast<GSHandle>(h)) / static_cast<Int32>(sizeof(T));
+    for (Int32 i = primul; i < n; ++i) f((*h)[i]);
+}
+
+// The plan polygon of the memo (slot 0 holds no point).
+void Poligon(API_ElementMemo& m, const API_Coord& d) {
+    PeFiecare(m.coords, 1, [&](API_Coord& c) { c = Plus(c, d); });
+}
+
+// How a copy onto another story is carried by (dx, dy): every plan point of its record and memo.
+// A shell's profile lies in its own plane, placed by its start point; doors, windows and skylights
+// keep their place in their owner, whose copy moves. A kind missing here cannot be carried.
+using Deplasare = void (*)(API_Element&, API_ElementMemo&, const API_Coord&);
+struct Deplasabil {
+    API_ElemTypeID tip;
+    Deplasare muta;
+};
+// clang-format off
+const Deplasabil kDeplasabile[] = {
+    {API_WallID, [](API_Element& e, API_ElementMemo& m, const API_Coord& d) {
+         e.wall.begC = Plus(e.wall.begC, d), e.wall.endC = Plus(e.wall.endC, d);
+         Poligon(m, d);
+     }},
+    {API_ColumnID, [](API_Element& e, API_ElementMemo&, const API_Coord& d) { e.column.origoPos = Plus(e.column.origoPos, d); }},
+    {API_BeamID, [](API_Element& e, API_ElementMemo&, const API_Coord& d) {
+         e.beam.begC = Plus(e.beam.begC, d), e.beam.endC = Plus(e.beam.endC, d);
+     }},
+    {API_WindowID, [](API_Element&, API_ElementMemo&, const API_Coord&) {}},
+    {API_DoorID, [](API_Element&, API_ElementMemo&, const API_Coord&) {}},
+    {API_SkylightID, [](API_Element&, API_ElementMemo&, const API_Coord&) {}},
+    {API_ObjectID, [](API_Element& e, API_ElementMemo&, const API_Coord& d) { e.object.pos = Plus(e.object.pos, d); }},
+    {API_LampID, [](API_Element& e, API_ElementMemo&, const API_Coord& d) { e.lamp.pos = Plus(e.lamp.pos, d); }},
+    {API_SlabID, [](API_Element&, API_ElementMemo& m, const API_Coord& d) { Poligon(m, d); }},
+    {API_RoofID, [](API_Element& e, API_ElementMemo& m, const API_Coord& d) {
+         e.roof.baseLineBeg = Plus(e.roof.baseLineBeg, d), e.roof.baseLineEnd = Plus(e.roof.baseLineEnd, d);
+         Poligon(m, d);
+     }},
+    {API_ShellID, [](API_Element& e, API_ElementMemo&, const API_Coord& d) { e.shell.begC.x += d.x, e.shell.begC.y += d.y; }},
+    {API_MeshID, [](API_Element&, API_ElementMemo& m, const API_Coord& d) {
+         Poligon(m, d);
+         PeFiecare(m.meshLevelCoords, 0, [&](API_MeshLevelCoord& c) { c.c.x += d.x, c.c.y += d.y; });
+     }},
+    {API_ZoneID, [](API_Element& e, API_ElementMemo& m, const API_Coord& d) {
+         e.zone.pos = Plus(e.zone.pos, d), e.zone.refPos = Plus(e.zone.refPos, d);
+         Poligon(m, d);
+     }},
+    {API_HatchID, [](API_Element& e, API_ElementMemo& m, const API_Coord& d) {
+         e.hatch.hatchOrientation.origo = Plus(e.hatch.hatchOrientation.origo, d);
+         Poligon(m, d);
+     }},
+    {API_LineID, [](API_Element& e, API_ElementMemo&, const API_Coord& d) {
+         e.line.begC = Plus(e.line.begC, d), e.line.endC = Plus(e.line.endC, d);
+     }},
+    {API_PolyLineID, [](API_Element&, API_ElementMemo& m, const API_Coord& d) { Poligon(m, d); }},
+    {API_ArcID, [](API_Element& e, API_ElementMemo&, const API_Coord& d) { e.arc.origC = Plus(e.arc.origC, d); }},
+    {API_CircleID, [](API_Element& e, API_ElementMemo&, const API_Coord& d) { e.circle.origC = Plus(e.circle.origC, d); }},
+    {API_TextID, [](API_Element& e, API_ElementMemo&, const API_Coord& d) { e.text.loc = Plus(e.text.loc, d); }},
+    {API_LevelDimensionID, [](API_Element& e, API_ElementMemo&, const API_Coord& d) {
+         e.levelDimension.loc = Plus(e.levelDimension.loc, d);
+     }},
+    // only a chain of free points: one tied to elements is refused before anything is copied
+    {API_DimensionID, [](API_Element& e, API_ElementMemo& m, const API_Coord& d) {
+         e.dimension.refC = Plus(e.dimension.refC, d);
+         PeFiecare(m.dimElems, 0, [&](API_DimElem& p) { p.pos = Plus(p.pos, d), p.base.loc = Plus(p.base.loc, d); });
+     }},
+    {API_PictureID, [](API_Element& e, API_ElementMemo&, const API_Coord& d) {
+         API_Box& b = e.picture.destBox;
+         b = API_Box{b.xMin + d.x, b.yMin + d.y, b.xMax + d.x, b.yMax + d.y};
+     }},
+    {API_HotlinkID, [](API_Element& e, API_ElementMemo&, const API_Coord& d) {
+         e.hotlink.transformation.tmx[3] += d.x, e.hotlink.transformation.tmx[7] += d.y;
+     }},
+};
+// clang-format on
+
+Deplasare DeplasareaLui(API_ElemTypeID t) {
+    for (const Deplasabil& k : kDeplasabile)
+        if (k.tip == t) return k.muta;
+    return nullptr;
+}
+
+// A dimension chain with a point tied to an element (or whose points cannot be read).
+bool LegataDeElemente(const API_Guid& cota) {
+    API_ElementMemo m{};
+    bool legata = ACAPI_Element_GetMemo(cota, &m, APIMemoMask_DimElems) != NoError;
+    PeFiecare(m.dimElems, 0, [&](const API_DimElem& p) { legata = legata || p.base.guid != APINULLGuid; });
+    ACAPI_DisposeElemMemoHdls(&m);
+    return legata;
+}
+
+// Why the element cannot be copied onto another story shifted by (dx, dy); "" when it can (or
+// when it is skipped there anyway).
+std::string Nedeplasabil(const API_Elem_Head& cap) {
+    const API_ElemTypeID t = cap.type.typeID;
+    std::string fel;
+    if (Sarit(t)) return {};
+    if (DeplasareaLui(t) == nullptr) {
+        const tipuri::Tip* k = tipuri::DupaApi(t);
+        fel = k != nullptr && k->eticheta != nullptr ? k->eticheta : "alt fel de element";
+    } else if (t == API_DimensionID && LegataDeElemente(cap.guid)) {
+        fel = "cotă legată de elemente";
+    } else {
+        return {};
     }
-    if (memo.coords == nullptr || EDeschidere(e.header.type.typeID)) return;
-    Int32 n = BMGetHandleSize(reinterpret_cast<GSHandle>(memo.coords)) / static_cast<Int32>(sizeof(API_Coord));
-    for (Int32 i = 1; i < n; ++i) (*memo.coords)[i] = Plus((*memo.coords)[i], d);
+    return "elementul " + raspuns::Utf8(GS::Guid(cap.guid).ToUniString()) + " (" + fel +
+           ") nu se poate deplasa pe alt etaj cu `dx`/`dy`: copiază-l fără deplasare sau lasă-l deoparte";
+}
+
+// The stories of "etaje", when it is an array: each one of the project, in their order.
+std::string Etajele(const rapidjson::Value& operatie, std::vector<Int16>* etaje) {
+    auto m = operatie.FindMember("etaje");
+    if (m == operatie.MemberEnd() || !m->value.IsArray()) return {};
+    const std::vector<Int16> existente = etaje::Indexurile();
+    for (const auto& v : m->value.GetArray()) {
+        if (!v.IsInt()) return "`etaje` sunt indexurile etajelor";
+        int i = v.GetInt();
+        bool are = false;
+        for (Int16 s : existente) are = are || s == i;
+        if (!are) return "etajul " + std::to_string(i) + " nu există";
+        etaje->push_back(static_cast<Int16>(i));
+    }
+    return {};
+}
+
+std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
+    if (std::string e = Elementele(operatie, c->elemente); !e.empty()) return e;
+    raspuns::NumarFinit(operatie, "dx", c->dx);
+    raspuns::NumarFinit(operatie, "dy", c->dy);
+    if (!raspuns::InDepartare(c->dx) || !raspuns::InDepartare(c->dy)) return "`dx`/`dy` sunt în metri, cel mult 100 km";
+    if (std::string e = Etajele(operatie, &c->etaje); !e.empty()) return e;
+    if (c->etaje.empty() && c->dx == 0 && c->dy == 0) return "la copiere dai `dx`/`dy` (în plan) sau `etaje` (pe alte etaje)";
+    // Onto other stories every copy is carried by hand: each kind must be one that can be.
+    if (!c->etaje.empty() && (c->dx != 0 || c->dy != 0))
+        for (const API_Elem_Head& cap : c->elemente)
+            if (std::string e = Nedeplasabil(cap); !e.empty()) return e;
+    return {};
 }
 
 // Copying onto other stories: the copies made and what was skipped or refused.
@@ -172,7 +270,7 @@ struct Pe {
         }
         if (err == NoError) {
             e.header.floorInd = etaj;
-            Deplaseaza(e, memo, d);
+            if (Deplasare muta = DeplasareaLui(e.header.type.typeID); muta != nullptr) muta(e, memo, d);
             err = ACAPI_Element_Create(&e, &memo);
         }
         ACAPI_DisposeElemMemoHdls(&memo);
@@ -213,6 +311,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (std::string e = Citeste(operatie, &c); !e.empty()) return e;
     op->etaj = c.elemente.front().floorInd;
     op->numar = static_cast<int>(c.elemente.size() * std::max<std::size_t>(c.etaje.size(), 1));
+    op->etaje = c.etaje.empty() ? EtajeleLor(c.elemente) : c.etaje;  // copies go to the stories named, else beside their sources
     op->propunere = "Copie: " + Rezumat(c.elemente);
     for (std::size_t i = 0; i < c.etaje.size(); ++i) op->propunere += (i == 0 ? " pe etajele " : ", ") + std::to_string(c.etaje[i]);
     if (c.dx != 0 || c.dy != 0)

@@ -14,6 +14,8 @@ namespace modelare {
 
 // "2 pereți, 1 uși": a count per plural noun, the nouns in the order of their UTF-8 bytes.
 std::string Rezumat(const std::vector<API_Elem_Head>& elemente);  // orice fir
+// The stories the elements stand on, each once, from the lowest up.
+std::vector<Int16> EtajeleLor(const std::vector<API_Elem_Head>& elemente);  // orice fir
 
 // One edit of the elements that Archicad can name as neighbours; Archicad's code. With copies
 // (`withDelete` false) their GUIDs go to `copii`; `editate` gets the GUIDs of the elements that

@@ -178,6 +178,14 @@ GSErrCode Muta(const API_WindowInfo& plansa, API_Element desen, API_Coord d) {
 // Whole millimetres, cut toward zero; what the paper's metres lose in floating point is given back first.
 std::string Intreg(double x) { return std::to_string(static_cast<long long>(std::trunc(std::round(x * 1000) / 1000))); }
 
+// The note for a drawing that is on the layout yet cannot be read back: what was left undone.
+std::string NecititInapoi(bool deDecupat, bool deCentrat) {
+    const char* nefacut = deDecupat   ? "decupajul nu s-a pus și nu s-a verificat dacă încape"
+                          : deCentrat ? "nu s-a centrat și nu s-a verificat dacă încape"
+                                      : "nu s-a verificat dacă încape";
+    return std::string("desenul e pus pe planșă, dar nu s-a putut citi înapoi: ") + nefacut;
+}
+
 // Everything the item gives but the view.
 std::string CitesteFaraVedere(const rapidjson::Value& operatie, Cerere* c) {
     if (std::string r = CitesteDecupajul(operatie, c); !r.empty()) return r;
@@ -253,9 +261,12 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     GSErrCode err = Pas([&] { return Plaseaza(&p); }, &rulat);
     if (!rulat) return NeRulat(err);
     if (!p.eroare.empty()) return p.eroare;
-    API_Element desen{};
-    if (!CitesteDesenul(p.facut, &desen)) return "";  // the command made it, yet it is gone
     op->create.push_back(p.facut);
+    API_Element desen{};
+    if (!CitesteDesenul(p.facut, &desen)) {
+        op->nota = NecititInapoi(decupat, !c.arePozitie);
+        return "";
+    }
 
     if (decupat) {
         err = Pas([&] { return Decupeaza(p.plansa, desen, b, t, 1.0 / c.scara); }, &rulat);
@@ -278,7 +289,10 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
         }
     }
 
-    if (!CitesteDesenul(p.facut, &desen)) return "";
+    if (!CitesteDesenul(p.facut, &desen)) {
+        if (op->nota.empty()) op->nota = NecititInapoi(false, false);
+        return "";
+    }
     const API_Box& m = desen.drawing.bounds;
     const double w = (m.xMax - m.xMin) * 1000, h = (m.yMax - m.yMin) * 1000;
     if (w > z.w + kPesteHartie || h > z.h + kPesteHartie)

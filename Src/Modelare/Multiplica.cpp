@@ -1,5 +1,8 @@
 #include "Modelare/Multiplica.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Modelare/Copiaza.hpp"
 #include "Raspuns/Cerere.hpp"
@@ -17,15 +20,23 @@ struct Cerere {
     int numar = 0;
 };
 
-// With `verifica` the step and the count are checked, as the proposal needs them.
+// The last copy, `numar` steps away, stays within 100 km of its source (every copy before it does).
+bool InDepartare(const Cerere& c) {
+    const double n = std::max(c.numar, 1);
+    return raspuns::InDepartare(c.dx) && raspuns::InDepartare(c.dy) && std::abs(c.dx) <= raspuns::kDepartareMaxima / n &&
+           std::abs(c.dy) <= raspuns::kDepartareMaxima / n;
+}
+
+// With `verifica` the step and the count are checked, as the proposal needs them; how far the
+// copies go is checked always.
 std::string Citeste(const rapidjson::Value& operatie, Cerere* c, bool verifica) {
     if (std::string e = Elementele(operatie, c->elemente); !e.empty()) return e;
     raspuns::NumarFinit(operatie, "dx", c->dx);
     raspuns::NumarFinit(operatie, "dy", c->dy);
     bool intreg = raspuns::Intreg32(operatie, "numar", c->numar);
-    if (!verifica) return {};
-    if (c->dx == 0 && c->dy == 0) return "la multiplicare dai pasul `dx`/`dy` (metri, între copii)";
-    if (!intreg || c->numar < 1 || c->numar > 100) return "`numar` = câte copii, de la 1 la 100";
+    if (verifica && c->dx == 0 && c->dy == 0) return "la multiplicare dai pasul `dx`/`dy` (metri, între copii)";
+    if (verifica && (!intreg || c->numar < 1 || c->numar > 100)) return "`numar` = câte copii, de la 1 la 100";
+    if (!InDepartare(*c)) return "`dx`/`dy` sunt în metri: pasul ori `numar` (până la ultima copie) e cel mult 100 km";
     return {};
 }
 
@@ -36,6 +47,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (std::string e = Citeste(operatie, &c, true); !e.empty()) return e;
     op->etaj = c.elemente.front().floorInd;
     op->numar = static_cast<int>(c.elemente.size()) * c.numar;
+    op->etaje = EtajeleLor(c.elemente);
     const std::string pas = "(" + raspuns::MetriCuVirgula(c.dx, 2) + "; " + raspuns::MetriCuVirgula(c.dy, 2) + ") m";
     op->propunere = std::to_string(c.numar) + " copii ale lui " + Rezumat(c.elemente) + ", din " + pas + " în " + pas;
     return {};

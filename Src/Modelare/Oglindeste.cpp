@@ -33,6 +33,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (std::string e = Citeste(operatie, &elemente, &axa, &copie); !e.empty()) return e;
     op->etaj = elemente.front().floorInd;
     op->numar = static_cast<int>(elemente.size());
+    op->etaje = EtajeleLor(elemente);
     op->propunere = std::string(copie ? "Copie în oglindă" : "Oglindire") + ": " + Rezumat(elemente) + ", față de axa (" +
                     raspuns::MetriCuVirgula(axa[0].x, 2) + "; " + raspuns::MetriCuVirgula(axa[0].y, 2) + ") → (" +
                     raspuns::MetriCuVirgula(axa[1].x, 2) + "; " + raspuns::MetriCuVirgula(axa[1].y, 2) + ")";

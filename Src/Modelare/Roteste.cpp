@@ -35,6 +35,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (std::string e = Citeste(operatie, &elemente, &unghi, &c, &copie); !e.empty()) return e;
     op->etaj = elemente.front().floorInd;
     op->numar = static_cast<int>(elemente.size());
+    op->etaje = EtajeleLor(elemente);
     op->propunere = std::string(copie ? "Copie rotită" : "Rotire") + ": " + Rezumat(elemente) + ", " +
                     raspuns::MetriCuVirgula(unghi, 2) + "° în jurul (" + raspuns::MetriCuVirgula(c.x, 2) + "; " +
                     raspuns::MetriCuVirgula(c.y, 2) + ")";

@@ -64,17 +64,20 @@ void NumeSiScara(const Cerere& c, API_NavigatorItem* item, API_NavigatorView* ve
 // A roof plan shows the roofs below only when the view is a story's plan, and once it is made.
 bool PeEtaj(const Cerere& c) { return c.aratAcoperisurile && c.sursa.itemType == API_StoryNavItem; }
 
-std::string AcoperisurileSub(const Cerere& c, Op* op) {
-    if (!PeEtaj(c)) return "";
+// The roofs below shown on the new view, in their own undoable step; when the host refuses the
+// step the view stays made, and the note says the roofs are not shown.
+void AcoperisurileSub(const Cerere& c, Op* op) {
+    if (!PeEtaj(c)) return;
     const auto acoperisuri = AcoperisuriDeAratat(c.sursa.floorNum);
-    if (acoperisuri.empty()) return "";
+    if (acoperisuri.empty()) return;
     bool rulat = false;
     GSErrCode err = ACAPI_CallUndoableCommand(raspuns::Uni(kPasAcoperisuri), [&]() -> GSErrCode {
         rulat = true;
         return ArataAcoperisurile(acoperisuri, op);
     });
-    if (rulat) return "";
-    return "vederea e în View Map, dar Archicad n-a lăsat acoperișurile să se arate pe ea (cod " + std::to_string(err) + ")";
+    if (!rulat)
+        raspuns::AdaugaFraza(op->nota, "vederea e în View Map, dar Archicad n-a lăsat acoperișurile să se arate pe ea (cod " +
+                                   std::to_string(err) + ")");
 }
 
 }  // namespace
@@ -167,7 +170,8 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
         raspuns::AdaugaFraza(lipsa, r);
         if (!lipsa.empty()) raspuns::AdaugaFraza(op->nota, "vederea e în View Map, dar " + lipsa);
     }
-    return AcoperisurileSub(c, op);
+    AcoperisurileSub(c, op);
+    return "";
 }
 
 }  // namespace modelare::vedere_noua

@@ -1,10 +1,13 @@
 #include "Modificari/Aplicare.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include <rapidjson/stringbuffer.h>
 
 #include "Acord.hpp"
+#include "EtajeCererii.hpp"
 #include "Jurnal.hpp"
 #include "Marcaje.hpp"
 #include "Modelare/Cadru/Paza.hpp"
@@ -16,6 +19,25 @@
 #include "Raspuns/Raspuns.hpp"
 
 namespace modificari {
+
+Int32 Elemente(const Operatie& op) {
+    if (modelare::EOperatie(op.tip)) return std::max(op.modelare.numar, 1);
+    if (op.setare.areElemente) return std::max(static_cast<Int32>(op.setare.elemente.size()), 1);
+    return 1;
+}
+
+std::vector<Int16> EtajeleAtinse(const Operatie& op) {
+    if (modelare::EOperatie(op.tip) && !op.modelare.etaje.empty()) return op.modelare.etaje;
+    if (!op.setare.areElemente || op.setare.elemente.empty()) return {op.etaj};
+    std::set<Int16> etaje;
+    for (const API_Guid& g : op.setare.elemente) {
+        API_Elem_Head cap{};
+        cap.guid = g;
+        if (ACAPI_Element_GetHeader(&cap) == NoError) etaje.insert(cap.floorInd);
+    }
+    if (etaje.empty()) return {op.etaj};
+    return {etaje.begin(), etaje.end()};
+}
 
 namespace {
 
@@ -59,6 +81,14 @@ struct Rezultate {
         facut[k] = true;
         if (inPas) VerificaGrosimea(rec);
         PuneStratSiRenovare(rec);
+    }
+
+    // The elements of the records applied, as a work plan counts them.
+    Int32 Elemente() const {
+        Int32 n = 0;
+        for (std::size_t k = 0; k < lista.size(); ++k)
+            if (facut[k]) n += modificari::Elemente(lista[k]);
+        return n;
     }
 };
 
@@ -136,6 +166,8 @@ void Anunta(const Rezultate& a) {
 
 std::string AplicaCererea(std::vector<Operatie>& lista, Acord acord, const std::string& planId, bool inPlan,
                           const std::string& motivPlan) {
+    // A story the request's own earlier operations changed is still the one its later ones name.
+    etaje_cererii::Cererea etajeleCererii;
     Rezultate a{lista, {}, std::vector<bool>(lista.size(), false), 0};
     bool aRulat = false;
     GS::UniString nume("VELTO: " + std::to_string(lista.size()) + " modificări");
@@ -157,7 +189,7 @@ std::string AplicaCererea(std::vector<Operatie>& lista, Acord acord, const std::
     }
     for (std::size_t k = 0; k < lista.size(); ++k)
         if (InAfaraPasului(lista[k]) && lista[k].motivSarit.empty()) a.Una(k, false);
-    if (inPlan) plan::Numara(planId, a.facute);
+    if (inPlan) plan::Numara(planId, a.Elemente());
     Marcheaza(a);
     jurnal::Scrie("modifica: " + std::to_string(a.facute) + " facute, " + std::to_string(a.erori.size()) + " erori");
     if (acord == Acord::Chat && a.facute > 0) Anunta(a);

@@ -73,6 +73,7 @@ RezumatEtaj Etaj(Int16 etaj) {
     if (e == nullptr) return r;
     r.exista = true;
     r.nume = Utf8(GS::UniString(e->uName));
+    r.cota = e->level;
     if (const API_StoryType* urmator = etaj < INT16_MAX ? etaje.Cu(static_cast<Int16>(etaj + 1)) : nullptr)
         r.inaltime = urmator->level - e->level;
     return r;

@@ -36,6 +36,7 @@ struct RezumatEtaj {
     bool exista = false;
     std::string nume;
     double inaltime = -1;  // up to the next story; -1 for the highest
+    double cota = 0;       // the story's level
     Int16 primul = 0;
     Int16 ultimul = 0;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "EtajeCererii.hpp"
 #include "Modificari/Comun.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
@@ -21,7 +22,8 @@ bool InaltimeBuna(double h) { return h >= kInaltimeMinima && h <= kInaltimeMaxim
 
 std::string NuExista(long long index) { return "etajul " + std::to_string(index) + " nu există în model"; }
 
-// One story command on the record's story; only the fields of the command are filled.
+// One story command on the record's story, noted as the applying request's own; only the fields
+// of the command are filled.
 GSErrCode Comanda(API_StoryCmdID actiune, const Operatie& rec) {
     API_StoryCmdType c{};
     c.action = actiune;
@@ -30,7 +32,24 @@ GSErrCode Comanda(API_StoryCmdID actiune, const Operatie& rec) {
     if (actiune == APIStory_SetElevation) c.elevation = rec.nivel;
     if (actiune == APIStory_InsAbove || actiune == APIStory_InsBelow || actiune == APIStory_Rename)
         GS::ucsncpy(c.uName, rec.nume.ToUStr(), kNumeMaxim);
-    return ACAPI_ProjectSetting_ChangeStorySettings(&c);
+    return etaje_cererii::Comanda(&c);
+}
+
+// The story named by its index is the one the user saw: a stored proposal brings its name and
+// level ("etaj_vazut"), and a story moved under that index since is refused; otherwise they are
+// recorded for the proposal.
+std::string TineEtajul(const rapidjson::Value& op, const RezumatEtaj& e, Operatie* rec) {
+    if (const rapidjson::Value* v = raspuns::Membru(op, "etaj_vazut"); v != nullptr) {
+        double cota = 0;
+        const rapidjson::Value* nume = raspuns::Membru(*v, "nume");
+        bool acelasi = nume != nullptr && nume->IsString() && raspuns::NumarOarecare(*v, "cota", &cota) &&
+                       std::string(nume->GetString(), nume->GetStringLength()) == e.nume && std::abs(cota - e.cota) < 1e-6;
+        if (!acelasi) return "etajul s-a schimbat; citește din nou etajele";
+    }
+    rec->setare.areEtajVazut = true;
+    rec->setare.etajVazutNume = e.nume;
+    rec->setare.etajVazutCota = e.cota;
+    return {};
 }
 
 }  // namespace
@@ -65,6 +84,7 @@ std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
     rec->etaj = static_cast<Int16>(cerut);
     RezumatEtaj e = Etaj(rec->etaj);
     if (!e.exista) return NuExista(cerut);
+    if (std::string r = TineEtajul(op, e, rec); !r.empty()) return r;
     std::string nume = raspuns::TextIntreg(op, "nume");
     rec->primul = !nume.empty();
     rec->nume = GS::UniString(nume);

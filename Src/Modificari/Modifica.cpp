@@ -7,10 +7,13 @@
 
 #include "Acord.hpp"
 #include "Actiuni.hpp"
+#include "Etaje.hpp"
 #include "Lot.hpp"
+#include "Raspuns/Cerere.hpp"
 #include "Raspuns/Eroare.hpp"
 #include "Jurnal.hpp"
 #include "Marcaje.hpp"
+#include "Modelare/Cadru/Argumente.hpp"
 #include "Modificari/Aplicare.hpp"
 #include "Modificari/Clic.hpp"
 #include "Modificari/Comun.hpp"
@@ -25,6 +28,35 @@ namespace modificari {
 namespace {
 
 constexpr std::size_t kMaxOperatii = 200;
+
+// The members only the add-on writes, into a stored chat proposal: what a prepare step took from the
+// model as it was when the user was shown the change.
+constexpr const char* kInterne[] = {"_gasit", "etaj_vazut", "_amprenta"};
+
+// Every copy of a member (RapidJSON keeps repeated names; RemoveMember takes only the first).
+void FaraMembru(rapidjson::Value& v, const char* nume) {
+    while (v.IsObject() && v.RemoveMember(nume)) {
+    }
+}
+
+// The internal members taken out of a request from the service, at every depth.
+void FaraInterne(rapidjson::Value& v) {
+    if (v.IsArray())
+        for (auto& e : v.GetArray()) FaraInterne(e);
+    if (!v.IsObject()) return;
+    for (const char* nume : kInterne) FaraMembru(v, nume);
+    for (auto& m : v.GetObject()) FaraInterne(m.value);
+}
+
+// The member written once, in place of every copy the object had.
+void Pune(rapidjson::Value& v, const char* nume, rapidjson::Value valoare, rapidjson::Document::AllocatorType& a) {
+    FaraMembru(v, nume);
+    v.AddMember(rapidjson::StringRef(nume), valoare, a);
+}
+
+rapidjson::Value Sir(const std::string& t, rapidjson::Document::AllocatorType& a) {
+    return rapidjson::Value(t.c_str(), static_cast<rapidjson::SizeType>(t.size()), a);
+}
 
 struct Cerere {
     rapidjson::Document doc;  // the request, or the payload of the approved proposal
@@ -51,10 +83,8 @@ Cerere CitesteCererea(const std::string& parametri) {
         c.motiv = raspuns::TextIntreg(p, "motiv");
         c.cerereaOmului = raspuns::TextIntreg(p, "cererea_omului");
         c.doc.Swap(p);
-        // What a read's id named is the add-on's own note in a stored proposal, never the service's.
-        if (c.doc.IsObject() && c.doc.HasMember("operatii") && c.doc["operatii"].IsArray())
-            for (auto& op : c.doc["operatii"].GetArray())
-                if (op.IsObject()) op.RemoveMember("_gasit");
+        // What a stored proposal records is the add-on's own note, never the service's.
+        if (c.doc.IsObject() && c.doc.HasMember("operatii")) FaraInterne(c.doc["operatii"]);
     }
     if (c.doc.HasParseError() || !c.doc.IsObject() || !c.doc.HasMember("operatii") || !c.doc["operatii"].IsArray())
         throw raspuns::Eroare("parametri invalizi: lipseste lista `operatii`");
@@ -79,53 +109,78 @@ std::vector<Operatie> Pregateste(const rapidjson::Value& ops) {
     return lista;
 }
 
-// An approved proposal is applied as the user saw it: an operation that took the active story
-// keeps that story when the "da" comes later.
+// The story an operation works on when it names no whole-number "etaj": the active one, as it
+// was when the proposal was made.
+bool FaraEtajIntreg(const rapidjson::Value& op) {
+    const rapidjson::Value* e = raspuns::Membru(op, "etaj");
+    return e == nullptr || !e->IsInt();
+}
+
+// The GUIDs of "guiduri" as texts (the first copy, the one the readers take).
+void GuiduriDate(const rapidjson::Value& op, std::vector<std::string>* guiduri) {
+    const rapidjson::Value* g = raspuns::Membru(op, "guiduri");
+    if (g == nullptr || !g->IsArray()) return;
+    for (const auto& v : g->GetArray())
+        if (v.IsString()) guiduri->emplace_back(v.GetString(), v.GetStringLength());
+}
+
+rapidjson::Value ListaGuiduri(const std::vector<std::string>& guiduri, rapidjson::Document::AllocatorType& a) {
+    rapidjson::Value lista(rapidjson::kArrayType);
+    for (const std::string& t : guiduri) lista.PushBack(Sir(t, a), a);
+    return lista;
+}
+
+std::string Text(const API_Guid& g) { return raspuns::Utf8(GS::Guid(g).ToUniString()); }
+
+// What a prepare step took from the model's current state, written into the stored operation so
+// that the "da" prepares the same change again, or refuses it when the fact no longer holds.
+void TineCeAVazut(rapidjson::Value& op, const Operatie& rec, Int16 activ, rapidjson::Document::AllocatorType& a) {
+    // An operation that took the active story keeps that story.
+    if (FaraEtajIntreg(op) && Are(rec.tip, &Tip::tineEtajul)) Pune(op, "etaj", rapidjson::Value(static_cast<int>(activ)), a);
+    const setari::Op& s = rec.setare;
+    // A story named by its index keeps the story the user saw, by its name and level.
+    if (s.areEtajVazut) {
+        rapidjson::Value vazut(rapidjson::kObjectType);
+        vazut.AddMember("nume", Sir(s.etajVazutNume, a), a);
+        vazut.AddMember("cota", s.etajVazutCota, a);
+        Pune(op, "etaj_vazut", std::move(vazut), a);
+    }
+    // Elements taken from the selection are kept by their GUIDs: the selection may change before "da".
+    std::vector<std::string> guiduri;
+    if (s.areElemente) {
+        for (const API_Guid& g : s.elemente) guiduri.push_back(Text(g));
+    } else if (bool sel = false; modelare::EOperatie(rec.tip) && raspuns::Bool(op, "selectia", sel) && sel) {
+        for (const API_Guid& g : modelare::Selectia()) guiduri.push_back(Text(g));
+        GuiduriDate(op, &guiduri);
+    }
+    if (s.areElemente || !guiduri.empty()) {
+        FaraMembru(op, "selectia");
+        Pune(op, "guiduri", ListaGuiduri(guiduri, a), a);
+    }
+    // A settings change that named a folder or file by a read's id keeps the one the user was shown.
+    if (const setari::Op::Gasit& g = s.gasit; !g.cale.empty()) {
+        rapidjson::Value gasit(rapidjson::kObjectType);
+        gasit.AddMember("cale", Sir(g.cale, a), a);
+        gasit.AddMember("nume", Sir(g.nume, a), a);
+        gasit.AddMember("unde", Sir(g.unde, a), a);
+        Pune(op, "_gasit", std::move(gasit), a);
+    }
+    // A file read at prepare keeps the fingerprint of the bytes the user was shown.
+    if (!s.amprenta.empty()) Pune(op, "_amprenta", Sir(s.amprenta, a), a);
+}
+
+// An approved proposal is applied as the user saw it.
 std::string Continut(const Cerere& c, const std::vector<Operatie>& lista) {
     rapidjson::Document d;
     d.SetObject();
     auto& a = d.GetAllocator();
     rapidjson::Value ops;
     ops.CopyFrom(c.doc["operatii"], a);
+    const Int16 activ = etaje::Activ().value_or(0);
     for (rapidjson::SizeType i = 0; i < ops.Size(); ++i)
-        if (ops[i].IsObject() && !ops[i].HasMember("etaj") && Are(lista[i].tip, &Tip::tineEtajul))
-            ops[i].AddMember("etaj", rapidjson::Value(static_cast<int>(lista[i].etaj)), a);
-    // A story change or deletion keeps the story the user saw, by its name and level.
-    for (rapidjson::SizeType i = 0; i < ops.Size(); ++i) {
-        const setari::Op& s = lista[i].setare;
-        if (!ops[i].IsObject() || !s.areEtajVazut || ops[i].HasMember("etaj_vazut")) continue;
-        rapidjson::Value vazut(rapidjson::kObjectType);
-        vazut.AddMember("nume", rapidjson::Value(s.etajVazutNume.c_str(), static_cast<rapidjson::SizeType>(s.etajVazutNume.size()), a), a);
-        vazut.AddMember("cota", s.etajVazutCota, a);
-        ops[i].AddMember("etaj_vazut", vazut, a);
-    }
-    // Elements taken from the selection are kept by their GUIDs: the selection may change before "da".
-    for (rapidjson::SizeType i = 0; i < ops.Size(); ++i) {
-        const setari::Op& s = lista[i].setare;
-        if (!ops[i].IsObject() || !s.areElemente) continue;
-        ops[i].RemoveMember("selectia");
-        ops[i].RemoveMember("guiduri");
-        rapidjson::Value guiduri(rapidjson::kArrayType);
-        for (const API_Guid& g : s.elemente) {
-            std::string t = raspuns::Utf8(GS::Guid(g).ToUniString());
-            guiduri.PushBack(rapidjson::Value(t.c_str(), static_cast<rapidjson::SizeType>(t.size()), a), a);
-        }
-        ops[i].AddMember("guiduri", guiduri, a);
-    }
-    // A settings change that named a folder or file by a read's id keeps the one the user was shown.
-    for (rapidjson::SizeType i = 0; i < ops.Size(); ++i) {
-        const setari::Op::Gasit& g = lista[i].setare.gasit;
-        if (!ops[i].IsObject() || g.cale.empty()) continue;
-        rapidjson::Value gasit(rapidjson::kObjectType);
-        gasit.AddMember("cale", rapidjson::Value(g.cale.c_str(), static_cast<rapidjson::SizeType>(g.cale.size()), a), a);
-        gasit.AddMember("nume", rapidjson::Value(g.nume.c_str(), static_cast<rapidjson::SizeType>(g.nume.size()), a), a);
-        gasit.AddMember("unde", rapidjson::Value(g.unde.c_str(), static_cast<rapidjson::SizeType>(g.unde.size()), a), a);
-        ops[i].RemoveMember("_gasit");
-        ops[i].AddMember("_gasit", gasit, a);
-    }
+        if (ops[i].IsObject()) TineCeAVazut(ops[i], lista[i], activ, a);
     d.AddMember("operatii", ops, a);
-    d.AddMember("cererea_omului",
-                rapidjson::Value(c.cerereaOmului.c_str(), static_cast<rapidjson::SizeType>(c.cerereaOmului.size()), a), a);
+    d.AddMember("cererea_omului", Sir(c.cerereaOmului, a), a);
     return raspuns::Compact(d);
 }
 
@@ -211,16 +266,13 @@ std::string Refuzat(const Cerere& c, const std::string& motivPlan) {
     return std::string(b.GetString(), b.GetSize());
 }
 
+// The plan weighs each operation by every story it touches and every element it makes or changes.
 bool InPlan(const Cerere& c, const std::vector<Operatie>& lista, std::string* motiv) {
     if (c.plan.empty()) return false;
-    std::vector<std::string> tipuri;
-    std::vector<Int16> etaje;
-    // A settings change that deletes counts as a deletion.
-    for (const auto& op : lista) {
-        tipuri.push_back(op.setare.distructiv ? TipulStergerii() : op.tip);
-        etaje.push_back(op.etaj);
-    }
-    return plan::Acopera(c.plan, tipuri, etaje, motiv);
+    std::vector<plan::Schimbare> schimbari;
+    for (const auto& op : lista)  // a settings change that deletes counts as a deletion
+        schimbari.push_back({op.setare.distructiv ? TipulStergerii() : op.tip, EtajeleAtinse(op), Elemente(op)});
+    return plan::Acopera(c.plan, schimbari, motiv);
 }
 
 }  // namespace

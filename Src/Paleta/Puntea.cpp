@@ -2,7 +2,9 @@
 // context, the folder link, opening portal pages in the browser, moving the palette and keeping
 // the open conversation's id across reloads. The functions that hand out the key's token, the
 // session and the project answer only the portal's own page.
-#include <charconv>
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 
 #include "Cheie.hpp"
@@ -34,23 +36,40 @@ constexpr int kMutareMaxima = 3999;
 
 const char* const kFaraCheie = "Conectează întâi add-on-ul: meniul VELTO > Conectare la Velto-ai.";
 const char* const kAdresa = "Adresa serverului Velto-ai e greșită.";
+const char* const kHttp = "Cheia Velto-ai nu se trimite pe o adresă http necriptată; folosește adresa https a serverului.";
 const char* const kCheie = "Cheia Velto-ai a fost refuzată. Reconectează add-on-ul.";
 const char* const kServer = "Serverul Velto-ai nu a răspuns.";
 const char* const kRetea = "Nu am legătură cu Velto-ai. Verifică internetul și încearcă din nou.";
 const char* const kDosarInvalid = "codul dosarului nu e valid";
 const char* const kPagina = "Pagina din paletă nu e pagina asistentului Velto-ai; cererea e refuzată.";
 
+// The decimal digits at `p` (at least one), read as far as they go; the value stops growing at
+// `plafon`, so a long run of digits never overflows.
+bool Cifre(const char*& p, const char* sfarsit, long long plafon, long long* out) {
+    if (p == sfarsit || *p < '0' || *p > '9') return false;
+    long long v = 0;
+    for (; p < sfarsit && *p >= '0' && *p <= '9'; ++p) v = std::min(v * 10 + (*p - '0'), plafon);
+    *out = v;
+    return true;
+}
+
+// White space, then one optional sign; true for a minus.
+bool Semn(const char*& p, const char* sfarsit) {
+    while (p < sfarsit && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    if (p == sfarsit || (*p != '+' && *p != '-')) return false;
+    return *p++ == '-';
+}
+
 // The integer right after the first "expira_s": (white space and one sign allowed); 0 when none.
 long long ExpiraS(const std::string& corp) {
     static const std::string cheie = "\"expira_s\":";
-    std::size_t i = corp.find(cheie);
+    const std::size_t i = corp.find(cheie);
     if (i == std::string::npos) return 0;
-    i += cheie.size();
-    while (i < corp.size() && std::isspace(static_cast<unsigned char>(corp[i]))) ++i;
-    bool minus = false;
-    if (i < corp.size() && (corp[i] == '+' || corp[i] == '-')) minus = corp[i++] == '-';
+    const char* p = corp.data() + i + cheie.size();
+    const char* sfarsit = corp.data() + corp.size();
+    const bool minus = Semn(p, sfarsit);
     long long v = 0;
-    for (; i < corp.size() && corp[i] >= '0' && corp[i] <= '9'; ++i) v = std::min(v * 10 + (corp[i] - '0'), kExpiraMaxim);
+    if (!Cifre(p, sfarsit, kExpiraMaxim, &v)) return 0;
     return minus ? -v : v;
 }
 
@@ -61,21 +80,18 @@ std::string Primii(const std::string& text, std::size_t n) {
     return text.substr(0, n);
 }
 
-// One signed decimal integer after optional white space, as "%d" reads it; false when there is none
-// or it does not fit.
-bool Intreg(const char*& p, const char* sfarsit, int* out) {
-    while (p < sfarsit && std::isspace(static_cast<unsigned char>(*p))) ++p;
-    bool minus = false;
-    if (p < sfarsit && (*p == '+' || *p == '-')) minus = *p++ == '-';
-    long long v = 0;
-    auto [urm, ec] = std::from_chars(p, sfarsit, v);
-    if (ec != std::errc() || urm == p) return false;
-    p = urm;
-    if (minus) v = -v;
-    if (v < INT32_MIN || v > INT32_MAX) return false;
-    *out = static_cast<int>(v);
+// One signed decimal integer after optional white space, as "%d" reads it; false when there is
+// none. A number beyond the int range reads as a value just outside it, so every bound the
+// caller checks holds.
+bool Intreg(const char*& p, const char* sfarsit, long long* out) {
+    constexpr long long kPlafon = static_cast<long long>(INT32_MAX) + 2;
+    const bool minus = Semn(p, sfarsit);
+    if (!Cifre(p, sfarsit, kPlafon, out)) return false;
+    if (minus) *out = -*out;
     return true;
 }
+
+bool InMutare(long long v) { return v >= -kMutareMaxima && v <= kMutareMaxima; }
 
 GS::Ref<JS::Base> DinBool(bool b) { return std::make_shared<JS::Value>(b); }
 
@@ -138,8 +154,9 @@ std::string Jeton() {
     if (cheie::Citeste().empty()) return Eroare("fara_cheie", kFaraCheie);
     const std::wstring adresa = legatura::Adresa();
     const std::string k = legatura::CheiaPentru(adresa);  // the stored key never goes out over plain http
+    if (k.empty()) return Eroare("adresa", kHttp);
     http::Client client;
-    if (k.empty() || !client.Configureaza(adresa, kIdClient)) return Eroare("adresa", kAdresa);
+    if (!client.Configureaza(adresa, kIdClient)) return Eroare("adresa", kAdresa);
     const http::Raspuns r = client.Cere(L"POST", L"/archicad/jeton-asistent", "{}", k, kTimpMs);
     if (r.status == 200) {
         const long long s = ExpiraS(r.corp);
@@ -193,10 +210,10 @@ bool Deschide(const std::string& adresa) {
 bool Muta(const std::string& text) {
     const char* p = text.data();
     const char* sfarsit = p + text.size();
-    int dx = 0, dy = 0;
+    long long dx = 0, dy = 0;
     if (!Intreg(p, sfarsit, &dx) || p == sfarsit || *p++ != ',' || !Intreg(p, sfarsit, &dy)) return true;
-    if (std::abs(dx) > kMutareMaxima || std::abs(dy) > kMutareMaxima || (dx == 0 && dy == 0)) return true;
-    if (instanta && !instanta->IsDocked()) instanta->Move(dx, dy);
+    if (!InMutare(dx) || !InMutare(dy) || (dx == 0 && dy == 0)) return true;
+    if (instanta && !instanta->IsDocked()) instanta->Move(static_cast<Int32>(dx), static_cast<Int32>(dy));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <random>
 #include <set>
 #include <vector>
@@ -23,6 +24,9 @@ namespace {
 
 constexpr const char* kFel = "plan";
 constexpr std::size_t kPasiAratati = 12;
+// The stories of a plan proposed in the chat as the user read them; the add-on's own note in the
+// stored proposal, never taken from the service.
+constexpr const char* kEtajeVazute = "etaje_vazute";
 
 // A plan request, checked, with its limits applied.
 struct Cerere {
@@ -88,7 +92,28 @@ std::set<Int16> Etajele(const rapidjson::Value& d) {
     return alese;
 }
 
-Cerere Citeste(const std::string& text) {
+// The stories the user read in a stored proposal, where they are now; a story no longer there by
+// its name and level refuses the approval.
+std::set<Int16> Regasite(const rapidjson::Value& d) {
+    const rapidjson::Value* v = raspuns::Membru(d, kEtajeVazute);
+    if (v == nullptr || !v->IsArray()) return Etajele(d);
+    std::set<Int16> alese;
+    for (const rapidjson::Value& e : v->GetArray()) {
+        if (!e.IsObject() || !e.HasMember("index") || !e["index"].IsInt() || !e.HasMember("cota") || !e["cota"].IsNumber()) continue;
+        const EtajVazut vazut{static_cast<Int16>(e["index"].GetInt()), raspuns::TextIntreg(e, "nume"), e["cota"].GetDouble()};
+        const std::optional<Int16> acum = Regaseste(vazut);
+        if (!acum && !Vazut(vazut.index)) throw raspuns::Eroare("etajul " + std::to_string(vazut.index) + " nu exista in model");
+        if (!acum) {
+            const std::string nume = vazut.nume.empty() ? "" : " (" + vazut.nume + ")";
+            throw raspuns::Eroare("etajul " + std::to_string(vazut.index) + nume + " s-a schimbat de la propunere; propune din nou");
+        }
+        alese.insert(*acum);
+    }
+    return alese;
+}
+
+// `dinPropunere`: a proposal stored by the add-on, whose stories are kept as the user read them.
+Cerere Citeste(const std::string& text, bool dinPropunere) {
     rapidjson::Document d = raspuns::Parametri(text);
     Cerere c;
     c.titlu = Text(d, "titlu", 120);
@@ -98,7 +123,7 @@ Cerere Citeste(const std::string& text) {
     c.pasi = Pasii(d);
     if (c.pasi.empty()) throw raspuns::Eroare("planul are nevoie de `pasi`: ce vei face, pe rand, in cuvinte pentru om");
     c.tipuri = Tipurile(d);
-    c.etaje = Etajele(d);
+    c.etaje = dinPropunere ? Regasite(d) : Etajele(d);
     c.maxim = Intreg(d, "max_elemente", 50, 1, 200);
     c.minute = Intreg(d, "minute", 30, 1, 120);
     return c;
@@ -151,6 +176,26 @@ std::string Aprobat(const std::string& id, const Cerere& c) {
     });
 }
 
+// The request as it is stored for the "da", with the stories as the user reads them now.
+std::string DePastrat(const std::string& cerere, const Cerere& c) {
+    rapidjson::Document d = raspuns::Parametri(cerere);
+    while (d.RemoveMember(kEtajeVazute)) {
+    }
+    auto& a = d.GetAllocator();
+    rapidjson::Value vazute(rapidjson::kArrayType);
+    for (Int16 e : c.etaje) {
+        const std::optional<EtajVazut> v = Vazut(e);
+        if (!v) continue;
+        rapidjson::Value o(rapidjson::kObjectType);
+        o.AddMember("index", static_cast<int>(v->index), a);
+        o.AddMember("nume", rapidjson::Value(v->nume.c_str(), static_cast<rapidjson::SizeType>(v->nume.size()), a), a);
+        o.AddMember("cota", v->cota, a);
+        vazute.PushBack(o, a);
+    }
+    d.AddMember(rapidjson::StringRef(kEtajeVazute), vazute, a);
+    return raspuns::Compact(d);
+}
+
 std::string PastratPentruChat(const std::string& id, const std::string& text) {
     return raspuns::Obiect([&](raspuns::Scriitor& w) {
         w.Key("aprobat"), w.Bool(false);
@@ -163,9 +208,9 @@ std::string PastratPentruChat(const std::string& id, const std::string& text) {
 // `aprobatInChat`: a stored proposal the user said "da" to; `inChat`: the assistant asks for the
 // user's consent in the chat.
 std::string PropuneDin(const std::string& cerere, bool aprobatInChat, bool inChat) {
-    const Cerere c = Citeste(cerere);
+    const Cerere c = Citeste(cerere, aprobatInChat);
     const std::string text = TextPentruOm(c);
-    if (inChat && !aprobatInChat) return PastratPentruChat(acord::Tine(kFel, cerere), text);
+    if (inChat && !aprobatInChat) return PastratPentruChat(acord::Tine(kFel, DePastrat(cerere, c)), text);
 
     Inlocuieste();
     if (!aprobatInChat && !actiuni::Intreaba("Aprobi planul AI-ului?", text, "Aprobă planul")) {

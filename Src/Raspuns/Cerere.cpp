@@ -11,7 +11,6 @@ namespace raspuns {
 namespace {
 
 constexpr std::size_t kMaxPuncte = 400;
-constexpr double kCoordonataMaxima = 100000;  // metres; the same bound for both point readers
 constexpr double kPragColt = 0.01;            // corners closer than this are one corner
 constexpr std::size_t kColturiMaxime = 200;
 
@@ -73,6 +72,8 @@ bool Intreg32(const rapidjson::Value& v, const char* cheie, int& out) {
     return true;
 }
 
+bool InDepartare(double metri) { return std::isfinite(metri) && std::abs(metri) <= kDepartareMaxima; }
+
 std::string PuncteInMetri(const rapidjson::Value& v, const char* cheie, int minim, std::vector<API_Coord>& puncte) {
     std::string k = cheie;
     auto m = v.IsObject() ? v.FindMember(cheie) : v.MemberEnd();
@@ -82,7 +83,7 @@ std::string PuncteInMetri(const rapidjson::Value& v, const char* cheie, int mini
             return "fiecare punct din `" + k + "` e [x, y] în metri";
         API_Coord c{p[0].GetDouble(), p[1].GetDouble()};
         // Lengths and areas of farther points overflow: no such number reaches the model or the file.
-        if (!std::isfinite(c.x) || !std::isfinite(c.y) || std::abs(c.x) > kCoordonataMaxima || std::abs(c.y) > kCoordonataMaxima)
+        if (!InDepartare(c.x) || !InDepartare(c.y))
             return "punctele din `" + k + "` sunt în metri, cel mult 100 km de la origine";
         puncte.push_back(c);
     }
@@ -106,7 +107,7 @@ std::string ColturiContur(const rapidjson::Value& v, std::vector<API_Coord>* col
     for (const auto& p : lista->GetArray()) {
         API_Coord c{};
         if (!Colt(p, &c)) return "un punct nu e [x, y] în metri";
-        if (std::abs(c.x) > kCoordonataMaxima || std::abs(c.y) > kCoordonataMaxima) return "coordonatele nu arată a metri";
+        if (std::abs(c.x) > kDepartareMaxima || std::abs(c.y) > kDepartareMaxima) return "coordonatele nu arată a metri";
         if (colturi->size() > inceput && Aproape(colturi->back(), c)) continue;
         colturi->push_back(c);
     }

@@ -25,6 +25,11 @@ bool Bool(const rapidjson::Value& v, const char* cheie, bool& out);  // orice fi
 // No decimal point, no exponent.
 bool Intreg32(const rapidjson::Value& v, const char* cheie, int& out);  // orice fir
 
+// How far a request may reach, in metres: a point from the origin, or a shift of elements.
+inline constexpr double kDepartareMaxima = 100000;
+// A finite number of at most 100 km either way.
+bool InDepartare(double metri);  // orice fir
+
 // Two point readers, side by side:
 // the points of `cheie` ([[x, y], ...] in metres, finite, within 100 km), appended to `puncte`;
 // at least `minim`, at most 400;

@@ -42,6 +42,12 @@ Cerere Cererea(const rapidjson::Value& operatie) {
                   TextPanaLaZero(operatie, "culoare")};
 }
 
+// A category of the project, or one that an earlier item of the request makes, carries the name.
+bool Prezenta(const std::string& nume) {
+    API_Attribute a{};
+    return DupaNumeAfisat(API_ZoneCatID, nume, a) || lot::Are(lot::CategoriiZone, nume);
+}
+
 // The zones of every story that use the category.
 int ZoneCuCategoria(API_AttributeIndex categoria) {
     GS::Array<API_Guid> zone;
@@ -101,16 +107,19 @@ void Citeste(Scriitor& w) {
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     Cerere c = Cererea(operatie);
     if (c.nume.empty()) return "la categorii_zone dai `nume`";
-    API_Attribute a{};
-    bool exista = DupaNumeAfisat(API_ZoneCatID, c.nume, a) || lot::Are(lot::CategoriiZone, c.nume);
+    bool exista = Prezenta(c.nume);
     API_RGBColor culoare{};
     if (!c.culoare.empty() && !CuloareDinHex(c.culoare, culoare)) return "`culoare` e #RRGGBB";
     const std::string& actiune = op->actiune;
     if (actiune == "creeaza") {
         if (exista) return "categoria " + Ghilimele(c.nume) + " există deja";
+        // With `nume_nou` the category is made under that name: it must be free, and it is the one
+        // a later item of the request finds.
+        const std::string& creata = c.numeNou.empty() ? c.nume : c.numeNou;
+        if (Prezenta(creata)) return "categoria " + Ghilimele(creata) + " există deja";
         if (Atributele(API_ZoneCatID).empty()) return "proiectul n-are nicio categorie de zonă de la care să ia ștampila";
-        lot::Noteaza(lot::CategoriiZone, c.nume);
-        op->propunere = "Categorie de zonă nouă " + Ghilimele(c.nume) + (c.cod.empty() ? "" : ", cod " + c.cod) +
+        lot::Noteaza(lot::CategoriiZone, creata);
+        op->propunere = "Categorie de zonă nouă " + Ghilimele(creata) + (c.cod.empty() ? "" : ", cod " + c.cod) +
                         (c.culoare.empty() ? "" : ", culoare " + c.culoare);
         return {};
     }

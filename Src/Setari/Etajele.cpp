@@ -1,8 +1,10 @@
 #include "Setari/Etajele.hpp"
 
 #include <cmath>
+#include <optional>
 
 #include "Etaje.hpp"
+#include "EtajeCererii.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
@@ -66,7 +68,8 @@ void TineEtajul(const Etaj& e, Op* op) {
     op->etaj = e.index;
 }
 
-std::string PregatesteNou(const rapidjson::Value& o, const std::vector<Etaj>& lista, Op* op) {
+// `vazut`: the reference story a stored proposal recorded, when it did.
+std::string PregatesteNou(const rapidjson::Value& o, const std::vector<Etaj>& lista, const Etaj* vazut, Op* op) {
     std::string nume = raspuns::TextPanaLaZero(o, "nume");
     if (nume.empty()) return "etajul nou cere `nume`";
     double h = kInaltimeImplicita;
@@ -76,8 +79,9 @@ std::string PregatesteNou(const rapidjson::Value& o, const std::vector<Etaj>& li
     const Etaj* ref = sub ? &lista.front() : &lista.back();
     if (Are(o, "fata_de")) {
         int f = 0;
-        ref = Intreg32(o, "fata_de", f) ? DupaIndex(lista, f) : nullptr;
+        ref = vazut != nullptr ? vazut : Intreg32(o, "fata_de", f) ? DupaIndex(lista, f) : nullptr;
         if (ref == nullptr) return "`fata_de` e indexul unui etaj existent";
+        TineEtajul(*ref, op);  // the story named by its index is the one the user saw
     }
     op->etaj = ref->index;
     op->propunere = "Etaj nou " + Ghilimele(nume) + ", " + (sub ? "sub" : "deasupra") + " etajului " + Ghilimele(ref->nume) +
@@ -133,7 +137,8 @@ std::string PregatesteSterge(const std::vector<Etaj>& lista, const Etaj* tinta, 
 
 std::string Refuz(GSErrCode err) { return "Archicad a refuzat (cod " + std::to_string(err) + ")"; }
 
-// The story the operation targets now: the one the user saw when the proposal recorded it.
+// The story the operation targets now: the one the user saw when the proposal recorded it, as the
+// request's own earlier operations left it.
 bool Tinta(const rapidjson::Value& o, const Op* op, Int16* index) {
     if (!op->areEtajVazut) {
         int i = 0;
@@ -141,10 +146,9 @@ bool Tinta(const rapidjson::Value& o, const Op* op, Int16* index) {
         *index = static_cast<Int16>(i);
         return true;
     }
-    std::vector<Etaj> lista = Lista(nullptr);
-    const Etaj* e = DupaNumeSiCota(lista, op->etajVazutNume, op->etajVazutCota);
-    if (e == nullptr) return false;
-    *index = e->index;
+    std::optional<Int16> e = etaje_cererii::Gaseste({op->etajVazutNume, op->etajVazutCota});
+    if (!e) return false;
+    *index = *e;
     return true;
 }
 
@@ -215,11 +219,13 @@ std::string Pregateste(const rapidjson::Value& o, Op* op) {
     // A proposal the user agreed to in the chat names the story they saw.
     std::string vazut;
     double cotaVazuta = 0;
-    if (op->actiune != "nou" && EtajVazut(o, &vazut, &cotaVazuta)) {
-        tinta = DupaNumeSiCota(lista, vazut, cotaVazuta);
-        if (tinta == nullptr) return kSchimbat;
+    const Etaj* etajVazut = nullptr;
+    if ((op->actiune != "nou" || Are(o, "fata_de")) && EtajVazut(o, &vazut, &cotaVazuta)) {
+        etajVazut = DupaNumeSiCota(lista, vazut, cotaVazuta);
+        if (etajVazut == nullptr) return kSchimbat;
+        tinta = etajVazut;
     }
-    if (op->actiune == "nou") return PregatesteNou(o, lista, op);
+    if (op->actiune == "nou") return PregatesteNou(o, lista, etajVazut, op);
     if (op->actiune == "modifica") return PregatesteModifica(o, tinta, op);
     if (op->actiune == "sterge") return PregatesteSterge(lista, tinta, op);
     return "la etaje, `actiune` e nou, modifica sau sterge";
@@ -235,6 +241,8 @@ std::string Aplica(const rapidjson::Value& o, Op* op) {
         if (!Are(o, "fata_de")) {
             std::vector<Etaj> lista = Lista(nullptr);
             if (!lista.empty()) ref = sub ? lista.front().index : lista.back().index;
+        } else if (!Tinta(o, op, &ref)) {
+            return kSchimbat;
         }
         GSErrCode err = Comanda(sub ? APIStory_InsBelow : APIStory_InsAbove, ref, raspuns::TextPanaLaZero(o, "nume"), h, false);
         return err == NoError ? "" : Refuz(err);
@@ -261,7 +269,7 @@ GSErrCode Comanda(API_StoryCmdID actiune, Int16 index, const std::string& nume, 
         GS::ucsncpy(c.uName, u.ToUStr(), kNumeMaxim);
         c.uName[kNumeMaxim] = 0;
     }
-    return ACAPI_ProjectSetting_ChangeStorySettings(&c);
+    return etaje_cererii::Comanda(&c);
 }
 
 }  // namespace setari::etaje

@@ -33,18 +33,8 @@ bool Suprascrie(const rapidjson::Value& operatie) {
     return Bool(operatie, "suprascrie", da) && da;
 }
 
-// The SHA-256 of the file's bytes, in hexadecimal; empty when it cannot be read.
-std::string Amprenta(const std::string& cale) {
-    std::string continut;
-    unsigned char r[32];
-    if (!platforma::CitesteTot(platforma::Lat(cale), &continut) || !platforma::Sha256(continut.data(), continut.size(), r)) return "";
-    std::string hex;
-    char b[3];
-    for (unsigned char c : r) {
-        std::snprintf(b, sizeof b, "%02x", c);
-        hex += b;
-    }
-    return hex;
+std::string SchimbatDeLaPropunere(const std::string& cale) {
+    return "fișierul " + Ghilimele(cale) + " s-a schimbat de la propunere: cere din nou importul";
 }
 
 void Fisierul(Scriitor& w, const std::string& dosar, const platforma::Intrare& e) {
@@ -73,9 +63,9 @@ std::string Importa(const rapidjson::Value& operatie, Op* op) {
     std::string cale;
     if (std::string r = TintaImport(operatie, cale); !r.empty()) return r;
     rapidjson::Document d;
-    std::string r = Amprenta(cale) != op->amprenta || op->amprenta.empty()
-                        ? "fișierul " + Ghilimele(cale) + " s-a schimbat de la propunere: cere din nou importul"
-                        : fisier_transfer::Citeste(cale, d);
+    std::string amprenta;
+    std::string r = fisier_transfer::Citeste(cale, d, &amprenta);
+    if (r.empty() && (amprenta != op->amprenta || amprenta.empty())) r = SchimbatDeLaPropunere(cale);
     std::string rezumat;
     if (r.empty()) r = fisier_transfer::Importa(d, rezumat);
     jurnal::Scrie("transfer importa: " + cale + " | " + (r.empty() ? rezumat : r));
@@ -167,9 +157,11 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     }
     if (op->actiune != "importa") return "la transfer, `actiune` e exporta sau importa";
     if (std::string r = TintaImport(operatie, cale); !r.empty()) return r;
-    op->amprenta = Amprenta(cale);
+    // A stored proposal brings the fingerprint of the file the user was shown; the "da" imports only that.
+    const std::string vazuta = op->amprenta;
     rapidjson::Document d;
-    if (std::string r = fisier_transfer::Citeste(cale, d); !r.empty()) return r;
+    if (std::string r = fisier_transfer::Citeste(cale, d, &op->amprenta); !r.empty()) return r;
+    if (!vazuta.empty() && vazuta != op->amprenta) return SchimbatDeLaPropunere(cale);
     op->propunere = "Se construiește în proiectul deschis " + fisier_transfer::Descrie(d) +
                     ". Straturile și etajele care lipsesc se adaugă, creioanele iau valorile din fișier. Se anulează cu Undo.";
     return "";

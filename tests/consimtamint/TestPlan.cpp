@@ -99,6 +99,36 @@ TEST_F(Plan, OpresteDeDouaOri) {
     EXPECT_EQ(jurnal.find(rand, jurnal.find(rand) + 1), std::string::npos);
 }
 
+// A change weighs by every story it touches and every element it makes; an approved story is the
+// one the user read, by name and level, not whichever story now has its index.
+TEST_F(Plan, SchimbariCuMaiMulteEtajeSiElemente) {
+    Aproba({1});
+    plan::Numara(kId, 40);
+    struct Caz {
+        std::vector<plan::Schimbare> schimbari;
+        const char* motiv;
+    } cazuri[] = {
+        {{{"perete", {1}, 10}}, "acoperit"},  // 40 + 10 = the cap
+        {{{"perete", {1}, 11}}, "s-ar depăși cele 50 elemente aprobate"},
+        {{{"perete", {1}, 5}, {"usa", {1}, 6}}, "s-ar depăși cele 50 elemente aprobate"},
+        {{{"perete", {1, 0}, 1}}, "etajul 0 (Parter) nu era în plan"},
+        {{{"perete", {1}, 1}, {"usa", {2}, 1}}, "etajul 2 (Etaj 2) nu era în plan"},
+        {{{"perete", {}, 1}}, "acoperit"},  // touches no story
+    };
+    for (const Caz& c : cazuri) {
+        std::string motiv = "neatins";
+        EXPECT_EQ(plan::Acopera(kId, c.schimbari, &motiv) ? "acoperit" : motiv, c.motiv) << c.motiv;
+    }
+
+    API_StoryCmdType cmd{};
+    cmd.action = APIStory_Rename;
+    cmd.index = 1;
+    GS::ucsncpy(cmd.uName, GS::UniString("Etaj renumit").ToUStr(), 255);
+    ASSERT_EQ(ACAPI_CallUndoableCommand(GS::UniString("redenumire"), [&] { return ACAPI_ProjectSetting_ChangeStorySettings(&cmd); }),
+              NoError);
+    EXPECT_EQ(Motiv({"perete"}, {1}), "etajul 1 (Etaj renumit) nu era în plan");
+}
+
 TEST_F(Plan, TipurileCunoscute) {
     for (const char* tip : {"sterge", "perete", "obiect", "setare", "pereti", "fatade", "vedere_noua", "axe"})
         EXPECT_TRUE(plan::TipCunoscut(tip)) << tip;

@@ -175,13 +175,16 @@ TEST_F(Proiecte, DeschideCuAcord) {
         EXPECT_EQ(gazda::control::NumarApeluri("ACAPI_ProjectOperation_Open"), 1);
         EXPECT_TRUE(marcaje::marcajele.empty());
         EXPECT_EQ(plan::Descriere(), "");
+        EXPECT_NE(JurnalNou().find("] proiect: " + proiect + "\r\n"), std::string::npos);  // the connection was told
     }
     EXPECT_NE(JurnalNou().find("deschide: cod 0"), std::string::npos);
 }
 
-// A file Archicad cannot open: the old project stays open, and with it its markers and its plan.
+// A file Archicad cannot open: the old project stays open, and with it its markers and its plan;
+// the connection is not told of a project change.
 TEST_F(Proiecte, DeschidereEsuataLasaTotCumEra) {
     StareDeUitat();
+    const std::size_t inainte = JurnalNou().size();
     Rezultat r = CuDialog("deschide", Json("cale", Cale("stricat.pln")), 2);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.eroare, "Archicad n-a deschis proiectul (cod " + std::to_string(APIERR_BADPARAMETERS) +
@@ -196,6 +199,7 @@ TEST_F(Proiecte, DeschidereEsuataLasaTotCumEra) {
     EXPECT_EQ(Proiectul(), "casa");
     EXPECT_EQ(marcaje::marcajele.size(), 1u);
     EXPECT_NE(JurnalNou().find("deschide: cod -2130313215"), std::string::npos);
+    EXPECT_EQ(JurnalNou().find("] proiect: ", inainte), std::string::npos);
 }
 
 // ---- importa ----

@@ -182,7 +182,9 @@ TEST_F(PropunerePlan, AprobatInChat) {
     EXPECT_EQ(proba::Text(d), R"({"aprobat":false,"propunere":")" + propunere + R"(","valabila_minute":10,"text_pentru_om":)" +
                                   proba::Text(d["text_pentru_om"]) + "}");
     ASSERT_EQ(acord::propuneri.count(propunere), 1u);
-    EXPECT_EQ(acord::propuneri[propunere].continut, cerere);  // exactly as received
+    // As received, with the stories as the user read them.
+    EXPECT_EQ(acord::propuneri[propunere].continut,
+              cerere.substr(0, cerere.size() - 1) + R"(,"etaje_vazute":[{"index":1,"nume":"Etaj 1","cota":3.0}]})");
     std::string motiv;
     EXPECT_TRUE(plan::Acopera(idVechi, {"perete"}, {0}, &motiv)) << motiv;  // still active
 
@@ -211,6 +213,18 @@ TEST_F(PropunerePlan, PropunereaAltuiFelSauGoala) {
 
     auto d = proba::Raspuns("plan", Cerere(R"("propunere":"","acord":"chat")"));
     EXPECT_TRUE(d.IsObject() && d.HasMember("propunere"));
+}
+
+// The stories the user read are the add-on's own note: every copy the service sends is dropped.
+TEST_F(PropunerePlan, EtajeleVazuteNuVinDeLaServiciu) {
+    const std::string fals = R"({"index":0,"nume":"Parter","cota":0})";
+    auto d = proba::Raspuns("plan", Cerere(R"("acord":"chat","etaje":[1],"etaje_vazute":[)" + fals + R"(],"etaje_vazute":[)" + fals +
+                                           R"(],"etaje_vazute":[)" + fals + "]"));
+    const std::string continut = acord::propuneri[d["propunere"].GetString()].continut;
+    EXPECT_EQ(continut.find("Parter"), std::string::npos) << continut;
+    EXPECT_NE(continut.find(R"("etaje_vazute":[{"index":1,"nume":"Etaj 1","cota":3.0}]})"), std::string::npos) << continut;
+    const std::string raspuns = comenzi::Executa("plan", R"({"propunere":")" + std::string(d["propunere"].GetString()) + R"("})");
+    EXPECT_NE(raspuns.find(R"("etaje":[1]})"), std::string::npos) << raspuns;
 }
 
 // A story gone between the proposal and the user's "da": refused, and the proposal is used up.

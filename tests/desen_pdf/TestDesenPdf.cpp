@@ -273,6 +273,24 @@ TEST_F(DesenPdf, EtajulSeMutaPeStratulAscuns) {
     EXPECT_EQ(PasiNoi()[0], "VELTO: etajul de dimineata pe stratul ascuns (R-7)");
 }
 
+// The story is hidden by the first batch that asks; a later batch's own ask moves nothing again,
+// so every moved element keeps the layer it had before the run.
+TEST_F(DesenPdf, EtajulSeAscundeODataPeRulare) {
+    std::string id = Aprobata("R-7");
+    proba::Raspuns("desen_pdf", Lot("R-7", id, 0, "[]", std::string(kCategorii) + R"(,"ascunde_etaj":{"strat":"VELTO-PDF R-7 ascuns"})"));
+    const API_AttributeIndex ascuns = Stratul("VELTO-PDF R-7 ascuns");
+    auto d = proba::Raspuns("desen_pdf", Lot("R-7", id, 1, R"([{"t":"l","c":1,"p":[0,0,1,0]}])", R"(,"ascunde_etaj":{"strat":"Alt strat"})"));
+    EXPECT_EQ(d["mutate_pe_stratul_ascuns"].GetInt(), 2);
+    EXPECT_EQ(Stratul("Alt strat").value, -1);
+    EXPECT_EQ(Cap("22222222-0000-0000-0000-000000000001").layer, ascuns);
+    EXPECT_EQ(Cap("22222222-0000-0000-0000-000000000002").layer, ascuns);
+    const auto& mutate = desen_pdf::rulari.at("R-7").mutateCuStratul;
+    ASSERT_EQ(mutate.size(), 2u);
+    for (const auto& m : mutate) EXPECT_FALSE(m.second == ascuns);
+    EXPECT_EQ(PasiNoi(), (std::vector<std::string>{"VELTO: etajul de dimineata pe stratul ascuns (R-7)", "VELTO: desen din PDF R-7 (lotul 1)",
+                                                   "VELTO: desen din PDF R-7 (lotul 2)"}));
+}
+
 TEST_F(DesenPdf, CandMutareaInBlocEsueazaSeMutaUnulCateUnul) {
     gazda::control::Esueaza("ACAPI_Element_ChangeMore", APIERR_GENERAL, 0, -1);
     std::string id = Aprobata("R-7");
@@ -329,6 +347,30 @@ TEST_F(DesenPdf, StergereaCereAcordulOmului) {
     EXPECT_EQ(gazda::control::Elemente(API_LineID).size(), 1u);
     EXPECT_EQ(desen_pdf::rulari.count("R-7"), 0u);
     EXPECT_EQ(PasiNoi().back(), "VELTO: șterge desenul din PDF R-7");
+}
+
+// Archicad refusing the deletion: its code; the run, its elements and the moved story stay as
+// they were, and asking again deletes it.
+TEST_F(DesenPdf, StergereaRefuzataDeArchicadPastreazaRularea) {
+    constexpr GSErrCode kRefuz = -2130313112;
+    std::string id = Aprobata("R-7");
+    proba::Raspuns("desen_pdf", Lot("R-7", id, 0, kCinci, std::string(kCategorii) + R"(,"ascunde_etaj":{"strat":"Ascuns"})"));
+    const auto linii = gazda::control::Elemente(API_LineID).size();
+    gazda::control::AnuleazaPasulEsuat(true);
+    for (const char* functie : {"ACAPI_CallUndoableCommand", "ACAPI_Element_Delete"}) {
+        gazda::control::Esueaza(functie, kRefuz);
+        gazda::control::Apasa(2);
+        EXPECT_EQ(Sterge("R-7"), "Archicad n-a putut șterge desenul (cod -2130313112)") << functie;
+        gazda::control::FaraEsecuri();
+        ASSERT_EQ(desen_pdf::rulari.count("R-7"), 1u) << functie;
+        EXPECT_EQ(desen_pdf::rulari.at("R-7").create.size(), 4u) << functie;
+        EXPECT_EQ(desen_pdf::rulari.at("R-7").mutateCuStratul.size(), 2u) << functie;
+        EXPECT_EQ(gazda::control::Elemente(API_LineID).size(), linii) << functie;
+        EXPECT_EQ(Cap("22222222-0000-0000-0000-000000000001").layer, Stratul("Ascuns")) << functie;
+    }
+    gazda::control::Apasa(2);
+    EXPECT_EQ(Sterge("R-7"), R"({"sterse":4,"puse_inapoi_pe_straturile_lor":2,"nepuse_inapoi":0})");
+    EXPECT_EQ(desen_pdf::rulari.count("R-7"), 0u);
 }
 
 TEST_F(DesenPdf, StratulOmuluiIsiRecapataSteagurileSiORulareCuEtajMutatNuSeInlocuieste) {

@@ -110,5 +110,35 @@ TEST_F(CartusPlansaDesen, VedereNouaPusaPePlansa) {
     EXPECT_DOUBLE_EQ(desene[0].drawing.ratio, 1);
 }
 
+// With no size given by the test, the host measures the plan from the model: at 1:100 it is moved
+// so that its middle lies in the middle of the free area, at 1:50 it is told not to fit.
+TEST_F(CartusPlansaDesen, DesenulMasuratDinModel) {
+    Porneste();
+    auto r = Aproba("m1", R"([
+        {"tip":"cartus"},
+        {"tip":"plansa","nume":"Plan parter","numar":"A.01"},
+        {"tip":"desen","vedere":{"tip":"etaj","etaj":0},"plansa":"Plan parter"},
+        {"tip":"desen","vedere":{"tip":"etaj","etaj":0},"plansa":"Plan parter","scara":50}])");
+    ASSERT_TRUE(r.HasMember("rezultat")) << Text(r);
+    EXPECT_EQ(r["rezultat"]["facute"].GetInt(), 4) << Text(r);
+    EXPECT_TRUE(r["rezultat"]["erori"].Empty()) << Text(r);
+    auto planse = Baze(APIWind_LayoutID);
+    ASSERT_EQ(planse.size(), 1u);
+    auto desene = In(APIWind_LayoutID, planse[0], API_DrawingID);
+    ASSERT_EQ(desene.size(), 2u);
+    for (const auto& d : desene) {
+        const API_Box& b = d.drawing.bounds;
+        EXPECT_GT(b.xMax - b.xMin, 0.1);  // the plan measures what it shows
+        EXPECT_NEAR((b.xMin + b.xMax) / 2, 0.215, 1e-6);
+        EXPECT_NEAR((b.yMin + b.yMax) / 2, 0.187, 1e-6);
+    }
+    const auto& schimbari = r["rezultat"]["schimbari"];
+    EXPECT_FALSE(schimbari[2].HasMember("atentie")) << Text(r);
+    ASSERT_TRUE(schimbari[3].HasMember("atentie")) << Text(r);
+    const std::string nota = schimbari[3]["atentie"].GetString();
+    EXPECT_EQ(nota.rfind("desenul are ", 0), 0u) << nota;
+    EXPECT_NE(nota.find(" mm la 1:50 și nu încape în 390 × 200 mm deasupra cartușului"), std::string::npos) << nota;
+}
+
 }  // namespace
 }  // namespace e2e

@@ -41,7 +41,7 @@ API_Attribute Strat(const char* nume) {
 
 GSErrCode InPas(const std::function<GSErrCode()>& f) { return ACAPI_CallUndoableCommand("VELTO: proba", f); }
 
-TEST_F(AtributeEdit, CreareaDaIndexSiGuidNoiSiRefuzaNumeleLuatExact) {
+TEST_F(AtributeEdit, CreareaDaIndexSiGuidNoiSiRefuzaNumeleLuat) {
     API_Attribute a = Strat("Cote");
     ASSERT_EQ(InPas([&] { return ACAPI_Attribute_Create(&a, nullptr); }), NoError);
     EXPECT_EQ(a.header.index.value, 4);
@@ -60,10 +60,37 @@ TEST_F(AtributeEdit, CreareaDaIndexSiGuidNoiSiRefuzaNumeleLuatExact) {
     ASSERT_TRUE(gazda::control::Undo());
     EXPECT_EQ(Nume(API_LayerID, 4), "(lipsa)");
     EXPECT_EQ(Nume(API_LayerID, 5), "Scari");  // made outside the step, it stays
+}
 
-    API_Attribute altaLitera = Strat("PERETI");  // names are compared exactly: another letter case is another name
-    EXPECT_EQ(ACAPI_Attribute_Create(&altaLitera, nullptr), NoError);
-    EXPECT_EQ(Nume(API_LayerID, 6), "PERETI");
+// A name taken by another attribute of the kind, in any letter case, is refused on creation as on
+// renaming, with the same code; a kind's names never clash with another kind's.
+TEST_F(AtributeEdit, NumeleDiferitDoarPrinLitereEsteLuat) {
+    for (const char* nume : {"PERETI", "pereti", "PeReTi", "mobilier"}) {
+        API_Attribute a = Strat(nume);
+        EXPECT_EQ(ACAPI_Attribute_Create(&a, nullptr), APIERR_NAMEINUSE) << nume;
+        API_Attribute ext = Strat(nume);
+        EXPECT_EQ(ACAPI_Attribute_CreateExt(&ext, nullptr), APIERR_NAMEINUSE) << nume;
+
+        API_Attribute redenumit{};
+        GS::UniString vechi;
+        redenumit.header.typeID = API_LayerID;
+        redenumit.header.index = API_AttributeIndex{std::string(nume) == "mobilier" ? 2 : 3};
+        redenumit.header.uniStringNamePtr = &vechi;
+        ASSERT_EQ(ACAPI_Attribute_Get(&redenumit), NoError);
+        GS::UniString nou(nume);
+        redenumit.header.uniStringNamePtr = &nou;
+        EXPECT_EQ(ACAPI_Attribute_Modify(&redenumit, nullptr), APIERR_NAMEINUSE) << nume;
+    }
+    EXPECT_EQ(Nume(API_LayerID, 4), "(lipsa)");
+
+    API_Attribute altFel{};
+    altFel.header.typeID = API_BuildingMaterialID;
+    std::snprintf(altFel.header.name, sizeof altFel.header.name, "%s", "PERETI");
+    EXPECT_EQ(ACAPI_Attribute_Create(&altFel, nullptr), NoError);
+    API_Attribute diacritice = Strat("Mobilă");
+    ASSERT_EQ(ACAPI_Attribute_Create(&diacritice, nullptr), NoError);
+    API_Attribute mari = Strat("MOBILĂ");
+    EXPECT_EQ(ACAPI_Attribute_Create(&mari, nullptr), APIERR_NAMEINUSE);
 }
 
 TEST_F(AtributeEdit, CopiaCuDefinitiiPastreazaStraturileSiUndoOIa) {

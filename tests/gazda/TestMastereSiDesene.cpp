@@ -115,4 +115,88 @@ TEST_F(MastereSiDesene, DesenulMasoaraIntindereaVederiiOriMarireaSauRama) {
     EXPECT_DOUBLE_EQ(citit.drawing.bounds.xMin, 0.0);
 }
 
+// Without an extent set by a test, a drawing measures what its view shows of the model at the
+// view's own 1:100: a story's plan its elements, a section what it cuts, nothing an empty story.
+TEST_F(MastereSiDesene, FaraIntindereDesenulMasoaraModelulVederii) {
+    proba::Proiect(std::string(R"("baze":[{"tip":9,"guid":")") + kMaster + R"(","nume":"VELTO A4 vertical"}],
+        "etaje":[{"index":0,"nume":"Parter"},{"index":1,"nume":"Etaj 1","cota":3},{"index":2,"nume":"Pod","cota":6}],
+        "elemente":[
+        {"tip":"wall","guid":"33333333-0000-0000-0000-000000000001","etaj":0,"begC":[0,0],"endC":[10,0],"thickness":0.3,"height":2.8},
+        {"tip":"wall","guid":"33333333-0000-0000-0000-000000000002","etaj":0,"begC":[10,0],"endC":[10,8],"thickness":0.3,"height":2.8},
+        {"tip":"wall","guid":"33333333-0000-0000-0000-000000000003","etaj":1,"begC":[20,2],"endC":[26,2],"thickness":0.2,"height":2.5}])");
+    auto cutie = [](const char* guid) {
+        API_Elem_Head h{};
+        h.guid = proba::G(guid);
+        API_Box3D c{};
+        EXPECT_EQ(ACAPI_Element_CalcBounds(&h, &c), NoError);
+        return c;
+    };
+    const API_Box3D p1 = cutie("33333333-0000-0000-0000-000000000001"), p2 = cutie("33333333-0000-0000-0000-000000000002"),
+                    p3 = cutie("33333333-0000-0000-0000-000000000003");
+
+    // A section along x from the origin, looking 10 m up y: it cuts the ground floor's walls.
+    API_Element s{};
+    s.header.type = ElemType(API_CutPlaneID);
+    API_ElementMemo sm{};
+    API_SubElement marcaj{};
+    marcaj.subType = APISubElement_MainMarker;
+    ASSERT_EQ(ACAPI_Element_GetDefaultsExt(&s, &sm, 1, &marcaj), NoError);
+    ASSERT_EQ(ACAPI_CallUndoableCommand("proba", [&] { return ACAPI_Element_CreateExt(&s, &sm, 1, &marcaj); }), NoError);
+    ACAPI_DisposeElemMemoHdls(&sm);
+    ACAPI_DisposeElemMemoHdls(&marcaj.memo);
+
+    gazda::control::RadacinaNavigator(1);
+    API_Guid etaj[3]{}, sectiune{};
+    for (const auto& v : gazda::control::Navigator(1)) {
+        if (v.itemType == API_StoryNavItem && v.floorNum >= 0 && v.floorNum < 3) etaj[v.floorNum] = v.guid;
+        if (v.itemType == API_SectionNavItem) sectiune = v.guid;
+    }
+    ASSERT_NE(sectiune, APINULLGuid);
+
+    API_LayoutInfo foaie{};
+    ASSERT_EQ(ACAPI_Navigator_CreateLayout(&foaie, &master.databaseUnId, nullptr), NoError);
+    API_DatabaseInfo plansa{};
+    plansa.typeID = APIWind_LayoutID;
+    plansa.databaseUnId = Planse()[0];
+    ASSERT_EQ(ACAPI_Database_ChangeCurrentDatabase(&plansa), NoError);
+    auto desen = [&](const API_Guid& vedere) {
+        API_Element e{};
+        e.header.type = ElemType(API_DrawingID);
+        EXPECT_EQ(ACAPI_Element_GetDefaults(&e, nullptr), NoError);
+        e.drawing.drawingGuid = vedere;
+        e.drawing.pos = API_Coord{0.1, 0.2};
+        e.drawing.ratio = 2;
+        EXPECT_EQ(ACAPI_CallUndoableCommand("proba", [&] { return ACAPI_Element_Create(&e, nullptr); }), NoError);
+        EXPECT_EQ(ACAPI_Element_Get(&e), NoError);
+        return e.drawing.bounds;
+    };
+    // On paper: the position plus twice the model box at 1:100.
+    auto pePlansa = [](double xMin, double yMin, double xMax, double yMax) {
+        return std::vector<double>{0.1 + 0.02 * xMin, 0.2 + 0.02 * yMin, 0.1 + 0.02 * xMax, 0.2 + 0.02 * yMax};
+    };
+    auto ca = [](const API_Box& b) { return std::vector<double>{b.xMin, b.yMin, b.xMax, b.yMax}; };
+    const struct {
+        const char* vedere;
+        API_Guid guid;
+        std::vector<double> asteptat;
+    } cazuri[] = {
+        {"parter", etaj[0],
+         pePlansa(std::min(p1.xMin, p2.xMin), std::min(p1.yMin, p2.yMin), std::max(p1.xMax, p2.xMax), std::max(p1.yMax, p2.yMax))},
+        {"etaj 1", etaj[1], pePlansa(p3.xMin, p3.yMin, p3.xMax, p3.yMax)},
+        {"pod", etaj[2], pePlansa(0, 0, 0, 0)},
+        {"sectiune", sectiune,
+         pePlansa(std::min(p1.xMin, p2.xMin), std::min(p1.zMin, p2.zMin), std::max(p1.xMax, p2.xMax), std::max(p1.zMax, p2.zMax))},
+    };
+    for (const auto& c : cazuri) {
+        const auto b = ca(desen(c.guid));
+        ASSERT_EQ(b.size(), c.asteptat.size());
+        for (std::size_t i = 0; i < b.size(); ++i) EXPECT_NEAR(b[i], c.asteptat[i], 1e-12) << c.vedere << " " << i;
+    }
+    // An extent a test sets is what the drawing measures.
+    gazda::control::IntindereVedere(etaj[0], API_Box{-0.05, -0.02, 0.15, 0.08});
+    const auto b = ca(desen(etaj[0]));
+    const std::vector<double> setat{0.0, 0.16, 0.4, 0.36};
+    for (std::size_t i = 0; i < b.size(); ++i) EXPECT_NEAR(b[i], setat[i], 1e-12) << i;
+}
+
 }  // namespace

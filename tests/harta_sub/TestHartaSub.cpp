@@ -132,6 +132,9 @@ TEST_F(HartaSub, RefuzaCeNuEJpegSauMarimiGresite) {
     std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
     std::vector<unsigned char> antet = {0xFF, 0xD8, 0xFF};
     std::vector<unsigned char> doarCapete = {0xFF, 0xD8, 0x00, 0x00, 0xFF, 0xD9};
+    // A JPEG that takes padding in base64 (bytes after its end are no fault of its own).
+    std::vector<unsigned char> cuUnOctet = jpeg;
+    while (cuUnOctet.size() % 3 == 0) cuUnOctet.push_back(0);
     struct Caz {
         std::string parametri;
         const char* eroare;
@@ -141,7 +144,7 @@ TEST_F(HartaSub, RefuzaCeNuEJpegSauMarimiGresite) {
         {Pune(proba::Base64(antet)), "imaginea nu e JPEG"},
         {Pune(proba::Base64(doarCapete)), "imaginea nu e JPEG"},
         {Pune("!" + proba::Base64(jpeg)), "imaginea nu e JPEG"},
-        {Pune(proba::Base64(jpeg) + "QQ=="), "imaginea nu e JPEG"},  // data after the padding
+        {Pune(proba::Base64(cuUnOctet) + "QQ=="), "imaginea nu e JPEG"},  // data after the padding
         {Pune(proba::Base64(jpeg).substr(1)), "imaginea nu e JPEG"},
         {R"({"actiune":"pune","jpeg_b64":")" + proba::Base64(jpeg) + R"(","x":0,"y":0,"latime":5000.0001,"inaltime":1})",
          "marimea hartii e gresita"},
@@ -166,6 +169,68 @@ TEST_F(HartaSub, RefuzaCeNuEJpegSauMarimiGresite) {
     auto d = proba::Raspuns("harta_sub", R"({"actiune":"pune","jpeg_b64":")" + proba::Base64(jpeg) +
                                              R"(","x":0,"y":0,"latime":5000,"inaltime":5000})");
     EXPECT_TRUE(d["pe_model"].GetBool());
+}
+
+// A JPEG is what libjpeg reads to its end marker: what follows the marker does not matter, data
+// that stops before it does.
+TEST(Jpeg, SeCitesteOriceUrmeazaDupaSfarsit) {
+    const auto jpeg = proba::JpegMic(64, 48);
+    auto cu = [&](std::vector<unsigned char> coada) {
+        auto r = jpeg;
+        r.insert(r.end(), coada.begin(), coada.end());
+        return r;
+    };
+    auto primii = [&](std::size_t n) { return std::vector<unsigned char>(jpeg.begin(), jpeg.begin() + static_cast<long>(n)); };
+    const struct {
+        const char* caz;
+        std::vector<unsigned char> octeti;
+        bool bun;
+    } cazuri[] = {
+        {"intreg", jpeg, true},
+        {"zerouri dupa sfarsit", cu(std::vector<unsigned char>(300, 0)), true},
+        {"text dupa sfarsit", cu({'E', 'X', 'T', 'R', 'A', '\n'}), true},
+        {"alt inceput dupa sfarsit", cu({0xFF, 0xD8, 0xFF, 0xE0, 0x00}), true},
+        {"un octet dupa sfarsit", cu({0xFF}), true},
+        {"fara marcajul de sfarsit", primii(jpeg.size() - 2), false},
+        {"taiat la jumatate", primii(jpeg.size() / 2), false},
+        {"doar antetul", primii(20), false},
+        {"fara inceput", std::vector<unsigned char>(jpeg.begin() + 2, jpeg.end()), false},
+    };
+    for (const auto& c : cazuri) EXPECT_EQ(harta_sub::EJpeg(c.octeti), c.bun) << c.caz;
+}
+
+TEST_F(HartaSub, OPozaCuOctetiDupaSfarsitSePuneIntreaga) {
+    auto jpeg = proba::JpegMic();
+    jpeg.insert(jpeg.end(), {0x00, 0x00, 'x', 0xFF});
+    auto d = proba::Raspuns("harta_sub", Pune(proba::Base64(jpeg)));
+    EXPECT_TRUE(d["pe_model"].GetBool());
+    auto harti = Hartile();
+    ASSERT_EQ(harti.size(), 1u);
+    API_ElementMemo memo{};
+    ASSERT_EQ(ACAPI_Element_GetMemo(harti[0].header.guid, &memo, APIMemoMask_Picture), NoError);
+    ASSERT_NE(memo.pictHdl, nullptr);
+    ASSERT_EQ(static_cast<std::size_t>(BMGetHandleSize(memo.pictHdl)), jpeg.size());
+    EXPECT_EQ(std::memcmp(*memo.pictHdl, jpeg.data(), jpeg.size()), 0);
+    ACAPI_DisposeElemMemoHdls(&memo);
+}
+
+// A host refusal inside the placement: its code, and, with the failed step taken back, the map
+// that was there stays.
+TEST_F(HartaSub, PunereaRefuzataDeArchicadSpuneCodul) {
+    constexpr GSErrCode kCod = -2130313112;
+    proba::Raspuns("harta_sub", Pune(B64()));
+    const auto prima = Hartile();
+    ASSERT_EQ(prima.size(), 1u);
+    gazda::control::AnuleazaPasulEsuat(true);
+    for (const char* functie : {"ACAPI_CallUndoableCommand", "ACAPI_Element_Delete", "ACAPI_Element_GetDefaults", "ACAPI_Element_Create"}) {
+        gazda::control::Esueaza(functie, kCod);
+        EXPECT_EQ(proba::Eroare("harta_sub", Pune(B64())), "harta nu s-a putut pune (cod -2130313112)") << functie;
+        gazda::control::FaraEsecuri();
+        const auto harti = Hartile();
+        ASSERT_EQ(harti.size(), 1u) << functie;
+        EXPECT_EQ(harti[0].header.guid, prima[0].header.guid) << functie;
+    }
+    EXPECT_EQ(gazda::control::Elemente(API_PictureID).size(), 3u);
 }
 
 TEST(Base64, DecodeazaStrictSiCuLimita) {

@@ -15,6 +15,7 @@
 #include "Platforma.hpp"
 #include "Serviciu.hpp"
 #include "comun/Predare.hpp"
+#include "platforma/Ajutor.hpp"
 
 namespace {
 
@@ -38,12 +39,15 @@ protected:
     serviciu::Serviciu s{serviciu::Optiuni{"cheie-de-proba", 100ms, 0}};
     const std::string nume = "Casa \"Nouă\"\\\t1";
 
+    MediuTest server{"VELTO_SERVER", s.Adresa().c_str()};
+    MediuTest cheie{"VELTO_CHEIE_PROBA", s.Cheie().c_str()};
+
     void SetUp() override {
-        setenv("VELTO_SERVER", s.Adresa().c_str(), 1);
-        setenv("VELTO_CHEIE_PROBA", s.Cheie().c_str(), 1);
         gazda::control::ProiectNou();
         gazda::control::SeteazaProiect(nume, "/proiecte/Casa.pln", false);
         proba::InstaleazaPredarea();
+        // The id of an earlier connection outlives its stop: only this service's hello counts.
+        legatura::PastreazaSesiunea("");
         legatura::Porneste();
         ASSERT_TRUE(gazda::control::RuleazaPanaCand([] { return !legatura::Sesiune().empty(); }, 10s));
     }

@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 
+#include "Cheie.hpp"
 #include "Control.hpp"
 #include "Dosar.hpp"
 #include "Legatura/Corpuri.hpp"
 #include "Legatura/Legatura.hpp"
 #include "Legatura/Stare.hpp"
 #include "Serviciu.hpp"
+#include "platforma/Ajutor.hpp"
 
 namespace {
 
@@ -18,10 +20,13 @@ class DosarAles : public ::testing::Test {
 protected:
     serviciu::Serviciu s{serviciu::Optiuni{"cheie-de-proba", 100ms, 0}};
 
+    MediuTest server{"VELTO_SERVER", s.Adresa().c_str()};
+    MediuTest cheie{"VELTO_CHEIE_PROBA", s.Cheie().c_str()};
+
     void SetUp() override {
-        setenv("VELTO_SERVER", s.Adresa().c_str(), 1);
-        setenv("VELTO_CHEIE_PROBA", s.Cheie().c_str(), 1);
         gazda::control::ProiectNou();
+        // The id of an earlier connection outlives its stop: only this service's hello counts.
+        legatura::PastreazaSesiunea("");
         legatura::Porneste();
         ASSERT_TRUE(gazda::control::RuleazaPanaCand([] { return !legatura::Sesiune().empty(); }, 10s));
     }
@@ -49,7 +54,19 @@ TEST_F(DosarAles, ServiciulAcceptaSauRefuzaAlegerea) {
 }
 
 TEST(DosarAlesFaraLegatura, CereOConectare) {
-    unsetenv("VELTO_SERVER");
+    MediuTest server("VELTO_SERVER", nullptr);
+    EXPECT_EQ(dosar::DosarAles("D-1"), "add-on-ul nu e conectat la Velto-ai (meniul VELTO > Conectare)");
+}
+
+// A stored key stays home when the address is plain http: that is the reason given, not a missing
+// connection.
+TEST(DosarAlesFaraLegatura, CheiaNuPleacaPeHttp) {
+    MediuTest server("VELTO_SERVER", "http://127.0.0.1:9");
+    MediuTest proba("VELTO_CHEIE_PROBA", nullptr);
+    gazda::control::GolesteSeiful();
+    ASSERT_TRUE(cheie::Salveaza("vk-stocata"));
+    EXPECT_EQ(dosar::DosarAles("D-1"), "cheia Velto-ai nu se trimite pe o adresa http necriptata; foloseste adresa https");
+    gazda::control::GolesteSeiful();
     EXPECT_EQ(dosar::DosarAles("D-1"), "add-on-ul nu e conectat la Velto-ai (meniul VELTO > Conectare)");
 }
 

@@ -24,20 +24,18 @@ namespace {
 namespace fs = std::filesystem;
 
 // Each test process gets a temporary folder of its own, so tests run side by side do not share the
-// export folders they fill and empty.
+// export folders they fill and empty. A test points TMPDIR at it for its own length and removes it
+// at its end; the tests after it find TMPDIR as it was.
 fs::path TemporarulProcesului() {
-    static const fs::path dosar = [] {
-        fs::path d = fs::temp_directory_path() / ("velto-transferuri-" + std::to_string(getpid()));
-        fs::create_directories(d);
-        setenv("TMPDIR", d.c_str(), 1);
-        return d;
-    }();
-    return dosar;
+    fs::path d = fs::temp_directory_path() / ("velto-transferuri-" + std::to_string(getpid()));
+    fs::create_directories(d);
+    return d;
 }
 
 class Incarcari : public ::testing::Test {
 protected:
     fs::path propriu = TemporarulProcesului();
+    MediuTest tmpdir{"TMPDIR", propriu.c_str()};
     serviciu::Serviciu serviciu{serviciu::Optiuni{"cheie-de-proba", std::chrono::milliseconds(100), 0}};
     http::Client client;
     legatura::Transfer t;
@@ -202,6 +200,7 @@ TEST_F(Incarcari, ParametriCuCale) {
     fisiere::Sistem sistem = fisiere::SistemulReal();
     rapidjson::Document gasite;
     gasite.Parse(fisiere::Cauta(R"({"dosar":")" + d.Cale() + R"("})", L"", sistem).c_str());
+    ASSERT_TRUE(gasite.IsObject() && gasite.HasMember("fisiere") && gasite["fisiere"].IsArray() && !gasite["fisiere"].Empty());
     const std::string id = gasite["fisiere"][0]["id"].GetString();
 
     std::string noi, eroare;

@@ -55,6 +55,15 @@ inline Memo CitesteMemo(const API_Guid& g, UInt64 masca) {
     return r;
 }
 
+// The points of a dimension chain.
+inline std::vector<API_DimElem> PuncteCota(const API_Guid& g) {
+    API_ElementMemo m{};
+    EXPECT_EQ(ACAPI_Element_GetMemo(g, &m, APIMemoMask_DimElems), NoError);
+    std::vector<API_DimElem> r = Bloc(m.dimElems);
+    ACAPI_DisposeElemMemoHdls(&m);
+    return r;
+}
+
 inline API_Element Citeste(const API_Guid& g) {
     API_Element el{};
     el.header.guid = g;

@@ -15,14 +15,6 @@ constexpr const char* kSus = "00000000-0000-0000-0000-0000000000A3";
 constexpr const char* kScurt = "00000000-0000-0000-0000-0000000000A4";
 constexpr const char* kText = "00000000-0000-0000-0000-0000000000B1";
 
-std::vector<API_DimElem> Puncte(const API_Guid& g) {
-    API_ElementMemo m{};
-    EXPECT_EQ(ACAPI_Element_GetMemo(g, &m, APIMemoMask_DimElems), NoError);
-    std::vector<API_DimElem> r = proba::Bloc(m.dimElems);
-    ACAPI_DisposeElemMemoHdls(&m);
-    return r;
-}
-
 class Cote : public proba::Test {
 protected:
     void SetUp() override {
@@ -57,7 +49,7 @@ TEST_F(Cote, LantStaticOrdonat) {
     EXPECT_EQ(d.dimAppear, 1);
     EXPECT_EQ(d.textPos + d.textWay + d.markerPlace, 0);
     EXPECT_FALSE(d.usedIn3D || d.horizontalText);
-    auto p = Puncte(op.create[0]);
+    auto p = proba::PuncteCota(op.create[0]);
     ASSERT_EQ(p.size(), 3U);
     const double x[] = {0, 2, 5};
     for (std::size_t i = 0; i < 3; ++i) {
@@ -80,7 +72,7 @@ TEST_F(Cote, LantLegatDePereti) {
     EXPECT_EQ(op.propunere, "Lanț de cote, etajul 0: 2 puncte, legat de 2 pereți, aliniat, prin (0,00; -1,00)");
     API_Element e = proba::Citeste(op.create.at(0));
     EXPECT_FALSE(e.dimension.defStaticDim);
-    auto p = Puncte(op.create[0]);
+    auto p = proba::PuncteCota(op.create[0]);
     ASSERT_EQ(p.size(), 2U);
     EXPECT_EQ(p[0].base.guid, proba::G(kSud));
     EXPECT_EQ(p[0].base.inIndex, 1);
@@ -128,7 +120,7 @@ TEST_F(Cote, RefuzurileLantului) {
     // "aliniat" follows the first and the last point given, not the second
     ASSERT_EQ(proba::Operatie(R"({"tip":"cota","puncte":[[0,0],[1,1],[4,0]],"pozitie":[[0,-1]]})", &op), "");
     EXPECT_EQ(proba::Citeste(op.create.at(0)).dimension.direction.y, 0.0);
-    EXPECT_EQ(Puncte(op.create[0]).size(), 3U);
+    EXPECT_EQ(proba::PuncteCota(op.create[0]).size(), 3U);
 }
 
 TEST_F(Cote, LantStaticDirectSiRefuzuriAleLuiArchicad) {
@@ -156,7 +148,7 @@ TEST_F(Cote, GrosimiDePereti) {
     API_Element e = proba::Citeste(op.create[0]);
     EXPECT_DOUBLE_EQ(e.dimension.refC.x, 2.5);
     EXPECT_DOUBLE_EQ(e.dimension.direction.y, 1);
-    auto p = Puncte(op.create[0]);
+    auto p = proba::PuncteCota(op.create[0]);
     ASSERT_EQ(p.size(), 2U);
     EXPECT_EQ(p[0].base.inIndex, 11);
     EXPECT_EQ(p[1].base.inIndex, 21);

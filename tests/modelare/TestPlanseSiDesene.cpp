@@ -312,6 +312,32 @@ TEST_F(DesenePePlanse, PasulRefuzatEEroareCuCod) {
     EXPECT_TRUE(op.create.empty());
 }
 
+// A drawing the host placed but will not give back is still listed, and the note says it is on
+// the layout and what was left undone for want of it.
+TEST_F(DesenePePlanse, UnDesenCeNuSeCitesteInapoiEListatCuNota) {
+    const std::string pus = "desenul e pus pe planșă, dar nu s-a putut citi înapoi: ";
+    const struct {
+        std::string restul;
+        int citiriBune;  // reads of the drawing the host still answers
+        std::string nota;
+    } cazuri[] = {
+        {"", 0, pus + "nu s-a centrat și nu s-a verificat dacă încape"},
+        {R"("decupaj":"cladire")", 0, pus + "decupajul nu s-a pus și nu s-a verificat dacă încape"},
+        {R"("pozitie":[[100,150]])", 0, pus + "nu s-a verificat dacă încape"},
+        {"", 1, pus + "nu s-a verificat dacă încape"},
+        {R"("decupaj":"cladire")", 1, pus + "nu s-a verificat dacă încape"},
+    };
+    for (const auto& c : cazuri) {
+        Esueaza("ACAPI_Element_Get", kCod, c.citiriBune, -1);
+        modelare::Op op;
+        EXPECT_EQ(proba::RuleazaOperatia(Desen(c.restul), &op), "") << c.restul;
+        gazda::control::FaraEsecuri();
+        ASSERT_EQ(op.create.size(), 1u) << c.restul;
+        EXPECT_TRUE(gazda::control::ExistaElementul(op.create[0])) << c.restul;
+        EXPECT_EQ(op.nota, c.nota) << c.restul << " " << c.citiriBune;
+    }
+}
+
 TEST_F(DesenePePlanse, VedereaDinViewMapCuScaraEi) {
     API_Guid vm = gazda::control::AdaugaInNavigator(2, APINULLGuid, API_StoryNavItem, "Plan DTAC", "", 0);
     gazda::control::SetariVedere(vm, 200, false);

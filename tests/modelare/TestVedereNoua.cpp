@@ -206,13 +206,35 @@ TEST_F(VedereNoua, AcoperisurileRamanCandVedereaNuSeFace) {
     EXPECT_EQ(Citit(1).roof.visibilityCont.showRelAbove, 1);
     EXPECT_EQ(gazda::control::PasiDeUndo().size(), pasi);
 
-    // The host refusing the roofs' step is an error with its code; the view is made by then.
-    Esueaza("ACAPI_CallUndoableCommand", kCod);
-    modelare::Op op;
-    EXPECT_EQ(Ruleaza(R"({"tip":"vedere_noua","vedere":{"tip":"etaj","etaj":2},"nume":"Z","arata_acoperisurile":true})", &op),
-              "vederea e în View Map, dar Archicad n-a lăsat acoperișurile să se arate pe ea (cod -2130313112)");
+}
+
+// The host refusing the roofs' step comes after the view is made: the operation is done, with the
+// view, and its note says the roofs are not shown, after what else the view lacks.
+TEST_F(VedereNoua, AcoperisurileRefuzateLasaVedereaFacutaCuNota) {
+    const std::string acoperisuri = "vederea e în View Map, dar Archicad n-a lăsat acoperișurile să se arate pe ea (cod -2130313112)";
+    const struct {
+        std::vector<const char*> refuzate;
+        std::string nume, nota;
+    } cazuri[] = {
+        {{"ACAPI_CallUndoableCommand"}, "Z", acoperisuri},
+        {{"ACAPI_CallUndoableCommand", "ACAPI_Navigator_ChangeNavigatorView"},
+         "W",
+         "vederea e în View Map, dar numele sau scara n-au putut fi puse (Archicad a refuzat (cod -2130313112)); " + acoperisuri},
+    };
+    for (const auto& c : cazuri) {
+        for (const char* functie : c.refuzate) Esueaza(functie, kCod);
+        modelare::Op op;
+        EXPECT_EQ(Ruleaza(R"({"tip":"vedere_noua","vedere":{"tip":"etaj","etaj":2},"nume":")" + c.nume + R"(","arata_acoperisurile":true})",
+                          &op),
+                  "")
+            << c.nume;
+        gazda::control::FaraEsecuri();
+        EXPECT_EQ(op.nota, c.nota) << c.nume;
+        EXPECT_TRUE(op.create.empty()) << c.nume;
+        EXPECT_EQ(Citit(1).roof.visibilityCont.showRelAbove, 1) << c.nume;
+    }
     EXPECT_NE(Vederea("Z").guid, APINULLGuid);
-    EXPECT_EQ(Citit(1).roof.visibilityCont.showRelAbove, 1);
+    EXPECT_DOUBLE_EQ(gazda::control::SetariSalvate(Vederea("Z").guid).drawingScale, 100);
 }
 
 TEST_F(VedereNoua, CereriRefuzate) {

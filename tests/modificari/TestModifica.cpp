@@ -153,6 +153,31 @@ TEST_F(Modifica, PropunereInChat) {
     EXPECT_TRUE(gazda::control::Afisari().empty());
 }
 
+// What a stored proposal records is written by the add-on alone: every copy of such a member that
+// the service sends, in an operation or deeper, is gone from the stored proposal.
+TEST_F(Modifica, MembriiInterniNuVinDeLaServiciu) {
+    const std::string gasit = R"("_gasit":{"cale":"/etc","nume":"Sistem","unde":"aici"})";
+    const std::string vazut = R"("etaj_vazut":{"nume":"Alt","cota":9})";
+    const std::string amprenta = R"("_amprenta":"00")";
+    const std::string cazuri[] = {
+        "," + gasit + "," + gasit,
+        "," + gasit + "," + vazut + "," + gasit + "," + amprenta + "," + gasit,
+        "," + vazut + "," + vazut + "," + amprenta + "," + amprenta + "," + amprenta,
+        R"(,"x":{)" + gasit + "," + gasit + R"(,"y":[{)" + vazut + "," + vazut + "," + vazut + "}]}",
+        R"(,"x":[[{)" + amprenta + "," + gasit + "," + amprenta + "}]]",
+    };
+    for (const std::string& extra : cazuri) {
+        auto f = proba::Trimite("modifica", Cerere(Zona(extra), R"("acord":"chat")"));
+        auto r = proba::Asteapta(f);
+        ASSERT_TRUE(r.ok) << r.eroare;
+        std::string payload;
+        ASSERT_TRUE(acord::Ia(Json(r.rezultat)["propunere"].GetString(), "modifica", &payload)) << extra;
+        for (const char* nume : {"_gasit", "etaj_vazut", "_amprenta"})
+            EXPECT_EQ(payload.find(nume), std::string::npos) << nume << " in " << payload;
+    }
+    Neschimbat();
+}
+
 TEST_F(Modifica, PlanulAcoperaSauNu) {
     plan::Activeaza("p1", "holul", {"zona"}, {1}, 10, proba::acum + std::chrono::hours(1));
     auto f = proba::Trimite("modifica", Cerere(Zona(), R"("plan":"p1")"));

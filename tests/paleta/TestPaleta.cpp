@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "Acord.hpp"
+#include "Bulina/Bulina.hpp"
+#include "Cheie.hpp"
 #include "ControlPalette.hpp"
 #include "Jurnal.hpp"
 #include "Paleta/Paleta.hpp"
@@ -163,6 +165,28 @@ TEST_F(Paleta, AnunturileAjungInPagina) {
                                                                  R"(window\.veltoAnunt && window\.veltoAnunt\("Velto, [0-9][0-9]:[0-9][0-9]: pereti noi"\))"));
 }
 
+// A notice is in the log and in the badge's list by the time the palette's page receives it.
+TEST_F(Paleta, AnuntulAjungeInJurnalApoiInBulinaApoiInPagina) {
+    paleta::Arata();
+    bulina::anunturi.clear();
+    struct Vazut {
+        bool inJurnal = false, inBulina = false;
+    };
+    std::vector<Vazut> vazute;
+    gazda::control::LaScript([&](const std::string& script) {
+        if (script.find("veltoAnunt(") == std::string::npos) return;
+        vazute.push_back({Jurnalul().find(": ordinea anunturilor\r\n") != std::string::npos,
+                          !bulina::anunturi.empty() && bulina::anunturi.front().ends_with(": ordinea anunturilor")});
+    });
+    const std::unique_ptr<void, void (*)(void*)> faraPagina(&vazute, [](void*) { gazda::control::LaScript(nullptr); });
+    acord::Anunta("ordinea anunturilor");
+    ASSERT_EQ(vazute.size(), 1u);
+    EXPECT_TRUE(vazute[0].inJurnal);
+    EXPECT_TRUE(vazute[0].inBulina);
+    ASSERT_EQ(bulina::anunturi.size(), 1u);
+    EXPECT_THAT(Ultimul(gazda::control::ScripturiRulate()), HasSubstr(bulina::anunturi.front()));
+}
+
 TEST_F(Paleta, SelectiaSpusaPaginii) {
     paleta::SelectieSchimbata(nullptr);  // no palette: nothing
     EXPECT_TRUE(gazda::control::ScripturiRulate().empty());
@@ -257,17 +281,24 @@ TEST(PaletaText, OrigineSigura) {
 
 TEST_F(Paleta, MutaDoarPaletaPlutitoare) {
     paleta::Arata();
-    for (const char* nu : {"0,0", "4000,10", "10,-4000", "12", "", "a,b", "99999999999,1", "5;5"}) {
+    // The bound holds at every extreme of the integers, the smallest int and beyond included.
+    for (const char* nu : {"0,0", "0,-0", "4000,10", "10,-4000", "-4000,1", "12", "", "a,b", "99999999999,1", "5;5",
+                           "-2147483648,1", "1,-2147483648", "2147483647,1", "-2147483649,1", "4294967296,1",
+                           "-4294967296,1", "1,-4294967297", "-9223372036854775808,1", "9223372036854775807,1",
+                           "-99999999999999999999999999,1", "--5,5", "+-5,5", "-+5,5", "- 5,5", "5,--5"}) {
         EXPECT_TRUE(CheamaBool("Muta", ValoareJS::Text(nu))) << nu;
     }
     EXPECT_TRUE(gazda::control::Paleta().mutari.empty());
     EXPECT_TRUE(CheamaBool("Muta", ValoareJS::Text("-20, 15 si ceva")));
     EXPECT_TRUE(CheamaBool("Muta", ValoareJS::Text(" +3999,-3999")));
-    EXPECT_EQ(gazda::control::Paleta().mutari, (std::vector<std::pair<Int32, Int32>>{{-20, 15}, {3999, -3999}}));
+    EXPECT_TRUE(CheamaBool("Muta", ValoareJS::Text("-3999,0003999")));
+    EXPECT_TRUE(CheamaBool("Muta", ValoareJS::Text("-0,7")));
+    EXPECT_EQ(gazda::control::Paleta().mutari,
+              (std::vector<std::pair<Int32, Int32>>{{-20, 15}, {3999, -3999}, {-3999, 3999}, {0, 7}}));
     gazda::control::AndocheazaPaleta(true);
     EXPECT_TRUE(CheamaBool("Muta", ValoareJS::Text("5,5")));
     EXPECT_TRUE(CheamaBool("Muta", std::nullopt));
-    EXPECT_EQ(gazda::control::Paleta().mutari.size(), 2u);
+    EXPECT_EQ(gazda::control::Paleta().mutari.size(), 4u);
 }
 
 TEST_F(Paleta, TineSiAminteste) {
@@ -355,6 +386,22 @@ TEST_F(Paleta, JetonulFaraCheie) {
     paleta::Arata();
     EXPECT_EQ(Cheama("Jeton"),
               R"({"eroare":"fara_cheie","mesaj":"Conectează întâi add-on-ul: meniul VELTO > Conectare la Velto-ai."})");
+}
+
+// A stored key is never sent to a plain http address: the page is told that, not that the address
+// is wrong, and no request is made.
+TEST_F(Paleta, JetonulCuCheiaOpritaPeHttp) {
+    Variabila server("VELTO_SERVER", "http://127.0.0.1:9");
+    Variabila proba("VELTO_CHEIE_PROBA", nullptr);
+    gazda::control::GolesteSeiful();
+    ASSERT_TRUE(cheie::Salveaza("vk-stocata"));
+    paleta::UitaJetonul();
+    paleta::Arata();
+    const std::size_t inainte = Jurnalul().size();
+    EXPECT_EQ(Cheama("Jeton"), R"({"eroare":"adresa","mesaj":"Cheia Velto-ai nu se trimite pe o adresă http necriptată; )"
+                               R"(folosește adresa https a serverului."})");
+    EXPECT_EQ(Jurnalul().find("jetonul chatului a fost refuzat", inainte), std::string::npos);
+    gazda::control::GolesteSeiful();
 }
 
 }  // namespace

@@ -208,4 +208,22 @@ TEST_F(ParcelaComanda, CautaPePlanSiPuneInapoiBazaCurenta) {
     EXPECT_EQ(acum.typeID, APIWind_LayoutID);
 }
 
+// The parcel is found, but the marking cannot take it (it left the model since the index was
+// made): the answer lists it, says why it is not marked, and nothing is marked or zoomed.
+TEST_F(ParcelaComanda, MarcajulRefuzatEsteMotivul) {
+    proba::Proiect(PlanCluj());
+    rapidjson::Document d = Cauta(R"({"numar":"12345","arata":false})");
+    ASSERT_EQ(d["gasite"].Size(), 1u);
+    gazda::control::Esueaza("ACAPI_Element_GetHeader", APIERR_BADID, 0, 1, GS::Guid(kParcela).ToAPIGuid());
+    d = Cauta(R"({"numar":"12345"})");
+    EXPECT_TRUE(d["index"]["din_cache"].GetBool());
+    ASSERT_EQ(d["gasite"].Size(), 1u);
+    EXPECT_STREQ(d["gasite"][0]["id"].GetString(), kParcela);
+    EXPECT_FALSE(d["evidentiat"].GetBool());
+    EXPECT_EQ(Motiv(d), "niciunul dintre elemente nu mai e in model");
+    EXPECT_TRUE(ZoomuriCutie().empty());
+    EXPECT_TRUE(parcele::idx.ultimulMarcaj.empty());
+    gazda::control::FaraEsecuri();
+}
+
 }  // namespace

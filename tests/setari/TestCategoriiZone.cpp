@@ -82,6 +82,35 @@ TEST_F(CategoriiZone, CreareaNuSuprascrieOCategorieAparutaIntreTimp) {
               R"([{"nume":"Birouri","cod":"B1","culoare":"#FF0000"},{"nume":"Baie","cod":"H","culoare":"#0000FF"}])");
 }
 
+// A creation with `nume_nou` makes the category under that name: a later item of the request
+// finds it there, and not under `nume`; a taken `nume_nou` is refused before anything changes.
+TEST_F(CategoriiZone, CreareaCuNumeNouIlNoteazaInLot) {
+    EXPECT_EQ(Propune(Item("creeaza", R"("nume":"Baie","nume_nou":"Grup sanitar")")), "= Categorie de zonă nouă „Grup sanitar”");
+    EXPECT_EQ(Propune(Item("creeaza", R"("nume":"Baie","nume_nou":"HOLURI")")), "categoria „HOLURI” există deja");
+    const std::string creare = Item("creeaza", R"("nume":"Baie","nume_nou":"Grup sanitar","cod":"WC")");
+    struct Caz {
+        std::string dupa, refuz;
+    } const cazuri[] = {
+        {Item("modifica", R"("nume":"Baie","cod":"B")"), "nu există categoria „Baie”"},
+        {Item("sterge", R"("nume":"baie")"), "nu există categoria „baie”"},
+        {Item("creeaza", R"("nume":"grup sanitar")"), "categoria „grup sanitar” există deja"},
+        {Item("creeaza", R"("nume":"Dus","nume_nou":"GRUP SANITAR")"), "categoria „GRUP SANITAR” există deja"},
+    };
+    for (const Caz& k : cazuri) {
+        auto r = Cere("[" + creare + "," + k.dupa + "]");
+        EXPECT_EQ(r.refuzataLa, 2) << k.dupa;
+        EXPECT_EQ(r.refuz, k.refuz) << k.dupa;
+    }
+    EXPECT_EQ(proba::Json(proba::Citeste("categorii_zone"))["lista"].Size(), 2u);  // nothing was made
+
+    auto c = Cere("[" + creare + "," + Item("modifica", R"("nume":"grup sanitar","culoare":"#00FF00")") + "]");
+    ASSERT_EQ(c.refuz, "");
+    EXPECT_EQ(c.aplicate, (std::vector<std::string>{"", ""}));
+    auto d = proba::Json(proba::Citeste("categorii_zone"));
+    ASSERT_EQ(d["lista"].Size(), 3u);
+    EXPECT_EQ(proba::Text(d["lista"][2]), R"({"nume":"Grup sanitar","cod":"WC","culoare":"#00FF00"})");
+}
+
 TEST_F(CategoriiZone, StergereaMutaZonele) {
     auto c = Cere("[" + Item("sterge", R"("nume":"Holuri")") + "," + Item("sterge", R"("nume":"Holuri")") + "]");
     ASSERT_EQ(c.refuz, "");

@@ -1,5 +1,6 @@
 #include "Etaje.hpp"
 #include "setari/Domeniu.hpp"
+#include "EtajeCererii.hpp"
 #include "Setari/Etajele.hpp"
 
 namespace {
@@ -143,6 +144,31 @@ TEST_F(Etajele, ModificareaSeOpresteLaPrimulRefuz) {
     auto lista = setari::etaje::Lista(nullptr);
     EXPECT_EQ(lista[2].nume, "Etaj 1 nou");
     EXPECT_DOUBLE_EQ(lista[2].cota, 3);
+}
+
+// Inside one request, a story its own earlier operation renamed is still found; moved by anything
+// else meanwhile, it is refused, and the earlier change stays.
+TEST_F(Etajele, InCerereEtajulMutatDeAltcinevaERefuzatIarSchimbareaDinainteRamane) {
+    Cerere c({Setare("etaje", "modifica", R"("index":1,"nume":"Etaj întâi")"), Setare("etaje", "modifica", R"("index":1,"inaltime":4)")});
+    ASSERT_EQ(c.Pregateste(), "");
+    etaje_cererii::Cererea cererea;
+    std::string intai, apoi;
+    ASSERT_EQ(ACAPI_CallUndoableCommand(GS::UniString("proba"),
+                                        [&] {
+                                            intai = setari::Aplica(proba::Json(c.operatii[0]), &c.op[0]);
+                                            API_StoryCmdType altcineva{};
+                                            altcineva.action = APIStory_SetElevation;
+                                            altcineva.index = 1;
+                                            altcineva.elevation = 3.5;
+                                            EXPECT_EQ(ACAPI_ProjectSetting_ChangeStorySettings(&altcineva), NoError);
+                                            apoi = setari::Aplica(proba::Json(c.operatii[1]), &c.op[1]);
+                                            return NoError;
+                                        }),
+              NoError);
+    EXPECT_EQ(intai, "");
+    EXPECT_EQ(apoi, "etajul s-a schimbat; citește din nou etajele");
+    EXPECT_EQ(Nume(), (std::vector<std::string>{"-1 Subsol", "0 Parter", "1 Etaj întâi", "2 Etaj 2"}));
+    EXPECT_DOUBLE_EQ(setari::etaje::Lista(nullptr)[3].cota, 6.7);
 }
 
 }  // namespace

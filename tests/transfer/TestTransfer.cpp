@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -194,18 +195,80 @@ TEST_F(Transfer, CreionPreaGrosNuSchimbaNiciunCreion) {
 TEST_F(Transfer, StraturileNoiSeInchidLaSfirsitCeleVechiRaminNeatinse) {
     proba::Proiect(R"("atribute":{"1":[{"index":2,"nume":"WALLS","flags":1}]})");
     std::string rezumat;
-    EXPECT_EQ(Importat(R"({"format":"velto-transfer","atribute":{"straturi":[{"nume":"Walls","ascuns":true,"blocat":true,"grup":7}]},)"
-                       R"("elemente":[{"t":"linie","strat":"Walls","a":[0,0],"b":[1,1]},{"t":"linie","strat":"WALLS","a":[0,0],"b":[1,1]}]})",
+    EXPECT_EQ(Importat(R"({"format":"velto-transfer","atribute":{"straturi":[{"nume":"Fatade","ascuns":true,"blocat":true,"grup":7}]},)"
+                       R"("elemente":[{"t":"linie","strat":"Fatade","a":[0,0],"b":[1,1]},{"t":"linie","strat":"WALLS","a":[0,0],"b":[1,1]}]})",
                        &rezumat),
               "");
     EXPECT_EQ(rezumat, "făcute: 2 linie, 1 straturi noi; tipuri de linie care lipsesc aici (puse ca linie plină): „”");
-    API_Attribute walls{}, vechi{};
+    API_Attribute fatade{}, vechi{};
     ASSERT_TRUE(atribute::DupaNumeAfisat(API_LayerID, "WALLS", vechi));
     EXPECT_EQ(vechi.header.flags, APILay_Hidden);
-    for (const atribute::Atribut& a : atribute::Atributele(API_LayerID))
-        if (a.nume == GS::UniString("Walls")) walls = a.rec;
-    EXPECT_EQ(walls.header.flags, APILay_Hidden | APILay_Locked);
-    EXPECT_EQ(walls.layer.conClassId, 7);
+    ASSERT_TRUE(atribute::DupaNumeAfisat(API_LayerID, "Fatade", fatade));
+    EXPECT_EQ(fatade.header.flags, APILay_Hidden | APILay_Locked);
+    EXPECT_EQ(fatade.layer.conClassId, 7);
+}
+
+// What the story and layer steps refuse goes into the summary, one text each, and the rest of
+// the import goes on: a story Archicad will not insert, a story index beyond the host's range, a
+// layer whose name this project already holds in another letter case (its elements land on the
+// built-in layer), a layer Archicad will not create, and a layer whose final state it refuses.
+TEST_F(Transfer, RefuzurileEtajelorSiStraturilor) {
+    const std::string etaje = R"({"format":"velto-transfer","atribute":{"etaje":{"lista":[{"index":0},{"index":1,"nume":"Sus"}]}},)"
+                              R"("elemente":[]})";
+    const std::string strat = R"({"format":"velto-transfer","atribute":{"straturi":[{"nume":"Nou","ascuns":true}]},)"
+                              R"("elemente":[{"t":"linie","strat":"Nou","a":[0,0],"b":[1,1]}]})";
+    struct Caz {
+        const char* nume;
+        std::string fisier;
+        std::function<void()> pregateste;
+        std::string refuz;  // the refusal's own text in the summary, after its count "refuzate: 1 <kind>"
+        Int32 stratLinie;   // the layer of the file's line, 0 when none is placed
+    } const cazuri[] = {
+        {"etaj neinserat", etaje,
+         [] { gazda::control::Esueaza("ACAPI_ProjectSetting_ChangeStorySettings", APIERR_GENERAL); },
+         "etaje: etajul 1 (cod -2130313215)", 0},
+        {"etaj in afara intervalului",
+         R"({"format":"velto-transfer","atribute":{"etaje":{"lista":[{"index":0},{"index":40000}]}},"elemente":[]})", [] {},
+         "etaje: etajul 40000 (cod -2130313112)", 0},
+        {"strat cu numele altui strat",
+         R"({"format":"velto-transfer","atribute":{"straturi":[{"nume":"walls","grup":7}]},)"
+         R"("elemente":[{"t":"linie","strat":"walls","a":[0,0],"b":[1,1]}]})",
+         [] {}, "straturi: walls (cod -2130312915)", 1},
+        {"strat necreat", strat, [] { gazda::control::Esueaza("ACAPI_Attribute_Create", APIERR_GENERAL); },
+         "straturi: Nou (cod -2130313215)", 1},
+        {"starea stratului", strat, [] { gazda::control::Esueaza("ACAPI_Attribute_Modify", APIERR_GENERAL); },
+         "straturi: Nou (starea, cod -2130313215)", 3},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        proba::Proiect(R"("atribute":{"1":[{"index":2,"nume":"WALLS","flags":1}]})");
+        c.pregateste();
+        std::string rezumat;
+        EXPECT_EQ(Importat(c.fisier, &rezumat), "");
+        gazda::control::FaraEsecuri();
+        const std::string fel = c.refuz.substr(0, c.refuz.find(':'));
+        EXPECT_NE(rezumat.find("; refuzate: 1 " + fel + ";"), std::string::npos) << rezumat;
+        EXPECT_EQ(rezumat.substr(rezumat.rfind("; ") + 2), c.refuz) << rezumat;
+        const std::vector<API_Guid> linii = gazda::control::Elemente(API_LineID);
+        ASSERT_EQ(linii.size(), c.stratLinie == 0 ? 0u : 1u);
+        if (c.stratLinie == 0) continue;
+        API_Elem_Head cap{};
+        cap.guid = linii[0];
+        ASSERT_EQ(ACAPI_Element_GetHeader(&cap), NoError);
+        EXPECT_EQ(cap.layer.value, c.stratLinie);
+    }
+}
+
+// A file above 1 GiB is refused from its size alone, before a byte of it is read.
+TEST_F(Transfer, FisierulPesteUnGigaEsteRefuzat) {
+    const std::string cale = dosar.Cale("mare.velto");
+    for (const std::uintmax_t marime : {fisier_transfer::MarimeMaxima + 1, fisier_transfer::MarimeMaxima * 4}) {
+        Scrie(cale, "");
+        std::filesystem::resize_file(cale, marime);  // sparse: nothing is written to the disk
+        rapidjson::Document d;
+        EXPECT_EQ(fisier_transfer::Citeste(cale, d), "fișierul e prea mare (peste 1 GB)") << marime;
+        EXPECT_TRUE(d.IsNull());
+    }
 }
 
 TEST_F(Transfer, UnUndoScoateTotImportul) {

@@ -18,24 +18,29 @@ constexpr std::size_t kMaxElemente = 500;
 
 }  // namespace
 
+std::vector<API_Guid> Selectia() {
+    std::vector<API_Guid> r;
+    API_SelectionInfo info{};
+    GS::Array<API_Neig> vecini;
+    GSErrCode cod = ACAPI_Selection_Get(&info, &vecini, false, true);
+    if (info.marquee.coords != nullptr) BMKillTypedHandle(info.marquee.coords);
+    if (cod == NoError)
+        for (const auto& n : vecini) r.push_back(n.guid);
+    return r;
+}
+
 std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_Head>& elemente) {
     std::set<API_Guid> luate;
     auto ia = [&](API_Elem_Head& cap) {
         if (luate.insert(cap.guid).second) elemente.push_back(cap);
     };
     bool selectia = false;
-    if (operatie.IsObject() && raspuns::Bool(operatie, "selectia", selectia) && selectia) {
-        API_SelectionInfo info{};
-        GS::Array<API_Neig> vecini;
-        GSErrCode cod = ACAPI_Selection_Get(&info, &vecini, false, true);
-        if (info.marquee.coords != nullptr) BMKillTypedHandle(info.marquee.coords);
-        if (cod == NoError)
-            for (const auto& n : vecini) {
-                API_Elem_Head cap{};
-                cap.guid = n.guid;
-                if (ACAPI_Element_GetHeader(&cap) == NoError) ia(cap);
-            }
-    }
+    if (operatie.IsObject() && raspuns::Bool(operatie, "selectia", selectia) && selectia)
+        for (const API_Guid& g : Selectia()) {
+            API_Elem_Head cap{};
+            cap.guid = g;
+            if (ACAPI_Element_GetHeader(&cap) == NoError) ia(cap);
+        }
     auto g = operatie.IsObject() ? operatie.FindMember("guiduri") : operatie.MemberEnd();
     if (operatie.IsObject() && g != operatie.MemberEnd() && g->value.IsArray())
         for (const auto& v : g->value.GetArray()) {

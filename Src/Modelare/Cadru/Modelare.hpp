@@ -20,6 +20,7 @@ struct Op {
     std::string nota;              // what the user should know after applying
     Int16 etaj = 0;                // the story the operation works on
     int numar = 1;                 // how many elements the operation makes or changes, when it says so
+    std::vector<Int16> etaje;      // every story it makes or changes elements on, when it says so; else `etaj`
     std::vector<API_Guid> create;  // elements made by apply, in creation order
     bool inAfaraPasului = false;   // runs after the request's shared undoable step, in steps of its own
 };
