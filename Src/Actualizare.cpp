@@ -104,28 +104,6 @@ std::wstring AddOnul() {
 
 // ---- digests, versions and the signed offer ----
 
-std::string Sha256(const std::string& octeti) {
-    unsigned char rezumat[32];
-    if (!platforma::Sha256(octeti.data(), octeti.size(), rezumat)) return {};
-    std::string hex;
-    hex.reserve(64);
-    for (unsigned char b : rezumat) {
-        char doua[3];
-        std::snprintf(doua, sizeof doua, "%02x", b);
-        hex += doua;
-    }
-    return hex;
-}
-
-bool AceeasiAmprenta(const std::string& a, const std::string& b) {
-    if (a.empty() || a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const int x = Cifra(a[i]);
-        if (x < 0 || x != Cifra(b[i])) return false;
-    }
-    return true;
-}
-
 namespace {
 
 // The value of the version component that starts at `*i`; moves `*i` past it and its '.'.
@@ -547,7 +525,7 @@ std::string PeDrumulAdministratorului(const std::wstring& addon, const std::wstr
 
 std::string Instaleaza(const std::string& pachet, const std::string& sha256, bool* admin) {
     *admin = false;
-    if (!AceeasiAmprenta(Sha256(pachet), sha256)) return "fisierul descarcat nu are amprenta asteptata";
+    if (!platforma::AceeasiAmprenta(platforma::Sha256Hex(pachet), sha256)) return "fisierul descarcat nu are amprenta asteptata";
     const std::wstring addon = AddOnul();
     if (addon.empty()) return "nu stiu unde e add-on-ul pe disc";
     const std::wstring addOns = platforma::Parinte(addon);
@@ -594,6 +572,15 @@ void CurataDosarul() {
         jurnal::Scrie("curatenie Add-Ons: " + Ingust(nume) +
                       (unde.empty() ? std::string(" NU s-a putut scoate (dosar protejat?)") : " scos in " + Ingust(unde)));
     }
+}
+
+void DupaSalut(http::Client& client, const std::string& cheie, std::string* sesiune, const std::string& raspunsSalut) {
+    static bool folosireNotata = false;
+    if (!folosireNotata) {
+        NoteazaFolosirea(legatura::MajorArchicad());
+        folosireNotata = true;
+    }
+    OfertaDeActualizare(client, cheie, sesiune, raspunsSalut);
 }
 
 }  // namespace actualizare

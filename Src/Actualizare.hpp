@@ -11,12 +11,8 @@
 
 namespace actualizare {
 
-// ---- digests, versions and the signed offer ----
+// ---- versions and the signed offer (digests: platforma::Sha256Hex, platforma::AceeasiAmprenta) ----
 
-// The SHA-256 digest of `octeti` as 64 lower-case hexadecimal digits; empty when hashing fails.
-std::string Sha256(const std::string& octeti);  // orice fir
-// Two hexadecimal digests are the same, whatever the case of their letters.
-bool AceeasiAmprenta(const std::string& a, const std::string& b);  // orice fir
 // True when version `a` (dotted numbers) is newer than `b`; a component too long for 64 bits
 // counts as the largest value.
 bool MaiNoua(const std::string& a, const std::string& b);  // orice fir
@@ -31,6 +27,9 @@ std::string TextDeSemnat(int major, const std::string& versiune, const std::stri
 // and tells the outcome. May say hello again and replace `*sesiune`.
 void OfertaDeActualizare(http::Client& client, const std::string& cheie, std::string* sesiune,
                          const std::string& raspunsSalut);  // firul legaturii
+// What the connection does after each hello: once per process the usage file notes this Archicad,
+// then the offer of the hello, if any.
+void DupaSalut(http::Client& client, const std::string& cheie, std::string* sesiune, const std::string& raspunsSalut);  // firul legaturii
 
 // ---- the usage file ----
 

@@ -6,11 +6,13 @@
 #include "Actualizare.hpp"
 #include "Bulina/Bulina.hpp"
 #include "Cheie.hpp"
+#include "Comenzi/Comenzi.hpp"
 #include "DesenPdf/DesenPdf.hpp"
 #include "DialogCheie.hpp"
 #include "Gazda.hpp"
 #include "Jurnal.hpp"
 #include "Legatura/Cautare.hpp"
+#include "Legatura/Dispecer.hpp"
 #include "Legatura/Legatura.hpp"
 #include "Legatura/Predare.hpp"
 #include "Legatura/Proiect.hpp"
@@ -141,6 +143,8 @@ void OprestePlanul() {
 
 GSErrCode Meniu(const API_MenuParams* p) {
     ACAPI_KeepInMemory(true);
+    legatura::FolosesteDispecerul(comenzi::Dispecerul());
+    legatura::FolosesteDupaSalut(actualizare::DupaSalut);
     if (p == nullptr || p->menuItemRef.menuResID != kMeniu) return NoError;
     switch (p->menuItemRef.itemIndex) {
         case 1: Conecteaza(); break;

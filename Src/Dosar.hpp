@@ -1,5 +1,5 @@
-// The project's link to a Velto-ai folder, kept in a Project Info row "Dosar Velto-ai", and the
-// choice of that folder told to the service.
+// The project's link to a Velto-ai folder, kept in a Project Info row "Dosar Velto-ai" (the choice
+// is told to the service first: legatura::DosarAles).
 #pragma once
 
 #include <string>
@@ -18,9 +18,5 @@ bool Rindul(GS::UniString* cheie, GS::UniString* valoare);  // fir principal
 std::string Citeste();  // fir principal
 // Links the project to the folder `cod` (empty: unlinks) as one undoable step; "" or the reason.
 std::string Scrie(const std::string& cod);  // fir principal
-// The folder `cod` that the user chose in the palette (empty: none), told to the service over the
-// running connection. When the service's answer names it as the account's folder, the connection
-// sends it as the project's folder from then on. "" or the reason.
-std::string DosarAles(const std::string& cod);  // fir principal
 
 }  // namespace dosar

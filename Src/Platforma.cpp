@@ -749,6 +749,34 @@ bool Sha256(const void* date, unsigned long n, unsigned char* rezumat) {
     return EVP_DigestFinal_ex(ctx.get(), rezumat, &lungime) == 1 && lungime == 32;
 }
 
+std::string Sha256Hex(const std::string& octeti) {
+    unsigned char rezumat[32];
+    if (!Sha256(octeti.data(), octeti.size(), rezumat)) return {};
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(64);
+    for (unsigned char b : rezumat) {
+        hex.push_back(kHex[b >> 4]);
+        hex.push_back(kHex[b & 15]);
+    }
+    return hex;
+}
+
+bool AceeasiAmprenta(const std::string& a, const std::string& b) {
+    auto cifra = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    if (a.empty() || a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const int x = cifra(a[i]);
+        if (x < 0 || x != cifra(b[i])) return false;
+    }
+    return true;
+}
+
 bool VerificaEcdsaP256(const unsigned char* cheie, const unsigned char* rezumat, const unsigned char* semnatura) {
     const Ssl<EVP_PKEY> k = CheiePublica(cheie);
     if (!k) return false;

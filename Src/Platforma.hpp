@@ -149,6 +149,10 @@ std::string IdNou();  // orice fir
 
 // The SHA-256 digest of `n` bytes into the 32 bytes at `rezumat`.
 bool Sha256(const void* date, unsigned long n, unsigned char* rezumat);  // orice fir
+// The SHA-256 digest of `octeti` as 64 lower-case hexadecimal digits; empty when hashing fails.
+std::string Sha256Hex(const std::string& octeti);  // orice fir
+// Two hexadecimal digests are the same, whatever the case of their letters.
+bool AceeasiAmprenta(const std::string& a, const std::string& b);  // orice fir
 // ECDSA P-256 check. `cheie`: X then Y (32 bytes each, big-endian); `rezumat`: the 32-byte digest
 // that was signed; `semnatura`: r then s (32 bytes each, big-endian).
 bool VerificaEcdsaP256(const unsigned char* cheie, const unsigned char* rezumat, const unsigned char* semnatura);  // orice fir

@@ -113,4 +113,11 @@ const char* Parametru(API_ElemTypeID api) { return Sau(api, &Tip::parametru, "al
 const char* Plural(API_ElemTypeID api) { return Sau(api, &Tip::plural, "elemente"); }
 const char* Articulat(API_ElemTypeID api) { return Sau(api, &Tip::articulat, "elementul"); }
 
+std::string NumePentruOm(const std::string& parametru, int n) {
+    const Tip* t = DupaParametru(parametru);
+    std::string numar = std::to_string(n);
+    if (t != nullptr && t->numaratUnul != nullptr) return numar + " " + (n == 1 ? t->numaratUnul : t->numaratMulte);
+    return numar + (n == 1 ? " element" : " elemente");
+}
+
 }  // namespace tipuri

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,8 @@ const Tip* DupaUnealta(std::string_view unealta);  // orice fir
 
 // "altele" for a kind without one.
 const char* Parametru(API_ElemTypeID api);  // orice fir
+// "1 perete", "3 pereți" for a kind's "parametru"; "element(e)" for a kind without a name for people.
+std::string NumePentruOm(const std::string& parametru, int n);  // orice fir
 // "elemente" for a kind without one.
 const char* Plural(API_ElemTypeID api);  // orice fir
 // "elementul" for a kind without one.

@@ -154,6 +154,7 @@ double Median(std::vector<double> v) {
 
 void BM_Predarea(benchmark::State& st) {
     gazda::control::IncarcaProiect(Sample());
+    legatura::FolosesteDispecerul(comenzi::Dispecerul());
     ACAPI_AddOnAddOnCommunication_RegisterSupportedService(legatura::Serviciu, legatura::VersiuneServiciu);
     ACAPI_AddOnIntegration_InstallModulCommandHandler(legatura::Serviciu, legatura::VersiuneServiciu, Serviciu);
     std::vector<double> predare;

@@ -8,6 +8,7 @@
 
 #include "Raspuns/Eroare.hpp"
 #include "Comenzi/Inregistrari.hpp"
+#include "Selectie.hpp"
 #include "Memo.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Tipuri.hpp"
@@ -50,7 +51,7 @@ CerereCantitati CitesteCantitati(const rapidjson::Document& d, int implicit, int
     if (auto m = d.FindMember("max"); m != d.MemberEnd() && m->value.IsInt()) c.max = std::clamp(m->value.GetInt(), 1, maxim);
     if (auto s = d.FindMember("doar_selectia"); s != d.MemberEnd() && s->value.IsTrue()) {
         c.doarSelectia = true;
-        c.selectia = Selectia();
+        c.selectia = selectie::Elementele();
     }
     return c;
 }

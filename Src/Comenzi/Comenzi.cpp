@@ -105,4 +105,17 @@ std::string Executa(const std::string& nume, const std::string& parametri) {
     return c->manuitor(parametri);
 }
 
+const legatura::Dispecer* Dispecerul() {
+    static const legatura::Dispecer d{
+        Executa,
+        [](const std::string& nume, legatura::Pasi* pasi) {
+            const Comanda* c = Gaseste(nume);
+            if (c == nullptr) return false;
+            *pasi = {c->termen, c->inainte, c->dupa, c->PeFirulLegaturii()};
+            return true;
+        },
+    };
+    return &d;
+}
+
 }  // namespace comenzi

@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace legatura {
-struct Transfer;
-}
+#include "Legatura/Dispecer.hpp"
 
 namespace comenzi {
 
@@ -16,13 +14,9 @@ namespace comenzi {
 // text; throws raspuns::Eroare for a refusal.
 using Manuitor = std::string (*)(const std::string& parametri);
 
-// A step that the connection runs itself (connection thread), around the hand-off or in place of
-// it: takes a text (the parameters, or the main thread's answer) and gives the next one in `iesire`;
-// false with `eroare` set ends the command with that error.
-using Pas = bool (*)(const legatura::Transfer& t, const std::string& intrare, std::string* iesire, std::string* eroare);
-
-// How long the connection waits for a command that has no row (seconds).
-inline constexpr int TermenImplicit = 45;
+// A step that the connection runs itself, and how long it waits for a command without a row.
+using Pas = legatura::PasComanda;
+using legatura::TermenImplicit;
 
 struct Comanda {
     const char* nume;
@@ -43,5 +37,7 @@ const Comanda* Gaseste(const std::string& nume);  // orice fir
 std::vector<std::string> Numele();  // orice fir
 // Runs a command's handler and returns its answer; throws raspuns::Eroare, also for an unknown name.
 std::string Executa(const std::string& nume, const std::string& parametri);  // fir principal
+// The table as the connection reads it, given to it when the add-on loads.
+const legatura::Dispecer* Dispecerul();  // orice fir
 
 }  // namespace comenzi

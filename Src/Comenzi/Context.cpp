@@ -8,6 +8,7 @@
 #include <rapidjson/document.h>
 
 #include "Comenzi/Inregistrari.hpp"
+#include "Selectie.hpp"
 #include "Proiect/Proiect.hpp"
 #include "Dosar.hpp"
 #include "Etaje.hpp"
@@ -57,7 +58,7 @@ void VedereaContextului(Scriitor& w) {
 }
 
 void SelectiaContextului(Scriitor& w) {
-    std::vector<API_Guid> sel = Selectia();
+    std::vector<API_Guid> sel = selectie::Elementele();
     std::map<std::string, int> pePipuri;
     for (const auto& g : sel) {
         API_Elem_Head h{};

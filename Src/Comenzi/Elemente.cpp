@@ -12,6 +12,7 @@
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Eroare.hpp"
 #include "Comenzi/Inregistrari.hpp"
+#include "Selectie.hpp"
 #include "Memo.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Tipuri.hpp"
@@ -81,7 +82,7 @@ const char* PeCandidati(const CerereElemente& c, const std::function<void(const 
         }
         return "filtru";
     }
-    for (const auto& g : Selectia()) viziteaza(g);
+    for (const auto& g : selectie::Elementele()) viziteaza(g);
     return "selectia";
 }
 

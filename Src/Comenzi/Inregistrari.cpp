@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <set>
 
 #include "Etaje.hpp"
 #include "Memo.hpp"
@@ -53,41 +51,6 @@ std::string NumeAtribut(API_AttrTypeID tip, const API_AttributeIndex& index) {
     a.header.uniStringNamePtr = &nume;
     if (ACAPI_Attribute_Get(&a) != NoError) return {};
     return Utf8(nume);
-}
-
-std::vector<API_Guid> Selectia() {
-    API_SelectionInfo info{};
-    GS::Array<API_Neig> vecini;
-    GSErrCode cod = ACAPI_Selection_Get(&info, &vecini, false, true);
-    if (info.marquee.coords != nullptr) BMKillTypedHandle(info.marquee.coords);
-    std::vector<API_Guid> r;
-    if (cod != NoError) return r;
-    std::set<std::string> vazute;
-    for (const auto& n : vecini)
-        if (vazute.insert(Utf8(GS::Guid(n.guid).ToUniString())).second) r.push_back(n.guid);
-    return r;
-}
-
-std::string NumePentruOm(const std::string& tip, int n) {
-    const tipuri::Tip* t = tipuri::DupaParametru(tip);
-    std::string numar = std::to_string(n);
-    if (t != nullptr && t->numaratUnul != nullptr) return numar + " " + (n == 1 ? t->numaratUnul : t->numaratMulte);
-    return numar + (n == 1 ? " element" : " elemente");
-}
-
-std::string RezumatSelectie() {
-    std::map<std::string, int> numar;
-    for (const auto& g : Selectia()) {
-        API_Elem_Head h{};
-        h.guid = g;
-        if (ACAPI_Element_GetHeader(&h) == NoError) ++numar[tipuri::Parametru(h.type.typeID)];
-    }
-    std::string r;
-    for (const auto& [tip, n] : numar) {
-        if (!r.empty()) r += ", ";
-        r += NumePentruOm(tip, n);
-    }
-    return r;
 }
 
 void ScrieEtaj(Scriitor& w, const etaje::Etaj& etaj) {

@@ -1,5 +1,5 @@
 // The records that every read answer writes the same way: elements, zones, stories, the
-// structure of a wall, slab or beam, and the names of attributes and of the selection.
+// structure of a wall, slab or beam, and the names of attributes.
 #pragma once
 
 #include <string>
@@ -17,12 +17,6 @@ void Punct(raspuns::Scriitor& w, const char* nume, const API_Coord& c);  // oric
 
 // The attribute's name; empty when it cannot be read.
 std::string NumeAtribut(API_AttrTypeID tip, const API_AttributeIndex& index);  // fir principal
-// The selected elements, each once, in selection order.
-std::vector<API_Guid> Selectia();  // fir principal
-// "2 pereți, 1 ușă": the selection counted by kind, kinds in alphabetical order of their names.
-std::string RezumatSelectie();  // fir principal
-// "1 perete", "3 pereți"; "element(e)" for a kind without a name for people.
-std::string NumePentruOm(const std::string& tip, int n);  // orice fir
 
 void ScrieEtaj(raspuns::Scriitor& w, const etaje::Etaj& etaj);  // orice fir
 void ScrieZona(raspuns::Scriitor& w, const API_Element& zona);  // fir principal

@@ -8,7 +8,6 @@
 
 #include <rapidjson/document.h>
 
-#include "Actualizare.hpp"
 #include "Fisiere.hpp"
 #include "Intrare.hpp"
 #include "Jurnal.hpp"
@@ -182,8 +181,8 @@ bool UrcaSablonul(const Transfer& t, const std::string& rezultat, std::string* i
         *eroare = nume + ": serverul n-a primit sablonul (" + Detaliu(r) + ")";
         return false;
     }
-    const std::string amprenta = actualizare::Sha256(octeti);
-    if (!actualizare::AceeasiAmprenta(amprenta, CampText(r.corp, "sha256"))) {
+    const std::string amprenta = platforma::Sha256Hex(octeti);
+    if (!platforma::AceeasiAmprenta(amprenta, CampText(r.corp, "sha256"))) {
         *eroare = nume + ": amprenta primita de server nu se potriveste cu fisierul";
         return false;
     }
@@ -210,8 +209,8 @@ bool DescarcaSablonul(const Transfer& t, const std::string& parametri, std::stri
         return false;
     }
     // The file's name comes from the digest computed here, once it matched the one expected.
-    const std::string amprenta = actualizare::Sha256(r.corp);
-    if (!actualizare::AceeasiAmprenta(amprenta, asteptata)) {
+    const std::string amprenta = platforma::Sha256Hex(r.corp);
+    if (!platforma::AceeasiAmprenta(amprenta, asteptata)) {
         *eroare = "sablonul descarcat nu are amprenta asteptata; nu l-am deschis";
         return false;
     }

@@ -1,22 +1,23 @@
 #include "Legatura/Legatura.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <typeinfo>
 
 #include <rapidjson/document.h>
 
-#include "Actualizare.hpp"
 #include "Cheie.hpp"
-#include "Comenzi/Comenzi.hpp"
 #include "Raspuns/Eroare.hpp"
 #include "Http.hpp"
 #include "Intrare.hpp"
 #include "Jurnal.hpp"
 #include "Legatura/Corpuri.hpp"
+#include "Legatura/Dispecer.hpp"
 #include "Legatura/Incarcari.hpp"
 #include "Legatura/Intern.hpp"
 #include "Legatura/Predare.hpp"
@@ -37,12 +38,30 @@ constexpr const char* kIdClient = "VELTO-Archicad-AddOn";
 // The connection thread and what stopping it needs: the thread is the main thread's alone, the
 // rest is under `lacat`.
 std::thread fir;
+// The command table, given once at load; read by both threads.
+std::atomic<const Dispecer*> dispecer{nullptr};
+std::atomic<DupaSalut> dupaSalut{nullptr};
+
+// A command's handler, run here; a name the table lacks (or no table) is refused as unknown.
+std::string Executa(const std::string& nume, const std::string& parametri) {
+    const Dispecer* d = dispecer.load();
+    if (d == nullptr) throw raspuns::Eroare("comanda necunoscuta: " + intrare::Ecou(nume));
+    return d->executa(nume, parametri);
+}
+
+// The row of `fel`; none for a name the table lacks.
+std::optional<Pasi> Randul(const std::string& fel) {
+    const Dispecer* d = dispecer.load();
+    Pasi p;
+    if (d == nullptr || !d->gaseste(fel, &p)) return std::nullopt;
+    return p;
+}
 std::string motivLaRevedere;
 http::Client* clientul = nullptr;
 
 void CitesteVersiuneaSiProiectul() {
     try {
-        std::string info = comenzi::Executa("_info", "{}");
+        std::string info = Executa("_info", "{}");
         {
             std::lock_guard<std::mutex> g(lacat);
             versiuneArchicad = CampText(info, "versiune_archicad");
@@ -214,14 +233,8 @@ struct Drum {
         return Pas::Continua;
     }
 
-    // Once per process the usage file notes this Archicad; then the offer of the hello, if any.
     void Actualizarea(const std::string& corp) {
-        static bool folosireNotata = false;
-        if (!folosireNotata) {
-            actualizare::NoteazaFolosirea(MajorArchicad());
-            folosireNotata = true;
-        }
-        actualizare::OfertaDeActualizare(client, cheie, &sesiune, corp);
+        if (DupaSalut pas = dupaSalut.load(); pas != nullptr) pas(client, cheie, &sesiune, corp);
     }
 
     void AnuntaProiectul() {
@@ -417,7 +430,7 @@ bool Prinde(const std::string& nume, std::string* eroare, Lucru&& lucru) {
 // Runs the command's handler here.
 bool Ruleaza(const std::string& nume, const std::string& parametri, std::string* rezultat, std::string* eroare) {
     return Prinde(nume, eroare, [&] {
-        *rezultat = comenzi::Executa(nume, parametri);
+        *rezultat = Executa(nume, parametri);
         return true;
     });
 }
@@ -435,15 +448,19 @@ void ExecutaCerereaInAsteptare() {
     IncheieCererea(id, ok, rezultat, eroare);
 }
 
+void FolosesteDispecerul(const Dispecer* d) { dispecer.store(d); }
+
+void FolosesteDupaSalut(DupaSalut pas) { dupaSalut.store(pas); }
+
 int TermenPentru(const std::string& fel) {
-    const comenzi::Comanda* c = comenzi::Gaseste(fel);
-    return c != nullptr ? c->termen : comenzi::TermenImplicit;
+    const std::optional<Pasi> p = Randul(fel);
+    return p ? p->termen : TermenImplicit;
 }
 
 namespace {
 
 // A step of the connection.
-bool Pasul(comenzi::Pas pas, const std::string& fel, const Transfer& t, const std::string& intrare, std::string* iesire,
+bool Pasul(PasComanda pas, const std::string& fel, const Transfer& t, const std::string& intrare, std::string* iesire,
            std::string* eroare) {
     return Prinde(fel, eroare, [&] { return pas(t, intrare, iesire, eroare); });
 }
@@ -452,21 +469,22 @@ bool Pasul(comenzi::Pas pas, const std::string& fel, const Transfer& t, const st
 
 bool ExecutaComanda(const std::string& fel, const std::string& parametri, const Transfer& t, std::string* rezultat,
                     std::string* eroare) {
-    const comenzi::Comanda* c = comenzi::Gaseste(fel);
+    const std::optional<Pasi> p = Randul(fel);
+    const int termen = p ? p->termen : TermenImplicit;
     std::string deTrimis = parametri;
-    if (c != nullptr && c->inainte != nullptr) {
+    if (p && p->inainte != nullptr) {
         std::string noi;
-        if (!Pasul(c->inainte, fel, t, parametri, &noi, eroare)) return false;
-        if (c->PeFirulLegaturii()) {
+        if (!Pasul(p->inainte, fel, t, parametri, &noi, eroare)) return false;
+        if (p->peFirulLegaturii) {
             *rezultat = std::move(noi);
             return true;
         }
         deTrimis = std::move(noi);
     }
-    if (c == nullptr || c->dupa == nullptr) return PeFirulPrincipal(fel, deTrimis, TermenPentru(fel), rezultat, eroare);
+    if (!p || p->dupa == nullptr) return PeFirulPrincipal(fel, deTrimis, termen, rezultat, eroare);
     std::string raspuns;
-    if (!PeFirulPrincipal(fel, deTrimis, TermenPentru(fel), &raspuns, eroare)) return false;
-    return Pasul(c->dupa, fel, t, raspuns, rezultat, eroare);
+    if (!PeFirulPrincipal(fel, deTrimis, termen, &raspuns, eroare)) return false;
+    return Pasul(p->dupa, fel, t, raspuns, rezultat, eroare);
 }
 
 }  // namespace legatura

@@ -14,16 +14,6 @@ namespace legatura {
 
 namespace {
 
-std::string Hex(const unsigned char* d, std::size_t n) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string s;
-    for (std::size_t i = 0; i < n; ++i) {
-        s.push_back(kHex[d[i] >> 4]);
-        s.push_back(kHex[d[i] & 15]);
-    }
-    return s;
-}
-
 // The same project file gives the same fingerprint whatever the case of its path and its separators.
 std::string Amprenta(const std::string& cale) {
     if (cale.empty()) return {};
@@ -32,9 +22,7 @@ std::string Amprenta(const std::string& cale) {
         if (c == '/') c = '\\';
         else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
-    unsigned char rezumat[32];
-    if (!platforma::Sha256(t.data(), t.size(), rezumat)) return {};
-    return Hex(rezumat, sizeof rezumat);
+    return platforma::Sha256Hex(t);
 }
 
 }  // namespace

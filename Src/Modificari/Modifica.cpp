@@ -22,6 +22,7 @@
 #include "Plan.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Selectie.hpp"
 
 namespace modificari {
 
@@ -150,7 +151,7 @@ void TineCeAVazut(rapidjson::Value& op, const Operatie& rec, Int16 activ, rapidj
     if (s.areElemente) {
         for (const API_Guid& g : s.elemente) guiduri.push_back(Text(g));
     } else if (bool sel = false; modelare::EOperatie(rec.tip) && raspuns::Bool(op, "selectia", sel) && sel) {
-        for (const API_Guid& g : modelare::Selectia()) guiduri.push_back(Text(g));
+        for (const API_Guid& g : selectie::Elementele()) guiduri.push_back(Text(g));
         GuiduriDate(op, &guiduri);
     }
     if (s.areElemente || !guiduri.empty()) {

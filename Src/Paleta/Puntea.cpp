@@ -8,14 +8,15 @@
 #include <cstdio>
 
 #include "Cheie.hpp"
-#include "Comenzi/Inregistrari.hpp"
 #include "Proiect/Proiect.hpp"
 #include "Dosar.hpp"
+#include "Legatura/DosarAles.hpp"
 #include "Http.hpp"
 #include "Jurnal.hpp"
 #include "Legatura/Stare.hpp"
 #include "Paleta/Paleta.hpp"
 #include "Platforma.hpp"
+#include "Selectie.hpp"
 
 namespace paleta {
 
@@ -176,7 +177,7 @@ std::string Context() {
     std::string proiect, selectie;
     try {
         proiect = proiect::NumeleProiectului();
-        selectie = comenzi::RezumatSelectie();
+        selectie = selectie::Rezumat();
     } catch (const std::exception& e) {
         jurnal::Scrie(std::string("paleta: contextul nu s-a putut citi: ") + e.what());
     }
@@ -193,7 +194,7 @@ std::string LeagaDosar(GS::Ref<JS::Base> argument) {
     const std::string cod = Parametru(argument).ToUtf8();
     jurnal::Scrie("paleta: LeagaDosar '" + cod + "'");
     if (!cod.empty() && !dosar::FormaBuna(cod)) return Eroare("dosar", kDosarInvalid);
-    const std::string motiv = dosar::DosarAles(cod);
+    const std::string motiv = legatura::DosarAles(cod);
     if (!motiv.empty()) return Eroare("dosar", motiv);
     const std::string scris = dosar::Scrie(cod);
     if (scris.empty()) return "{\"ok\":true,\"project_info\":true}";

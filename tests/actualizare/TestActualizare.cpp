@@ -9,6 +9,7 @@
 #include "Actualizare.hpp"
 #include "comun/Arhiva.hpp"
 #include "comun/Semnare.hpp"
+#include "Platforma.hpp"
 #include "platforma/Ajutor.hpp"
 
 namespace {
@@ -35,15 +36,15 @@ TEST(Versiuni, MaiNouaComparaComponentaCuComponenta) {
 }
 
 TEST(Versiuni, AmprenteleSeComparaFaraMajuscule) {
-    const std::string mici = actualizare::Sha256("pachet");
+    const std::string mici = platforma::Sha256Hex("pachet");
     std::string mari = mici;
     for (char& c : mari) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_TRUE(actualizare::AceeasiAmprenta(mici, mari));
-    EXPECT_TRUE(actualizare::AceeasiAmprenta(mari, mici));
-    EXPECT_FALSE(actualizare::AceeasiAmprenta(mici, actualizare::Sha256("alt pachet")));
-    EXPECT_FALSE(actualizare::AceeasiAmprenta(mici, mici.substr(1)));
-    EXPECT_FALSE(actualizare::AceeasiAmprenta("", ""));
-    EXPECT_FALSE(actualizare::AceeasiAmprenta(std::string(64, 'g'), std::string(64, 'g')));
+    EXPECT_TRUE(platforma::AceeasiAmprenta(mici, mari));
+    EXPECT_TRUE(platforma::AceeasiAmprenta(mari, mici));
+    EXPECT_FALSE(platforma::AceeasiAmprenta(mici, platforma::Sha256Hex("alt pachet")));
+    EXPECT_FALSE(platforma::AceeasiAmprenta(mici, mici.substr(1)));
+    EXPECT_FALSE(platforma::AceeasiAmprenta("", ""));
+    EXPECT_FALSE(platforma::AceeasiAmprenta(std::string(64, 'g'), std::string(64, 'g')));
 }
 
 TEST(Semnatura, OfertaSemnataCuCheiaSetata) {
@@ -144,9 +145,9 @@ TEST(Dezarhivare, NuScrieNimicPrinLegaturi) {
 // Outside a bundle (as in this test program) nothing is installed; the digest is checked first.
 TEST(Instalare, AmprentaSeVerificaIntaiApoiLoculAddOnului) {
     bool admin = true;
-    EXPECT_EQ(actualizare::Instaleaza("pachet", actualizare::Sha256("alt pachet"), &admin), "fisierul descarcat nu are amprenta asteptata");
+    EXPECT_EQ(actualizare::Instaleaza("pachet", platforma::Sha256Hex("alt pachet"), &admin), "fisierul descarcat nu are amprenta asteptata");
     EXPECT_FALSE(admin);
-    EXPECT_EQ(actualizare::Instaleaza("pachet", actualizare::Sha256("pachet"), &admin), "nu stiu unde e add-on-ul pe disc");
+    EXPECT_EQ(actualizare::Instaleaza("pachet", platforma::Sha256Hex("pachet"), &admin), "nu stiu unde e add-on-ul pe disc");
 }
 
 }  // namespace

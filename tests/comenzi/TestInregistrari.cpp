@@ -2,6 +2,8 @@
 
 #include "Comenzi/Inregistrari.hpp"
 #include "Etaje.hpp"
+#include "Selectie.hpp"
+#include "Tipuri.hpp"
 #include "comun/Proiect.hpp"
 
 using proba::Raspuns;
@@ -222,15 +224,15 @@ TEST_F(Inregistrari, RezumatulSelectiei) {
         gazda::control::Selecteaza(g);
     };
     sel({1, 2, 3, 1});
-    EXPECT_EQ(comenzi::RezumatSelectie(), "2 pereți, 1 ușă");
-    EXPECT_EQ(comenzi::Selectia().size(), 3u);
+    EXPECT_EQ(selectie::Rezumat(), "2 pereți, 1 ușă");
+    EXPECT_EQ(selectie::Elementele().size(), 3u);
     sel({4});
-    EXPECT_EQ(comenzi::RezumatSelectie(), "1 element");
+    EXPECT_EQ(selectie::Rezumat(), "1 element");
     sel({5, 6, 1, 2, 9});
-    EXPECT_EQ(comenzi::RezumatSelectie(), "2 ferestre, 2 pereți");
+    EXPECT_EQ(selectie::Rezumat(), "2 ferestre, 2 pereți");
     sel({});
-    EXPECT_EQ(comenzi::RezumatSelectie(), "");
-    EXPECT_EQ(comenzi::NumePentruOm("hasuri", 3), "3 elemente");
+    EXPECT_EQ(selectie::Rezumat(), "");
+    EXPECT_EQ(tipuri::NumePentruOm("hasuri", 3), "3 elemente");
 }
 
 // Doors and windows between rooms.

@@ -9,7 +9,9 @@
 #include <future>
 #include <string>
 
+#include "Comenzi/Comenzi.hpp"
 #include "Control.hpp"
+#include "Legatura/Dispecer.hpp"
 #include "Legatura/Legatura.hpp"
 #include "Legatura/Predare.hpp"
 #include "Legatura/Stare.hpp"
@@ -24,8 +26,9 @@ inline GSErrCode ServiciuDePredare(GSHandle, GSPtr, bool) {
     return NoError;
 }
 
-// Installs the main-thread call-back of the connection, as Initialize does.
+// Installs the main-thread call-back of the connection and its command table, as Initialize does.
 inline void InstaleazaPredarea() {
+    legatura::FolosesteDispecerul(comenzi::Dispecerul());
     ACAPI_AddOnAddOnCommunication_RegisterSupportedService(legatura::Serviciu, legatura::VersiuneServiciu);
     ACAPI_AddOnIntegration_InstallModulCommandHandler(legatura::Serviciu, legatura::VersiuneServiciu, ServiciuDePredare);
     legatura::opreste = false;

@@ -3,9 +3,12 @@
 #include <cstdlib>
 
 #include "Cheie.hpp"
+#include "Comenzi/Comenzi.hpp"
 #include "Control.hpp"
 #include "Dosar.hpp"
+#include "Legatura/DosarAles.hpp"
 #include "Legatura/Corpuri.hpp"
+#include "Legatura/Dispecer.hpp"
 #include "Legatura/Legatura.hpp"
 #include "Legatura/Stare.hpp"
 #include "Serviciu.hpp"
@@ -27,6 +30,7 @@ protected:
         gazda::control::ProiectNou();
         // The id of an earlier connection outlives its stop: only this service's hello counts.
         legatura::PastreazaSesiunea("");
+        legatura::FolosesteDispecerul(comenzi::Dispecerul());
         legatura::Porneste();
         ASSERT_TRUE(gazda::control::RuleazaPanaCand([] { return !legatura::Sesiune().empty(); }, 10s));
     }
@@ -36,7 +40,7 @@ protected:
 };
 
 TEST_F(DosarAles, ServiciulAcceptaSauRefuzaAlegerea) {
-    EXPECT_EQ(dosar::DosarAles("D-12"), "");  // the service takes the choice as the account's folder
+    EXPECT_EQ(legatura::DosarAles("D-12"), "");  // the service takes the choice as the account's folder
     EXPECT_EQ(legatura::Dosar(), "D-12");
     EXPECT_EQ(DosarDinSalut(), "D-12");
     auto cerere = s.Cereri("/archicad/actualizeaza").back();
@@ -44,18 +48,18 @@ TEST_F(DosarAles, ServiciulAcceptaSauRefuzaAlegerea) {
     EXPECT_EQ(cerere.Antet("User-Agent"), "VELTO-Archicad-Paleta");
 
     s.Raspunde("/archicad/actualizeaza", 200, "{}");
-    EXPECT_EQ(dosar::DosarAles("D-5"), "dosarul D-5 nu e in contul tau");
+    EXPECT_EQ(legatura::DosarAles("D-5"), "dosarul D-5 nu e in contul tau");
     s.Raspunde("/archicad/actualizeaza", 200, "{}");
-    EXPECT_EQ(dosar::DosarAles(""), "");  // unlinking needs no folder from the service
+    EXPECT_EQ(legatura::DosarAles(""), "");  // unlinking needs no folder from the service
     s.Raspunde("/archicad/actualizeaza", 500);
-    EXPECT_EQ(dosar::DosarAles("D-7"), "serverul Velto-ai n-a primit alegerea (HTTP 500)");
+    EXPECT_EQ(legatura::DosarAles("D-7"), "serverul Velto-ai n-a primit alegerea (HTTP 500)");
     s.Inchide("/archicad/actualizeaza");
-    EXPECT_EQ(dosar::DosarAles("D-7"), "nu am legatura cu Velto-ai; incearca din nou");
+    EXPECT_EQ(legatura::DosarAles("D-7"), "nu am legatura cu Velto-ai; incearca din nou");
 }
 
 TEST(DosarAlesFaraLegatura, CereOConectare) {
     MediuTest server("VELTO_SERVER", nullptr);
-    EXPECT_EQ(dosar::DosarAles("D-1"), "add-on-ul nu e conectat la Velto-ai (meniul VELTO > Conectare)");
+    EXPECT_EQ(legatura::DosarAles("D-1"), "add-on-ul nu e conectat la Velto-ai (meniul VELTO > Conectare)");
 }
 
 // A stored key stays home when the address is plain http: that is the reason given, not a missing
@@ -65,9 +69,9 @@ TEST(DosarAlesFaraLegatura, CheiaNuPleacaPeHttp) {
     MediuTest proba("VELTO_CHEIE_PROBA", nullptr);
     gazda::control::GolesteSeiful();
     ASSERT_TRUE(cheie::Salveaza("vk-stocata"));
-    EXPECT_EQ(dosar::DosarAles("D-1"), "cheia Velto-ai nu se trimite pe o adresa http necriptata; foloseste adresa https");
+    EXPECT_EQ(legatura::DosarAles("D-1"), "cheia Velto-ai nu se trimite pe o adresa http necriptata; foloseste adresa https");
     gazda::control::GolesteSeiful();
-    EXPECT_EQ(dosar::DosarAles("D-1"), "add-on-ul nu e conectat la Velto-ai (meniul VELTO > Conectare)");
+    EXPECT_EQ(legatura::DosarAles("D-1"), "add-on-ul nu e conectat la Velto-ai (meniul VELTO > Conectare)");
 }
 
 }  // namespace

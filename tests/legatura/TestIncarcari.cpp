@@ -129,7 +129,7 @@ TEST_F(Incarcari, PlanseNetrimise) {
 TEST_F(Incarcari, SablonDusSiIntors) {
     DosarTest d;
     const std::string sablon = Scrie(fs::path(d.Cale("Birou ș.tpl")), std::string("TPL\0date", 8));
-    const std::string amprenta = actualizare::Sha256(std::string("TPL\0date", 8));
+    const std::string amprenta = platforma::Sha256Hex(std::string("TPL\0date", 8));
     const std::string deTrimis = R"({"de_trimis":true,"cale":")" + sablon + R"(","nume_fisier":"Birou ș.tpl","octeti":8})";
     std::string iesire, eroare;
 

@@ -2,6 +2,7 @@
 
 #include "Comenzi/Comenzi.hpp"
 #include "Legatura/Corpuri.hpp"
+#include "Legatura/Dispecer.hpp"
 #include "Legatura/Legatura.hpp"
 
 namespace {
@@ -68,8 +69,10 @@ TEST(Protocol, MotivRefuz) {
     EXPECT_EQ(legatura::MotivRefuz(r), "HTTP 401");
 }
 
-// The deadlines are the dispatcher's rows; a name without a row waits the default.
+// The deadlines are the dispatcher's rows, as the connection is given them; a name without a row
+// waits the default.
 TEST(Protocol, Termene) {
+    legatura::FolosesteDispecerul(comenzi::Dispecerul());
     EXPECT_EQ(legatura::TermenPentru("rezumat"), 45);
     EXPECT_EQ(legatura::TermenPentru("foi"), 45);
     EXPECT_EQ(legatura::TermenPentru("modifica"), 170);

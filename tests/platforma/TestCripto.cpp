@@ -17,7 +17,7 @@ TEST(Sha256, ValorileDeTestPublicate) {
          "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
         {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
     };
-    for (const auto& [text, hex] : cazuri) EXPECT_EQ(actualizare::Sha256(text), hex) << text.size() << " octeti";
+    for (const auto& [text, hex] : cazuri) EXPECT_EQ(platforma::Sha256Hex(text), hex) << text.size() << " octeti";
 
     unsigned char rezumat[32];
     ASSERT_TRUE(platforma::Sha256("abc", 3, rezumat));

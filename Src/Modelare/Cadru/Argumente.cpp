@@ -7,6 +7,7 @@
 
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Selectie.hpp"
 #include "Tipuri.hpp"
 #include "Etaje.hpp"
 
@@ -18,17 +19,6 @@ constexpr std::size_t kMaxElemente = 500;
 
 }  // namespace
 
-std::vector<API_Guid> Selectia() {
-    std::vector<API_Guid> r;
-    API_SelectionInfo info{};
-    GS::Array<API_Neig> vecini;
-    GSErrCode cod = ACAPI_Selection_Get(&info, &vecini, false, true);
-    if (info.marquee.coords != nullptr) BMKillTypedHandle(info.marquee.coords);
-    if (cod == NoError)
-        for (const auto& n : vecini) r.push_back(n.guid);
-    return r;
-}
-
 std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_Head>& elemente) {
     std::set<API_Guid> luate;
     auto ia = [&](API_Elem_Head& cap) {
@@ -36,7 +26,7 @@ std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_He
     };
     bool selectia = false;
     if (operatie.IsObject() && raspuns::Bool(operatie, "selectia", selectia) && selectia)
-        for (const API_Guid& g : Selectia()) {
+        for (const API_Guid& g : selectie::Elementele()) {
             API_Elem_Head cap{};
             cap.guid = g;
             if (ACAPI_Element_GetHeader(&cap) == NoError) ia(cap);

@@ -14,8 +14,6 @@
 
 namespace modelare {
 
-// The selected elements' GUIDs, as Archicad lists them; empty when nothing is selected.
-std::vector<API_Guid> Selectia();  // fir principal
 // The selection ("selectia": true) and then "guiduri", each element once, at most 500.
 std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_Head>& elemente);  // fir principal
 
