@@ -143,8 +143,6 @@ void OprestePlanul() {
 
 GSErrCode Meniu(const API_MenuParams* p) {
     ACAPI_KeepInMemory(true);
-    legatura::FolosesteDispecerul(comenzi::Dispecerul());
-    legatura::FolosesteDupaSalut(actualizare::DupaSalut);
     if (p == nullptr || p->menuItemRef.menuResID != kMeniu) return NoError;
     switch (p->menuItemRef.itemIndex) {
         case 1: Conecteaza(); break;
@@ -243,6 +241,9 @@ VELTO_EXPORT GSErrCode Initialize() {
         return cod;
     }
     ACAPI_KeepInMemory(true);
+    // What the connection runs above itself, given before it starts.
+    legatura::FolosesteDispecerul(comenzi::Dispecerul());
+    legatura::FolosesteDupaSalut(actualizare::DupaSalut);
     if (GSErrCode p = paleta::Inregistreaza(); p != NoError)
         jurnal::Scrie("paleta nu s-a putut inregistra, cod " + std::to_string(p));
     TextActivare();

@@ -31,16 +31,6 @@ constexpr std::size_t kOctetiAntet = 64 * 1024;
 
 void Real4(Scriitor& w, const char* cheie, double x) { raspuns::Numar(w, cheie, x, 4); }
 
-void Bool(Scriitor& w, const char* cheie, bool da) {
-    w.Key(cheie);
-    w.Bool(da);
-}
-
-void IntM(Scriitor& w, const char* cheie, int x) {
-    w.Key(cheie);
-    w.Int(x);
-}
-
 void ScriePunct(Scriitor& w, const API_Coord& c) {
     w.StartArray();
     w.Double(c.x);
@@ -59,7 +49,7 @@ std::string NumeAtribut(API_AttrTypeID tip, API_AttributeIndex index) { return a
 void ScrieEtajele(Scriitor& w) {
     etaje::Setari s;
     w.StartObject();
-    IntM(w, "activ", s.Date() ? s.info.actStory : 0);
+    raspuns::Cheie(w, "activ", s.Date() ? s.info.actStory : 0);
     w.Key("lista");
     w.StartArray();
     if (s.Date()) {
@@ -69,13 +59,13 @@ void ScrieEtajele(Scriitor& w) {
         for (std::size_t i = 0; i < n; ++i) {
             const API_StoryType& e = (*s.info.data)[i];
             w.StartObject();
-            IntM(w, "index", e.index);
+            raspuns::Cheie(w, "index", e.index);
             raspuns::Text(w, "nume", raspuns::Utf8(GS::UniString(e.uName)));
             Real4(w, "cota_m", e.level);
             w.Key("inaltime_m");
             if (i + 1 < n) w.Double(raspuns::Rotunjeste((*s.info.data)[i + 1].level - e.level, 4));
             else w.Null();
-            Bool(w, "linia_in_sectiuni", e.dispOnSections);
+            raspuns::Cheie(w, "linia_in_sectiuni", e.dispOnSections);
             w.EndObject();
         }
     }
@@ -110,7 +100,7 @@ void ScrieHasura(Scriitor& w, const atribute::Atribut& a) {
     const API_AttributeDef& d = def.d;
     w.StartObject();
     raspuns::Text(w, "nume", raspuns::Utf8(a.nume));
-    IntM(w, "steaguri", a.rec.header.flags);
+    raspuns::Cheie(w, "steaguri", a.rec.header.flags);
     raspuns::Text(w, "tip", f.subType == APIFill_Symbol ? "simbol" : "vector");
     w.Key("bitmap");
     w.StartArray();
@@ -157,7 +147,7 @@ void ScrieLinia(Scriitor& w, const atribute::Atribut& a) {
     if (l.type == APILine_SolidLine) {
         w.StartObject();
         raspuns::Text(w, "nume", raspuns::Utf8(a.nume));
-        Bool(w, "plina", true);
+        raspuns::Cheie(w, "plina", true);
         w.EndObject();
         return;
     }
@@ -166,7 +156,7 @@ void ScrieLinia(Scriitor& w, const atribute::Atribut& a) {
     if (ACAPI_Attribute_GetDef(API_LinetypeID, a.rec.header.index, &def.d) != NoError) return;
     w.StartObject();
     raspuns::Text(w, "nume", raspuns::Utf8(a.nume));
-    IntM(w, "steaguri", a.rec.header.flags);
+    raspuns::Cheie(w, "steaguri", a.rec.header.flags);
     Real4(w, "scara", l.defineScale);
     Real4(w, "perioada", l.period);
     Lista(w, "liniute", def.d.ltype_dashItems, [&](const API_DashItems& x) {
@@ -221,13 +211,13 @@ const char* Fel(API_ElemTypeID t) {
 
 void Antet(Scriitor& w, const API_Elem_Head& h) {
     raspuns::Text(w, "t", Fel(h.type.typeID));
-    IntM(w, "etaj", h.floorInd);
+    raspuns::Cheie(w, "etaj", h.floorInd);
     raspuns::Text(w, "strat", NumeAtribut(API_LayerID, h.layer));
-    IntM(w, "ordine", h.drwIndex);
+    raspuns::Cheie(w, "ordine", h.drwIndex);
 }
 
 void Arc(Scriitor& w, const API_ArcType& a) {
-    IntM(w, "creion", a.pen);
+    raspuns::Cheie(w, "creion", a.pen);
     raspuns::Text(w, "linie", NumeAtribut(API_LinetypeID, a.ltypeInd));
     PunctM(w, "o", a.origC);
     Real4(w, "r", a.r);
@@ -235,17 +225,17 @@ void Arc(Scriitor& w, const API_ArcType& a) {
     Real4(w, "raport", a.ratio);
     Real4(w, "de_la", a.begAng);
     Real4(w, "pana_la", a.endAng);
-    Bool(w, "oglindit", a.reflected);
+    raspuns::Cheie(w, "oglindit", a.reflected);
 }
 
 void Hasura(Scriitor& w, const API_HatchType& h, const API_ElementMemo& memo) {
     if (h.useBuildingMaterial) raspuns::Text(w, "material", NumeAtribut(API_BuildingMaterialID, h.buildingMaterial));
     raspuns::Text(w, "hasura", NumeAtribut(API_FilltypeID, h.fillInd));
-    IntM(w, "creion", h.fillPen);
-    IntM(w, "contur", h.contPen);
-    IntM(w, "fundal", h.fillBGPen);
+    raspuns::Cheie(w, "creion", h.fillPen);
+    raspuns::Cheie(w, "contur", h.contPen);
+    raspuns::Cheie(w, "fundal", h.fillBGPen);
     raspuns::Text(w, "linie", NumeAtribut(API_LinetypeID, h.contLType));
-    Bool(w, "arie", h.showArea);
+    raspuns::Cheie(w, "arie", h.showArea);
     if (h.colorOverride & APIHatchColorOverride_Foreground) raspuns::Text(w, "rgb", raspuns::CuloareHex(h.foregroundRGB));
     if (h.colorOverride & APIHatchColorOverride_Background) raspuns::Text(w, "rgb_fundal", raspuns::CuloareHex(h.backgroundRGB));
     const API_HatchOrientation& o = h.hatchOrientation;
@@ -259,16 +249,16 @@ void Hasura(Scriitor& w, const API_HatchType& h, const API_ElementMemo& memo) {
 
 void Text(Scriitor& w, const API_TextType& t, const std::string& continut) {
     raspuns::Text(w, "s", continut);
-    IntM(w, "creion", t.pen);
+    raspuns::Cheie(w, "creion", t.pen);
     PunctM(w, "p", t.loc);
     Real4(w, "mm", t.size);
     Real4(w, "unghi", t.angle);
-    IntM(w, "ancora", t.anchor);
-    IntM(w, "aliniere", t.just);
-    IntM(w, "stil", t.styleBits);
+    raspuns::Cheie(w, "ancora", t.anchor);
+    raspuns::Cheie(w, "aliniere", t.just);
+    raspuns::Cheie(w, "stil", t.styleBits);
     Real4(w, "latime", t.widthFactor);
     Real4(w, "rinduri", t.spacingFactor);
-    Bool(w, "fix", t.nonBreaking);
+    raspuns::Cheie(w, "fix", t.nonBreaking);
 }
 
 // One element written, when it is one the file carries.
@@ -291,7 +281,7 @@ bool ScrieElementul(Scriitor& w, const API_Element& el) {
     Antet(w, el.header);
     switch (tip) {
         case API_LineID:
-            IntM(w, "creion", el.line.pen);
+            raspuns::Cheie(w, "creion", el.line.pen);
             raspuns::Text(w, "linie", NumeAtribut(API_LinetypeID, el.line.ltypeInd));
             PunctM(w, "a", el.line.begC);
             PunctM(w, "b", el.line.endC);
@@ -299,7 +289,7 @@ bool ScrieElementul(Scriitor& w, const API_Element& el) {
         case API_ArcID: Arc(w, el.arc); break;
         case API_CircleID: Arc(w, el.circle); break;
         case API_PolyLineID:
-            IntM(w, "creion", el.polyLine.pen);
+            raspuns::Cheie(w, "creion", el.polyLine.pen);
             raspuns::Text(w, "linie", NumeAtribut(API_LinetypeID, el.polyLine.ltypeInd));
             Contur(w, memo.m, el.polyLine.poly);
             break;
@@ -380,10 +370,10 @@ void ScrieStraturile(Scriitor& w) {
         const Int16 f = a.rec.header.flags;
         w.StartObject();
         raspuns::Text(w, "nume", raspuns::Utf8(a.nume));
-        Bool(w, "ascuns", (f & APILay_Hidden) != 0);
-        Bool(w, "blocat", (f & APILay_Locked) != 0);
-        Bool(w, "wireframe", (f & APILay_ForceToWire) != 0);
-        IntM(w, "grup", a.rec.layer.conClassId);
+        raspuns::Cheie(w, "ascuns", (f & APILay_Hidden) != 0);
+        raspuns::Cheie(w, "blocat", (f & APILay_Locked) != 0);
+        raspuns::Cheie(w, "wireframe", (f & APILay_ForceToWire) != 0);
+        raspuns::Cheie(w, "grup", a.rec.layer.conClassId);
         w.EndObject();
     }
     w.EndArray();
@@ -426,8 +416,8 @@ std::string Exporta(const std::string& cale, std::string& rezumat) {
     Numaratoare numarate;
     w.StartObject();
     raspuns::Text(w, "format", Format);
-    IntM(w, "versiune_format", VersiuneFormat);
-    IntM(w, "archicad", VersiuneArchicad);
+    raspuns::Cheie(w, "versiune_format", VersiuneFormat);
+    raspuns::Cheie(w, "archicad", VersiuneArchicad);
     raspuns::Text(w, "addon", VersiuneAddOn);
     raspuns::Text(w, "proiect", proiect::NumeleProiectului());
     raspuns::Text(w, "scris", platforma::DataLocala(static_cast<long long>(std::time(nullptr)), false));
@@ -439,7 +429,7 @@ std::string Exporta(const std::string& cale, std::string& rezumat) {
     Scrie2DDin(w, numarate, liste);
     w.Key("numarate");
     w.StartObject();
-    for (const auto& [fel, cite] : numarate) IntM(w, fel.c_str(), cite);
+    for (const auto& [fel, cite] : numarate) raspuns::Cheie(w, fel.c_str(), cite);
     w.EndObject();
     w.EndObject();
     if (!ScrieSigur(cale, b)) return "nu pot scrie fișierul " + raspuns::Ghilimele(cale);
