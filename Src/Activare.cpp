@@ -38,7 +38,8 @@ bool Seteaza(bool oprit) {
     }
     if (oprit) {
         bool scris = !semn.empty() && platforma::ScrieTot(semn, kContinut);
-        jurnal::Scrie(scris ? "velto: DEZACTIVAT din meniu" : "velto: DEZACTIVAT din meniu, doar pana la iesire (semnul nu s-a scris)");
+        jurnal::Scrie(scris ? "velto: DEZACTIVAT din meniu"
+                            : "velto: DEZACTIVAT din meniu, doar pana la iesire (semnul nu s-a scris)");
         return scris;
     }
     bool sters = semn.empty() || !platforma::Exista(semn) || platforma::Sterge(semn);

@@ -31,7 +31,8 @@ namespace {
 // The product's settings: the update-signing public key (X then Y), the team that signs its code
 // and the page where each Archicad's package can be downloaded.
 constexpr const char* kCheiePublica =
-    "b97bea022ef8d97fd9980aea420974f0a419b433b41d8ee474f607a323214a297397dab429502cec8bd95a81aba21e291596235b2e8e8dd16789f92981e2bdc5";
+    "b97bea022ef8d97fd9980aea420974f0a419b433b41d8ee474f607a323214a297397dab429502cec8bd95a81aba21e291596235b2e8e8dd16789f92981e2"
+    "bdc5";
 constexpr const char* kEchipa = "VELTO7AIRO";
 constexpr const char* kPaginaDescarcare = "https://velto.ai/descarca";
 
@@ -163,7 +164,7 @@ bool CitesteOferta(const std::string& raspunsSalut, Oferta* o) {
     auto text = [&](const char* k) {
         auto m = it->value.FindMember(k);
         return m != it->value.MemberEnd() && m->value.IsString() ? std::string(m->value.GetString(), m->value.GetStringLength())
-                                                                  : std::string();
+                                                                 : std::string();
     };
     *o = {text("versiune"), text("sha256"), text("semnatura")};
     return true;
@@ -272,8 +273,7 @@ std::map<int, std::int64_t> Folosiri() {
         std::int64_t cand = 0;
         auto ra = std::from_chars(a.data(), a.data() + a.size(), major);
         auto rb = std::from_chars(b.data(), b.data() + b.size(), cand);
-        if (ra.ec != std::errc() || ra.ptr != a.data() + a.size() || rb.ec != std::errc() || rb.ptr != b.data() + b.size())
-            break;
+        if (ra.ec != std::errc() || ra.ptr != a.data() + a.size() || rb.ec != std::errc() || rb.ptr != b.data() + b.size()) break;
         if (major > 0 && cand > 0) folosiri[major] = cand;
     }
     return folosiri;
@@ -308,7 +308,7 @@ std::string DosarulAddOnului() {
 namespace {
 
 class Fd {
-  public:
+public:
     explicit Fd(int fd = -1) : f(fd) {}
     ~Fd() {
         if (f >= 0) close(f);
@@ -323,7 +323,7 @@ class Fd {
     int get() const { return f; }
     explicit operator bool() const { return f >= 0; }
 
-  private:
+private:
     int f;
 };
 
@@ -437,7 +437,8 @@ std::string VerificaSemnatura(const std::wstring& pachet) {
         return "semnatura de cod a versiunii noi nu e valida (cod " + std::to_string(s) + ")";
     std::string echipa;
     if (SecCodeCopySigningInformation(cod, &echipa) != errSecSuccess) return "nu pot citi cine a semnat versiunea noua";
-    if (echipa != kEchipa) return "versiunea noua e semnata de alta echipa (" + (echipa.empty() ? std::string("niciuna") : echipa) + ")";
+    if (echipa != kEchipa)
+        return "versiunea noua e semnata de alta echipa (" + (echipa.empty() ? std::string("niciuna") : echipa) + ")";
     return {};
 }
 
@@ -474,8 +475,10 @@ bool UnSinguPachet(const std::wstring& nou) {
     bool pachet = false;
     platforma::Parcurge(nou, [&](const platforma::Intrare& e) {
         if (e.ascuns || e.nume == L"__MACOSX") return true;
-        if (e.nume == kNumePachet && e.esteDosar && !e.esteLegatura) pachet = true;
-        else ++altele;
+        if (e.nume == kNumePachet && e.esteDosar && !e.esteLegatura)
+            pachet = true;
+        else
+            ++altele;
         return true;
     });
     return pachet && altele == 0 &&
@@ -511,8 +514,10 @@ std::string PeDrumulAdministratorului(const std::wstring& addon, const std::wstr
     int cod = CaAdministrator("/bin/mv", {L"-T", L"-n", L"--", addon, tinta});
     if (cod == 0 && platforma::EsteDosar(tinta)) {
         cod = CaAdministrator("/bin/mv", {L"-T", L"-n", L"--", nou, addon});
-        if (cod != 0 || !platforma::EsteDosar(addon)) CaAdministrator("/bin/mv", {L"-T", L"-n", L"--", tinta, addon});
-        else CaAdministrator("/bin/chown", {L"-R", L"-h", L"-P", L"--", std::to_wstring(getuid()), tinta});
+        if (cod != 0 || !platforma::EsteDosar(addon))
+            CaAdministrator("/bin/mv", {L"-T", L"-n", L"--", tinta, addon});
+        else
+            CaAdministrator("/bin/chown", {L"-R", L"-h", L"-P", L"--", std::to_wstring(getuid()), tinta});
     }
     if (cod != 0) return "omul n-a dat drepturile de administrator (sau macOS le-a refuzat)";
     if (!platforma::EsteFisier(platforma::Uneste(addon, L"Contents/MacOS/VELTO")) || !platforma::EsteDosar(tinta))

@@ -29,7 +29,8 @@ void OfertaDeActualizare(http::Client& client, const std::string& cheie, std::st
                          const std::string& raspunsSalut);  // firul legaturii
 // What the connection does after each hello: once per process the usage file notes this Archicad,
 // then the offer of the hello, if any.
-void DupaSalut(http::Client& client, const std::string& cheie, std::string* sesiune, const std::string& raspunsSalut);  // firul legaturii
+void DupaSalut(http::Client& client, const std::string& cheie, std::string* sesiune,
+               const std::string& raspunsSalut);  // firul legaturii
 
 // ---- the usage file ----
 

@@ -44,9 +44,9 @@ void Alerta(const GS::UniString& titlu, const GS::UniString& text) {
 
 void TextActivare() {
     API_MenuItemRef ref{kMeniu, 3};
-    ACAPI_MenuItem_SetMenuItemText(&ref, nullptr,
-                                   GS::UniString(activare::Dezactivat() ? "Activează Velto (acum e dezactivat)"
-                                                                        : "Dezactivează Velto (pauză)"));
+    ACAPI_MenuItem_SetMenuItemText(
+        &ref, nullptr,
+        GS::UniString(activare::Dezactivat() ? "Activează Velto (acum e dezactivat)" : "Dezactivează Velto (pauză)"));
 }
 
 // ==== The menu ====================================================================================
@@ -55,7 +55,7 @@ void Conecteaza() {
     dialog_cheie::Dialog dialog;
     if (!dialog.Invoke()) return;
     legatura::Opreste(true, "");
-    paleta::UitaJetonul();  // a token of the old key must not outlive it
+    paleta::UitaJetonul();                  // a token of the old key must not outlive it
     legatura::UitaPermisiunileDeCautare();  // nor the consent to search given while it was in use
     if (activare::Dezactivat()) {
         activare::Seteaza(false);
@@ -91,8 +91,9 @@ void ComutaActivarea() {
         bool tine = activare::Seteaza(false);
         TextActivare();
         legatura::Porneste();
-        std::string text = "Legătura cu Velto-ai pornește din nou: AI-ul vede iar acest Archicad și îl poate schimba doar cu "
-                           "acordul tău. Starea se vede în VELTO > Starea legăturii.";
+        std::string text =
+            "Legătura cu Velto-ai pornește din nou: AI-ul vede iar acest Archicad și îl poate schimba doar cu "
+            "acordul tău. Starea se vede în VELTO > Starea legăturii.";
         if (!tine) text += "\n\nSemnul de oprire nu s-a putut șterge: la următoarea pornire Velto va fi iar oprit.";
         Alerta("Velto e activat", GS::UniString(text));
         return;
@@ -128,7 +129,8 @@ void RezumatMarcaje() {
     if (numar == 0)
         Alerta("Niciun marcaj",
                "Cere AI-ului să verifice modelul; ce găsește apare colorat: roșu = nu respectă, galben = de verificat.");
-    else Alerta(GS::UniString(std::to_string(numar) + " elemente marcate"), GS::UniString(lista));
+    else
+        Alerta(GS::UniString(std::to_string(numar) + " elemente marcate"), GS::UniString(lista));
 }
 
 void OprestePlanul() {
@@ -145,17 +147,38 @@ GSErrCode Meniu(const API_MenuParams* p) {
     ACAPI_KeepInMemory(true);
     if (p == nullptr || p->menuItemRef.menuResID != kMeniu) return NoError;
     switch (p->menuItemRef.itemIndex) {
-        case 1: Conecteaza(); break;
-        case 2: Deconecteaza(); break;
-        case 3: ComutaActivarea(); break;
-        case 4: StareaLegaturii(); break;
-        case 5: paleta::Comuta(); break;
-        case 6: RezumatMarcaje(); break;
-        case 7: marcaje::Sterge(); break;
-        case 8: OprestePlanul(); break;
-        case 9: bulina::Comuta(); break;
-        case 10: paleta::Elibereaza(); break;
-        default: break;
+        case 1:
+            Conecteaza();
+            break;
+        case 2:
+            Deconecteaza();
+            break;
+        case 3:
+            ComutaActivarea();
+            break;
+        case 4:
+            StareaLegaturii();
+            break;
+        case 5:
+            paleta::Comuta();
+            break;
+        case 6:
+            RezumatMarcaje();
+            break;
+        case 7:
+            marcaje::Sterge();
+            break;
+        case 8:
+            OprestePlanul();
+            break;
+        case 9:
+            bulina::Comuta();
+            break;
+        case 10:
+            paleta::Elibereaza();
+            break;
+        default:
+            break;
     }
     return NoError;
 }
@@ -204,7 +227,8 @@ GSErrCode EvenimentProiect(API_NotifyEventID ev, Int32) {
 
 GSErrCode InstaleazaManerele() {
     GSErrCode cod = ACAPI_MenuItem_InstallMenuHandler(kMeniu, Meniu);
-    if (cod == NoError) cod = ACAPI_AddOnIntegration_InstallModulCommandHandler(legatura::Serviciu, legatura::VersiuneServiciu, Serviciu);
+    if (cod == NoError)
+        cod = ACAPI_AddOnIntegration_InstallModulCommandHandler(legatura::Serviciu, legatura::VersiuneServiciu, Serviciu);
     if (cod == NoError) cod = ACAPI_AddOnIntegration_InstallModulCommandHandler(GSFourCC("VLTU"), 1, ServiciuSetari);
     if (cod == NoError) cod = ACAPI_ProjectOperation_CatchProjectEvent(kEvenimente, EvenimentProiect);
     return cod;
@@ -247,8 +271,10 @@ VELTO_EXPORT GSErrCode Initialize() {
     if (GSErrCode p = paleta::Inregistreaza(); p != NoError)
         jurnal::Scrie("paleta nu s-a putut inregistra, cod " + std::to_string(p));
     TextActivare();
-    if (activare::Dezactivat()) jurnal::Scrie("velto dezactivat din meniu: legatura nu porneste");
-    else legatura::Porneste();
+    if (activare::Dezactivat())
+        jurnal::Scrie("velto dezactivat din meniu: legatura nu porneste");
+    else
+        legatura::Porneste();
     bulina::Porneste();
     return NoError;
 }

@@ -87,10 +87,14 @@ int Scor(const Piesa& p, const std::vector<std::string>& cuvinte) {
     int s = 0;
     for (const auto& c : cuvinte) {
         int n = Contine(p.numePliat, c);
-        if (n == 2) s += 6;
-        else if (n == 1) s += 4;
-        else if (p.subtipuriPliate.find(c) != std::string::npos) s += 3;
-        else if (p.dosarPliat.find(c) != std::string::npos) s += 1;
+        if (n == 2)
+            s += 6;
+        else if (n == 1)
+            s += 4;
+        else if (p.subtipuriPliate.find(c) != std::string::npos)
+            s += 3;
+        else if (p.dosarPliat.find(c) != std::string::npos)
+            s += 1;
     }
     return s;
 }
@@ -157,7 +161,8 @@ Cerere CitesteCererea(const std::string& parametri) {
         c.max = static_cast<int>(std::clamp<Int64>(m->value.GetInt64(), 1, 50));
     if (auto i = d.FindMember("id"); i != d.MemberEnd() && i->value.IsString()) c.id = text(i->value);
     if (auto q = d.FindMember("cauta"); q != d.MemberEnd()) {
-        if (q->value.IsString()) c.interogari.push_back(text(q->value));
+        if (q->value.IsString())
+            c.interogari.push_back(text(q->value));
         else if (q->value.IsArray())
             for (const auto& x : q->value.GetArray())
                 if (x.IsString()) c.interogari.push_back(text(x));
@@ -184,10 +189,14 @@ std::string Pliaza(const std::string& text) {
         if (i + 1 < text.size()) {
             auto d = static_cast<unsigned char>(text[i + 1]);
             char litera = 0;
-            if ((c == 0xC4 && (d == 0x82 || d == 0x83)) || (c == 0xC3 && (d == 0x82 || d == 0xA2))) litera = 'a';
-            else if (c == 0xC3 && (d == 0x8E || d == 0xAE)) litera = 'i';
-            else if ((c == 0xC8 && (d == 0x98 || d == 0x99)) || (c == 0xC5 && (d == 0x9E || d == 0x9F))) litera = 's';
-            else if ((c == 0xC8 && (d == 0x9A || d == 0x9B)) || (c == 0xC5 && (d == 0xA2 || d == 0xA3))) litera = 't';
+            if ((c == 0xC4 && (d == 0x82 || d == 0x83)) || (c == 0xC3 && (d == 0x82 || d == 0xA2)))
+                litera = 'a';
+            else if (c == 0xC3 && (d == 0x8E || d == 0xAE))
+                litera = 'i';
+            else if ((c == 0xC8 && (d == 0x98 || d == 0x99)) || (c == 0xC5 && (d == 0x9E || d == 0x9F)))
+                litera = 's';
+            else if ((c == 0xC8 && (d == 0x9A || d == 0x9B)) || (c == 0xC5 && (d == 0xA2 || d == 0xA3)))
+                litera = 't';
             if (litera != 0) {
                 r += litera;
                 ++i;
@@ -226,12 +235,18 @@ std::vector<std::string> Stramosi(const std::map<std::string, Nod>& arbore, cons
 
 std::string Clasifica(API_LibTypeID tip, const std::vector<std::string>& stramosi) {
     switch (tip) {
-        case APILib_WindowID: return "fereastra";
-        case APILib_DoorID: return "usa";
-        case APILib_LampID: return "lampa";
-        case APILib_SkylightID: return "luminator";
-        case APILib_ObjectID: break;
-        default: return "";
+        case APILib_WindowID:
+            return "fereastra";
+        case APILib_DoorID:
+            return "usa";
+        case APILib_LampID:
+            return "lampa";
+        case APILib_SkylightID:
+            return "luminator";
+        case APILib_ObjectID:
+            break;
+        default:
+            return "";
     }
     std::vector<std::string> pliate;
     for (const auto& s : stramosi) pliate.push_back(Pliaza(s));
@@ -275,7 +290,8 @@ std::vector<Piesa> Catalog(const std::string& tip) {
         std::string nume = raspuns::Utf8PanaLaZero(GS::UniString(c.rec.docu_UName));
         arbore[Principal(c.rec.ownUnID)] = Nod{nume, parinte};
         API_LibTypeID t = c.rec.typeID;
-        bool felBun = t == APILib_WindowID || t == APILib_DoorID || t == APILib_ObjectID || t == APILib_LampID || t == APILib_SkylightID;
+        bool felBun =
+            t == APILib_WindowID || t == APILib_DoorID || t == APILib_ObjectID || t == APILib_LampID || t == APILib_SkylightID;
         if (!c.rec.isPlaceable || c.rec.isTemplate || c.rec.missingDef || !felBun) continue;
         Candidat k{Piesa{}, parinte, t};
         k.piesa.nume = nume;
@@ -340,8 +356,8 @@ std::string Cauta(const std::string& parametri) {
     w.Key("trunchiat");
     w.Bool(scrise < potrivite.size());
     w.EndObject();
-    jurnal::Scrie("biblioteca: " + std::to_string(catalog.size()) + " obiecte, " + std::to_string(potrivite.size()) + " potrivite, " +
-                  std::to_string(platforma::Ms() - inceput) + " ms");
+    jurnal::Scrie("biblioteca: " + std::to_string(catalog.size()) + " obiecte, " + std::to_string(potrivite.size()) +
+                  " potrivite, " + std::to_string(platforma::Ms() - inceput) + " ms");
     return std::string(buf.GetString(), buf.GetSize());
 }
 
@@ -368,7 +384,8 @@ std::string Gaseste(const std::string& obiect, API_LibPart* piesa, std::string* 
     if (ACAPI_LibraryPart_GetNum(&numar) == NoError && numar != arboreNumar) Catalog("toate");
     *fel = Clasifica(piesa->typeID, Stramosi(arboreCache, Principal(piesa->parentUnID)));
     if (fel->empty())
-        return "„" + obiect + "” nu e un obiect de pus în model (e un marcaj, o mostră de suprafață sau o piesă de perete-cortină)";
+        return "„" + obiect +
+               "” nu e un obiect de pus în model (e un marcaj, o mostră de suprafață sau o piesă de perete-cortină)";
     return "";
 }
 

@@ -39,8 +39,8 @@ extern Int32 arboreNumar;
 std::string Cauta(const std::string& parametri);     // fir principal
 std::vector<Piesa> Catalog(const std::string& tip);  // fir principal
 // Empty on success (the record and the kind filled), else the refusal.
-std::string Gaseste(const std::string& obiect, API_LibPart* piesa, std::string* fel);  // fir principal
-std::string Clasifica(API_LibTypeID tip, const std::vector<std::string>& stramosi);    // orice fir
+std::string Gaseste(const std::string& obiect, API_LibPart* piesa, std::string* fel);                     // fir principal
+std::string Clasifica(API_LibTypeID tip, const std::vector<std::string>& stramosi);                       // orice fir
 std::vector<std::string> Stramosi(const std::map<std::string, Nod>& arbore, const std::string& parinte);  // orice fir
 std::string Principal(const char* id);                                                                    // orice fir
 std::string Pliaza(const std::string& text);                                                              // orice fir

@@ -9,7 +9,7 @@
 namespace cheie {
 
 // Values that belong to the service.
-inline constexpr char Prefix[] = "vlt";                 // how every key begins
+inline constexpr char Prefix[] = "vlt";                  // how every key begins
 inline constexpr char Serviciu[] = "Velto-ai Archicad";  // the keychain item's service and label
 inline constexpr char Cont[] = "velto";                  // the keychain item's account
 inline constexpr char Portal[] = "velto.ai";             // where a user finds the key

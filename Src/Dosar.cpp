@@ -70,7 +70,8 @@ GSErrCode ScrieRindul(const std::string& cod, std::string& motiv) {
             return APIERR_GENERAL;
         }
     }
-    jurnal::Scrie("dosar: rindul din Project Info are cheia '" + raspuns::Utf8(cheie) + "', valoarea veche '" + raspuns::Utf8(vechi) + "'");
+    jurnal::Scrie("dosar: rindul din Project Info are cheia '" + raspuns::Utf8(cheie) + "', valoarea veche '" +
+                  raspuns::Utf8(vechi) + "'");
     GSErrCode rez = ACAPI_AutoText_SetAnAutoText(cheie, GS::UniString(cod));
     if (rez != NoError)
         motiv = "Project Info nu s-a putut modifica (cod " + std::to_string(rez) +

@@ -12,7 +12,7 @@ namespace dosar {
 extern const GS::Guid GuidRind;
 
 // "D-" and 1 to 10 digits.
-bool FormaBuna(const std::string& cod);  // orice fir
+bool FormaBuna(const std::string& cod);                     // orice fir
 bool Rindul(GS::UniString* cheie, GS::UniString* valoare);  // fir principal
 // The linked folder; "" when none is.
 std::string Citeste();  // fir principal

@@ -26,7 +26,7 @@ struct Setari {
     API_StoryInfo info{};
     GSErrCode err = NoError;
 
-    Setari();  // fir principal
+    Setari();   // fir principal
     ~Setari();  // orice fir
     Setari(const Setari&) = delete;
     Setari& operator=(const Setari&) = delete;

@@ -24,9 +24,11 @@ namespace {
 struct DosarSarit {
     const char* nume;
 };
-constexpr DosarSarit Sarite[] = {{"appdata"}, {"$recycle.bin"}, {"system volume information"}, {"windows"},
-                                 {"program files"}, {"program files (x86)"}, {"programdata"}, {"node_modules"},
-                                 {".git"}, {"backup"}, {"autosave"}, {"library"}, {"applications"}};
+constexpr DosarSarit Sarite[] = {{"appdata"},     {"$recycle.bin"},  {"system volume information"},
+                                 {"windows"},     {"program files"}, {"program files (x86)"},
+                                 {"programdata"}, {"node_modules"},  {".git"},
+                                 {"backup"},      {"autosave"},      {"library"},
+                                 {"applications"}};
 
 constexpr const char* Permise[] = {"pln", "pla", "mod", "tpl"};
 constexpr const char* Implicite[] = {"pln", "pla", "mod"};
@@ -142,8 +144,10 @@ struct Parcurgere {
         }
         std::vector<std::string> subdosare;
         platforma::ParcurgeNume(dosar, [&](const char* n, platforma::Fel fel) {
-            if (fel == platforma::Fel::Fisierul) Fisier(dosar, relativ, n);
-            else if (fel == platforma::Fel::Dosarul && !Sarit(n)) subdosare.emplace_back(n);
+            if (fel == platforma::Fel::Fisierul)
+                Fisier(dosar, relativ, n);
+            else if (fel == platforma::Fel::Dosarul && !Sarit(n))
+                subdosare.emplace_back(n);
             return true;
         });
         if (adancime >= Adancime) return;
@@ -192,19 +196,30 @@ std::string MiciAscii(std::string text) {
 }
 
 Sistem SistemulReal() {
-    return {platforma::Ms, [](const std::wstring& d, unsigned ms) { return platforma::PoateCiti(d, ms); },
-            [] { return false; }};
+    return {platforma::Ms, [](const std::wstring& d, unsigned ms) { return platforma::PoateCiti(d, ms); }, [] { return false; }};
 }
 
 std::wstring FaraDiacritice(std::wstring text) {
     text = platforma::Mici(std::move(text));
     for (wchar_t& c : text) {
         switch (c) {
-            case 0x00E2: case 0x0103: c = L'a'; break;
-            case 0x00EE: c = L'i'; break;
-            case 0x015F: case 0x0219: c = L's'; break;
-            case 0x0163: case 0x021B: c = L't'; break;
-            default: break;
+            case 0x00E2:
+            case 0x0103:
+                c = L'a';
+                break;
+            case 0x00EE:
+                c = L'i';
+                break;
+            case 0x015F:
+            case 0x0219:
+                c = L's';
+                break;
+            case 0x0163:
+            case 0x021B:
+                c = L't';
+                break;
+            default:
+                break;
         }
     }
     return text;

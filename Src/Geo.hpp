@@ -17,7 +17,7 @@ struct Fel {
 };
 extern const Fel Feluri[3];
 
-std::string Geo();                                   // fir principal
+std::string Geo();                                    // fir principal
 std::string Cote(const std::string& parametri);       // fir principal
 std::string Contururi(const std::string& parametri);  // fir principal
 

@@ -27,12 +27,12 @@ namespace harta_sub {
 
 namespace {
 
-constexpr std::size_t kJpegMaxim = 32u << 20;       // bytes of a map picture
-constexpr unsigned kLaturaMaxima = 32768;            // pixels of one side
+constexpr std::size_t kJpegMaxim = 32u << 20;  // bytes of a map picture
+constexpr unsigned kLaturaMaxima = 32768;      // pixels of one side
 constexpr unsigned long long kPixeliMaximi = 1ull << 28;
-constexpr const char* kPrefix = "VELTO-";            // the add-on's own layers
+constexpr const char* kPrefix = "VELTO-";  // the add-on's own layers
 constexpr int kFaraEtaj = INT_MIN;
-constexpr double kDepartareMaxima = 1e7;             // metres from the origin
+constexpr double kDepartareMaxima = 1e7;  // metres from the origin
 constexpr int kPasiInFata = 64;
 
 // ---- reading the request ----
@@ -166,7 +166,8 @@ void RidicaPoza(const Plasare& p, const API_Guid& poza) {
             if (nou == kFaraEtaj || nou <= acum) break;
             acum = nou;
         }
-    std::string linie = "harta_sub: ordinea " + std::to_string(h0) + " -> " + std::to_string(acum) + ", scanari " + std::to_string(altele);
+    std::string linie =
+        "harta_sub: ordinea " + std::to_string(h0) + " -> " + std::to_string(acum) + ", scanari " + std::to_string(altele);
     if (altele >= 1) linie += " pina la " + std::to_string(cel_mai_sus);
     jurnal::Scrie(linie);
 }

@@ -11,8 +11,10 @@ int Adancime(const std::string& json, int limita) {
     for (std::size_t i = 0; i < json.size(); ++i) {
         const char c = json[i];
         if (inSir) {
-            if (c == '\\') ++i;
-            else if (c == '"') inSir = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inSir = false;
             continue;
         }
         if (c == '"') {

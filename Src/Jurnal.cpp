@@ -32,10 +32,14 @@ std::string FaraControl(const std::string& deScris) {
     rezultat.reserve(text.size());
     for (char c : text) {
         const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x20 && b != 0x7F) rezultat.push_back(c);
-        else if (c == '\t') rezultat.push_back(c);
-        else if (c == '\n') rezultat += "\\n";
-        else if (c == '\r') rezultat += "\\r";
+        if (b >= 0x20 && b != 0x7F)
+            rezultat.push_back(c);
+        else if (c == '\t')
+            rezultat.push_back(c);
+        else if (c == '\n')
+            rezultat += "\\n";
+        else if (c == '\r')
+            rezultat += "\\r";
         else {
             char cod[5];
             std::snprintf(cod, sizeof cod, "\\x%02x", b);
@@ -54,7 +58,8 @@ void AdaugaRandul(const std::wstring& cale, const std::string& text) {
     if (!f) return;
     // The log holds project names and commands: for the user's eyes only.
     fchmod(fileno(f.get()), S_IRUSR | S_IWUSR);
-    const std::string rand = platforma::AcumLocalCuMs() + " [" + std::to_string(platforma::IdFir()) + "] " + FaraControl(text) + "\r\n";
+    const std::string rand =
+        platforma::AcumLocalCuMs() + " [" + std::to_string(platforma::IdFir()) + "] " + FaraControl(text) + "\r\n";
     std::fwrite(rand.data(), 1, rand.size(), f.get());
 }
 

@@ -34,7 +34,7 @@ void Reaplica();                           // fir principal
 std::string Marcheaza(const std::string& parametri);  // fir principal
 // Marks the elements (not looked up) with one level and reason, then shows the set.
 void Adauga(const std::vector<std::string>& guiduri, const std::string& nivel, const std::string& motiv);  // fir principal
-void Scoate(const std::vector<std::string>& guiduri);  // fir principal
+void Scoate(const std::vector<std::string>& guiduri);                                                      // fir principal
 // "sterge_marcaje" and the menu.
 std::string Sterge();  // fir principal
 // Another project: Archicad's highlight is left alone.

@@ -17,7 +17,7 @@ struct Memo {
     GSErrCode cod = NoError;
     Memo() = default;
     Memo(const API_Guid& g, UInt64 masca) : cod(ACAPI_Element_GetMemo(g, &m, masca)) {}  // fir principal
-    ~Memo() { ACAPI_DisposeElemMemoHdls(&m); }  // fir principal
+    ~Memo() { ACAPI_DisposeElemMemoHdls(&m); }                                           // fir principal
     Memo(const Memo&) = delete;
     Memo& operator=(const Memo&) = delete;
 };

@@ -39,7 +39,7 @@ struct Stare {
     std::vector<EtajVazut> etaje;  // empty: every story
     Int32 maxim = 0;               // elements the plan may cover in total
     Int32 folosite = 0;            // elements made or changed under it so far
-    Int32 pasi = 0;         // requests applied under it so far
+    Int32 pasi = 0;                // requests applied under it so far
     Clipa expira{};
 };
 
@@ -67,7 +67,8 @@ void Activeaza(const std::string& id, const std::string& titlu, const std::set<s
 // `*motiv` gets the sentence for the assistant.
 bool Acopera(const std::string& id, const std::vector<Schimbare>& schimbari, std::string* motiv);  // fir principal
 // The same for changes of one element each: the kinds, and the stories they touch.
-bool Acopera(const std::string& id, const std::vector<std::string>& tipuri, const std::vector<Int16>& etaje, std::string* motiv);  // fir principal
+bool Acopera(const std::string& id, const std::vector<std::string>& tipuri, const std::vector<Int16>& etaje,
+             std::string* motiv);  // fir principal
 // Counts a covered request that made or changed `numar` elements.
 void Numara(const std::string& id, Int32 numar);  // fir principal
 // Stops the plan; true when an active, unexpired plan was stopped.

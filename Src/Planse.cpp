@@ -23,9 +23,10 @@ constexpr int kAdancime = 8;
 constexpr std::size_t kVederi = 500;
 
 bool Pastrat(API_NavigatorItemTypeID t) {
-    static const API_NavigatorItemTypeID tipuri[] = {API_StoryNavItem, API_SectionNavItem, API_DetailDrawingNavItem,
-                                                      API_ElevationNavItem, API_InteriorElevationNavItem,
-                                                      API_WorksheetDrawingNavItem, API_DocumentFrom3DNavItem};
+    static const API_NavigatorItemTypeID tipuri[] = {
+        API_StoryNavItem,         API_SectionNavItem,           API_DetailDrawingNavItem,
+        API_ElevationNavItem,     API_InteriorElevationNavItem, API_WorksheetDrawingNavItem,
+        API_DocumentFrom3DNavItem};
     return std::find(std::begin(tipuri), std::end(tipuri), t) != std::end(tipuri);
 }
 
@@ -177,47 +178,83 @@ using raspuns::Scriitor;
 
 std::string TipItem(Int32 t) {
     switch (t) {
-        case 2: return "etaj";
-        case 3: return "sectiune";
-        case 4: return "detaliu";
-        case 5: return "perspectiva";
-        case 6: return "axonometrie";
-        case 7: case 8: case 19: return "lista";
-        case 9: return "cuprins";
-        case 20: return "fatada";
-        case 21: return "fatada_interioara";
-        case 22: return "foaie_lucru";
-        case 23: return "document_3d";
-        default: return "altul";
+        case 2:
+            return "etaj";
+        case 3:
+            return "sectiune";
+        case 4:
+            return "detaliu";
+        case 5:
+            return "perspectiva";
+        case 6:
+            return "axonometrie";
+        case 7:
+        case 8:
+        case 19:
+            return "lista";
+        case 9:
+            return "cuprins";
+        case 20:
+            return "fatada";
+        case 21:
+            return "fatada_interioara";
+        case 22:
+            return "foaie_lucru";
+        case 23:
+            return "document_3d";
+        default:
+            return "altul";
     }
 }
 
 std::string TipVedereLegata(Int32 t) {
     switch (t) {
-        case 1: return "etaj";
-        case 2: return "sectiune";
-        case 3: return "detaliu";
-        case 4: return "perspectiva";
-        case 5: return "axonometrie";
-        case 6: case 7: case 15: return "lista";
-        case 8: return "cuprins";
-        case 9: case 10: return "camera";
-        case 11: return "fatada";
-        case 12: return "fatada_interioara";
-        case 13: return "foaie_lucru";
-        case 14: return "document_3d";
-        default: return "necunoscut";
+        case 1:
+            return "etaj";
+        case 2:
+            return "sectiune";
+        case 3:
+            return "detaliu";
+        case 4:
+            return "perspectiva";
+        case 5:
+            return "axonometrie";
+        case 6:
+        case 7:
+        case 15:
+            return "lista";
+        case 8:
+            return "cuprins";
+        case 9:
+        case 10:
+            return "camera";
+        case 11:
+            return "fatada";
+        case 12:
+            return "fatada_interioara";
+        case 13:
+            return "foaie_lucru";
+        case 14:
+            return "document_3d";
+        default:
+            return "necunoscut";
     }
 }
 
 std::string TipDesen(const API_DrawingLinkInfo& l) {
     switch (l.linkType) {
-        case API_DrawingLink_InternalViewpoint: return TipVedereLegata(l.viewType);
-        case API_DrawingLink_ExternalViewpoint: return "vedere_externa";
-        case API_DrawingLink_DWG: return "dwg";
-        case API_DrawingLink_PDF: return "pdf";
-        case API_DrawingLink_Image: return "imagine";
-        default: return "altul";
+        case API_DrawingLink_InternalViewpoint:
+            return TipVedereLegata(l.viewType);
+        case API_DrawingLink_ExternalViewpoint:
+            return "vedere_externa";
+        case API_DrawingLink_DWG:
+            return "dwg";
+        case API_DrawingLink_PDF:
+            return "pdf";
+        case API_DrawingLink_Image:
+            return "imagine";
+        default:
+            return "altul";
     }
 }
 
@@ -335,7 +372,6 @@ int Din(const std::map<Int16, int>& m, Int16 etaj) {
 
 }  // namespace
 
-
 std::string Format::Al(double latime, double inaltime) {
     auto aproape = [](double a, double b) { return std::abs(a - b) < kToleranta; };
     for (const Foaie& f : A) {
@@ -404,7 +440,8 @@ std::string Detalii(const std::string& parametri) {
     std::vector<int> coteVederi;
     for (const auto& v : vederi) {
         int n = -1;
-        if (v.itemType == API_SectionNavItem || v.itemType == API_ElevationNavItem || v.itemType == API_InteriorElevationNavItem) {
+        if (v.itemType == API_SectionNavItem || v.itemType == API_ElevationNavItem ||
+            v.itemType == API_InteriorElevationNavItem) {
             API_WindowInfo baza{};
             if (modelare::BazaVederii(v, baza)) n = CoteInBaza(baza, nullptr);
         } else if (v.itemType == API_StoryNavItem) {

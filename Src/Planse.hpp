@@ -40,7 +40,8 @@ std::vector<API_NavigatorItem> VederiProiect(bool* taiat = nullptr);  // fir pri
 std::vector<API_NavigatorItem> VederiViewMap(API_Guid* radacina = nullptr, bool* taiat = nullptr);  // fir principal
 
 // One level of the walk: the children of `item` at `adancime` below the root, appended to `vederi`.
-void Parcurge(const API_NavigatorItem& item, int adancime, std::vector<API_NavigatorItem>* vederi, bool* taiat = nullptr);  // fir principal
+void Parcurge(const API_NavigatorItem& item, int adancime, std::vector<API_NavigatorItem>* vederi,
+              bool* taiat = nullptr);  // fir principal
 
 // One layout of the Layout Book; the exports of plans and sheets fill only the title.
 struct Plansa {
@@ -77,7 +78,7 @@ GSErrCode Salveaza(const std::wstring& cale, Int32 tip, const void* parametri); 
 struct Fereastra {
     API_WindowInfo info{};
     bool citita = false;
-    Fereastra();                  // fir principal
+    Fereastra();  // fir principal
     // Nothing when it could not be read.
     void PuneInapoi() const;                                                 // fir principal
     bool E3D() const { return citita && info.typeID == APIWind_3DModelID; }  // orice fir

@@ -47,10 +47,19 @@ bool EsteContinuare(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 // Length and smallest value of a sequence that begins with `b`; length 0 for a byte that cannot lead.
 void Inceput(unsigned char b, int* lungime, char32_t* minim) {
-    if (b >= 0xC0 && b <= 0xDF) { *lungime = 2; *minim = 0x80; }
-    else if (b >= 0xE0 && b <= 0xEF) { *lungime = 3; *minim = 0x800; }
-    else if (b >= 0xF0 && b <= 0xF7) { *lungime = 4; *minim = 0x10000; }
-    else { *lungime = 0; *minim = 0; }
+    if (b >= 0xC0 && b <= 0xDF) {
+        *lungime = 2;
+        *minim = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        *lungime = 3;
+        *minim = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF7) {
+        *lungime = 4;
+        *minim = 0x10000;
+    } else {
+        *lungime = 0;
+        *minim = 0;
+    }
 }
 
 // Decodes the sequence at `i`, appends one code point or U+FFFD and returns the bytes consumed.
@@ -327,12 +336,18 @@ std::wstring CaleaExecutabilului() {
 
 std::wstring DosarCunoscut(Dosar d) {
     switch (d) {
-        case Dosar::Birou: return InAcasa(L"Desktop");
-        case Dosar::Documente: return InAcasa(L"Documents");
-        case Dosar::Descarcari: return InAcasa(L"Downloads");
-        case Dosar::OneDrive: return OneDrive();
-        case Dosar::SuportAplicatii: return SuportAplicatii();
-        case Dosar::Temporar: return Temporar();
+        case Dosar::Birou:
+            return InAcasa(L"Desktop");
+        case Dosar::Documente:
+            return InAcasa(L"Documents");
+        case Dosar::Descarcari:
+            return InAcasa(L"Downloads");
+        case Dosar::OneDrive:
+            return OneDrive();
+        case Dosar::SuportAplicatii:
+            return SuportAplicatii();
+        case Dosar::Temporar:
+            return Temporar();
     }
     return {};
 }
@@ -356,8 +371,9 @@ std::wstring DosarArchicad() {
 }
 
 std::wstring CaleaAddOnului() {
-    Dl_info info {};
-    if (dladdr(reinterpret_cast<void*>(&CaleaAddOnului), &info) == 0 || info.dli_fname == nullptr || *info.dli_fname == '\0') return {};
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&CaleaAddOnului), &info) == 0 || info.dli_fname == nullptr || *info.dli_fname == '\0')
+        return {};
     const std::wstring fisier = Lat(info.dli_fname);
     const std::wstring pachet = Parinte(Parinte(Parinte(fisier)));
     return Extensia(pachet) == L"bundle" ? pachet : fisier;
@@ -495,9 +511,15 @@ void ParcurgeNume(const std::string& dosar, const std::function<bool(const char*
         if (tip == DT_UNKNOWN) {
             struct stat propriu {};
             if (fstatat(dirfd(d.get()), n, &propriu, AT_SYMLINK_NOFOLLOW) != 0) continue;
-            tip = S_ISLNK(propriu.st_mode) ? DT_LNK : S_ISDIR(propriu.st_mode) ? DT_DIR : S_ISREG(propriu.st_mode) ? DT_REG : DT_FIFO;
+            tip = S_ISLNK(propriu.st_mode)   ? DT_LNK
+                  : S_ISDIR(propriu.st_mode) ? DT_DIR
+                  : S_ISREG(propriu.st_mode) ? DT_REG
+                                             : DT_FIFO;
         }
-        const Fel fel = tip == DT_REG ? Fel::Fisierul : tip == DT_DIR ? Fel::Dosarul : tip == DT_LNK ? Fel::Legatura : Fel::Altceva;
+        const Fel fel = tip == DT_REG   ? Fel::Fisierul
+                        : tip == DT_DIR ? Fel::Dosarul
+                        : tip == DT_LNK ? Fel::Legatura
+                                        : Fel::Altceva;
         if (!f(n, fel)) break;
     }
 }
@@ -571,9 +593,8 @@ bool EsteHex(wchar_t c) { return EsteCifra(c) || (c >= L'a' && c <= L'f') || (c 
 
 bool EsteSchema(const std::wstring& s) {
     if (s.empty() || !EsteLitera(s[0])) return false;
-    return std::all_of(s.begin(), s.end(), [](wchar_t c) {
-        return EsteLitera(c) || EsteCifra(c) || c == L'+' || c == L'-' || c == L'.';
-    });
+    return std::all_of(s.begin(), s.end(),
+                       [](wchar_t c) { return EsteLitera(c) || EsteCifra(c) || c == L'+' || c == L'-' || c == L'.'; });
 }
 
 // An absolute URI: a scheme, ':', then only the characters a URI may hold, with every '%'
@@ -595,7 +616,8 @@ void Culege(pid_t copil) {
     try {
         std::thread([copil] {
             int stare = 0;
-            while (waitpid(copil, &stare, 0) < 0 && errno == EINTR) {}
+            while (waitpid(copil, &stare, 0) < 0 && errno == EINTR) {
+            }
         }).detach();
     } catch (const std::system_error&) {
         // Without a thread the child stays a zombie until the process ends; nothing worse.
@@ -621,22 +643,23 @@ namespace {
 
 std::string Formateaza(const char* format, const std::tm& t, int extra) {
     char tampon[64];
-    const int n = std::snprintf(tampon, sizeof tampon, format, t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
-                                t.tm_min, t.tm_sec, extra);
-    return n > 0 && static_cast<std::size_t>(n) < sizeof tampon ? std::string(tampon, static_cast<std::size_t>(n)) : std::string();
+    const int n = std::snprintf(tampon, sizeof tampon, format, t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
+                                t.tm_sec, extra);
+    return n > 0 && static_cast<std::size_t>(n) < sizeof tampon ? std::string(tampon, static_cast<std::size_t>(n))
+                                                                : std::string();
 }
 
 }  // namespace
 
 std::uint64_t Ms() {
-    timespec t {};
+    timespec t{};
     clock_gettime(CLOCK_MONOTONIC_RAW, &t);
     return static_cast<std::uint64_t>(t.tv_sec) * 1000u + static_cast<std::uint64_t>(t.tv_nsec) / 1000000u;
 }
 
 std::string DataLocala(long long secunde, bool cuSecunde) {
     const auto t = static_cast<std::time_t>(secunde);
-    std::tm local {};
+    std::tm local{};
     if (static_cast<long long>(t) != secunde || localtime_r(&t, &local) == nullptr) return {};
     std::string text = Formateaza("%04d-%02d-%02d %02d:%02d:%02d", local, 0);
     if (!cuSecunde && text.size() >= 3) text.resize(text.size() - 3);
@@ -644,9 +667,9 @@ std::string DataLocala(long long secunde, bool cuSecunde) {
 }
 
 std::string AcumLocalCuMs() {
-    timespec t {};
+    timespec t{};
     clock_gettime(CLOCK_REALTIME, &t);
-    std::tm local {};
+    std::tm local{};
     if (localtime_r(&t.tv_sec, &local) == nullptr) return {};
     return Formateaza("%04d-%02d-%02d %02d:%02d:%02d.%03d", local, static_cast<int>(t.tv_nsec / 1000000));
 }
@@ -714,8 +737,7 @@ Ssl<EVP_PKEY> CheiePublica(const unsigned char* cheie) {
     };
     const Ssl<EVP_PKEY_CTX> ctx(EVP_PKEY_CTX_new_from_name(nullptr, "EC", nullptr));
     EVP_PKEY* k = nullptr;
-    if (!ctx || EVP_PKEY_fromdata_init(ctx.get()) != 1 ||
-        EVP_PKEY_fromdata(ctx.get(), &k, EVP_PKEY_PUBLIC_KEY, parametri) != 1) {
+    if (!ctx || EVP_PKEY_fromdata_init(ctx.get()) != 1 || EVP_PKEY_fromdata(ctx.get(), &k, EVP_PKEY_PUBLIC_KEY, parametri) != 1) {
         return nullptr;
     }
     Ssl<EVP_PKEY> rezultat(k);

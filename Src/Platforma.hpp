@@ -80,11 +80,11 @@ using Fisier = std::unique_ptr<std::FILE, InchideFisier>;
 // One entry of a folder, as `Parcurge` reports it.
 struct Intrare {
     std::wstring nume;
-    bool esteDosar = false;     // for a link: whether its target is a folder
-    bool esteLegatura = false;  // the entry itself is a symbolic link
-    bool ascuns = false;        // the name begins with '.'
-    std::int64_t marime = 0;    // bytes of the entry itself; 0 for folders
-    std::int64_t modificat = 0; // seconds since 1970-01-01 UTC, of the entry itself
+    bool esteDosar = false;      // for a link: whether its target is a folder
+    bool esteLegatura = false;   // the entry itself is a symbolic link
+    bool ascuns = false;         // the name begins with '.'
+    std::int64_t marime = 0;     // bytes of the entry itself; 0 for folders
+    std::int64_t modificat = 0;  // seconds since 1970-01-01 UTC, of the entry itself
 };
 
 // A dangling link counts.

@@ -120,8 +120,7 @@ std::string PregatesteUrcarea(const std::string& parametri) {
                                           "”: proiectele noi pot porni din el. Fișierul se păstrează cifrat în contul tău, "
                                           "ca documentele din dosare.",
                                       "Trimite");
-    jurnal::Scrie(std::string("sablon_urca: ") + (da ? "permis" : "refuzat de om") + ", " + std::to_string(octeti) +
-                  " octeti");
+    jurnal::Scrie(std::string("sablon_urca: ") + (da ? "permis" : "refuzat de om") + ", " + std::to_string(octeti) + " octeti");
     if (!da) return Raspuns(false, "trimis", {{"motiv", kRefuzat}}, 0);
     return Raspuns(true, "de_trimis", {{"cale", cale}, {"nume_fisier", numeFisier}}, octeti);
 }
@@ -147,8 +146,7 @@ std::string DeschideDescarcat(const std::string& parametri) {
 
     if (!actiuni::Intreaba("Pornesc un proiect nou din șablonul tău?",
                            "AI-ul cere să deschidă un proiect NOU făcut din șablonul " + sablon + ":\n" + cale +
-                               "\n\nSalvează-l apoi cu numele proiectului (File > Save As).\n" +
-                               actiuni::AvertismentInchidere(),
+                               "\n\nSalvează-l apoi cu numele proiectului (File > Save As).\n" + actiuni::AvertismentInchidere(),
                            "Deschide")) {
         jurnal::Scrie("sablon_deschide: refuzat de om");
         platforma::Sterge(proiect);

@@ -68,8 +68,8 @@ std::vector<const Tip*> Vedere(std::span<const API_ElemTypeID> ordine) {
 
 template <class Camp>
 const Tip* Cauta(std::string_view text, Camp camp) {
-    auto it = std::find_if(std::begin(kTabel), std::end(kTabel),
-                           [&](const Tip& t) { return t.*camp != nullptr && text == t.*camp; });
+    auto it =
+        std::find_if(std::begin(kTabel), std::end(kTabel), [&](const Tip& t) { return t.*camp != nullptr && text == t.*camp; });
     return it == std::end(kTabel) ? nullptr : &*it;
 }
 

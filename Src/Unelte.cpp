@@ -89,8 +89,8 @@ std::string Selecteaza(const std::string& parametri) {
     jurnal::Scrie(linie);
     if (cod != NoError) throw raspuns::Eroare("Archicad n-a putut selecta elementele (cod " + std::to_string(cod) + ")");
     char raspuns[160];
-    std::snprintf(raspuns, sizeof raspuns, "{\"selectate\":%d,\"negasite\":%d,\"etaj\":%d,\"zoom\":%s}", static_cast<int>(a.vecini.size()),
-                  a.negasite, a.etaj, zoom && codZoom == NoError ? "true" : "false");
+    std::snprintf(raspuns, sizeof raspuns, "{\"selectate\":%d,\"negasite\":%d,\"etaj\":%d,\"zoom\":%s}",
+                  static_cast<int>(a.vecini.size()), a.negasite, a.etaj, zoom && codZoom == NoError ? "true" : "false");
     return raspuns;
 }
 
@@ -119,8 +119,8 @@ std::string Unealta(const std::string& parametri) {
     if (setari) {
         programata = articol;
         areProgramata = true;
-        if (ACAPI_AddOnAddOnCommunication_CallFromEventLoop(&legatura::Modul, Serviciu, VersiuneServiciu, nullptr, true, nullptr) ==
-            NoError) {
+        if (ACAPI_AddOnAddOnCommunication_CallFromEventLoop(&legatura::Modul, Serviciu, VersiuneServiciu, nullptr, true,
+                                                            nullptr) == NoError) {
             stare = "deschise acum in Archicad";
         } else {
             areProgramata = false;

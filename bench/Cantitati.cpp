@@ -29,13 +29,14 @@ std::string ProiectGenerat(int n) {
         R"({"tip":"column","etaj":%d,"origoPos":[%d,%d],"height":3,"segmente":[{"structura":0,"material":1,"latime":0.3,"inaltime":0.3}]})",
         R"({"tip":"beam","etaj":%d,"begC":[%d,0],"endC":[%d,4],"segmente":[{"structura":0,"material":1,"latime":0.25,"inaltime":0.4}]})",
     };
-    return ProiectDin(modele, n,
-                      R"("atribute":{"12":[{"index":1,"nume":"Beton"},{"index":2,"nume":"Cărămidă"},{"index":3,"nume":"Tencuială"},)"
-                    R"({"index":4,"nume":"Vată"}],"7":[{"index":1,"nume":"Zi"}],)"
-                    R"("4":[{"index":1,"nume":"Perete 37","straturi":[{"material":3,"grosime":0.02},{"material":2,"grosime":0.25},)"
-                    R"({"material":4,"grosime":0.1}]},{"index":2,"nume":"Placa","straturi":[{"material":1,"grosime":0.15},)"
-                    R"({"material":3,"grosime":0.05}]}]},)"
-                    R"("biblioteca":[{"index":1,"nume":"Scaun"}])");
+    return ProiectDin(
+        modele, n,
+        R"("atribute":{"12":[{"index":1,"nume":"Beton"},{"index":2,"nume":"Cărămidă"},{"index":3,"nume":"Tencuială"},)"
+        R"({"index":4,"nume":"Vată"}],"7":[{"index":1,"nume":"Zi"}],)"
+        R"("4":[{"index":1,"nume":"Perete 37","straturi":[{"material":3,"grosime":0.02},{"material":2,"grosime":0.25},)"
+        R"({"material":4,"grosime":0.1}]},{"index":2,"nume":"Placa","straturi":[{"material":1,"grosime":0.15},)"
+        R"({"material":3,"grosime":0.05}]}]},)"
+        R"("biblioteca":[{"index":1,"nume":"Scaun"}])");
 }
 
 // The floor: each kind's records read up to the cap, then their quantities in batches of 200.
@@ -92,8 +93,8 @@ void BM_Suprafete(benchmark::State& st) {
 void BM_SuprafetePodea(benchmark::State& st) {
     Incarca(static_cast<int>(st.range(0)), ProiectGenerat);
     Masoara(st, [] {
-        std::size_t n = Citeste({API_ZoneID, API_WallID, API_SlabID, API_RoofID, API_ShellID, API_ColumnID, API_BeamID, API_RailingID},
-                                40000, false);
+        std::size_t n = Citeste(
+            {API_ZoneID, API_WallID, API_SlabID, API_RoofID, API_ShellID, API_ColumnID, API_BeamID, API_RailingID}, 40000, false);
         GS::Array<API_Guid> obiecte;
         ACAPI_Element_GetElemList(ElemType(API_ObjectID), &obiecte);
         for (const auto& g : obiecte) {

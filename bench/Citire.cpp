@@ -34,7 +34,7 @@ std::string ProiectGenerat(int n) {
     };
     return ProiectDin(modele, n,
                       R"("atribute":{"12":[{"index":1,"nume":"Beton"}],"3":[{"index":1,"nume":"Hasura"}]},)"
-                    R"("biblioteca":[{"index":1,"nume":"Scaun"}])");
+                      R"("biblioteca":[{"index":1,"nume":"Scaun"}])");
 }
 
 const char* const kElemente =

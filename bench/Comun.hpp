@@ -57,9 +57,10 @@ namespace {
 // A project file of n elements made from ten element templates (each takes the story, then two
 // numbers from the element's position), after the given header members.
 [[maybe_unused]] std::string ProiectDin(const char* const (&modele)[10], int n, const std::string& antet) {
-    std::string s = R"({"format":"gazda","versiune":29,"etaje":[{"index":0,"nume":"P","cota":0},{"index":1,"nume":"E1","cota":3},)"
-                    R"({"index":2,"nume":"E2","cota":6},{"index":3,"nume":"E3","cota":9}],)" +
-                    antet + R"(,"elemente":[)";
+    std::string s =
+        R"({"format":"gazda","versiune":29,"etaje":[{"index":0,"nume":"P","cota":0},{"index":1,"nume":"E1","cota":3},)"
+        R"({"index":2,"nume":"E2","cota":6},{"index":3,"nume":"E3","cota":9}],)" +
+        antet + R"(,"elemente":[)";
     s.reserve(static_cast<std::size_t>(n) * 180);
     char buf[512];
     for (int i = 0; i < n; ++i) {

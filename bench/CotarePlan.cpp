@@ -37,17 +37,20 @@ std::string Story(int n) {
     int pereti = 0;
     auto perete = [&](double x1, double y1, double x2, double y2) {
         if (pereti >= n) return;
-        std::snprintf(b, sizeof b, R"(%s{"tip":"wall","guid":"%s","begC":[%g,%g],"endC":[%g,%g],"thickness":0.2,"referenceLineLocation":1})",
+        std::snprintf(b, sizeof b,
+                      R"(%s{"tip":"wall","guid":"%s","begC":[%g,%g],"endC":[%g,%g],"thickness":0.2,"referenceLineLocation":1})",
                       pereti ? "," : "", Guid(pereti).c_str(), x1, y1, x2, y2);
         s += b;
         ++pereti;
     };
     for (int r = 0; r <= kRanduri; ++r)
         for (int c = 0; c < coloane; ++c)
-            for (int k = 0; k < bucati; ++k) perete(c * kCelula + k * bucata, r * kCelula, c * kCelula + (k + 1) * bucata, r * kCelula);
+            for (int k = 0; k < bucati; ++k)
+                perete(c * kCelula + k * bucata, r * kCelula, c * kCelula + (k + 1) * bucata, r * kCelula);
     for (int c = 0; c <= coloane; ++c)
         for (int r = 0; r < kRanduri; ++r)
-            for (int k = 0; k < bucati; ++k) perete(c * kCelula, r * kCelula + k * bucata, c * kCelula, r * kCelula + (k + 1) * bucata);
+            for (int k = 0; k < bucati; ++k)
+                perete(c * kCelula, r * kCelula + k * bucata, c * kCelula, r * kCelula + (k + 1) * bucata);
     for (int i = 0; i < n * 2 / 5; ++i) {
         std::snprintf(b, sizeof b, R"(,{"tip":"window","owner":"%s","objLoc":%g,"openingBase.width":%g})",
                       Guid(i * 5 / 2).c_str(), bucata / 2, bucata / 2);
@@ -56,9 +59,10 @@ std::string Story(int n) {
     for (int r = 0; r < kRanduri; ++r)
         for (int c = 0; c < coloane; ++c) {
             double x = c * kCelula + 0.1, y = r * kCelula + 0.1, l = kCelula - 0.2;
-            std::snprintf(b, sizeof b,
-                          R"(,{"tip":"zone","manual":true,"roomName":"C%d","poligon":{"puncte":[[%g,%g],[%g,%g],[%g,%g],[%g,%g],[%g,%g]]}})",
-                          r * coloane + c, x, y, x + l, y, x + l, y + l, x, y + l, x, y);
+            std::snprintf(
+                b, sizeof b,
+                R"(,{"tip":"zone","manual":true,"roomName":"C%d","poligon":{"puncte":[[%g,%g],[%g,%g],[%g,%g],[%g,%g],[%g,%g]]}})",
+                r * coloane + c, x, y, x + l, y, x + l, y + l, x, y + l, x, y);
             s += b;
         }
     return s + "]}";

@@ -26,11 +26,23 @@ std::string Lot(int n, const std::string& propunere) {
     for (int i = 0; i < n; ++i) {
         double x = i % 100, y = i / 100;
         switch (i % 5) {
-            case 0: std::snprintf(b, sizeof b, R"({"t":"l","c":1,"p":[%g,%g,%g,%g]})", x, y, x + 0.5, y + 0.5); break;
-            case 1: std::snprintf(b, sizeof b, R"({"t":"p","c":2,"p":[%g,%g,%g,%g,%g,%g,%g,%g],"z":1})", x, y, x + 1, y, x + 1, y + 1, x, y + 1); break;
-            case 2: std::snprintf(b, sizeof b, R"({"t":"o","c":1,"p":[%g,%g,0.25],"col":"#0000FF"})", x, y); break;
-            case 3: std::snprintf(b, sizeof b, R"({"t":"h","c":2,"r":[[%g,%g,%g,%g,%g,%g,%g,%g]]})", x, y, x + 1, y, x + 1, y + 1, x, y + 1); break;
-            default: std::snprintf(b, sizeof b, R"({"t":"x","c":1,"p":[%g,%g],"s":"Camera %d","h":2.5})", x, y, i); break;
+            case 0:
+                std::snprintf(b, sizeof b, R"({"t":"l","c":1,"p":[%g,%g,%g,%g]})", x, y, x + 0.5, y + 0.5);
+                break;
+            case 1:
+                std::snprintf(b, sizeof b, R"({"t":"p","c":2,"p":[%g,%g,%g,%g,%g,%g,%g,%g],"z":1})", x, y, x + 1, y, x + 1, y + 1,
+                              x, y + 1);
+                break;
+            case 2:
+                std::snprintf(b, sizeof b, R"({"t":"o","c":1,"p":[%g,%g,0.25],"col":"#0000FF"})", x, y);
+                break;
+            case 3:
+                std::snprintf(b, sizeof b, R"({"t":"h","c":2,"r":[[%g,%g,%g,%g,%g,%g,%g,%g]]})", x, y, x + 1, y, x + 1, y + 1, x,
+                              y + 1);
+                break;
+            default:
+                std::snprintf(b, sizeof b, R"({"t":"x","c":1,"p":[%g,%g],"s":"Camera %d","h":2.5})", x, y, i);
+                break;
         }
         if (i) s += ',';
         s += b;
@@ -84,10 +96,18 @@ void Pregateste(int n, Gata* g) {
         e.header.type = ElemType(tipuri[i % 5]);
         ACAPI_Element_GetDefaults(&e, nullptr);
         switch (i % 5) {
-            case 0: e.line.begC = {x, y}, e.line.endC = {x + 0.5, y + 0.5}; break;
-            case 1: Inel(&m, &e.polyLine.poly, x, y); break;
-            case 2: e.circle.origC = {x, y}, e.circle.r = 0.25, e.circle.ratio = 1; break;
-            case 3: Inel(&m, &e.hatch.poly, x, y); break;
+            case 0:
+                e.line.begC = {x, y}, e.line.endC = {x + 0.5, y + 0.5};
+                break;
+            case 1:
+                Inel(&m, &e.polyLine.poly, x, y);
+                break;
+            case 2:
+                e.circle.origC = {x, y}, e.circle.r = 0.25, e.circle.ratio = 1;
+                break;
+            case 3:
+                Inel(&m, &e.hatch.poly, x, y);
+                break;
             default:
                 e.text.loc = {x, y};
                 g->texte.push_back(GS::UniString("Camera " + std::to_string(i)));

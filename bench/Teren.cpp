@@ -70,7 +70,8 @@ void Proiectul() {
     static bool gata = false;
     if (gata) return;
     gazda::control::SeteazaFirulPrincipal();
-    if (gazda::control::IncarcaProiectDinText(R"({"format":"gazda","versiune":29,"etaje":[{"index":0,"nume":"P","cota":0}]})") != NoError)
+    if (gazda::control::IncarcaProiectDinText(R"({"format":"gazda","versiune":29,"etaje":[{"index":0,"nume":"P","cota":0}]})") !=
+        NoError)
         std::abort();
     gata = true;
 }
@@ -101,9 +102,10 @@ void Verifica() {
     dubluri[2500] = Punct3{p[4500].x, p[4500].y - 0.006, 2};
     auto prima = modelare::teren::PrimaPereche(dubluri);
     bool cuDubluri = prima == perecheToate(dubluri);
-    std::printf("verificare: %d din %d colturi cu aceiasi 6 vecini; prima pereche %s (fara dubluri), %s: %zu si %zu (cu dubluri)\n",
-                la, kColturi, faraDubluri ? "aceeasi" : "ALTA", cuDubluri ? "aceeasi" : "ALTA", prima ? prima->first + 1 : 0,
-                prima ? prima->second + 1 : 0);
+    std::printf(
+        "verificare: %d din %d colturi cu aceiasi 6 vecini; prima pereche %s (fara dubluri), %s: %zu si %zu (cu dubluri)\n", la,
+        kColturi, faraDubluri ? "aceeasi" : "ALTA", cuDubluri ? "aceeasi" : "ALTA", prima ? prima->first + 1 : 0,
+        prima ? prima->second + 1 : 0);
     if (la != kColturi || !faraDubluri || !cuDubluri) std::abort();
 }
 
@@ -156,7 +158,8 @@ void BM_GazdaCreeaza(benchmark::State& st, bool cuContur) {
     ACAPI_CallUndoableCommand(GS::UniString("VELTO: teren"), [&] {
         if (!modelare::Pregateste(d, &op).empty() || !modelare::Aplica(d, &op).empty()) std::abort();
         el.header.guid = op.create.at(0);
-        if (ACAPI_Element_Get(&el) != NoError || ACAPI_Element_GetMemo(el.header.guid, &memo, APIMemoMask_Polygon | APIMemoMask_MeshLevel) != NoError)
+        if (ACAPI_Element_Get(&el) != NoError ||
+            ACAPI_Element_GetMemo(el.header.guid, &memo, APIMemoMask_Polygon | APIMemoMask_MeshLevel) != NoError)
             std::abort();
         return NoError;
     });

@@ -73,8 +73,10 @@ void free(void* p) {
 void* realloc(void* p, std::size_t n) {
     const long long vechi = tot && p != nullptr ? static_cast<long long>(malloc_usable_size(p)) : 0;
     void* q = __libc_realloc(p, n);
-    if (q != nullptr && tot) Schimba(static_cast<long long>(malloc_usable_size(q)) - vechi);
-    else if (n == 0) Schimba(-vechi);
+    if (q != nullptr && tot)
+        Schimba(static_cast<long long>(malloc_usable_size(q)) - vechi);
+    else if (n == 0)
+        Schimba(-vechi);
     return q;
 }
 }
@@ -193,7 +195,9 @@ void BM_Import(benchmark::State& st) {
         rapidjson::Document d;
         if (!fisier_transfer::Citeste(Cale(), d).empty()) std::abort();
         std::string rezumat;
-        ACAPI_CallUndoableCommand("VELTO: bench", [&]() -> GSErrCode { return fisier_transfer::Importa(d, rezumat).empty() ? NoError : APIERR_GENERAL; });
+        ACAPI_CallUndoableCommand("VELTO: bench", [&]() -> GSErrCode {
+            return fisier_transfer::Importa(d, rezumat).empty() ? NoError : APIERR_GENERAL;
+        });
         return octeti;
     });
 }

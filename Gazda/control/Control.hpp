@@ -48,8 +48,8 @@ void SelecteazaCuMarquee(API_SelTypeID tip, const std::vector<API_Coord>& puncte
 
 // ---- what the views show ----
 GS::HashTable<API_Guid, API_RGBAColor> Evidentiere();  // the highlight table
-std::vector<std::vector<API_Guid>> Zoomuri();         // every zoom to elements, in order
-std::vector<API_Box> ZoomuriCutie();                  // every zoom to a box, in order
+std::vector<std::vector<API_Guid>> Zoomuri();          // every zoom to elements, in order
+std::vector<API_Box> ZoomuriCutie();                   // every zoom to a box, in order
 std::vector<API_Guid> Selectia();
 API_DatabaseTypeID FereastraCurenta();
 void SeteazaFereastra(API_DatabaseTypeID tip);  // as if the user brought another window to the front
@@ -142,13 +142,13 @@ void SeteazaImplicite(const API_Element& element);  // the tool of element.heade
 // Archicad's own alerts during creation: "unseen Stories" when an element goes on a story that is
 // not the current one ("No closed polygon" for a traced zone is always raised).
 void AlerteleLuiArchicad(bool pornite);
-void ProiectVechi(bool vechi);               // new zones are refused, as in projects from older versions
-void ZonaFaraConturRamane(bool ramane);      // a traced zone without a polygon is made all the same
-void GrilaCortineiRefuzata(bool refuzata);   // a curtain wall whose grid is not the tool's is refused
+void ProiectVechi(bool vechi);              // new zones are refused, as in projects from older versions
+void ZonaFaraConturRamane(bool ramane);     // a traced zone without a polygon is made all the same
+void GrilaCortineiRefuzata(bool refuzata);  // a curtain wall whose grid is not the tool's is refused
 
 // ---- preferences and the place (Preferences.cpp, PlaceInfo.cpp) ----
-void CoteleDinStandard(bool pastrate);   // writing the dimension units leaves them as they are
-void NumeleCotelorVechi(bool pastrate);  // writing the reference levels keeps their old names
+void CoteleDinStandard(bool pastrate);                // writing the dimension units leaves them as they are
+void NumeleCotelorVechi(bool pastrate);               // writing the reference levels keeps their old names
 void SeteazaSoarele(double azimut, double inaltime);  // radians, as the host would compute them
 API_PlaceInfo Locul();
 
@@ -200,10 +200,10 @@ void AnuleazaPasulEsuat(bool anuleaza);
 // ---- threads and the event loop ----
 void SeteazaFirulPrincipal();  // the calling thread becomes Archicad's main thread
 bool PeFirulPrincipal();
-std::size_t Pompeaza();        // delivers what is queued; returns how many were delivered
+std::size_t Pompeaza();  // delivers what is queued; returns how many were delivered
 bool RuleazaPanaCand(const std::function<bool()>& conditie, std::chrono::milliseconds limita);
-void Posteaza(std::function<void()> lucru);  // any thread: run on the main loop
-void Ruleaza(const std::function<bool()>& opreste);  // the host's loop, until opreste() is true
+void Posteaza(std::function<void()> lucru);           // any thread: run on the main loop
+void Ruleaza(const std::function<bool()>& opreste);   // the host's loop, until opreste() is true
 void RefuzaApelurile(GSErrCode cod, int deCate = 1);  // CallFromEventLoop refuses with cod
 int ApeluriPrimite();
 int ApeluriLivrate();
@@ -250,9 +250,9 @@ namespace gazda::control {
 struct Raspuns {
     enum class Fel { Apasa, Tasteaza, Clic, Esc };
     Fel fel = Fel::Apasa;
-    int buton = 0;       // Apasa: the button's number (alert 1-3, or the dialog item)
-    Int16 articol = 0;   // Tasteaza: the dialog item; 0 = the dialog's first text field
-    std::string text;    // Tasteaza: UTF-8
+    int buton = 0;      // Apasa: the button's number (alert 1-3, or the dialog item)
+    Int16 articol = 0;  // Tasteaza: the dialog item; 0 = the dialog's first text field
+    std::string text;   // Tasteaza: UTF-8
     std::function<void()> catEDeschis;
     double x = 0, y = 0;  // Clic: the point in the plan, metres
 };
@@ -262,7 +262,8 @@ void Tasteaza(const std::string& text, Int16 articol = 0);
 void Clic(double x, double y);
 void Esc();
 // A JSON array of answers: a number is a press; {"text": "...", "articol": 4} is typing (the item
-// is optional); {"clic": [x, y]} a click in the plan, {"esc": true} Esc at a click prompt. Empty text on success, else why the file was refused (nothing is queued then).
+// is optional); {"clic": [x, y]} a click in the plan, {"esc": true} Esc at a click prompt. Empty text on success, else why the
+// file was refused (nothing is queued then).
 std::string IncarcaRaspunsuri(const std::string& json);
 std::size_t RaspunsuriRamase();
 void GolesteRaspunsurile();
@@ -279,8 +280,8 @@ void IntreabaOamenii(Intrebator intrebator);
 struct Afisare {
     enum class Fel { Alerta, Dialog, Clic };  // Clic: a prompt for a click in the plan, in `mare`
     Fel fel = Fel::Alerta;
-    int tip = 0;                       // alert type
-    Int16 resursa = 0;                 // dialog resource
+    int tip = 0;        // alert type
+    Int16 resursa = 0;  // dialog resource
     std::string titlu;
     std::string mare, mic;             // alert texts
     std::vector<std::string> butoane;  // alert button texts, all three (empty: no button)
@@ -288,7 +289,7 @@ struct Afisare {
     std::vector<int> apasate;          // dialog: presses, in order
     int raspuns = 0;                   // alert: the button; dialog: 1 Accept, 2 Cancel; 0 while open
     bool deschis = true;
-    bool faraRaspuns = false;          // an answer was missing or did not fit
+    bool faraRaspuns = false;  // an answer was missing or did not fit
 };
 std::vector<Afisare> Afisari();  // in order of opening; typed text is never recorded
 void GolesteAfisarile();

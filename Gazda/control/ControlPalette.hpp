@@ -26,18 +26,18 @@ struct StarePaleta {
     bool vizibila = false;
     bool andocata = false;
     bool articoleActive = true;
-    Int32 latime = 0, inaltime = 0;        // client area
-    Int32 x = 0, y = 0;                    // position on the screen
+    Int32 latime = 0, inaltime = 0;  // client area
+    Int32 x = 0, y = 0;              // position on the screen
     Int32 browserLatime = 0, browserInaltime = 0;
     int centrari = 0;
-    int evenimente = 0;                    // event processing begun minus ended
+    int evenimente = 0;                           // event processing begun minus ended
     std::vector<std::pair<Int32, Int32>> mutari;  // Move(dx, dy) calls, in order
 };
 StarePaleta Paleta();
-int PaleteConstruite();  // palettes built in this process
-void InchidePaleta();                              // the close button: the observers decide
-void RedimensioneazaPaleta(Int32 dw, Int32 dh);     // a person drags its corner
-void AndocheazaPaleta(bool andocata);               // a person docks or undocks it
+int PaleteConstruite();                               // palettes built in this process
+void InchidePaleta();                                 // the close button: the observers decide
+void RedimensioneazaPaleta(Int32 dw, Int32 dh);       // a person drags its corner
+void AndocheazaPaleta(bool andocata);                 // a person docks or undocks it
 void MicsoreazaPaleta(Int32 latime, Int32 inaltime);  // shrinks it (no observer is told)
 
 // ---- the browser ----

@@ -12,8 +12,8 @@ namespace gazda::control {
 struct VerdictSemnatura {
     enum class Fel { Nesemnat, Invalida, Valida };
     Fel fel = Fel::Nesemnat;
-    OSStatus cod = 0;   // Invalida: the validation status
-    std::string echipa; // Valida: the team identifier; empty for none
+    OSStatus cod = 0;    // Invalida: the validation status
+    std::string echipa;  // Valida: the team identifier; empty for none
 };
 void SemnaturaDeCod(const VerdictSemnatura& verdict);
 std::vector<std::string> SemnaturiVerificate();  // the bundle paths checked, in order

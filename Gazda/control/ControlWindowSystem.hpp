@@ -19,8 +19,8 @@ std::shared_ptr<NSWindow> DeschideFereastraPrincipala(NSRect frame, const std::s
 void InchideFereastra(const std::shared_ptr<NSWindow>& f);  // it leaves the application's windows
 void AscundeAplicatia(bool ascunsa);
 void SeteazaFereastraModala(const std::shared_ptr<NSWindow>& f);  // null: none
-void SeteazaEcranul(NSRect frame, NSRect visibleFrame);          // the main screen
-std::vector<std::shared_ptr<NSWindow>> PanouriAddOn();           // panels made by NSPanel_create, in order
+void SeteazaEcranul(NSRect frame, NSRect visibleFrame);           // the main screen
+std::vector<std::shared_ptr<NSWindow>> PanouriAddOn();            // panels made by NSPanel_create, in order
 
 // The mouse: its position (screen coordinates) moves first, then the view under it hears the event.
 void MouseJos(NSWindow& panou, NSPoint unde);

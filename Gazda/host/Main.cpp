@@ -79,8 +79,9 @@ using ExecutaFn = int (*)(const char*, const char*, char**);
 int RuleazaComanda(const Optiuni& o) {
     auto executa = reinterpret_cast<ExecutaFn>(gazda::control::SimbolAddOn("VeltoExecutaComanda"));
     if (executa == nullptr) {
-        std::fprintf(stderr, "velto-gazda: add-on-ul nu ofera VeltoExecutaComanda (doar modulul de proba o ofera: "
-                             "--addon <build>/proba/VELTO.bundle)\n");
+        std::fprintf(stderr,
+                     "velto-gazda: add-on-ul nu ofera VeltoExecutaComanda (doar modulul de proba o ofera: "
+                     "--addon <build>/proba/VELTO.bundle)\n");
         return 2;
     }
     char* raspuns = nullptr;
@@ -95,7 +96,9 @@ int RuleazaComanda(const Optiuni& o) {
 int main(int argc, char** argv) {
     Optiuni o;
     if (!Citeste(argc, argv, o)) {
-        std::fprintf(stderr, "folosire: velto-gazda [--addon BUNDLE] [--raspunsuri FILE] [--comanda NUME [PARAMETRI]] [--salveaza FILE] [PROIECT.pln]\n");
+        std::fprintf(stderr,
+                     "folosire: velto-gazda [--addon BUNDLE] [--raspunsuri FILE] [--comanda NUME [PARAMETRI]] [--salveaza FILE] "
+                     "[PROIECT.pln]\n");
         return 2;
     }
     gazda::control::SeteazaFirulPrincipal();

@@ -27,7 +27,7 @@ bool CreeazaDosarul(const std::string& cale) {
         std::string parte = cale.substr(0, i);
         if (::mkdir(parte.c_str(), i == cale.size() ? 0700 : 0755) != 0 && errno != EEXIST) return false;
     }
-    struct stat st{};
+    struct stat st {};
     return ::stat(cale.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 

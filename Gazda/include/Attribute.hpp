@@ -51,7 +51,7 @@ struct API_Attr_Head {
     API_AttributeIndex index;
     API_Guid guid;
     Int16 flags;
-    char name[256];                  // UTF-8
+    char name[256];                   // UTF-8
     GS::UniString* uniStringNamePtr;  // filled when given
 };
 
@@ -65,15 +65,15 @@ struct API_FilltypeType {
     Int32 subType;
     unsigned char percentFill;  // 1: a fill defined as a percentage
     double percent;
-    unsigned char bitPat[8];    // the screen pattern, row by row
-    double hXSpac, hYSpac;      // spacing factors
+    unsigned char bitPat[8];  // the screen pattern, row by row
+    double hXSpac, hYSpac;    // spacing factors
     double hAngle;
-    Int32 linNumb;              // vector fills: line families
-    API_Coord c1, c2;           // the pattern's two base vectors
-    Int32 hotSpotNumb;          // symbol fills: the motif's hot spots,
-    Int32 lineNumb;             // segments,
-    Int32 arcNumb;              // arcs
-    Int32 filledNumb;           // and solid polygons
+    Int32 linNumb;      // vector fills: line families
+    API_Coord c1, c2;   // the pattern's two base vectors
+    Int32 hotSpotNumb;  // symbol fills: the motif's hot spots,
+    Int32 lineNumb;     // segments,
+    Int32 arcNumb;      // arcs
+    Int32 filledNumb;   // and solid polygons
 };
 
 struct API_LinetypeType {
@@ -227,14 +227,14 @@ using API_LayerStatTable = GS::HashTable<API_AttributeIndex, API_LayerStat>;
 // writing, a list that is null leaves the stored one as it is.
 struct API_AttributeDefExt {
     API_CWallComponent** cwall_compItems;
-    GS::Array<API_Pen>* penItems;              // pen tables
-    API_DashItems** ltype_dashItems;           // line types
-    API_LayerStatTable* layer_statItems;       // layer combinations
-    API_FillLine** fill_lineItems;             // fill types
+    GS::Array<API_Pen>* penItems;               // pen tables
+    API_DashItems** ltype_dashItems;            // line types
+    API_LayerStatTable* layer_statItems;        // layer combinations
+    API_FillLine** fill_lineItems;              // fill types
     API_CWallLineComponent** cwall_compLItems;  // composites: the skin lines
     API_AddParType** zone_addParItems;          // zone categories: the stamp's parameters
     API_Coord** profile_shapeItems;             // profiles: the outline's points
-    double** fill_lineLength;                  // fill types: the part lengths of the line families
+    double** fill_lineLength;                   // fill types: the part lengths of the line families
 };
 
 GSErrCode ACAPI_Attribute_Get(API_Attribute* attribute);

@@ -29,16 +29,16 @@ struct API_SFill_SolidFill {
 
 struct API_AttributeDef {
     API_CWallComponent** cwall_compItems;
-    API_FillLine** fill_lineItems;  // vector fills: line families
-    double** fill_lineLength;       // and their part lengths
-    API_DashItems** ltype_dashItems;              // dashed line types
-    API_Coord** sfill_HotSpots;                   // symbol fills: the motif
+    API_FillLine** fill_lineItems;    // vector fills: line families
+    double** fill_lineLength;         // and their part lengths
+    API_DashItems** ltype_dashItems;  // dashed line types
+    API_Coord** sfill_HotSpots;       // symbol fills: the motif
     API_SFill_Line** sfill_Lines;
     API_SFill_Arc** sfill_Arcs;
     API_SFill_SolidFill** sfill_SolidFills;
-    API_Coord** sfill_SolidFill_Vertices;         // the solid polygons' vertices, polygon after polygon
-    Int32** sfill_SolidFill_SubPolyEnds;          // their ring ends
-    API_PolyArc** sfill_SolidFill_Arcs;           // their arc edges
+    API_Coord** sfill_SolidFill_Vertices;  // the solid polygons' vertices, polygon after polygon
+    Int32** sfill_SolidFill_SubPolyEnds;   // their ring ends
+    API_PolyArc** sfill_SolidFill_Arcs;    // their arc edges
 };
 // Releases the blocks of an older-form definition; accepts a zeroed record.
 GSErrCode ACAPI_DisposeAttrDefsHdls(API_AttributeDef* defs);

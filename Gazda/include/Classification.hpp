@@ -7,7 +7,8 @@ GSErrCode ACAPI_Classification_GetClassificationSystems(GS::Array<API_Classifica
 GSErrCode ACAPI_Classification_GetClassificationSystem(API_ClassificationSystem& system);
 GSErrCode ACAPI_Classification_GetClassificationSystemRootItems(const API_Guid& systemGuid,
                                                                 GS::Array<API_ClassificationItem>& items);
-GSErrCode ACAPI_Classification_GetClassificationItemChildren(const API_Guid& itemGuid, GS::Array<API_ClassificationItem>& children);
+GSErrCode ACAPI_Classification_GetClassificationItemChildren(const API_Guid& itemGuid,
+                                                             GS::Array<API_ClassificationItem>& children);
 GSErrCode ACAPI_Classification_GetClassificationItem(API_ClassificationItem& item);
 
 // A new class, last among the children of `parentGuid` (null: a root class) before

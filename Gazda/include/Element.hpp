@@ -22,7 +22,6 @@ GSErrCode ACAPI_Element_GetClassificationItems(const API_Guid& elemGuid,
                                                GS::Array<GS::Pair<API_Guid, API_Guid>>& systemItemPairs);
 GSErrCode ACAPI_Element_GetPropertyDefinitions(const API_Guid& elemGuid, API_PropertyDefinitionFilter filter,
                                                GS::Array<API_PropertyDefinition>& propertyDefinitions);
-GSErrCode ACAPI_Element_GetPropertyValues(const API_Guid& elemGuid,
-                                          const GS::Array<API_PropertyDefinition>& propertyDefinitions,
+GSErrCode ACAPI_Element_GetPropertyValues(const API_Guid& elemGuid, const GS::Array<API_PropertyDefinition>& propertyDefinitions,
                                           GS::Array<API_Property>& properties);
 GSErrCode ACAPI_Property_GetPropertyValueString(const API_Property& property, GS::UniString* propertyValueString);

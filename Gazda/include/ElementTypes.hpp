@@ -112,7 +112,7 @@ struct API_WallType {
     double offsetFromOutside;  // outside face from the reference line
     bool flipped;
     API_WallTypeID type;
-    double angle;              // arc angle; 0 for a straight wall
+    double angle;  // arc angle; 0 for a straight wall
     API_Polygon poly;
 };
 
@@ -282,8 +282,8 @@ struct API_HatchType {
     API_RGBColor foregroundRGB;
     API_RGBColor backgroundRGB;
     API_HatchOrientation hatchOrientation;
-    bool useBuildingMaterial;              // the fill's look comes from its building material
-    API_AttributeIndex buildingMaterial;   // that material, when it does
+    bool useBuildingMaterial;             // the fill's look comes from its building material
+    API_AttributeIndex buildingMaterial;  // that material, when it does
 };
 
 struct API_LineType {
@@ -338,7 +338,7 @@ struct API_StairType {
     Int16 relativeTopStory;  // the story the top is linked to, relative; 0: not linked
     double flightWidth;
     API_StairBaseLineLocationID baseLineLocation;
-    Int32 riserNum;     // steps
+    Int32 riserNum;  // steps
     double riserHeight;
     double treadDepth;
     bool treadDepthLocked;  // the riser count and tread depth given are kept, not chosen by the rules
@@ -397,18 +397,18 @@ struct API_HotlinkType {
 struct API_TextType {
     API_Elem_Head head;
     API_Coord loc;
-    double size;    // letter height, mm on paper
-    double angle;   // radians
-    Int32 anchor;   // 0..8 counted from the left top: 4 the middle, 6 the lower-left corner
+    double size;       // letter height, mm on paper
+    double angle;      // radians
+    Int32 anchor;      // 0..8 counted from the left top: 4 the middle, 6 the lower-left corner
     bool multiStyle;   // content held as styled paragraphs
     bool nonBreaking;  // lines break only at the text's own line ends
     Int32 nLine;       // number of lines of the content
     Int16 pen;
-    API_Guid owner;       // the element the text belongs to (a label's, a zone stamp's); null for a free text
-    Int32 just;           // justification: 1 left, 2 centre, 3 right, 4 full
-    UInt16 styleBits;     // face: bold, italic, underline, ... bits
-    double widthFactor;   // character width, 1 normal
-    double spacingFactor; // line spacing, 1 normal
+    API_Guid owner;        // the element the text belongs to (a label's, a zone stamp's); null for a free text
+    Int32 just;            // justification: 1 left, 2 centre, 3 right, 4 full
+    UInt16 styleBits;      // face: bold, italic, underline, ... bits
+    double widthFactor;    // character width, 1 normal
+    double spacingFactor;  // line spacing, 1 normal
 };
 
 // ---- linear dimensions ----
@@ -464,10 +464,10 @@ struct API_DimensionType {
 struct API_LevelDimensionType {
     API_Elem_Head head;
     API_Coord loc;
-    double dimVal;     // the level shown; in a section or elevation it is the record's, not measured
+    double dimVal;  // the level shown; in a section or elevation it is the record's, not measured
     Int32 markerForm;
-    bool markerOn;     // the marker is drawn
-    bool valueOn;      // the level is written beside it
+    bool markerOn;  // the marker is drawn
+    bool valueOn;   // the level is written beside it
 };
 
 // A label: the element it points at, its leader from the begin point through the middle point to
@@ -515,17 +515,17 @@ struct API_PictureType {
 // magnification. Its frame polygon, when cropped, is in the memo's coordinates.
 struct API_DrawingType {
     API_Elem_Head head;
-    API_Guid drawingGuid;     // the source view: a navigator item of this project
-    API_Coord pos;            // on the layout, metres from its lower-left corner
-    Int32 placeSetting1;      // three settings that follow the position: 0, 0, 0 as placed,
-    Int32 placeSetting2;      // 5, 1, 0 once cropped by the frame
+    API_Guid drawingGuid;  // the source view: a navigator item of this project
+    API_Coord pos;         // on the layout, metres from its lower-left corner
+    Int32 placeSetting1;   // three settings that follow the position: 0, 0, 0 as placed,
+    Int32 placeSetting2;   // 5, 1, 0 once cropped by the frame
     Int32 placeSetting3;
-    double ratio;             // magnification: the source's scale over the drawing's; 0 or less reads as 1
-    double drawingScale;      // the source's own scale as a factor (0.01 for 1:100)
-    Int32 anchorPoint;        // 4: the position is the drawing's middle
-    bool isCutWithFrame;      // shows only what the frame polygon encloses
-    API_Polygon poly;         // the frame polygon's counts
-    API_Box bounds;           // the drawing's box on the layout, metres (read only)
+    double ratio;         // magnification: the source's scale over the drawing's; 0 or less reads as 1
+    double drawingScale;  // the source's own scale as a factor (0.01 for 1:100)
+    Int32 anchorPoint;    // 4: the position is the drawing's middle
+    bool isCutWithFrame;  // shows only what the frame polygon encloses
+    API_Polygon poly;     // the frame polygon's counts
+    API_Box bounds;       // the drawing's box on the layout, metres (read only)
 };
 
 // A curtain wall along a polyline (the memo's coordinates); its grid is in the memo's patterns.
@@ -737,23 +737,23 @@ struct API_ElementMemo {
     API_RailingNodeType* railingNodes;        // pointer block, nNodes records
     API_RailingSegmentType* railingSegments;  // pointer block, nSegments records
     GS::UniString* textContent;
-    API_ParagraphType** paragraphs;  // a multi-style text's paragraphs, released by ACAPI_DisposeParagraphsHdl
-    GSHandle textHdl;                // a text's content as bytes
-    API_EdgeTrim** edgeTrims;                 // slabs and roofs: one per coordinate slot
-    API_OverriddenAttribute* sideMaterials;   // slabs and roofs: pointer block, one per coordinate slot
-    Int32** roofEdgeTypes;                    // single-plane roof: one per coordinate slot
-    API_ShellShapeData shellShape;            // extruded shell: its profile
-    API_DimElem** dimElems;                   // linear dimension: its points
-    GSHandle pictHdl;  // a picture's image bytes
-    API_Coord* sectionSegmentMainCoords;   // section, elevation: the main line (pointer block)
-    API_Coord* sectionSegmentDepthCoords;  // the depth line
-    API_Coord* sectionSegmentDistCoords;   // the distant area's line
+    API_ParagraphType** paragraphs;                     // a multi-style text's paragraphs, released by ACAPI_DisposeParagraphsHdl
+    GSHandle textHdl;                                   // a text's content as bytes
+    API_EdgeTrim** edgeTrims;                           // slabs and roofs: one per coordinate slot
+    API_OverriddenAttribute* sideMaterials;             // slabs and roofs: pointer block, one per coordinate slot
+    Int32** roofEdgeTypes;                              // single-plane roof: one per coordinate slot
+    API_ShellShapeData shellShape;                      // extruded shell: its profile
+    API_DimElem** dimElems;                             // linear dimension: its points
+    GSHandle pictHdl;                                   // a picture's image bytes
+    API_Coord* sectionSegmentMainCoords;                // section, elevation: the main line (pointer block)
+    API_Coord* sectionSegmentDepthCoords;               // the depth line
+    API_Coord* sectionSegmentDistCoords;                // the distant area's line
     API_CWSegmentPatternData cWallSegPrimaryPattern;    // curtain wall: spacing of the mullions
     API_CWSegmentPatternData cWallSegSecondaryPattern;  // curtain wall: spacing of the transoms
-    API_RoofEdgeData** roofEdges;             // multi-plane roof: one per coordinate slot (with the outline)
-    double** meshPolyZ;                       // mesh: the height of each coordinate slot
-    API_MeshLevelCoord** meshLevelCoords;     // mesh: the points of its level lines
-    Int32** meshLevelEnds;                    // mesh: where each level line ends (count of points so far)
+    API_RoofEdgeData** roofEdges;                       // multi-plane roof: one per coordinate slot (with the outline)
+    double** meshPolyZ;                                 // mesh: the height of each coordinate slot
+    API_MeshLevelCoord** meshLevelCoords;               // mesh: the points of its level lines
+    Int32** meshLevelEnds;                              // mesh: where each level line ends (count of points so far)
 };
 
 // A part of an element made together with it: the marker of a section or elevation.

@@ -3,8 +3,8 @@
 
 #include "Types.hpp"
 
-constexpr GSType APITool_SendToBack = 0x4F424130;    // 'OBA0'
-constexpr GSType APITool_BringForward = 0x4F465231;  // 'OFR1'
+constexpr GSType APITool_SendToBack = 0x4F424130;     // 'OBA0'
+constexpr GSType APITool_BringForward = 0x4F465231;   // 'OFR1'
 constexpr GSType APITool_SuspendGroups = 0x53555350;  // 'SUSP'
 
 // 'OBA0' puts each element below the lowest display order of its story (down to −128);

@@ -94,7 +94,7 @@ private:
 
 class Element {
 public:
-    Int32 GetPointCloudCount() const;            // 0 or less: none
+    Int32 GetPointCloudCount() const;                          // 0 or less: none
     void GetPointCloud(Int32 index, PointCloud* cloud) const;  // from 1
     GS::Guid GetElemGuid() const;
 

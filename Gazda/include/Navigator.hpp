@@ -82,7 +82,7 @@ GSErrCode ACAPI_Navigator_SetNavigatorItemPosition(const API_Guid* item, const A
 // (first among its children); the copy's GUID is written to `clonedItemId`. Made outside any
 // undoable step.
 GSErrCode ACAPI_Navigator_CloneProjectMapItemToViewMap(const API_Guid* projectMapItemId, const API_Guid* parent,
-                                                        API_Guid* clonedItemId);
+                                                       API_Guid* clonedItemId);
 // Renames the item from its name and custom-name flag. With a view record it also stores the
 // view's scale and saves flags, its setting names, renovation filter and override combination; the
 // record's own blocks are not taken.

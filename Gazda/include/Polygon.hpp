@@ -15,5 +15,6 @@ struct API_RegularizedPoly {
 // The regular polygons that cover the same area (even-odd rule), each an outline with its holes,
 // in a fresh list of `*nResult` entries; each entry's blocks are released with
 // ACAPI_Polygon_DisposeRegularizedPoly, the list with BMKillHandle. Arcs are taken as their chords.
-GSErrCode ACAPI_Polygon_RegularizePolygon(const API_RegularizedPoly* poly, Int32* nResult, API_RegularizedPoly*** regularizedPolys);
+GSErrCode ACAPI_Polygon_RegularizePolygon(const API_RegularizedPoly* poly, Int32* nResult,
+                                          API_RegularizedPoly*** regularizedPolys);
 GSErrCode ACAPI_Polygon_DisposeRegularizedPoly(API_RegularizedPoly* poly);

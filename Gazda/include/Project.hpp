@@ -25,9 +25,9 @@ enum API_FTypeID : Int32 {
 
 struct API_FileOpenPars {
     API_FTypeID fileTypeID;
-    IO::Location* file;    // owned by the caller
-    bool libGiven;         // libFolder names the library folder to load
-    bool useStoredLib;     // load the libraries stored with the project
+    IO::Location* file;  // owned by the caller
+    bool libGiven;       // libFolder names the library folder to load
+    bool useStoredLib;   // load the libraries stored with the project
     IO::Location* libFolder;
 };
 

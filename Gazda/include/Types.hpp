@@ -64,14 +64,15 @@ public:
         explicit CStr(std::string t) : text(std::move(t)) {}
         const char* Get() const { return text.c_str(); }
         const std::string& Text() const { return text; }
+
     private:
         std::string text;
     };
 
     UniString() = default;
-    UniString(const char* utf8, GSCharCode cod = CC_UTF8);  // NOLINT: Archicad converts implicitly
+    UniString(const char* utf8, GSCharCode cod = CC_UTF8);         // NOLINT: Archicad converts implicitly
     UniString(const std::string& utf8, GSCharCode cod = CC_UTF8);  // NOLINT
-    UniString(const uchar_t* utf16);  // NOLINT: up to the first 0 unit
+    UniString(const uchar_t* utf16);                               // NOLINT: up to the first 0 unit
     explicit UniString(std::u16string utf16) : units(std::move(utf16)) {}
 
     CStr ToCStr(GSCharCode cod = CC_UTF8) const;
@@ -86,9 +87,16 @@ public:
     UniString& ToUpperCase();
     bool Contains(const UniString& t) const { return units.find(t.units) != std::u16string::npos; }
     bool BeginsWith(const UniString& t) const { return units.compare(0, t.units.size(), t.units) == 0; }
-    UniString& Append(const UniString& t) { units += t.units; return *this; }
+    UniString& Append(const UniString& t) {
+        units += t.units;
+        return *this;
+    }
     UniString& operator+=(const UniString& t) { return Append(t); }
-    UniString operator+(const UniString& t) const { UniString r(*this); r.units += t.units; return r; }
+    UniString operator+(const UniString& t) const {
+        UniString r(*this);
+        r.units += t.units;
+        return r;
+    }
     bool operator==(const UniString& t) const { return units == t.units; }
     bool operator!=(const UniString& t) const { return units != t.units; }
     bool operator<(const UniString& t) const { return units < t.units; }
@@ -161,11 +169,11 @@ class Guid {
 public:
     Guid() = default;
     explicit Guid(const API_Guid& g) : value(g) {}
-    explicit Guid(const UniString& text);   // "{…}" or bare, any case; anything else gives the null GUID
+    explicit Guid(const UniString& text);  // "{…}" or bare, any case; anything else gives the null GUID
     explicit Guid(const char* text);
 
     static Guid Generate();
-    UniString ToUniString() const;           // 36 capitals, no braces
+    UniString ToUniString() const;  // 36 capitals, no braces
     bool IsNull() const { return value == APINULLGuid; }
     const API_Guid& ToAPIGuid() const { return value; }
     bool operator==(const Guid& o) const { return value == o.value; }
@@ -187,8 +195,12 @@ class Location {
 public:
     Location() = default;
     explicit Location(const GS::UniString& cale) : path(cale) {}
-    GSErrCode ToPath(GS::UniString* out) const { *out = path; return NoError; }
+    GSErrCode ToPath(GS::UniString* out) const {
+        *out = path;
+        return NoError;
+    }
     const GS::UniString& Path() const { return path; }
+
 private:
     GS::UniString path;
 };

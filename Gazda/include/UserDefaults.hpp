@@ -6,6 +6,6 @@
 
 void NSUserDefaults_setInteger(const std::string& suite, const std::string& key, long long value);
 void NSUserDefaults_setBool(const std::string& suite, const std::string& key, bool value);
-bool NSUserDefaults_hasObject(const std::string& suite, const std::string& key);  // objectForKey: non-nil
+bool NSUserDefaults_hasObject(const std::string& suite, const std::string& key);           // objectForKey: non-nil
 long long NSUserDefaults_integerForKey(const std::string& suite, const std::string& key);  // 0 when missing
 bool NSUserDefaults_boolForKey(const std::string& suite, const std::string& key);          // false when missing

@@ -41,7 +41,18 @@ struct NSImage {
 
 // A drawing context that records what is drawn instead of painting pixels.
 struct NSDrawOp {
-    enum class Fel { UmpleOval, ConturOval, UmpleRotunjit, ConturRotunjit, Imagine, Text, Umbra, Salveaza, Restaureaza, Decupeaza };
+    enum class Fel {
+        UmpleOval,
+        ConturOval,
+        UmpleRotunjit,
+        ConturRotunjit,
+        Imagine,
+        Text,
+        Umbra,
+        Salveaza,
+        Restaureaza,
+        Decupeaza
+    };
     Fel fel = Fel::UmpleOval;
     NSRect rect;
     NSColor culoare;
@@ -130,8 +141,8 @@ struct NSWindow {
     std::shared_ptr<NSWindow> attachedSheet;
     std::shared_ptr<NSScreen> screen;
     // A panel's settings, as its owner made it.
-    bool releasedWhenClosed = true, opaque = true, hasShadow = true, becomesKeyOnlyIfNeeded = false,
-         hidesOnDeactivate = true, floatingPanel = false, canBecomeKey = true, canBecomeMain = true;
+    bool releasedWhenClosed = true, opaque = true, hasShadow = true, becomesKeyOnlyIfNeeded = false, hidesOnDeactivate = true,
+         floatingPanel = false, canBecomeKey = true, canBecomeMain = true;
     unsigned collectionBehavior = 0;
     int framesSet = 0;  // setFrame calls
 };
@@ -176,4 +187,4 @@ using NSTimerId = int;
 NSTimerId NSTimer_scheduledRepeating(double secunde, std::function<void(NSTimerId)> bloc);  // fir principal
 void NSTimer_invalidate(NSTimerId timer);
 // A one-shot timer; it is gone after it fired.
-NSTimerId NSTimer_scheduledOnce(double secunde, std::function<void(NSTimerId)> bloc);  // fir principal                                                   // fir principal
+NSTimerId NSTimer_scheduledOnce(double secunde, std::function<void(NSTimerId)> bloc);  // fir principal // fir principal

@@ -122,7 +122,8 @@ void PuncteCotaDinMemo(const API_ElementMemo& m, Element& e) {
     for (std::size_t i = 0; i < n; ++i) {
         PunctCota c;
         c.rec = (*m.dimElems)[i];
-        if (c.rec.note.contentType == API_NoteContent_Custom && c.rec.note.contentUStr != nullptr) c.text = *c.rec.note.contentUStr;
+        if (c.rec.note.contentType == API_NoteContent_Custom && c.rec.note.contentUStr != nullptr)
+            c.text = *c.rec.note.contentUStr;
         c.rec.note.contentUStr = nullptr;
         e.puncteCota.push_back(c);
     }
@@ -144,7 +145,8 @@ GSErrCode ConstruiesteAdnotare(Element& e) {
         }
         // the measured values: distances from the first point along the line
         for (auto& c : e.puncteCota)
-            c.rec.dimVal = (c.rec.pos.x - e.puncteCota.front().rec.pos.x) * u.x + (c.rec.pos.y - e.puncteCota.front().rec.pos.y) * u.y;
+            c.rec.dimVal =
+                (c.rec.pos.x - e.puncteCota.front().rec.pos.x) * u.x + (c.rec.pos.y - e.puncteCota.front().rec.pos.y) * u.y;
     }
     if (e.Tip() == API_LabelID) {
         const Element* parinte = GasesteElement(r.label.parent);
@@ -166,9 +168,15 @@ bool CutieAdnotare(const Element& e, API_Box& box) {
     const API_Element& r = e.rec;
     std::vector<API_Coord> puncte;
     switch (e.Tip()) {
-        case API_TextID: puncte = {r.text.loc}; break;
-        case API_LabelID: puncte = {r.label.begC, r.label.midC, r.label.endC}; break;
-        case API_LevelDimensionID: puncte = {r.levelDimension.loc}; break;
+        case API_TextID:
+            puncte = {r.text.loc};
+            break;
+        case API_LabelID:
+            puncte = {r.label.begC, r.label.midC, r.label.endC};
+            break;
+        case API_LevelDimensionID:
+            puncte = {r.levelDimension.loc};
+            break;
         case API_DimensionID:
             for (const auto& c : e.puncteCota) puncte.push_back(c.rec.pos);
             break;
@@ -184,7 +192,8 @@ bool CutieAdnotare(const Element& e, API_Box& box) {
                 for (double peste : {lo, hi}) puncte.push_back(Pe(w, a, lungul, peste));
             break;
         }
-        default: return false;
+        default:
+            return false;
     }
     return geometrie::Cutie(puncte, box);
 }

@@ -161,7 +161,8 @@ void GrosimeDinCompozit(API_AttributeIndex compozit, double grosime) {
     ModelSchimbat();
     Noteaza([vechi] {
         for (const auto& v : vechi)
-            if (Element* e = GasesteElement(v.element)) (e->Tip() == API_WallID ? e->rec.wall.thickness : e->rec.slab.thickness) = v.grosime;
+            if (Element* e = GasesteElement(v.element))
+                (e->Tip() == API_WallID ? e->rec.wall.thickness : e->rec.slab.thickness) = v.grosime;
         ModelSchimbat();
     });
 }
@@ -317,7 +318,8 @@ void Restaureaza(const std::vector<Mutare>& mutari) {
         if (m.element != APINULLGuid) {
             if (Element* e = GasesteElement(m.element)) Camp(e->rec, m.loc) = m.vechi;
         } else if (m.material) {
-            if (Atribut* a = GasesteAtribut(API_BuildingMaterialID, API_AttributeIndex{m.compozit})) CampAtribut(a->rec, m.loc) = m.vechi;
+            if (Atribut* a = GasesteAtribut(API_BuildingMaterialID, API_AttributeIndex{m.compozit}))
+                CampAtribut(a->rec, m.loc) = m.vechi;
         } else if (Atribut* c = GasesteAtribut(API_CompWallID, API_AttributeIndex{m.compozit});
                    c != nullptr && m.loc < c->straturi.size()) {
             c->straturi[m.loc].buildingMaterial = m.vechi;

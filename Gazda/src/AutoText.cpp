@@ -71,13 +71,20 @@ namespace gazda::control {
 // field only some Archicads have.
 void AutoTexteDeBaza(bool cuCodFirma) {
     static const char* const kCampuri[][2] = {
-        {"Project Name", "PROJECTNAME"},         {"Project Number", "PROJECTNUMBER"},
-        {"Site Full Address", "SITEFULLADDRESS"}, {"Site Address", "SITEADDRESS"},
-        {"Site Address Line 1", "SITEADDRESS1"}, {"Client Full Name", "CLIENT_FULLNAME"},
-        {"Client Company", "CLIENTCOMPANY"},     {"Client Family Name", "CLIENT_FAMILYNAME"},
-        {"Company", "CONTACTCOMPANY"},           {"Company Code", "CONTACT_COMPANYCODE"},
-        {"Layout ID", "LAYOUTID"},               {"Layout Name", "LAYOUTNAME"},
-        {"Drawing Scale", "DRAWINGSCALE"},       {"Date (short)", "SHORTDATE"},
+        {"Project Name", "PROJECTNAME"},
+        {"Project Number", "PROJECTNUMBER"},
+        {"Site Full Address", "SITEFULLADDRESS"},
+        {"Site Address", "SITEADDRESS"},
+        {"Site Address Line 1", "SITEADDRESS1"},
+        {"Client Full Name", "CLIENT_FULLNAME"},
+        {"Client Company", "CLIENTCOMPANY"},
+        {"Client Family Name", "CLIENT_FAMILYNAME"},
+        {"Company", "CONTACTCOMPANY"},
+        {"Company Code", "CONTACT_COMPANYCODE"},
+        {"Layout ID", "LAYOUTID"},
+        {"Layout Name", "LAYOUTNAME"},
+        {"Drawing Scale", "DRAWINGSCALE"},
+        {"Date (short)", "SHORTDATE"},
         {"Date (long)", "LONGDATE"},
     };
     for (const auto& c : kCampuri) {

@@ -22,8 +22,8 @@ StareCamera& C() {
 
 bool Finit(const API_3DProjectionInfo& p) {
     const API_PerspPars& u = p.u_persp;
-    for (double x : {u.azimuth, u.viewCone, u.rollAngle, u.distance, u.cameraZ, u.targetZ, u.pos.x, u.pos.y,
-                     u.target.x, u.target.y, p.u_axono.azimuth, p.u_axono.elevation})
+    for (double x : {u.azimuth, u.viewCone, u.rollAngle, u.distance, u.cameraZ, u.targetZ, u.pos.x, u.pos.y, u.target.x,
+                     u.target.y, p.u_axono.azimuth, p.u_axono.elevation})
         if (!std::isfinite(x)) return false;
     return !p.isPersp || (u.viewCone > 0 && u.viewCone < 180);
 }

@@ -34,7 +34,8 @@ GSErrCode ACAPI_Classification_GetClassificationSystemRootItems(const API_Guid& 
     return APIERR_NOTFOUND;
 }
 
-GSErrCode ACAPI_Classification_GetClassificationItemChildren(const API_Guid& itemGuid, GS::Array<API_ClassificationItem>& children) {
+GSErrCode ACAPI_Classification_GetClassificationItemChildren(const API_Guid& itemGuid,
+                                                             GS::Array<API_ClassificationItem>& children) {
     if (GSErrCode err = Intrare("ACAPI_Classification_GetClassificationItemChildren", &itemGuid); err != NoError) return err;
     for (const auto& a : P().articole)
         if (a.item.guid == itemGuid) {
@@ -63,7 +64,6 @@ GSErrCode ACAPI_Classification_GetClassificationItem(API_ClassificationItem& ite
         }
     return APIERR_NOTFOUND;
 }
-
 
 namespace {
 
@@ -103,7 +103,8 @@ void Subarborele(const API_Guid& radacina, std::vector<API_Guid>& out) {
 GSErrCode ACAPI_Classification_CreateClassificationItem(API_ClassificationItem& item, const API_Guid& systemGuid,
                                                         const API_Guid& parentGuid, const API_Guid& nextGuid) {
     if (GSErrCode err = Intrare("ACAPI_Classification_CreateClassificationItem", &systemGuid); err != NoError) return err;
-    if (std::none_of(P().sisteme.begin(), P().sisteme.end(), [&](const API_ClassificationSystem& s) { return s.guid == systemGuid; }))
+    if (std::none_of(P().sisteme.begin(), P().sisteme.end(),
+                     [&](const API_ClassificationSystem& s) { return s.guid == systemGuid; }))
         return APIERR_NOTFOUND;
     if (parentGuid != APINULLGuid) {
         const ArticolClasificare* p = Articolul(parentGuid);

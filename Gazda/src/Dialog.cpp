@@ -132,8 +132,10 @@ int DialogDeSetari(const std::string& titlu) {
             break;
         }
         if (r->catEDeschis) r->catEDeschis();
-        if (r->fel == Raspuns::Fel::Apasa && (r->buton == 1 || r->buton == 2)) raspuns = r->buton;
-        else Lipsa(nr, "un raspuns care nu se potriveste");
+        if (r->fel == Raspuns::Fel::Apasa && (r->buton == 1 || r->buton == 2))
+            raspuns = r->buton;
+        else
+            Lipsa(nr, "un raspuns care nu se potriveste");
     }
     Inchide(nr, raspuns);
     return raspuns;

@@ -67,7 +67,6 @@ API_WindowRelation RelatieCalculata(const Element& gol) {
     return r;
 }
 
-
 // What the openings add to their walls and zones, gathered once for each state of the model.
 struct Goluri {
     struct Suma {
@@ -209,52 +208,79 @@ API_AddParType ParametruApi(const Parametru& p) {
 
 // Names of the quantity fields, for values set by hand in project files and tests.
 double* CampCantitate(API_ElementQuantity& q, API_ElemTypeID tip, const std::string& nume) {
-    static const std::map<std::string, std::size_t> zona = {
-        {"area", offsetof(API_ZoneAllQuantity, area)},           {"netArea", offsetof(API_ZoneAllQuantity, netArea)},
-        {"calcArea", offsetof(API_ZoneAllQuantity, calcArea)},   {"height", offsetof(API_ZoneAllQuantity, height)},
-        {"perimeter", offsetof(API_ZoneAllQuantity, perimeter)}, {"wallsSurf", offsetof(API_ZoneAllQuantity, wallsSurf)},
-        {"doorsSurf", offsetof(API_ZoneAllQuantity, doorsSurf)}, {"windowsSurf", offsetof(API_ZoneAllQuantity, windowsSurf)},
-        {"doorsWidth", offsetof(API_ZoneAllQuantity, doorsWidth)}, {"windowsWidth", offsetof(API_ZoneAllQuantity, windowsWidth)},
-        {"volume", offsetof(API_ZoneAllQuantity, volume)}};
-    static const std::map<std::string, std::size_t> placa = {
-        {"topSurface", offsetof(API_SlabQuantity, topSurface)},     {"bottomSurface", offsetof(API_SlabQuantity, bottomSurface)},
-        {"edgeSurface", offsetof(API_SlabQuantity, edgeSurface)},   {"perimeter", offsetof(API_SlabQuantity, perimeter)},
-        {"volume", offsetof(API_SlabQuantity, volume)},             {"grossTopSurf", offsetof(API_SlabQuantity, grossTopSurf)},
-        {"grossBotSurf", offsetof(API_SlabQuantity, grossBotSurf)}};
+    static const std::map<std::string, std::size_t> zona = {{"area", offsetof(API_ZoneAllQuantity, area)},
+                                                            {"netArea", offsetof(API_ZoneAllQuantity, netArea)},
+                                                            {"calcArea", offsetof(API_ZoneAllQuantity, calcArea)},
+                                                            {"height", offsetof(API_ZoneAllQuantity, height)},
+                                                            {"perimeter", offsetof(API_ZoneAllQuantity, perimeter)},
+                                                            {"wallsSurf", offsetof(API_ZoneAllQuantity, wallsSurf)},
+                                                            {"doorsSurf", offsetof(API_ZoneAllQuantity, doorsSurf)},
+                                                            {"windowsSurf", offsetof(API_ZoneAllQuantity, windowsSurf)},
+                                                            {"doorsWidth", offsetof(API_ZoneAllQuantity, doorsWidth)},
+                                                            {"windowsWidth", offsetof(API_ZoneAllQuantity, windowsWidth)},
+                                                            {"volume", offsetof(API_ZoneAllQuantity, volume)}};
+    static const std::map<std::string, std::size_t> placa = {{"topSurface", offsetof(API_SlabQuantity, topSurface)},
+                                                             {"bottomSurface", offsetof(API_SlabQuantity, bottomSurface)},
+                                                             {"edgeSurface", offsetof(API_SlabQuantity, edgeSurface)},
+                                                             {"perimeter", offsetof(API_SlabQuantity, perimeter)},
+                                                             {"volume", offsetof(API_SlabQuantity, volume)},
+                                                             {"grossTopSurf", offsetof(API_SlabQuantity, grossTopSurf)},
+                                                             {"grossBotSurf", offsetof(API_SlabQuantity, grossBotSurf)}};
     static const std::map<std::string, std::size_t> perete = {
         {"refLineLength", offsetof(API_WallQuantity, refLineLength)}, {"surface1", offsetof(API_WallQuantity, surface1)},
         {"surface2", offsetof(API_WallQuantity, surface2)},           {"windowsSurf", offsetof(API_WallQuantity, windowsSurf)},
         {"doorsSurf", offsetof(API_WallQuantity, doorsSurf)},         {"volume", offsetof(API_WallQuantity, volume)}};
-    static const std::map<std::string, std::size_t> acoperis = {
-        {"topSurface", offsetof(API_RoofQuantity, topSurface)},   {"bottomSurface", offsetof(API_RoofQuantity, bottomSurface)},
-        {"edgeSurface", offsetof(API_RoofQuantity, edgeSurface)}, {"perimeter", offsetof(API_RoofQuantity, perimeter)},
-        {"volume", offsetof(API_RoofQuantity, volume)}};
+    static const std::map<std::string, std::size_t> acoperis = {{"topSurface", offsetof(API_RoofQuantity, topSurface)},
+                                                                {"bottomSurface", offsetof(API_RoofQuantity, bottomSurface)},
+                                                                {"edgeSurface", offsetof(API_RoofQuantity, edgeSurface)},
+                                                                {"perimeter", offsetof(API_RoofQuantity, perimeter)},
+                                                                {"volume", offsetof(API_RoofQuantity, volume)}};
     static const std::map<std::string, std::size_t> invelitoare = {
         {"referenceSurface", offsetof(API_ShellQuantity, referenceSurface)},
         {"oppositeSurface", offsetof(API_ShellQuantity, oppositeSurface)},
         {"edgeSurface", offsetof(API_ShellQuantity, edgeSurface)},
         {"perimeter", offsetof(API_ShellQuantity, perimeter)},
         {"volume", offsetof(API_ShellQuantity, volume)}};
-    static const std::map<std::string, std::size_t> stalp = {
-        {"coreSurface", offsetof(API_ColumnQuantity, coreSurface)}, {"height", offsetof(API_ColumnQuantity, height)},
-        {"crossSectionArea", offsetof(API_ColumnQuantity, crossSectionArea)}, {"volume", offsetof(API_ColumnQuantity, volume)}};
-    static const std::map<std::string, std::size_t> grinda = {
-        {"bottomSurface", offsetof(API_BeamQuantity, bottomSurface)}, {"leftSideSurface", offsetof(API_BeamQuantity, leftSideSurface)},
-        {"rightSideSurface", offsetof(API_BeamQuantity, rightSideSurface)}, {"topSurface", offsetof(API_BeamQuantity, topSurface)},
-        {"leftLength", offsetof(API_BeamQuantity, leftLength)}, {"rightLength", offsetof(API_BeamQuantity, rightLength)},
-        {"volume", offsetof(API_BeamQuantity, volume)}};
+    static const std::map<std::string, std::size_t> stalp = {{"coreSurface", offsetof(API_ColumnQuantity, coreSurface)},
+                                                             {"height", offsetof(API_ColumnQuantity, height)},
+                                                             {"crossSectionArea", offsetof(API_ColumnQuantity, crossSectionArea)},
+                                                             {"volume", offsetof(API_ColumnQuantity, volume)}};
+    static const std::map<std::string, std::size_t> grinda = {{"bottomSurface", offsetof(API_BeamQuantity, bottomSurface)},
+                                                              {"leftSideSurface", offsetof(API_BeamQuantity, leftSideSurface)},
+                                                              {"rightSideSurface", offsetof(API_BeamQuantity, rightSideSurface)},
+                                                              {"topSurface", offsetof(API_BeamQuantity, topSurface)},
+                                                              {"leftLength", offsetof(API_BeamQuantity, leftLength)},
+                                                              {"rightLength", offsetof(API_BeamQuantity, rightLength)},
+                                                              {"volume", offsetof(API_BeamQuantity, volume)}};
     static const std::map<std::string, std::size_t> balustrada = {{"length", offsetof(API_RailingQuantity, length)}};
     const std::map<std::string, std::size_t>* t = nullptr;
     switch (tip) {
-        case API_ZoneID: t = &zona; break;
-        case API_SlabID: t = &placa; break;
-        case API_WallID: t = &perete; break;
-        case API_RoofID: t = &acoperis; break;
-        case API_ShellID: t = &invelitoare; break;
-        case API_ColumnID: t = &stalp; break;
-        case API_BeamID: t = &grinda; break;
-        case API_RailingID: t = &balustrada; break;
-        default: return nullptr;
+        case API_ZoneID:
+            t = &zona;
+            break;
+        case API_SlabID:
+            t = &placa;
+            break;
+        case API_WallID:
+            t = &perete;
+            break;
+        case API_RoofID:
+            t = &acoperis;
+            break;
+        case API_ShellID:
+            t = &invelitoare;
+            break;
+        case API_ColumnID:
+            t = &stalp;
+            break;
+        case API_BeamID:
+            t = &grinda;
+            break;
+        case API_RailingID:
+            t = &balustrada;
+            break;
+        default:
+            return nullptr;
     }
     auto it = t->find(nume);
     if (it == t->end()) return nullptr;
@@ -305,7 +331,8 @@ std::vector<API_CompositeQuantity> CantitatiCompozite(const Element& e, const AP
                     parti.push_back(API_CompositeQuantity{s.buildingMaterial, v / static_cast<double>(e.segmente.size()), a});
             return parti;
         }
-        default: return {};
+        default:
+            return {};
     }
     if (structura == API_BasicStructure) return {API_CompositeQuantity{material, volum, arie}};
     if (structura != API_CompositeStructure) return {};
@@ -380,7 +407,8 @@ GSErrCode gazda::MemoDin(const Element& el, API_ElementMemo* memo, UInt64 mask) 
     if ((mask & APIMemoMask_AddPars) && !e->parametri.empty()) {
         memo->params = BMAllocateTypedHandle<API_AddParType>(e->parametri.size());
         lipsa(memo->params);
-        for (std::size_t i = 0; memo->params != nullptr && i < e->parametri.size(); ++i) (*memo->params)[i] = ParametruApi(e->parametri[i]);
+        for (std::size_t i = 0; memo->params != nullptr && i < e->parametri.size(); ++i)
+            (*memo->params)[i] = ParametruApi(e->parametri[i]);
     }
     auto segmente = [&](auto*& dest) {
         using T = std::remove_pointer_t<std::remove_reference_t<decltype(dest)>>;
@@ -407,7 +435,8 @@ GSErrCode gazda::MemoDin(const Element& el, API_ElementMemo* memo, UInt64 mask) 
         memo->sideMaterials = reinterpret_cast<API_OverriddenAttribute*>(
             BMAllocatePtr(static_cast<Int32>(n * sizeof(API_OverriddenAttribute)), ALLOCATE_CLEAR, 0));
         lipsa(memo->sideMaterials);
-        if (memo->sideMaterials != nullptr) std::memcpy(memo->sideMaterials, e->materialeLaterale.data(), n * sizeof(API_OverriddenAttribute));
+        if (memo->sideMaterials != nullptr)
+            std::memcpy(memo->sideMaterials, e->materialeLaterale.data(), n * sizeof(API_OverriddenAttribute));
     }
     if (ape && !e->laturiAcoperis.empty()) lipsa(memo->roofEdges = Bloc(e->laturiAcoperis));
     if ((mask & APIMemoMask_MeshLevel) && e->Tip() == API_MeshID) {
@@ -422,7 +451,8 @@ GSErrCode gazda::MemoDin(const Element& el, API_ElementMemo* memo, UInt64 mask) 
     }
     if ((mask & APIMemoMask_SectionSegment) && !e->linieSectiune.empty()) {
         auto bloc = [&](const std::vector<API_Coord>& v, API_Coord*& dest) {
-            dest = reinterpret_cast<API_Coord*>(BMAllocatePtr(static_cast<Int32>(v.size() * sizeof(API_Coord)), ALLOCATE_CLEAR, 0));
+            dest =
+                reinterpret_cast<API_Coord*>(BMAllocatePtr(static_cast<Int32>(v.size() * sizeof(API_Coord)), ALLOCATE_CLEAR, 0));
             lipsa(dest);
             if (dest != nullptr) std::memcpy(dest, v.data(), v.size() * sizeof(API_Coord));
         };
@@ -470,7 +500,8 @@ GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo) {
     Elibereaza(memo->shellShape.bodyFlags);
     EliberezaPuncteCota(memo);
     BMKillHandle(&memo->pictHdl);
-    for (API_Coord** linie : {&memo->sectionSegmentMainCoords, &memo->sectionSegmentDepthCoords, &memo->sectionSegmentDistCoords}) {
+    for (API_Coord** linie :
+         {&memo->sectionSegmentMainCoords, &memo->sectionSegmentDepthCoords, &memo->sectionSegmentDistCoords}) {
         GSPtr q = reinterpret_cast<GSPtr>(*linie);
         BMKillPtr(&q);
     }
@@ -506,7 +537,11 @@ GSErrCode gazda::CutieElement(const Element& element, API_Box3D* box3D) {
     double z0 = Cota(*e);
     double h = 0;
     switch (e->Tip()) {
-        case API_WallID: puncte = geometrie::CorpPerete(r.wall); h = r.wall.height; z0 += r.wall.bottomOffset; break;
+        case API_WallID:
+            puncte = geometrie::CorpPerete(r.wall);
+            h = r.wall.height;
+            z0 += r.wall.bottomOffset;
+            break;
         case API_RoofID:
             if (e->coords.size() > 1) puncte.assign(e->coords.begin() + 1, e->coords.end());
             z0 += r.roof.level;
@@ -517,16 +552,25 @@ GSErrCode gazda::CutieElement(const Element& element, API_Box3D* box3D) {
             z0 += r.mesh.level;
             if (auto [jos, sus] = geometrie::CoteTeren(*e); sus >= jos) z0 += jos, h = sus - jos;
             break;
-        case API_LineID: puncte = {r.line.begC, r.line.endC}; break;
-        case API_BeamID: puncte = {r.beam.begC, r.beam.endC}; z0 += r.beam.level; break;
-        case API_ColumnID: puncte = {r.column.origoPos}; h = r.column.height; break;
+        case API_LineID:
+            puncte = {r.line.begC, r.line.endC};
+            break;
+        case API_BeamID:
+            puncte = {r.beam.begC, r.beam.endC};
+            z0 += r.beam.level;
+            break;
+        case API_ColumnID:
+            puncte = {r.column.origoPos};
+            h = r.column.height;
+            break;
         case API_ObjectID:
         case API_LampID:
             puncte = {r.object.pos, API_Coord{r.object.pos.x + r.object.xRatio, r.object.pos.y + r.object.yRatio}};
             break;
         case API_ArcID:
         case API_CircleID:
-            puncte = {API_Coord{r.arc.origC.x - r.arc.r, r.arc.origC.y - r.arc.r}, API_Coord{r.arc.origC.x + r.arc.r, r.arc.origC.y + r.arc.r}};
+            puncte = {API_Coord{r.arc.origC.x - r.arc.r, r.arc.origC.y - r.arc.r},
+                      API_Coord{r.arc.origC.x + r.arc.r, r.arc.origC.y + r.arc.r}};
             break;
         case API_StairID: {
             API_Box b{};
@@ -534,7 +578,10 @@ GSErrCode gazda::CutieElement(const Element& element, API_Box3D* box3D) {
             *box3D = API_Box3D{b.xMin, b.yMin, z0, b.xMax, b.yMax, z0 + r.stair.totalHeight};
             return NoError;
         }
-        case API_SlabID: h = r.slab.thickness; z0 += r.slab.level - r.slab.thickness; [[fallthrough]];
+        case API_SlabID:
+            h = r.slab.thickness;
+            z0 += r.slab.level - r.slab.thickness;
+            [[fallthrough]];
         default:
             if (e->coords.size() > 1) puncte.assign(e->coords.begin() + 1, e->coords.end());
             if (e->Tip() == API_ZoneID) h = r.zone.roomHeight;
@@ -675,11 +722,23 @@ GSErrCode ACAPI_Property_GetPropertyValueString(const API_Property& property, GS
     const API_Variant& v = property.value.singleVariant;
     char buf[64];
     switch (v.type) {
-        case API_PropertyIntegerValueType: std::snprintf(buf, sizeof buf, "%d", v.intValue); *text = GS::UniString(buf); break;
-        case API_PropertyRealValueType: std::snprintf(buf, sizeof buf, "%.10g", v.doubleValue); *text = GS::UniString(buf); break;
-        case API_PropertyBooleanValueType: *text = GS::UniString(v.boolValue ? "true" : "false"); break;
-        case API_PropertyStringValueType: *text = v.uniStringValue; break;
-        default: *text = GS::UniString(); break;
+        case API_PropertyIntegerValueType:
+            std::snprintf(buf, sizeof buf, "%d", v.intValue);
+            *text = GS::UniString(buf);
+            break;
+        case API_PropertyRealValueType:
+            std::snprintf(buf, sizeof buf, "%.10g", v.doubleValue);
+            *text = GS::UniString(buf);
+            break;
+        case API_PropertyBooleanValueType:
+            *text = GS::UniString(v.boolValue ? "true" : "false");
+            break;
+        case API_PropertyStringValueType:
+            *text = v.uniStringValue;
+            break;
+        default:
+            *text = GS::UniString();
+            break;
     }
     return NoError;
 }

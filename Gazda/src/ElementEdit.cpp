@@ -137,8 +137,8 @@ bool gazda::DinMemo(const API_ElementMemo& m, UInt64 masca, Element& e) {
         if (!destule(e.taieturi.size())) return false;
     }
     if ((masca & APIMemoMask_SideMaterials) && m.sideMaterials != nullptr) {
-        std::size_t n = static_cast<std::size_t>(BMGetPtrSize(reinterpret_cast<GSPtr>(m.sideMaterials))) /
-                        sizeof(API_OverriddenAttribute);
+        std::size_t n =
+            static_cast<std::size_t>(BMGetPtrSize(reinterpret_cast<GSPtr>(m.sideMaterials))) / sizeof(API_OverriddenAttribute);
         e.materialeLaterale.assign(m.sideMaterials, m.sideMaterials + n);
         if (!destule(n)) return false;
     }
@@ -212,13 +212,14 @@ Element ImpliciteDeFabrica(API_ElemTypeID t) {
             e.rec.stair.totalHeight = 3;
             e.rec.stair.relativeTopStory = 1;
             e.rec.stair.baseLineLocation = APIStairBaseLine_Center;
-            e.rec.stair.rules = API_StairRulesType{0.10, 0.20, 0.20, 0.40, 0.59, 0.67, 0.44, 0.48,
+            e.rec.stair.rules = API_StairRulesType{0.10, 0.20, 0.20, 0.40, 0.59, 0.67, 0.44,  0.48,
                                                    true, true, true, true, true, true, false, false};
             break;
         case API_RailingID:
             e.rec.railing.height = 1.1;
             e.rec.railing.defaultNode = API_RailingNodeType{GS::Guid("0A11D0DE-0000-4000-8000-000000000001").ToAPIGuid(), 1.1};
-            e.rec.railing.defaultSegment = API_RailingSegmentType{GS::Guid("0A11D0DE-0000-4000-8000-000000000002").ToAPIGuid(), 1.0};
+            e.rec.railing.defaultSegment =
+                API_RailingSegmentType{GS::Guid("0A11D0DE-0000-4000-8000-000000000002").ToAPIGuid(), 1.0};
             break;
         case API_ObjectID:
         case API_LampID:
@@ -443,8 +444,9 @@ GSErrCode ACAPI_Element_Create(API_Element* element, API_ElementMemo* memo) {
         e.coords = contur;
         e.pends = capete;
         e.arce.clear();
-        e.rec.zone.poly = contur.empty() ? API_Polygon{}
-                                         : API_Polygon{static_cast<Int32>(contur.size()) - 1, static_cast<Int32>(capete.size()) - 1, 0};
+        e.rec.zone.poly = contur.empty()
+                              ? API_Polygon{}
+                              : API_Polygon{static_cast<Int32>(contur.size()) - 1, static_cast<Int32>(capete.size()) - 1, 0};
     }
     CompleteazaLaturile(e);
     if (GSErrCode err = ConstruiesteAdnotare(e); err != NoError) return err;
@@ -645,7 +647,8 @@ GSErrCode ACAPI_Element_Edit(GS::Array<API_Neig>* elemNeigs, const API_EditPars&
     if (GSErrCode err = Intrare("ACAPI_Element_Edit", elemNeigs->empty() ? nullptr : &elemNeigs->front().guid); err != NoError)
         return err;
     if (!InPas()) return APIERR_NOUNDOSCOPE;
-    if (pars.typeID != APIEdit_Drag && pars.typeID != APIEdit_Rotate && pars.typeID != APIEdit_Mirror) return APIERR_BADPARAMETERS;
+    if (pars.typeID != APIEdit_Drag && pars.typeID != APIEdit_Rotate && pars.typeID != APIEdit_Mirror)
+        return APIERR_BADPARAMETERS;
     if (pars.typeID == APIEdit_Mirror && geometrie::Lungime({pars.begC.x, pars.begC.y}, {pars.endC.x, pars.endC.y}) < 1e-9)
         return APIERR_BADPARAMETERS;
     std::set<API_Guid> listate;

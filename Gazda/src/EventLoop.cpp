@@ -74,8 +74,8 @@ GSErrCode ACAPI_AddOnIntegration_InstallModulCommandHandler(GSType cmdID, Int32 
 }
 
 // Thread-safe: the one call the connection thread makes.
-GSErrCode ACAPI_AddOnAddOnCommunication_CallFromEventLoop(const API_ModulID* mdid, GSType cmdID, Int32 cmdVersion,
-                                                          GSHandle, bool, APICompletionProc) {
+GSErrCode ACAPI_AddOnAddOnCommunication_CallFromEventLoop(const API_ModulID* mdid, GSType cmdID, Int32 cmdVersion, GSHandle, bool,
+                                                          APICompletionProc) {
     Bucla& b = B();
     std::lock_guard<std::mutex> g(b.lacat);
     if (b.refuzuriRamase != 0) {

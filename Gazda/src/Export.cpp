@@ -40,7 +40,8 @@ StareExport& X() {
     static StareExport x = [] {
         StareExport s;
         for (const char* n : {"General Translator", "Design Transfer Translator"})
-            s.traducatori.push_back(std::make_unique<API_IFCTranslatorIdentifier>(API_IFCTranslatorIdentifier{nullptr, GS::UniString(n)}));
+            s.traducatori.push_back(
+                std::make_unique<API_IFCTranslatorIdentifier>(API_IFCTranslatorIdentifier{nullptr, GS::UniString(n)}));
         return s;
     }();
     return x;
@@ -53,7 +54,6 @@ std::string Numar(double x) {
     std::snprintf(b, sizeof b, "%.3f", x);
     return b;
 }
-
 
 const Baza* BazaFerestrei() { return P().fereastra != nullptr ? P().fereastra : P().bazaCurenta; }
 
@@ -110,15 +110,18 @@ void Deseneaza3D(cairo_t* cr, double x0, double y0, double l, double h) {
     // Right and up of the view.
     double rx = dy, ry = -dx;
     const double rn = std::hypot(rx, ry);
-    if (rn < 1e-9) rx = 1, ry = 0;
-    else rx /= rn, ry /= rn;
+    if (rn < 1e-9)
+        rx = 1, ry = 0;
+    else
+        rx /= rn, ry /= rn;
     const double ux = -dz * ry, uy = dz * rx, uz = dx * ry - dy * rx;
     std::vector<std::pair<API_Coord, API_Coord>> linii;
     for (const API_Box3D& c : CutiileFerestrei()) {
         API_Coord p[8];
         bool vazut = true;
         for (int i = 0; i < 8; ++i) {
-            const double x = (i & 1 ? c.xMax : c.xMin) - ox, y = (i & 2 ? c.yMax : c.yMin) - oy, z = (i & 4 ? c.zMax : c.zMin) - oz;
+            const double x = (i & 1 ? c.xMax : c.xMin) - ox, y = (i & 2 ? c.yMax : c.yMin) - oy,
+                         z = (i & 4 ? c.zMax : c.zMin) - oz;
             const double adanc = cam.isPersp ? x * dx + y * dy + z * dz : 1;
             if (adanc < 0.1) vazut = false;
             p[i] = API_Coord{(x * rx + y * ry) / adanc, (x * ux + y * uy + z * uz) / adanc};
@@ -180,12 +183,13 @@ GSErrCode ScriePdf(const std::string& cale, const API_SavePars_Pdf* pars, double
 std::string TextCamera() {
     API_3DProjectionInfo c = control::Camera();
     const API_PerspPars& u = c.u_persp;
-    return std::string(c.isPersp ? "persp" : "axono") + " azimut " + Numar(u.azimuth) + " con " + Numar(u.viewCone) +
-           " dist " + Numar(u.distance) + " pos " + Numar(u.pos.x) + " " + Numar(u.pos.y) + " z " + Numar(u.cameraZ) +
-           " tinta " + Numar(u.target.x) + " " + Numar(u.target.y) + " z " + Numar(u.targetZ);
+    return std::string(c.isPersp ? "persp" : "axono") + " azimut " + Numar(u.azimuth) + " con " + Numar(u.viewCone) + " dist " +
+           Numar(u.distance) + " pos " + Numar(u.pos.x) + " " + Numar(u.pos.y) + " z " + Numar(u.cameraZ) + " tinta " +
+           Numar(u.target.x) + " " + Numar(u.target.y) + " z " + Numar(u.targetZ);
 }
 
-GSErrCode ScriePngPeDisc(const std::string& cale, cairo_surface_t* s, const std::vector<std::pair<std::string, std::string>>& note) {
+GSErrCode ScriePngPeDisc(const std::string& cale, cairo_surface_t* s,
+                         const std::vector<std::pair<std::string, std::string>>& note) {
     cairo_surface_flush(s);
     const int l = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     const int pas = cairo_image_surface_get_stride(s);
@@ -211,8 +215,8 @@ GSErrCode ScriePngPeDisc(const std::string& cale, cairo_surface_t* s, const std:
         return APIERR_GENERAL;
     }
     png_init_io(png, f.get());
-    png_set_IHDR(png, info, static_cast<png_uint_32>(l), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(l), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_text(png, info, texte.data(), static_cast<int>(texte.size()));
     png_write_info(png, info);
     for (int y = 0; y < h; ++y) {
@@ -236,14 +240,16 @@ GSErrCode ScriePng(const std::string& cale, const API_SavePars_Picture* pars) {
     const int l = 1000;
     const int h = p.crop ? std::clamp(static_cast<int>(std::lround(l * hz / lz)), 20, 4000) : 750;
     std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, l, h),
-                                                                  cairo_surface_destroy);
+                                                                   cairo_surface_destroy);
     if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return APIERR_OUTOFMEMORY;
     cairo_t* cr = cairo_create(s.get());
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     const double margine = p.crop ? 0 : 20;
-    if (P().fereastraCurenta == APIWind_3DModelID) Deseneaza3D(cr, margine, margine, l - 2 * margine, h - 2 * margine);
-    else Deseneaza(cr, margine, margine, l - 2 * margine, h - 2 * margine);
+    if (P().fereastraCurenta == APIWind_3DModelID)
+        Deseneaza3D(cr, margine, margine, l - 2 * margine, h - 2 * margine);
+    else
+        Deseneaza(cr, margine, margine, l - 2 * margine, h - 2 * margine);
     cairo_destroy(cr);
     const std::vector<std::pair<std::string, std::string>> note = {
         {"Zoom", Numar(z.xMin) + " " + Numar(z.yMin) + " " + Numar(z.xMax) + " " + Numar(z.yMax)},
@@ -264,9 +270,12 @@ std::string Step(const GS::UniString& s) {
     for (std::size_t i = 0; i < u.size();) {
         char16_t c = u[i];
         if (c >= 0x20 && c < 0x7F) {
-            if (c == '\'') r += "''";
-            else if (c == '\\') r += "\\\\";
-            else r += static_cast<char>(c);
+            if (c == '\'')
+                r += "''";
+            else if (c == '\\')
+                r += "\\\\";
+            else
+                r += static_cast<char>(c);
             ++i;
             continue;
         }
@@ -309,24 +318,39 @@ std::string GuidNou() { return GuidIfc(GS::Guid::Generate().ToAPIGuid()); }
 const char* ClasaIfc(API_ElemTypeID t, int* atribute) {
     *atribute = 9;
     switch (t) {
-        case API_WallID: return "IFCWALL";
-        case API_ColumnID: return "IFCCOLUMN";
-        case API_BeamID: return "IFCBEAM";
-        case API_SlabID: return "IFCSLAB";
-        case API_RoofID: return "IFCROOF";
-        case API_StairID: return "IFCSTAIR";
-        case API_RailingID: return "IFCRAILING";
-        case API_DoorID: *atribute = 13; return "IFCDOOR";
-        case API_WindowID: *atribute = 13; return "IFCWINDOW";
-        case API_ZoneID: *atribute = 11; return "IFCSPACE";
+        case API_WallID:
+            return "IFCWALL";
+        case API_ColumnID:
+            return "IFCCOLUMN";
+        case API_BeamID:
+            return "IFCBEAM";
+        case API_SlabID:
+            return "IFCSLAB";
+        case API_RoofID:
+            return "IFCROOF";
+        case API_StairID:
+            return "IFCSTAIR";
+        case API_RailingID:
+            return "IFCRAILING";
+        case API_DoorID:
+            *atribute = 13;
+            return "IFCDOOR";
+        case API_WindowID:
+            *atribute = 13;
+            return "IFCWINDOW";
+        case API_ZoneID:
+            *atribute = 11;
+            return "IFCSPACE";
         case API_ObjectID:
         case API_LampID:
         case API_ShellID:
         case API_MeshID:
         case API_MorphID:
         case API_CurtainWallID:
-        case API_SkylightID: return "IFCBUILDINGELEMENTPROXY";
-        default: return nullptr;
+        case API_SkylightID:
+            return "IFCBUILDINGELEMENTPROXY";
+        default:
+            return nullptr;
     }
 }
 
@@ -338,8 +362,8 @@ std::string TextIfc(const std::string& numeFisier, const GS::UniString& traducat
     gmtime_r(&t, &tm);
     std::strftime(data, sizeof data, "%Y-%m-%dT%H:%M:%S", &tm);
     o << "ISO-10303-21;\nHEADER;\n";
-    o << "FILE_DESCRIPTION(('ViewDefinition [ReferenceView]','Translator [" << Step(traducator).substr(1, Step(traducator).size() - 2)
-      << "]'),'2;1');\n";
+    o << "FILE_DESCRIPTION(('ViewDefinition [ReferenceView]','Translator ["
+      << Step(traducator).substr(1, Step(traducator).size() - 2) << "]'),'2;1');\n";
     o << "FILE_NAME(" << Step(GS::UniString(numeFisier)) << ",'" << data << "',(''),(''),'Gazda IFC','Gazda 29',"
       << Step(traducator) << ");\n";
     o << "FILE_SCHEMA(('IFC4'));\nENDSEC;\nDATA;\n";
@@ -450,7 +474,8 @@ GSErrCode Pdf(const API_FileSavePars&, const void* pars, const std::string& cale
     // A layout's own paper, A4 landscape for any other window.
     const Baza* b = BazaFerestrei();
     const bool plansa = b != nullptr && P().fereastraCurenta == APIWind_LayoutID;
-    return ScriePdf(cale, static_cast<const API_SavePars_Pdf*>(pars), plansa ? b->plansa.latime : 297, plansa ? b->plansa.inaltime : 210);
+    return ScriePdf(cale, static_cast<const API_SavePars_Pdf*>(pars), plansa ? b->plansa.latime : 297,
+                    plansa ? b->plansa.inaltime : 210);
 }
 
 GSErrCode Png(const API_FileSavePars&, const void* pars, const std::string& cale) {
@@ -479,7 +504,8 @@ namespace gazda::control {
 void SeteazaTraducatori(const std::vector<std::string>& nume) {
     X().traducatori.clear();
     for (const auto& n : nume)
-        X().traducatori.push_back(std::make_unique<API_IFCTranslatorIdentifier>(API_IFCTranslatorIdentifier{nullptr, GS::UniString(n)}));
+        X().traducatori.push_back(
+            std::make_unique<API_IFCTranslatorIdentifier>(API_IFCTranslatorIdentifier{nullptr, GS::UniString(n)}));
 }
 void UmpleIfcPana(std::uint64_t octeti) { X().umpleIfc = octeti; }
 

@@ -19,7 +19,8 @@ Inele DinPoligon(const std::vector<API_Coord>& coords, const std::vector<Int32>&
         Int32 z = std::min(capete[k], n);
         std::vector<API_Coord> inel;
         for (Int32 i = a; i <= z; ++i) inel.push_back(coords[static_cast<std::size_t>(i)]);
-        if (inel.size() >= 2 && std::abs(inel.front().x - inel.back().x) < 1e-9 && std::abs(inel.front().y - inel.back().y) < 1e-9)
+        if (inel.size() >= 2 && std::abs(inel.front().x - inel.back().x) < 1e-9 &&
+            std::abs(inel.front().y - inel.back().y) < 1e-9)
             inel.pop_back();
         if (inel.size() >= 3) r.inele.push_back(std::move(inel));
     }
@@ -88,9 +89,15 @@ std::vector<API_Coord> CorpPerete(const API_WallType& w) {
     double st = 0;
     double dr = 0;  // extent of the body to the left (positive) and right of the reference line
     switch (w.referenceLineLocation) {
-        case APIWallRefLine_Outside: st = w.thickness; break;
-        case APIWallRefLine_Inside: dr = w.thickness; break;
-        default: st = dr = w.thickness / 2; break;
+        case APIWallRefLine_Outside:
+            st = w.thickness;
+            break;
+        case APIWallRefLine_Inside:
+            dr = w.thickness;
+            break;
+        default:
+            st = dr = w.thickness / 2;
+            break;
     }
     auto p = [&](API_Coord c, double d) { return API_Coord{c.x + n.x * d, c.y + n.y * d}; };
     return {p(w.begC, -dr), p(w.endC, -dr), p(w.endC, st), p(w.begC, st)};
@@ -175,7 +182,8 @@ bool PoligonValid(const std::vector<API_Coord>& coords, const std::vector<Int32>
         const auto& in = inele[k];
         for (std::size_t i = 0; i < in.size(); ++i) {
             API_Coord a = in[i], b = in[(i + 1) % in.size()];
-            laturi.push_back(Latura{a, b, std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), k, i, in.size()});
+            laturi.push_back(
+                Latura{a, b, std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), k, i, in.size()});
         }
     }
     std::sort(laturi.begin(), laturi.end(), [](const Latura& l, const Latura& m) { return l.xMin < m.xMin; });

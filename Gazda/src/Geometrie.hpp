@@ -18,7 +18,7 @@ Inele DinPoligon(const std::vector<API_Coord>& coords, const std::vector<Int32>&
 double Arie(const std::vector<API_Coord>& inel);  // signed shoelace area
 double AriePoligon(const Inele& p);               // outer ring minus the holes
 double Perimetru(const Inele& p);
-bool Contine(const Inele& p, API_Coord punct);    // inside the outer ring and outside every hole
+bool Contine(const Inele& p, API_Coord punct);                 // inside the outer ring and outside every hole
 bool InInel(const std::vector<API_Coord>& inel, API_Coord p);  // even-odd, one ring
 bool Cutie(const std::vector<API_Coord>& puncte, API_Box& box);
 

@@ -57,8 +57,10 @@ GSErrCode ACAPI_Grouping_Tool(const GS::Array<API_Guid>& elemGuids, GSType toolC
         Element* e = GasesteElement(g);
         if (e == nullptr) return APIERR_BADID;
         Int8 nou = 0;
-        if (toolCommand == APITool_SendToBack) nou = InSpate(*e);
-        else if (!InFata(*e, &nou)) return APIERR_REFUSED;
+        if (toolCommand == APITool_SendToBack)
+            nou = InSpate(*e);
+        else if (!InFata(*e, &nou))
+            return APIERR_REFUSED;
         Int8 vechi = e->rec.header.drwIndex;
         e->rec.header.drwIndex = nou;
         Noteaza([g, vechi] {

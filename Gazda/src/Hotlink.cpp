@@ -82,7 +82,8 @@ namespace control {
 
 std::vector<Modul> Module() {
     std::vector<Modul> r;
-    for (const NodHotlink& n : P().hotlinkuri) r.push_back(Modul{n.guid, n.sursa.ToUtf8(), n.nume.ToUtf8(), n.primulEtaj, n.ultimulEtaj});
+    for (const NodHotlink& n : P().hotlinkuri)
+        r.push_back(Modul{n.guid, n.sursa.ToUtf8(), n.nume.ToUtf8(), n.primulEtaj, n.ultimulEtaj});
     return r;
 }
 

@@ -204,7 +204,7 @@ OSStatus SecItemAdd(const SecItemQuery& attributes) {
         for (const auto& e : k.elemente)
             if (Potriveste(e, attributes)) return errSecDuplicateItem;
         k.elemente.push_back(ElementDinSeif{*attributes.service, *attributes.account, attributes.label.value_or(""),
-                                     attributes.valueData.value_or("")});
+                                            attributes.valueData.value_or("")});
         Pastreaza(k);
         return errSecSuccess;
     });

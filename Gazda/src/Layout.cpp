@@ -86,16 +86,26 @@ GSErrCode ACAPI_Navigator_ChangeLayoutSets(const API_LayoutInfo* info, const API
 // The link record's own numbering of the linked view's kind, from its navigator item type.
 static Int32 TipLegatura(API_NavigatorItemTypeID t) {
     switch (t) {
-        case API_StoryNavItem: return 1;
-        case API_SectionNavItem: return 2;
-        case API_DetailDrawingNavItem: return 3;
-        case API_PerspectiveNavItem: return 4;
-        case API_AxonometryNavItem: return 5;
-        case API_ElevationNavItem: return 11;
-        case API_InteriorElevationNavItem: return 12;
-        case API_WorksheetDrawingNavItem: return 13;
-        case API_DocumentFrom3DNavItem: return 14;
-        default: return 0;
+        case API_StoryNavItem:
+            return 1;
+        case API_SectionNavItem:
+            return 2;
+        case API_DetailDrawingNavItem:
+            return 3;
+        case API_PerspectiveNavItem:
+            return 4;
+        case API_AxonometryNavItem:
+            return 5;
+        case API_ElevationNavItem:
+            return 11;
+        case API_InteriorElevationNavItem:
+            return 12;
+        case API_WorksheetDrawingNavItem:
+            return 13;
+        case API_DocumentFrom3DNavItem:
+            return 14;
+        default:
+            return 0;
     }
 }
 

@@ -70,13 +70,15 @@ GSErrCode ACAPI_Navigator_CreateLayout(const API_LayoutInfo* info, const API_Dat
     GS::UniString nume(info->layoutName);
     if (!nume.IsEmpty()) s.nume = nume;
     s.numarPropriu = info->customLayoutNumbering;
-    s.numar = info->customLayoutNumbering ? std::string(info->customLayoutNumber, strnlen(info->customLayoutNumber, sizeof info->customLayoutNumber))
-                                          : std::string();
+    s.numar = info->customLayoutNumbering
+                  ? std::string(info->customLayoutNumber, strnlen(info->customLayoutNumber, sizeof info->customLayoutNumber))
+                  : std::string();
     if (info->customData != nullptr) {
         s.date.clear();
         for (const auto& d : *info->customData) s.date.emplace_back(d.first, d.second);
     }
-    std::size_t planse = 1 + static_cast<std::size_t>(std::count_if(baze.begin(), baze.end(), [](const auto& x) { return x->tip == APIWind_LayoutID; }));
+    std::size_t planse = 1 + static_cast<std::size_t>(std::count_if(baze.begin(), baze.end(),
+                                                                    [](const auto& x) { return x->tip == APIWind_LayoutID; }));
     b->nume = s.nume;
     b->titlu = s.nume;
     b->ref = s.numarPropriu ? GS::UniString(s.numar, CC_Default) : GS::UniString(std::to_string(planse));

@@ -107,10 +107,12 @@ std::string Mici(std::string s) {
 // The lower-cased stems of the .gsm files in the folder and below it.
 void FisiereGsm(const std::filesystem::path& dosar, std::set<std::string>& nume) {
     std::error_code ec;
-    auto it = std::filesystem::recursive_directory_iterator(dosar, std::filesystem::directory_options::skip_permission_denied, ec);
+    auto it =
+        std::filesystem::recursive_directory_iterator(dosar, std::filesystem::directory_options::skip_permission_denied, ec);
     for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (it.depth() > 8) it.disable_recursion_pending();
-        if (Mici(it->path().extension().string()) == ".gsm" && !it->is_directory(ec)) nume.insert(Mici(it->path().stem().string()));
+        if (Mici(it->path().extension().string()) == ".gsm" && !it->is_directory(ec))
+            nume.insert(Mici(it->path().stem().string()));
     }
 }
 

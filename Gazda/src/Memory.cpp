@@ -12,7 +12,7 @@ namespace {
 struct Registru {
     std::mutex lacat;
     std::unordered_map<void*, Int32> blocuri;  // handle or pointer → size
-    int esecLa = 0;                           // the n-th allocation from now fails
+    int esecLa = 0;                            // the n-th allocation from now fails
 };
 
 Registru& R() {
@@ -76,7 +76,8 @@ GSErrCode BMReallocHandle(GSHandle* handle, Int32 size, Int32 flags, Int32) {
     char* nou = Aloca(size, flags);
     if (nou == nullptr) return APIERR_OUTOFMEMORY;
     std::memcpy(nou, **handle, static_cast<std::size_t>(std::min(size, it->second)));
-    if ((flags & ALLOCATE_CLEAR) && size > it->second) std::memset(nou + it->second, 0, static_cast<std::size_t>(size - it->second));
+    if ((flags & ALLOCATE_CLEAR) && size > it->second)
+        std::memset(nou + it->second, 0, static_cast<std::size_t>(size - it->second));
     std::free(**handle);
     **handle = nou;
     it->second = size;

@@ -85,26 +85,26 @@ struct Element {
     std::vector<double> inaltimiVarfuri;
     std::vector<API_RailingNodeType> noduri;
     std::vector<API_RailingSegmentType> segmenteBalustrada;
-    std::vector<UInt8> steaguriForma;   // shell: the profile's flag bytes (the profile is the polygon above)
-    std::vector<Int32> tipuriMargini;   // single-plane roof: edge types, one per coordinate slot
-    std::vector<API_EdgeTrim> taieturi;                         // slab, roof: edge trims
-    std::vector<API_OverriddenAttribute> materialeLaterale;    // slab, roof: side materials
-    std::vector<PunctCota> puncteCota;                          // linear dimension: its points
-    std::vector<API_RoofEdgeData> laturiAcoperis;               // multi-plane roof: one per coordinate slot
-    std::vector<double> cotePoligon;                            // mesh: heights of the coordinate slots
-    std::vector<API_MeshLevelCoord> puncteNivel;                // mesh: level-line points
-    std::vector<Int32> capeteNivel;                             // mesh: level-line ends
+    std::vector<UInt8> steaguriForma;                        // shell: the profile's flag bytes (the profile is the polygon above)
+    std::vector<Int32> tipuriMargini;                        // single-plane roof: edge types, one per coordinate slot
+    std::vector<API_EdgeTrim> taieturi;                      // slab, roof: edge trims
+    std::vector<API_OverriddenAttribute> materialeLaterale;  // slab, roof: side materials
+    std::vector<PunctCota> puncteCota;                       // linear dimension: its points
+    std::vector<API_RoofEdgeData> laturiAcoperis;            // multi-plane roof: one per coordinate slot
+    std::vector<double> cotePoligon;                         // mesh: heights of the coordinate slots
+    std::vector<API_MeshLevelCoord> puncteNivel;             // mesh: level-line points
+    std::vector<Int32> capeteNivel;                          // mesh: level-line ends
     std::optional<API_Box3D> cutie;
     std::map<std::string, double> cantitati;  // values set by hand, by field name
     std::optional<std::vector<API_CompositeQuantity>> compozite;
-    std::vector<std::pair<API_Guid, API_Guid>> clasificari;          // system, item
+    std::vector<std::pair<API_Guid, API_Guid>> clasificari;                    // system, item
     std::vector<std::pair<API_Guid, std::optional<API_Variant>>> proprietati;  // definition, value (none = null)
     std::optional<API_WindowRelation> relatie;
     GS::UniString id;
     std::optional<GS::UniString> text;
-    std::vector<char> imagine;  // a picture's image bytes
+    std::vector<char> imagine;                               // a picture's image bytes
     std::vector<API_Coord> linieSectiune, adancimeSectiune;  // section, elevation: main and depth lines
-    std::vector<GrilaCortina> grile;  // curtain wall: the mullions' and the transoms' patterns
+    std::vector<GrilaCortina> grile;                         // curtain wall: the mullions' and the transoms' patterns
 
     const API_Guid& Guid() const { return rec.header.guid; }
     API_ElemTypeID Tip() const { return rec.header.type.typeID; }
@@ -140,8 +140,8 @@ struct Baza {
 // One item of the Project Map or the View Map, with its place in the tree (Navigator.cpp).
 struct NodNavigator {
     API_NavigatorItem item{};
-    API_Guid parinte{};  // null for a map's root
-    double scara = 0;    // saved settings: own scale when not 0
+    API_Guid parinte{};          // null for a map's root
+    double scara = 0;            // saved settings: own scale when not 0
     bool setariProprii = false;  // the view saves its own layers, pens and model view options
     API_NavigatorView salvat{};  // the other saved settings: names, saves flags, filter, overrides; no blocks
 };
@@ -162,17 +162,17 @@ struct Etaj {
 struct Atribut {
     API_Attribute rec = Zero<API_Attribute>();  // name pointers are never kept
     GS::UniString nume;
-    std::vector<API_CWallComponent> straturi;  // composites
-    GS::UniString id, producator, descriere;   // building materials
-    std::vector<API_Pen> creioane;             // pen tables
-    std::vector<API_DashItems> liniute;        // line types
-    std::map<Int32, API_LayerStat> stari;      // layer combinations: layer index → state
-    std::vector<API_FillLine> model;           // fill types: the pattern
+    std::vector<API_CWallComponent> straturi;           // composites
+    GS::UniString id, producator, descriere;            // building materials
+    std::vector<API_Pen> creioane;                      // pen tables
+    std::vector<API_DashItems> liniute;                 // line types
+    std::map<Int32, API_LayerStat> stari;               // layer combinations: layer index → state
+    std::vector<API_FillLine> model;                    // fill types: the pattern
     std::vector<API_CWallLineComponent> liniiStraturi;  // composites: skins + 1 lines
     std::vector<API_AddParType> stampila;               // zone categories: scalar stamp parameters, no arrays
     std::vector<API_Coord> forma;                       // profiles: the outline
-    std::vector<double> lungimiModel;          // fill types: the pattern's part lengths
-    struct Motiv {                             // symbol fills
+    std::vector<double> lungimiModel;                   // fill types: the pattern's part lengths
+    struct Motiv {                                      // symbol fills
         std::vector<API_Coord> puncte;
         std::vector<API_SFill_Line> segmente;
         std::vector<API_SFill_Arc> arce;
@@ -292,25 +292,25 @@ struct Proiect {
     bool versiuneVeche = false;                     // a project from an older Archicad: new zones refused
     bool alerteArchicad = false;                    // Archicad raises its own alerts during creation
     bool zonaGoalaRamane = false;                   // a zone without a closed polygon is made anyway
-    bool grilaRefuzata = false;  // a curtain wall whose grid differs from the tool's is refused
+    bool grilaRefuzata = false;                     // a curtain wall whose grid differs from the tool's is refused
     Geolocatie geolocatie;
-    bool autoText = true;                           // auto-texts shown as their values
-    bool schimbat = false;                          // changed since opened or saved
-    std::vector<NodHotlink> hotlinkuri;            // the hotlinked modules' sources, in creation order
-    std::vector<NodNavigator> navigator;           // both maps, each parent's children in display order
-    bool anuleazaPasulEsuat = false;               // an undoable command whose function fails is rolled back
-    bool grupuriSuspendate = false;                // group suspension: grouped elements change one by one
-    std::vector<TaiereElemente> taieri;            // every trim of elements by another, in order
-    std::vector<GS::UniString> combinatiiMvo;      // model view options combinations, index 1 first
-    Int16 combinatiaMvo = 1;                       // the one the view in front uses
-    bool stampileAscunse = false;                  // the view in front hides the zone stamps of hidden zones
-    std::vector<GS::UniString> stiluriCote;        // dimension standards, index 1 first
-    std::vector<FiltruRenovare> filtreRenovare;    // in the host's order
+    bool autoText = true;                        // auto-texts shown as their values
+    bool schimbat = false;                       // changed since opened or saved
+    std::vector<NodHotlink> hotlinkuri;          // the hotlinked modules' sources, in creation order
+    std::vector<NodNavigator> navigator;         // both maps, each parent's children in display order
+    bool anuleazaPasulEsuat = false;             // an undoable command whose function fails is rolled back
+    bool grupuriSuspendate = false;              // group suspension: grouped elements change one by one
+    std::vector<TaiereElemente> taieri;          // every trim of elements by another, in order
+    std::vector<GS::UniString> combinatiiMvo;    // model view options combinations, index 1 first
+    Int16 combinatiaMvo = 1;                     // the one the view in front uses
+    bool stampileAscunse = false;                // the view in front hides the zone stamps of hidden zones
+    std::vector<GS::UniString> stiluriCote;      // dimension standards, index 1 first
+    std::vector<FiltruRenovare> filtreRenovare;  // in the host's order
     API_Guid filtruActiv{};
-    bool dosarFaraGuid = false;                    // a new View Map folder is reported made, without a GUID
-    bool cloneFaraGuid = false;                    // a view cloned into the View Map is reported made, without a GUID
+    bool dosarFaraGuid = false;  // a new View Map folder is reported made, without a GUID
+    bool cloneFaraGuid = false;  // a view cloned into the View Map is reported made, without a GUID
     std::unordered_map<API_Guid, API_DrawingLinkInfo, API_GuidHash> legaturiDesene;  // links set by tests (PDF, image, ...)
-    std::vector<control::Editare> editari;         // every element edit asked, in order
+    std::vector<control::Editare> editari;                                           // every element edit asked, in order
     std::unordered_map<API_Guid, API_Box, API_GuidHash> intinderiVederi;  // what views show, set by tests (Drawing.cpp)
 };
 

@@ -75,9 +75,12 @@ Modeler::IAttributeReader::~IAttributeReader() { --S3().cititori; }
 
 void ModelerAPI::PointCloudPoints::GetPoint(UInt32 index, unsigned char (&record)[16]) const {
     PunctNor p;
-    if (!nor_.lista.empty()) p = index < nor_.lista.size() ? nor_.lista[index] : PunctNor{};
-    else if (nor_.functie) p = nor_.functie(index);
-    else p = PunctGenerat(nor_.samanta, index, nor_.faraCuloare);
+    if (!nor_.lista.empty())
+        p = index < nor_.lista.size() ? nor_.lista[index] : PunctNor{};
+    else if (nor_.functie)
+        p = nor_.functie(index);
+    else
+        p = PunctGenerat(nor_.samanta, index, nor_.faraCuloare);
     std::memcpy(record, &p.x, 4);
     std::memcpy(record + 4, &p.y, 4);
     std::memcpy(record + 8, &p.z, 4);

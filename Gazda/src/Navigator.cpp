@@ -94,10 +94,9 @@ void ScoateNod(const API_Guid& g) {
         for (const auto& n : P().navigator)
             if (n.parinte == deScos[i]) deScos.push_back(n.item.guid);
     auto& nav = P().navigator;
-    nav.erase(std::remove_if(nav.begin(), nav.end(),
-                             [&](const NodNavigator& n) {
-                                 return std::find(deScos.begin(), deScos.end(), n.item.guid) != deScos.end();
-                             }),
+    nav.erase(std::remove_if(
+                  nav.begin(), nav.end(),
+                  [&](const NodNavigator& n) { return std::find(deScos.begin(), deScos.end(), n.item.guid) != deScos.end(); }),
               nav.end());
 }
 
@@ -170,7 +169,8 @@ GSErrCode ACAPI_Navigator_GetNavigatorView(API_NavigatorItem* item, API_Navigato
     if (straturi) view->layerStats = new API_LayerStatTable();
     if (creioane) view->penTable = BMAllocatePtr(16 * 256, ALLOCATE_CLEAR, 0);
     if (optiuni) {
-        view->modelViewOpt = reinterpret_cast<API_ModelViewOptions*>(BMAllocatePtr(sizeof(API_ModelViewOptions), ALLOCATE_CLEAR, 0));
+        view->modelViewOpt =
+            reinterpret_cast<API_ModelViewOptions*>(BMAllocatePtr(sizeof(API_ModelViewOptions), ALLOCATE_CLEAR, 0));
         if (view->modelViewOpt != nullptr) view->modelViewOpt->gdlOptions = BMAllocatePtr(sizeof(OptiuniGdl), ALLOCATE_CLEAR, 0);
     }
     if ((creioane && view->penTable == nullptr) ||
@@ -218,7 +218,8 @@ GSErrCode ACAPI_Navigator_NewNavigatorView(API_NavigatorItem* item, API_Navigato
     if (item == nullptr || parent == nullptr) return APIERR_BADPARAMETERS;
     if (GSErrCode err = Intrare("ACAPI_Navigator_NewNavigatorView", parent); err != NoError) return err;
     const NodNavigator* p = GasesteNod(*parent);
-    if (p == nullptr || p->item.mapId != 2 || item->mapId != 2 || item->itemType != API_FolderNavItem) return APIERR_BADPARAMETERS;
+    if (p == nullptr || p->item.mapId != 2 || item->mapId != 2 || item->itemType != API_FolderNavItem)
+        return APIERR_BADPARAMETERS;
     if (!FrateBun(*parent, prevSibling)) return APIERR_NOTFOUND;
     if (P().dosarFaraGuid) {
         item->guid = APINULLGuid;
@@ -256,7 +257,7 @@ GSErrCode ACAPI_Navigator_SetNavigatorItemPosition(const API_Guid* item, const A
 }
 
 GSErrCode ACAPI_Navigator_CloneProjectMapItemToViewMap(const API_Guid* projectMapItemId, const API_Guid* parent,
-                                                        API_Guid* clonedItemId) {
+                                                       API_Guid* clonedItemId) {
     if (projectMapItemId == nullptr || parent == nullptr || clonedItemId == nullptr) return APIERR_BADPARAMETERS;
     if (GSErrCode err = Intrare("ACAPI_Navigator_CloneProjectMapItemToViewMap", projectMapItemId); err != NoError) return err;
     const NodNavigator* sursa = GasesteNod(*projectMapItemId);

@@ -259,10 +259,18 @@ std::optional<ValoareJS> CheamaJS(const std::string& obiect, const std::string& 
     GS::Ref<JS::Base> arg;
     if (argument) {
         switch (argument->fel) {
-            case JS::Value::Fel::Text: arg = std::make_shared<JS::Value>(GS::UniString(argument->text.c_str())); break;
-            case JS::Value::Fel::Numar: arg = std::make_shared<JS::Value>(argument->numar); break;
-            case JS::Value::Fel::Bool: arg = std::make_shared<JS::Value>(argument->boolean); break;
-            case JS::Value::Fel::Nul: arg = std::make_shared<JS::Value>(); break;
+            case JS::Value::Fel::Text:
+                arg = std::make_shared<JS::Value>(GS::UniString(argument->text.c_str()));
+                break;
+            case JS::Value::Fel::Numar:
+                arg = std::make_shared<JS::Value>(argument->numar);
+                break;
+            case JS::Value::Fel::Bool:
+                arg = std::make_shared<JS::Value>(argument->boolean);
+                break;
+            case JS::Value::Fel::Nul:
+                arg = std::make_shared<JS::Value>();
+                break;
         }
     }
     for (const auto& o : b->obiecte) {

@@ -12,7 +12,8 @@ namespace {
 GSErrCode Tipar(const GrilaCortina& g, API_CWSegmentPatternData& d) {
     d = API_CWSegmentPatternData{nullptr, static_cast<Int32>(g.lungimi.size()), g.logica, g.fixe};
     if (g.lungimi.empty()) return NoError;
-    d.lengths = reinterpret_cast<double*>(BMAllocatePtr(static_cast<Int32>(g.lungimi.size() * sizeof(double)), ALLOCATE_CLEAR, 0));
+    d.lengths =
+        reinterpret_cast<double*>(BMAllocatePtr(static_cast<Int32>(g.lungimi.size() * sizeof(double)), ALLOCATE_CLEAR, 0));
     if (d.lengths == nullptr) {
         d.nLengths = 0;
         return APIERR_OUTOFMEMORY;

@@ -72,8 +72,10 @@ void Elibereaza(API_RegularizedPoly** lista, std::size_t n) {
 
 }  // namespace
 
-GSErrCode ACAPI_Polygon_RegularizePolygon(const API_RegularizedPoly* poly, Int32* nResult, API_RegularizedPoly*** regularizedPolys) {
-    if (poly == nullptr || nResult == nullptr || regularizedPolys == nullptr || poly->coords == nullptr) return APIERR_BADPARAMETERS;
+GSErrCode ACAPI_Polygon_RegularizePolygon(const API_RegularizedPoly* poly, Int32* nResult,
+                                          API_RegularizedPoly*** regularizedPolys) {
+    if (poly == nullptr || nResult == nullptr || regularizedPolys == nullptr || poly->coords == nullptr)
+        return APIERR_BADPARAMETERS;
     if (GSErrCode err = Intrare("ACAPI_Polygon_RegularizePolygon"); err != NoError) return err;
     *nResult = 0;
     *regularizedPolys = nullptr;

@@ -11,7 +11,9 @@ namespace {
 
 bool Zecimale(Int16 z) { return z >= 0 && z <= 5; }
 
-bool Lungime(const API_LengthDimFormat& f) { return f.lengthUnit >= API_Meter && f.lengthUnit <= API_DecInch && Zecimale(f.decimals); }
+bool Lungime(const API_LengthDimFormat& f) {
+    return f.lengthUnit >= API_Meter && f.lengthUnit <= API_DecInch && Zecimale(f.decimals);
+}
 
 bool CoteBune(const API_DimensionPrefs& c) {
     for (const API_LengthDimFormat* f : {&c.linear, &c.radial, &c.level, &c.elevation, &c.doorWindow, &c.sillHeight})

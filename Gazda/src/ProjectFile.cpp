@@ -81,9 +81,9 @@ API_VariantType TipProprietate(const std::string& t) {
 std::string CitesteNumite(const Value& d) {
     Proiect& p = P();
     for (const auto& g : Lista(d, "grupuri_proprietati"))
-        p.grupuriProprietati.push_back(API_PropertyGroup{
-            Logic(g, "propriu", true) ? API_PropertyCustomGroupType : API_PropertyStaticBuiltInGroupType, GuidMembru(g, "guid"),
-            GS::UniString(Text(g, "nume")), GS::UniString(Text(g, "descriere"))});
+        p.grupuriProprietati.push_back(
+            API_PropertyGroup{Logic(g, "propriu", true) ? API_PropertyCustomGroupType : API_PropertyStaticBuiltInGroupType,
+                              GuidMembru(g, "guid"), GS::UniString(Text(g, "nume")), GS::UniString(Text(g, "descriere"))});
     for (const auto& f : Lista(d, "favorite")) {
         std::string eroare;
         const Value* element = Membru(f, "element");
@@ -95,7 +95,8 @@ std::string CitesteNumite(const Value& d) {
     const Value* suprascrieri = Obiect(d, "suprascrieri");
     if (suprascrieri == nullptr) return {};
     const Value& s = *suprascrieri;
-    for (const auto& g : Lista(s, "grupuri")) p.grupuriDeReguli.push_back(API_OverrideRuleGroup{GuidMembru(g, "guid"), GS::UniString(Text(g, "nume"))});
+    for (const auto& g : Lista(s, "grupuri"))
+        p.grupuriDeReguli.push_back(API_OverrideRuleGroup{GuidMembru(g, "guid"), GS::UniString(Text(g, "nume"))});
     for (const auto& r : Lista(s, "reguli")) {
         RegulaSuprascriere x;
         x.rec.guid = GuidMembru(r, "guid");
@@ -124,7 +125,8 @@ std::string CitesteTot(const Value& d) {
     if (const auto etaje = Lista(d, "etaje"); !etaje.Empty()) {
         p.etaje.clear();
         for (const auto& e : etaje)
-            p.etaje.push_back(Etaj{static_cast<Int16>(Intreg(e, "index")), GS::UniString(Text(e, "nume")), RealMembru(e, "cota"), true});
+            p.etaje.push_back(
+                Etaj{static_cast<Int16>(Intreg(e, "index")), GS::UniString(Text(e, "nume")), RealMembru(e, "cota"), true});
     }
     p.etajActiv = static_cast<Int16>(Intreg(d, "etaj_activ"));
     if (const Value* unitati = Obiect(d, "unitati")) {
@@ -199,7 +201,8 @@ std::string CitesteTot(const Value& d) {
     }
     for (const auto& h : Lista(d, "hotlinkuri"))
         p.hotlinkuri.push_back(NodHotlink{GuidMembru(h, "guid"), GS::UniString(Text(h, "sursa")), GS::UniString(Text(h, "nume")),
-                                          static_cast<Int16>(Intreg(h, "primul_etaj")), static_cast<Int16>(Intreg(h, "ultimul_etaj"))});
+                                          static_cast<Int16>(Intreg(h, "primul_etaj")),
+                                          static_cast<Int16>(Intreg(h, "ultimul_etaj"))});
     const auto elemente = Lista(d, "elemente");
     p.baze.front()->elemente.reserve(elemente.Size());
     for (const auto& e : elemente) {
@@ -279,8 +282,8 @@ void ScrieRest(Scriitor& w) {
         w.StartObject();
         w.Key("guid"), Sir(w, d.def.guid);
         w.Key("nume"), Sir(w, d.def.name);
-        const char* tip = d.def.valueType == API_PropertyIntegerValueType ? "int"
-                          : d.def.valueType == API_PropertyRealValueType  ? "real"
+        const char* tip = d.def.valueType == API_PropertyIntegerValueType   ? "int"
+                          : d.def.valueType == API_PropertyRealValueType    ? "real"
                           : d.def.valueType == API_PropertyBooleanValueType ? "bool"
                                                                             : "text";
         w.Key("tip"), w.String(tip);
@@ -419,8 +422,10 @@ bool PreaAdanc(const std::string& json) {
     for (std::size_t i = 0; i < json.size(); ++i) {
         const char c = json[i];
         if (inSir) {
-            if (c == '\\') ++i;
-            else if (c == '"') inSir = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inSir = false;
         } else if (c == '"') {
             inSir = true;
         } else if ((c == '[' || c == '{') && ++adancime > kAdancimeMaxima) {

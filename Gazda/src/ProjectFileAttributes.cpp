@@ -23,7 +23,8 @@ void CitesteDefinitii(API_AttrTypeID tip, const Value& v, Atribut& a) {
     if (tip == API_FilltypeID) {
         a.rec.filltype.subType = Intreg(v, "tip");
         a.rec.filltype.percentFill = Logic(v, "procent") ? 1 : 0;
-        for (const auto& m : Lista(v, "model")) a.model.push_back(API_FillLine{RealLa(m, 0), RealLa(m, 1), RealLa(m, 2), {}, 0, 0});
+        for (const auto& m : Lista(v, "model"))
+            a.model.push_back(API_FillLine{RealLa(m, 0), RealLa(m, 1), RealLa(m, 2), {}, 0, 0});
     }
     if (tip == API_LayerCombID) {
         a.rec.layerComb.inEffect = Logic(v, "activa");
@@ -57,7 +58,8 @@ void CitesteConstructii(API_AttrTypeID tip, const Value& v, Atribut& a) {
             for (const auto& l : linii->GetArray())
                 if (l.IsArray() && l.Size() >= 3)
                     a.liniiStraturi.push_back(API_CWallLineComponent{API_AttributeIndex{Trunchiat<Int32>(RealLa(l, 0))},
-                                                                     Trunchiat<Int16>(RealLa(l, 1)), Trunchiat<Int16>(RealLa(l, 2))});
+                                                                     Trunchiat<Int16>(RealLa(l, 1)),
+                                                                     Trunchiat<Int16>(RealLa(l, 2))});
         } else if (!a.straturi.empty()) {
             a.liniiStraturi.assign(a.straturi.size() + 1, API_CWallLineComponent{API_AttributeIndex{1}, 1, 0});
         }
@@ -103,7 +105,9 @@ void CitesteConstructii(API_AttrTypeID tip, const Value& v, Atribut& a) {
 
 void ScrieDefinitii(Scriitor& w, const Atribut& a) {
     switch (a.rec.header.typeID) {
-        case API_LayerID: w.Key("grup"), w.Int(a.rec.layer.conClassId); break;
+        case API_LayerID:
+            w.Key("grup"), w.Int(a.rec.layer.conClassId);
+            break;
         case API_LinetypeID:
             w.Key("tip"), w.Int(a.rec.linetype.type);
             w.Key("scara"), w.Double(a.rec.linetype.defineScale);
@@ -116,7 +120,8 @@ void ScrieDefinitii(Scriitor& w, const Atribut& a) {
             w.Key("tip"), w.Int(a.rec.filltype.subType);
             w.Key("procent"), w.Bool(a.rec.filltype.percentFill != 0);
             w.Key("model"), w.StartArray();
-            for (const auto& m : a.model) w.StartArray(), w.Double(m.lFreq), w.Double(m.lDir), w.Double(m.lOffsetLine), w.EndArray();
+            for (const auto& m : a.model)
+                w.StartArray(), w.Double(m.lFreq), w.Double(m.lDir), w.Double(m.lOffsetLine), w.EndArray();
             w.EndArray();
             break;
         case API_LayerCombID:
@@ -141,7 +146,8 @@ void ScrieDefinitii(Scriitor& w, const Atribut& a) {
             }
             w.EndArray();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -153,7 +159,8 @@ void ScrieConstructii(Scriitor& w, const Atribut& a) {
     switch (a.rec.header.typeID) {
         case API_CompWallID:
             w.Key("linii"), w.StartArray();
-            for (const auto& l : a.liniiStraturi) w.StartArray(), w.Int(l.ltypeInd.value), w.Int(l.linePen), w.Int(l.flagBits), w.EndArray();
+            for (const auto& l : a.liniiStraturi)
+                w.StartArray(), w.Int(l.ltypeInd.value), w.Int(l.linePen), w.Int(l.flagBits), w.EndArray();
             w.EndArray();
             break;
         case API_MaterialID:
@@ -166,7 +173,8 @@ void ScrieConstructii(Scriitor& w, const Atribut& a) {
             w.Key("cod"), Sir(w, GS::UniString(a.rec.zoneCat.catCode));
             Culoare(w, "culoare", a.rec.zoneCat.rgb);
             w.Key("stampila"), w.StartArray();
-            for (const auto& p : a.stampila) w.StartObject(), w.Key("nume"), w.String(p.name), w.Key("valoare"), w.Double(p.value.real), w.EndObject();
+            for (const auto& p : a.stampila)
+                w.StartObject(), w.Key("nume"), w.String(p.name), w.Key("valoare"), w.Double(p.value.real), w.EndObject();
             w.EndArray();
             break;
         case API_ProfileID: {
@@ -193,7 +201,8 @@ void ScrieConstructii(Scriitor& w, const Atribut& a) {
             w.Key("carbon"), w.Double(m.embodiedCarbon);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

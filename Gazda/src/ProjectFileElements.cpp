@@ -25,84 +25,124 @@ struct TipElement {
     std::vector<Camp> campuri;
 };
 
-#define CAMP(rec, membru, fel) Camp{#membru, offsetof(API_Element, rec.membru), Fel::fel}
+#define CAMP(rec, membru, fel) \
+    Camp { #membru, offsetof(API_Element, rec.membru), Fel::fel }
 
 const std::vector<TipElement>& Tipuri() {
     static const std::vector<TipElement> t = {
-        {"wall", API_WallID,
+        {"wall",
+         API_WallID,
          {CAMP(wall, begC, Coord), CAMP(wall, endC, Coord), CAMP(wall, thickness, Real), CAMP(wall, thickness1, Real),
           CAMP(wall, height, Real), CAMP(wall, bottomOffset, Real), CAMP(wall, relativeTopStory, Int16),
           CAMP(wall, modelElemStructureType, Int32), CAMP(wall, buildingMaterial, Atribut), CAMP(wall, composite, Atribut),
           CAMP(wall, profileAttr, Atribut), CAMP(wall, referenceLineLocation, Int32), CAMP(wall, offset, Real),
           CAMP(wall, offsetFromOutside, Real), CAMP(wall, flipped, Bool), CAMP(wall, type, Int32), CAMP(wall, angle, Real),
           CAMP(wall, poly, Poligon)}},
-        {"column", API_ColumnID,
+        {"column",
+         API_ColumnID,
          {CAMP(column, origoPos, Coord), CAMP(column, height, Real), CAMP(column, bottomOffset, Real),
           CAMP(column, relativeTopStory, Int16), CAMP(column, nSegments, Int32)}},
-        {"beam", API_BeamID,
+        {"beam",
+         API_BeamID,
          {CAMP(beam, begC, Coord), CAMP(beam, endC, Coord), CAMP(beam, level, Real), CAMP(beam, nSegments, Int32)}},
-        {"window", API_WindowID,
+        {"window",
+         API_WindowID,
          {CAMP(window, openingBase.libInd, Int32), CAMP(window, openingBase.width, Real), CAMP(window, openingBase.height, Real),
-          CAMP(window, openingBase.reflected, Bool), CAMP(window, openingBase.oSide, Bool), CAMP(window, openingBase.refSide, Bool),
-          CAMP(window, owner, Guid), CAMP(window, objLoc, Real), CAMP(window, lower, Real)}},
+          CAMP(window, openingBase.reflected, Bool), CAMP(window, openingBase.oSide, Bool),
+          CAMP(window, openingBase.refSide, Bool), CAMP(window, owner, Guid), CAMP(window, objLoc, Real),
+          CAMP(window, lower, Real)}},
         {"door", API_DoorID, {}},
         {"skylight", API_SkylightID, {}},
-        {"object", API_ObjectID,
+        {"object",
+         API_ObjectID,
          {CAMP(object, libInd, Int32), CAMP(object, pos, Coord), CAMP(object, angle, Real), CAMP(object, xRatio, Real),
           CAMP(object, yRatio, Real), CAMP(object, level, Real), CAMP(object, owner, Guid)}},
         {"lamp", API_LampID, {}},
-        {"slab", API_SlabID,
+        {"slab",
+         API_SlabID,
          {CAMP(slab, thickness, Real), CAMP(slab, level, Real), CAMP(slab, modelElemStructureType, Int32),
           CAMP(slab, buildingMaterial, Atribut), CAMP(slab, composite, Atribut), CAMP(slab, poly, Poligon),
           CAMP(slab, useFloorFill, Bool), CAMP(slab, floorFillInd, Atribut)}},
-        {"roof", API_RoofID,
-         {CAMP(roof, roofClass, Int32), CAMP(roof, level, Real), CAMP(roof, slope, Real), CAMP(roof, thickness, Real), CAMP(roof, modelElemStructureType, Int32),
-          CAMP(roof, buildingMaterial, Atribut), CAMP(roof, composite, Atribut), CAMP(roof, poly, Poligon),
-          CAMP(roof, baseLineBeg, Coord), CAMP(roof, baseLineEnd, Coord), CAMP(roof, posSign, Int32),
-          CAMP(roof, overhangType, Int32), CAMP(roof, eavesOverhang, Real), CAMP(roof, levelNum, Int32),
-          CAMP(roof, levelData[0].levelHeight, Real), CAMP(roof, levelData[0].levelAngle, Real),
-          CAMP(roof, visibilityCont.showOnHome, Bool), CAMP(roof, visibilityCont.showAllAbove, Bool),
-          CAMP(roof, visibilityCont.showRelAbove, Int16), CAMP(roof, visibilityFill.showOnHome, Bool),
-          CAMP(roof, visibilityFill.showAllAbove, Bool), CAMP(roof, visibilityFill.showRelAbove, Int16)}},
-        {"shell", API_ShellID,
+        {"roof",
+         API_RoofID,
+         {CAMP(roof, roofClass, Int32),
+          CAMP(roof, level, Real),
+          CAMP(roof, slope, Real),
+          CAMP(roof, thickness, Real),
+          CAMP(roof, modelElemStructureType, Int32),
+          CAMP(roof, buildingMaterial, Atribut),
+          CAMP(roof, composite, Atribut),
+          CAMP(roof, poly, Poligon),
+          CAMP(roof, baseLineBeg, Coord),
+          CAMP(roof, baseLineEnd, Coord),
+          CAMP(roof, posSign, Int32),
+          CAMP(roof, overhangType, Int32),
+          CAMP(roof, eavesOverhang, Real),
+          CAMP(roof, levelNum, Int32),
+          CAMP(roof, levelData[0].levelHeight, Real),
+          CAMP(roof, levelData[0].levelAngle, Real),
+          CAMP(roof, visibilityCont.showOnHome, Bool),
+          CAMP(roof, visibilityCont.showAllAbove, Bool),
+          CAMP(roof, visibilityCont.showRelAbove, Int16),
+          CAMP(roof, visibilityFill.showOnHome, Bool),
+          CAMP(roof, visibilityFill.showAllAbove, Bool),
+          CAMP(roof, visibilityFill.showRelAbove, Int16)}},
+        {"shell",
+         API_ShellID,
          {CAMP(shell, modelElemStructureType, Int32), CAMP(shell, buildingMaterial, Atribut), CAMP(shell, composite, Atribut),
           CAMP(shell, thickness, Real), CAMP(shell, shapePoly, Poligon), CAMP(shell, begPlaneTilt, Real),
           CAMP(shell, endPlaneTilt, Real), CAMP(shell, begC, Coord3D), CAMP(shell, extrusionVector, Coord3D)}},
-        {"zone", API_ZoneID,
+        {"zone",
+         API_ZoneID,
          {CAMP(zone, roomName, Text256), CAMP(zone, roomNoStr, Text32), CAMP(zone, manual, Bool), CAMP(zone, catInd, Atribut),
           CAMP(zone, pos, Coord), CAMP(zone, refPos, Coord), CAMP(zone, roomHeight, Real), CAMP(zone, roomBaseLev, Real),
           CAMP(zone, poly, Poligon)}},
-        {"hatch", API_HatchID,
+        {"hatch",
+         API_HatchID,
          {CAMP(hatch, fillInd, Atribut), CAMP(hatch, fillPen, Int16), CAMP(hatch, contPen, Int16), CAMP(hatch, poly, Poligon)}},
-        {"line", API_LineID,
+        {"line",
+         API_LineID,
          {CAMP(line, begC, Coord), CAMP(line, endC, Coord), CAMP(line, pen, Int16), CAMP(line, ltypeInd, Atribut)}},
-        {"polyline", API_PolyLineID, {CAMP(polyLine, pen, Int16), CAMP(polyLine, ltypeInd, Atribut), CAMP(polyLine, poly, Poligon)}},
-        {"arc", API_ArcID,
-         {CAMP(arc, origC, Coord), CAMP(arc, r, Real), CAMP(arc, mainAxisDir, Real), CAMP(arc, ratio, Real), CAMP(arc, begAng, Real),
-          CAMP(arc, endAng, Real), CAMP(arc, reflected, Bool), CAMP(arc, pen, Int16)}},
+        {"polyline",
+         API_PolyLineID,
+         {CAMP(polyLine, pen, Int16), CAMP(polyLine, ltypeInd, Atribut), CAMP(polyLine, poly, Poligon)}},
+        {"arc",
+         API_ArcID,
+         {CAMP(arc, origC, Coord), CAMP(arc, r, Real), CAMP(arc, mainAxisDir, Real), CAMP(arc, ratio, Real),
+          CAMP(arc, begAng, Real), CAMP(arc, endAng, Real), CAMP(arc, reflected, Bool), CAMP(arc, pen, Int16)}},
         {"circle", API_CircleID, {}},
-        {"stair", API_StairID,
+        {"stair",
+         API_StairID,
          {CAMP(stair, totalHeight, Real), CAMP(stair, flightWidth, Real), CAMP(stair, riserNum, Int32),
           CAMP(stair, riserHeight, Real), CAMP(stair, treadDepth, Real), CAMP(stair, treadDepthLocked, Bool),
           CAMP(stair, treadNum, Int32)}},
         {"railing", API_RailingID, {CAMP(railing, height, Real), CAMP(railing, nVertices, Int32)}},
-        {"mesh", API_MeshID,
+        {"mesh",
+         API_MeshID,
          {CAMP(mesh, level, Real), CAMP(mesh, poly, Poligon), CAMP(mesh, levelLines.nCoords, Int32),
           CAMP(mesh, levelLines.nSubLines, Int32)}},
-        {"hotlink", API_HotlinkID,
+        {"hotlink",
+         API_HotlinkID,
          {CAMP(hotlink, type, Int32), CAMP(hotlink, hotlinkNodeGuid, Guid), CAMP(hotlink, transformation, Matrice),
           CAMP(hotlink, adjustLevelDiffs, Bool), CAMP(hotlink, ignoreTopFloorLinks, Bool)}},
-        {"dimension", API_DimensionID,
+        {"dimension",
+         API_DimensionID,
          {CAMP(dimension, refC, Coord), CAMP(dimension, direction, Coord), CAMP(dimension, defStaticDim, Bool),
           CAMP(dimension, nDimElem, Int32)}},
-        {"text", API_TextID, {CAMP(text, loc, Coord), CAMP(text, size, Real), CAMP(text, angle, Real), CAMP(text, anchor, Int32)}},
-        {"label", API_LabelID,
+        {"text",
+         API_TextID,
+         {CAMP(text, loc, Coord), CAMP(text, size, Real), CAMP(text, angle, Real), CAMP(text, anchor, Int32)}},
+        {"label",
+         API_LabelID,
          {CAMP(label, parent, Guid), CAMP(label, begC, Coord), CAMP(label, midC, Coord), CAMP(label, endC, Coord),
           CAMP(label, createAtDefaultPosition, Bool), CAMP(label, labelClass, Int32), CAMP(label, hasOwnText, Bool)}},
         {"leveldim", API_LevelDimensionID, {CAMP(levelDimension, loc, Coord), CAMP(levelDimension, dimVal, Real)}},
         {"sectelem", API_SectElemID, {}},
-        {"picture", API_PictureID, {CAMP(picture, rotAngle, Real), CAMP(picture, colorDepth, Int32), CAMP(picture, anchorPoint, Int32)}},
-        {"drawing", API_DrawingID,
+        {"picture",
+         API_PictureID,
+         {CAMP(picture, rotAngle, Real), CAMP(picture, colorDepth, Int32), CAMP(picture, anchorPoint, Int32)}},
+        {"drawing",
+         API_DrawingID,
          {CAMP(drawing, drawingGuid, Guid), CAMP(drawing, pos, Coord), CAMP(drawing, placeSetting1, Int32),
           CAMP(drawing, placeSetting2, Int32), CAMP(drawing, placeSetting3, Int32), CAMP(drawing, ratio, Real),
           CAMP(drawing, drawingScale, Real), CAMP(drawing, anchorPoint, Int32), CAMP(drawing, isCutWithFrame, Bool),
@@ -129,10 +169,14 @@ const std::vector<Camp>& Campuri(API_ElemTypeID id) {
     static const std::vector<Camp> gol;
     switch (id) {
         case API_DoorID:
-        case API_SkylightID: return TipDupaId(API_WindowID)->campuri;
-        case API_LampID: return TipDupaId(API_ObjectID)->campuri;
-        case API_CircleID: return TipDupaId(API_ArcID)->campuri;
-        default: break;
+        case API_SkylightID:
+            return TipDupaId(API_WindowID)->campuri;
+        case API_LampID:
+            return TipDupaId(API_ObjectID)->campuri;
+        case API_CircleID:
+            return TipDupaId(API_ArcID)->campuri;
+        default:
+            break;
     }
     const TipElement* t = TipDupaId(id);
     return t != nullptr ? t->campuri : gol;
@@ -149,18 +193,32 @@ const T& La(const API_Element& e, std::size_t loc) {
 
 void CitesteCamp(API_Element& e, const Camp& c, const Value& v) {
     switch (c.fel) {
-        case Fel::Real: La<double>(e, c.loc) = Real(v); break;
-        case Fel::Int32: La<Int32>(e, c.loc) = v.IsInt() ? v.GetInt() : 0; break;
-        case Fel::Int16: La<Int16>(e, c.loc) = static_cast<Int16>(v.IsInt() ? v.GetInt() : 0); break;
-        case Fel::Bool: La<bool>(e, c.loc) = v.IsBool() && v.GetBool(); break;
-        case Fel::Coord: La<API_Coord>(e, c.loc) = Punct(v); break;
+        case Fel::Real:
+            La<double>(e, c.loc) = Real(v);
+            break;
+        case Fel::Int32:
+            La<Int32>(e, c.loc) = v.IsInt() ? v.GetInt() : 0;
+            break;
+        case Fel::Int16:
+            La<Int16>(e, c.loc) = static_cast<Int16>(v.IsInt() ? v.GetInt() : 0);
+            break;
+        case Fel::Bool:
+            La<bool>(e, c.loc) = v.IsBool() && v.GetBool();
+            break;
+        case Fel::Coord:
+            La<API_Coord>(e, c.loc) = Punct(v);
+            break;
         case Fel::Coord3D: {
             API_Coord p = Punct(v);
             La<API_Coord3D>(e, c.loc) = API_Coord3D{p.x, p.y, RealLa(v, 2)};
             break;
         }
-        case Fel::Guid: La<API_Guid>(e, c.loc) = GuidDin(v); break;
-        case Fel::Atribut: La<API_AttributeIndex>(e, c.loc) = API_AttributeIndex{v.IsInt() ? v.GetInt() : 0}; break;
+        case Fel::Guid:
+            La<API_Guid>(e, c.loc) = GuidDin(v);
+            break;
+        case Fel::Atribut:
+            La<API_AttributeIndex>(e, c.loc) = API_AttributeIndex{v.IsInt() ? v.GetInt() : 0};
+            break;
         case Fel::Text256:
         case Fel::Text32: {
             GS::UniString t(v.IsString() ? v.GetString() : "");
@@ -198,7 +256,8 @@ void CitestePoligon(Element& el, const Value& v) {
     // The record's counts follow the polygon unless the file gives its own.
     for (const auto& c : Campuri(el.Tip()))
         if (c.fel == Fel::Poligon)
-            La<API_Polygon>(el.rec, c.loc) = API_Polygon{n, static_cast<Int32>(el.pends.size()) - 1, static_cast<Int32>(el.arce.size())};
+            La<API_Polygon>(el.rec, c.loc) =
+                API_Polygon{n, static_cast<Int32>(el.pends.size()) - 1, static_cast<Int32>(el.arce.size())};
 }
 
 std::vector<API_Coord> Linie(const Value& v) {
@@ -256,7 +315,8 @@ void CitesteMemoPeColturi(Element& el, const Value& v) {
     for (const auto& x : Lista(v, "laturi_acoperis")) {
         API_RoofEdgeData d{};
         d.levelNum = Trunchiat<Int32>(RealLa(x, 0));
-        d.levels[0] = API_RoofPlaneLevel{RealLa(x, 1), RealLa(x, 2), static_cast<API_RoofPlaneTypeID>(Trunchiat<Int32>(RealLa(x, 3)))};
+        d.levels[0] =
+            API_RoofPlaneLevel{RealLa(x, 1), RealLa(x, 2), static_cast<API_RoofPlaneTypeID>(Trunchiat<Int32>(RealLa(x, 3)))};
         el.laturiAcoperis.push_back(d);
     }
     for (const auto& x : Lista(v, "cote")) el.cotePoligon.push_back(Real(x));
@@ -273,10 +333,9 @@ void CitesteParti(Element& el, const Value& v) {
         if (const Value* camp = c.fel == Fel::Poligon ? Membru(v, c.nume) : nullptr) CitesteCamp(el.rec, c, *camp);
     for (const auto& p : Lista(v, "parametri")) el.parametri.push_back(CitesteParametru(p));
     for (const auto& s : Lista(v, "segmente"))
-        el.segmente.push_back(API_AssemblySegmentData{static_cast<API_ModelElemStructureType>(Intreg(s, "structura")),
-                                                      API_AttributeIndex{Intreg(s, "material")},
-                                                      API_AttributeIndex{Intreg(s, "profil")}, RealMembru(s, "latime"),
-                                                      RealMembru(s, "inaltime")});
+        el.segmente.push_back(API_AssemblySegmentData{
+            static_cast<API_ModelElemStructureType>(Intreg(s, "structura")), API_AttributeIndex{Intreg(s, "material")},
+            API_AttributeIndex{Intreg(s, "profil")}, RealMembru(s, "latime"), RealMembru(s, "inaltime")});
     if (const Value* puncte = Tablou(v, "puncte_cota")) CitestePuncteCota(el, *puncte);
     if (const Value* linie = Membru(v, "linie_pas")) el.liniePas = Linie(*linie);
     if (const Value* linie = Membru(v, "linia_bazei")) el.liniaBazei = Linie(*linie);
@@ -287,8 +346,8 @@ void CitesteParti(Element& el, const Value& v) {
     if (const Value* compozite = Tablou(v, "compozite")) {
         el.compozite.emplace();
         for (const auto& c : compozite->GetArray())
-            el.compozite->push_back(API_CompositeQuantity{API_AttributeIndex{Intreg(c, "material")}, RealMembru(c, "volum"),
-                                                          RealMembru(c, "arie")});
+            el.compozite->push_back(
+                API_CompositeQuantity{API_AttributeIndex{Intreg(c, "material")}, RealMembru(c, "volum"), RealMembru(c, "arie")});
     }
     for (const auto& c : Lista(v, "clasificari"))
         if (c.IsArray() && c.Size() == 2) el.clasificari.emplace_back(GuidDin(c[0]), GuidDin(c[1]));
@@ -307,11 +366,21 @@ void CitesteParti(Element& el, const Value& v) {
 void ScrieCamp(Scriitor& w, const API_Element& e, const Camp& c) {
     w.Key(c.nume);
     switch (c.fel) {
-        case Fel::Real: w.Double(La<double>(e, c.loc)); break;
-        case Fel::Int32: w.Int(La<Int32>(e, c.loc)); break;
-        case Fel::Int16: w.Int(La<Int16>(e, c.loc)); break;
-        case Fel::Bool: w.Bool(La<bool>(e, c.loc)); break;
-        case Fel::Coord: Punct(w, La<API_Coord>(e, c.loc)); break;
+        case Fel::Real:
+            w.Double(La<double>(e, c.loc));
+            break;
+        case Fel::Int32:
+            w.Int(La<Int32>(e, c.loc));
+            break;
+        case Fel::Int16:
+            w.Int(La<Int16>(e, c.loc));
+            break;
+        case Fel::Bool:
+            w.Bool(La<bool>(e, c.loc));
+            break;
+        case Fel::Coord:
+            Punct(w, La<API_Coord>(e, c.loc));
+            break;
         case Fel::Coord3D: {
             const auto& p = La<API_Coord3D>(e, c.loc);
             w.StartArray();
@@ -319,10 +388,16 @@ void ScrieCamp(Scriitor& w, const API_Element& e, const Camp& c) {
             w.EndArray();
             break;
         }
-        case Fel::Guid: Sir(w, La<API_Guid>(e, c.loc)); break;
-        case Fel::Atribut: w.Int(La<API_AttributeIndex>(e, c.loc).value); break;
+        case Fel::Guid:
+            Sir(w, La<API_Guid>(e, c.loc));
+            break;
+        case Fel::Atribut:
+            w.Int(La<API_AttributeIndex>(e, c.loc).value);
+            break;
         case Fel::Text256:
-        case Fel::Text32: Sir(w, GS::UniString(&La<GS::uchar_t>(e, c.loc))); break;
+        case Fel::Text32:
+            Sir(w, GS::UniString(&La<GS::uchar_t>(e, c.loc)));
+            break;
         case Fel::Matrice:
             w.StartArray();
             for (double x : La<API_Tranmat>(e, c.loc).tmx) w.Double(x);
@@ -350,10 +425,18 @@ void ScrieLinie(Scriitor& w, const char* k, const std::vector<API_Coord>& l) {
 
 void ScrieVarianta(Scriitor& w, const API_Variant& v) {
     switch (v.type) {
-        case API_PropertyIntegerValueType: w.Int(v.intValue); break;
-        case API_PropertyRealValueType: w.Double(v.doubleValue); break;
-        case API_PropertyBooleanValueType: w.Bool(v.boolValue); break;
-        default: Sir(w, v.uniStringValue); break;
+        case API_PropertyIntegerValueType:
+            w.Int(v.intValue);
+            break;
+        case API_PropertyRealValueType:
+            w.Double(v.doubleValue);
+            break;
+        case API_PropertyBooleanValueType:
+            w.Bool(v.boolValue);
+            break;
+        default:
+            Sir(w, v.uniStringValue);
+            break;
     }
 }
 
@@ -555,8 +638,10 @@ void ScrieElement(Scriitor& w, const Element& e) {
         for (const auto& [d, v] : e.proprietati) {
             std::string k = GS::Guid(d).ToUniString().ToUtf8();
             w.Key(k.c_str());
-            if (v) ScrieVarianta(w, *v);
-            else w.Null();
+            if (v)
+                ScrieVarianta(w, *v);
+            else
+                w.Null();
         }
         w.EndObject();
     }

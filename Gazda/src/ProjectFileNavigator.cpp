@@ -179,8 +179,7 @@ void CitesteNavigator(const Value& d) {
         if (!v.IsObject()) continue;
         NodNavigator n = CitesteNod(v);
         const bool harta = n.item.mapId == 1 || n.item.mapId == 2;
-        if (!harta || !TipCunoscut(n.item.itemType) || n.item.guid == APINULLGuid || !vazute.insert(n.item.guid).second)
-            continue;
+        if (!harta || !TipCunoscut(n.item.itemType) || n.item.guid == APINULLGuid || !vazute.insert(n.item.guid).second) continue;
         toate.push_back(n);
     }
     P().navigator = Legate(toate);

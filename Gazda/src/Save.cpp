@@ -17,9 +17,9 @@ std::map<Int32, salvare::Scriitor>& Scriitori() {
 }
 
 struct Comutatoare {
-    bool faraFisier = false;         // answer 0 and write nothing
-    bool deschideSalvatul = false;   // the saved file becomes the open project's path
-    std::map<Int32, std::string> dosare;         // special folders set by tests
+    bool faraFisier = false;                    // answer 0 and write nothing
+    bool deschideSalvatul = false;              // the saved file becomes the open project's path
+    std::map<Int32, std::string> dosare;        // special folders set by tests
     std::map<Int32, GSErrCode> dosareRefuzate;  // special folders that answer an error
 };
 

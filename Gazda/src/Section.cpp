@@ -20,7 +20,8 @@ namespace {
 bool ESectiune(API_ElemTypeID t) { return t == API_CutPlaneID || t == API_ElevationID; }
 
 API_Coord* Linie(const std::vector<API_Coord>& puncte) {
-    auto* p = reinterpret_cast<API_Coord*>(BMAllocatePtr(static_cast<Int32>(puncte.size() * sizeof(API_Coord)), ALLOCATE_CLEAR, 0));
+    auto* p =
+        reinterpret_cast<API_Coord*>(BMAllocatePtr(static_cast<Int32>(puncte.size() * sizeof(API_Coord)), ALLOCATE_CLEAR, 0));
     if (p != nullptr) std::copy(puncte.begin(), puncte.end(), p);
     return p;
 }
@@ -56,13 +57,15 @@ void CeVede(const Element& s, Baza& baza) {
     API_Coord u{(b.x - a.x) / l, (b.y - a.y) / l}, n{-u.y, u.x};
     API_Coord d = s.adancimeSectiune[0];
     double adancime = (d.x - a.x) * n.x + (d.y - a.y) * n.y;
-    const API_ElemTypeID tipuri[] = {API_WallID, API_ColumnID, API_SlabID, API_RoofID, API_MeshID, API_ShellID, API_CurtainWallID};
+    const API_ElemTypeID tipuri[] = {API_WallID, API_ColumnID, API_SlabID,       API_RoofID,
+                                     API_MeshID, API_ShellID,  API_CurtainWallID};
     for (const auto& e : P().baze.front()->elemente) {
         if (std::find(std::begin(tipuri), std::end(tipuri), e->Tip()) == std::end(tipuri)) continue;
         API_Box3D c{};
         if (ACAPI_Element_CalcBounds(&e->rec.header, &c) != NoError) continue;
         double s0 = 1e30, s1 = -1e30, t0 = 1e30, t1 = -1e30;
-        for (API_Coord p : {API_Coord{c.xMin, c.yMin}, API_Coord{c.xMax, c.yMin}, API_Coord{c.xMax, c.yMax}, API_Coord{c.xMin, c.yMax}}) {
+        for (API_Coord p :
+             {API_Coord{c.xMin, c.yMin}, API_Coord{c.xMax, c.yMin}, API_Coord{c.xMax, c.yMax}, API_Coord{c.xMin, c.yMax}}) {
             double ss = (p.x - a.x) * u.x + (p.y - a.y) * u.y, tt = (p.x - a.x) * n.x + (p.y - a.y) * n.y;
             s0 = std::min(s0, ss), s1 = std::max(s1, ss), t0 = std::min(t0, tt), t1 = std::max(t1, tt);
         }

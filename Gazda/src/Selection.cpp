@@ -17,8 +17,11 @@ GSErrCode ACAPI_Element_ElemTypeToNeigID(const API_ElemType& type, API_NeigID& n
     switch (type.typeID) {
         case API_ZombieElemID:
         case API_SectElemID:
-        case API_HotlinkID: return APIERR_BADELEMTYPE;
-        default: neigID = APINeig_Elem; return NoError;
+        case API_HotlinkID:
+            return APIERR_BADELEMTYPE;
+        default:
+            neigID = APINeig_Elem;
+            return NoError;
     }
 }
 
@@ -68,8 +71,8 @@ GSErrCode ACAPI_Selection_DeselectAll() {
     return NoError;
 }
 
-GSErrCode ACAPI_UserInput_SetElementHighlight(const GS::HashTable<API_Guid, API_RGBAColor>& highlight,
-                                              const std::optional<bool>&, const std::optional<API_RGBAColor>&) {
+GSErrCode ACAPI_UserInput_SetElementHighlight(const GS::HashTable<API_Guid, API_RGBAColor>& highlight, const std::optional<bool>&,
+                                              const std::optional<API_RGBAColor>&) {
     if (GSErrCode err = Intrare("ACAPI_UserInput_SetElementHighlight"); err != NoError) return err;
     P().evidentiere = highlight;
     return NoError;

@@ -79,7 +79,9 @@ API_Coord Unitar(API_Coord a, API_Coord b) {
     double l = geometrie::Lungime(a, b);
     return l < 1e-12 ? API_Coord{1, 0} : API_Coord{(b.x - a.x) / l, (b.y - a.y) / l};
 }
-API_Coord Roteste(API_Coord u, double a) { return {u.x * std::cos(a) - u.y * std::sin(a), u.x * std::sin(a) + u.y * std::cos(a)}; }
+API_Coord Roteste(API_Coord u, double a) {
+    return {u.x * std::cos(a) - u.y * std::sin(a), u.x * std::sin(a) + u.y * std::cos(a)};
+}
 API_Coord Stanga(API_Coord u) { return {-u.y, u.x}; }
 
 double LungimeLatura(API_Coord a, API_Coord b, double t) {
@@ -160,7 +162,7 @@ Pas LiniaDePas(const Linie& ax, const std::vector<API_StairPolylineVertexData>& 
     for (std::size_t k = 1; k < n; ++k) {
         // corner k (from 0) is the host's point k + 1, whose record is entry k + 1
         bool podest = k + 1 < n && k + 1 < colturi.size() && colturi[k + 1].turnType == APIStairTurn_Landing &&
-                 ax.unghi[k - 1] == 0 && ax.unghi[k] == 0;
+                      ax.unghi[k - 1] == 0 && ax.unghi[k] == 0;
         if (!podest) {
             latura(ax.p[k], ax.unghi[k - 1], felUrmator);
             felUrmator = APIStairEdge_Flight;
@@ -227,9 +229,12 @@ GSErrCode Treptele(API_StairType& s, double zbor) {
 
 Linie Axul(const Linie& baza, const API_StairType& s) {
     switch (s.baseLineLocation) {
-        case APIStairBaseLine_Left: return Paralela(baza, -s.flightWidth / 2);
-        case APIStairBaseLine_Right: return Paralela(baza, s.flightWidth / 2);
-        default: return baza;
+        case APIStairBaseLine_Left:
+            return Paralela(baza, -s.flightWidth / 2);
+        case APIStairBaseLine_Right:
+            return Paralela(baza, s.flightWidth / 2);
+        default:
+            return baza;
     }
 }
 
@@ -431,7 +436,8 @@ void SeteazaLiniaDePas(const API_Guid& scara, const std::vector<API_Coord>& punc
                        const std::vector<double>& unghiuri) {
     Element* e = GasesteElement(scara);
     if (e == nullptr) return;
-    InHost(Linie{puncte, [&] {
+    InHost(Linie{puncte,
+                 [&] {
                      std::vector<double> u = unghiuri;
                      u.resize(puncte.empty() ? 0 : puncte.size() - 1, 0.0);
                      return u;

@@ -58,7 +58,7 @@ std::string NumeDin(const std::string& cale) {
 
 std::string DataIso() {
     std::time_t t = std::time(nullptr);
-    std::tm tm {};
+    std::tm tm{};
     localtime_r(&t, &tm);
     char b[32];
     std::strftime(b, sizeof b, "%Y-%m-%dT%H:%M:%S", &tm);

@@ -71,7 +71,9 @@ GSErrCode ACAPI_CallUndoableCommand(const GS::UniString& undoString, const std::
     J().deschis = true;
     GSErrCode rez = command ? command() : NoError;
     J().deschis = false;
-    if (rez != NoError && gazda::P().anuleazaPasulEsuat) gazda::control::Undo();
-    else if (J().pasi.back().inverse.empty() && rez != NoError) J().pasi.pop_back();
+    if (rez != NoError && gazda::P().anuleazaPasulEsuat)
+        gazda::control::Undo();
+    else if (J().pasi.back().inverse.empty() && rez != NoError)
+        J().pasi.pop_back();
     return rez;
 }

@@ -41,8 +41,8 @@ CheieFereastra FereastraDinFata() {
 }
 
 bool Valid(const API_Box& b) {
-    return std::isfinite(b.xMin) && std::isfinite(b.yMin) && std::isfinite(b.xMax) && std::isfinite(b.yMax) &&
-           b.xMin <= b.xMax && b.yMin <= b.yMax;
+    return std::isfinite(b.xMin) && std::isfinite(b.yMin) && std::isfinite(b.xMax) && std::isfinite(b.yMax) && b.xMin <= b.xMax &&
+           b.yMin <= b.yMax;
 }
 
 // What the window in front shows in full: the union of its outlines; false when it has none.

@@ -30,8 +30,8 @@ struct Sistem {
     std::chrono::milliseconds asteptare{3000};
     bool inCeasuri = false;
     std::chrono::nanoseconds decalaj{0};  // how far tests moved the timers' clock
-    std::shared_ptr<NSScreen> ecran = std::make_shared<NSScreen>(
-        NSScreen{NSMakeRect(0, 0, 1920, 1080), NSMakeRect(0, 0, 1920, 1055)});
+    std::shared_ptr<NSScreen> ecran =
+        std::make_shared<NSScreen>(NSScreen{NSMakeRect(0, 0, 1920, 1080), NSMakeRect(0, 0, 1920, 1055)});
     bool ascunsa = false;
     std::shared_ptr<NSWindow> modala;
     std::vector<std::weak_ptr<NSWindow>> panouri;

@@ -14,9 +14,15 @@ using raspuns::Uni;
 using raspuns::Utf8;
 
 const Fel Feluri[9] = {
-    {"straturi", API_LayerID},   {"combinatii_straturi", API_LayerCombID}, {"hasuri", API_FilltypeID},
-    {"suprafete", API_MaterialID}, {"materiale", API_BuildingMaterialID}, {"compozite", API_CompWallID},
-    {"categorii_zone", API_ZoneCatID}, {"profile", API_ProfileID},        {"linii", API_LinetypeID},
+    {"straturi", API_LayerID},
+    {"combinatii_straturi", API_LayerCombID},
+    {"hasuri", API_FilltypeID},
+    {"suprafete", API_MaterialID},
+    {"materiale", API_BuildingMaterialID},
+    {"compozite", API_CompWallID},
+    {"categorii_zone", API_ZoneCatID},
+    {"profile", API_ProfileID},
+    {"linii", API_LinetypeID},
 };
 
 const Lungime Lungimi[4] = {{"m", API_Meter}, {"dm", API_Decimeter}, {"cm", API_Centimeter}, {"mm", API_Millimeter}};

@@ -48,7 +48,7 @@ std::string UnulDupaNume(API_AttrTypeID tip, const std::string& nume, API_Attrib
 std::string NumeAtributUtf8(API_AttrTypeID tip, API_AttributeIndex index);  // fir principal
 // The names joined as "A, B…", at most `maxim` of them.
 std::string NumeleAtributelor(API_AttrTypeID tip, int maxim);  // fir principal
-int IndexCaNumar(API_AttributeIndex index);  // orice fir
+int IndexCaNumar(API_AttributeIndex index);                    // orice fir
 
 // ---- changing ----
 

@@ -28,8 +28,8 @@ NSPoint start, startFereastra;
 
 namespace {
 
-constexpr unsigned kStilPanou = 128;      // non-activating panel
-constexpr unsigned kColectie = 320;       // full-screen auxiliary, ignored by the window cycle
+constexpr unsigned kStilPanou = 128;  // non-activating panel
+constexpr unsigned kColectie = 320;   // full-screen auxiliary, ignored by the window cycle
 constexpr double kLatimeAviz = 356;
 constexpr double kLatimeText = 274;
 constexpr double kInaltimeText = 110;
@@ -199,8 +199,10 @@ void SalveazaSetarile() {
 }
 
 void Porneste() {
-    if (NSThread_isMainThread()) PornesteAici();
-    else dispatch_async_main(PornesteAici);
+    if (NSThread_isMainThread())
+        PornesteAici();
+    else
+        dispatch_async_main(PornesteAici);
 }
 
 void Opreste() {
@@ -218,8 +220,10 @@ void Opreste() {
 }
 
 void Comuta() {
-    if (NSThread_isMainThread()) ComutaAici();
-    else dispatch_async_main(ComutaAici);
+    if (NSThread_isMainThread())
+        ComutaAici();
+    else
+        dispatch_async_main(ComutaAici);
 }
 
 bool Ascunsa() { return ascunsa; }

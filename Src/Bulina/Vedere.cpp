@@ -35,7 +35,8 @@ void Meniu() {
     if (!anunturi.empty()) {
         auto sub = std::make_shared<NSMenu>();
         sub->autoenablesItems = false;
-        for (const std::string& a : anunturi) sub->items.push_back({NSString_prefix(a, kUnitatiInMeniu), {}, false, false, nullptr});
+        for (const std::string& a : anunturi)
+            sub->items.push_back({NSString_prefix(a, kUnitatiInMeniu), {}, false, false, nullptr});
         m.items.push_back({{}, {}, true, true, nullptr});
         m.items.push_back({"Ultimele acțiuni Velto", {}, true, false, sub});
     }
@@ -141,7 +142,8 @@ void VeltoAvizVedere::drawRect(NSGraphics& g, NSRect bounds) {
     const double titlu = std::ceil(NSString_boundingRect("Velto a modificat modelul", {274, 1000}, 13).height);
     g.drawText("Velto a modificat modelul", NSMakeRect(card.origin.x + 54, card.origin.y + 12, 274, titlu), 13, kTitlu);
     const double sus = 12 + titlu + 3;
-    g.drawText(text, NSMakeRect(card.origin.x + 54, card.origin.y + sus, 274, std::max(0.0, card.size.height - sus - 12)), 12, kText);
+    g.drawText(text, NSMakeRect(card.origin.x + 54, card.origin.y + sus, 274, std::max(0.0, card.size.height - sus - 12)), 12,
+               kText);
 }
 
 void VeltoAvizVedere::mouseUp() {

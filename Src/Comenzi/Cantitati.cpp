@@ -156,11 +156,21 @@ void Antet(Scriitor& w, const API_Element& e, const char* cheie) {
 void StructuraCompusa(const API_Element& e, API_ModelElemStructureType* tip, API_AttributeIndex* compozit) {
     *tip = API_BasicStructure;
     switch (e.header.type.typeID) {
-        case API_WallID: *tip = e.wall.modelElemStructureType, *compozit = e.wall.composite; break;
-        case API_SlabID: *tip = e.slab.modelElemStructureType, *compozit = e.slab.composite; break;
-        case API_RoofID: *tip = e.roof.modelElemStructureType, *compozit = e.roof.composite; break;
-        case API_ShellID: *tip = e.shell.modelElemStructureType, *compozit = e.shell.composite; break;
-        default: *tip = static_cast<API_ModelElemStructureType>(-1); break;
+        case API_WallID:
+            *tip = e.wall.modelElemStructureType, *compozit = e.wall.composite;
+            break;
+        case API_SlabID:
+            *tip = e.slab.modelElemStructureType, *compozit = e.slab.composite;
+            break;
+        case API_RoofID:
+            *tip = e.roof.modelElemStructureType, *compozit = e.roof.composite;
+            break;
+        case API_ShellID:
+            *tip = e.shell.modelElemStructureType, *compozit = e.shell.composite;
+            break;
+        default:
+            *tip = static_cast<API_ModelElemStructureType>(-1);
+            break;
     }
 }
 
@@ -180,8 +190,10 @@ std::vector<Strat> StraturileCompozitului(const API_AttributeIndex& index) {
     if (ACAPI_Attribute_Get(&a) != NoError) return r;
     API_AttributeDefExt def{};
     if (ACAPI_Attribute_GetDefExt(API_CompWallID, index, &def) == NoError && def.cwall_compItems != nullptr) {
-        std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max<Int16>(a.compWall.nComps, 0)), Intrari(def.cwall_compItems));
-        for (std::size_t i = 0; i < n; ++i) r.push_back(Strat{(*def.cwall_compItems)[i].buildingMaterial, (*def.cwall_compItems)[i].fillThick});
+        std::size_t n =
+            std::min<std::size_t>(static_cast<std::size_t>(std::max<Int16>(a.compWall.nComps, 0)), Intrari(def.cwall_compItems));
+        for (std::size_t i = 0; i < n; ++i)
+            r.push_back(Strat{(*def.cwall_compItems)[i].buildingMaterial, (*def.cwall_compItems)[i].fillThick});
     }
     ACAPI_DisposeAttrDefsHdlsExt(&def);
     return r;
@@ -212,8 +224,10 @@ void InregistrareMateriale(Scriitor& w, const API_Element& e, const char* cheie,
     std::vector<bool> luate(straturi.size(), false);
     w.StartObject();
     Antet(w, e, cheie);
-    if (structura == API_CompositeStructure) Text(w, "compozit", atribute.Nume(API_CompWallID, compozit));
-    else if (structura == API_ProfileStructure) Text(w, "structura", "profil");
+    if (structura == API_CompositeStructure)
+        Text(w, "compozit", atribute.Nume(API_CompWallID, compozit));
+    else if (structura == API_ProfileStructure)
+        Text(w, "structura", "profil");
     w.Key("straturi");
     w.StartArray();
     for (std::size_t i = 0; i < parti.size(); ++i) {
@@ -259,11 +273,14 @@ void Fete(Scriitor& w, double sus, double jos, double margini, double perimetru,
 }
 
 void MembriiSuprafete(Scriitor& w, const API_Element& e, const API_ElementQuantity& q, Atribute& atribute) {
-    auto ScrieStructura = [&](API_ModelElemStructureType tip, const API_AttributeIndex& material, const API_AttributeIndex* compozit) {
+    auto ScrieStructura = [&](API_ModelElemStructureType tip, const API_AttributeIndex& material,
+                              const API_AttributeIndex* compozit) {
         StructuraCu(w, tip, material, compozit, atribute.Numitor());
     };
     switch (e.header.type.typeID) {
-        case API_ZoneID: MembriiZonei(w, e, q.zone, atribute); break;
+        case API_ZoneID:
+            MembriiZonei(w, e, q.zone, atribute);
+            break;
         case API_WallID:
             Numar(w, "lungime_m", q.wall.refLineLength, 3);
             Numar(w, "grosime_m", e.wall.thickness, 3);
@@ -302,8 +319,11 @@ void MembriiSuprafete(Scriitor& w, const API_Element& e, const API_ElementQuanti
             Numar(w, "volum_m3", q.beam.volume, 3);
             StructuraSegment(w, e.header.guid, APIMemoMask_BeamSegment, false);
             break;
-        case API_RailingID: Numar(w, "lungime_m", q.railing.length, 3); break;
-        default: break;
+        case API_RailingID:
+            Numar(w, "lungime_m", q.railing.length, 3);
+            break;
+        default:
+            break;
     }
 }
 
@@ -356,7 +376,8 @@ std::string Materiale(const std::string& parametri) {
         std::fill(cerut.begin(), cerut.end(), false);
         for (const auto& x : t->value.GetArray())
             for (std::size_t i = 0; i < std::size(kTipuri); ++i)
-                if (x.IsString() && std::string(x.GetString(), x.GetStringLength()) == tipuri::Parametru(kTipuri[i])) cerut[i] = true;
+                if (x.IsString() && std::string(x.GetString(), x.GetStringLength()) == tipuri::Parametru(kTipuri[i]))
+                    cerut[i] = true;
     }
     return raspuns::Obiect([&](Scriitor& w) {
         w.Key("elemente");

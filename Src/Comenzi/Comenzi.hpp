@@ -20,7 +20,7 @@ using legatura::TermenImplicit;
 
 struct Comanda {
     const char* nume;
-    Manuitor manuitor;  // on the main thread; null for a command that the connection runs itself
+    Manuitor manuitor;            // on the main thread; null for a command that the connection runs itself
     int termen = TermenImplicit;  // seconds the connection waits for the main thread's answer
     // Before the hand-off: rebuilds the parameters. For a command without a handler, its whole work:
     // what it gives is the answer.

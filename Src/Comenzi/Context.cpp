@@ -25,9 +25,9 @@ using raspuns::Utf8;
 namespace {
 
 const char* FelFereastra(Int32 tip) {
-    static const char* const fel[] = {"plan",          "sectiune", "detaliu",        "3d",   "plansa (layout)",
-                                      "alta",          "alta",     "alta",           "layout master", "fatada",
-                                      "desfasurata",   "foaie de lucru", "alta",     "document 3D"};
+    static const char* const fel[] = {"plan", "sectiune",   "detaliu",       "3d",     "plansa (layout)", "alta",
+                                      "alta", "alta",       "layout master", "fatada", "desfasurata",     "foaie de lucru",
+                                      "alta", "document 3D"};
     return tip >= 1 && tip <= 14 ? fel[tip - 1] : "alta";
 }
 
@@ -176,8 +176,10 @@ std::string Context() {
         ProiectulContextului(w);
         std::string dosar = dosar::Citeste();
         w.Key("dosar_velto");
-        if (dosar.empty()) w.Null();
-        else w.String(dosar.c_str(), static_cast<rapidjson::SizeType>(dosar.size()));
+        if (dosar.empty())
+            w.Null();
+        else
+            w.String(dosar.c_str(), static_cast<rapidjson::SizeType>(dosar.size()));
         std::optional<Int16> activ = etaje::Activ();
         for (const auto& e : etaje::Etajele())
             if (e.index == activ) {

@@ -6,8 +6,8 @@
 
 namespace comenzi {
 
-std::string Info();                                  // fir principal
-std::string Context();                               // fir principal
+std::string Info();                                 // fir principal
+std::string Context();                              // fir principal
 std::string Rezumat(const std::string& parametri);  // fir principal
 
 }  // namespace comenzi

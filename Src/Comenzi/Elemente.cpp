@@ -116,7 +116,8 @@ std::vector<API_Coord> PuncteMarquee(const API_SelectionInfo& sel) {
     } else if (sel.typeID == API_MarqueeHorBox || sel.typeID == API_MarqueeRotBox) {
         double a = sel.typeID == API_MarqueeRotBox ? m.boxRotAngle : 0.0;
         const API_Box& b = m.box;
-        for (API_Coord c : {API_Coord{b.xMin, b.yMin}, API_Coord{b.xMax, b.yMin}, API_Coord{b.xMax, b.yMax}, API_Coord{b.xMin, b.yMax}}) {
+        for (API_Coord c :
+             {API_Coord{b.xMin, b.yMin}, API_Coord{b.xMax, b.yMin}, API_Coord{b.xMax, b.yMax}, API_Coord{b.xMin, b.yMax}}) {
             double dx = c.x - b.xMin;
             double dy = c.y - b.yMin;
             p.push_back(API_Coord{b.xMin + dx * std::cos(a) - dy * std::sin(a), b.yMin + dx * std::sin(a) + dy * std::cos(a)});

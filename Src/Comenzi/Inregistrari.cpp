@@ -16,8 +16,8 @@ using memo::Intrari;
 using memo::Memo;
 
 using raspuns::Numar;
-using raspuns::Scriitor;
 using raspuns::Rotunjeste;
+using raspuns::Scriitor;
 using raspuns::Text;
 using raspuns::Utf8;
 
@@ -41,7 +41,6 @@ void Punct(Scriitor& w, const char* nume, const API_Coord& c) {
     w.Key(nume);
     Punct(w, c);
 }
-
 
 std::string NumeAtribut(API_AttrTypeID tip, const API_AttributeIndex& index) {
     API_Attribute a{};
@@ -240,7 +239,9 @@ void MembriiScara(Scriitor& w, const API_Element& e) {
 
 void MembriiTipului(Scriitor& w, const API_Element& e, bool tamplarie) {
     switch (e.header.type.typeID) {
-        case API_WallID: MembriiPerete(w, e); break;
+        case API_WallID:
+            MembriiPerete(w, e);
+            break;
         case API_ColumnID:
             Numar(w, "inaltime_m", e.column.height, 3);
             StructuraSegment(w, e.header.guid, APIMemoMask_ColumnSegment, true);
@@ -258,28 +259,43 @@ void MembriiTipului(Scriitor& w, const API_Element& e, bool tamplarie) {
             if (tamplarie) ScrieTamplarie(w, e);
             break;
         case API_ObjectID:
-        case API_LampID: MembriiObiect(w, e.object); break;
+        case API_LampID:
+            MembriiObiect(w, e.object);
+            break;
         case API_SlabID:
             Numar(w, "grosime_m", e.slab.thickness, 3);
             ScrieStructura(w, e.slab.modelElemStructureType, e.slab.buildingMaterial, &e.slab.composite);
             break;
-        case API_RoofID: ScrieStructura(w, e.roof.modelElemStructureType, e.roof.buildingMaterial, &e.roof.composite); break;
-        case API_ShellID: ScrieStructura(w, e.shell.modelElemStructureType, e.shell.buildingMaterial, &e.shell.composite); break;
-        case API_ZoneID: ScrieZona(w, e); break;
+        case API_RoofID:
+            ScrieStructura(w, e.roof.modelElemStructureType, e.roof.buildingMaterial, &e.roof.composite);
+            break;
+        case API_ShellID:
+            ScrieStructura(w, e.shell.modelElemStructureType, e.shell.buildingMaterial, &e.shell.composite);
+            break;
+        case API_ZoneID:
+            ScrieZona(w, e);
+            break;
         case API_HatchID:
             Contururi(w, e, e.hatch.poly);
             Text(w, "hasura", NumeAtribut(API_FilltypeID, e.hatch.fillInd));
             break;
-        case API_PolyLineID: Contururi(w, e, e.polyLine.poly); break;
+        case API_PolyLineID:
+            Contururi(w, e, e.polyLine.poly);
+            break;
         case API_LineID:
             Punct(w, "inceput", e.line.begC);
             Punct(w, "capat", e.line.endC);
             Numar(w, "lungime_m", Distanta(e.line.begC, e.line.endC), 3);
             break;
         case API_ArcID:
-        case API_CircleID: MembriiArc(w, e); break;
-        case API_StairID: MembriiScara(w, e); break;
-        default: break;
+        case API_CircleID:
+            MembriiArc(w, e);
+            break;
+        case API_StairID:
+            MembriiScara(w, e);
+            break;
+        default:
+            break;
     }
 }
 
@@ -360,10 +376,17 @@ void ScrieElement(Scriitor& w, const API_Element& element, bool proprietati, boo
     if (strat.size() == 1 && static_cast<unsigned char>(strat[0]) < 32) strat = "ARCHICAD Layer";  // the built-in layer
     if (!strat.empty()) Text(w, "strat", strat);
     switch (h.renovationStatus) {
-        case API_ExistingStatus: Text(w, "renovare", "existent"); break;
-        case API_NewStatus: Text(w, "renovare", "nou"); break;
-        case API_DemolishedStatus: Text(w, "renovare", "demolat"); break;
-        default: break;
+        case API_ExistingStatus:
+            Text(w, "renovare", "existent");
+            break;
+        case API_NewStatus:
+            Text(w, "renovare", "nou");
+            break;
+        case API_DemolishedStatus:
+            Text(w, "renovare", "demolat");
+            break;
+        default:
+            break;
     }
     MembriiTipului(w, element, tamplarie);
     Cutia(w, element);

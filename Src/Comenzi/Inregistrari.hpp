@@ -18,8 +18,8 @@ void Punct(raspuns::Scriitor& w, const char* nume, const API_Coord& c);  // oric
 // The attribute's name; empty when it cannot be read.
 std::string NumeAtribut(API_AttrTypeID tip, const API_AttributeIndex& index);  // fir principal
 
-void ScrieEtaj(raspuns::Scriitor& w, const etaje::Etaj& etaj);  // orice fir
-void ScrieZona(raspuns::Scriitor& w, const API_Element& zona);  // fir principal
+void ScrieEtaj(raspuns::Scriitor& w, const etaje::Etaj& etaj);                                          // orice fir
+void ScrieZona(raspuns::Scriitor& w, const API_Element& zona);                                          // fir principal
 void ScrieElement(raspuns::Scriitor& w, const API_Element& element, bool proprietati, bool tamplarie);  // fir principal
 
 // The structure members of a wall, slab, roof or shell: its building material, composite or

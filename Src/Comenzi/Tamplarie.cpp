@@ -37,8 +37,10 @@ void ScriePozitieGol(Scriitor& w, const API_Element& gol) {
     bool aceeasi = rel.fromRoom != APINULLGuid && rel.fromRoom == rel.toRoom;
     std::string nume2 = aceeasi ? std::string() : ZonaPentruOm(rel.toRoom);
     const char* pozitie = "necunoscuta";
-    if (!aceeasi && nume1.empty() != nume2.empty()) pozitie = "exterioara";
-    else if (!aceeasi && !nume1.empty() && !nume2.empty()) pozitie = "interioara";
+    if (!aceeasi && nume1.empty() != nume2.empty())
+        pozitie = "exterioara";
+    else if (!aceeasi && !nume1.empty() && !nume2.empty())
+        pozitie = "interioara";
     Text(w, "pozitie", pozitie);
     if (aceeasi) {
         w.Key("aceeasi_zona");
@@ -56,11 +58,11 @@ namespace {
 bool ParametruAles(const char* nume) {
     static const char* const kPrefixe[] = {"ifc_", "gs_optype", "gs_leaf_optype", "gs_list_"};
     static const char* const kNume[] = {
-        "ac_OpeningSide", "ac_unit_width", "ac_unit_height", "ac_wallhole_width", "ac_wallhole_height", "gs_frame_thk",
-        "gs_frame_width", "gs_sash_thk", "gs_sash_width", "gs_glass_thk", "gs_panes_number", "nsa", "gs_sill_outside",
-        "gs_board_inside", "bThreshold", "gs_sunShade_iType", "gs_handle_type", "gs_handle_type_win", "stW_Type_Name",
-        "gs_frame_mat", "gs_sash_mat", "gs_leaf_mat", "gs_glass_mat", "gs_leaf_glass_mat", "gs_panel_mat", "gs_sill_mat",
-        "gs_board_mat", "gs_threshold_mat", "gs_handle_mat", "gs_handle_win_mat"};
+        "ac_OpeningSide",  "ac_unit_width",   "ac_unit_height", "ac_wallhole_width", "ac_wallhole_height", "gs_frame_thk",
+        "gs_frame_width",  "gs_sash_thk",     "gs_sash_width",  "gs_glass_thk",      "gs_panes_number",    "nsa",
+        "gs_sill_outside", "gs_board_inside", "bThreshold",     "gs_sunShade_iType", "gs_handle_type",     "gs_handle_type_win",
+        "stW_Type_Name",   "gs_frame_mat",    "gs_sash_mat",    "gs_leaf_mat",       "gs_glass_mat",       "gs_leaf_glass_mat",
+        "gs_panel_mat",    "gs_sill_mat",     "gs_board_mat",   "gs_threshold_mat",  "gs_handle_mat",      "gs_handle_win_mat"};
     for (const char* p : kPrefixe)
         if (std::strncmp(nume, p, std::strlen(p)) == 0) return true;
     for (const char* n : kNume)
@@ -102,16 +104,21 @@ void ValoareParametru(Scriitor& w, const API_AddParType& p) {
             break;
         case APIParT_Length:
         case APIParT_Angle:
-        case APIParT_RealNum: Numar(w, nume, p.value.real, 4); break;
+        case APIParT_RealNum:
+            Numar(w, nume, p.value.real, 4);
+            break;
         case APIParT_Mater:
             Text(w, nume, NumeAtribut(API_MaterialID, API_AttributeIndex{Intregul<Int32>(p.value.real)}));
             break;
-        case APIParT_CString: Text(w, nume, Utf8(GS::UniString(p.value.uStr))); break;
+        case APIParT_CString:
+            Text(w, nume, Utf8(GS::UniString(p.value.uStr)));
+            break;
         case APIParT_Boolean:
             w.Key(nume);
             w.Bool(p.value.real != 0);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

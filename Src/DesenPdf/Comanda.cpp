@@ -24,9 +24,7 @@ short EtajulActiv() {
 
 }  // namespace
 
-bool CodBun(const std::string& cod) {
-    return !cod.empty() && cod.size() <= 20 && cod.find(" - ") == std::string::npos;
-}
+bool CodBun(const std::string& cod) { return !cod.empty() && cod.size() <= 20 && cod.find(" - ") == std::string::npos; }
 
 std::string Taie(const std::string& s, std::size_t maxim) {
     if (s.size() <= maxim) return s;

@@ -53,9 +53,9 @@ extern std::map<std::string, Rulare> rulari;
 extern std::map<API_ElemTypeID, API_Element> implicite;
 
 // ---- the command (Comanda.cpp) ----
-std::string Executa(const std::string& parametri);  // fir principal
-void Uita();                                        // fir principal
-std::string Pregateste(const rapidjson::Value& pregateste);  // fir principal
+std::string Executa(const std::string& parametri);                           // fir principal
+void Uita();                                                                 // fir principal
+std::string Pregateste(const rapidjson::Value& pregateste);                  // fir principal
 std::string Raspuns(const std::function<void(raspuns::Scriitor&)>& membri);  // orice fir
 // A redo code: 1 to 20 bytes, without " - ", so its layer prefix matches no other code's layers.
 bool CodBun(const std::string& cod);  // orice fir
@@ -129,7 +129,7 @@ private:
 };
 // The layer of that exact name, made when missing; the refusal text when it cannot be made.
 std::string StratulNumit(const std::string& nume, API_AttributeIndex* index, bool* exista);  // fir principal
-std::string AscundeEtaj(short etaj, const std::string& strat, Rulare& rulare);                // fir principal
+std::string AscundeEtaj(short etaj, const std::string& strat, Rulare& rulare);               // fir principal
 
 // ---- deleting (Sterge.cpp) ----
 std::string Sterge(const std::string& cod);  // fir principal

@@ -119,8 +119,8 @@ std::string Operatia(Context& c, const rapidjson::Value& op, GS::Array<API_Guid>
     if (t == "o") {
         const auto* v = raspuns::Membru(op, "p");
         double x, y, r;
-        if (v == nullptr || !v->IsArray() || v->Size() != 3 || !Numar((*v)[0], &x) || !Numar((*v)[1], &y) || !Numar((*v)[2], &r) ||
-            !(r > 0))
+        if (v == nullptr || !v->IsArray() || v->Size() != 3 || !Numar((*v)[0], &x) || !Numar((*v)[1], &y) ||
+            !Numar((*v)[2], &r) || !(r > 0))
             return "cerc greșit";
         return unul(Cerc(cat, creion, etaj, x, y, r, &g));
     }
@@ -192,8 +192,7 @@ Rulare& Rularea(const std::string& cod, const std::string& propunere) {
     if (!acord::Ia(propunere, "desen_pdf", &continut)) throw raspuns::Eroare(acord::NuMaiE(propunere));
     rapidjson::Document p;
     p.Parse(continut.c_str(), continut.size());
-    if (p.HasParseError() || !p.IsObject() || !p.HasMember("cod") || !p["cod"].IsString() ||
-        raspuns::TextIntreg(p, "cod") != cod)
+    if (p.HasParseError() || !p.IsObject() || !p.HasMember("cod") || !p["cod"].IsString() || raspuns::TextIntreg(p, "cod") != cod)
         throw raspuns::Eroare("propunerea " + propunere + " nu e a refacerii " + cod);
     Rulare r;
     r.propunere = propunere;
@@ -230,7 +229,8 @@ std::string Lot(const rapidjson::Document& d) {
     if (!CodBun(cod)) throw raspuns::Eroare("`cod` = codul refacerii (R-...): 1 până la 20 de octeți, fără \" - \"");
     Rulare& rulare = Rularea(cod, propunere);
     Int64 loturi = 0;
-    if (raspuns::Intreg(d, "loturi", &loturi) && loturi >= INT32_MIN && loturi <= INT32_MAX) rulare.loturi = static_cast<int>(loturi);
+    if (raspuns::Intreg(d, "loturi", &loturi) && loturi >= INT32_MIN && loturi <= INT32_MAX)
+        rulare.loturi = static_cast<int>(loturi);
 
     const auto* ascunde = raspuns::Membru(d, "ascunde_etaj");
     if (!rulare.etajAscuns && ascunde != nullptr && ascunde->IsObject() && ascunde->HasMember("strat") &&
@@ -244,7 +244,8 @@ std::string Lot(const rapidjson::Document& d) {
         rulare.etajAscuns = true;
     }
     int nr = static_cast<int>(lot);
-    if (rulare.loturiFacute.count(nr) != 0) return Raspuns([](raspuns::Scriitor& w) {
+    if (rulare.loturiFacute.count(nr) != 0)
+        return Raspuns([](raspuns::Scriitor& w) {
             w.Key("create"), w.Int(0);
             w.Key("deja"), w.Bool(true);
         });
@@ -268,8 +269,8 @@ std::string Lot(const rapidjson::Document& d) {
     jurnal::Scrie("desen_pdf: " + cod + " lotul " + std::to_string(lot) + ": " + std::to_string(c.desenate) + " elemente in " +
                   std::to_string(ms) + " ms, " + std::to_string(c.erori.size()) + " erori");
     if (gata) {
-        acord::Anunta("am refăcut desenul din PDF: " + std::to_string(rulare.create.size()) + " elemente pe straturile VELTO-PDF " +
-                      cod);
+        acord::Anunta("am refăcut desenul din PDF: " + std::to_string(rulare.create.size()) +
+                      " elemente pe straturile VELTO-PDF " + cod);
         ACAPI_View_ZoomToElements(rulare.create);
     }
     return Raspuns([&](raspuns::Scriitor& w) {

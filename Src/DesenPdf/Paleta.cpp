@@ -19,7 +19,8 @@ std::vector<Creion> CreioaneleModelului() {
         if (!a.rec.penTable.inEffectForModel) continue;
         API_AttributeDefExt def{};
         if (ACAPI_Attribute_GetDefExt(API_PenTableID, a.rec.header.index, &def) == NoError && def.penItems != nullptr)
-            for (const API_Pen& p : *def.penItems) r.push_back(Creion{p.index, p.rgb.f_red, p.rgb.f_green, p.rgb.f_blue, p.width});
+            for (const API_Pen& p : *def.penItems)
+                r.push_back(Creion{p.index, p.rgb.f_red, p.rgb.f_green, p.rgb.f_blue, p.width});
         ACAPI_DisposeAttrDefsHdlsExt(&def);
         break;
     }
@@ -53,7 +54,7 @@ API_RGBColor Culoare(const std::string& text) {
     unsigned v = 0;
     for (std::size_t i = 1; i < 7 && std::isxdigit(static_cast<unsigned char>(text[i])); ++i)
         v = v * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(text[i])) ? text[i] - '0'
-                                                                                            : (text[i] | 0x20) - 'a' + 10);
+                                                                                             : (text[i] | 0x20) - 'a' + 10);
     c.f_red = static_cast<double>((v >> 16) & 0xFF) / 255.0;
     c.f_green = static_cast<double>((v >> 8) & 0xFF) / 255.0;
     c.f_blue = static_cast<double>(v & 0xFF) / 255.0;

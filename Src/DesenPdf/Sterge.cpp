@@ -114,8 +114,7 @@ std::string Sterge(const std::string& cod) {
         }
     }
     jurnal::Scrie("desen_pdf: " + cod + " sters, " + std::to_string(lista.size()) + " elemente");
-    if (!lista.empty())
-        acord::Anunta("am șters desenul din PDF " + cod + ": " + std::to_string(lista.size()) + " elemente");
+    if (!lista.empty()) acord::Anunta("am șters desenul din PDF " + cod + ": " + std::to_string(lista.size()) + " elemente");
     return Raspuns([&](raspuns::Scriitor& w) {
         w.Key("sterse"), w.Int(static_cast<int>(lista.size()));
         w.Key("puse_inapoi_pe_straturile_lor"), w.Int(puse);

@@ -11,11 +11,11 @@ namespace {
 
 // The 31 kinds of the story's own elements that go onto the hidden layer, in this order.
 const API_ElemTypeID kTipuriEtaj[] = {
-    API_WallID,      API_ColumnID,        API_BeamID,     API_WindowID,    API_DoorID,       API_ObjectID,
-    API_LampID,      API_SlabID,          API_RoofID,     API_MeshID,      API_DimensionID,  API_RadialDimensionID,
-    API_LevelDimensionID, API_AngleDimensionID, API_TextID, API_LabelID,  API_ZoneID,       API_HatchID,
-    API_LineID,      API_PolyLineID,      API_ArcID,      API_CircleID,    API_SplineID,     API_HotspotID,
-    API_PictureID,   API_CurtainWallID,   API_ShellID,    API_SkylightID,  API_MorphID,      API_StairID,
+    API_WallID,           API_ColumnID,         API_BeamID,  API_WindowID,   API_DoorID,      API_ObjectID,
+    API_LampID,           API_SlabID,           API_RoofID,  API_MeshID,     API_DimensionID, API_RadialDimensionID,
+    API_LevelDimensionID, API_AngleDimensionID, API_TextID,  API_LabelID,    API_ZoneID,      API_HatchID,
+    API_LineID,           API_PolyLineID,       API_ArcID,   API_CircleID,   API_SplineID,    API_HotspotID,
+    API_PictureID,        API_CurtainWallID,    API_ShellID, API_SkylightID, API_MorphID,     API_StairID,
     API_RailingID,
 };
 
@@ -151,9 +151,9 @@ std::string AscundeEtaj(short etaj, const std::string& strat, Rulare& rulare) {
                 if (prima == NoError) prima = err;
             }
             jurnal::Scrie("desen_pdf: etajul " + std::to_string(etaj) + ", tipul " + std::to_string(tip) + ": " +
-                          std::to_string(muta.size()) + " gasite, " + std::to_string(refuzate) + " refuzate (din modul legat: " +
-                          std::to_string(legate) + ", grupate: " + std::to_string(grupate) + "), prima eroare " +
-                          std::to_string(prima));
+                          std::to_string(muta.size()) + " gasite, " + std::to_string(refuzate) +
+                          " refuzate (din modul legat: " + std::to_string(legate) + ", grupate: " + std::to_string(grupate) +
+                          "), prima eroare " + std::to_string(prima));
         }
         deschise.Restaureaza();
     }

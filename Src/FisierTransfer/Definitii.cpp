@@ -112,42 +112,43 @@ bool Simbol(const rapidjson::Value& def, API_FilltypeType& f, Definitie& d) {
         c = API_Coord{n[0], n[1]};
         return true;
     };
-    bool bun = Lista(def, "puncte", puncte, punct) &&
-               Lista(def, "segmente", segmente,
-                     [](const rapidjson::Value& v, API_SFill_Line& s) {
-                         double n[4];
-                         if (!Numere(v, 4, n)) return false;
-                         s = API_SFill_Line{{n[0], n[1]}, {n[2], n[3]}};
-                         return true;
-                     }) &&
-               Lista(def, "arce", arce,
-                     [](const rapidjson::Value& v, API_SFill_Arc& a) {
-                         double n[5];
-                         if (!Numere(v, 5, n)) return false;
-                         a = API_SFill_Arc{{n[0], n[1]}, n[2], n[3], n[4]};
-                         return true;
-                     }) &&
-               Lista(def, "suprafete", suprafete,
-                     [](const rapidjson::Value& v, API_SFill_SolidFill& s) {
-                         double n[3];
-                         if (!Numere(v, 3, n) || n[0] < 0 || n[1] < 0 || n[2] < 0 || n[0] > kMaxim || n[1] > kMaxim || n[2] > kMaxim)
-                             return false;
-                         s = API_SFill_SolidFill{static_cast<Int32>(n[0]), static_cast<Int32>(n[1]), static_cast<Int32>(n[2]), {}};
-                         return true;
-                     }) &&
-               Lista(def, "virfuri", virfuri, punct) &&
-               Lista(def, "inele", inele,
-                     [](const rapidjson::Value& v, Int32& i) {
-                         if (!v.IsInt()) return false;
-                         i = v.GetInt();
-                         return true;
-                     }) &&
-               Lista(def, "arce_inele", arceInele, [](const rapidjson::Value& v, API_PolyArc& a) {
-                   double n[3];
-                   if (!Numere(v, 3, n) || std::abs(n[0]) > kMaxim || std::abs(n[1]) > kMaxim) return false;
-                   a = API_PolyArc{static_cast<Int32>(n[0]), static_cast<Int32>(n[1]), n[2]};
-                   return true;
-               });
+    bool bun =
+        Lista(def, "puncte", puncte, punct) &&
+        Lista(def, "segmente", segmente,
+              [](const rapidjson::Value& v, API_SFill_Line& s) {
+                  double n[4];
+                  if (!Numere(v, 4, n)) return false;
+                  s = API_SFill_Line{{n[0], n[1]}, {n[2], n[3]}};
+                  return true;
+              }) &&
+        Lista(def, "arce", arce,
+              [](const rapidjson::Value& v, API_SFill_Arc& a) {
+                  double n[5];
+                  if (!Numere(v, 5, n)) return false;
+                  a = API_SFill_Arc{{n[0], n[1]}, n[2], n[3], n[4]};
+                  return true;
+              }) &&
+        Lista(def, "suprafete", suprafete,
+              [](const rapidjson::Value& v, API_SFill_SolidFill& s) {
+                  double n[3];
+                  if (!Numere(v, 3, n) || n[0] < 0 || n[1] < 0 || n[2] < 0 || n[0] > kMaxim || n[1] > kMaxim || n[2] > kMaxim)
+                      return false;
+                  s = API_SFill_SolidFill{static_cast<Int32>(n[0]), static_cast<Int32>(n[1]), static_cast<Int32>(n[2]), {}};
+                  return true;
+              }) &&
+        Lista(def, "virfuri", virfuri, punct) &&
+        Lista(def, "inele", inele,
+              [](const rapidjson::Value& v, Int32& i) {
+                  if (!v.IsInt()) return false;
+                  i = v.GetInt();
+                  return true;
+              }) &&
+        Lista(def, "arce_inele", arceInele, [](const rapidjson::Value& v, API_PolyArc& a) {
+            double n[3];
+            if (!Numere(v, 3, n) || std::abs(n[0]) > kMaxim || std::abs(n[1]) > kMaxim) return false;
+            a = API_PolyArc{static_cast<Int32>(n[0]), static_cast<Int32>(n[1]), n[2]};
+            return true;
+        });
     if (!bun) return false;
     std::size_t sv = 0, si = 0, sa = 0;
     for (const API_SFill_SolidFill& s : suprafete) {
@@ -229,10 +230,15 @@ bool CreeazaHasura(const rapidjson::Value* definitii, const std::string& nume, A
     if (!(f.hXSpac > 1e-9 && f.hYSpac > 1e-9 && f.hXSpac < kMaxim && f.hYSpac < kMaxim)) return false;
     f.hAngle = Nr(*def, "unghi", 0);
     if (!std::isfinite(f.hAngle)) return false;
-    if (const rapidjson::Value* c = raspuns::Membru(*def, "c1"); c != nullptr && !Punct(*c, f.c1) && c->IsArray() && c->Size() == 2) return false;
-    if (const rapidjson::Value* c = raspuns::Membru(*def, "c2"); c != nullptr && !Punct(*c, f.c2) && c->IsArray() && c->Size() == 2) return false;
+    if (const rapidjson::Value* c = raspuns::Membru(*def, "c1");
+        c != nullptr && !Punct(*c, f.c1) && c->IsArray() && c->Size() == 2)
+        return false;
+    if (const rapidjson::Value* c = raspuns::Membru(*def, "c2");
+        c != nullptr && !Punct(*c, f.c2) && c->IsArray() && c->Size() == 2)
+        return false;
     if (const rapidjson::Value* b = raspuns::Membru(*def, "bitmap"); b != nullptr && b->IsArray() && b->Size() == 8)
-        for (rapidjson::SizeType i = 0; i < 8; ++i) f.bitPat[i] = (*b)[i].IsInt() ? static_cast<unsigned char>((*b)[i].GetInt() & 0xFF) : 0;
+        for (rapidjson::SizeType i = 0; i < 8; ++i)
+            f.bitPat[i] = (*b)[i].IsInt() ? static_cast<unsigned char>((*b)[i].GetInt() & 0xFF) : 0;
     Definitie d;
     if (!(vector ? Vector(*def, f, d) : Simbol(*def, f, d))) return false;
     return Creeaza(a, nume, &d.d, index);
@@ -244,7 +250,8 @@ API_AttributeIndex Harta::Linie(const std::string& nume) {
     API_AttributeIndex index{};
     if (!nume.empty() && atribute::DupaNumeAfisat(API_LinetypeID, nume, a))
         index = a.header.index;
-    else if (!nume.empty() && CreeazaLinie(defLinii, nume, index)) ++createDinFisier["tipuri de linie"];
+    else if (!nume.empty() && CreeazaLinie(defLinii, nume, index))
+        ++createDinFisier["tipuri de linie"];
     else {
         index = liniePlina;
         if (!EsteLiniePlina(defLinii, nume)) ++liniiLipsa[nume];
@@ -259,7 +266,8 @@ API_AttributeIndex Harta::Hasura(const std::string& nume) {
     API_AttributeIndex index{};
     if (!nume.empty() && atribute::DupaNumeAfisat(API_FilltypeID, nume, a))
         index = a.header.index;
-    else if (!nume.empty() && CreeazaHasura(defHasuri, nume, index)) ++createDinFisier["hașuri"];
+    else if (!nume.empty() && CreeazaHasura(defHasuri, nume, index))
+        ++createDinFisier["hașuri"];
     else {
         index = hasuraPlina;
         ++hasuriLipsa[nume];

@@ -23,7 +23,7 @@ struct Fel {
     const char* t;
     API_ElemTypeID tip;
 };
-constexpr Fel kFeluri[] = {{"linie", API_LineID}, {"arc", API_ArcID},      {"cerc", API_CircleID},
+constexpr Fel kFeluri[] = {{"linie", API_LineID},         {"arc", API_ArcID},      {"cerc", API_CircleID},
                            {"polilinie", API_PolyLineID}, {"hasura", API_HatchID}, {"text", API_TextID}};
 
 bool Adevarat(const rapidjson::Value& v, const char* cheie) {
@@ -42,7 +42,8 @@ bool Creion(const rapidjson::Value& v, const char* cheie, int implicit, Int16& o
 bool PuneAntet(API_Elem_Head& h, const rapidjson::Value& e, const Harta& harta) {
     h.layer = harta.Strat(Sir(e, "strat"));
     int etaj = Int(e, "etaj", 0);
-    if (auto it = harta.etajeDupaIndex.find(static_cast<Int16>(etaj)); etaj >= INT16_MIN && etaj <= INT16_MAX && it != harta.etajeDupaIndex.end())
+    if (auto it = harta.etajeDupaIndex.find(static_cast<Int16>(etaj));
+        etaj >= INT16_MIN && etaj <= INT16_MAX && it != harta.etajeDupaIndex.end())
         etaj = it->second;
     if (etaj < INT16_MIN || etaj > INT16_MAX) return false;
     h.floorInd = static_cast<Int16>(etaj);
@@ -64,7 +65,8 @@ bool Memoul(const rapidjson::Value& e, API_ElementMemo& memo, API_Polygon& poly)
     memo.pends = BMAllocateTypedHandle<Int32>(c + 1);
     memo.parcs = BMAllocateTypedHandle<API_PolyArc>(a);
     memo.vertexIDs = BMAllocateTypedHandle<UInt32>(n + 1);
-    if (memo.coords == nullptr || memo.pends == nullptr || (a > 0 && memo.parcs == nullptr) || memo.vertexIDs == nullptr) return false;
+    if (memo.coords == nullptr || memo.pends == nullptr || (a > 0 && memo.parcs == nullptr) || memo.vertexIDs == nullptr)
+        return false;
     for (std::size_t k = 0; k < n; ++k)
         if (!Punct((*p)[static_cast<rapidjson::SizeType>(k)], (*memo.coords)[k + 1])) return false;
     std::size_t s = 1;
@@ -91,7 +93,8 @@ bool Memoul(const rapidjson::Value& e, API_ElementMemo& memo, API_Polygon& poly)
         if (!v.IsArray() || v.Size() != 3 || !v[0].IsInt() || !v[1].IsInt() || !v[2].IsNumber()) return false;
         const int b = v[0].GetInt(), f = v[1].GetInt();
         const double unghi = v[2].GetDouble();
-        if (b < 1 || f != b + 1 || static_cast<std::size_t>(f) > n || !std::isfinite(unghi) || !(std::abs(unghi) < kDoiPi)) return false;
+        if (b < 1 || f != b + 1 || static_cast<std::size_t>(f) > n || !std::isfinite(unghi) || !(std::abs(unghi) < kDoiPi))
+            return false;
         (*memo.parcs)[i] = API_PolyArc{b, f, unghi};
     }
     poly = API_Polygon{static_cast<Int32>(n), static_cast<Int32>(c), static_cast<Int32>(a)};
@@ -142,7 +145,8 @@ bool Hasura(const rapidjson::Value& e, API_HatchType& f, API_ElementMemo& memo, 
     } else {
         f.fillInd = h.Hasura(Sir(e, "hasura"));
     }
-    if (!Creion(e, "creion", 1, f.fillPen) || !Creion(e, "contur", 0, f.contPen) || !Creion(e, "fundal", 0, f.fillBGPen)) return false;
+    if (!Creion(e, "creion", 1, f.fillPen) || !Creion(e, "contur", 0, f.contPen) || !Creion(e, "fundal", 0, f.fillBGPen))
+        return false;
     f.contLType = h.Linie(Sir(e, "linie"));
     f.showArea = Adevarat(e, "arie");
     f.colorOverride &= ~(APIHatchColorOverride_Foreground | APIHatchColorOverride_Background);
@@ -178,14 +182,19 @@ bool Text(const rapidjson::Value& e, API_TextType& t, API_ElementMemo& memo) {
 bool Valorile(const rapidjson::Value& e, API_Element& el, API_ElementMemo& memo, Harta& h) {
     if (!PuneAntet(el.header, e, h)) return false;
     switch (el.header.type.typeID) {
-        case API_LineID: return Linie(e, el.line, h);
-        case API_ArcID: return Arc(e, el.arc, h);
-        case API_CircleID: return Arc(e, el.circle, h);
+        case API_LineID:
+            return Linie(e, el.line, h);
+        case API_ArcID:
+            return Arc(e, el.arc, h);
+        case API_CircleID:
+            return Arc(e, el.circle, h);
         case API_PolyLineID:
             return Creion(e, "creion", 1, el.polyLine.pen) && (el.polyLine.ltypeInd = h.Linie(Sir(e, "linie")), true) &&
                    Memoul(e, memo, el.polyLine.poly);
-        case API_HatchID: return Hasura(e, el.hatch, memo, h);
-        default: return Text(e, el.text, memo);
+        case API_HatchID:
+            return Hasura(e, el.hatch, memo, h);
+        default:
+            return Text(e, el.text, memo);
     }
 }
 
@@ -209,8 +218,10 @@ void Construieste2D(const rapidjson::Value& elemente, Harta& h, Rezultat& r) {
         for (const Fel& f : kFeluri)
             if (t == f.t) tip = f.tip;
         GSErrCode cod = tip == API_ZombieElemID ? CodElementRau : Construieste(e, tip, h);
-        if (cod == NoError) ++r.facuteDupaFel[t];
-        else r.Eroare(t.empty() ? "?" : t, "Archicad a refuzat (cod " + std::to_string(cod) + ")");
+        if (cod == NoError)
+            ++r.facuteDupaFel[t];
+        else
+            r.Eroare(t.empty() ? "?" : t, "Archicad a refuzat (cod " + std::to_string(cod) + ")");
     }
 }
 

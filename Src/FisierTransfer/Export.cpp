@@ -55,7 +55,8 @@ void ScrieEtajele(Scriitor& w) {
     if (s.Date()) {
         const std::size_t inregistrate =
             static_cast<std::size_t>(BMGetHandleSize(reinterpret_cast<GSHandle>(s.info.data))) / sizeof(API_StoryType);
-        const std::size_t n = std::min<std::size_t>(inregistrate, static_cast<std::size_t>(std::max(0, s.info.lastStory - s.info.firstStory + 1)));
+        const std::size_t n =
+            std::min<std::size_t>(inregistrate, static_cast<std::size_t>(std::max(0, s.info.lastStory - s.info.firstStory + 1)));
         for (std::size_t i = 0; i < n; ++i) {
             const API_StoryType& e = (*s.info.data)[i];
             w.StartObject();
@@ -63,8 +64,10 @@ void ScrieEtajele(Scriitor& w) {
             raspuns::Text(w, "nume", raspuns::Utf8(GS::UniString(e.uName)));
             Real4(w, "cota_m", e.level);
             w.Key("inaltime_m");
-            if (i + 1 < n) w.Double(raspuns::Rotunjeste((*s.info.data)[i + 1].level - e.level, 4));
-            else w.Null();
+            if (i + 1 < n)
+                w.Double(raspuns::Rotunjeste((*s.info.data)[i + 1].level - e.level, 4));
+            else
+                w.Null();
             raspuns::Cheie(w, "linia_in_sectiuni", e.dispOnSections);
             w.EndObject();
         }
@@ -200,12 +203,18 @@ bool PoligonIntreg(const API_ElementMemo& m, const API_Polygon& p) {
 
 const char* Fel(API_ElemTypeID t) {
     switch (t) {
-        case API_LineID: return "linie";
-        case API_ArcID: return "arc";
-        case API_CircleID: return "cerc";
-        case API_PolyLineID: return "polilinie";
-        case API_HatchID: return "hasura";
-        default: return "text";
+        case API_LineID:
+            return "linie";
+        case API_ArcID:
+            return "arc";
+        case API_CircleID:
+            return "cerc";
+        case API_PolyLineID:
+            return "polilinie";
+        case API_HatchID:
+            return "hasura";
+        default:
+            return "text";
     }
 }
 
@@ -286,15 +295,23 @@ bool ScrieElementul(Scriitor& w, const API_Element& el) {
             PunctM(w, "a", el.line.begC);
             PunctM(w, "b", el.line.endC);
             break;
-        case API_ArcID: Arc(w, el.arc); break;
-        case API_CircleID: Arc(w, el.circle); break;
+        case API_ArcID:
+            Arc(w, el.arc);
+            break;
+        case API_CircleID:
+            Arc(w, el.circle);
+            break;
         case API_PolyLineID:
             raspuns::Cheie(w, "creion", el.polyLine.pen);
             raspuns::Text(w, "linie", NumeAtribut(API_LinetypeID, el.polyLine.ltypeInd));
             Contur(w, memo.m, el.polyLine.poly);
             break;
-        case API_HatchID: Hasura(w, el.hatch, memo.m); break;
-        default: Text(w, el.text, continut); break;
+        case API_HatchID:
+            Hasura(w, el.hatch, memo.m);
+            break;
+        default:
+            Text(w, el.text, continut);
+            break;
     }
     w.EndObject();
     return true;
@@ -304,8 +321,9 @@ bool ScrieElementul(Scriitor& w, const API_Element& el) {
 // written straight from the buffer and renamed over it.
 bool ScrieSigur(const std::string& cale, const rapidjson::StringBuffer& b) {
     const std::wstring tinta = platforma::Lat(cale);
-    const std::wstring temporar = platforma::Uneste(platforma::Parinte(tinta), L"." + platforma::NumeDinCale(tinta) + L".scriere-" +
-                                                                                   platforma::Lat(std::to_string(std::time(nullptr))));
+    const std::wstring temporar =
+        platforma::Uneste(platforma::Parinte(tinta), L"." + platforma::NumeDinCale(tinta) + L".scriere-" +
+                                                         platforma::Lat(std::to_string(std::time(nullptr))));
     platforma::Sterge(temporar);
     bool scris = false;
     if (platforma::Fisier f = platforma::DeschideAdaugare(temporar)) {

@@ -50,10 +50,10 @@ std::string Numarate(const Numaratoare& n);  // orice fir
 // Writes the project's floor plan to `cale`: "" and `rezumat` set, or "nu pot scrie fișierul „…”"
 // with no file left at the path and an old one there kept whole.
 std::string Exporta(const std::string& cale, std::string& rezumat);  // fir principal
-void ScrieAtributeleGlobale(raspuns::Scriitor& w);                    // fir principal
-void ScrieStraturile(raspuns::Scriitor& w);                           // fir principal
-void ScrieDefinitiile(raspuns::Scriitor& w);                          // fir principal
-void Scrie2D(raspuns::Scriitor& w, Numaratoare& numarate);            // fir principal
+void ScrieAtributeleGlobale(raspuns::Scriitor& w);                   // fir principal
+void ScrieStraturile(raspuns::Scriitor& w);                          // fir principal
+void ScrieDefinitiile(raspuns::Scriitor& w);                         // fir principal
+void Scrie2D(raspuns::Scriitor& w, Numaratoare& numarate);           // fir principal
 
 // ---- reading ----
 
@@ -88,8 +88,8 @@ struct Harta {
     std::map<std::string, Int16> straturiDeschise;
 
     API_AttributeIndex Strat(const std::string& nume) const;  // orice fir
-    API_AttributeIndex Linie(const std::string& nume);   // fir principal
-    API_AttributeIndex Hasura(const std::string& nume);  // fir principal
+    API_AttributeIndex Linie(const std::string& nume);        // fir principal
+    API_AttributeIndex Hasura(const std::string& nume);       // fir principal
 };
 
 struct Rezultat {
@@ -102,7 +102,7 @@ struct Rezultat {
 
 // Builds the read document into the open project, inside the caller's undoable step: "" and
 // `rezumat` set, or "fișierul n-are atributele proiectului" with nothing changed.
-std::string Importa(const rapidjson::Document& d, std::string& rezumat);  // fir principal
+std::string Importa(const rapidjson::Document& d, std::string& rezumat);          // fir principal
 std::string PuneAtributele(const rapidjson::Document& d, Harta& h, Rezultat& r);  // fir principal
 void Construieste2D(const rapidjson::Value& elemente, Harta& h, Rezultat& r);     // fir principal
 // The file's hidden, locked and wireframe states on the layers the import made; the layers of

@@ -183,7 +183,8 @@ void PuneStraturile(const rapidjson::Value& straturi, Harta& h, Rezultat& r) {
         if (auto it = h.straturiDupaNume.find(nume); it != h.straturiDupaNume.end()) {
             // Opened while the elements are placed; its own flags come back at the end.
             const Int16 f = steaguri.count(nume) ? steaguri[nume] : 0;
-            if ((f & (APILay_Hidden | APILay_Locked)) != 0 && h.straturiDeschise.count(nume) == 0 && h.straturiNoi.count(nume) == 0) {
+            if ((f & (APILay_Hidden | APILay_Locked)) != 0 && h.straturiDeschise.count(nume) == 0 &&
+                h.straturiNoi.count(nume) == 0) {
                 h.straturiDeschise[nume] = f;
                 SteaguriStrat(it->second, static_cast<Int16>(f & ~(APILay_Hidden | APILay_Locked)));
             }

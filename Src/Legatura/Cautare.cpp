@@ -94,9 +94,10 @@ bool CautaFisiere(const Transfer&, const std::string& parametri, std::string* re
     std::string dosar;
     if (!Normalizeaza(parametri, &noi, &dosar, eroare) || !PermisulPentru(dosar, eroare)) return false;
     // A stop ends the walk and the waits for the probes at once.
-    fisiere::Sistem sistem{platforma::Ms,
-                           [](const std::wstring& d, unsigned ms) { return platforma::PoateCiti(d, ms, [] { return opreste.load(); }); },
-                           [] { return opreste.load(); }};
+    fisiere::Sistem sistem{
+        platforma::Ms,
+        [](const std::wstring& d, unsigned ms) { return platforma::PoateCiti(d, ms, [] { return opreste.load(); }); },
+        [] { return opreste.load(); }};
     try {
         *rezultat = fisiere::Cauta(noi, platforma::Lat(CaleaProiectului()), sistem);
         return true;

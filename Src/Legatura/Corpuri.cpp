@@ -52,7 +52,8 @@ std::wstring CodUrl(const std::string& text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::wstring r;
     for (unsigned char c : text) {
-        bool pastreaza = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_';
+        bool pastreaza =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_';
         if (pastreaza) {
             r.push_back(static_cast<wchar_t>(c));
         } else {
@@ -107,13 +108,17 @@ struct CautaId : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, CautaId> {
     std::string cheieSus, cheieComanda, id, fel;
 
     bool Key(const char* s, rapidjson::SizeType n, bool) {
-        if (adancime == 1) cheieSus.assign(s, n);
-        else if (adancime == 2) cheieComanda.assign(s, n);
+        if (adancime == 1)
+            cheieSus.assign(s, n);
+        else if (adancime == 2)
+            cheieComanda.assign(s, n);
         return true;
     }
     bool String(const char* s, rapidjson::SizeType n, bool) {
-        if (inComanda && adancime == 2 && cheieComanda == "id") id.assign(s, n);
-        else if (inComanda && adancime == 2 && cheieComanda == "fel") fel.assign(s, n);
+        if (inComanda && adancime == 2 && cheieComanda == "id")
+            id.assign(s, n);
+        else if (inComanda && adancime == 2 && cheieComanda == "fel")
+            fel.assign(s, n);
         return true;
     }
     bool StartObject() {

@@ -19,11 +19,11 @@ struct ComandaPrimita {
 };
 
 // The hello's body; marks the project as told and gives the key of the project it names.
-std::string CorpSalut(std::string* cheieProiect);  // orice fir
-std::string SirJson(const std::string& text);       // orice fir
+std::string CorpSalut(std::string* cheieProiect);                 // orice fir
+std::string SirJson(const std::string& text);                     // orice fir
 std::string CampText(const std::string& json, const char* nume);  // orice fir
 // Keeps the folder that the service's answer names for this project.
-void DosarDinRaspuns(const std::string& corp);  // orice fir
+void DosarDinRaspuns(const std::string& corp);   // orice fir
 std::string MotivRefuz(const http::Raspuns& r);  // orice fir
 std::wstring CodUrl(const std::string& text);    // orice fir
 // This run's id, the same in every hello.

@@ -22,9 +22,9 @@ inline constexpr int TermenImplicit = 45;
 
 // What the connection reads of a command's row.
 struct Pasi {
-    int termen = TermenImplicit;  // seconds it waits for the main thread's answer
-    PasComanda inainte = nullptr;        // before the hand-off; for a command of the connection thread, its whole work
-    PasComanda dupa = nullptr;           // after a hand-off that succeeded
+    int termen = TermenImplicit;   // seconds it waits for the main thread's answer
+    PasComanda inainte = nullptr;  // before the hand-off; for a command of the connection thread, its whole work
+    PasComanda dupa = nullptr;     // after a hand-off that succeeded
     bool peFirulLegaturii = false;
 };
 

@@ -38,8 +38,8 @@ std::string Detaliu(const http::Raspuns& r) {
 
 http::Raspuns Posteaza(const Transfer& t, const wchar_t* cale, const std::string& nume, const std::string& octeti,
                        unsigned long ms) {
-    const std::wstring url = std::wstring(cale) + L"?sesiune=" + CodUrl(t.sesiune) + L"&comanda=" + CodUrl(t.id) +
-                             L"&nume=" + CodUrl(nume);
+    const std::wstring url =
+        std::wstring(cale) + L"?sesiune=" + CodUrl(t.sesiune) + L"&comanda=" + CodUrl(t.id) + L"&nume=" + CodUrl(nume);
     if (t.client == nullptr) return {};
     return t.client->Cere(L"POST", url, octeti, t.cheie, ms, TipContinut(octeti));
 }
@@ -144,8 +144,10 @@ bool TrimitePlanse(const Transfer& t, const std::string& rezultat, std::string* 
             w.StartObject();
             raspuns::Text(w, "nume", p.nume);
             w.Key("document");
-            if (p.areDocument) w.Int(p.document);
-            else w.Null();
+            if (p.areDocument)
+                w.Int(p.document);
+            else
+                w.Null();
             w.Key("octeti");
             w.Uint64(p.octeti);
             w.EndObject();

@@ -316,7 +316,8 @@ struct Drum {
         if (r == nullptr) return false;
         std::string trimis =
             Posteaza(r->pastrat ? CorpRaspuns(c.id, r->ok, r->ok ? r->text : "", r->ok ? "" : r->text)
-                                : CorpRaspuns(c.id, false, "", "comanda " + intrare::Ecou(c.id) + " a rulat deja; raspunsul ei nu mai e pastrat"));
+                                : CorpRaspuns(c.id, false, "",
+                                              "comanda " + intrare::Ecou(c.id) + " a rulat deja; raspunsul ei nu mai e pastrat"));
         jurnal::Scrie("comanda " + intrare::Ecou(c.fel) + ": repetata (id " + intrare::Ecou(c.id) +
                       "), nu ruleaza din nou; raspunsul retrimis, " + trimis);
         return true;

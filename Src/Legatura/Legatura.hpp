@@ -18,7 +18,7 @@ extern std::atomic<bool> laRevedereLaIesire;
 void Porneste();                                          // fir principal
 void Opreste(bool laRevedere, const std::string& motiv);  // fir principal
 // Sleeps until the time is up or the connection stops; true when stopped.
-bool Doarme(int secunde);  // firul legaturii
+bool Doarme(int secunde);       // firul legaturii
 void Bucla(std::string cheie);  // firul legaturii
 
 // Archicad's call-back of the hand-off: runs the handler of the request that waits in the slot.

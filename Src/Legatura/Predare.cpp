@@ -52,8 +52,10 @@ bool PeFirulPrincipal(const std::string& nume, const std::string& parametri, int
     // A claimed request is applying a change: its outcome is waited for past the deadline.
     auto revendicata = [&] { return areCerere && cerere.id == id && cerere.revendicata; };
     while (!opreste && !terminata()) {
-        if (revendicata()) semnal.wait(g);
-        else if (semnal.wait_until(g, pana) == std::cv_status::timeout && !revendicata()) break;
+        if (revendicata())
+            semnal.wait(g);
+        else if (semnal.wait_until(g, pana) == std::cv_status::timeout && !revendicata())
+            break;
     }
     if (areCerere && cerere.id == id) {
         areCerere = false;

@@ -35,7 +35,7 @@ bool Revendica();  // fir principal
 
 // The main thread's side of the slot, for the call-back: takes the request that waits (false when
 // none does or it has its outcome), then gives back its outcome.
-bool IaCererea(std::int64_t* id, std::string* nume, std::string* parametri);  // fir principal
+bool IaCererea(std::int64_t* id, std::string* nume, std::string* parametri);                            // fir principal
 void IncheieCererea(std::int64_t id, bool ok, const std::string& rezultat, const std::string& eroare);  // fir principal
 
 }  // namespace legatura

@@ -19,8 +19,10 @@ std::string Amprenta(const std::string& cale) {
     if (cale.empty()) return {};
     std::string t = cale;
     for (char& c : t) {
-        if (c == '/') c = '\\';
-        else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c == '/')
+            c = '\\';
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     return platforma::Sha256Hex(t);
 }

@@ -18,9 +18,9 @@ extern std::atomic<bool> opreste;
 
 constexpr const char* VersiuneAddOn = "0.9.58";
 
-std::string Stare();                          // orice fir
+std::string Stare();                         // orice fir
 void SeteazaStare(const std::string& text);  // orice fir
-std::string Sesiune();                        // orice fir
+std::string Sesiune();                       // orice fir
 // Keeps the id that a new hello gave outside the loop (the update's download says hello again).
 void PastreazaSesiunea(const std::string& id);  // orice fir
 // The folder the service last named for this project; empty when it named none.
@@ -30,7 +30,7 @@ bool AlegeDosarul(const std::string& cod);  // orice fir
 // The open project's file as the connection knows it; empty when unsaved.
 std::string CaleaProiectului();  // orice fir
 // The major version of the running Archicad (the leading number of its version text), 0 when unknown.
-int MajorArchicad();  // orice fir
+int MajorArchicad();              // orice fir
 std::wstring AdresaServerului();  // orice fir
 std::wstring Adresa();            // orice fir
 // The key to send to `adresa`: the stored key never travels over plain http, only the test key does.

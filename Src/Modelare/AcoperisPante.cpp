@@ -60,7 +60,8 @@ std::string Citeste(const rapidjson::Value& o, Cerere* c) {
     if (!InInterval(o, "panta_grade", 0, 80, true, &c->pantaGrade)) return "`panta_grade` e între 0 și 80";
     if (!InInterval(o, "streasina", 0, 3, false, &c->streasina)) return "`streasina` e în metri, între 0 și 3";
     if (raspuns::Are(o, "nivel")) {
-        if (!InInterval(o, "nivel", -10, 100, false, &c->nivel)) return "`nivel` e în metri, față de etaj (de pildă înălțimea pereților)";
+        if (!InInterval(o, "nivel", -10, 100, false, &c->nivel))
+            return "`nivel` e în metri, față de etaj (de pildă înălțimea pereților)";
         c->areNivel = true;
     }
     if (std::abs(ArieSemnata(c->contur)) < 0.5) return "conturul are sub 0,5 m²";

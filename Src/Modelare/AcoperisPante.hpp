@@ -1,4 +1,5 @@
-// The modelling operation of a new multi-plane roof over a contour given in plan, with courtyards, one slope and overhang, and edges set one by one ("acoperis_pante").
+// The modelling operation of a new multi-plane roof over a contour given in plan, with courtyards, one slope and overhang, and
+// edges set one by one ("acoperis_pante").
 #pragma once
 
 #include <string>

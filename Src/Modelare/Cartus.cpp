@@ -41,7 +41,7 @@ struct Cerere {
 using AutoTexte = GS::Array<GS::ArrayFB<GS::UniString, 3>>;
 
 // The custom Project Info fields the title block shows, in the order they are made.
-constexpr std::array<const char*, 6> kProprii{"Faza", "Nr. înmatriculare elaborator", "Șef proiect", "Proiectat", "Desenat",
+constexpr std::array<const char*, 6> kProprii{"Faza",     "Nr. înmatriculare elaborator", "Șef proiect", "Proiectat", "Desenat",
                                               "Verificat"};
 
 // A Project Info field the title block shows: the built-in keys that may hold it (tried in order),
@@ -77,8 +77,8 @@ struct Celula {
     std::string referinta;
 };
 
-constexpr double kRand = 7;         // mm, the height of a row of the title block
-constexpr double kLatimeBloc = 180;  // mm
+constexpr double kRand = 7;                    // mm, the height of a row of the title block
+constexpr double kLatimeBloc = 180;            // mm
 constexpr double kStanga = 20, kMargine = 10;  // mm: the left margin, and the top, right and bottom ones
 
 std::string MariAscii(std::string s) {
@@ -97,9 +97,12 @@ std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
     if (raspuns::Are(operatie, "orientare")) {
         const rapidjson::Value& o = operatie["orientare"];
         std::string s = o.IsString() ? std::string(o.GetString(), o.GetStringLength()) : std::string();
-        if (s == "vertical") c->orizontal = false;
-        else if (s == "orizontal") c->orizontal = true;
-        else return "`orientare` e \"orizontal\" sau \"vertical\"";
+        if (s == "vertical")
+            c->orizontal = false;
+        else if (s == "orizontal")
+            c->orizontal = true;
+        else
+            return "`orientare` e \"orizontal\" sau \"vertical\"";
     }
     c->latime = c->orizontal ? f->lunga : f->scurta;
     c->inaltime = c->orizontal ? f->scurta : f->lunga;
@@ -251,16 +254,18 @@ GSErrCode Deseneaza(Desen* d) {
     d->deschis = true;
     UmpleGolurile(*d->operatie, *d->autotexte, d->completate, d->goale);
     const double w = d->cerere->latime, h = d->cerere->inaltime;
-    GSErrCode err = Contur({{kStanga, kMargine}, {w - kMargine, kMargine}, {w - kMargine, h - kMargine}, {kStanga, h - kMargine}});
+    GSErrCode err =
+        Contur({{kStanga, kMargine}, {w - kMargine, kMargine}, {w - kMargine, h - kMargine}, {kStanga, h - kMargine}});
     double y = kMargine;
     for (const auto& rand : Randuri(*d->autotexte)) {
         double x = w - kMargine - kLatimeBloc;
         for (const Celula& c : rand) {
             if (err == NoError) err = Contur({{x, y}, {x + c.latime, y}, {x + c.latime, y + kRand}, {x, y + kRand}});
-            std::string text = c.referinta.empty() ? c.eticheta
+            std::string text = c.referinta.empty()  ? c.eticheta
                                : c.eticheta.empty() ? c.referinta
                                                     : c.eticheta + ": " + c.referinta;
-            if (c.referinta.empty() && !c.eticheta.empty() && c.eticheta != "Semnătura" && rand.size() != 3) Adauga(d->lipsa, c.eticheta);
+            if (c.referinta.empty() && !c.eticheta.empty() && c.eticheta != "Semnătura" && rand.size() != 3)
+                Adauga(d->lipsa, c.eticheta);
             if (err == NoError && !text.empty()) err = Text(x + 1.5, y + 2.2, text);
             x += c.latime;
         }

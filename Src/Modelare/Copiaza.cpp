@@ -293,7 +293,8 @@ struct Pe {
     }
 
     std::string Rezultat() {
-        constexpr const char* kSarite = " sărite (pereți-cortină, scări, balustrade, sau uși/ferestre fără peretele lor în copie)";
+        constexpr const char* kSarite =
+            " sărite (pereți-cortină, scări, balustrade, sau uși/ferestre fără peretele lor în copie)";
         if (op->create.empty() && refuzate == 0) return "nimic copiat: " + std::to_string(sarite) + kSarite;
         if (op->create.empty()) return Cod(ultimul);
         if (sarite == 0 && refuzate == 0) return {};
@@ -313,7 +314,8 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     op->numar = static_cast<int>(c.elemente.size() * std::max<std::size_t>(c.etaje.size(), 1));
     op->etaje = c.etaje.empty() ? EtajeleLor(c.elemente) : c.etaje;  // copies go to the stories named, else beside their sources
     op->propunere = "Copie: " + Rezumat(c.elemente);
-    for (std::size_t i = 0; i < c.etaje.size(); ++i) op->propunere += (i == 0 ? " pe etajele " : ", ") + std::to_string(c.etaje[i]);
+    for (std::size_t i = 0; i < c.etaje.size(); ++i)
+        op->propunere += (i == 0 ? " pe etajele " : ", ") + std::to_string(c.etaje[i]);
     if (c.dx != 0 || c.dy != 0)
         op->propunere += " deplasate cu (" + raspuns::MetriCuVirgula(c.dx, 2) + "; " + raspuns::MetriCuVirgula(c.dy, 2) + ") m";
     return {};

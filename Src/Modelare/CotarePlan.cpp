@@ -114,7 +114,8 @@ std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
     if (c->interioare && !raspuns::Are(operatie, "interior")) c->interior = false;
     raspuns::Bool(operatie, "interior", c->interior);
     raspuns::Bool(operatie, "nivel", c->nivel);
-    if (std::string r = CitesteDistanta(operatie, "distanta", 10, &c->distanta, "`distanta` (m de la fațadă la primul lanț) e între 0,2 și 10");
+    if (std::string r = CitesteDistanta(operatie, "distanta", 10, &c->distanta,
+                                        "`distanta` (m de la fațadă la primul lanț) e între 0,2 și 10");
         !r.empty())
         return r;
     return CitesteDistanta(operatie, "pas", 5, &c->pas, "`pas` (m între lanțuri) e între 0,2 și 5");
@@ -128,10 +129,14 @@ std::pair<double, double> Lungul(const Cutie& c, bool peX) { return peX ? std::p
 std::pair<double, double> Peste(const Cutie& c, bool peX) { return Lungul(c, !peX); }
 double Fata(const Cutie& c, int latura) {
     switch (latura) {
-        case 0: return c.yMin;
-        case 1: return c.yMax;
-        case 2: return c.xMin;
-        default: return c.xMax;
+        case 0:
+            return c.yMin;
+        case 1:
+            return c.yMax;
+        case 2:
+            return c.xMin;
+        default:
+            return c.xMax;
     }
 }
 API_Coord PePlan(double lungul, double peste, bool peX) { return peX ? API_Coord{lungul, peste} : API_Coord{peste, lungul}; }
@@ -154,13 +159,16 @@ public:
         inceput_ = std::isfinite(lo) ? lo : 0;
         celula_ = std::isfinite(lo) && hi > lo ? std::max((hi - lo) / n, lungimi / n) : 1;
         std::size_t cate = 1;
-        if (celula_ > 0 && std::isfinite(celula_) && std::isfinite(lo)) cate = static_cast<std::size_t>(std::min((hi - lo) / celula_, n)) + 1;
-        else celula_ = 1;
+        if (celula_ > 0 && std::isfinite(celula_) && std::isfinite(lo))
+            cate = static_cast<std::size_t>(std::min((hi - lo) / celula_, n)) + 1;
+        else
+            celula_ = 1;
         cutii_.assign(cate, {});
         for (std::size_t i : ai) {
             auto [a, b] = Lungul(pereti[i].cutie, orizontal);
             bool finit = std::isfinite(a) && std::isfinite(b);
-            for (std::size_t k = finit ? Celula(a) : 0, ultima = finit ? Celula(b) : cate - 1; k <= ultima; ++k) cutii_[k].push_back(i);
+            for (std::size_t k = finit ? Celula(a) : 0, ultima = finit ? Celula(b) : cate - 1; k <= ultima; ++k)
+                cutii_[k].push_back(i);
         }
         toti_ = std::move(ai);
     }
@@ -179,7 +187,8 @@ public:
     std::vector<std::size_t> Intre(double lo, double hi) const {
         if (!std::isfinite(lo) || !std::isfinite(hi)) return toti_;
         std::vector<std::size_t> r;
-        for (std::size_t k = Celula(lo), ultima = Celula(hi); k <= ultima; ++k) r.insert(r.end(), cutii_[k].begin(), cutii_[k].end());
+        for (std::size_t k = Celula(lo), ultima = Celula(hi); k <= ultima; ++k)
+            r.insert(r.end(), cutii_[k].begin(), cutii_[k].end());
         std::sort(r.begin(), r.end());
         r.erase(std::unique(r.begin(), r.end()), r.end());
         return r;
@@ -269,10 +278,14 @@ bool Fateaza(const Plan& plan, std::size_t i, int latura) {
         auto [b0, b1] = Lungul(q.cutie, peX);
         if (std::min(a1, b1) - std::max(a0, b0) <= 0.05) return false;
         switch (latura) {
-            case 0: return q.cutie.yMax <= p.cutie.yMin + 0.01;
-            case 1: return q.cutie.yMin >= p.cutie.yMax - 0.01;
-            case 2: return q.cutie.xMax <= p.cutie.xMin + 0.01;
-            default: return q.cutie.xMin >= p.cutie.xMax - 0.01;
+            case 0:
+                return q.cutie.yMax <= p.cutie.yMin + 0.01;
+            case 1:
+                return q.cutie.yMin >= p.cutie.yMax - 0.01;
+            case 2:
+                return q.cutie.xMax <= p.cutie.xMin + 0.01;
+            default:
+                return q.cutie.xMin >= p.cutie.xMax - 0.01;
         }
     });
 }
@@ -331,7 +344,7 @@ void LanturiExterioare(const Cerere& c, const Plan& plan, Rezultat* rez) {
             double d = c.distanta + pasi++ * c.pas;
             Lant l;
             l.directie = peX ? API_Coord{1, 0} : API_Coord{0, 1};
-            l.pozitie = latura == 0 ? API_Coord{k.xMin, k.yMin - d}
+            l.pozitie = latura == 0   ? API_Coord{k.xMin, k.yMin - d}
                         : latura == 1 ? API_Coord{k.xMin, k.yMax + d}
                         : latura == 2 ? API_Coord{k.xMin - d, k.yMin}
                                       : API_Coord{k.xMax + d, k.yMin};
@@ -372,8 +385,10 @@ std::vector<Cutie> Incaperile(const Cerere& c, const Plan& plan, Rezultat* rez) 
         if (!c.interior) continue;
         double dx = std::min(w / 4, 0.6), dy = std::min(h / 4, 0.6);
         std::string nume = "încăpere " + z.nume;
-        rez->lanturi.push_back(Lant{{{b.xMin, b.yMin + dy}, {b.xMax, b.yMin + dy}}, {b.xMin, b.yMin + dy}, {1, 0}, nume, kIncapere});
-        rez->lanturi.push_back(Lant{{{b.xMin + dx, b.yMin}, {b.xMin + dx, b.yMax}}, {b.xMin + dx, b.yMin}, {0, 1}, nume, kIncapere});
+        rez->lanturi.push_back(
+            Lant{{{b.xMin, b.yMin + dy}, {b.xMax, b.yMin + dy}}, {b.xMin, b.yMin + dy}, {1, 0}, nume, kIncapere});
+        rez->lanturi.push_back(
+            Lant{{{b.xMin + dx, b.yMin}, {b.xMin + dx, b.yMax}}, {b.xMin + dx, b.yMin}, {0, 1}, nume, kIncapere});
     }
     if (c.nivel && cutii.empty() && !rez->lanturi.empty())
         rez->niveluri.push_back(API_Coord{k.xMin + std::min(latime / 4, 1.0), k.yMin + std::min(adancime / 4, 1.0)});
@@ -472,7 +487,8 @@ std::vector<CotaExistenta> CoteleEtajului(Int16 etaj) {
         if (ACAPI_Element_Get(&e) != NoError || e.header.floorInd != etaj || e.dimension.nDimElem < 2) continue;
         API_ElementMemo m{};
         if (ACAPI_Element_GetMemo(g, &m, APIMemoMask_DimElems) == NoError && m.dimElems != nullptr) {
-            std::size_t n = static_cast<std::size_t>(BMGetHandleSize(reinterpret_cast<GSHandle>(m.dimElems))) / sizeof(API_DimElem);
+            std::size_t n =
+                static_cast<std::size_t>(BMGetHandleSize(reinterpret_cast<GSHandle>(m.dimElems))) / sizeof(API_DimElem);
             std::vector<API_Coord> pozitii;
             for (std::size_t i = 0; i < n; ++i) pozitii.push_back((*m.dimElems)[i].pos);
             if (pozitii.size() >= 2) {
@@ -510,8 +526,10 @@ void FaraCeExista(Int16 etaj, Rezultat* rez) {
     std::vector<std::size_t> faraDecalaj;
     auto fel = [](const API_Coord& d) { return std::abs(d.x) > 0.999 ? 0 : std::abs(d.y) > 0.999 ? 1 : 2; };
     auto adauga = [&](std::size_t k) {
-        if (std::isfinite(lista[k].decalaj)) dupaDecalaj[static_cast<std::size_t>(fel(lista[k].directie))].emplace(lista[k].decalaj, k);
-        else faraDecalaj.push_back(k);
+        if (std::isfinite(lista[k].decalaj))
+            dupaDecalaj[static_cast<std::size_t>(fel(lista[k].directie))].emplace(lista[k].decalaj, k);
+        else
+            faraDecalaj.push_back(k);
     };
     for (std::size_t k = 0; k < lista.size(); ++k) adauga(k);
     // The lowest index among the chains that are the same as `c`; lista.size() when none is.
@@ -529,7 +547,8 @@ void FaraCeExista(Int16 etaj, Rezultat* rez) {
         for (int g = 0; g < 3; ++g) {
             if (f != 2 && g != 2 && g != f) continue;
             const auto& m = dupaDecalaj[static_cast<std::size_t>(g)];
-            for (auto it = m.lower_bound(c.decalaj - marja), sf = m.upper_bound(c.decalaj + marja); it != sf; ++it) vezi(it->second);
+            for (auto it = m.lower_bound(c.decalaj - marja), sf = m.upper_bound(c.decalaj + marja); it != sf; ++it)
+                vezi(it->second);
         }
         for (std::size_t k : faraDecalaj) vezi(k);
         return prima;
@@ -618,9 +637,11 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     op->etaj = c.etaj;
     op->numar = static_cast<int>(rez.lanturi.size() + rez.niveluri.size());
     std::string existau =
-        rez.existente != 0 ? std::to_string(rez.existente) + " cote existau deja pe etaj (aceleași puncte): nu s-au pus din nou" : "";
+        rez.existente != 0 ? std::to_string(rez.existente) + " cote existau deja pe etaj (aceleași puncte): nu s-au pus din nou"
+                           : "";
     if (op->numar == 0) {
-        op->propunere = "Etajul " + etaj + (existau.empty() ? ": nimic de cotat (niciun perete drept ortogonal)" : ": nimic nou de cotat");
+        op->propunere =
+            "Etajul " + etaj + (existau.empty() ? ": nimic de cotat (niciun perete drept ortogonal)" : ": nimic nou de cotat");
         op->nota = existau.empty() ? "etajul " + etaj + " nu are pereți drepți ortogonali: nu s-a cotat" : existau;
         return "";
     }
@@ -631,7 +652,9 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         cate(rez.interioare, " lanțuri interioare prin pereți (deschideri și grosimi)"),
         rez.peretiInteriori != 0 ? "șpaleții a " + std::to_string(rez.peretiInteriori) + " pereți interiori cu goluri" : "",
         rez.incaperi != 0 ? "cotele a " + std::to_string(rez.incaperi) + " încăperi" : "",
-        niveluri == 1 ? "o cotă de nivel" : niveluri > 1 ? "cotele de nivel ale pardoselilor (" + std::to_string(niveluri) + ")" : "",
+        niveluri == 1  ? "o cotă de nivel"
+        : niveluri > 1 ? "cotele de nivel ale pardoselilor (" + std::to_string(niveluri) + ")"
+                       : "",
     };
     op->propunere = "Cotarea etajului " + etaj + ": " + Impreuna(parti, ", ") + " (cote statice)";
     op->nota = Impreuna({existau, cate(rez.peretiSariti, " pereți oblici sau curbi săriți: le cotezi cu `cota`")}, "; ");
@@ -667,9 +690,10 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     }
     if (op->create.size() == inainte) return !refuzuri.empty() ? refuzuri : "nicio cotă făcută";
     // what prepare noted stays; what went wrong here comes after it
-    op->nota = Impreuna({op->nota, refuzuri.empty() ? "" : "lanțuri refuzate: " + refuzuri,
-                         niveluriRefuzate != 0 ? std::to_string(niveluriRefuzate) + " cote de nivel refuzate: " + ultimulNivel : ""},
-                        "; ");
+    op->nota =
+        Impreuna({op->nota, refuzuri.empty() ? "" : "lanțuri refuzate: " + refuzuri,
+                  niveluriRefuzate != 0 ? std::to_string(niveluriRefuzate) + " cote de nivel refuzate: " + ultimulNivel : ""},
+                 "; ");
     return "";
 }
 

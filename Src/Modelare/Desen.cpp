@@ -20,9 +20,9 @@ namespace modelare::desen {
 
 namespace {
 
-constexpr double kBandaCartus = 77;     // mm: the title block's band above the bottom margin
-constexpr double kToleranta = 0.002;    // m of paper: a drawing this near the target stays put
-constexpr double kPesteHartie = 0.5;    // mm a drawing may overrun the free area
+constexpr double kBandaCartus = 77;   // mm: the title block's band above the bottom margin
+constexpr double kToleranta = 0.002;  // m of paper: a drawing this near the target stays put
+constexpr double kPesteHartie = 0.5;  // mm a drawing may overrun the free area
 constexpr const char* kPas = "VELTO: desen pe planșă";
 
 constexpr const char* kDecupaj = "`decupaj` e \"acoperisuri\", \"teren\", \"cladire\" sau [[x1, y1], [x2, y2]] în metri";
@@ -146,8 +146,8 @@ GSErrCode Decupeaza(const API_WindowInfo& plansa, API_Element desen, const API_B
     API_ElementMemo memo{};
     Int32 arce = 0;
     const API_Coord start = hartie(b.xMin, b.yMin);
-    GSErrCode err = Polilinie({start, hartie(b.xMax, b.yMin), hartie(b.xMax, b.yMax), hartie(b.xMin, b.yMax), start}, {}, memo.coords,
-                              memo.pends, memo.parcs, arce);
+    GSErrCode err = Polilinie({start, hartie(b.xMax, b.yMin), hartie(b.xMax, b.yMax), hartie(b.xMin, b.yMax), start}, {},
+                              memo.coords, memo.pends, memo.parcs, arce);
     if (err == NoError) {
         desen.drawing.pos = p;
         desen.drawing.isCutWithFrame = true;
@@ -282,9 +282,11 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
             err = Pas([&] { return Muta(p.plansa, desen, d); }, &rulat);
             char linie[128];
             if (rulat && err == NoError)
-                std::snprintf(linie, sizeof linie, "desen: mutat cu (%.1f, %.1f) mm ca mijlocul sa cada in pozitie", d.x * 1000, d.y * 1000);
+                std::snprintf(linie, sizeof linie, "desen: mutat cu (%.1f, %.1f) mm ca mijlocul sa cada in pozitie", d.x * 1000,
+                              d.y * 1000);
             else
-                std::snprintf(linie, sizeof linie, "desen: mutarea refuzata (cod %d), desenul ramane unde a fost pus", static_cast<int>(err));
+                std::snprintf(linie, sizeof linie, "desen: mutarea refuzata (cod %d), desenul ramane unde a fost pus",
+                              static_cast<int>(err));
             jurnal::Scrie(linie);
         }
     }
@@ -304,8 +306,10 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
 bool CutiaDecupaj(const std::string& fel, API_Box* cutie) {
     API_ElemTypeID tip = API_WallID;
     double margine = 2;
-    if (fel == "acoperisuri") tip = API_RoofID;
-    else if (fel == "teren") tip = API_MeshID, margine = 5;
+    if (fel == "acoperisuri")
+        tip = API_RoofID;
+    else if (fel == "teren")
+        tip = API_MeshID, margine = 5;
     API_Box b{1e30, 1e30, -1e30, -1e30};
     GS::Array<API_Guid> lista;
     if (ACAPI_Element_GetElemList(ElemType(tip), &lista) == NoError) {

@@ -92,7 +92,8 @@ std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
         (!raspuns::NumarFinit(operatie, "grosime", c->grosime) || c->grosime < 0.05 || c->grosime > 1))
         return "`grosime` e în metri";
     auto n = operatie.FindMember("nume");
-    if (n != operatie.MemberEnd() && n->value.IsArray() && n->value.Size() == 2 && n->value[0].IsString() && n->value[1].IsString()) {
+    if (n != operatie.MemberEnd() && n->value.IsArray() && n->value.Size() == 2 && n->value[0].IsString() &&
+        n->value[1].IsString()) {
         c->nume1.assign(n->value[0].GetString(), n->value[0].GetStringLength());
         c->nume2.assign(n->value[1].GetString(), n->value[1].GetStringLength());
     } else {
@@ -123,8 +124,7 @@ GSErrCode CreeazaPeretele(const Cerere& c, API_Guid* g) {
 std::pair<API_Coord, API_Coord> Semintele(const Cerere& c) {
     const double o = c.grosime * 0.5 + 0.3;
     const API_Coord m{(c.inceput.x + c.capat.x) / 2, (c.inceput.y + c.capat.y) / 2};
-    if (c.vertical)
-        return {{(c.minim.x + c.coordonata - o) / 2, m.y}, {(c.coordonata + o + c.maxim.x) / 2, m.y}};
+    if (c.vertical) return {{(c.minim.x + c.coordonata - o) / 2, m.y}, {(c.coordonata + o + c.maxim.x) / 2, m.y}};
     return {{m.x, (c.minim.y + c.coordonata - o) / 2}, {m.x, (c.coordonata + o + c.maxim.y) / 2}};
 }
 

@@ -86,7 +86,8 @@ std::string CitesteAxe(const rapidjson::Value& operatie, Desen* d) {
     const rapidjson::Value* v = raspuns::Membru(operatie, "axe");
     if (v == nullptr) return "";
     if (!v->IsArray())
-        return "`axe` = [{\"x1\", \"y1\", \"x2\", \"y2\", \"eticheta\": \"A\", \"capete\": \"inceput\" | \"capat\" | \"ambele\"}, ...]";
+        return "`axe` = [{\"x1\", \"y1\", \"x2\", \"y2\", \"eticheta\": \"A\", \"capete\": \"inceput\" | \"capat\" | "
+               "\"ambele\"}, ...]";
     for (const auto& x : v->GetArray()) {
         Axa a;
         if (!x.IsObject() || !raspuns::NumarFinit(x, "x1", a.x1) || !raspuns::NumarFinit(x, "y1", a.y1) ||
@@ -96,9 +97,12 @@ std::string CitesteAxe(const rapidjson::Value& operatie, Desen* d) {
         a.eticheta = raspuns::TextPanaLaZero(x, "eticheta");
         if (a.eticheta.size() > 6) return "eticheta unui ax are cel mult 6 caractere (A, B, 1, 2, A'...)";
         std::string capete = raspuns::TextPanaLaZero(x, "capete");
-        if (capete == "capat") a.laInceput = false, a.laCapat = true;
-        else if (capete == "ambele") a.laCapat = true;
-        else if (!capete.empty() && capete != "inceput") return "`capete` e inceput, capat sau ambele (unde stau bulinele)";
+        if (capete == "capat")
+            a.laInceput = false, a.laCapat = true;
+        else if (capete == "ambele")
+            a.laCapat = true;
+        else if (!capete.empty() && capete != "inceput")
+            return "`capete` e inceput, capat sau ambele (unde stau bulinele)";
         d->axe.push_back(std::move(a));
     }
     return "";
@@ -120,8 +124,10 @@ std::string CitesteDesen(const rapidjson::Value& operatie, Desen* d) {
 std::string Rezumat(const Desen& d) {
     std::vector<std::string> parti;
     auto parte = [&](std::size_t n, const char* unu, const char* multe) {
-        if (n == 1) parti.push_back(unu);
-        else if (n > 1) parti.push_back(std::to_string(n) + " " + multe);
+        if (n == 1)
+            parti.push_back(unu);
+        else if (n > 1)
+            parti.push_back(std::to_string(n) + " " + multe);
     };
     parte(d.axe.size(), "un ax", "axe");
     parte(d.linii.size(), "o linie", "linii");
@@ -135,7 +141,8 @@ std::string Rezumat(const Desen& d) {
 }
 
 // One line (an open pair of points) or one polyline.
-GSErrCode Polilinie(const std::vector<API_Coord>& puncte, bool inchis, Int16 etaj, const API_AttributeIndex* tip, API_Guid* rezultat) {
+GSErrCode Polilinie(const std::vector<API_Coord>& puncte, bool inchis, Int16 etaj, const API_AttributeIndex* tip,
+                    API_Guid* rezultat) {
     API_Element e{};
     if (!inchis && puncte.size() == 2) {
         e.header.type = ElemType(API_LineID);
@@ -161,7 +168,8 @@ GSErrCode Polilinie(const std::vector<API_Coord>& puncte, bool inchis, Int16 eta
     if (memo.coords == nullptr || memo.pends == nullptr || memo.parcs == nullptr || memo.vertexIDs == nullptr) {
         err = kPutinaMemorie;
     } else {
-        for (std::size_t i = 1; i <= puncte.size(); ++i) (*memo.coords)[i] = puncte[i - 1], (*memo.vertexIDs)[i] = static_cast<UInt32>(i);
+        for (std::size_t i = 1; i <= puncte.size(); ++i)
+            (*memo.coords)[i] = puncte[i - 1], (*memo.vertexIDs)[i] = static_cast<UInt32>(i);
         if (inchis) (*memo.coords)[n] = puncte[0], (*memo.vertexIDs)[n] = 1;
         (*memo.pends)[1] = static_cast<Int32>(n);
         (*memo.vertexIDs)[0] = static_cast<UInt32>(puncte.size());
@@ -371,7 +379,8 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (std::string r = CitesteDesen(operatie, &d); !r.empty()) return r;
     if (d.axe.empty()) return "dai `axe`: [{\"x1\", \"y1\", \"x2\", \"y2\", \"eticheta\"}, ...]";
     op->numar = d.Elemente();
-    op->propunere = "Axe pe etajul " + std::to_string(op->etaj) + ": " + Rezumat(d) + " (linie de ax, bulină 8 mm pe hârtie, eticheta)";
+    op->propunere =
+        "Axe pe etajul " + std::to_string(op->etaj) + ": " + Rezumat(d) + " (linie de ax, bulină 8 mm pe hârtie, eticheta)";
     return "";
 }
 

@@ -110,8 +110,8 @@ std::string CuGol(API_ElementMemo& m, const API_Polygon& poli, std::vector<API_C
                CapeteBune(m, s) && (*m.pends)[s] == n &&
                (m.vertexIDs == nullptr || Intrari(m.vertexIDs, sizeof(UInt32)) >= n + 1) &&
                (m.edgeTrims == nullptr || Intrari(m.edgeTrims, sizeof(API_EdgeTrim)) >= n + 1) &&
-               (m.sideMaterials == nullptr ||
-                BMGetPtrSize(reinterpret_cast<GSPtr>(m.sideMaterials)) >= static_cast<Int32>((n + 1) * sizeof(API_OverriddenAttribute)));
+               (m.sideMaterials == nullptr || BMGetPtrSize(reinterpret_cast<GSPtr>(m.sideMaterials)) >=
+                                                  static_cast<Int32>((n + 1) * sizeof(API_OverriddenAttribute)));
     if (!bun) return "conturul plăcii nu se poate citi";
     // The hole runs opposite to the outline.
     std::vector<API_Coord> exterior((*m.coords) + 1, (*m.coords) + (*m.pends)[1]);
@@ -119,12 +119,14 @@ std::string CuGol(API_ElementMemo& m, const API_Polygon& poli, std::vector<API_C
 
     auto coords = BMAllocateTypedHandle<API_Coord>(static_cast<std::size_t>(total));
     auto capete = BMAllocateTypedHandle<Int32>(static_cast<std::size_t>(s + 2));
-    API_EdgeTrim** taieturi = m.edgeTrims != nullptr ? BMAllocateTypedHandle<API_EdgeTrim>(static_cast<std::size_t>(total)) : nullptr;
+    API_EdgeTrim** taieturi =
+        m.edgeTrims != nullptr ? BMAllocateTypedHandle<API_EdgeTrim>(static_cast<std::size_t>(total)) : nullptr;
     UInt32** varfuri = m.vertexIDs != nullptr ? BMAllocateTypedHandle<UInt32>(static_cast<std::size_t>(total)) : nullptr;
-    auto* materiale = m.sideMaterials != nullptr
-                          ? reinterpret_cast<API_OverriddenAttribute*>(BMAllocatePtr(
-                                static_cast<Int32>(static_cast<std::size_t>(total) * sizeof(API_OverriddenAttribute)), ALLOCATE_CLEAR, 0))
-                          : nullptr;
+    auto* materiale =
+        m.sideMaterials != nullptr
+            ? reinterpret_cast<API_OverriddenAttribute*>(BMAllocatePtr(
+                  static_cast<Int32>(static_cast<std::size_t>(total) * sizeof(API_OverriddenAttribute)), ALLOCATE_CLEAR, 0))
+            : nullptr;
     bool lipsa = coords == nullptr || capete == nullptr || (m.edgeTrims != nullptr && taieturi == nullptr) ||
                  (m.vertexIDs != nullptr && varfuri == nullptr) || (m.sideMaterials != nullptr && materiale == nullptr);
     // Each new block joins the memo at once, so that releasing the memo releases it.

@@ -50,7 +50,8 @@ std::string IntreIncaperi(const rapidjson::Value& operatie, Cerere* c) {
 // The wall of "guid", moving to its left, its right, or into the room of "spre".
 std::string DupaGuid(const rapidjson::Value& operatie, Cerere* c) {
     const std::string text = raspuns::TextPanaLaZero(operatie, "guid");
-    if (text.empty()) return "dai `incaperi` (cele două dintre care e peretele) sau `guid`-ul peretelui, plus `distanta` și `spre`";
+    if (text.empty())
+        return "dai `incaperi` (cele două dintre care e peretele) sau `guid`-ul peretelui, plus `distanta` și `spre`";
     API_Elem_Head cap{};
     cap.guid = GS::Guid(raspuns::Uni(text)).ToAPIGuid();
     if (cap.guid == APINULLGuid || ACAPI_Element_GetHeader(&cap, 0) != NoError || cap.type.typeID != API_WallID)
@@ -96,7 +97,8 @@ std::vector<API_Guid> IncaperileDinJur(const Cerere& c) {
         for (int i = 0; i <= 10 && !in; ++i) {
             const double t = p.lungime * i / 10;
             const API_Coord m{p.inceput.x + p.directie.x * t, p.inceput.y + p.directie.y * t};
-            in = InZona({m.x + p.normala.x * d, m.y + p.normala.y * d}, z) || InZona({m.x - p.normala.x * d, m.y - p.normala.y * d}, z);
+            in = InZona({m.x + p.normala.x * d, m.y + p.normala.y * d}, z) ||
+                 InZona({m.x - p.normala.x * d, m.y - p.normala.y * d}, z);
         }
         if (in) r.push_back(z.guid);
     }

@@ -19,7 +19,7 @@ struct Cerere {
     std::vector<API_Coord> puncte;
     bool inchis = false;
     std::string aliniere;
-    double grosime = 0;  // 0: the tool's
+    double grosime = 0;   // 0: the tool's
     double inaltime = 0;  // 0: the tool's
     std::string compozit;
     std::string material;

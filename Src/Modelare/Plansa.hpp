@@ -16,7 +16,7 @@ struct Cerere {
 };
 
 std::string Citeste(const rapidjson::Value& operatie, Cerere* cerere);  // orice fir
-std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal
-std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir principal
+std::string Pregateste(const rapidjson::Value& operatie, Op* op);       // fir principal
+std::string Aplica(const rapidjson::Value& operatie, Op* op);           // fir principal
 
 }  // namespace modelare::plansa

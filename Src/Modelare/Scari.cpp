@@ -281,7 +281,9 @@ Pasul Incearca(const Cerere& c, const Incercare& inc, API_Element& scara, GSErrC
     }
     API_StairType& s = scara.stair;
     scara.header.floorInd = c.etaj;
-    s.baseLineLocation = c.linia == "stanga" ? APIStairBaseLine_Left : c.linia == "dreapta" ? APIStairBaseLine_Right : APIStairBaseLine_Center;
+    s.baseLineLocation = c.linia == "stanga"    ? APIStairBaseLine_Left
+                         : c.linia == "dreapta" ? APIStairBaseLine_Right
+                                                : APIStairBaseLine_Center;
     if (c.latime > 0) s.flightWidth = c.latime;
     if (c.inaltime > 0) {
         s.totalHeight = c.inaltime;
@@ -320,13 +322,17 @@ std::string Creeaza(const Cerere& c, Op* op) {
         Pasul p = Incearca(c, inc, scara, cod, eroare);
         if (p == Pasul::Gata) return eroare;
         if (p == Pasul::Refuzata) continue;
-        if (inc.felCotitura == 1) nota("treptele balansate sunt cât mai puține (cu numărul implicit Archicad le refuza pe forma asta)");
+        if (inc.felCotitura == 1)
+            nota("treptele balansate sunt cât mai puține (cu numărul implicit Archicad le refuza pe forma asta)");
         if (inc.felCotitura == 2) nota("pe forma asta (rampele lipite) Archicad a făcut podestul împărțit în trepte balansate");
         if (!c.cotitura.empty() && !inc.cuCotitura)
             nota(std::string("cotitura e cea din setările uneltei Scară (Archicad n-a primit ") +
-                 (c.cotitura == "balansat" ? "treptele balansate" : "podestul") + " pe forma asta); omul o schimbă din Stair Settings");
+                 (c.cotitura == "balansat" ? "treptele balansate" : "podestul") +
+                 " pe forma asta); omul o schimbă din Stair Settings");
         if (PeLinieExacta(c) && !inc.peLinie)
-            nota("rampa nu s-a putut potrivi pe linia dată cu regulile uneltei Scară (contratreapta / treapta ies din limitele lor)");
+            nota(
+                "rampa nu s-a putut potrivi pe linia dată cu regulile uneltei Scară (contratreapta / treapta ies din limitele "
+                "lor)");
         if (inc.cuSolveStair) nota("Archicad a corectat linia scării ca să încapă treptele; verifică forma");
         op->create.push_back(scara.header.guid);
         if (std::string r = Trepte(scara.header.guid, c); !r.empty()) nota(r);
@@ -346,9 +352,11 @@ namespace scara_forma {
 std::string Citeste(const rapidjson::Value& op, scari::Cerere& c) {
     if (std::string e = raspuns::PuncteInMetri(op, "puncte", 2, c.puncte); !e.empty()) return e;
     for (std::size_t k = 0; k + 1 < c.puncte.size(); ++k)
-        if (Distanta(c.puncte[k], c.puncte[k + 1]) < 0.3) return "latura " + std::to_string(k + 1) + " a liniei scării are sub 0,3 m";
+        if (Distanta(c.puncte[k], c.puncte[k + 1]) < 0.3)
+            return "latura " + std::to_string(k + 1) + " a liniei scării are sub 0,3 m";
     c.cotitura = raspuns::TextPanaLaZero(op, "cotitura");
-    if (!c.cotitura.empty() && c.cotitura != "podest" && c.cotitura != "balansat") return "`cotitura` e podest sau balansat (trepte balansate)";
+    if (!c.cotitura.empty() && c.cotitura != "podest" && c.cotitura != "balansat")
+        return "`cotitura` e podest sau balansat (trepte balansate)";
     if (!c.cotitura.empty() && c.puncte.size() < 3) return "`cotitura` are sens doar cu cel puțin 3 puncte (scară în L sau U)";
     std::string linia = raspuns::TextPanaLaZero(op, "linia");
     if (!linia.empty() && linia != "ax" && linia != "stanga" && linia != "dreapta")
@@ -403,7 +411,8 @@ std::string Citeste(const rapidjson::Value& op, scari::Cerere& c, Spirala& s) {
     else if (!sens.empty() && sens != "trigonometric")
         return "`sens` e trigonometric (implicit, invers acelor de ceas) sau orar";
     if (std::string e = scari::Comun(op, c); !e.empty()) return e;
-    if (c.latime > 0 && c.latime / 2 > s.raza - 0.1 + 1e-9) return "rampa e prea lată pentru rază: marginea interioară ar trece de centru";
+    if (c.latime > 0 && c.latime / 2 > s.raza - 0.1 + 1e-9)
+        return "rampa e prea lată pentru rază: marginea interioară ar trece de centru";
     const double a0 = s.de_la * kPi / 180;
     const double sweep = (s.orar ? -1 : 1) * s.unghi * kPi / 180;
     c.puncte.push_back(API_Coord{s.centru.x + s.raza * std::cos(a0), s.centru.y + s.raza * std::sin(a0)});
@@ -575,7 +584,8 @@ std::string Citeste(const rapidjson::Value& op, Cerere& c) {
 std::string LaturileScarii(const API_Guid& scara, std::vector<Latura>& laturi, Int16& etaj, double& inaltime) {
     API_Element e{};
     e.header.guid = scara;
-    if (ACAPI_Element_Get(&e) != NoError || e.header.type.typeID != API_StairID) return "`scara` nu e guid-ul unei scări din model";
+    if (ACAPI_Element_Get(&e) != NoError || e.header.type.typeID != API_StairID)
+        return "`scara` nu e guid-ul unei scări din model";
     memo::Memo memo;
     if (ACAPI_Element_GetMemo(scara, &memo.m, kMemoIntreg) != NoError) return "scara nu s-a putut citi";
     etaj = e.header.floorInd;
@@ -590,7 +600,8 @@ std::string LaturileScarii(const API_Guid& scara, std::vector<Latura>& laturi, I
     Latura dr = Margine(memo.m.stairRightBoundary, d, pas, inaltime);
     if (AreArce(memo.m.stairWalkingLine) || AreArce(memo.m.stairLeftBoundary) || AreArce(memo.m.stairRightBoundary))
         return "scara are laturi în arc (elicoidală): balustrada pe ea se pune din Archicad (Railing > Place on Stair)";
-    if (pas.puncte.size() < 2 || st.puncte.size() < 2 || dr.puncte.size() < 2) return "scara nu are linia de pas sau marginile în memo";
+    if (pas.puncte.size() < 2 || st.puncte.size() < 2 || dr.puncte.size() < 2)
+        return "scara nu are linia de pas sau marginile în memo";
     laturi.push_back(std::move(st));
     laturi.push_back(std::move(dr));
     return {};
@@ -599,7 +610,8 @@ std::string LaturileScarii(const API_Guid& scara, std::vector<Latura>& laturi, I
 namespace {
 
 // The reference line of the memo replaced by the points, each lifted by its height.
-GSErrCode LiniaDeReferinta(const std::vector<API_Coord>& puncte, const std::vector<double>& inaltimi, API_RailingPolylineData& l) {
+GSErrCode LiniaDeReferinta(const std::vector<API_Coord>& puncte, const std::vector<double>& inaltimi,
+                           API_RailingPolylineData& l) {
     OmoaraHandle(l.coords);
     OmoaraHandle(l.pends);
     OmoaraHandle(l.parcs);
@@ -634,8 +646,8 @@ GSErrCode NodurileSiSegmentele(API_RailingType& r, API_ElementMemo& memo, std::s
 
 }  // namespace
 
-std::string Creeaza(const std::vector<API_Coord>& puncte, const std::vector<double>& inaltimi, Int16 etaj, bool areCota, double cota,
-                    Op* op) {
+std::string Creeaza(const std::vector<API_Coord>& puncte, const std::vector<double>& inaltimi, Int16 etaj, bool areCota,
+                    double cota, Op* op) {
     GSErrCode cod = NoError;
     for (int incercare = 1; incercare <= 2; ++incercare) {
         API_Element e{};

@@ -90,7 +90,7 @@ std::string Citeste(const rapidjson::Value& operatie, Cerere& c);  // fir princi
 std::string LaturileScarii(const API_Guid& scara, std::vector<Latura>& laturi, Int16& etaj, double& inaltime);  // fir principal
 // One railing from the tool's defaults along the points, each lifted by its height (missing: 0).
 std::string Creeaza(const std::vector<API_Coord>& puncte, const std::vector<double>& inaltimi, Int16 etaj, bool areCota,
-                    double cota, Op* op);  // fir principal
+                    double cota, Op* op);                          // fir principal
 std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal
 std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir principal
 

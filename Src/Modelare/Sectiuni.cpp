@@ -35,7 +35,8 @@ std::string CitesteLinia(const rapidjson::Value& operatie, Linie* l) {
         l->adancime = d;
     }
     std::string priveste = raspuns::TextPanaLaZero(operatie, "priveste");
-    if (priveste == "dreapta") std::swap(l->a, l->b);
+    if (priveste == "dreapta")
+        std::swap(l->a, l->b);
     else if (!priveste.empty() && priveste != "stanga")
         return "`priveste` e stanga (implicit) sau dreapta, față de sensul liniei (de la primul punct la al doilea)";
     l->nume = raspuns::TextPanaLaZero(operatie, "nume");
@@ -88,7 +89,8 @@ std::string Creeaza(API_ElemTypeID tip, const Linie& l, API_Guid* rezultat) {
     element.cutPlane.exactLines = true;
     API_Coord n{-dy / lung * l.adancime, dx / lung * l.adancime};
     bool alocat = Pune(memo.sectionSegmentMainCoords, l.a, l.b);
-    alocat = Pune(memo.sectionSegmentDepthCoords, API_Coord{l.a.x + n.x, l.a.y + n.y}, API_Coord{l.b.x + n.x, l.b.y + n.y}) && alocat;
+    alocat =
+        Pune(memo.sectionSegmentDepthCoords, API_Coord{l.a.x + n.x, l.a.y + n.y}, API_Coord{l.b.x + n.x, l.b.y + n.y}) && alocat;
     GSErrCode err = alocat ? ACAPI_Element_CreateExt(&element, &memo, 1, &marker) : APIERR_OUTOFMEMORY;
     ACAPI_DisposeElemMemoHdls(&memo);
     ACAPI_DisposeElemMemoHdls(&marker.memo);

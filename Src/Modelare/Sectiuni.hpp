@@ -30,8 +30,8 @@ struct Cutie {
 
 // "departare" and the building's box, then the story; "" or the refusal.
 std::string Citeste(const rapidjson::Value& operatie, double* departare, Int16* etaj, Cutie* cutie);  // fir principal
-std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal
-std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir principal
+std::string Pregateste(const rapidjson::Value& operatie, Op* op);                                     // fir principal
+std::string Aplica(const rapidjson::Value& operatie, Op* op);                                         // fir principal
 
 }  // namespace fatade
 

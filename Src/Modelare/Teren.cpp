@@ -61,7 +61,8 @@ std::string CitestePuncte(const rapidjson::Value& o, std::vector<Punct3>* puncte
         Punct3 p{v[0].GetDouble(), v[1].GetDouble(), v[2].GetDouble()};
         // Farther points overflow the areas and heights said back: none reaches the model.
         for (double c : {p.x, p.y, p.z})
-            if (!std::isfinite(c) || std::abs(c) > kLimita) return "punctele din `puncte` sunt în metri, cel mult 100 km de la origine";
+            if (!std::isfinite(c) || std::abs(c) > kLimita)
+                return "punctele din `puncte` sunt în metri, cel mult 100 km de la origine";
         puncte->push_back(p);
         if (puncte->size() > kMaxPuncte) return "cel mult 5000 de puncte o dată";
     }
@@ -73,7 +74,8 @@ std::string CitestePuncte(const rapidjson::Value& o, std::vector<Punct3>* puncte
 std::string Citeste(const rapidjson::Value& o, Cerere* c, std::optional<Vecinatate>* vecini) {
     if (std::string r = CitestePuncte(o, &c->puncte); !r.empty()) return r;
     if (auto dublura = vecini->emplace(c->puncte).PrimaPereche())
-        return "punctele " + std::to_string(dublura->first + 1) + " și " + std::to_string(dublura->second + 1) + " sunt în același loc";
+        return "punctele " + std::to_string(dublura->first + 1) + " și " + std::to_string(dublura->second + 1) +
+               " sunt în același loc";
     if (o.HasMember("contur")) {
         if (std::string r = raspuns::PuncteInMetri(o, "contur", 3, c->contur); !r.empty()) return r;
         if (std::abs(ArieSemnata(c->contur)) < 1.0) return "`contur` are sub 1 m²";
@@ -132,7 +134,7 @@ public:
 
 private:
     struct Latura {
-        API_Coord a, b;  // the edge's end corner and the one before it
+        API_Coord a, b;          // the edge's end corner and the one before it
         double stanga, dreapta;  // beyond these x the point is clearly left or right of the edge
     };
     std::size_t Banda(double y) const {
@@ -250,7 +252,8 @@ void Vecinatate::Cei6(API_Coord loc, std::vector<std::pair<double, std::size_t>>
     };
     // The cell of the place, also beyond the grid, and rings of cells around it; points outside
     // the rings looked at lie farther than the rings' edge.
-    const long cx = static_cast<long>(std::floor((loc.x - x0) * invers)), cy = static_cast<long>(std::floor((loc.y - y0) * invers));
+    const long cx = static_cast<long>(std::floor((loc.x - x0) * invers)),
+               cy = static_cast<long>(std::floor((loc.y - y0) * invers));
     long r = std::max({0L, -cx, cx - (nx - 1), -cy, cy - (ny - 1)});
     auto celula = [&](long x, long y) {
         if (x < 0 || y < 0 || x >= nx || y >= ny) return;
@@ -273,10 +276,9 @@ void Vecinatate::Cei6(API_Coord loc, std::vector<std::pair<double, std::size_t>>
         }
         if (cx - r <= 0 && cy - r <= 0 && cx + r >= nx - 1 && cy + r >= ny - 1) break;
         if (nMici == m) {
-            double margine = std::min({loc.x - (x0 + static_cast<double>(cx - r) * latura),
-                                       x0 + static_cast<double>(cx + r + 1) * latura - loc.x,
-                                       loc.y - (y0 + static_cast<double>(cy - r) * latura),
-                                       y0 + static_cast<double>(cy + r + 1) * latura - loc.y});
+            double margine = std::min(
+                {loc.x - (x0 + static_cast<double>(cx - r) * latura), x0 + static_cast<double>(cx + r + 1) * latura - loc.x,
+                 loc.y - (y0 + static_cast<double>(cy - r) * latura), y0 + static_cast<double>(cy + r + 1) * latura - loc.y});
             // (a hair inside the edge: a point is bucketed by a rounded product)
             if (std::sqrt(mici[m - 1]) * (1 + kFir) < margine - 1e-7) break;
         }
@@ -319,7 +321,8 @@ std::optional<std::pair<std::size_t, std::size_t>> PrimaPereche(const std::vecto
 std::vector<std::size_t> Infasuratoare(const std::vector<Punct3>& p) {
     std::vector<std::size_t> idx(p.size());
     for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-    std::sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) { return p[a].x < p[b].x || (p[a].x == p[b].x && p[a].y < p[b].y); });
+    std::sort(idx.begin(), idx.end(),
+              [&](std::size_t a, std::size_t b) { return p[a].x < p[b].x || (p[a].x == p[b].x && p[a].y < p[b].y); });
     auto cruce = [&](std::size_t a, std::size_t b, std::size_t c) {
         return (p[b].x - p[a].x) * (p[c].y - p[a].y) - (p[b].y - p[a].y) * (p[c].x - p[a].x);
     };

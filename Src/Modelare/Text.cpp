@@ -78,8 +78,7 @@ std::string Scurt(const std::string& text) {
     while (!rest.empty() && rest.back() == '\n') rest.pop_back();
     auto linii = std::count(rest.begin(), rest.end(), '\n');
     std::string r = raspuns::Ghilimele(primul);
-    if (linii >= 1)
-        r += " (+" + std::to_string(linii) + (linii == 1 ? " rând" : " rânduri") + ", un singur element)";
+    if (linii >= 1) r += " (+" + std::to_string(linii) + (linii == 1 ? " rând" : " rânduri") + ", un singur element)";
     return r;
 }
 

@@ -77,7 +77,7 @@ void AcoperisurileSub(const Cerere& c, Op* op) {
     });
     if (!rulat)
         raspuns::AdaugaFraza(op->nota, "vederea e în View Map, dar Archicad n-a lăsat acoperișurile să se arate pe ea (cod " +
-                                   std::to_string(err) + ")");
+                                           std::to_string(err) + ")");
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ namespace modelare::vedere_noua {
 
 struct Cerere {
     API_NavigatorItem sursa{};
-    std::string nume;               // UTF-8, 1 to 120 bytes
-    int scara = 100;                // N of 1:N, kept as the view's own
+    std::string nume;  // UTF-8, 1 to 120 bytes
+    int scara = 100;   // N of 1:N, kept as the view's own
     bool aratAcoperisurile = false;
     std::vector<std::string> dosar;  // folder names from the View Map's root down
 };

@@ -21,8 +21,7 @@ constexpr GSErrCode kZonaRefuzata = -2130313112;
 bool DinPunct(const rapidjson::Value& op) {
     if (op.HasMember("puncte")) return false;
     auto p = op.FindMember("punct");
-    return p != op.MemberEnd() && p->value.IsArray() && p->value.Size() == 2 && p->value[0].IsNumber() &&
-           p->value[1].IsNumber();
+    return p != op.MemberEnd() && p->value.IsArray() && p->value.Size() == 2 && p->value[0].IsNumber() && p->value[1].IsNumber();
 }
 
 }  // namespace

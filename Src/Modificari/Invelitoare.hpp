@@ -16,7 +16,7 @@ GSErrCode CreeazaInvelitoare(Operatie& rec);  // fir principal
 namespace invelitoare {
 // Empty text, or the refusal; the record holds the axis, the span, the story and the sentence.
 std::string Pregateste(const rapidjson::Value& op, Operatie* rec);  // fir principal
-std::string Aplica(Operatie& rec);  // fir principal
+std::string Aplica(Operatie& rec);                                  // fir principal
 }  // namespace invelitoare
 
 }  // namespace modificari

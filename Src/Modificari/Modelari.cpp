@@ -7,7 +7,11 @@
 namespace modificari::modelari {
 
 Tip Tipul(const modelare::Intrare& rand) {
-    return {.nume = rand.nume, .fraza = rand.fraza, .pregateste = Pregateste, .aplica = Aplica, .noi = rand.noi,
+    return {.nume = rand.nume,
+            .fraza = rand.fraza,
+            .pregateste = Pregateste,
+            .aplica = Aplica,
+            .noi = rand.noi,
             .tineEtajul = rand.tineEtajul};
 }
 

@@ -19,8 +19,7 @@ std::string Pregateste(const rapidjson::Value& op, const API_Element& e, Operati
         return "deplasarea e în metri; peste 1 km e sigur o greșeală";
     // The angle and the centre move the element as far as an offset does: the same bounds hold, so no
     // huge or non-finite coordinate reaches the model or the saved project.
-    if (!std::isfinite(rec->unghi) || std::abs(rec->unghi) > 360)
-        return "rotire_grade e în grade, între -360 și 360";
+    if (!std::isfinite(rec->unghi) || std::abs(rec->unghi) > 360) return "rotire_grade e în grade, între -360 și 360";
     if (!std::isfinite(rec->centruX) || !std::isfinite(rec->centruY) || std::abs(rec->centruX) > 1000 ||
         std::abs(rec->centruY) > 1000)
         return "centrul rotirii e în metri; peste 1 km e sigur o greșeală";

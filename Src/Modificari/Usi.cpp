@@ -23,8 +23,7 @@ std::string Piesa(const rapidjson::Value& op, bool usa, Operatie* rec) {
     API_LibPart piesa{};
     std::string fel;
     if (std::string e = biblioteca::Gaseste(obiect, &piesa, &fel); !e.empty()) return e;
-    if (fel != (usa ? "usa" : "fereastra"))
-        return "„" + obiect + "” nu e " + (usa ? "o ușă" : "o fereastră") + " din bibliotecă";
+    if (fel != (usa ? "usa" : "fereastra")) return "„" + obiect + "” nu e " + (usa ? "o ușă" : "o fereastră") + " din bibliotecă";
     rec->piesa = piesa.index;
     rec->nume = GS::UniString(piesa.docu_UName);
     return {};

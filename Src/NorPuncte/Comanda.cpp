@@ -92,7 +92,8 @@ std::string Executa(const std::string& parametri) {
         if (actiune == r.nume) fa = r.actiune;
     if (fa == nullptr) throw raspuns::Eroare("`actiune` = lista | histograma | felii | verticale");
     const std::string raspuns = fa(Cerere{d, model, filtru, cutie});
-    const auto ms = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - inceput).count() / 1000000;
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - inceput).count() / 1000000;
     jurnal::Scrie("nor_puncte " + actiune + ": " + std::to_string(ms) + " ms, " + std::to_string(raspuns.size()) + " octeti");
     return raspuns;
 }

@@ -25,8 +25,10 @@ public:
             baza_ = k - static_cast<Int64>(kAproape / 2);
         }
         const auto loc = static_cast<UInt64>(k - baza_);
-        if (loc < kAproape) ++aproape_[loc];
-        else ++rest_[k];
+        if (loc < kAproape)
+            ++aproape_[loc];
+        else
+            ++rest_[k];
     }
 
     // Each occupied band with its count.

@@ -41,9 +41,7 @@ Int32 Referinta() {
 const char* DaNu(bool b) { return b ? "da" : "nu"; }
 
 // The loopback hosts a test portal may use over plain http.
-bool Loopback(const std::wstring& gazda) {
-    return gazda == L"127.0.0.1" || gazda == L"localhost" || gazda == L"[::1]";
-}
+bool Loopback(const std::wstring& gazda) { return gazda == L"127.0.0.1" || gazda == L"localhost" || gazda == L"[::1]"; }
 
 }  // namespace
 
@@ -111,10 +109,10 @@ void Paleta::AnuntaSelectia() {
     const std::string intrebare = platforma::Mediu("VELTO_PALETA_INTREBARE");
     if (!trimisa && !intrebare.empty()) {
         trimisa = true;
-        browser.ExecuteJS(GS::UniString(
-            "(function(){var t=document.getElementById('text');t.value=" + SirJson(intrebare) +
-            ";t.dispatchEvent(new Event('input'));setTimeout(function(){var f=document.getElementById('formular');"
-            "if(f.requestSubmit)f.requestSubmit();else document.getElementById('trimite').click();},300);})()"));
+        browser.ExecuteJS(
+            GS::UniString("(function(){var t=document.getElementById('text');t.value=" + SirJson(intrebare) +
+                          ";t.dispatchEvent(new Event('input'));setTimeout(function(){var f=document.getElementById('formular');"
+                          "if(f.requestSubmit)f.requestSubmit();else document.getElementById('trimite').click();},300);})()"));
         jurnal::Scrie("paleta: intrebare de proba trimisa");
         return;
     }
@@ -148,8 +146,10 @@ bool OrigineSigura(const std::wstring& origine) {
     if (!origine.starts_with(L"http://")) return false;
     std::wstring gazda = origine.substr(7);
     gazda = gazda.substr(0, gazda.find_first_of(L"/?#"));
-    if (!gazda.empty() && gazda.front() != L'[') gazda = gazda.substr(0, gazda.find(L':'));
-    else gazda = gazda.substr(0, gazda.find(L']') == std::wstring::npos ? gazda.size() : gazda.find(L']') + 1);
+    if (!gazda.empty() && gazda.front() != L'[')
+        gazda = gazda.substr(0, gazda.find(L':'));
+    else
+        gazda = gazda.substr(0, gazda.find(L']') == std::wstring::npos ? gazda.size() : gazda.find(L']') + 1);
     return Loopback(gazda);
 }
 
@@ -163,7 +163,8 @@ void Arata() {
     static bool probata = false;
     if (!instanta) instanta = std::make_unique<Paleta>();
     instanta->Show(kAfisare);
-    if (instanta->GetClientWidth() < kMinim || instanta->GetClientHeight() < kMinim) instanta->Redimensioneaza(kLatime, kInaltime);
+    if (instanta->GetClientWidth() < kMinim || instanta->GetClientHeight() < kMinim)
+        instanta->Redimensioneaza(kLatime, kInaltime);
     ACAPI_KeepInMemory(true);
     if (!probata && IncepeCu1(platforma::Mediu("VELTO_PALETA_ANDOCARE"))) {
         probata = true;
@@ -174,8 +175,10 @@ void Arata() {
 }
 
 void Comuta() {
-    if (Vizibila()) instanta->Hide();
-    else Arata();
+    if (Vizibila())
+        instanta->Hide();
+    else
+        Arata();
 }
 
 void Elibereaza() {
@@ -217,7 +220,9 @@ GSErrCode Mesaj(Int32, API_PaletteMessageID mesaj, GS::IntPtr parametru) {
         case APIPalMsg_DisableItems_End:
             if (Vizibila()) instanta->EnableItems();
             break;
-        case APIPalMsg_OpenPalette: Arata(); break;
+        case APIPalMsg_OpenPalette:
+            Arata();
+            break;
         case APIPalMsg_IsPaletteVisible:
             if (parametru != 0) *reinterpret_cast<bool*>(parametru) = Vizibila();
             break;

@@ -40,15 +40,15 @@ private:
 
 extern std::unique_ptr<Paleta> instanta;
 
-GSErrCode Inregistreaza();                                           // fir principal
+GSErrCode Inregistreaza();                                                           // fir principal
 GSErrCode Mesaj(Int32 referinta, API_PaletteMessageID mesaj, GS::IntPtr parametru);  // fir principal
-GSErrCode SelectieSchimbata(const API_Neig* element);                // fir principal
-void Arata();                                                        // fir principal
-void Comuta();                                                       // fir principal
-void Elibereaza();                                                   // fir principal
-void Distruge();                                                     // fir principal
-bool Vizibila();                                                     // fir principal
-void Anunta(const std::string& anunt);                               // fir principal
+GSErrCode SelectieSchimbata(const API_Neig* element);                                // fir principal
+void Arata();                                                                        // fir principal
+void Comuta();                                                                       // fir principal
+void Elibereaza();                                                                   // fir principal
+void Distruge();                                                                     // fir principal
+bool Vizibila();                                                                     // fir principal
+void Anunta(const std::string& anunt);                                               // fir principal
 // The portal origin: VELTO_PORTAL of 1 to 510 bytes, exactly as set, else the built-in one.
 std::wstring AdresaPortalului();  // orice fir
 // Origin + "/asistent?mod=paleta".
@@ -57,9 +57,9 @@ std::wstring AdresaPaginii();  // orice fir
 bool OrigineSigura(const std::wstring& origine);  // orice fir
 
 // ---- the script bridge (Puntea.cpp) ----
-extern std::string jetonTinut;                               // the last good token answer
-extern std::chrono::steady_clock::time_point jetonPana;      // when it expires
-extern std::string conversatiaDeschisa;                      // the conversation the page keeps, <= 64 bytes
+extern std::string jetonTinut;                           // the last good token answer
+extern std::chrono::steady_clock::time_point jetonPana;  // when it expires
+extern std::string conversatiaDeschisa;                  // the conversation the page keeps, <= 64 bytes
 // Forgets the cached token (disconnect, switch-off, a new key).
 void UitaJetonul();  // fir principal
 

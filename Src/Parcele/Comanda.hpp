@@ -26,7 +26,7 @@ void Eticheta(raspuns::Scriitor& w, const Text& t);  // orice fir
 // back when it goes, also when an exception leaves its scope.
 class PePlan {
 public:
-    PePlan();  // fir principal
+    PePlan();   // fir principal
     ~PePlan();  // fir principal
     PePlan(const PePlan&) = delete;
     PePlan& operator=(const PePlan&) = delete;

@@ -17,9 +17,7 @@ namespace {
 
 using Ceas = std::chrono::steady_clock;
 
-Int64 Ms(Ceas::time_point de) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Ceas::now() - de).count();
-}
+Int64 Ms(Ceas::time_point de) { return std::chrono::duration_cast<std::chrono::milliseconds>(Ceas::now() - de).count(); }
 
 bool EsteCuvint(const std::string& text, const char* cuvint) {
     const std::string c = std::string(" ") + cuvint + " ";
@@ -106,7 +104,8 @@ void NumeleUat(const std::vector<std::uint32_t>& candidati) {
         const Text& t = idx.etichete[n];
         Uat* ales = nullptr;
         for (Uat& u : idx.uaturi)
-            if (InCutie(u.poligon, t.ancora) && InContur(u.poligon, t.ancora) && (ales == nullptr || u.poligon.arie < ales->poligon.arie))
+            if (InCutie(u.poligon, t.ancora) && InContur(u.poligon, t.ancora) &&
+                (ales == nullptr || u.poligon.arie < ales->poligon.arie))
                 ales = &u;
         if (ales == nullptr) continue;
         const std::string nume = Trim(std::string(idx.TextulEtichetei(t)));
@@ -221,11 +220,11 @@ void Construieste(const Semn& semn, const GS::Array<API_Guid>& texte, const GS::
     idx.durata = Ms(inceput);
     idx.construit = true;
     const auto cuNume = std::count_if(idx.uaturi.begin(), idx.uaturi.end(), [](const Uat& u) { return !u.nume.empty(); });
-    jurnal::Scrie("parcela: index construit in " + std::to_string(idx.durata) + " ms (texte " + std::to_string(idx.etichete.size()) +
-                  " in " + std::to_string(timpEtichete) + " ms, contururi " + std::to_string(idx.contururi.size()) + " + " +
-                  std::to_string(idx.uaturi.size()) + " UAT/ADM (" + std::to_string(cuNume) + " cu nume) in " +
-                  std::to_string(timpContururi) + " ms, cladiri sarite " + std::to_string(idx.cladiriSarite) + ", neinchise " +
-                  std::to_string(idx.neinchise) + ")");
+    jurnal::Scrie("parcela: index construit in " + std::to_string(idx.durata) + " ms (texte " +
+                  std::to_string(idx.etichete.size()) + " in " + std::to_string(timpEtichete) + " ms, contururi " +
+                  std::to_string(idx.contururi.size()) + " + " + std::to_string(idx.uaturi.size()) + " UAT/ADM (" +
+                  std::to_string(cuNume) + " cu nume) in " + std::to_string(timpContururi) + " ms, cladiri sarite " +
+                  std::to_string(idx.cladiriSarite) + ", neinchise " + std::to_string(idx.neinchise) + ")");
 }
 
 }  // namespace parcele

@@ -68,14 +68,14 @@ struct Index {
     bool construit = false;
     Semn semn;
     std::vector<Text> etichete;
-    std::string texte;  // every label's text, one after the other
+    std::string texte;                                            // every label's text, one after the other
     std::vector<std::pair<std::uint64_t, std::uint32_t>> tokeni;  // (hash, label), sorted
     std::vector<Contur> contururi;
     std::vector<Uat> uaturi;
     std::map<Int32, std::string> numeStraturi;
     std::map<Int32, int> claseStraturi;
     unsigned cladiriSarite = 0;
-    Int64 durata = 0;  // ms of the last build
+    Int64 durata = 0;                                    // ms of the last build
     std::unordered_map<std::string, Poligon> poligoane;  // the search's cache, by GUID text
     std::vector<std::string> ultimulMarcaj;              // GUID texts the last search marked
     unsigned neinchise = 0;
@@ -93,9 +93,9 @@ int ClasaStratului(const std::string& numeNormalizat);  // orice fir
 bool NumesteUat(const std::string& numeNormalizat);  // orice fir
 
 void Construieste(const Semn& semn, const GS::Array<API_Guid>& texte, const GS::Array<API_Guid>& polilinii);  // fir principal
-void Uita();                                                                                                 // fir principal
-bool CitesteTextul(const API_Guid& g, Text* rec, std::string* text);                                         // fir principal
-bool CitestePoligon(const API_Guid& g, Poligon* out);                                                        // fir principal
+void Uita();                                                                                                  // fir principal
+bool CitesteTextul(const API_Guid& g, Text* rec, std::string* text);                                          // fir principal
+bool CitestePoligon(const API_Guid& g, Poligon* out);                                                         // fir principal
 // Even-odd rule over every ring: a point in a hole is outside.
 bool InContur(const Poligon& p, Punct pt);  // orice fir
 

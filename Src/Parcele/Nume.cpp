@@ -20,13 +20,24 @@ char Mic(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 
 char DinCodul(unsigned cod) {
     if (cod >= 0xC0 && cod <= 0xFF) return cod == 0xD7 || cod == 0xF7 ? ' ' : kLatin1[cod - 0xC0];
     switch (cod) {
-        case 0x102: return 'A';
-        case 0x103: return 'a';
-        case 0x15E: case 0x218: return 'S';
-        case 0x15F: case 0x219: return 's';
-        case 0x162: case 0x21A: return 'T';
-        case 0x163: case 0x21B: return 't';
-        default: return ' ';
+        case 0x102:
+            return 'A';
+        case 0x103:
+            return 'a';
+        case 0x15E:
+        case 0x218:
+            return 'S';
+        case 0x15F:
+        case 0x219:
+            return 's';
+        case 0x162:
+        case 0x21A:
+            return 'T';
+        case 0x163:
+        case 0x21B:
+            return 't';
+        default:
+            return ' ';
     }
 }
 
@@ -68,8 +79,10 @@ std::string FaraDiacritice(const std::string& text) {
 std::string NormNume(const std::string& text) {
     std::string r;
     for (char c : FaraDiacritice(text)) {
-        if (Alfanumeric(static_cast<unsigned char>(c))) r += Mare(static_cast<unsigned char>(c));
-        else if (!r.empty() && r.back() != ' ') r += ' ';
+        if (Alfanumeric(static_cast<unsigned char>(c)))
+            r += Mare(static_cast<unsigned char>(c));
+        else if (!r.empty() && r.back() != ' ')
+            r += ' ';
     }
     while (!r.empty() && r.back() == ' ') r.pop_back();
     return r;

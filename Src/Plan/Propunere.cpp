@@ -68,8 +68,9 @@ std::set<std::string> Tipurile(const rapidjson::Value& d) {
         if (!t.IsString()) continue;
         const std::string tip(t.GetString(), t.GetStringLength());
         if (modificari::Are(tip, &modificari::Tip::stergere))
-            throw raspuns::Eroare("stergerea nu intra intr-un plan: cere-o separat, cu `modifica`, si omul confirma fiecare "
-                                  "stergere");
+            throw raspuns::Eroare(
+                "stergerea nu intra intr-un plan: cere-o separat, cu `modifica`, si omul confirma fiecare "
+                "stergere");
         if (!TipCunoscut(tip)) throw raspuns::Eroare("tip necunoscut in plan: " + tip);
         tipuri.insert(tip);
     }
@@ -99,13 +100,15 @@ std::set<Int16> Regasite(const rapidjson::Value& d) {
     if (v == nullptr || !v->IsArray()) return Etajele(d);
     std::set<Int16> alese;
     for (const rapidjson::Value& e : v->GetArray()) {
-        if (!e.IsObject() || !e.HasMember("index") || !e["index"].IsInt() || !e.HasMember("cota") || !e["cota"].IsNumber()) continue;
+        if (!e.IsObject() || !e.HasMember("index") || !e["index"].IsInt() || !e.HasMember("cota") || !e["cota"].IsNumber())
+            continue;
         const EtajVazut vazut{static_cast<Int16>(e["index"].GetInt()), raspuns::TextIntreg(e, "nume"), e["cota"].GetDouble()};
         const std::optional<Int16> acum = Regaseste(vazut);
         if (!acum && !Vazut(vazut.index)) throw raspuns::Eroare("etajul " + std::to_string(vazut.index) + " nu exista in model");
         if (!acum) {
             const std::string nume = vazut.nume.empty() ? "" : " (" + vazut.nume + ")";
-            throw raspuns::Eroare("etajul " + std::to_string(vazut.index) + nume + " s-a schimbat de la propunere; propune din nou");
+            throw raspuns::Eroare("etajul " + std::to_string(vazut.index) + nume +
+                                  " s-a schimbat de la propunere; propune din nou");
         }
         alese.insert(*acum);
     }

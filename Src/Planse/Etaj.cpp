@@ -23,7 +23,8 @@ struct Bucata {
     API_Box3D cutie;
 };
 
-const API_ElemTypeID kTipuri[] = {API_WallID, API_ColumnID, API_BeamID, API_SlabID, API_RoofID, API_ShellID, API_ZoneID, API_StairID};
+const API_ElemTypeID kTipuri[] = {API_WallID, API_ColumnID, API_BeamID, API_SlabID,
+                                  API_RoofID, API_ShellID,  API_ZoneID, API_StairID};
 
 std::vector<Bucata> Bucatile(short etaj) {
     std::vector<Bucata> r;
@@ -129,8 +130,10 @@ std::string ExportaEtaj(const std::string& parametri) {
     API_WindowInfo plan{};
     plan.typeID = APIWind_FloorPlanID;
     GSErrCode cod = ACAPI_Window_ChangeWindow(&plan);
-    if (cod == NoError && etaj == deLaInceput) PotrivesteZoomul();
-    else if (cod == NoError && (cod = MergiLaEtaj(etaj)) == NoError) PotrivesteZoomul();
+    if (cod == NoError && etaj == deLaInceput)
+        PotrivesteZoomul();
+    else if (cod == NoError && (cod = MergiLaEtaj(etaj)) == NoError)
+        PotrivesteZoomul();
 
     Plansa p;
     p.titlu = GS::UniString("Plan ").Append(numeEtaj.IsEmpty() ? GS::UniString("etaj " + std::to_string(index)) : numeEtaj);
@@ -156,7 +159,8 @@ std::string ExportaEtaj(const std::string& parametri) {
                 codImagine = Salveaza(png, APIFType_PNGFile, &pars);
             }
             char linie[200];
-            std::snprintf(linie, sizeof linie, "planse: cladirea etajului %d (%.1f; %.1f)-(%.1f; %.1f) m, %d razlete scoase, imaginea: cod %d",
+            std::snprintf(linie, sizeof linie,
+                          "planse: cladirea etajului %d (%.1f; %.1f)-(%.1f; %.1f) m, %d razlete scoase, imaginea: cod %d",
                           static_cast<int>(index), cutie.xMin, cutie.yMin, cutie.xMax, cutie.yMax, static_cast<int>(razlete),
                           static_cast<int>(codImagine));
             jurnal::Scrie(linie);

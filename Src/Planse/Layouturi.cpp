@@ -95,28 +95,30 @@ std::string Exporta(const std::string& parametri) {
     std::set<std::string> folosite;
     std::vector<std::string> erori;
     const Plansa* salvata = nullptr;
-    std::string text = RaspunsExport([&](Scriitor& w) {
-        for (const Plansa& p : alese) {
-            API_WindowInfo info{};
-            info.typeID = APIWind_LayoutID;
-            info.databaseUnId.elemSetId = p.baza;
-            GSErrCode cod = ACAPI_Window_ChangeWindow(&info);
-            const std::wstring nume = NumeLiber(p, &folosite);
-            const std::wstring cale = platforma::Uneste(folder, nume);
-            if (cod == NoError) {
-                platforma::Sterge(cale);
-                API_SavePars_Pdf pdf{};
-                cod = Salveaza(cale, APIFType_PdfFile, &pdf);
-                if (cod == NoError && platforma::Exista(cale)) {
-                    ScrieFisier(w, p.id, nume, cale);
-                    salvata = &p;
-                    continue;
+    std::string text = RaspunsExport(
+        [&](Scriitor& w) {
+            for (const Plansa& p : alese) {
+                API_WindowInfo info{};
+                info.typeID = APIWind_LayoutID;
+                info.databaseUnId.elemSetId = p.baza;
+                GSErrCode cod = ACAPI_Window_ChangeWindow(&info);
+                const std::wstring nume = NumeLiber(p, &folosite);
+                const std::wstring cale = platforma::Uneste(folder, nume);
+                if (cod == NoError) {
+                    platforma::Sterge(cale);
+                    API_SavePars_Pdf pdf{};
+                    cod = Salveaza(cale, APIFType_PdfFile, &pdf);
+                    if (cod == NoError && platforma::Exista(cale)) {
+                        ScrieFisier(w, p.id, nume, cale);
+                        salvata = &p;
+                        continue;
+                    }
                 }
+                // A save that reports success but leaves no file fails with code 0.
+                erori.push_back(Eticheta(p) + ": cod " + std::to_string(cod));
             }
-            // A save that reports success but leaves no file fails with code 0.
-            erori.push_back(Eticheta(p) + ": cod " + std::to_string(cod));
-        }
-    }, erori);
+        },
+        erori);
     inainte.PuneInapoi();
     const std::size_t salvate = alese.size() - erori.size();
     jurnal::Scrie("planse: " + std::to_string(salvate) + " exportate, " + std::to_string(erori.size()) + " erori");

@@ -29,10 +29,14 @@ std::string TextCamera(const API_3DProjectionInfo& c) {
 void Directia(const std::string& dinspre, double* est, double* nord) {
     *est = *nord = 0;
     for (char c : dinspre) {
-        if (c == 'E') *est += 1;
-        else if (c == 'V' || c == 'W') *est -= 1;
-        else if (c == 'N') *nord += 1;
-        else if (c == 'S') *nord -= 1;
+        if (c == 'E')
+            *est += 1;
+        else if (c == 'V' || c == 'W')
+            *est -= 1;
+        else if (c == 'N')
+            *nord += 1;
+        else if (c == 'S')
+            *nord -= 1;
     }
 }
 

@@ -11,7 +11,7 @@ namespace proiect {
 struct InfoProiect {
     API_ProjectInfo info{};
     GSErrCode cod;
-    InfoProiect();  // fir principal
+    InfoProiect();   // fir principal
     ~InfoProiect();  // fir principal
     InfoProiect(const InfoProiect&) = delete;
     InfoProiect& operator=(const InfoProiect&) = delete;

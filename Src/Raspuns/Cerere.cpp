@@ -11,7 +11,7 @@ namespace raspuns {
 namespace {
 
 constexpr std::size_t kMaxPuncte = 400;
-constexpr double kPragColt = 0.01;            // corners closer than this are one corner
+constexpr double kPragColt = 0.01;  // corners closer than this are one corner
 constexpr std::size_t kColturiMaxime = 200;
 
 bool Aproape(const API_Coord& a, const API_Coord& b) { return std::hypot(a.x - b.x, a.y - b.y) < kPragColt; }

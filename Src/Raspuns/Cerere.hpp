@@ -19,9 +19,9 @@ rapidjson::Document Parametri(const std::string& text, const std::string& refuz 
 // Present and not null.
 bool Are(const rapidjson::Value& v, const char* cheie);  // orice fir
 // Two number readers: one takes only a finite number, the other any number JSON holds.
-bool NumarFinit(const rapidjson::Value& v, const char* cheie, double& out);  // orice fir
+bool NumarFinit(const rapidjson::Value& v, const char* cheie, double& out);     // orice fir
 bool NumarOarecare(const rapidjson::Value& v, const char* cheie, double* out);  // orice fir
-bool Bool(const rapidjson::Value& v, const char* cheie, bool& out);  // orice fir
+bool Bool(const rapidjson::Value& v, const char* cheie, bool& out);             // orice fir
 // No decimal point, no exponent.
 bool Intreg32(const rapidjson::Value& v, const char* cheie, int& out);  // orice fir
 

@@ -10,13 +10,13 @@ namespace raspuns {
 
 // „text”.
 std::string Ghilimele(const std::string& text);  // orice fir
-const char* DaNu(bool da);  // orice fir
+const char* DaNu(bool da);                       // orice fir
 // "" for NoError, else "Archicad a refuzat (cod …)".
 std::string Refuzat(GSErrCode cod);  // orice fir
 
 // Two note joiners, side by side: both add after "; " when the note already says something;
 // AdaugaTot adds even an empty text, AdaugaFraza adds nothing for an empty sentence.
-void AdaugaTot(std::string& nota, const std::string& text);  // orice fir
+void AdaugaTot(std::string& nota, const std::string& text);     // orice fir
 void AdaugaFraza(std::string& nota, const std::string& fraza);  // orice fir
 
 // "#RRGGBB".

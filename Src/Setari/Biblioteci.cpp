@@ -47,11 +47,16 @@ bool PiesaLipsa(Int32 index, std::string* nume, bool oriceEroare) {
 
 Int32 IndexPiesa(const API_Element& e) {
     switch (e.header.type.typeID) {
-        case API_ObjectID: return e.object.libInd;
-        case API_LampID: return e.lamp.libInd;
-        case API_DoorID: return e.door.openingBase.libInd;
-        case API_WindowID: return e.window.openingBase.libInd;
-        default: return e.skylight.openingBase.libInd;
+        case API_ObjectID:
+            return e.object.libInd;
+        case API_LampID:
+            return e.lamp.libInd;
+        case API_DoorID:
+            return e.door.openingBase.libInd;
+        case API_WindowID:
+            return e.window.openingBase.libInd;
+        default:
+            return e.skylight.openingBase.libInd;
     }
 }
 
@@ -71,8 +76,10 @@ void ElementeFaraObiect(Lipsuri& l) {
                 std::string nume;
                 bool numara = false;
                 if (PiesaLipsa(index, &nume, true)) {
-                    if (nume.empty()) numara = true;
-                    else if (!Are(l.obiecte, nume)) l.obiecte.push_back(nume);
+                    if (nume.empty())
+                        numara = true;
+                    else if (!Are(l.obiecte, nume))
+                        l.obiecte.push_back(nume);
                 }
                 it = conteaza.emplace(index, numara).first;
             }
@@ -133,7 +140,8 @@ std::vector<Propunere> Cauta() {
         const std::wstring ds = platforma::Uneste(proiect, s);
         if (biblioteca(ds)) Adauga(lista, ds, s, false, kLangaProiect, 0);
         for (const std::wstring& n : Subdosare(ds))
-            if (biblioteca(platforma::Uneste(ds, n))) Adauga(lista, platforma::Uneste(ds, n), platforma::Uneste(s, n), false, kLangaProiect, 0);
+            if (biblioteca(platforma::Uneste(ds, n)))
+                Adauga(lista, platforma::Uneste(ds, n), platforma::Uneste(s, n), false, kLangaProiect, 0);
     }
     return lista;
 }
@@ -153,14 +161,22 @@ void FaraIncarcate(std::vector<Propunere>& lista, const GS::Array<API_LibraryInf
 
 const char* TextTip(API_LibraryTypeID tip) {
     switch (tip) {
-        case 0: return "nedefinita";
-        case 1: return "locala";
-        case 2: return "web";
-        case 3: return "inclusa in Archicad";
-        case 4: return "inglobata in proiect";
-        case 5: return "alt obiect";
-        case 6: return "obiect web";
-        default: return tip < 0 ? "nedefinita" : "server (Teamwork)";
+        case 0:
+            return "nedefinita";
+        case 1:
+            return "locala";
+        case 2:
+            return "web";
+        case 3:
+            return "inclusa in Archicad";
+        case 4:
+            return "inglobata in proiect";
+        case 5:
+            return "alt obiect";
+        case 6:
+            return "obiect web";
+        default:
+            return tip < 0 ? "nedefinita" : "server (Teamwork)";
     }
 }
 
@@ -377,7 +393,8 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         if (b == nullptr) return "nu e încărcată biblioteca " + Ghilimele(nume);
         if (b->libraryType != API_LocalLibrary)
             return "doar bibliotecile locale se scot de aici (" + Ghilimele(nume) + " e " + TextTip(b->libraryType) + ")";
-        op->propunere = "Biblioteca " + Ghilimele(nume) + " se scoate din proiect (obiectele din ea devin lipsă; nu se anulează cu Undo)";
+        op->propunere =
+            "Biblioteca " + Ghilimele(nume) + " se scoate din proiect (obiectele din ea devin lipsă; nu se anulează cu Undo)";
         return "";
     }
     if (op->actiune == "reincarca") {
@@ -391,15 +408,16 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     const int inainte = NumarLipsa(Lipsa());
     const std::string actiune = op->actiune;
     std::string eroare;
-    const GSErrCode cod = actiune == "reincarca" ? ACAPI_LibraryManagement_CheckLibraries()
-                                                 : SchimbaLista(actiune, operatie, op, &eroare);
+    const GSErrCode cod =
+        actiune == "reincarca" ? ACAPI_LibraryManagement_CheckLibraries() : SchimbaLista(actiune, operatie, op, &eroare);
     if (!eroare.empty()) return eroare;
     if (cod != NoError) return Refuzat(cod);
     const int dupa = NumarLipsa(Lipsa());
     op->nota = "obiecte lipsă: " + std::to_string(inainte) + " → " + std::to_string(dupa);
     if (actiune == "adauga" && inainte > 0 && dupa >= inainte)
-        op->nota += "; Archicad n-a încărcat încă obiectele: omul face File > Libraries and Objects > Reload Libraries, "
-                    "iar dacă tot nu apar, salvează și repornește Archicad (biblioteca rămâne în proiect)";
+        op->nota +=
+            "; Archicad n-a încărcat încă obiectele: omul face File > Libraries and Objects > Reload Libraries, "
+            "iar dacă tot nu apar, salvează și repornește Archicad (biblioteca rămâne în proiect)";
     return "";
 }
 

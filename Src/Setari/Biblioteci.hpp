@@ -24,13 +24,13 @@ struct Lipsuri {
 
 // One library folder found on this computer.
 struct Propunere {
-    std::string id;      // "b" + its place in the ranked list
-    std::string nume;    // the folder's name; "S/N" for a folder two levels below the project's
-    std::wstring cale;   // the full path
-    int versiune = 0;    // the Archicad version read from `nume`, 0 for none
+    std::string id;        // "b" + its place in the ranked list
+    std::string nume;      // the folder's name; "S/N" for a folder two levels below the project's
+    std::wstring cale;     // the full path
+    int versiune = 0;      // the Archicad version read from `nume`, 0 for none
     bool migrare = false;  // found in an installation's migration folder
-    std::string unde;    // "<installation> (instalat)" or "lângă proiect"
-    int instalare = 0;   // the installation's Archicad version; 0 next to the project
+    std::string unde;      // "<installation> (instalat)" or "lângă proiect"
+    int instalare = 0;     // the installation's Archicad version; 0 next to the project
 };
 
 // The ranked list of the last read, guarded by `lacat`.

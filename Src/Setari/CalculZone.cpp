@@ -123,8 +123,9 @@ std::string Calculeaza(const rapidjson::Value& cerere, API_ZonePrefs* z, std::st
 
 std::string Pregateste(const rapidjson::Value& cerere, Op* op) {
     API_ZonePrefs z{};
-    return PregatesteUnVerb("calcul_zone", op, [&](std::string* fraza) { return Calculeaza(cerere, &z, fraza); },
-                            "Calculul ariei zonelor: ", " (se recalculează toate zonele)");
+    return PregatesteUnVerb(
+        "calcul_zone", op, [&](std::string* fraza) { return Calculeaza(cerere, &z, fraza); },
+        "Calculul ariei zonelor: ", " (se recalculează toate zonele)");
 }
 
 std::string Aplica(const rapidjson::Value& cerere, Op*) {

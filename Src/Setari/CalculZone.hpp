@@ -12,9 +12,9 @@
 
 namespace setari::calcul_zone {
 
-void Citeste(raspuns::Scriitor& w);                                    // fir principal
-std::string Pregateste(const rapidjson::Value& cerere, Op* op);        // fir principal
-std::string Aplica(const rapidjson::Value& cerere, Op* op);            // fir principal
+void Citeste(raspuns::Scriitor& w);                              // fir principal
+std::string Pregateste(const rapidjson::Value& cerere, Op* op);  // fir principal
+std::string Aplica(const rapidjson::Value& cerere, Op* op);      // fir principal
 // The request over the host's preferences; "" or the refusal.
 std::string Calculeaza(const rapidjson::Value& cerere, API_ZonePrefs* z, std::string* fraza);  // fir principal
 

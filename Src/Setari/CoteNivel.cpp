@@ -73,8 +73,8 @@ std::string Calculeaza(const rapidjson::Value& cerere, Niveluri* n, std::string*
 
 std::string Pregateste(const rapidjson::Value& cerere, Op* op) {
     Niveluri n;
-    return PregatesteUnVerb("cote_nivel", op, [&](std::string* fraza) { return Calculeaza(cerere, &n, fraza); },
-                            "Cotele de referință: ");
+    return PregatesteUnVerb(
+        "cote_nivel", op, [&](std::string* fraza) { return Calculeaza(cerere, &n, fraza); }, "Cotele de referință: ");
 }
 
 std::string Aplica(const rapidjson::Value& cerere, Op* op) {
@@ -84,8 +84,9 @@ std::string Aplica(const rapidjson::Value& cerere, Op* op) {
     if (std::string r = Refuzat(ACAPI_ProjectSetting_SetPreferences(&n.rec, APIPrefs_ReferenceLevelsID)); !r.empty()) return r;
     Niveluri inapoi;
     if (inapoi.Citeste() == NoError && (inapoi.nume1 != n.nume1 || inapoi.nume2 != n.nume2))
-        op->nota = "Archicad a luat valorile, dar nu și numele cotelor de referință: omul le redenumește din Options > Project "
-                   "Preferences > Reference Levels";
+        op->nota =
+            "Archicad a luat valorile, dar nu și numele cotelor de referință: omul le redenumește din Options > Project "
+            "Preferences > Reference Levels";
     return {};
 }
 

@@ -32,9 +32,9 @@ private:
     }
 };
 
-void Citeste(raspuns::Scriitor& w);                              // fir principal
-std::string Pregateste(const rapidjson::Value& cerere, Op* op);  // fir principal
-std::string Aplica(const rapidjson::Value& cerere, Op* op);      // fir principal
+void Citeste(raspuns::Scriitor& w);                                                       // fir principal
+std::string Pregateste(const rapidjson::Value& cerere, Op* op);                           // fir principal
+std::string Aplica(const rapidjson::Value& cerere, Op* op);                               // fir principal
 std::string Calculeaza(const rapidjson::Value& cerere, Niveluri* n, std::string* fraza);  // fir principal
 
 }  // namespace setari::cote_nivel

@@ -14,17 +14,17 @@ namespace setari::etaje {
 struct Etaj {
     Int16 index = 0;
     std::string nume;
-    double cota = 0;           // metres above the project zero
-    double inaltime = -1;      // to the next story; -1 for the highest one
+    double cota = 0;       // metres above the project zero
+    double inaltime = -1;  // to the next story; -1 for the highest one
     bool liniaInSectiuni = false;
 };
 
 // The stories from the lowest up; `activ` receives the active story when the host answered.
 std::vector<Etaj> Lista(Int16* activ);  // fir principal
 
-void Citeste(raspuns::Scriitor& w);                                                  // fir principal
-std::string Pregateste(const rapidjson::Value& operatie, Op* op);           // fir principal
-std::string Aplica(const rapidjson::Value& operatie, Op* op);               // fir principal
+void Citeste(raspuns::Scriitor& w);                                // fir principal
+std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal
+std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir principal
 // The counting test of setari::NumaraElemente: the element lies on the story `etaj` points to.
 bool PeEtaj(const API_Elem_Head& cap, void* etaj);  // orice fir
 // One story command; the host's code.

@@ -35,7 +35,9 @@ constexpr std::size_t kNumeComanda = 100;
 const char* const kFaraTraducatori = "proiectul n-are niciun traducător IFC (File > Interoperability > IFC > IFC Translators)";
 const char* const kNumeRau = "`nume` nu poate avea \\ / : * ? \" < > | (e un nume de fișier)";
 
-bool Interzis(unsigned char c) { return c < 0x20 || std::string_view("\\/:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos; }
+bool Interzis(unsigned char c) {
+    return c < 0x20 || std::string_view("\\/:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos;
+}
 
 // The project's translators, read anew by every step.
 struct Traducatori {
@@ -161,7 +163,8 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     Traducatori t;
     const std::string cerut = raspuns::TextPanaLaZero(operatie, "traducator");
     const int ales = Alege(t.lista, cerut, false);
-    if (ales < 0) return t.lista.empty() ? kFaraTraducatori : "nu găsesc traducătorul " + Ghilimele(cerut) + "; are: " + Numele(t.lista);
+    if (ales < 0)
+        return t.lista.empty() ? kFaraTraducatori : "nu găsesc traducătorul " + Ghilimele(cerut) + "; are: " + Numele(t.lista);
     op->propunere = "Proiectul se exportă ca IFC în " + Ghilimele(cale) + ", cu traducătorul " +
                     Ghilimele(NumeTraducator(t, ales)) + ". Proiectul deschis nu se schimbă.";
     return {};
@@ -180,7 +183,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     const std::wstring tinta = platforma::Lat(cale);
     const bool inlocuieste = platforma::Exista(tinta);
     const std::string scris = inlocuieste ? platforma::Uneste(platforma::Ingust(platforma::Parinte(tinta)),
-                                                             ".velto-" + platforma::IdNou() + (comprimat ? ".ifczip" : ".ifc"))
+                                                              ".velto-" + platforma::IdNou() + (comprimat ? ".ifczip" : ".ifc"))
                                           : cale;
     const std::string traducator = NumeTraducator(t, ales);
     const GSErrCode cod = Salveaza(scris, t.lista[static_cast<std::size_t>(ales)], comprimat);
@@ -217,7 +220,8 @@ std::string PentruDosar(const std::string& parametri) {
         if (Interzis(static_cast<unsigned char>(c))) c = '_';
     nume = platforma::Primii(nume, kNumeComanda);  // on a character boundary
 
-    const std::wstring folder = platforma::Uneste(platforma::DosarCunoscut(platforma::Dosar::Temporar), std::wstring(L"VELTO-ifc"));
+    const std::wstring folder =
+        platforma::Uneste(platforma::DosarCunoscut(platforma::Dosar::Temporar), std::wstring(L"VELTO-ifc"));
     platforma::CreeazaDosar(folder);
     const std::wstring cale = platforma::Uneste(folder, platforma::Lat(nume + ".ifc"));
     platforma::Sterge(cale);

@@ -13,11 +13,11 @@
 
 namespace setari::export_ifc {
 
-void Citeste(raspuns::Scriitor& w);                                 // fir principal
-std::string Pregateste(const rapidjson::Value& operatie, Op* op);   // fir principal
-std::string Aplica(const rapidjson::Value& operatie, Op* op);       // fir principal
+void Citeste(raspuns::Scriitor& w);                                // fir principal
+std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal
+std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir principal
 // The command; throws raspuns::Eroare.
-std::string PentruDosar(const std::string& parametri);              // fir principal
+std::string PentruDosar(const std::string& parametri);  // fir principal
 
 // Documents › Velto-ai › Pentru colaboratori, created on the way; "" without a Documents folder.
 std::string FolderVelto();  // fir principal

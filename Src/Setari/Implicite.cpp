@@ -19,13 +19,13 @@ using raspuns::NumarFinit;
 using raspuns::Refuzat;
 
 const Unealta Unelte[20] = {
-    {"perete", API_WallID},         {"placa", API_SlabID},          {"acoperis", API_RoofID},
-    {"zona", API_ZoneID},           {"stalp", API_ColumnID},        {"grinda", API_BeamID},
-    {"usa", API_DoorID},            {"fereastra", API_WindowID},    {"obiect", API_ObjectID},
-    {"lampa", API_LampID},          {"hasura", API_HatchID},        {"text", API_TextID},
-    {"eticheta", API_LabelID},      {"cota", API_DimensionID},      {"cota_nivel", API_LevelDimensionID},
-    {"scara", API_StairID},         {"balustrada", API_RailingID},  {"perete_cortina", API_CurtainWallID},
-    {"linie", API_LineID},          {"polilinie", API_PolyLineID},
+    {"perete", API_WallID},    {"placa", API_SlabID},         {"acoperis", API_RoofID},
+    {"zona", API_ZoneID},      {"stalp", API_ColumnID},       {"grinda", API_BeamID},
+    {"usa", API_DoorID},       {"fereastra", API_WindowID},   {"obiect", API_ObjectID},
+    {"lampa", API_LampID},     {"hasura", API_HatchID},       {"text", API_TextID},
+    {"eticheta", API_LabelID}, {"cota", API_DimensionID},     {"cota_nivel", API_LevelDimensionID},
+    {"scara", API_StairID},    {"balustrada", API_RailingID}, {"perete_cortina", API_CurtainWallID},
+    {"linie", API_LineID},     {"polilinie", API_PolyLineID},
 };
 
 namespace {
@@ -137,7 +137,9 @@ std::string Calculeaza(const rapidjson::Value& cerere, Cerere* c, bool laAplicar
     if (c->unealta == nullptr) return "la implicite dai `unealta`: " + Lista();
     const Unealta* u = c->unealta;
     std::vector<std::string> parti;
-    if (std::string r = Atribut(cerere, "strat", API_LayerID, "stratul", laAplicare, &c->strat, &c->indexStrat, &parti); !r.empty()) return r;
+    if (std::string r = Atribut(cerere, "strat", API_LayerID, "stratul", laAplicare, &c->strat, &c->indexStrat, &parti);
+        !r.empty())
+        return r;
     if (Are(cerere, "grosime")) {
         if (!Este(u, {API_WallID, API_SlabID})) return "`grosime` merge la perete și placă";
         if (Lungime(cerere, "grosime", 5, &c->valoareGrosime) < 0) return "`grosime` e în metri";
@@ -155,18 +157,22 @@ std::string Calculeaza(const rapidjson::Value& cerere, Cerere* c, bool laAplicar
         if (!Este(u, {API_WallID, API_SlabID, API_RoofID})) return "`material` / `compozit` merg la perete, placă și acoperiș";
         if (material && compozit) return "dai `material` (structură simplă) SAU `compozit`, nu amândouă";
     }
-    if (std::string r = Atribut(cerere, "material", API_BuildingMaterialID, "materialul", laAplicare, &c->material, &c->indexMaterial, &parti);
+    if (std::string r = Atribut(cerere, "material", API_BuildingMaterialID, "materialul", laAplicare, &c->material,
+                                &c->indexMaterial, &parti);
         !r.empty())
         return r;
-    if (std::string r = Atribut(cerere, "compozit", API_CompWallID, "compozitul", laAplicare, &c->compozit, &c->indexCompozit, &parti);
+    if (std::string r =
+            Atribut(cerere, "compozit", API_CompWallID, "compozitul", laAplicare, &c->compozit, &c->indexCompozit, &parti);
         !r.empty())
         return r;
     if (Are(cerere, "categorie") && u->tip != API_ZoneID) return "`categorie` merge la zonă";
-    if (std::string r = Atribut(cerere, "categorie", API_ZoneCatID, "categoria", laAplicare, &c->categorie, &c->indexCategorie, &parti);
+    if (std::string r =
+            Atribut(cerere, "categorie", API_ZoneCatID, "categoria", laAplicare, &c->categorie, &c->indexCategorie, &parti);
         !r.empty())
         return r;
     if (Are(cerere, "hasura") && u->tip != API_HatchID) return "`hasura` merge la unealta hasura (Fill)";
-    if (std::string r = Atribut(cerere, "hasura", API_FilltypeID, "hașura", laAplicare, &c->hasura, &c->indexHasura, &parti); !r.empty())
+    if (std::string r = Atribut(cerere, "hasura", API_FilltypeID, "hașura", laAplicare, &c->hasura, &c->indexHasura, &parti);
+        !r.empty())
         return r;
     if (parti.empty()) return "la implicite dai măcar unul din: strat, grosime, inaltime, material, compozit, categorie, hasura";
     c->fraza = std::string("Unealta ") + u->nume + ", implicit: ";
@@ -216,12 +222,15 @@ void Pune(bool dat, T& camp, T& masca, const T& valoare) {
 
 std::string Pregateste(const rapidjson::Value& cerere, Op* op) {
     Cerere c;
-    return PregatesteUnVerb("implicite", op, [&](std::string* fraza) {
-        std::string r = Calculeaza(cerere, &c);
-        *fraza = c.fraza;
-        if (r.empty() && CompozitulSePierde(c)) *fraza += "; structura devine simplă";
-        return r;
-    }, "");
+    return PregatesteUnVerb(
+        "implicite", op,
+        [&](std::string* fraza) {
+            std::string r = Calculeaza(cerere, &c);
+            *fraza = c.fraza;
+            if (r.empty() && CompozitulSePierde(c)) *fraza += "; structura devine simplă";
+            return r;
+        },
+        "");
 }
 
 std::string Aplica(const rapidjson::Value& cerere, Op*) {

@@ -34,6 +34,7 @@ std::string Aplica(const rapidjson::Value& cerere, Op* op);      // fir principa
 // The check and merge. Before consent a name that an earlier operation of the request will
 // create is taken on trust; at apply (`laAplicare`) every name must exist by then.
 std::string Calculeaza(const rapidjson::Value& cerere, Cerere* out, bool laAplicare = false);  // fir principal
-void Structura(raspuns::Scriitor& w, API_ModelElemStructureType tip, API_AttributeIndex material, API_AttributeIndex compozit);  // fir principal
+void Structura(raspuns::Scriitor& w, API_ModelElemStructureType tip, API_AttributeIndex material,
+               API_AttributeIndex compozit);  // fir principal
 
 }  // namespace setari::implicite

@@ -93,8 +93,8 @@ void Jurnal(API_AttrTypeID tip, const Perechi& lista) {
     if (lista.empty()) return;
     const API_Attribute& primul = lista.front().first;
     jurnal::Scrie("import: sursa tip " + std::to_string(static_cast<int>(tip)) + ": " + std::to_string(lista.size()) +
-                  " atribute, primul index " + std::to_string(IndexCaNumar(primul.header.index)) + " " +
-                  Utf8(Numele(primul)) + ", ultimul " + std::to_string(IndexCaNumar(lista.back().first.header.index)));
+                  " atribute, primul index " + std::to_string(IndexCaNumar(primul.header.index)) + " " + Utf8(Numele(primul)) +
+                  ", ultimul " + std::to_string(IndexCaNumar(lista.back().first.header.index)));
 }
 
 // Releases the plan's definitions on every path out of a step.
@@ -116,7 +116,8 @@ GSErrCode Scrie(GS::Pair<API_Attribute, API_AttributeDefExt>& sursa, const API_A
     API_Attribute copie = sursa.first;
     copie.header.index = proiect != nullptr ? proiect->header.index : API_AttributeIndex{0};
     copie.header.guid = proiect != nullptr ? proiect->header.guid : APINULLGuid;
-    return proiect != nullptr ? ACAPI_Attribute_ModifyExt(&copie, &sursa.second) : ACAPI_Attribute_CreateExt(&copie, &sursa.second);
+    return proiect != nullptr ? ACAPI_Attribute_ModifyExt(&copie, &sursa.second)
+                              : ACAPI_Attribute_CreateExt(&copie, &sursa.second);
 }
 
 }  // namespace
@@ -126,8 +127,10 @@ void Fisierele(const std::wstring& dosar, const std::wstring& extensie, const st
     std::vector<std::wstring> subdosare;
     platforma::Parcurge(dosar, [&](const platforma::Intrare& e) {
         const std::wstring cale = platforma::Uneste(dosar, e.nume);
-        if (e.esteDosar) subdosare.push_back(cale);
-        else if (e.esteLegatura && !platforma::EsteFisier(cale)) return true;  // its target cannot be read
+        if (e.esteDosar)
+            subdosare.push_back(cale);
+        else if (e.esteLegatura && !platforma::EsteFisier(cale))
+            return true;  // its target cannot be read
         else if (platforma::Extensia(e.nume) == extensie && lista.size() < kMaximSurse)
             lista.push_back(Sursa{"", platforma::Ingust(e.nume), unde, cale});
         return true;
@@ -153,7 +156,8 @@ std::string Pregatit(const rapidjson::Value& operatie, Plan* plan, std::string* 
     if (!platforma::EsteFisier(platforma::Lat(gasit->cale)))
         return "fișierul " + Ghilimele(gasit->nume) + " nu mai e pe calculator; nu s-a adus nimic";
     std::vector<const Fel*> alese;
-    if (!FelurileCerute(operatie, &alese)) return std::string("se aduc doar creioane, linii, hasuri, categorii_zone; ") + kCeNuSeAduce;
+    if (!FelurileCerute(operatie, &alese))
+        return std::string("se aduc doar creioane, linii, hasuri, categorii_zone; ") + kCeNuSeAduce;
     const bool suprascrie = raspuns::Logic(operatie, "suprascrie", false);
 
     const IO::Location loc(Uni(gasit->cale));
@@ -278,7 +282,8 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
         }
     if (facute == 0) return "Archicad n-a primit niciun atribut (cod " + std::to_string(ultimul) + ")";
     if (refuzate > 0)
-        op->nota = std::to_string(facute) + " aduse, " + std::to_string(refuzate) + " refuzate (cod " + std::to_string(ultimul) + ")";
+        op->nota =
+            std::to_string(facute) + " aduse, " + std::to_string(refuzate) + " refuzate (cod " + std::to_string(ultimul) + ")";
     return "";
 }
 

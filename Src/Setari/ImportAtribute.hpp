@@ -47,11 +47,11 @@ using Perechi = GS::Array<GS::Pair<API_Attribute, API_AttributeDefExt>>;
 // What an import brings. Whoever fills `atribute` releases its definitions (Elibereaza) before the
 // plan goes; the plan's own destructor frees only its containers.
 struct Plan {
-    std::map<API_AttrTypeID, Perechi> atribute;  // the source's attributes of every kind, in its order
+    std::map<API_AttrTypeID, Perechi> atribute;                        // the source's attributes of every kind, in its order
     std::map<API_AttrTypeID, std::map<int, GS::UniString>> numeSursa;  // the source's names by index
-    std::vector<std::pair<const Fel*, GS::UniString>> deAdaugat;        // created anew
-    std::vector<std::pair<const Fel*, GS::UniString>> deInlocuit;       // written over the project's
-    int cuAcelasiNume = 0;  // selected names the project already uses, replaced or not
+    std::vector<std::pair<const Fel*, GS::UniString>> deAdaugat;       // created anew
+    std::vector<std::pair<const Fel*, GS::UniString>> deInlocuit;      // written over the project's
+    int cuAcelasiNume = 0;                                             // selected names the project already uses, replaced or not
 };
 
 // Releases every definition of `atribute` and empties it.

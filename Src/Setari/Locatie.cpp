@@ -86,24 +86,44 @@ std::string Calculeaza(const rapidjson::Value& cerere, API_PlaceInfo* p, std::st
     if (ACAPI_GeoLocation_GetPlaceSets(p) != NoError) return "Archicad n-a dat locul proiectului";
     double v = 0;
     switch (Interval(cerere, "latitudine", -90, 90, &v)) {
-        case -1: return "`latitudine` e în grade, între -90 și 90";
-        case 1: Parte(fraza, "latitudine " + MetriCuVirgula(p->latitude, 5) + " → " + MetriCuVirgula(v, 5)); p->latitude = v; break;
-        default: break;
+        case -1:
+            return "`latitudine` e în grade, între -90 și 90";
+        case 1:
+            Parte(fraza, "latitudine " + MetriCuVirgula(p->latitude, 5) + " → " + MetriCuVirgula(v, 5));
+            p->latitude = v;
+            break;
+        default:
+            break;
     }
     switch (Interval(cerere, "longitudine", -180, 180, &v)) {
-        case -1: return "`longitudine` e în grade, între -180 și 180";
-        case 1: Parte(fraza, "longitudine " + MetriCuVirgula(p->longitude, 5) + " → " + MetriCuVirgula(v, 5)); p->longitude = v; break;
-        default: break;
+        case -1:
+            return "`longitudine` e în grade, între -180 și 180";
+        case 1:
+            Parte(fraza, "longitudine " + MetriCuVirgula(p->longitude, 5) + " → " + MetriCuVirgula(v, 5));
+            p->longitude = v;
+            break;
+        default:
+            break;
     }
     switch (Interval(cerere, "altitudine_m", -500, 9000, &v)) {
-        case -1: return "`altitudine_m` e în metri";
-        case 1: Parte(fraza, "altitudine " + MetriCuVirgula(v, 2) + " m"); p->altitude = v; break;
-        default: break;
+        case -1:
+            return "`altitudine_m` e în metri";
+        case 1:
+            Parte(fraza, "altitudine " + MetriCuVirgula(v, 2) + " m");
+            p->altitude = v;
+            break;
+        default:
+            break;
     }
     switch (Interval(cerere, "nord_grade", -360, 360, &v)) {
-        case -1: return "`nord_grade` e unghiul nordului în grade";
-        case 1: Parte(fraza, "nordul " + MetriCuVirgula(Grade(p->north), 2) + "° → " + MetriCuVirgula(v, 2) + "°"); p->north = Radiani(v); break;
-        default: break;
+        case -1:
+            return "`nord_grade` e unghiul nordului în grade";
+        case 1:
+            Parte(fraza, "nordul " + MetriCuVirgula(Grade(p->north), 2) + "° → " + MetriCuVirgula(v, 2) + "°");
+            p->north = Radiani(v);
+            break;
+        default:
+            break;
     }
     if (Are(cerere, "fus_orar_minute")) {
         int fus = 0;
@@ -125,7 +145,8 @@ std::string Calculeaza(const rapidjson::Value& cerere, API_PlaceInfo* p, std::st
 
 std::string Pregateste(const rapidjson::Value& cerere, Op* op) {
     API_PlaceInfo p{};
-    return PregatesteUnVerb("locatie", op, [&](std::string* fraza) { return Calculeaza(cerere, &p, fraza); }, "Locul proiectului: ");
+    return PregatesteUnVerb(
+        "locatie", op, [&](std::string* fraza) { return Calculeaza(cerere, &p, fraza); }, "Locul proiectului: ");
 }
 
 std::string Aplica(const rapidjson::Value& cerere, Op*) {

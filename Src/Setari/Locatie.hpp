@@ -11,9 +11,9 @@
 
 namespace setari::locatie {
 
-void Citeste(raspuns::Scriitor& w);                              // fir principal
-std::string Pregateste(const rapidjson::Value& cerere, Op* op);  // fir principal
-std::string Aplica(const rapidjson::Value& cerere, Op* op);      // fir principal
+void Citeste(raspuns::Scriitor& w);                                                              // fir principal
+std::string Pregateste(const rapidjson::Value& cerere, Op* op);                                  // fir principal
+std::string Aplica(const rapidjson::Value& cerere, Op* op);                                      // fir principal
 std::string Calculeaza(const rapidjson::Value& cerere, API_PlaceInfo* loc, std::string* fraza);  // fir principal
 
 // "AAAA-LL-ZZ" or "AAAA-LL-ZZ HH:MM", nothing before or after, a day that the calendar has;

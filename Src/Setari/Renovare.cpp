@@ -102,10 +102,14 @@ std::vector<std::string> NumeleFiltrelor() {
 }
 
 bool Statut(const std::string& cuvant, API_RenovationStatusType* out) {
-    if (cuvant == "existent") *out = API_ExistingStatus;
-    else if (cuvant == "nou") *out = API_NewStatus;
-    else if (cuvant == "demolat") *out = API_DemolishedStatus;
-    else return false;
+    if (cuvant == "existent")
+        *out = API_ExistingStatus;
+    else if (cuvant == "nou")
+        *out = API_NewStatus;
+    else if (cuvant == "demolat")
+        *out = API_DemolishedStatus;
+    else
+        return false;
     return true;
 }
 

@@ -10,7 +10,7 @@
 
 namespace setari::renovare {
 
-void Citeste(raspuns::Scriitor& w);                                         // fir principal
+void Citeste(raspuns::Scriitor& w);                                // fir principal
 std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal
 std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir principal
 

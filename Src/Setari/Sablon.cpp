@@ -82,8 +82,10 @@ std::string Pregateste(const rapidjson::Value& cerere, Op* op) {
     if (op->actiune != "salveaza") return "la șablon, `actiune` e salveaza";
     std::string tinta;
     if (std::string r = Tinta(cerere, &tinta); !r.empty()) return r;
-    std::string fraza = "Proiectul deschis (cu etajele, straturile, combinațiile, atributele și elementele lui) se salvează ca "
-                        "șablon " + Ghilimele(tinta) + ". După salvare, proiectul deschis E șablonul (ca la Save As)";
+    std::string fraza =
+        "Proiectul deschis (cu etajele, straturile, combinațiile, atributele și elementele lui) se salvează ca "
+        "șablon " +
+        Ghilimele(tinta) + ". După salvare, proiectul deschis E șablonul (ca la Save As)";
     if (const std::string fisier = proiect::CaleaProiectului(); !fisier.empty())
         fraza += "; fișierul " + Ghilimele(fisier) + " rămâne cum era la ultima salvare";
     op->propunere = fraza + ". Nu se anulează cu Undo.";

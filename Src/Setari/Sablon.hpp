@@ -15,7 +15,7 @@ namespace setari::sablon {
 // The most templates listed from one folder.
 inline constexpr std::size_t MaximPeDosar = 100;
 
-void Citeste(raspuns::Scriitor& w);                                // fir principal
+void Citeste(raspuns::Scriitor& w);                              // fir principal
 std::string Pregateste(const rapidjson::Value& cerere, Op* op);  // fir principal
 std::string Aplica(const rapidjson::Value& cerere, Op* op);      // fir principal
 

@@ -22,7 +22,8 @@ struct Unitate {
     E valoare;
 };
 
-constexpr Unitate<API_LengthTypeID> Lungimi[] = {{"m", API_Meter}, {"dm", API_Decimeter}, {"cm", API_Centimeter}, {"mm", API_Millimeter}};
+constexpr Unitate<API_LengthTypeID> Lungimi[] = {
+    {"m", API_Meter}, {"dm", API_Decimeter}, {"cm", API_Centimeter}, {"mm", API_Millimeter}};
 constexpr Unitate<API_AreaTypeID> Arii[] = {{"m2", API_SqMeter}, {"cm2", API_SqCentimeter}, {"mm2", API_SqMillimeter}};
 constexpr Unitate<API_VolumeTypeID> Volume[] = {
     {"m3", API_CubicMeter}, {"l", API_Liter}, {"cm3", API_CubicCentimeter}, {"mm3", API_CubicMillimeter}};
@@ -96,27 +97,30 @@ constexpr Cota Cote[] = {{"liniare", &API_DimensionPrefs::linear},     {"de_nive
 
 std::string Lucru(const rapidjson::Value& g, API_WorkingUnitPrefs* u, std::string* fraza) {
     bool schimbat = false;
-    for (std::string r : {UnitateDin(g, "lungime", Lungimi, &u->lengthUnit, &schimbat, kLungime),
-                          UnitateDin(g, "arie", Arii, &u->areaUnit, &schimbat, kArie),
-                          UnitateDin(g, "volum", Volume, &u->volumeUnit, &schimbat, kVolum),
-                          UnitateDin(g, "unghi", Unghiuri, &u->angleUnit, &schimbat, kUnghi),
-                          Zecimale(g, "zecimale_lungime", &u->lenDecimals, &schimbat), Zecimale(g, "zecimale_arie", &u->areaDecimals, &schimbat),
-                          Zecimale(g, "zecimale_volum", &u->volumeDecimals, &schimbat),
-                          Zecimale(g, "zecimale_unghi", &u->angleDecimals, &schimbat)})
+    for (std::string r :
+         {UnitateDin(g, "lungime", Lungimi, &u->lengthUnit, &schimbat, kLungime),
+          UnitateDin(g, "arie", Arii, &u->areaUnit, &schimbat, kArie),
+          UnitateDin(g, "volum", Volume, &u->volumeUnit, &schimbat, kVolum),
+          UnitateDin(g, "unghi", Unghiuri, &u->angleUnit, &schimbat, kUnghi),
+          Zecimale(g, "zecimale_lungime", &u->lenDecimals, &schimbat), Zecimale(g, "zecimale_arie", &u->areaDecimals, &schimbat),
+          Zecimale(g, "zecimale_volum", &u->volumeDecimals, &schimbat),
+          Zecimale(g, "zecimale_unghi", &u->angleDecimals, &schimbat)})
         if (!r.empty()) return r;
     if (schimbat)
         Parte(fraza, "unitățile de lucru: " + Nume(Lungimi, u->lengthUnit) + " (" + std::to_string(u->lenDecimals) + " zec.), " +
-                         Nume(Arii, u->areaUnit) + " (" + std::to_string(u->areaDecimals) + " zec.), " + Nume(Unghiuri, u->angleUnit));
+                         Nume(Arii, u->areaUnit) + " (" + std::to_string(u->areaDecimals) + " zec.), " +
+                         Nume(Unghiuri, u->angleUnit));
     return schimbat ? "" : "-";
 }
 
 std::string Calcul(const rapidjson::Value& g, API_CalcUnitPrefs* c, std::string* fraza) {
     bool schimbat = false;
-    for (std::string r : {UnitateDin(g, "lungime", Lungimi, &c->lengthUnit, &schimbat, kLungime),
-                          UnitateDin(g, "arie", Arii, &c->areaUnit, &schimbat, kArie),
-                          UnitateDin(g, "volum", Volume, &c->volumeUnit, &schimbat, kVolum),
-                          Zecimale(g, "zecimale_lungime", &c->lenDecimals, &schimbat), Zecimale(g, "zecimale_arie", &c->areaDecimals, &schimbat),
-                          Zecimale(g, "zecimale_volum", &c->volumeDecimals, &schimbat)})
+    for (std::string r :
+         {UnitateDin(g, "lungime", Lungimi, &c->lengthUnit, &schimbat, kLungime),
+          UnitateDin(g, "arie", Arii, &c->areaUnit, &schimbat, kArie),
+          UnitateDin(g, "volum", Volume, &c->volumeUnit, &schimbat, kVolum),
+          Zecimale(g, "zecimale_lungime", &c->lenDecimals, &schimbat), Zecimale(g, "zecimale_arie", &c->areaDecimals, &schimbat),
+          Zecimale(g, "zecimale_volum", &c->volumeDecimals, &schimbat)})
         if (!r.empty()) return r;
     if (Bool(g, "valorile_afisate_in_calcul", c->useDisplayedValues)) schimbat = true;
     if (schimbat)
@@ -136,7 +140,8 @@ std::string CoteDin(const rapidjson::Value& g, API_DimensionPrefs* d, std::strin
         if (refuz.empty()) refuz = Zecimale(*m, "zecimale", &f.decimals, &luat);
         if (!refuz.empty()) return refuz;
         schimbat = true;
-        Parte(fraza, std::string("cotele ") + c.cheie + ": " + Nume(Lungimi, f.lengthUnit) + ", " + std::to_string(f.decimals) + " zecimale");
+        Parte(fraza, std::string("cotele ") + c.cheie + ": " + Nume(Lungimi, f.lengthUnit) + ", " + std::to_string(f.decimals) +
+                         " zecimale");
     }
     if (const rapidjson::Value* m = raspuns::Membru(g, "arie"); m != nullptr) {
         bool luat = false;
@@ -234,11 +239,14 @@ std::string Calculeaza(const rapidjson::Value& cerere, Schimbari* s) {
 
 std::string Pregateste(const rapidjson::Value& cerere, Op* op) {
     Schimbari s;
-    return PregatesteUnVerb("unitati", op, [&](std::string* fraza) {
-        std::string r = Calculeaza(cerere, &s);
-        *fraza = s.fraza;
-        return r;
-    }, "");
+    return PregatesteUnVerb(
+        "unitati", op,
+        [&](std::string* fraza) {
+            std::string r = Calculeaza(cerere, &s);
+            *fraza = s.fraza;
+            return r;
+        },
+        "");
 }
 
 std::string Aplica(const rapidjson::Value& cerere, Op* op) {
@@ -254,8 +262,9 @@ std::string Aplica(const rapidjson::Value& cerere, Op* op) {
     if (ACAPI_ProjectSetting_GetPreferences(&inapoi, APIPrefs_DimensionsID) == NoError &&
         (inapoi.linear.lengthUnit != s.cote.linear.lengthUnit || inapoi.linear.decimals != s.cote.linear.decimals ||
          inapoi.level.lengthUnit != s.cote.level.lengthUnit || inapoi.areaUnit != s.cote.areaUnit))
-        op->nota = "Archicad n-a luat unitățile cotelor (le ține în standardul de cotare): omul le schimbă din Options > Project "
-                   "Preferences > Dimensions";
+        op->nota =
+            "Archicad n-a luat unitățile cotelor (le ține în standardul de cotare): omul le schimbă din Options > Project "
+            "Preferences > Dimensions";
     return {};
 }
 

@@ -22,9 +22,9 @@ struct Schimbari {
     std::string fraza;
 };
 
-void Citeste(raspuns::Scriitor& w);                              // fir principal
-std::string Pregateste(const rapidjson::Value& cerere, Op* op);  // fir principal
-std::string Aplica(const rapidjson::Value& cerere, Op* op);      // fir principal
+void Citeste(raspuns::Scriitor& w);                                    // fir principal
+std::string Pregateste(const rapidjson::Value& cerere, Op* op);        // fir principal
+std::string Aplica(const rapidjson::Value& cerere, Op* op);            // fir principal
 std::string Calculeaza(const rapidjson::Value& cerere, Schimbari* s);  // fir principal
 // Decimals from 0 to 5 under the key, when present and not null; "" or the refusal.
 std::string Zecimale(const rapidjson::Value& obiect, const char* cheie, Int16* out, bool* schimbat);  // orice fir

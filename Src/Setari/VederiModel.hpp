@@ -16,12 +16,12 @@ struct Combinatie {
 };
 
 // In index order.
-std::vector<Combinatie> Combinatiile();             // fir principal
-std::vector<std::string> NumeleCombinatiilor();     // fir principal
+std::vector<Combinatie> Combinatiile();          // fir principal
+std::vector<std::string> NumeleCombinatiilor();  // fir principal
 // Ignoring case, the lowest index first.
 bool Gaseste(const std::string& nume, Combinatie* out);  // fir principal
 
-void Citeste(raspuns::Scriitor& w);                                         // fir principal
+void Citeste(raspuns::Scriitor& w);                                // fir principal
 std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal
 std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir principal
 

@@ -58,7 +58,8 @@ std::string Tinta(const rapidjson::Value& cerere, Copie* c) {
     if (format != "" && format != "pln" && format != "pla")
         return "`format` e pln sau pla (arhiva, cu obiectele de bibliotecă folosite)";
     c->arhiva = format == "pla";
-    if (c->versiune < CeaMaiVeche) return "Archicad " + kArchicad + " nu cunoaște formatul Archicad " + std::to_string(c->versiune);
+    if (c->versiune < CeaMaiVeche)
+        return "Archicad " + kArchicad + " nu cunoaște formatul Archicad " + std::to_string(c->versiune);
     std::string nume;
     if (std::string r = Numele(cerere, c->versiune, &nume); !r.empty()) return r;
     const std::string unde = raspuns::TextIntreg(cerere, "unde");
@@ -84,9 +85,10 @@ void Citeste(raspuns::Scriitor& w) {
     w.StartArray();
     for (int v = Archicad - 1; v >= CeaMaiVeche; --v) w.Int(v);
     w.EndArray();
-    Cheie(w, "nota", "Archicad salvează sigur în versiunea dinainte (" + std::to_string(Archicad - 1) +
-                         "); mai vechi de atât poate refuza: atunci se salvează pas cu pas, în fiecare Archicad. Ce e nou în "
-                         "versiunea aceasta se pierde sau se simplifică. Formatul pla duce și obiectele de bibliotecă.");
+    Cheie(w, "nota",
+          "Archicad salvează sigur în versiunea dinainte (" + std::to_string(Archicad - 1) +
+              "); mai vechi de atât poate refuza: atunci se salvează pas cu pas, în fiecare Archicad. Ce e nou în "
+              "versiunea aceasta se pierde sau se simplifică. Formatul pla duce și obiectele de bibliotecă.");
     w.EndObject();
 }
 

@@ -19,7 +19,7 @@ inline constexpr int CeaMaiVeche = 25;
 // Archicad's file type for a copy: 61 for a 25 project, the archive one more, two per version.
 int CodFisier(int versiune, bool arhiva);  // orice fir
 
-void Citeste(raspuns::Scriitor& w);                                // fir principal
+void Citeste(raspuns::Scriitor& w);                              // fir principal
 std::string Pregateste(const rapidjson::Value& cerere, Op* op);  // fir principal
 std::string Aplica(const rapidjson::Value& cerere, Op* op);      // fir principal
 

@@ -30,7 +30,8 @@ void ScrieVedere(Scriitor& w, Vedere& v) {
     w.StartObject();
     Cheie(w, "id", GuidText(v.item.guid));
     Cheie(w, "nume", NumeItem(v.item));
-    std::string ref = raspuns::Utf8PanaLaZero(GS::UniString(std::string(v.item.uiId, strnlen(v.item.uiId, sizeof v.item.uiId)).c_str(), CC_UTF8));
+    std::string ref = raspuns::Utf8PanaLaZero(
+        GS::UniString(std::string(v.item.uiId, strnlen(v.item.uiId, sizeof v.item.uiId)).c_str(), CC_UTF8));
     if (!ref.empty()) Cheie(w, "ref", ref);
     ScrieCale(w, "dosar", v.cale);
     if (v.item.itemType == API_StoryNavItem) Cheie(w, "etaj", static_cast<int>(v.item.floorNum));

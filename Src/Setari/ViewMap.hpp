@@ -85,9 +85,9 @@ std::string PuneSetarile(const rapidjson::Value& cerere, API_NavigatorItem* item
 
 // ---- the settings domain ----
 
-void Citeste(raspuns::Scriitor& w);                                                     // fir principal
-std::string Pregateste(const rapidjson::Value& operatie, Op* op);              // fir principal
-std::string Aplica(const rapidjson::Value& operatie, Op* op);                  // fir principal
+void Citeste(raspuns::Scriitor& w);                                // fir principal
+std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal
+std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir principal
 // The one view the request names by "id" or "vedere", into `item`; "" or the refusal.
 std::string Vederea(const rapidjson::Value& operatie, API_NavigatorItem* item);  // fir principal
 

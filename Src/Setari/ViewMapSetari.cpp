@@ -65,7 +65,9 @@ void Pune8(char (&camp)[N], const std::string& text) {
 // The requested scale, 1:N with N a JSON integer above 0.
 bool Scara(const rapidjson::Value& c, int* n) { return Intreg32(c, "scara", *n) && *n > 0; }
 
-std::string Piesa(const CampSalvat& camp, const std::string& valoare) { return std::string(camp.eticheta) + " " + Ghilimele(valoare); }
+std::string Piesa(const CampSalvat& camp, const std::string& valoare) {
+    return std::string(camp.eticheta) + " " + Ghilimele(valoare);
+}
 
 void Adauga(std::string* lista, const std::string& piesa) { *lista += (lista->empty() ? "" : ", ") + piesa; }
 
@@ -214,7 +216,8 @@ std::string PuneSetarile(const rapidjson::Value& c, API_NavigatorItem* item, std
     r.modelViewOpt = optiuni;
     r.dimPrefs = cote;
     compat::ElibereazaVedere(&r);
-    if (!lipsa.empty()) *nota += (nota->empty() ? "" : "; ") + std::string("nu există în proiect ") + lipsa + ": vederea rămâne cu ce avea";
+    if (!lipsa.empty())
+        *nota += (nota->empty() ? "" : "; ") + std::string("nu există în proiect ") + lipsa + ": vederea rămâne cu ce avea";
     if (err != NoError) return "setările vederii n-au putut fi puse (" + std::to_string(err) + ")";
     return "";
 }

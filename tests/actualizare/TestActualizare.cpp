@@ -23,9 +23,17 @@ TEST(Versiuni, MaiNouaComparaComponentaCuComponenta) {
         bool nou;
     };
     const Caz cazuri[] = {
-        {"0.9.59", "0.9.58", true},  {"0.10", "0.9.58", true},    {"0.10.0", "0.9.58", true}, {"0.9.58", "0.9.58", false},
-        {"0.9.57", "0.9.58", false}, {"1.2", "1.2.0", false},     {"1.2.0", "1.2", false},    {"0.9.58b", "0.9.59", true},
-        {"0.9.58.1", "0.9.58", true}, {"", "0.9.58", false},      {"1", "", true},
+        {"0.9.59", "0.9.58", true},
+        {"0.10", "0.9.58", true},
+        {"0.10.0", "0.9.58", true},
+        {"0.9.58", "0.9.58", false},
+        {"0.9.57", "0.9.58", false},
+        {"1.2", "1.2.0", false},
+        {"1.2.0", "1.2", false},
+        {"0.9.58b", "0.9.59", true},
+        {"0.9.58.1", "0.9.58", true},
+        {"", "0.9.58", false},
+        {"1", "", true},
         // Components too long for 64 bits stop at the largest value instead of overflowing.
         {"0.99999999999999999999999999999", "0.9.58", true},
         {"0.9.58", "0.99999999999999999999999999999", false},
@@ -89,10 +97,10 @@ TEST(Dezarhivare, PachetulBunIeseCuLegaturileDinauntru) {
     ASSERT_FALSE(arhiva::Zip(d.Cale("p.zip"), intrari).empty());
     ASSERT_TRUE(actualizare::Dezarhiveaza(d.Lat("p.zip"), d.Lat("nou")));
     EXPECT_EQ(Continut(d.Cale("nou")),
-              (std::vector<std::string>{".ascuns", "VELTO.bundle", "VELTO.bundle/Contents", "VELTO.bundle/Contents/Curent -> MacOS",
-                                        "VELTO.bundle/Contents/Info.plist", "VELTO.bundle/Contents/MacOS",
-                                        "VELTO.bundle/Contents/MacOS/VELTO", "VELTO.bundle/Contents/Program -> Curent/VELTO",
-                                        "__MACOSX", "__MACOSX/._VELTO.bundle"}));
+              (std::vector<std::string>{".ascuns", "VELTO.bundle", "VELTO.bundle/Contents",
+                                        "VELTO.bundle/Contents/Curent -> MacOS", "VELTO.bundle/Contents/Info.plist",
+                                        "VELTO.bundle/Contents/MacOS", "VELTO.bundle/Contents/MacOS/VELTO",
+                                        "VELTO.bundle/Contents/Program -> Curent/VELTO", "__MACOSX", "__MACOSX/._VELTO.bundle"}));
     std::ifstream f(d.Cale("nou/VELTO.bundle/Contents/Program"));
     std::string program((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     EXPECT_EQ(program, "program");
@@ -145,7 +153,8 @@ TEST(Dezarhivare, NuScrieNimicPrinLegaturi) {
 // Outside a bundle (as in this test program) nothing is installed; the digest is checked first.
 TEST(Instalare, AmprentaSeVerificaIntaiApoiLoculAddOnului) {
     bool admin = true;
-    EXPECT_EQ(actualizare::Instaleaza("pachet", platforma::Sha256Hex("alt pachet"), &admin), "fisierul descarcat nu are amprenta asteptata");
+    EXPECT_EQ(actualizare::Instaleaza("pachet", platforma::Sha256Hex("alt pachet"), &admin),
+              "fisierul descarcat nu are amprenta asteptata");
     EXPECT_FALSE(admin);
     EXPECT_EQ(actualizare::Instaleaza("pachet", platforma::Sha256Hex("pachet"), &admin), "nu stiu unde e add-on-ul pe disc");
 }

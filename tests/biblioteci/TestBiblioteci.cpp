@@ -50,7 +50,8 @@ protected:
         archicad = std::make_unique<MediuTest>("VELTO_DOSAR_ARCHICAD", "/Applications/Archicad 28");
         proba::Proiect(R"("biblioteca":[{"index":1,"nume":"Door 26","lipsa":true},{"index":2,"nume":"Sink 24","lipsa":true},
                           {"index":3,"nume":"Lamp26","lipsa":true}],
-                          "biblioteci":[{"cale":")" + proiect + R"(/SET/mese/","nume":"Incarcata"},
+                          "biblioteci":[{"cale":")" +
+                       proiect + R"(/SET/mese/","nume":"Incarcata"},
                                         {"cale":"","nume":"Biblioteca inglobata","tip":4}])");
         gazda::control::SeteazaProiect("casa", proiect + "/casa.pln", false);
     }
@@ -58,16 +59,19 @@ protected:
 
 TEST_F(Biblioteci, CitireaOrdoneazaDosareleDupaLipsuri) {
     auto c = proba::Json(proba::Citit("biblioteci"));
-    EXPECT_EQ(proba::Text(c["incarcate"]),
-              R"([{"nume":"Incarcata","tip":"locala","disponibila":true},{"nume":"Biblioteca inglobata","tip":"inglobata in proiect","disponibila":true}])");
-    EXPECT_EQ(proba::Text(c["lipsa"]), R"({"numar":3,"obiecte":["Door 26","Sink 24","Lamp26"],"din_versiunile":{"24":1,"26":1}})");
+    EXPECT_EQ(
+        proba::Text(c["incarcate"]),
+        R"([{"nume":"Incarcata","tip":"locala","disponibila":true},{"nume":"Biblioteca inglobata","tip":"inglobata in proiect","disponibila":true}])");
+    EXPECT_EQ(proba::Text(c["lipsa"]),
+              R"({"numar":3,"obiecte":["Door 26","Sink 24","Lamp26"],"din_versiunile":{"24":1,"26":1}})");
     // 100000 + 10 + 5 + 520 + 27; 100000 + 10 + 5 + 480 + 27; 50000 + 440; 50000; 540 + 27.
-    EXPECT_EQ(proba::Text(c["propuneri"]),
-              R"j([{"id":"b1","nume":"Archicad Library 26","unde":"Archicad 27 (instalat)","migrare":true,"potrivita_pentru_lipsa":1},)j"
-              R"j({"id":"b2","nume":"Library 24","unde":"Archicad 27 (instalat)","migrare":true,"potrivita_pentru_lipsa":1},)j"
-              R"j({"id":"b3","nume":"Obiecte 22","unde":"lângă proiect"},)j"
-              R"j({"id":"b4","nume":"Grup/Usi","unde":"lângă proiect"},)j"
-              R"j({"id":"b5","nume":"Archicad Library 27","unde":"Archicad 27 (instalat)"}])j");
+    EXPECT_EQ(
+        proba::Text(c["propuneri"]),
+        R"j([{"id":"b1","nume":"Archicad Library 26","unde":"Archicad 27 (instalat)","migrare":true,"potrivita_pentru_lipsa":1},)j"
+        R"j({"id":"b2","nume":"Library 24","unde":"Archicad 27 (instalat)","migrare":true,"potrivita_pentru_lipsa":1},)j"
+        R"j({"id":"b3","nume":"Obiecte 22","unde":"lângă proiect"},)j"
+        R"j({"id":"b4","nume":"Grup/Usi","unde":"lângă proiect"},)j"
+        R"j({"id":"b5","nume":"Archicad Library 27","unde":"Archicad 27 (instalat)"}])j");
     Propunere p;
     ASSERT_TRUE(setari::biblioteci::Propunerea("b1", &p));
     EXPECT_EQ(platforma::Ingust(p.cale), mig26);
@@ -170,7 +174,8 @@ TEST_F(Biblioteci, Refuzuri) {
     };
     const Caz cazuri[] = {
         {"adauga", "", "dai `id`-ul unei propuneri din secțiunea biblioteci (citește-o întâi: id-urile vin de acolo)"},
-        {"adauga", R"("id":"b99")", "dai `id`-ul unei propuneri din secțiunea biblioteci (citește-o întâi: id-urile vin de acolo)"},
+        {"adauga", R"("id":"b99")",
+         "dai `id`-ul unei propuneri din secțiunea biblioteci (citește-o întâi: id-urile vin de acolo)"},
         {"scoate", R"("nume":"Alta")", "nu e încărcată biblioteca „Alta”"},
         {"scoate", R"("nume":"biblioteca INGLOBATA")",
          "doar bibliotecile locale se scot de aici („biblioteca INGLOBATA” e inglobata in proiect)"},
@@ -192,7 +197,8 @@ TEST_F(Biblioteci, ScoateBibliotecaLocalaOricumArScrieNumele) {
     EXPECT_EQ(b[0].nume, "Biblioteca inglobata");
 
     gazda::control::Esueaza("ACAPI_LibraryManagement_GetLibraries", -7);
-    EXPECT_EQ(setari::biblioteci::Aplica(proba::Json(R"({"nume":"INCARCATA"})"), &p.op), "Archicad n-a dat bibliotecile (cod -7)");
+    EXPECT_EQ(setari::biblioteci::Aplica(proba::Json(R"({"nume":"INCARCATA"})"), &p.op),
+              "Archicad n-a dat bibliotecile (cod -7)");
     gazda::control::Esueaza("ACAPI_LibraryManagement_SetLibraries", -8);
     EXPECT_EQ(setari::biblioteci::Aplica(proba::Json(R"({"nume":"INCARCATA"})"), &p.op), "Archicad a refuzat (cod -8)");
 }
@@ -221,8 +227,9 @@ TEST_F(Biblioteci, OCitireIntrePregatireSiAplicareNuSchimbaDosarul) {
     auto q = proba::Pregatit("biblioteci", R"("id":"b2")", "adauga");
     ASSERT_EQ(q.refuz, "");
     fs::remove_all(q.op.gasit.cale);
-    EXPECT_EQ(setari::biblioteci::Aplica(proba::Json(R"({"id":"b2"})"), &q.op),
-              "dosarul „" + q.op.gasit.nume + "” nu mai e pe calculator; nu s-a schimbat nimic (citește din nou secțiunea biblioteci)");
+    EXPECT_EQ(
+        setari::biblioteci::Aplica(proba::Json(R"({"id":"b2"})"), &q.op),
+        "dosarul „" + q.op.gasit.nume + "” nu mai e pe calculator; nu s-a schimbat nimic (citește din nou secțiunea biblioteci)");
 }
 
 TEST_F(Biblioteci, ProiectNesalvatCautaDoarInInstalari) {

@@ -204,7 +204,7 @@ TEST_F(Bulina, AvizulRamanePeEcran) {
     EXPECT_EQ(Cadru(), NSMakeRect(212, 52, 68, 68));
     bulina::Anunta("ceva");
     const NSRect a = bulina::aviz->frame;
-    EXPECT_EQ(a.origin.x, 0);                  // not at 212 + 68 - 356
+    EXPECT_EQ(a.origin.x, 0);                    // not at 212 + 68 - 356
     EXPECT_EQ(a.origin.y, 150 - a.size.height);  // not at 52 + 68 - 10: below the visible top
     gazda::control::SeteazaEcranul(NSMakeRect(0, 0, 1920, 1080), NSMakeRect(0, 0, 1920, 1055));
 }
@@ -344,7 +344,7 @@ TEST(Sigla, CeaIncorporataE96Pe96PeCuloareaDiscului) {
         const unsigned char* p = &s->rgba[(static_cast<std::size_t>(y) * 96 + x) * 4];
         return std::vector<int>{p[0], p[1], p[2], p[3]};
     };
-    EXPECT_EQ(pixel(0, 0), (std::vector<int>{11, 42, 74, 255}));    // the disk colour around the mark
+    EXPECT_EQ(pixel(0, 0), (std::vector<int>{11, 42, 74, 255}));  // the disk colour around the mark
     EXPECT_EQ(pixel(95, 95), (std::vector<int>{11, 42, 74, 255}));
     EXPECT_EQ(pixel(36, 50), (std::vector<int>{255, 255, 255, 255}));  // on the V's left arm
 }
@@ -388,8 +388,8 @@ TEST_F(Bulina, JurnalulDePornireSpuneCandNuEsteSigla) {
         std::span<const unsigned char> png;
         const char* linie;
     };
-    for (const Caz& c : {Caz{{SiglaPng, SiglaPngOcteti}, "bulina: pornita, in colt"},
-                         Caz{stricata, "bulina: pornita (fara sigla!), in colt"}}) {
+    for (const Caz& c :
+         {Caz{{SiglaPng, SiglaPngOcteti}, "bulina: pornita, in colt"}, Caz{stricata, "bulina: pornita (fara sigla!), in colt"}}) {
         const bulina::SiglaDeProba sigla(c.png);
         const proba::UrmaJurnalului urma;
         Pornita();
@@ -410,14 +410,16 @@ TEST_F(Bulina, SiglaDesenataInCerc) {
         NSWindow* panou;
         NSRect cerc;
     };
-    for (const Caz& c : {Caz{bulina::panou.get(), NSMakeRect(8, 8, 52, 52)}, Caz{bulina::aviz.get(), NSMakeRect(20, 20, 30, 30)}}) {
+    for (const Caz& c :
+         {Caz{bulina::panou.get(), NSMakeRect(8, 8, 52, 52)}, Caz{bulina::aviz.get(), NSMakeRect(20, 20, 30, 30)}}) {
         const auto ops = gazda::control::Deseneaza(*c.panou);
         auto imagine = std::find_if(ops.begin(), ops.end(), [](const NSDrawOp& o) { return o.fel == NSDrawOp::Fel::Imagine; });
         ASSERT_NE(imagine, ops.end());
         ASSERT_GE(imagine - ops.begin(), 3);
         ASSERT_NE(imagine + 1, ops.end());
         EXPECT_EQ(imagine->imagine, bulina::sigla);
-        EXPECT_EQ(imagine->rect, NSMakeRect(c.cerc.origin.x - 1, c.cerc.origin.y - 1, c.cerc.size.width + 2, c.cerc.size.width + 2));
+        EXPECT_EQ(imagine->rect,
+                  NSMakeRect(c.cerc.origin.x - 1, c.cerc.origin.y - 1, c.cerc.size.width + 2, c.cerc.size.width + 2));
         EXPECT_EQ(imagine->decupaj, std::vector<NSRect>{c.cerc});
         EXPECT_EQ(imagine[-3].fel, NSDrawOp::Fel::UmpleOval);  // the disk below it
         EXPECT_EQ(imagine[-3].rect, c.cerc);
@@ -439,9 +441,10 @@ TEST_F(Bulina, FaraSiglaDiscSimplu) {
     bulina::Anunta("ceva");
     for (NSWindow* p : {bulina::panou.get(), bulina::aviz.get()}) {
         const auto ops = gazda::control::Deseneaza(*p);
-        EXPECT_EQ(std::count_if(ops.begin(), ops.end(),
-                                [](const NSDrawOp& o) { return o.fel == NSDrawOp::Fel::Imagine || o.fel == NSDrawOp::Fel::Decupeaza; }),
-                  0);
+        EXPECT_EQ(
+            std::count_if(ops.begin(), ops.end(),
+                          [](const NSDrawOp& o) { return o.fel == NSDrawOp::Fel::Imagine || o.fel == NSDrawOp::Fel::Decupeaza; }),
+            0);
         EXPECT_TRUE(std::any_of(ops.begin(), ops.end(), [](const NSDrawOp& o) { return o.culoare == NSColor{11, 42, 74}; }));
     }
     const auto ops = gazda::control::Deseneaza(Panou());

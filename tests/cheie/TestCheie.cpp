@@ -33,7 +33,10 @@ TEST_F(Cheie, FormaBuna) {
         {kBuna + std::string(500, 'a'), true},
         {"vltAbCd1234_xyz 12345", false},
         {"vltAbCd1234_xyz\n12345", false},
-        {std::string("vltAbCd1234_xyz\0" "12345", 21), false},
+        {std::string("vltAbCd1234_xyz\0"
+                     "12345",
+                     21),
+         false},
         {"vltAbCd1234_xyz/12345", false},
         {"vltAbCd1234_xyzț12345", false},
         {"", false},
@@ -106,7 +109,7 @@ TEST_F(Cheie, SalvareEsuata) {
         bool existaElementul;
         int adaugari;
     } cazuri[] = {
-        {"SecItemUpdate", true, 0},   // a refusal other than "not found" is not answered by adding
+        {"SecItemUpdate", true, 0},  // a refusal other than "not found" is not answered by adding
         {"SecItemAdd", false, 1},
     };
     for (const auto& c : cazuri) {

@@ -13,22 +13,28 @@ class Atribute : public proba::Test {};
 
 TEST_F(Atribute, ListaFiltruSiTrunchiere) {
     std::string multe;
-    for (int i = 1; i <= 401; ++i) multe += std::string(i > 1 ? "," : "") + R"({"index":)" + std::to_string(i) + R"(,"nume":"Mat )" + std::to_string(i) + "\"}";
-    proba::Proiect(R"("atribute":{"1":[{"index":2,"nume":"Pereți","flags":3}],"2":[{"index":1,"nume":"Linie"}],"12":[)" + multe + "]}");
+    for (int i = 1; i <= 401; ++i)
+        multe +=
+            std::string(i > 1 ? "," : "") + R"({"index":)" + std::to_string(i) + R"(,"nume":"Mat )" + std::to_string(i) + "\"}";
+    proba::Proiect(R"("atribute":{"1":[{"index":2,"nume":"Pereți","flags":3}],"2":[{"index":1,"nume":"Linie"}],"12":[)" + multe +
+                   "]}");
     auto r = Raspuns("atribute");
     std::vector<std::string> chei;
     for (const auto& m : r.GetObject()) chei.push_back(m.name.GetString());
     EXPECT_EQ(chei, (std::vector<std::string>{"straturi", "combinatii_straturi", "hasuri", "suprafete", "materiale", "compozite",
                                               "categorii_zone", "profile", "linii", "trunchiat"}));
-    EXPECT_EQ(Text(r["straturi"]), R"([{"nume":"ARCHICAD Layer","ascuns":false,"blocat":false},{"nume":"Pereți","ascuns":true,"blocat":true}])");
+    EXPECT_EQ(Text(r["straturi"]),
+              R"([{"nume":"ARCHICAD Layer","ascuns":false,"blocat":false},{"nume":"Pereți","ascuns":true,"blocat":true}])");
     EXPECT_EQ(r["materiale"].Size(), 400u);
     EXPECT_EQ(Text(r["trunchiat"]), R"({"materiale":401})");
-    EXPECT_EQ(Text(Raspuns("atribute", R"({"tipuri":["linii","straturi"],"cauta":"LIN"})")), R"({"linii":["Linie"],"straturi":[]})");
+    EXPECT_EQ(Text(Raspuns("atribute", R"({"tipuri":["linii","straturi"],"cauta":"LIN"})")),
+              R"({"linii":["Linie"],"straturi":[]})");
     EXPECT_EQ(Text(Raspuns("atribute", R"({"tipuri":[1,true]})")), "{}");
     EXPECT_EQ(Raspuns("atribute", R"({"tipuri":["materiale"],"cauta":"mat 40"})")["materiale"].Size(), 3u);  // 40, 400 and 401
-    EXPECT_EQ(Eroare("atribute", R"({"tipuri":["straturi","Straturi"]})"),
-              "tip de atribut necunoscut: Straturi; cunosc: straturi, combinatii_straturi, hasuri, suprafete, materiale, compozite, "
-              "categorii_zone, profile, linii");
+    EXPECT_EQ(
+        Eroare("atribute", R"({"tipuri":["straturi","Straturi"]})"),
+        "tip de atribut necunoscut: Straturi; cunosc: straturi, combinatii_straturi, hasuri, suprafete, materiale, compozite, "
+        "categorii_zone, profile, linii");
     EXPECT_EQ(Eroare("atribute", "[]"), "parametri invalizi");
     gazda::control::Esueaza("ACAPI_Attribute_GetAttributesByType", APIERR_GENERAL);
     EXPECT_EQ(Raspuns("atribute", R"({"tipuri":["straturi"]})")["straturi"].Size(), 0u);
@@ -36,8 +42,9 @@ TEST_F(Atribute, ListaFiltruSiTrunchiere) {
 
 TEST_F(Atribute, PreferinteSiLungimi) {
     proba::Proiect(R"("unitati":{"lungime":2,"zecimale_lungime":1,"zecimale_arie":-3,"zecimale_unghi":4})");
-    EXPECT_EQ(Text(Raspuns("preferinte")),
-              R"({"unitati_de_lucru":{"lungime":"cm","zecimale_lungime":1,"zecimale_arie":-3,"zecimale_unghi":4},"se_pot_schimba":true})");
+    EXPECT_EQ(
+        Text(Raspuns("preferinte")),
+        R"({"unitati_de_lucru":{"lungime":"cm","zecimale_lungime":1,"zecimale_arie":-3,"zecimale_unghi":4},"se_pot_schimba":true})");
     gazda::control::Esueaza("ACAPI_ProjectSetting_GetPreferences", APIERR_GENERAL);
     EXPECT_EQ(Eroare("preferinte"), "Archicad n-a dat preferințele (cod -2130313215)");
     API_LengthTypeID cod = API_DecFoot;
@@ -70,9 +77,10 @@ TEST_F(Atribute, ClaseInArbore) {
     std::string adanc = R"({"id":"D13","nume":"Adanc"})";
     for (int i = 12; i >= 0; --i) adanc = R"({"id":"N)" + std::to_string(i) + R"(","copii":[)" + adanc + "]}";
     adanc.insert(adanc.rfind(R"({"id":"N12")"), R"({"id":"D12x"},)");
-    proba::Proiect(R"("clasificari":[{"guid":"00000000-0000-0000-0000-00000000000A","nume":"Alt","articole":[{"guid":"00000000-0000-0000-0000-0000000000A1","id":"A1"}]},
+    proba::Proiect(
+        R"("clasificari":[{"guid":"00000000-0000-0000-0000-00000000000A","nume":"Alt","articole":[{"guid":"00000000-0000-0000-0000-0000000000A1","id":"A1"}]},
         {"guid":"00000000-0000-0000-0000-00000000000B","nume":"Uni","articole":[{"guid":"00000000-0000-0000-0000-0000000000B1","id":"A1","nume":"Walls"},)" +
-                   adanc + "]}]");
+        adanc + "]}]");
     API_Guid g{};
     std::string eticheta;
     EXPECT_TRUE(atribute::Clasa("", "a1", &g, &eticheta));
@@ -121,7 +129,8 @@ TEST_F(Biblioteca, CategoriiCuvinteSiId) {
     EXPECT_TRUE(Raspuns("biblioteca", R"({"cauta":"mobilier","max":1})")["trunchiat"].GetBool());
     EXPECT_EQ(Nume(Raspuns("biblioteca", R"({"id":"{U}-{1}","cauta":"scaun"})")), (std::vector<std::string>{"Ușă glisantă"}));
     EXPECT_EQ(Nume(Raspuns("biblioteca", R"({"id":"scaune"})")), (std::vector<std::string>{"Scaune"}));
-    EXPECT_EQ(Text(Raspuns("biblioteca", R"({"id":"nimic"})")), R"({"incarcate":3,"potrivite":0,"rezultate":[],"trunchiat":false})");
+    EXPECT_EQ(Text(Raspuns("biblioteca", R"({"id":"nimic"})")),
+              R"({"incarcate":3,"potrivite":0,"rezultate":[],"trunchiat":false})");
     EXPECT_EQ(Raspuns("biblioteca", R"({"tip":"usa"})")["incarcate"].GetInt(), 1);
     for (const char* rau : {R"({"tip":"Usa"})", R"({"tip":""})"})
         EXPECT_EQ(Eroare("biblioteca", rau), "`tip` e obiect, lampa, usa, fereastra, luminator sau toate");
@@ -182,7 +191,8 @@ protected:
 TEST_F(Unelte, SelecteazaTipuriAmestecate) {
     gazda::control::Selecteaza({proba::G("00000000-0000-0000-0000-00000000000C")});
     gazda::control::SeteazaFereastra(APIWind_SectionID);
-    auto r = comenzi::Executa("selecteaza", R"({"elemente":["00000000-0000-0000-0000-00000000000a","00000000-0000-0000-0000-00000000000B",
+    auto r = comenzi::Executa("selecteaza",
+                              R"({"elemente":["00000000-0000-0000-0000-00000000000a","00000000-0000-0000-0000-00000000000B",
         "00000000-0000-0000-0000-0000000000FF",7,{}]})");
     EXPECT_EQ(r, R"({"selectate":2,"negasite":1,"etaj":1,"zoom":true})");
     EXPECT_EQ(gazda::control::Selectia().size(), 2u);
@@ -231,7 +241,8 @@ TEST_F(Unelte, UnealtaSiDialogulDeSetari) {
     EXPECT_EQ(Eroare("unealta", R"({"unealta":3})"), "parametri invalizi: lipseste `unealta`");
     gazda::control::Esueaza("ACAPI_Toolbox_SetToolBoxMode", APIERR_GENERAL);
     EXPECT_EQ(Eroare("unealta", R"({"unealta":"arc","setari":true})"),
-              "Archicad n-a putut face activa unealta Arc / cerc (cod -2130313215); poate e deschis un dialog sau vederea curenta nu o are");
+              "Archicad n-a putut face activa unealta Arc / cerc (cod -2130313215); poate e deschis un dialog sau vederea "
+              "curenta nu o are");
     EXPECT_FALSE(unelte::areProgramata);
     gazda::control::Pompeaza();
 }

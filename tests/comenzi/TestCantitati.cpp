@@ -22,16 +22,19 @@ protected:
         for (const auto& e : elemente.GetArray()) r.push_back(e["tip"].GetString());
         return r;
     }
-    static int Numar(const std::vector<std::string>& v, const char* tip) { return static_cast<int>(std::count(v.begin(), v.end(), tip)); }
+    static int Numar(const std::vector<std::string>& v, const char* tip) {
+        return static_cast<int>(std::count(v.begin(), v.end(), tip));
+    }
 };
 
 const char* const kWall = R"(,"begC":[0,0],"endC":[4,0],"thickness":0.3,"height":3)";
 
 TEST_F(Cantitati, MaterialeOrdineCapSiFiltre) {
-    proba::Proiect(R"("etaje":[{"index":0},{"index":1}],"elemente":[)" + Multe(2, "slab") + "," + Multe(3, "wall", 0, kWall) + "," +
-                   Multe(1, "wall", 1, kWall) + "," + Multe(2, "beam") + "," + Multe(1, "door") + "]");
+    proba::Proiect(R"("etaje":[{"index":0},{"index":1}],"elemente":[)" + Multe(2, "slab") + "," + Multe(3, "wall", 0, kWall) +
+                   "," + Multe(1, "wall", 1, kWall) + "," + Multe(2, "beam") + "," + Multe(1, "door") + "]");
     auto r = Raspuns("materiale");
-    EXPECT_EQ(Tipuri(r["elemente"]), (std::vector<std::string>{"pereti", "pereti", "pereti", "pereti", "plansee", "plansee", "grinzi", "grinzi"}));
+    EXPECT_EQ(Tipuri(r["elemente"]),
+              (std::vector<std::string>{"pereti", "pereti", "pereti", "pereti", "plansee", "plansee", "grinzi", "grinzi"}));
     EXPECT_FALSE(r["trunchiat"].GetBool());
 
     struct Caz {
@@ -48,7 +51,7 @@ TEST_F(Cantitati, MaterialeOrdineCapSiFiltre) {
         {R"({"max":0})", 1, 0, 0, true},
         {R"({"max":"50"})", 4, 2, 2, false},
         {R"({"etaj":1,"max":1})", 1, 0, 0, true},  // later kinds still had elements to look at
-        {R"({"etaj":65536})", 0, 0, 0, false},  // beyond a story index: nothing, not story 0
+        {R"({"etaj":65536})", 0, 0, 0, false},     // beyond a story index: nothing, not story 0
         {R"({"etaj":1.0})", 4, 2, 2, false},
     };
     for (const Caz& c : cazuri) {
@@ -93,8 +96,8 @@ TEST_F(Cantitati, StraturiDinCompozit) {
         std::string parti;
         for (const char* p = c.parti; *p; ++p)
             if (*p != ',') parti += std::string(parti.empty() ? "" : ",") + R"({"material":)" + *p + R"(,"volum":1})";
-        proba::Proiect(atribute + R"(,"elemente":[{"tip":"wall","modelElemStructureType":1,"composite":)" + std::to_string(c.compozit) +
-                       R"(,"compozite":[)" + parti + "]}]");
+        proba::Proiect(atribute + R"(,"elemente":[{"tip":"wall","modelElemStructureType":1,"composite":)" +
+                       std::to_string(c.compozit) + R"(,"compozite":[)" + parti + "]}]");
         auto r = Raspuns("materiale");
         std::string grosimi;
         for (const auto& s : r["elemente"][0]["straturi"].GetArray())
@@ -115,9 +118,8 @@ TEST_F(Cantitati, MaterialeStructuriSiRotunjire) {
           {"tip":"column","segmente":[{"structura":0,"material":2,"latime":0.3,"inaltime":0.3}],"height":3}])");
     auto r = Raspuns("materiale");
     auto e = r["elemente"].GetArray();
-    EXPECT_EQ(Text(e[0]["straturi"]),
-              R"([{"material":"Beton","volum_m3":6.0,"arie_proiectata_m2":30.0,"grosime_m":0.2},)"
-              R"({"material":"Vată","volum_m3":3.0,"arie_proiectata_m2":30.0,"grosime_m":0.1}])");
+    EXPECT_EQ(Text(e[0]["straturi"]), R"([{"material":"Beton","volum_m3":6.0,"arie_proiectata_m2":30.0,"grosime_m":0.2},)"
+                                      R"({"material":"Vată","volum_m3":3.0,"arie_proiectata_m2":30.0,"grosime_m":0.1}])");
     EXPECT_EQ(Text(e[0]["compozit"]), R"("Perete 30")");
     EXPECT_EQ(Text(e[1]["structura"]), R"("profil")");
     EXPECT_EQ(Text(e[1]["straturi"]), R"([{"material":"Beton","volum_m3":2.001,"arie_proiectata_m2":-0.001}])");
@@ -129,11 +131,12 @@ TEST_F(Cantitati, MaterialeStructuriSiRotunjire) {
 }
 
 TEST_F(Cantitati, SuprafeteOrdineCapSiObiecte) {
-    proba::Proiect(R"("etaje":[{"index":0},{"index":1}],"biblioteca":[{"index":1,"nume":"Scaun"},{"index":2,"nume":""}],"elemente":[)" +
-                   Multe(10, "wall", 0, kWall) + "," + Multe(3, "zone") + "," + Multe(1, "railing") + "," +
-                   Multe(2, "object", 0, R"(,"libInd":1)") + "," + Multe(1, "object", 1, R"(,"libInd":1)") + "," +
-                   Multe(1, "object", 0, R"(,"libInd":2)") + "," +
-                   Multe(1, "object", 0, R"(,"libInd":1,"owner":"00000000-0000-0000-0000-0000000000FF")") + "]");
+    proba::Proiect(
+        R"("etaje":[{"index":0},{"index":1}],"biblioteca":[{"index":1,"nume":"Scaun"},{"index":2,"nume":""}],"elemente":[)" +
+        Multe(10, "wall", 0, kWall) + "," + Multe(3, "zone") + "," + Multe(1, "railing") + "," +
+        Multe(2, "object", 0, R"(,"libInd":1)") + "," + Multe(1, "object", 1, R"(,"libInd":1)") + "," +
+        Multe(1, "object", 0, R"(,"libInd":2)") + "," +
+        Multe(1, "object", 0, R"(,"libInd":1,"owner":"00000000-0000-0000-0000-0000000000FF")") + "]");
     auto r = Raspuns("suprafete");
     auto t = Tipuri(r["elemente"]);
     EXPECT_EQ(t.size(), 14u);
@@ -150,14 +153,16 @@ TEST_F(Cantitati, SuprafeteOrdineCapSiObiecte) {
     EXPECT_TRUE(r["trunchiat"].GetBool());
     EXPECT_EQ(Raspuns("suprafete", R"({"max":0})")["elemente"].Size(), 1u);
     EXPECT_EQ(Raspuns("suprafete", R"({"max":100000})")["elemente"].Size(), 14u);
-    EXPECT_EQ(Text(Raspuns("suprafete", R"({"etaj":1})")), R"({"elemente":[],"obiecte":[{"etaj":1,"obiect":"Scaun","bucati":1}],"trunchiat":false})");
+    EXPECT_EQ(Text(Raspuns("suprafete", R"({"etaj":1})")),
+              R"({"elemente":[],"obiecte":[{"etaj":1,"obiect":"Scaun","bucati":1}],"trunchiat":false})");
     EXPECT_EQ(Text(Raspuns("suprafete", R"({"doar_selectia":true})")), R"({"elemente":[],"obiecte":[],"trunchiat":false})");
     EXPECT_EQ(Eroare("suprafete", "[]"), "parametri invalizi");
 }
 
 // The members of each kind, from the quantities set by hand and from the host's geometry.
 TEST_F(Cantitati, SuprafeteMembriiPeTipuri) {
-    proba::Proiect(R"("atribute":{"7":[{"index":1,"nume":""},{"index":2,"nume":"Zi"}],"12":[{"index":1,"nume":"Beton"}]},"elemente":[
+    proba::Proiect(
+        R"("atribute":{"7":[{"index":1,"nume":""},{"index":2,"nume":"Zi"}],"12":[{"index":1,"nume":"Beton"}]},"elemente":[
         {"tip":"zone","catInd":1,"roomName":"Hol","roomNoStr":"1","roomHeight":2.5,"poligon":{"puncte":[[0,0],[4,0],[4,3],[0,3],[0,0]]}},
         {"tip":"zone","catInd":2,"cantitati":{"area":2.0006,"netArea":-0.0006}},
         {"tip":"column","cantitati":{"crossSectionArea":0.12346},"segmente":[{"structura":2}]},
@@ -167,9 +172,10 @@ TEST_F(Cantitati, SuprafeteMembriiPeTipuri) {
         {"tip":"railing","cantitati":{"length":7.5}}])");
     auto r = Raspuns("suprafete");
     auto e = r["elemente"].GetArray();
-    EXPECT_EQ(Text(e[0]).substr(Text(e[0]).find("\"nume\"")),
-              R"("nume":"Hol","numar":"1","arie_m2":12.0,"arie_neta_m2":12.0,"perimetru_m":14.0,"inaltime_m":2.5,"pereti_m2":35.0,)"
-              R"("usi_m2":0.0,"ferestre_m2":0.0,"usi_latime_m":0.0,"ferestre_latime_m":0.0,"volum_m3":30.0})");
+    EXPECT_EQ(
+        Text(e[0]).substr(Text(e[0]).find("\"nume\"")),
+        R"("nume":"Hol","numar":"1","arie_m2":12.0,"arie_neta_m2":12.0,"perimetru_m":14.0,"inaltime_m":2.5,"pereti_m2":35.0,)"
+        R"("usi_m2":0.0,"ferestre_m2":0.0,"usi_latime_m":0.0,"ferestre_latime_m":0.0,"volum_m3":30.0})");
     EXPECT_FALSE(e[0].HasMember("categorie"));  // a category without a name
     EXPECT_EQ(Text(e[1]["categorie"]), R"("Zi")");
     EXPECT_EQ(Text(e[1]["arie_m2"]) + Text(e[1]["arie_neta_m2"]), "2.001-0.001");

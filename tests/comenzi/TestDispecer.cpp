@@ -62,8 +62,10 @@ TEST_F(Dispecer, ContextulCitesteDosarulLegat) {
         const char* dosar;
     };
     const Caz cazuri[] = {
-        {R"({"eticheta":"Dosar Velto-ai","cheie":"CUSTOM_3F7A9C21-6B4D-4E8A-9D12-7C5B0E3A1F64","valoare":"D-42","propriu":true})", R"("D-42")"},
-        {R"({"eticheta":"alt nume","cheie":"custom_3f7a9c21-6b4d-4e8a-9d12-7c5b0e3a1f64","valoare":"D-7 dosarul Ionescu","propriu":true})", R"("D-7")"},
+        {R"({"eticheta":"Dosar Velto-ai","cheie":"CUSTOM_3F7A9C21-6B4D-4E8A-9D12-7C5B0E3A1F64","valoare":"D-42","propriu":true})",
+         R"("D-42")"},
+        {R"({"eticheta":"alt nume","cheie":"custom_3f7a9c21-6b4d-4e8a-9d12-7c5b0e3a1f64","valoare":"D-7 dosarul Ionescu","propriu":true})",
+         R"("D-7")"},
         {R"({"eticheta":"Dosar Velto-ai","cheie":"FACUT_DE_MINA","valoare":"D-9999999999","propriu":true})", R"("D-9999999999")"},
         {R"({"eticheta":"Dosar Velto-ai","cheie":"K","valoare":" D-42","propriu":true})", "null"},
         {R"({"eticheta":"Dosar Velto-ai","cheie":"K","valoare":"D-12345678901","propriu":true})", "null"},
@@ -94,7 +96,8 @@ TEST_F(Dispecer, RezumatulProiectului) {
           {"tip":"object","owner":"00000000-0000-0000-0000-0000000000B1"},
           {"tip":"arc"},{"tip":"circle"}])");
     auto r = Raspuns("rezumat", R"({"placi":true})");
-    EXPECT_EQ(Text(r["etaje"]), R"([{"index":-1,"nume":"Subsol","cota_m":-2.5,"inaltime_m":2.5},{"index":0,"nume":"Parter","cota_m":0.0}])");
+    EXPECT_EQ(Text(r["etaje"]),
+              R"([{"index":-1,"nume":"Subsol","cota_m":-2.5,"inaltime_m":2.5},{"index":0,"nume":"Parter","cota_m":0.0}])");
     EXPECT_EQ(Text(r["zone"]),
               R"([{"etaj":0,"guid":"00000000-0000-0000-0000-000000000001","nume":"Hol","numar":"1.01","categorie":"Zi",)"
               R"("arie_m2":6.0,"arie_neta_m2":6.0,"arie_calculata_m2":6.0,"inaltime_m":2.6,"perimetru_m":10.0},)"
@@ -107,14 +110,13 @@ TEST_F(Dispecer, RezumatulProiectului) {
               R"("balustrade":0,"obiecte":1,"invelitori":0,"hasuri":0,"linii":0,"polilinii":0,"arce":1})");
 
     // Without "placi" (or with parameters that are no object) the slab list stays empty.
-    for (const char* p : {"{}", "[]", "x", R"({"placi":1})"})
-        EXPECT_EQ(Text(Raspuns("rezumat", p)["placi_pe_etaje"]), "[]") << p;
+    for (const char* p : {"{}", "[]", "x", R"({"placi":1})"}) EXPECT_EQ(Text(Raspuns("rezumat", p)["placi_pe_etaje"]), "[]") << p;
 }
 
 TEST_F(Dispecer, RezumatulLasaDeoparteCeNuSeCiteste) {
     proba::Proiect(R"("elemente":[{"tip":"zone","roomName":"A"},{"tip":"zone","roomName":"B"},{"tip":"slab"},{"tip":"object"}])");
     gazda::control::Esueaza("ACAPI_Element_GetQuantities", APIERR_GENERAL, 0, -1);
-    gazda::control::Esueaza("ACAPI_Element_Get", APIERR_GENERAL);  // the first zone
+    gazda::control::Esueaza("ACAPI_Element_Get", APIERR_GENERAL);             // the first zone
     gazda::control::Esueaza("ACAPI_Element_GetElemList", APIERR_GENERAL, 2);  // after zones and slabs: "zone" of the counts
     auto r = Raspuns("rezumat", R"({"placi":true})");
     EXPECT_EQ(Text(r["zone"]), R"([{"etaj":0,"guid":)" + Text(r["zone"][0]["guid"]) + R"(,"nume":"B","numar":""}])");
@@ -235,18 +237,27 @@ TEST_F(Elemente, Marquee) {
         const char* marquee;  // empty: no member
     };
     const Caz cazuri[] = {
-        {API_MarqueePoly, {{0, 0}, {4, 0}, {4, 3}, {0, 0}}, {}, 0, R"({"puncte":[[0.0,0.0],[4.0,0.0],[4.0,3.0]],"fel":"poligon"})"},
+        {API_MarqueePoly,
+         {{0, 0}, {4, 0}, {4, 3}, {0, 0}},
+         {},
+         0,
+         R"({"puncte":[[0.0,0.0],[4.0,0.0],[4.0,3.0]],"fel":"poligon"})"},
         {API_MarqueePoly, {{0, 0}, {4, 0}, {0, 0}}, {}, 0, ""},
         {API_MarqueeHorBox, {}, {1, 2, 3, 5}, 0.7, R"({"puncte":[[1.0,2.0],[3.0,2.0],[3.0,5.0],[1.0,5.0]],"fel":"dreptunghi"})"},
-        {API_MarqueeRotBox, {}, {0, 0, 2, 1}, 1.5707963267948966,
+        {API_MarqueeRotBox,
+         {},
+         {0, 0, 2, 1},
+         1.5707963267948966,
          R"({"puncte":[[0.0,0.0],[0.0,2.0],[-1.0,2.0],[-1.0,0.0]],"fel":"dreptunghi",)"
          R"("atentie":"marquee rotit: colturile sint socotite din dreptunghi si unghi, verifica-le"})"},
     };
     for (const Caz& c : cazuri) {
         gazda::control::SelecteazaCuMarquee(c.tip, c.puncte, c.box, c.unghi);
         auto r = Raspuns("elemente");
-        if (*c.marquee == '\0') EXPECT_FALSE(r.HasMember("marquee"));
-        else EXPECT_EQ(Text(r["marquee"]), c.marquee);
+        if (*c.marquee == '\0')
+            EXPECT_FALSE(r.HasMember("marquee"));
+        else
+            EXPECT_EQ(Text(r["marquee"]), c.marquee);
         EXPECT_EQ(r["elemente"].Size(), 1u);
     }
     EXPECT_EQ(gazda::control::BlocuriVii(), 0u);

@@ -33,7 +33,8 @@ TEST_F(Inregistrari, PeretiiSiFeteleLor) {
         const char* fete;  // empty: no faces
     };
     const Caz cazuri[] = {
-        {R"("begC":[0,0],"endC":[4,0],"thickness":0.3,"offsetFromOutside":0.15)", "[[[0.0,0.15],[4.0,0.15]],[[0.0,-0.15],[4.0,-0.15]]]"},
+        {R"("begC":[0,0],"endC":[4,0],"thickness":0.3,"offsetFromOutside":0.15)",
+         "[[[0.0,0.15],[4.0,0.15]],[[0.0,-0.15],[4.0,-0.15]]]"},
         {R"("begC":[0,0],"endC":[4,0],"thickness":0.3,"offsetFromOutside":0.15,"flipped":true)",
          "[[[0.0,-0.15],[4.0,-0.15]],[[0.0,0.15],[4.0,0.15]]]"},
         {R"("begC":[0,0],"endC":[0.04,0],"thickness":0.3)", ""},
@@ -42,17 +43,20 @@ TEST_F(Inregistrari, PeretiiSiFeteleLor) {
     };
     for (const Caz& c : cazuri) {
         auto e = Element(std::string(R"({"tip":"wall",)") + kG + "," + c.perete + "}");
-        if (*c.fete == '\0') EXPECT_FALSE(e.HasMember("fete_m")) << c.perete;
-        else EXPECT_EQ(Text(e["fete_m"]), c.fete) << c.perete;
+        if (*c.fete == '\0')
+            EXPECT_FALSE(e.HasMember("fete_m")) << c.perete;
+        else
+            EXPECT_EQ(Text(e["fete_m"]), c.fete) << c.perete;
     }
 }
 
 TEST_F(Inregistrari, PereteleIntreg) {
-    auto e = Element(std::string(R"({"tip":"wall",)") + kG + R"(,"strat":2,"renovare":1,"begC":[0,0],"endC":[3,4],"thickness":0.25,
+    auto e =
+        Element(std::string(R"({"tip":"wall",)") + kG + R"(,"strat":2,"renovare":1,"begC":[0,0],"endC":[3,4],"thickness":0.25,
         "height":2.8,"modelElemStructureType":1,"composite":1,"referenceLineLocation":1,"cutie":[0,0,0,3,4,2.8],
         "clasificari":[["00000000-0000-0000-0000-0000000000C1","00000000-0000-0000-0000-0000000000C2"],
                        ["00000000-0000-0000-0000-0000000000C1","00000000-0000-0000-0000-0000000000FF"]]})",
-                     R"("atribute":{"1":[{"index":2,"nume":"Pereți"}],"4":[{"index":1,"nume":"Zid 25"}]},
+                R"("atribute":{"1":[{"index":2,"nume":"Pereți"}],"4":[{"index":1,"nume":"Zid 25"}]},
         "clasificari":[{"guid":"00000000-0000-0000-0000-0000000000C1","nume":"Clase","articole":[
             {"guid":"00000000-0000-0000-0000-0000000000C2","id":"W","nume":"Perete"}]}])");
     EXPECT_EQ(Text(e), R"({"guid":"00000000-0000-0000-0000-000000000001","tip":"pereti","etaj":0,"strat":"Pereți",)"
@@ -69,11 +73,13 @@ TEST_F(Inregistrari, StructuriSiSegmente) {
         const char* membri;
     };
     const Caz cazuri[] = {
-        {R"("tip":"slab","thickness":0.2,"modelElemStructureType":0,"buildingMaterial":3)", R"("grosime_m":0.2,"material":"Beton")"},
+        {R"("tip":"slab","thickness":0.2,"modelElemStructureType":0,"buildingMaterial":3)",
+         R"("grosime_m":0.2,"material":"Beton")"},
         {R"("tip":"slab","thickness":0.2,"modelElemStructureType":2)", R"("grosime_m":0.2,"structura":"profil")"},
         {R"("tip":"roof","modelElemStructureType":1,"composite":1)", R"("compozit":"C")"},
         {R"("tip":"shell","modelElemStructureType":7)", ""},
-        {R"("tip":"column","height":3,"segmente":[{"structura":0,"material":3},{"structura":2}])", R"("inaltime_m":3.0,"material":"Beton")"},
+        {R"("tip":"column","height":3,"segmente":[{"structura":0,"material":3},{"structura":2}])",
+         R"("inaltime_m":3.0,"material":"Beton")"},
         {R"("tip":"column","height":3)", R"("inaltime_m":3.0)"},
         {R"("tip":"beam","begC":[0,0],"endC":[0,6],"segmente":[{"structura":1,"material":3}])", R"("lungime_m":6.0)"},
     };
@@ -102,7 +108,8 @@ TEST_F(Inregistrari, ContururiDeHasuriSiPolilinii) {
     EXPECT_FALSE(deschisa.HasMember("arce_in_contur"));
 
     // More coordinates declared than the memo holds: only those held are used.
-    auto scurta = Element(std::string(R"({"tip":"polyline",)") + kG + R"(,"poligon":{"puncte":[[0,0],[3,0],[3,4]]},"poly":{"nCoords":9,"nSubPolys":1}})");
+    auto scurta = Element(std::string(R"({"tip":"polyline",)") + kG +
+                          R"(,"poligon":{"puncte":[[0,0],[3,0],[3,4]]},"poly":{"nCoords":9,"nSubPolys":1}})");
     EXPECT_EQ(Text(scurta["contururi"]), "[[[0.0,0.0],[3.0,0.0],[3.0,4.0]]]");
 
     auto punct = Element(std::string(R"({"tip":"polyline",)") + kG + R"(,"poligon":{"puncte":[[0,0]]}})");
@@ -121,9 +128,11 @@ TEST_F(Inregistrari, ArceCercuriSiLinii) {
         const char* membri;
     };
     const Caz cazuri[] = {
-        {R"("tip":"arc","origC":[1,2],"r":3,"ratio":1,"begAng":0,"endAng":6.283185307179586)", R"("centru":[1.0,2.0],"raza_m":3.0,"cerc":true)"},
+        {R"("tip":"arc","origC":[1,2],"r":3,"ratio":1,"begAng":0,"endAng":6.283185307179586)",
+         R"("centru":[1.0,2.0],"raza_m":3.0,"cerc":true)"},
         {R"("tip":"arc","origC":[1,2],"r":3,"ratio":1,"begAng":0,"endAng":0)", R"("centru":[1.0,2.0],"raza_m":3.0,"cerc":true)"},
-        {R"("tip":"circle","origC":[0,0],"r":1,"ratio":1,"begAng":0,"endAng":1)", R"("centru":[0.0,0.0],"raza_m":1.0,"cerc":true)"},
+        {R"("tip":"circle","origC":[0,0],"r":1,"ratio":1,"begAng":0,"endAng":1)",
+         R"("centru":[0.0,0.0],"raza_m":1.0,"cerc":true)"},
         {R"("tip":"arc","origC":[0,0],"r":1,"ratio":0.5,"begAng":0,"endAng":1.5707963267948966)",
          R"("centru":[0.0,0.0],"raza_m":1.0,"unghi_inceput_grade":0.0,"unghi_capat_grade":90.0,"raport_elipsa":0.5)"},
         {R"("tip":"line","begC":[0,0],"endC":[3,4])", R"("inceput":[0.0,0.0],"capat":[3.0,4.0],"lungime_m":5.0)"},
@@ -144,7 +153,8 @@ TEST_F(Inregistrari, ScaraCuLatimeaTreptei) {
     EXPECT_EQ(e["latime_treapta_m"].GetDouble(), 0.25);
     EXPECT_EQ(e["trepte"].GetInt(), 13);
 
-    auto data = Element(std::string(R"({"tip":"stair",)") + kG + R"(,"treadDepth":0.28,"treadNum":12,"linie_pas":[[0,0],[0,3]]})");
+    auto data =
+        Element(std::string(R"({"tip":"stair",)") + kG + R"(,"treadDepth":0.28,"treadNum":12,"linie_pas":[[0,0],[0,3]]})");
     EXPECT_FALSE(data.HasMember("latime_treapta_din"));
     EXPECT_EQ(data["latime_treapta_m"].GetDouble(), 0.28);
 
@@ -155,18 +165,21 @@ TEST_F(Inregistrari, ScaraCuLatimeaTreptei) {
 
 TEST_F(Inregistrari, ObiecteCuPiesaDinBiblioteca) {
     const char* biblioteca = R"("biblioteca":[{"index":4,"nume":"Masă"}])";
-    auto e = Element(std::string(R"({"tip":"object",)") + kG + R"(,"libInd":4,"pos":[1,2],"angle":0.7853981633974483,"xRatio":1.2,"yRatio":0.8})",
+    auto e = Element(std::string(R"({"tip":"object",)") + kG +
+                         R"(,"libInd":4,"pos":[1,2],"angle":0.7853981633974483,"xRatio":1.2,"yRatio":0.8})",
                      biblioteca);
-    EXPECT_EQ(Text(e).substr(0, Text(e).find(",\"cutie_m\"")),
-              R"({"guid":"00000000-0000-0000-0000-000000000001","tip":"obiecte","etaj":0,"strat":"ARCHICAD Layer","renovare":"nou","obiect":"Masă",)"
-              R"("pozitie":[1.0,2.0],"rotire_grade":45.0,"a_m":1.2,"b_m":0.8)");
+    EXPECT_EQ(
+        Text(e).substr(0, Text(e).find(",\"cutie_m\"")),
+        R"({"guid":"00000000-0000-0000-0000-000000000001","tip":"obiecte","etaj":0,"strat":"ARCHICAD Layer","renovare":"nou","obiect":"Masă",)"
+        R"("pozitie":[1.0,2.0],"rotire_grade":45.0,"a_m":1.2,"b_m":0.8)");
     auto lipsa = Element(std::string(R"({"tip":"lamp",)") + kG + R"(,"libInd":9})", biblioteca);
     EXPECT_STREQ(lipsa["tip"].GetString(), "altele");
     EXPECT_FALSE(lipsa.HasMember("obiect"));
 }
 
 TEST_F(Inregistrari, Zone) {
-    auto faraCategorie = Element(std::string(R"({"tip":"zone",)") + kG + R"(,"roomName":"Hol","roomNoStr":"1","cantitati":{"area":3}})");
+    auto faraCategorie =
+        Element(std::string(R"({"tip":"zone",)") + kG + R"(,"roomName":"Hol","roomNoStr":"1","cantitati":{"area":3}})");
     EXPECT_FALSE(faraCategorie.HasMember("categorie"));
     EXPECT_EQ(faraCategorie["arie_m2"].GetDouble(), 3.0);
 
@@ -189,7 +202,8 @@ TEST_F(Inregistrari, ProprietatiTaiateSiNumarate) {
     }
     definitii += R"(,{"guid":"00000000-0000-0000-0000-000000000299","nume":"Nula","tip":"text"})";
     valori = R"("00000000-0000-0000-0000-000000000299":null,)" + valori;
-    auto e = Element(std::string(R"({"tip":"line",)") + kG + R"(,"proprietati":{)" + valori + "}}", R"("proprietati":[)" + definitii + "]");
+    auto e = Element(std::string(R"({"tip":"line",)") + kG + R"(,"proprietati":{)" + valori + "}}",
+                     R"("proprietati":[)" + definitii + "]");
     auto r = Raspuns("elemente", R"({"guiduri":["00000000-0000-0000-0000-000000000001"]})");
     const auto& p = r["elemente"][0]["proprietati"];
     ASSERT_EQ(p.Size(), 40u);
@@ -199,7 +213,8 @@ TEST_F(Inregistrari, ProprietatiTaiateSiNumarate) {
 }
 
 TEST_F(Inregistrari, EtajulDeSusNuAreInaltime) {
-    proba::Proiect(R"("etaje":[{"index":0,"nume":"P","cota":0},{"index":1,"nume":"E1","cota":3.1},{"index":2,"nume":"Pod","cota":6.05}])");
+    proba::Proiect(
+        R"("etaje":[{"index":0,"nume":"P","cota":0},{"index":1,"nume":"E1","cota":3.1},{"index":2,"nume":"Pod","cota":6.05}])");
     auto lista = etaje::Etajele();
     ASSERT_EQ(lista.size(), 3u);
     EXPECT_EQ(etaje::Activ(), std::optional<Int16>(0));
@@ -261,9 +276,11 @@ TEST_F(Goluri, PozitiaIntreIncaperi) {
          R"("pozitie":"interioara","intre_incaperi":["1.02 Hol","1.03 Birou"])", true},
         {R"({"tip":"window",)" + std::string(kG) + R"(,"owner":"00000000-0000-0000-0000-0000000000A2","objLoc":2})",
          R"("pozitie":"exterioara","intre_incaperi":["1.02 Hol"])", true},
-        {R"({"tip":"window",)" + std::string(kG) + R"(,"relatie":{"from":"00000000-0000-0000-0000-0000000000B1","to":"00000000-0000-0000-0000-0000000000B1"}})",
+        {R"({"tip":"window",)" + std::string(kG) +
+             R"(,"relatie":{"from":"00000000-0000-0000-0000-0000000000B1","to":"00000000-0000-0000-0000-0000000000B1"}})",
          R"("pozitie":"necunoscuta","aceeasi_zona":true,"intre_incaperi":["1.02 Hol"])", false},
-        {R"({"tip":"window",)" + std::string(kG) + R"(,"relatie":{"from":"00000000-0000-0000-0000-0000000000B3","to":"00000000-0000-0000-0000-0000000000B4"}})",
+        {R"({"tip":"window",)" + std::string(kG) +
+             R"(,"relatie":{"from":"00000000-0000-0000-0000-0000000000B3","to":"00000000-0000-0000-0000-0000000000B4"}})",
          R"("pozitie":"interioara","intre_incaperi":["9 ","Cămară"])", false},
         {R"({"tip":"door",)" + std::string(kG) + "}", R"("pozitie":"necunoscuta","intre_incaperi":[])", false},
     };
@@ -286,15 +303,18 @@ TEST_F(Goluri, DetaliiDeTamplarie) {
           {"nume":"gs_optype_m","tip":12,"valoare":"Batantă"},{"nume":"gs_frame_thk2","tip":2,"valoare":0.07},
           {"nume":"gs_frame_thk","tip":2,"valoare":0.068049},{"nume":"ifc_sep","tip":14},{"nume":"gs_panes_number","tip":1,"valoare":2.9},
           {"nume":"gs_glass_mat","tip":9,"valoare":1},{"nume":"bThreshold","tip":13,"valoare":true},
-          {"nume":"gs_list_grid","tip":2,"dim1":10,"dim2":10,"valoare":[)" + valori + R"(]},
+          {"nume":"gs_list_grid","tip":2,"dim1":10,"dim2":10,"valoare":[)" +
+                      valori + R"(]},
           {"nume":"gs_list_text","tip":12,"dim1":1,"dim2":2,"valoare":["a","b"]},
           {"nume":"gs_optype_big","tip":1,"valoare":1e300}]})";
-    auto e = Element(Plan(gol), R"("biblioteca":[{"index":2,"nume":"Fereastră"}],"atribute":{"5":[{"index":1,"nume":"Sticlă"}]})", true);
+    auto e = Element(Plan(gol), R"("biblioteca":[{"index":2,"nume":"Fereastră"}],"atribute":{"5":[{"index":1,"nume":"Sticlă"}]})",
+                     true);
     std::string t = Text(e);
-    EXPECT_NE(t.find(R"("id":"F-01","obiect":"Fereastră","oglindit":true,"o_side":false,"ref_side":false,)"
-                     R"("perete":"00000000-0000-0000-0000-0000000000A2","grosime_perete_m":0.3,"parametri":{"gs_optype_m":"Batantă",)"
-                     R"("gs_frame_thk":0.068,"gs_panes_number":2,"gs_glass_mat":"Sticlă","bThreshold":true,"gs_list_grid":[)"),
-              std::string::npos)
+    EXPECT_NE(
+        t.find(R"("id":"F-01","obiect":"Fereastră","oglindit":true,"o_side":false,"ref_side":false,)"
+               R"("perete":"00000000-0000-0000-0000-0000000000A2","grosime_perete_m":0.3,"parametri":{"gs_optype_m":"Batantă",)"
+               R"("gs_frame_thk":0.068,"gs_panes_number":2,"gs_glass_mat":"Sticlă","bThreshold":true,"gs_list_grid":[)"),
+        std::string::npos)
         << t;
     EXPECT_EQ(e["parametri"]["gs_list_grid"].Size(), 64u);
     EXPECT_EQ(e["parametri"]["gs_optype_big"].GetInt64(), std::numeric_limits<Int64>::max());  // held at the edge
@@ -302,7 +322,8 @@ TEST_F(Goluri, DetaliiDeTamplarie) {
     EXPECT_FALSE(e["parametri"].HasMember("gs_frame_thk2"));
     EXPECT_EQ(gazda::control::BlocuriVii(), 0u);
 
-    auto inPlaca = Element(Plan(R"({"tip":"window",)" + std::string(kG) + R"(,"owner":"00000000-0000-0000-0000-0000000000B1"})"), "", true);
+    auto inPlaca =
+        Element(Plan(R"({"tip":"window",)" + std::string(kG) + R"(,"owner":"00000000-0000-0000-0000-0000000000B1"})"), "", true);
     EXPECT_FALSE(inPlaca.HasMember("perete"));
     EXPECT_FALSE(inPlaca.HasMember("parametri"));
 }

@@ -32,12 +32,14 @@ TEST(Tipuri, ListeleOrdonateAuToateTipurileCuNumeleLor) {
         EXPECT_EQ(t.unealta != nullptr, t.eticheta != nullptr) << t.api;
         EXPECT_EQ(t.numaratUnul != nullptr, t.numaratMulte != nullptr) << t.api;
     }
-    EXPECT_EQ(Nume(tipuri::CuParametru(), &tipuri::Tip::parametru),
-              "zone, pereti, usi, ferestre, stalpi, grinzi, plansee, acoperisuri, scari, balustrade, obiecte, invelitori, hasuri, "
-              "linii, polilinii, arce");
-    EXPECT_EQ(Nume(tipuri::Unelte(), &tipuri::Tip::unealta),
-              "perete, perete_cortina, stalp, grinda, placa, acoperis, invelitoare, usa, fereastra, luminator, scara, balustrada, "
-              "obiect, lampa, zona, teren, morf, cota, text, eticheta, hasura, linie, polilinie, arc");
+    EXPECT_EQ(
+        Nume(tipuri::CuParametru(), &tipuri::Tip::parametru),
+        "zone, pereti, usi, ferestre, stalpi, grinzi, plansee, acoperisuri, scari, balustrade, obiecte, invelitori, hasuri, "
+        "linii, polilinii, arce");
+    EXPECT_EQ(
+        Nume(tipuri::Unelte(), &tipuri::Tip::unealta),
+        "perete, perete_cortina, stalp, grinda, placa, acoperis, invelitoare, usa, fereastra, luminator, scara, balustrada, "
+        "obiect, lampa, zona, teren, morf, cota, text, eticheta, hasura, linie, polilinie, arc");
 }
 
 TEST(Tipuri, NumaratoareaMergePeCoduri) {

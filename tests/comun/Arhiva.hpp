@@ -20,12 +20,17 @@ struct Intrare {
     Fel fel = Fel::Fisier;
 };
 
-inline Intrare Fisier(std::string nume, std::string continut = "x") { return {std::move(nume), std::move(continut), Intrare::Fel::Fisier}; }
-inline Intrare Legatura(std::string nume, std::string tinta) { return {std::move(nume), std::move(tinta), Intrare::Fel::Legatura}; }
+inline Intrare Fisier(std::string nume, std::string continut = "x") {
+    return {std::move(nume), std::move(continut), Intrare::Fel::Fisier};
+}
+inline Intrare Legatura(std::string nume, std::string tinta) {
+    return {std::move(nume), std::move(tinta), Intrare::Fel::Legatura};
+}
 
 // The entries of a bundle whose program file holds `program`.
 inline std::vector<Intrare> Pachet(const std::string& program, const std::string& radacina = "VELTO.bundle") {
-    return {{radacina + "/", "", Intrare::Fel::Dosar}, Fisier(radacina + "/Contents/Info.plist", "<plist/>"),
+    return {{radacina + "/", "", Intrare::Fel::Dosar},
+            Fisier(radacina + "/Contents/Info.plist", "<plist/>"),
             Fisier(radacina + "/Contents/MacOS/VELTO", program)};
 }
 

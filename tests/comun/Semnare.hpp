@@ -50,7 +50,8 @@ inline std::array<unsigned char, 32> IntregDin(const Octeti& der, std::size_t* i
     std::size_t inceput = *i + 2;
     *i = inceput + lungime;
     while (lungime > 32) ++inceput, --lungime;
-    std::copy(der.begin() + static_cast<long>(inceput), der.begin() + static_cast<long>(inceput + lungime), v.end() - static_cast<long>(lungime));
+    std::copy(der.begin() + static_cast<long>(inceput), der.begin() + static_cast<long>(inceput + lungime),
+              v.end() - static_cast<long>(lungime));
     return v;
 }
 

@@ -124,8 +124,9 @@ TEST_F(Plan, SchimbariCuMaiMulteEtajeSiElemente) {
     cmd.action = APIStory_Rename;
     cmd.index = 1;
     GS::ucsncpy(cmd.uName, GS::UniString("Etaj renumit").ToUStr(), 255);
-    ASSERT_EQ(ACAPI_CallUndoableCommand(GS::UniString("redenumire"), [&] { return ACAPI_ProjectSetting_ChangeStorySettings(&cmd); }),
-              NoError);
+    ASSERT_EQ(
+        ACAPI_CallUndoableCommand(GS::UniString("redenumire"), [&] { return ACAPI_ProjectSetting_ChangeStorySettings(&cmd); }),
+        NoError);
     EXPECT_EQ(Motiv({"perete"}, {1}), "etajul 1 (Etaj renumit) nu era în plan");
 }
 

@@ -42,7 +42,8 @@ protected:
     void SetUp() override {
         proba::ConsimtamintCuPredare::SetUp();
         ASSERT_FALSE(dosar.empty());
-        for (const char* nume : {"casa.pln", "CASA.pln", "alt.pln", "arhiva.PLA", "modul.mod", "sablon.tpl"}) Scrie(nume, kProiect);
+        for (const char* nume : {"casa.pln", "CASA.pln", "alt.pln", "arhiva.PLA", "modul.mod", "sablon.tpl"})
+            Scrie(nume, kProiect);
         Scrie("stricat.pln", "nu e un proiect");
         fs::create_directories(dosar / "dosar.pln");
         fs::create_directories(dosar / "sub.d");
@@ -51,9 +52,7 @@ protected:
         ASSERT_EQ(gazda::control::IncarcaProiect(Cale("casa.pln")), NoError);
         gazda::control::SchimbariNesalvate(false);
     }
-    void TearDown() override {
-        proba::ConsimtamintCuPredare::TearDown();
-    }
+    void TearDown() override { proba::ConsimtamintCuPredare::TearDown(); }
     void Scrie(const std::string& nume, const std::string& text) { std::ofstream(dosar / nume) << text; }
     std::string Cale(const std::string& nume) const { return (dosar / nume).string(); }
 
@@ -250,12 +249,15 @@ TEST_F(Proiecte, ImportaIntreabaUndeSiRefuzul) {
         ASSERT_EQ(a.size(), 1u);
         EXPECT_EQ(a[0].mare, "Import proiectul ca modul?");
         EXPECT_EQ(a[0].butoane, (std::vector<std::string>{"Renunță", "Importă", ""}));
-        const std::string deInceput = "AI-ul cere să aducă în proiectul deschis, ca modul legat (hotlink):\n" + Cale("modul.mod") + "\n\nLa ";
+        const std::string deInceput =
+            "AI-ul cere să aducă în proiectul deschis, ca modul legat (hotlink):\n" + Cale("modul.mod") + "\n\nLa ";
         const std::string sfarsit = ", pe toate etajele. Se poate anula cu Undo; fișierul sursă nu se modifică.";
         ASSERT_EQ(a[0].mic.rfind(deInceput, 0), 0u) << a[0].mic;
         const std::string pozitia = a[0].mic.substr(deInceput.size(), a[0].mic.size() - deInceput.size() - sfarsit.size());
-        if (c.pozitia != nullptr) EXPECT_EQ(pozitia, c.pozitia);
-        else EXPECT_EQ(pozitia.size(), 95u) << pozitia;  // a huge angle: the text is cut
+        if (c.pozitia != nullptr)
+            EXPECT_EQ(pozitia, c.pozitia);
+        else
+            EXPECT_EQ(pozitia.size(), 95u) << pozitia;  // a huge angle: the text is cut
     }
     EXPECT_TRUE(gazda::control::Module().empty());
     EXPECT_TRUE(gazda::control::Elemente(API_HotlinkID).empty());
@@ -266,7 +268,8 @@ TEST_F(Proiecte, ImportaIntreabaUndeSiRefuzul) {
 TEST_F(Proiecte, ImportaCuAcord) {
     Scrie("sursa\\modul.mod", kProiect);  // a name with a backslash: the module is named after it
     StareDeUitat();
-    Rezultat r = CuDialog("importa", Json("cale", Cale("sursa\\modul.mod")).insert(1, R"("x":10,"y":-5.5,"rotire_grade":90,)"), 2);
+    Rezultat r =
+        CuDialog("importa", Json("cale", Cale("sursa\\modul.mod")).insert(1, R"("x":10,"y":-5.5,"rotire_grade":90,)"), 2);
     ASSERT_TRUE(r.ok) << r.eroare;
     auto elemente = gazda::control::Elemente(API_HotlinkID);
     ASSERT_EQ(elemente.size(), 1u);

@@ -52,8 +52,8 @@ TEST_F(PropunerePlan, AprobatInDialog) {
     ASSERT_TRUE(r.ok) << r.eroare;
     EXPECT_TRUE(std::regex_match(r.rezultat, kAprobat)) << r.rezultat;
     const std::string id = Id(r.rezultat);
-    EXPECT_EQ(r.rezultat, R"({"aprobat":true,"plan":")" + id +
-                              R"(","minute":120,"max_elemente":1,"tipuri":["perete","usa"],"etaje":[0,2]})");
+    EXPECT_EQ(r.rezultat,
+              R"({"aprobat":true,"plan":")" + id + R"(","minute":120,"max_elemente":1,"tipuri":["perete","usa"],"etaje":[0,2]})");
 
     auto afisari = gazda::control::Afisari();
     ASSERT_EQ(afisari.size(), 1u);
@@ -114,7 +114,8 @@ TEST_F(PropunerePlan, TexteleLungiSeTaie) {
     EXPECT_EQ(text.find(std::string(201, 'p')), std::string::npos);
 
     // 119 bytes then "ă" (2 bytes): the cut keeps 119 and does not split the letter.
-    text = TextulPentruOm(R"({"acord":"chat","titlu":")" + std::string(119, 't') + R"(ăă","cererea_omului":"x","pasi":["a"],"tipuri":["perete"]})");
+    text = TextulPentruOm(R"({"acord":"chat","titlu":")" + std::string(119, 't') +
+                          R"(ăă","cererea_omului":"x","pasi":["a"],"tipuri":["perete"]})");
     EXPECT_EQ(text.rfind("AI-ul propune un plan: „" + std::string(119, 't') + "…”\n", 0), 0u) << text;
 }
 
@@ -218,8 +219,8 @@ TEST_F(PropunerePlan, PropunereaAltuiFelSauGoala) {
 // The stories the user read are the add-on's own note: every copy the service sends is dropped.
 TEST_F(PropunerePlan, EtajeleVazuteNuVinDeLaServiciu) {
     const std::string fals = R"({"index":0,"nume":"Parter","cota":0})";
-    auto d = proba::Raspuns("plan", Cerere(R"("acord":"chat","etaje":[1],"etaje_vazute":[)" + fals + R"(],"etaje_vazute":[)" + fals +
-                                           R"(],"etaje_vazute":[)" + fals + "]"));
+    auto d = proba::Raspuns("plan", Cerere(R"("acord":"chat","etaje":[1],"etaje_vazute":[)" + fals + R"(],"etaje_vazute":[)" +
+                                           fals + R"(],"etaje_vazute":[)" + fals + "]"));
     const std::string continut = acord::propuneri[d["propunere"].GetString()].continut;
     EXPECT_EQ(continut.find("Parter"), std::string::npos) << continut;
     EXPECT_NE(continut.find(R"("etaje_vazute":[{"index":1,"nume":"Etaj 1","cota":3.0}]})"), std::string::npos) << continut;
@@ -268,8 +269,8 @@ TEST_F(PropunerePlan, IncheiereaCuNumaratoarea) {
     const std::string id = Id(CuDialog(Cerere(R"("max_elemente":10)"), 2).rezultat);
     plan::Numara(id, 3);
     plan::Numara(id, 2);
-    for (const std::string& p : {std::string("nu e json"), std::string("[1]"), std::string("{}"),
-                                 R"({"plan":")" + id + R"( "})", std::string(R"({"plan":5})")})
+    for (const std::string& p : {std::string("nu e json"), std::string("[1]"), std::string("{}"), R"({"plan":")" + id + R"( "})",
+                                 std::string(R"({"plan":5})")})
         EXPECT_EQ(comenzi::Executa("plan_incheie", p), refuz) << p;
     proba::acum += 1s;
     EXPECT_EQ(plan::Descriere(), "„Pereții parterului”: 2 pași făcuți, 5 din 10 elemente, mai are 30 minute.");

@@ -34,7 +34,8 @@ protected:
     void SetUp() override {
         proba::Test::SetUp();
         // The log's folder, where the notices are seen.
-        std::filesystem::create_directories(platforma::Ingust(platforma::DosarCunoscut(platforma::Dosar::SuportAplicatii)) + "/VELTO");
+        std::filesystem::create_directories(platforma::Ingust(platforma::DosarCunoscut(platforma::Dosar::SuportAplicatii)) +
+                                            "/VELTO");
         proba::Proiect(kProiect);
         desen_pdf::Uita();
         acord::propuneri.clear();
@@ -110,8 +111,8 @@ TEST_F(DesenPdf, PregatesteTinePropunereaPeEtajulActiv) {
     ASSERT_TRUE(acord::Ia(d["propunere"].GetString(), "desen_pdf", &continut));
     EXPECT_EQ(continut, R"({"cod":"R-1","etaj":2})");
 
-    auto s = proba::Raspuns("desen_pdf",
-                            R"({"pregateste":{"cod":"R-7","titlu":"Parter","scara":100,"elemente":5200,"straturi":[1,2],"etaj":0}})");
+    auto s = proba::Raspuns(
+        "desen_pdf", R"({"pregateste":{"cod":"R-7","titlu":"Parter","scara":100,"elemente":5200,"straturi":[1,2],"etaj":0}})");
     EXPECT_EQ(std::string(s["text_pentru_om"].GetString()),
               "Refac din PDF desenul „Parter” la 1:100: 5200 elemente pe 2 straturi VELTO-PDF R-7, pe etajul 0.");
 }
@@ -203,7 +204,8 @@ TEST_F(DesenPdf, ModelulDeHasuraDevineOHasuraVectoriala) {
     auto model = Json(R"({"nume":"Beton PDF","linii":[{"unghi":45,"pas":0.1,"decalaj":0,"x":0,"y":0},
         {"unghi":-45,"pas":0.2,"decalaj":0.05,"x":1,"y":1,"bucati":[0.3,0.1]}]})");
     API_AttributeIndex index{}, iar{};
-    ASSERT_EQ(ACAPI_CallUndoableCommand("proba", [&] { return desen_pdf::ModelHasura(model, &index).empty() ? NoError : APIERR_GENERAL; }),
+    ASSERT_EQ(ACAPI_CallUndoableCommand("proba",
+                                        [&] { return desen_pdf::ModelHasura(model, &index).empty() ? NoError : APIERR_GENERAL; }),
               NoError);
     API_AttributeDefExt def{};
     ASSERT_EQ(ACAPI_Attribute_GetDefExt(API_FilltypeID, index, &def), NoError);
@@ -213,7 +215,8 @@ TEST_F(DesenPdf, ModelulDeHasuraDevineOHasuraVectoriala) {
     EXPECT_EQ((*def.fill_lineItems)[1].lPartOffs, 2);
     EXPECT_EQ(std::vector<double>(*def.fill_lineLength, *def.fill_lineLength + 4), (std::vector<double>{1, 0, 0.3, 0.1}));
     ACAPI_DisposeAttrDefsHdlsExt(&def);
-    EXPECT_EQ(desen_pdf::ModelHasura(Json(R"({"nume":"Beton PDF","linii":[{"unghi":0,"pas":1,"decalaj":0,"x":0,"y":0}]})"), &iar), "");
+    EXPECT_EQ(desen_pdf::ModelHasura(Json(R"({"nume":"Beton PDF","linii":[{"unghi":0,"pas":1,"decalaj":0,"x":0,"y":0}]})"), &iar),
+              "");
     EXPECT_EQ(iar, index);
     EXPECT_EQ(desen_pdf::ModelHasura(Json(R"({"nume":"Alt","linii":[{"unghi":0,"pas":1e-6,"decalaj":0,"x":0,"y":0}]})"), &iar),
               "linie de model greșită");
@@ -236,8 +239,8 @@ TEST_F(DesenPdf, UnLotDeseneazaCategoriileSiOperatiile) {
         EXPECT_EQ(e.header.floorInd, 1);
         EXPECT_EQ(e.header.layer, strat);
     }
-    EXPECT_EQ(rulare.categorii.at(1).creion, 2);              // black, 0.5 mm
-    EXPECT_EQ(rulare.categorii.at(2).tipLinie.value, 2);      // dashed
+    EXPECT_EQ(rulare.categorii.at(1).creion, 2);          // black, 0.5 mm
+    EXPECT_EQ(rulare.categorii.at(2).tipLinie.value, 2);  // dashed
     EXPECT_EQ(PasiNoi(), std::vector<std::string>{"VELTO: desen din PDF R-7 (lotul 1)"});
 
     std::string rele = "[";
@@ -251,8 +254,9 @@ TEST_F(DesenPdf, CategoriileUnuiPasEsuatNuIntraInRulare) {
     std::string id = Aprobata("R-7");
     // The second category's layer cannot be made: the step fails and nothing of it stays.
     gazda::control::Esueaza("ACAPI_Attribute_Create", APIERR_GENERAL, 1);
-    EXPECT_EQ(proba::Eroare("desen_pdf", Lot("R-7", id, 0, "[]",
-                                             R"(,"categorii":[{"id":1,"strat":"VELTO-PDF R-7 - a"},{"id":2,"strat":"VELTO-PDF R-7 - b"}])")),
+    EXPECT_EQ(proba::Eroare("desen_pdf",
+                            Lot("R-7", id, 0, "[]",
+                                R"(,"categorii":[{"id":1,"strat":"VELTO-PDF R-7 - a"},{"id":2,"strat":"VELTO-PDF R-7 - b"}])")),
               "stratul „VELTO-PDF R-7 - b” nu s-a putut face (cod -2130313215)");
     EXPECT_TRUE(desen_pdf::rulari.at("R-7").categorii.empty());
     EXPECT_EQ(proba::Eroare("desen_pdf", Lot("R-7", id, 0, kCinci)), "lipsesc categoriile (straturile): primul lot le aduce");
@@ -260,7 +264,8 @@ TEST_F(DesenPdf, CategoriileUnuiPasEsuatNuIntraInRulare) {
 
 TEST_F(DesenPdf, EtajulSeMutaPeStratulAscuns) {
     std::string id = Aprobata("R-7");
-    auto d = proba::Raspuns("desen_pdf", Lot("R-7", id, 0, "[]", std::string(kCategorii) + R"(,"ascunde_etaj":{"strat":"VELTO-PDF R-7 ascuns"})"));
+    auto d = proba::Raspuns(
+        "desen_pdf", Lot("R-7", id, 0, "[]", std::string(kCategorii) + R"(,"ascunde_etaj":{"strat":"VELTO-PDF R-7 ascuns"})"));
     EXPECT_EQ(d["mutate_pe_stratul_ascuns"].GetInt(), 2);
     EXPECT_EQ(d["nemutate"].GetInt(), 0);
     API_AttributeIndex ascuns = Stratul("VELTO-PDF R-7 ascuns");
@@ -277,9 +282,11 @@ TEST_F(DesenPdf, EtajulSeMutaPeStratulAscuns) {
 // so every moved element keeps the layer it had before the run.
 TEST_F(DesenPdf, EtajulSeAscundeODataPeRulare) {
     std::string id = Aprobata("R-7");
-    proba::Raspuns("desen_pdf", Lot("R-7", id, 0, "[]", std::string(kCategorii) + R"(,"ascunde_etaj":{"strat":"VELTO-PDF R-7 ascuns"})"));
+    proba::Raspuns("desen_pdf",
+                   Lot("R-7", id, 0, "[]", std::string(kCategorii) + R"(,"ascunde_etaj":{"strat":"VELTO-PDF R-7 ascuns"})"));
     const API_AttributeIndex ascuns = Stratul("VELTO-PDF R-7 ascuns");
-    auto d = proba::Raspuns("desen_pdf", Lot("R-7", id, 1, R"([{"t":"l","c":1,"p":[0,0,1,0]}])", R"(,"ascunde_etaj":{"strat":"Alt strat"})"));
+    auto d = proba::Raspuns("desen_pdf",
+                            Lot("R-7", id, 1, R"([{"t":"l","c":1,"p":[0,0,1,0]}])", R"(,"ascunde_etaj":{"strat":"Alt strat"})"));
     EXPECT_EQ(d["mutate_pe_stratul_ascuns"].GetInt(), 2);
     EXPECT_EQ(Stratul("Alt strat").value, -1);
     EXPECT_EQ(Cap("22222222-0000-0000-0000-000000000001").layer, ascuns);
@@ -287,14 +294,15 @@ TEST_F(DesenPdf, EtajulSeAscundeODataPeRulare) {
     const auto& mutate = desen_pdf::rulari.at("R-7").mutateCuStratul;
     ASSERT_EQ(mutate.size(), 2u);
     for (const auto& m : mutate) EXPECT_FALSE(m.second == ascuns);
-    EXPECT_EQ(PasiNoi(), (std::vector<std::string>{"VELTO: etajul de dimineata pe stratul ascuns (R-7)", "VELTO: desen din PDF R-7 (lotul 1)",
-                                                   "VELTO: desen din PDF R-7 (lotul 2)"}));
+    EXPECT_EQ(PasiNoi(), (std::vector<std::string>{"VELTO: etajul de dimineata pe stratul ascuns (R-7)",
+                                                   "VELTO: desen din PDF R-7 (lotul 1)", "VELTO: desen din PDF R-7 (lotul 2)"}));
 }
 
 TEST_F(DesenPdf, CandMutareaInBlocEsueazaSeMutaUnulCateUnul) {
     gazda::control::Esueaza("ACAPI_Element_ChangeMore", APIERR_GENERAL, 0, -1);
     std::string id = Aprobata("R-7");
-    auto d = proba::Raspuns("desen_pdf", Lot("R-7", id, 0, "[]", std::string(kCategorii) + R"(,"ascunde_etaj":{"strat":"Ascuns"})"));
+    auto d =
+        proba::Raspuns("desen_pdf", Lot("R-7", id, 0, "[]", std::string(kCategorii) + R"(,"ascunde_etaj":{"strat":"Ascuns"})"));
     EXPECT_EQ(d["mutate_pe_stratul_ascuns"].GetInt(), 2);
     EXPECT_EQ(d["nemutate"].GetInt(), 0);
     EXPECT_EQ(Cap("22222222-0000-0000-0000-000000000001").layer, Stratul("Ascuns"));
@@ -304,12 +312,14 @@ TEST_F(DesenPdf, LoturileSeTermina) {
     std::string id = Aprobata("R-7");
     proba::UrmaJurnalului urma;
     for (int lot : {0, 2, 1}) {
-        auto d = proba::Raspuns("desen_pdf", Lot("R-7", id, lot, R"([{"t":"l","c":1,"p":[0,0,1,)" + std::to_string(lot + 1) + "]}]",
-                                                std::string(R"(,"loturi":3)") + (lot == 0 ? kCategorii : "")));
+        auto d =
+            proba::Raspuns("desen_pdf", Lot("R-7", id, lot, R"([{"t":"l","c":1,"p":[0,0,1,)" + std::to_string(lot + 1) + "]}]",
+                                            std::string(R"(,"loturi":3)") + (lot == 0 ? kCategorii : "")));
         EXPECT_EQ(d["gata"].GetBool(), lot == 1);
     }
-    EXPECT_EQ(PasiNoi(), (std::vector<std::string>{"VELTO: desen din PDF R-7 (lotul 1 din 3)", "VELTO: desen din PDF R-7 (lotul 3 din 3)",
-                                                   "VELTO: desen din PDF R-7 (lotul 2 din 3)"}));
+    EXPECT_EQ(PasiNoi(),
+              (std::vector<std::string>{"VELTO: desen din PDF R-7 (lotul 1 din 3)", "VELTO: desen din PDF R-7 (lotul 3 din 3)",
+                                        "VELTO: desen din PDF R-7 (lotul 2 din 3)"}));
     EXPECT_EQ(Anunturi(urma.Nou()), 1u);
     EXPECT_NE(urma.Nou().find("am refăcut desenul din PDF: 3 elemente pe straturile VELTO-PDF R-7"), std::string::npos);
     ASSERT_EQ(gazda::control::Zoomuri().size(), 1u);
@@ -321,7 +331,8 @@ TEST_F(DesenPdf, LoturileSeTermina) {
     EXPECT_EQ(proba::Eroare("desen_pdf", Lot("R-7", "a0000000000", 0, "[]")), acord::NuMaiE("a0000000000"));
     std::string multe = "[";
     for (int i = 0; i < 20001; ++i) multe += i ? ",0" : "0";
-    EXPECT_EQ(proba::Eroare("desen_pdf", Lot("R-7", id, 3, multe + "]")), "lotul are nevoie de `cod`, `propunere`, `lot` și `operatii`");
+    EXPECT_EQ(proba::Eroare("desen_pdf", Lot("R-7", id, 3, multe + "]")),
+              "lotul are nevoie de `cod`, `propunere`, `lot` și `operatii`");
     EXPECT_EQ(PasiNoi().size(), 3u);
 }
 

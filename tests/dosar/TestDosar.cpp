@@ -46,7 +46,8 @@ TEST_F(Dosar, Esecuri) {
     const Caz cazuri[] = {
         {"ACAPI_AutoText_CreateAnAutoText", 0, "nu am putut crea rindul in Project Info (cod -5)"},
         {"ACAPI_AutoText_GetAutoTexts", 1, "rindul din Project Info nu se gaseste dupa creare"},
-        {"ACAPI_AutoText_SetAnAutoText", 0, "Project Info nu s-a putut modifica (cod -5); intr-un proiect Teamwork, rezerva intii Project Info"},
+        {"ACAPI_AutoText_SetAnAutoText", 0,
+         "Project Info nu s-a putut modifica (cod -5); intr-un proiect Teamwork, rezerva intii Project Info"},
         {"ACAPI_CallUndoableCommand", 0, "Project Info nu s-a putut modifica (cod -5)"},
     };
     for (const Caz& c : cazuri) {

@@ -60,8 +60,10 @@ protected:
         serviciu = std::make_unique<serviciu::Serviciu>(o);
         ASSERT_NE(serviciu->Port(), 0);
         setenv("VELTO_SERVER", serviciu->Adresa().c_str(), 1);
-        if (cuCheieDeProba) setenv("VELTO_CHEIE_PROBA", serviciu->Cheie().c_str(), 1);
-        else unsetenv("VELTO_CHEIE_PROBA");
+        if (cuCheieDeProba)
+            setenv("VELTO_CHEIE_PROBA", serviciu->Cheie().c_str(), 1);
+        else
+            unsetenv("VELTO_CHEIE_PROBA");
         gazda::control::SeteazaFirulPrincipal();
         gazda::control::FaraEsecuri();
         gazda::control::GolesteRaspunsurile();
@@ -104,11 +106,13 @@ protected:
     // The answer the service received for a command, while the host's loop runs.
     std::string Raspunsul(const std::string& id, std::chrono::milliseconds limita = 10s) {
         std::string r;
-        Pana([&] {
-            auto x = serviciu->Raspunsul(id);
-            if (x) r = *x;
-            return x.has_value();
-        }, limita);
+        Pana(
+            [&] {
+                auto x = serviciu->Raspunsul(id);
+                if (x) r = *x;
+                return x.has_value();
+            },
+            limita);
         return r;
     }
 

@@ -12,9 +12,9 @@
 namespace e2e {
 namespace {
 
-constexpr const char* kStalp = "0AE6A070-5D55-5DA2-A2AC-B78131576739";     // story 0
-constexpr const char* kMasa = "BFC1C1CD-7F73-5D16-B13B-9D1748693514";      // an object of story 0
-constexpr const char* kCanapea = "DCF47870-C012-5535-AFC0-2D3A6D94F273";   // an object of story 0
+constexpr const char* kStalp = "0AE6A070-5D55-5DA2-A2AC-B78131576739";      // story 0
+constexpr const char* kMasa = "BFC1C1CD-7F73-5D16-B13B-9D1748693514";       // an object of story 0
+constexpr const char* kCanapea = "DCF47870-C012-5535-AFC0-2D3A6D94F273";    // an object of story 0
 constexpr const char* kPereteSus = "AF06DD07-AEE5-525E-B4BC-BCC171044B27";  // a wall of story 1
 
 API_Guid G(const char* text) { return GS::Guid(text).ToAPIGuid(); }
@@ -75,16 +75,21 @@ const Caz kCazuri[] = {
      [](AcordVazut&) {}, R"("modificat":true)", [](AcordVazut& t) { PeretiPeParter(t, 1); }},
     {"PeretiAltEtajActiv", [](AcordVazut&) { return std::string(R"([{"tip":"pereti","puncte":[[100,0],[104,0]]}])"); },
      [](AcordVazut& t) { t.FaActiv(kPereteSus); }, R"("modificat":true)", [](AcordVazut& t) { PeretiPeParter(t, 1); }},
-    {"PereteCuEtajNeintreg", [](AcordVazut&) { return std::string(R"([{"tip":"perete","x1":100,"y1":0,"x2":104,"y2":0,"etaj":0.0}])"); },
+    {"PereteCuEtajNeintreg",
+     [](AcordVazut&) { return std::string(R"([{"tip":"perete","x1":100,"y1":0,"x2":104,"y2":0,"etaj":0.0}])"); },
      [](AcordVazut& t) { t.FaActiv(kPereteSus); }, R"("modificat":true)", [](AcordVazut& t) { PeretiPeParter(t, 1); }},
-    {"PereteCuEtajText", [](AcordVazut&) { return std::string(R"([{"tip":"perete","x1":100,"y1":0,"x2":104,"y2":0,"etaj":"0"}])"); },
+    {"PereteCuEtajText",
+     [](AcordVazut&) { return std::string(R"([{"tip":"perete","x1":100,"y1":0,"x2":104,"y2":0,"etaj":"0"}])"); },
      [](AcordVazut& t) { t.FaActiv(kPereteSus); }, R"("modificat":true)", [](AcordVazut& t) { PeretiPeParter(t, 1); }},
     {"MultiplicaAltaSelectie",
      [](AcordVazut&) {
          gazda::control::Selecteaza({G(kStalp)});
          return std::string(R"([{"tip":"multiplica","selectia":true,"numar":2,"dx":1,"dy":0}])");
      },
-     [](AcordVazut&) { gazda::control::Selecteaza({G(kMasa), G(kCanapea)}); }, R"("modificat":true)",
+     [](AcordVazut&) {
+         gazda::control::Selecteaza({G(kMasa), G(kCanapea)});
+     },
+     R"("modificat":true)",
      [](AcordVazut& t) {
          EXPECT_EQ(t.Noi(API_ColumnID).size(), 2u);
          EXPECT_TRUE(t.Noi(API_ObjectID).empty());
@@ -95,8 +100,9 @@ const Caz kCazuri[] = {
          return std::string(R"([{"tip":"multiplica","selectia":true,"numar":2,"dx":1,"dy":0}])");
      },
      [](AcordVazut& t) {
-         EXPECT_NE(t.AprobaText("st", std::string(R"([{"tip":"sterge","guid":")") + kStalp + R"("}])").find(R"("modificat":true)"),
-                   std::string::npos);
+         EXPECT_NE(
+             t.AprobaText("st", std::string(R"([{"tip":"sterge","guid":")") + kStalp + R"("}])").find(R"("modificat":true)"),
+             std::string::npos);
          gazda::control::Selecteaza({G(kMasa), G(kCanapea)});
      },
      "nu există în model",
@@ -110,7 +116,10 @@ const Caz kCazuri[] = {
          gazda::control::Selecteaza({G(kStalp)});
          return std::string(R"([{"tip":"roteste","selectia":true,"unghi":90,"centru":[[0,0]]}])");
      },
-     [](AcordVazut&) { gazda::control::Selecteaza({G(kMasa), G(kCanapea)}); }, R"("modificat":true)",
+     [](AcordVazut&) {
+         gazda::control::Selecteaza({G(kMasa), G(kCanapea)});
+     },
+     R"("modificat":true)",
      [](AcordVazut& t) {
          EXPECT_EQ(AcordVazut::Unghiul(kMasa), t.unghiuri[0]);
          EXPECT_EQ(AcordVazut::Unghiul(kCanapea), t.unghiuri[1]);
@@ -118,9 +127,11 @@ const Caz kCazuri[] = {
     {"EtajRenumitFaraSchimbare", [](AcordVazut&) { return std::string(R"([{"tip":"etaj","index":1,"nume":"Etaj renumit"}])"); },
      [](AcordVazut&) {}, R"("modificat":true)",
      [](AcordVazut&) { EXPECT_NE(gazda::control::ProiectCaText().find("Etaj renumit"), std::string::npos); }},
-    {"EtajRenumitDupaUnEtajInserat", [](AcordVazut&) { return std::string(R"([{"tip":"etaj","index":1,"nume":"Etaj renumit"}])"); },
+    {"EtajRenumitDupaUnEtajInserat",
+     [](AcordVazut&) { return std::string(R"([{"tip":"etaj","index":1,"nume":"Etaj renumit"}])"); },
      [](AcordVazut& t) {
-         EXPECT_NE(t.AprobaText("en", R"([{"tip":"etaj_nou","nume":"Mezanin","inaltime":2.5,"fata_de":0}])").find(R"("modificat":true)"),
+         EXPECT_NE(t.AprobaText("en", R"([{"tip":"etaj_nou","nume":"Mezanin","inaltime":2.5,"fata_de":0}])")
+                       .find(R"("modificat":true)"),
                    std::string::npos);
      },
      "etajul s-a schimbat; citește din nou etajele",
@@ -132,12 +143,12 @@ const Caz kCazuri[] = {
     {"TransferFisierInlocuit",
      [](AcordVazut& t) {
          std::filesystem::create_directories(t.Colaboratori());
-         EXPECT_NE(t.AprobaText("ex", R"([{"tip":"setare","sectiune":"transfer","actiune":"exporta","nume":"T"}])").find(R"("modificat":true)"),
+         EXPECT_NE(t.AprobaText("ex", R"([{"tip":"setare","sectiune":"transfer","actiune":"exporta","nume":"T"}])")
+                       .find(R"("modificat":true)"),
                    std::string::npos);
          return std::string(R"([{"tip":"setare","sectiune":"transfer","actiune":"importa","nume":"T"}])");
      },
-     [](AcordVazut& t) { std::ofstream(t.Colaboratori() / "T.velto", std::ios::app) << "\n"; },
-     "s-a schimbat de la propunere",
+     [](AcordVazut& t) { std::ofstream(t.Colaboratori() / "T.velto", std::ios::app) << "\n"; }, "s-a schimbat de la propunere",
      [](AcordVazut& t) { EXPECT_TRUE(t.Noi(API_WallID).empty()); }},
 };
 
@@ -150,7 +161,8 @@ TEST_P(AcordVazut, DaAplicaCeAVazutOmulSauRefuza) {
     auto p = Json(Cere("p", "modifica", R"({"acord":"chat","operatii":)" + operatii + "}"));
     ASSERT_TRUE(p.HasMember("rezultat") && p["rezultat"].HasMember("propunere")) << Text(p);
     c.intre(*this);
-    const std::string da = Cere("da", "modifica", std::string(R"({"propunere":")") + p["rezultat"]["propunere"].GetString() + R"("})");
+    const std::string da =
+        Cere("da", "modifica", std::string(R"({"propunere":")") + p["rezultat"]["propunere"].GetString() + R"("})");
     EXPECT_NE(da.find(c.raspuns), std::string::npos) << da;
     c.verifica(*this);
 }

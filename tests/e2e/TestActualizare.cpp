@@ -149,12 +149,14 @@ TEST_F(Actualizare, PachetulBunIntraInLoculAddOnuluiPentruPornireaUrmatoare) {
     // The new bundle is in place; the running one lies in the old-versions folder; no work folder is left.
     EXPECT_EQ(Citeste(pachet / "Contents/MacOS/VELTO"), "VELTO 0.9.59");
     EXPECT_EQ(arhiva::Continut(addOns.string()),
-              (std::vector<std::string>{"VELTO.bundle", "VELTO.bundle.folosit", "VELTO.bundle/Contents", "VELTO.bundle/Contents/Info.plist",
-                                        "VELTO.bundle/Contents/MacOS", "VELTO.bundle/Contents/MacOS/VELTO"}));
+              (std::vector<std::string>{"VELTO.bundle", "VELTO.bundle.folosit", "VELTO.bundle/Contents",
+                                        "VELTO.bundle/Contents/Info.plist", "VELTO.bundle/Contents/MacOS",
+                                        "VELTO.bundle/Contents/MacOS/VELTO"}));
     auto pusDeoparte = Vechi();
     ASSERT_FALSE(pusDeoparte.empty());
     bool programulVechi = false;
-    for (const auto& p : pusDeoparte) programulVechi = programulVechi || std::regex_match(p, std::regex("e2e/[0-9a-f]{16}/VELTO.bundle/Contents/MacOS/VELTO"));
+    for (const auto& p : pusDeoparte)
+        programulVechi = programulVechi || std::regex_match(p, std::regex("e2e/[0-9a-f]{16}/VELTO.bundle/Contents/MacOS/VELTO"));
     EXPECT_TRUE(programulVechi);
     EXPECT_EQ(gazda::control::SemnaturiVerificate().size(), 1u);
     LegaturaMergeMaiDeparte("dupa");
@@ -164,7 +166,7 @@ TEST_F(Actualizare, PachetulBunIntraInLoculAddOnuluiPentruPornireaUrmatoare) {
 struct Refuz {
     const char* nume;
     std::function<void(Actualizare&)> pregateste;  // queues the answers and makes the offer
-    std::string dupa;                               // the announcement, or the log line when none is shown
+    std::string dupa;                              // the announcement, or the log line when none is shown
     bool anunt = true;
 };
 
@@ -232,10 +234,16 @@ const Refuz kRefuzuri[] = {
     {"FaraSemnaturaDeCod", Semnat(Bun(), [] { gazda::control::SemnaturaDeCod({}); }),
      kNuS + "versiunea noua nu are semnatura de cod" + kRamane},
     {"SemnaturaDeCodInvalida",
-     Semnat(Bun(), [] { gazda::control::SemnaturaDeCod({gazda::control::VerdictSemnatura::Fel::Invalida, -67061, ""}); }),
+     Semnat(Bun(),
+            [] {
+                gazda::control::SemnaturaDeCod({gazda::control::VerdictSemnatura::Fel::Invalida, -67061, ""});
+            }),
      kNuS + "semnatura de cod a versiunii noi nu e valida (cod -67061)" + kRamane},
     {"SemnatDeAltaEchipa",
-     Semnat(Bun(), [] { gazda::control::SemnaturaDeCod({gazda::control::VerdictSemnatura::Fel::Valida, 0, "ABCDE12345"}); }),
+     Semnat(Bun(),
+            [] {
+                gazda::control::SemnaturaDeCod({gazda::control::VerdictSemnatura::Fel::Valida, 0, "ABCDE12345"});
+            }),
      kNuS + "versiunea noua e semnata de alta echipa (ABCDE12345)" + kRamane},
     {"ConsimtamantRefuzat",
      [](Actualizare& t) {
@@ -262,8 +270,10 @@ TEST_P(Refuzuri, NuSchimbaNimicPeDisc) {
     const Refuz& c = GetParam();
     PornesteDinAddOns();
     c.pregateste(*this);
-    if (c.anunt) EXPECT_EQ(Anuntul(), c.dupa);
-    else EXPECT_TRUE(InJurnal(c.dupa));
+    if (c.anunt)
+        EXPECT_EQ(Anuntul(), c.dupa);
+    else
+        EXPECT_TRUE(InJurnal(c.dupa));
     LegaturaMergeMaiDeparte("dupa");
     NimicSchimbat();
     EXPECT_EQ(gazda::control::RaspunsuriLipsa(), 0);
@@ -379,8 +389,8 @@ TEST_F(Actualizare, FisierulDeFolosireOpresteActualizareaCandIlFolosesteAltArchi
     Ofera(Oferta("0.9.59", sha, Semneaza("0.9.59", sha)), zip);
     const std::string anunt = Anuntul();
     EXPECT_EQ(anunt.rfind("Versiunea 0.9.59 nu se instalează singură aici: fișierul VELTO din dosarul „" + addOns.string() +
-                               "” îl folosește și Archicad 28, iar actualizarea pentru Archicad 29 l-ar strica pentru acela.",
-                           0),
+                              "” îl folosește și Archicad 28, iar actualizarea pentru Archicad 29 l-ar strica pentru acela.",
+                          0),
               0u)
         << anunt;
     EXPECT_TRUE(InJurnal("actualizare la 0.9.59: NU, fisierul e folosit si de Archicad 28"));
@@ -407,15 +417,17 @@ TEST_F(Actualizare, PornireaCurataDosarulAddOnului) {
     std::ofstream(addOns / "VELTO.bundle.folosit") << "29 1700000000\n";
     std::ofstream(addOns / "VELTO.bundle.copie") << "un fisier, nu un pachet";
     PornesteDinAddOns();
-    EXPECT_EQ(arhiva::Continut(addOns.string()),
-              (std::vector<std::string>{"Altceva", "VELTO.bundle", "VELTO.bundle.copie", "VELTO.bundle.folosit", "VELTO.bundle/Contents",
-                                        "VELTO.bundle/Contents/MacOS", "VELTO.bundle/Contents/MacOS/VELTO", "VELTO.bundle/Contents/Resources",
-                                        "VELTO.bundle/Contents/Resources/Resurse.json"}));
+    EXPECT_EQ(
+        arhiva::Continut(addOns.string()),
+        (std::vector<std::string>{"Altceva", "VELTO.bundle", "VELTO.bundle.copie", "VELTO.bundle.folosit",
+                                  "VELTO.bundle/Contents", "VELTO.bundle/Contents/MacOS", "VELTO.bundle/Contents/MacOS/VELTO",
+                                  "VELTO.bundle/Contents/Resources", "VELTO.bundle/Contents/Resources/Resurse.json"}));
     std::vector<std::string> scoase;
     for (const auto& p : Vechi())
         if (std::count(p.begin(), p.end(), '/') == 2) scoase.push_back(p);
     ASSERT_EQ(scoase.size(), 2u) << ::testing::PrintToString(Vechi());
-    std::sort(scoase.begin(), scoase.end(), [](const std::string& a, const std::string& b) { return a.substr(21) < b.substr(21); });
+    std::sort(scoase.begin(), scoase.end(),
+              [](const std::string& a, const std::string& b) { return a.substr(21) < b.substr(21); });
     EXPECT_TRUE(std::regex_match(scoase[0], std::regex("e2e/[0-9a-f]{16}/\\.VELTO-actualizare-00000000000000aa"))) << scoase[0];
     EXPECT_TRUE(std::regex_match(scoase[1], std::regex("e2e/[0-9a-f]{16}/VELTO\\.bundle\\.vechi"))) << scoase[1];
     EXPECT_FALSE(fs::exists(vechi / "e2e/0123456789abcdef"));
@@ -434,7 +446,8 @@ TEST_F(Actualizare, FaraDosarDeVersiuniVechiCopiaMergeLaGunoi) {
     EXPECT_FALSE(fs::exists(addOns / "VELTO.bundle.vechi"));
     EXPECT_TRUE(fs::is_directory(profil / "share/Trash/files/VELTO.bundle.vechi"));
     EXPECT_TRUE(fs::exists(profil / "share/Trash/info/VELTO.bundle.vechi.trashinfo"));
-    EXPECT_NE(Jurnalul().find("curatenie Add-Ons: VELTO.bundle.vechi scos in " + (profil / "share/Trash/files/VELTO.bundle.vechi").string()),
+    EXPECT_NE(Jurnalul().find("curatenie Add-Ons: VELTO.bundle.vechi scos in " +
+                              (profil / "share/Trash/files/VELTO.bundle.vechi").string()),
               std::string::npos);
 }
 

@@ -87,7 +87,8 @@ TEST_F(BiblioteciSiImport, ImportDinSablonDupaAcord) {
     EXPECT_STREQ(surse[1]["nume"].GetString(), "casa.pln");
 
     gazda::control::Apasa(2);  // "Modifică"
-    std::string raspuns = Cere("m1", "modifica", R"({"operatii":[{"tip":"setare","sectiune":"import_atribute","actiune":"importa","sursa":"a1"}]})");
+    std::string raspuns = Cere(
+        "m1", "modifica", R"({"operatii":[{"tip":"setare","sectiune":"import_atribute","actiune":"importa","sursa":"a1"}]})");
     auto m = Json(raspuns);
     ASSERT_TRUE(m.IsObject() && m.HasMember("rezultat")) << raspuns;
     EXPECT_TRUE(m["rezultat"]["modificat"].GetBool()) << raspuns;

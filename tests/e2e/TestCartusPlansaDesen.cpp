@@ -11,8 +11,10 @@ class CartusPlansaDesen : public Mediu {
 protected:
     static std::vector<API_DatabaseUnId> Baze(API_DatabaseTypeID tip) {
         GS::Array<API_DatabaseUnId> ids;
-        if (tip == APIWind_LayoutID) ACAPI_Database_GetLayoutDatabases(nullptr, &ids);
-        else ACAPI_Database_GetMasterLayoutDatabases(&ids);
+        if (tip == APIWind_LayoutID)
+            ACAPI_Database_GetLayoutDatabases(nullptr, &ids);
+        else
+            ACAPI_Database_GetMasterLayoutDatabases(&ids);
         return {ids.begin(), ids.end()};
     }
 
@@ -41,7 +43,8 @@ TEST_F(CartusPlansaDesen, DeLaModelLaPlansa) {
     // The ground floor as the Project Map shows it: 280 × 180 mm of paper at its own 1:100.
     gazda::control::RadacinaNavigator(1);
     for (const auto& v : gazda::control::Navigator(1))
-        if (v.itemType == API_StoryNavItem && v.floorNum == 0) gazda::control::IntindereVedere(v.guid, API_Box{-0.14, -0.09, 0.14, 0.09});
+        if (v.itemType == API_StoryNavItem && v.floorNum == 0)
+            gazda::control::IntindereVedere(v.guid, API_Box{-0.14, -0.09, 0.14, 0.09});
     const auto pasi = gazda::control::PasiDeUndo().size();
     auto r = Aproba("p1", R"([
         {"tip":"cartus","valori":{"faza":"DTAC","proiectat":"arh. Ana Pop"}},

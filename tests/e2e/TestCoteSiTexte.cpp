@@ -20,9 +20,11 @@ TEST_F(CoteSiTexte, PlanCotatPrinModifica) {
     gazda::control::Apasa(2);  // "Modifică"
     const std::string ops = std::string(R"([
         {"tip":"text","text":"Parter\r\nCasa","punct":[[1,1]],"etaj":0},
-        {"tip":"eticheta","guid":")") + kPereteEst + R"(","text":"Zid exterior"},
+        {"tip":"eticheta","guid":")") +
+                            kPereteEst + R"(","text":"Zid exterior"},
         {"tip":"cota","puncte":[[0,0],[10,0]],"directie":"x","pozitie":[[0,-4]],"etaj":0},
-        {"tip":"cota_grosime","guiduri":[")" + kPereteEst + R"("]},
+        {"tip":"cota_grosime","guiduri":[")" +
+                            kPereteEst + R"("]},
         {"tip":"cota_nivel","puncte":[[2,2]],"etaj":0},
         {"tip":"umplere","dreptunghi":[[1,1],[3,2]],"etaj":0},
         {"tip":"cotare_plan","etaj":0}])";

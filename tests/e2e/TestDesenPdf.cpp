@@ -36,14 +36,17 @@ TEST_F(DesenPdf, PregatesteDeseneazaSiSterge) {
     EXPECT_EQ(Modelul(), inainte);
 
     // The user said "da" in the chat: the service sends the batches with the approved proposal.
-    const std::string categorii = R"("categorii":[{"id":1,"strat":"VELTO-PDF R-7 - contur","culoare":"#000000","grosime_mm":0.25}])";
-    d = Comanda("l1", R"({"cod":"R-7","propunere":")" + id + R"(","lot":0,"loturi":2,"ascunde_etaj":{"strat":"VELTO-PDF R-7 ascuns"},)" +
-                          categorii + R"(,"operatii":[{"t":"l","c":1,"p":[0,0,10,0]},{"t":"h","c":1,"r":[[0,0,4,0,4,4,0,4]]}]})");
+    const std::string categorii =
+        R"("categorii":[{"id":1,"strat":"VELTO-PDF R-7 - contur","culoare":"#000000","grosime_mm":0.25}])";
+    d = Comanda("l1", R"({"cod":"R-7","propunere":")" + id +
+                          R"(","lot":0,"loturi":2,"ascunde_etaj":{"strat":"VELTO-PDF R-7 ascuns"},)" + categorii +
+                          R"(,"operatii":[{"t":"l","c":1,"p":[0,0,10,0]},{"t":"h","c":1,"r":[[0,0,4,0,4,4,0,4]]}]})");
     ASSERT_TRUE(d.HasMember("rezultat")) << Raspunsul("l1");
     EXPECT_FALSE(d["rezultat"]["gata"].GetBool());
     EXPECT_GT(d["rezultat"]["mutate_pe_stratul_ascuns"].GetInt(), 0);
-    d = Comanda("l2", R"({"cod":"R-7","propunere":")" + id +
-                          R"(","lot":1,"loturi":2,"operatii":[{"t":"o","c":1,"p":[5,5,1]},{"t":"x","c":1,"p":[1,1],"s":"Living"}]})");
+    d = Comanda("l2",
+                R"({"cod":"R-7","propunere":")" + id +
+                    R"(","lot":1,"loturi":2,"operatii":[{"t":"o","c":1,"p":[5,5,1]},{"t":"x","c":1,"p":[1,1],"s":"Living"}]})");
     ASSERT_TRUE(d.HasMember("rezultat")) << Raspunsul("l2");
     EXPECT_TRUE(d["rezultat"]["gata"].GetBool());
     EXPECT_NE(Jurnalul().find("am refăcut desenul din PDF: 4 elemente pe straturile VELTO-PDF R-7"), std::string::npos);

@@ -15,11 +15,14 @@ TEST_F(EditarePlan, FiecareCuUnUndo) {
     };
     const Caz cazuri[] = {
         {R"({"tip":"uneste_incaperi","incaperi":["Living","Bucătărie"]})", "Unesc „Living” (36,77 m²) cu „Bucătărie”"},
-        {R"({"tip":"muta_perete","incaperi":["Living","Bucătărie"],"distanta":0.5})", "Mut peretele dintre „Living” și „Bucătărie”"},
-        {R"({"tip":"desparte_incapere","incapere":"Living","perete":"orizontal"})", "Despart „Living” (36,77 m²) cu un perete orizontal"},
+        {R"({"tip":"muta_perete","incaperi":["Living","Bucătărie"],"distanta":0.5})",
+         "Mut peretele dintre „Living” și „Bucătărie”"},
+        {R"({"tip":"desparte_incapere","incapere":"Living","perete":"orizontal"})",
+         "Despart „Living” (36,77 m²) cu un perete orizontal"},
         {R"({"tip":"copiaza","guiduri":["141D0A37-F063-5017-81F8-804DA73E660C","B39784B6-1694-5C42-BC3F-D8164E4DDC2D"],"etaje":[1]})",
          "Copie: 1 pereți, 1 uși pe etajele 1"},
-        {R"({"tip":"roteste","guiduri":["0AE6A070-5D55-5DA2-A2AC-B78131576739"],"unghi":-90,"centru":[[2,3]]})", "Rotire: 1 stâlpi, -90,00°"},
+        {R"({"tip":"roteste","guiduri":["0AE6A070-5D55-5DA2-A2AC-B78131576739"],"unghi":-90,"centru":[[2,3]]})",
+         "Rotire: 1 stâlpi, -90,00°"},
     };
     int n = 0;
     for (const Caz& c : cazuri) {
@@ -32,7 +35,8 @@ TEST_F(EditarePlan, FiecareCuUnUndo) {
         std::string descriere = p["rezultat"]["schimbari"][0]["descriere"].GetString();
         EXPECT_EQ(descriere.rfind(c.descriere, 0), 0u) << descriere;
         auto pasi = gazda::control::PasiDeUndo().size();
-        serviciu->AdaugaComanda({"a" + id, "modifica", R"({"propunere":")" + std::string(p["rezultat"]["propunere"].GetString()) + R"("})"});
+        serviciu->AdaugaComanda(
+            {"a" + id, "modifica", R"({"propunere":")" + std::string(p["rezultat"]["propunere"].GetString()) + R"("})"});
         raspuns = Raspunsul("a" + id);
         auto d = Json(raspuns);
         ASSERT_TRUE(d.IsObject() && d.HasMember("rezultat")) << raspuns;

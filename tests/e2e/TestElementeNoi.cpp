@@ -6,7 +6,7 @@
 namespace e2e {
 namespace {
 
-constexpr const char* kSud = "03BAA0E0-78F0-5AA2-AC82-1D620E4524B8";      // (0,0)→(10,0), story 0
+constexpr const char* kSud = "03BAA0E0-78F0-5AA2-AC82-1D620E4524B8";          // (0,0)→(10,0), story 0
 constexpr const char* kDespartitor = "141D0A37-F063-5017-81F8-804DA73E660C";  // (5,0)→(5,8), story 0
 
 class ElementeNoi : public Mediu {};
@@ -20,11 +20,15 @@ TEST_F(ElementeNoi, PropunereApoiDaApoiInModel) {
         {"tip":"placa","puncte":[[0,12],[6,12],[6,16],[0,16]],"etaj":0},
         {"tip":"acoperis","puncte":[[0,12],[6,12],[6,16],[0,16]],"etaj":1},
         {"tip":"invelitoare","x1":0,"y1":20,"x2":12,"y2":20,"etaj":0},
-        {"tip":"usa","obiect":"Ușă simplă 29","perete":")") + kDespartitor + R"(","pozitie":6.5},
-        {"tip":"fereastra","perete":")" + kSud + R"(","pozitie":5,"latime":1.2,"parapet":0.9},
-        {"tip":"dimensiuni","guid":")" + kDespartitor + R"(","grosime":0.2}])";
+        {"tip":"usa","obiect":"Ușă simplă 29","perete":")") +
+                            kDespartitor + R"(","pozitie":6.5},
+        {"tip":"fereastra","perete":")" +
+                            kSud + R"(","pozitie":5,"latime":1.2,"parapet":0.9},
+        {"tip":"dimensiuni","guid":")" +
+                            kDespartitor + R"(","grosime":0.2}])";
     std::vector<std::size_t> inainte;
-    const API_ElemTypeID tipuri[] = {API_WallID, API_ColumnID, API_BeamID, API_SlabID, API_RoofID, API_ShellID, API_DoorID, API_WindowID};
+    const API_ElemTypeID tipuri[] = {API_WallID, API_ColumnID, API_BeamID, API_SlabID,
+                                     API_RoofID, API_ShellID,  API_DoorID, API_WindowID};
     for (API_ElemTypeID t : tipuri) inainte.push_back(gazda::control::Elemente(t).size());
 
     serviciu->AdaugaComanda({"m1", "modifica", R"({"acord":"chat","operatii":)" + ops + "}"});

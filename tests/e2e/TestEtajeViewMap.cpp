@@ -89,7 +89,8 @@ protected:
 
     static std::string Descrierea(const Raspuns& r) {
         const auto& d = r.d;
-        if (!d.IsObject() || !d.HasMember("rezultat") || !d["rezultat"].HasMember("schimbari") || d["rezultat"]["schimbari"].Empty())
+        if (!d.IsObject() || !d.HasMember("rezultat") || !d["rezultat"].HasMember("schimbari") ||
+            d["rezultat"]["schimbari"].Empty())
             return r.text;
         return d["rezultat"]["schimbari"][0]["descriere"].GetString();
     }
@@ -99,8 +100,7 @@ protected:
         EXPECT_EQ(ACAPI_ProjectSetting_GetStorySettings(&info), NoError);
         std::vector<std::string> r;
         if (info.data == nullptr) return r;
-        for (Int32 i = 0; i <= info.lastStory - info.firstStory; ++i)
-            r.push_back(GS::UniString((*info.data)[i].uName).ToUtf8());
+        for (Int32 i = 0; i <= info.lastStory - info.firstStory; ++i) r.push_back(GS::UniString((*info.data)[i].uName).ToUtf8());
         BMKillHandle(reinterpret_cast<GSHandle*>(&info.data));
         return r;
     }
@@ -115,7 +115,7 @@ TEST_F(EtajeViewMap, DomeniileCititeSiSchimbateCuAcordInChat) {
         const char* citit;     // a piece of the read before the change
         const char* operatie;  // the "setare" operation's own members
         const char* descriere;
-        const char* dupa;      // a piece of the read after the change
+        const char* dupa;  // a piece of the read after the change
     };
     const Caz cazuri[] = {
         {"etaje", R"({"index":1,"nume":"Etaj 1","cota_m":3.0,"inaltime_m":3.0,)",

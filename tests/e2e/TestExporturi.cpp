@@ -35,8 +35,10 @@ protected:
 
     void TearDown() override {
         Mediu::TearDown();
-        if (tmpdir) setenv("TMPDIR", tmpdir->c_str(), 1);
-        else unsetenv("TMPDIR");
+        if (tmpdir)
+            setenv("TMPDIR", tmpdir->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
     }
 
     // The sample project with two layouts and a worksheet, written into the profile; the add-on's
@@ -143,7 +145,8 @@ TEST_F(Exporturi, IfcPentruColaboratorDupaAcord) {
     PornesteCuPlanse();
     const fs::path documente = profil / "Documents";
     fs::create_directories(documente);
-    serviciu->AdaugaComanda({"i1", "modifica", R"({"acord":"chat","operatii":[{"tip":"setare","sectiune":"export_ifc","actiune":"exporta"}]})"});
+    serviciu->AdaugaComanda(
+        {"i1", "modifica", R"({"acord":"chat","operatii":[{"tip":"setare","sectiune":"export_ifc","actiune":"exporta"}]})"});
     auto p = Json(Rezultat("i1"));
     ASSERT_TRUE(p.IsObject() && p.HasMember("propunere")) << Rezultat("i1");
     const fs::path ifc = documente / "Velto-ai" / "Pentru colaboratori" / "casa.ifc";

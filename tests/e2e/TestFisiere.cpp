@@ -48,7 +48,8 @@ TEST_F(Fisiere, CautareaCuPermisiuneaOmului) {
     gazda::control::Apasa(1);  // "Renunță"
     serviciu->AdaugaComanda({"c3", "fisiere", "{}"});
     EXPECT_EQ(Eroarea("c3"), "omul nu a permis cautarea proiectelor pe calculator")
-        << "answer: " << Raspunsul("c3", 0ms) << "\nadd-on log:\n" << Jurnalul();
+        << "answer: " << Raspunsul("c3", 0ms) << "\nadd-on log:\n"
+        << Jurnalul();
     EXPECT_EQ(gazda::control::Afisari().size(), 1u);
 }
 

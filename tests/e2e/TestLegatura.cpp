@@ -204,8 +204,9 @@ TEST_F(Legatura, OprireaDinMeniuTrimiteMotivul) {
     auto bye = serviciu->Cereri("/archicad/la-revedere");
     ASSERT_EQ(bye.size(), 1u);
     EXPECT_EQ(Membru(Json(bye.front().corp), "motiv"), "dezactivat");
-    EXPECT_EQ(Starea(), "Velto e DEZACTIVAT din meniul VELTO: AI-ul nu vede și nu schimbă acest Archicad. Îl pornești din "
-                        "VELTO > Activează Velto.");
+    EXPECT_EQ(Starea(),
+              "Velto e DEZACTIVAT din meniul VELTO: AI-ul nu vede și nu schimbă acest Archicad. Îl pornești din "
+              "VELTO > Activează Velto.");
     EXPECT_EQ(gazda::control::TextMeniu(32500, 3), "Activează Velto (acum e dezactivat)");
     EXPECT_TRUE(std::filesystem::exists(profil / "share/VELTO/dezactivat"));
 }

@@ -22,7 +22,8 @@ protected:
         serviciu->AdaugaComanda({"m1", "modifica", R"({"acord":"chat","operatii":)" + zona + "}"});
         auto d = Json(Raspunsul("m1"));
         if (!d.IsObject() || !d.HasMember("rezultat") || !d["rezultat"].HasMember("propunere")) return false;
-        serviciu->AdaugaComanda({"m2", "modifica", R"({"propunere":")" + std::string(d["rezultat"]["propunere"].GetString()) + R"("})"});
+        serviciu->AdaugaComanda(
+            {"m2", "modifica", R"({"propunere":")" + std::string(d["rezultat"]["propunere"].GetString()) + R"("})"});
         return !Raspunsul("m2").empty();
     }
     void Deschide() {
@@ -101,7 +102,7 @@ TEST_F(PaletaE2e, ExpirareaSiRefuzurile) {
         bool tinut;
     };
     const Caz cazuri[] = {
-        {200, R"({"jeton":"a","expira_s":30})", "", false},  // within the 60 s margin: never reused
+        {200, R"({"jeton":"a","expira_s":30})", "", false},    // within the 60 s margin: never reused
         {200, R"({"jeton":"b","expira_s":"900"})", "", true},  // a string reads 0: 900 s
         {403, R"({"mesaj":"cont suspendat"})", "", false},
         {403, "", R"({"eroare":"cheie","mesaj":"Cheia Velto-ai a fost refuzată. Reconectează add-on-ul."})", false},
@@ -129,15 +130,17 @@ TEST_F(PaletaE2e, LeagaDosarulLaServiciuSiInProiect) {
     ASSERT_TRUE(Pana([&] { return !serviciu->Sesiune().empty(); }));
     EXPECT_EQ(Cheama("LeagaDosar", ValoareJS::Text("D-12")), R"({"ok":true,"project_info":true})");
     auto alegeri = serviciu->Cereri("/archicad/actualizeaza");  // the project notices go there too
-    EXPECT_TRUE(std::any_of(alegeri.begin(), alegeri.end(),
-                            [](const serviciu::Cerere& c) { return c.corp.find(R"("dosar_ales":"D-12")") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(alegeri.begin(), alegeri.end(), [](const serviciu::Cerere& c) {
+        return c.corp.find(R"("dosar_ales":"D-12")") != std::string::npos;
+    }));
     auto ctx = Json(Cheama("Context"));
     EXPECT_STREQ(ctx["dosar"].GetString(), "D-12");
     EXPECT_STRNE(ctx["sesiune"].GetString(), "");
 
     auto alegeriDeDosar = [&] {
         auto c = serviciu->Cereri("/archicad/actualizeaza");
-        return std::count_if(c.begin(), c.end(), [](const serviciu::Cerere& x) { return x.corp.find("dosar_ales") != std::string::npos; });
+        return std::count_if(c.begin(), c.end(),
+                             [](const serviciu::Cerere& x) { return x.corp.find("dosar_ales") != std::string::npos; });
     };
     const auto n = alegeriDeDosar();
     for (auto rau : {std::optional<ValoareJS>{ValoareJS::Numar(0)}, std::optional<ValoareJS>{},

@@ -26,8 +26,9 @@ TEST_F(PeretiSiIncaperi, PropunereDaSiUnUndo) {
     ASSERT_EQ(s.Size(), 3u) << raspuns;
     EXPECT_STREQ(s[0]["descriere"].GetString(),
                  "4 pereți pe contur închis, etajul 0, 20,00 m, linia = fața interioară, grosime 0,25 m");
-    EXPECT_STREQ(s[1]["descriere"].GetString(),
-                 "Perete-cortină, etajul 0: 6,00 m, 1 segmente, montanți la 1,20 m; ramele și panourile din unealta Curtain Wall");
+    EXPECT_STREQ(
+        s[1]["descriere"].GetString(),
+        "Perete-cortină, etajul 0: 6,00 m, 1 segmente, montanți la 1,20 m; ramele și panourile din unealta Curtain Wall");
     EXPECT_STREQ(s[2]["descriere"].GetString(),
                  "Refac încăperile automate de pe etajul 0 după pereții de acum (numele, numerele și categoriile rămân)");
     EXPECT_EQ(FaraVedere(gazda::control::ProiectCaText()), FaraVedere(model));

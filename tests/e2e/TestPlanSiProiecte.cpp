@@ -50,7 +50,8 @@ TEST_F(PlanSiProiecte, PlanAprobatInDialogNumaratSiIncheiat) {
     serviciu->AdaugaComanda({"p1", "plan", std::string(kPlan) + "}"});
     const std::string id = Membru("p1", "plan");
     ASSERT_FALSE(id.empty()) << Rezultat("p1");
-    EXPECT_EQ(Rezultat("p1"), R"({"aprobat":true,"plan":")" + id + R"(","minute":30,"max_elemente":50,"tipuri":["zona"],"etaje":[]})");
+    EXPECT_EQ(Rezultat("p1"),
+              R"({"aprobat":true,"plan":")" + id + R"(","minute":30,"max_elemente":50,"tipuri":["zona"],"etaje":[]})");
     EXPECT_EQ(gazda::control::Afisari().back().mare, "Aprobi planul AI-ului?");
 
     serviciu->AdaugaComanda({"m1", "modifica", R"({"plan":")" + id + R"(","operatii":)" + Zona("Sufragerie") + "}"});
@@ -62,7 +63,8 @@ TEST_F(PlanSiProiecte, PlanAprobatInDialogNumaratSiIncheiat) {
     serviciu->AdaugaComanda({"i1", "plan_incheie", R"({"plan":")" + id + R"("})"});
     EXPECT_EQ(Rezultat("i1"), R"({"incheiat":true,"elemente_folosite":1,"pasi_facuti":1})");
     serviciu->AdaugaComanda({"i2", "plan_incheie", R"({"plan":")" + id + R"("})"});
-    EXPECT_EQ(Rezultat("i2"), R"~({"incheiat":false,"motiv":"planul nu mai e activ (s-a incheiat, a expirat sau omul l-a oprit)"})~");
+    EXPECT_EQ(Rezultat("i2"),
+              R"~({"incheiat":false,"motiv":"planul nu mai e activ (s-a incheiat, a expirat sau omul l-a oprit)"})~");
     EXPECT_NE(Jurnalul().find("plan " + id + ": incheiat de AI (1 elemente, 1 pasi)"), std::string::npos);
 }
 
@@ -127,7 +129,8 @@ TEST_F(PlanSiProiecte, DeschideSiImportaCuAcord) {
     // A path of the assistant's own, or an id no search gave, reaches nothing.
     const std::size_t afisari = gazda::control::Afisari().size();
     serviciu->AdaugaComanda({"d4", "deschide", R"({"cale":")" + modul + R"("})"});
-    EXPECT_NE(Raspunsul("d4").find("lipseste `fisier` (id-ul dat de cautarea proiectelor)"), std::string::npos) << Raspunsul("d4");
+    EXPECT_NE(Raspunsul("d4").find("lipseste `fisier` (id-ul dat de cautarea proiectelor)"), std::string::npos)
+        << Raspunsul("d4");
     serviciu->AdaugaComanda({"d5", "deschide", Fisier("f999999")});
     EXPECT_NE(Raspunsul("d5").find("fisierul nu e cunoscut; cauta intii proiectele"), std::string::npos) << Raspunsul("d5");
     EXPECT_EQ(gazda::control::Afisari().size(), afisari);

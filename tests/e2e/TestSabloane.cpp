@@ -28,7 +28,8 @@ protected:
     }
     std::string IdulSablonului() {
         gazda::control::Apasa(2);  // "Permite"
-        serviciu->AdaugaComanda({"cauta", "fisiere", R"({"extensii":["tpl"],"dosar":")" + (profil / "sabloane").string() + R"("})"});
+        serviciu->AdaugaComanda(
+            {"cauta", "fisiere", R"({"extensii":["tpl"],"dosar":")" + (profil / "sabloane").string() + R"("})"});
         auto d = Json(Rezultat("cauta"));
         return d.IsObject() && d.HasMember("fisiere") && d["fisiere"].Size() == 1 ? d["fisiere"][0]["id"].GetString() : "";
     }
@@ -74,8 +75,8 @@ TEST_F(Sabloane, UrcatSiDeschisCaProiectNou) {
 TEST_F(Sabloane, SalvatCaSablonSiPentruArchicad27) {
     Porneste();
     gazda::control::Apasa(2);  // "Modifică"
-    serviciu->AdaugaComanda({"s1", "modifica",
-                             R"({"operatii":[{"tip":"setare","sectiune":"sablon","actiune":"salveaza","nume":"Birou RO 2026"}]})"});
+    serviciu->AdaugaComanda(
+        {"s1", "modifica", R"({"operatii":[{"tip":"setare","sectiune":"sablon","actiune":"salveaza","nume":"Birou RO 2026"}]})"});
     auto d = Json(Raspunsul("s1"));
     ASSERT_TRUE(d.IsObject() && d.HasMember("rezultat")) << Raspunsul("s1");
     EXPECT_TRUE(d["rezultat"]["modificat"].GetBool()) << Raspunsul("s1");

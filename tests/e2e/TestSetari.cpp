@@ -11,10 +11,10 @@ TEST_F(Setari, PreferinteleProiectuluiCititeSiSchimbate) {
     Porneste();
     struct Caz {
         const char* sectiune;
-        const char* citit;     // a piece of the read object
-        const char* membri;    // of the "setare" operation
+        const char* citit;   // a piece of the read object
+        const char* membri;  // of the "setare" operation
         const char* descriere;
-        const char* dupa;      // a piece of the read object after the change
+        const char* dupa;  // a piece of the read object after the change
     };
     const Caz cazuri[] = {
         {"unitati", R"("lucru":{"lungime":"m","zecimale_lungime":2,)", R"("lucru":{"lungime":"cm","zecimale_lungime":1})",

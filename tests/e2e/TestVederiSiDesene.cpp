@@ -10,8 +10,10 @@ class VederiSiDesene : public Mediu {
 protected:
     static std::size_t In(API_DatabaseTypeID tip, API_ElemTypeID element) {
         GS::Array<API_DatabaseUnId> ids;
-        if (tip == APIWind_ElevationID) ACAPI_Database_GetElevationDatabases(&ids);
-        else ACAPI_Database_GetWorksheetDatabases(&ids);
+        if (tip == APIWind_ElevationID)
+            ACAPI_Database_GetElevationDatabases(&ids);
+        else
+            ACAPI_Database_GetWorksheetDatabases(&ids);
         std::size_t n = 0;
         API_DatabaseInfo inainte{};
         ACAPI_Database_GetCurrentDatabase(&inainte);

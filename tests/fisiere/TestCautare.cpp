@@ -83,9 +83,9 @@ TEST_F(Cautare, ReguliDeParcurgere) {
     fs::create_directory_symlink(acasa.Cale("Documents/Proiecte"), acasa.Cale("Documents/dosar-legat"));
 
     auto d = Cauta();
-    EXPECT_EQ(Gasite(d), (std::vector<std::string>{"x.PLN (Descarcari)", "sase.mod (Documente/a/b/c/d/e/f)",
-                                                   ".ascuns.pln (Documente)", "vila.pla (Documente/Proiecte)",
-                                                   "casa.pln (Desktop)"}));
+    EXPECT_EQ(Gasite(d),
+              (std::vector<std::string>{"x.PLN (Descarcari)", "sase.mod (Documente/a/b/c/d/e/f)", ".ascuns.pln (Documente)",
+                                        "vila.pla (Documente/Proiecte)", "casa.pln (Desktop)"}));
     EXPECT_EQ(Texte(d["cautat_in"]), (std::vector<std::string>{"Desktop", "Documente", "Descarcari"}));
     EXPECT_FALSE(d["trunchiat"].GetBool());
     EXPECT_FALSE(d.HasMember("fara_acces"));
@@ -99,8 +99,9 @@ TEST_F(Cautare, ReguliDeParcurgere) {
         std::vector<std::string> gasite;
     };
     for (const Caz& c : {Caz{R"([".TPL"])", {"sablon.tpl (Documente)"}},
-                         Caz{R"(["dwg", 3])", {"x.PLN (Descarcari)", "sase.mod (Documente/a/b/c/d/e/f)",
-                                               ".ascuns.pln (Documente)", "vila.pla (Documente/Proiecte)", "casa.pln (Desktop)"}}})
+                         Caz{R"(["dwg", 3])",
+                             {"x.PLN (Descarcari)", "sase.mod (Documente/a/b/c/d/e/f)", ".ascuns.pln (Documente)",
+                              "vila.pla (Documente/Proiecte)", "casa.pln (Desktop)"}}})
         EXPECT_EQ(Gasite(Cauta(std::string(R"({"extensii":)") + c.extensii + "}")), c.gasite) << c.extensii;
 }
 
@@ -246,7 +247,9 @@ TEST(Sonde, MarginiteSiOprite) {
         cv.wait(g, [&] { return elibereaza; });
         return true;
     };
-    EXPECT_EQ(platforma::PoateCiti(L"/lent/0", 600000, [] { return true; }, blocheaza), 2);
+    EXPECT_EQ(platforma::PoateCiti(
+                  L"/lent/0", 600000, [] { return true; }, blocheaza),
+              2);
     EXPECT_EQ(platforma::PoateCiti(L"/lent/0", 10, {}, blocheaza), 2);
     for (int i = 1; i < platforma::SondeMaxime; ++i)
         EXPECT_EQ(platforma::PoateCiti(L"/lent/" + std::to_wstring(i), 1, {}, blocheaza), 2);

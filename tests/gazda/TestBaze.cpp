@@ -12,8 +12,10 @@ constexpr const char* kFoaie = "00000000-0000-0000-0000-0000000000B4";
 class BazeGazda : public proba::Test {};
 
 TEST_F(BazeGazda, BazaCurentaSiFereastraSeSchimbaFiecareDupaFelulEi) {
-    proba::Proiect(std::string(R"("elemente":[{"tip":"wall","guid":"00000000-0000-0000-0000-0000000000A1","begC":[0,0],"endC":[1,0]}],
-        "baze":[{"tip":5,"guid":")") + kPlansa + R"(","nume":"Plan","ref":"A.01","titlu":"A.01 Plan","elemente":[
+    proba::Proiect(
+        std::string(R"("elemente":[{"tip":"wall","guid":"00000000-0000-0000-0000-0000000000A1","begC":[0,0],"endC":[1,0]}],
+        "baze":[{"tip":5,"guid":")") +
+        kPlansa + R"(","nume":"Plan","ref":"A.01","titlu":"A.01 Plan","elemente":[
           {"tip":"line","guid":"00000000-0000-0000-0000-0000000000D1"}]}])");
     API_DatabaseInfo plansa{};
     plansa.typeID = APIWind_LayoutID;
@@ -55,7 +57,8 @@ TEST_F(BazeGazda, BazaCurentaSiFereastraSeSchimbaFiecareDupaFelulEi) {
     ASSERT_EQ(ACAPI_Database_GetLayoutDatabases(nullptr, &ids), NoError);
     ASSERT_EQ(ids.GetSize(), 1u);
     EXPECT_EQ(ids[0].elemSetId, proba::G(kPlansa));
-    EXPECT_EQ(gazda::control::IncarcaProiectDinText(R"({"format":"gazda","versiune":29,"baze":[{"tip":1}]})"), APIERR_BADPARAMETERS);
+    EXPECT_EQ(gazda::control::IncarcaProiectDinText(R"({"format":"gazda","versiune":29,"baze":[{"tip":1}]})"),
+              APIERR_BADPARAMETERS);
 }
 
 // The Project Map and the View Map are saved with the project: folders, views in their order, their

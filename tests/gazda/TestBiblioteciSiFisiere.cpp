@@ -72,7 +72,8 @@ TEST(AtributeDinFisier, CitesteCuDefinitiiSiRefuza) {
     d.Scrie("nu.pln", "nu e proiect");
     const std::size_t blocuri = gazda::control::BlocuriVii();
     GS::Array<GS::Pair<API_Attribute, API_AttributeDefExt>> a;
-    ASSERT_EQ(ACAPI_Attribute_GetAttributesFromProject(IO::Location(GS::UniString(d.cale + "/s.tpl")), API_LinetypeID, a), NoError);
+    ASSERT_EQ(ACAPI_Attribute_GetAttributesFromProject(IO::Location(GS::UniString(d.cale + "/s.tpl")), API_LinetypeID, a),
+              NoError);
     ASSERT_EQ(a.size(), 1u);
     EXPECT_STREQ(a[0].first.header.name, "Axa");
     EXPECT_EQ(a[0].first.header.index.value, 4);
@@ -82,7 +83,8 @@ TEST(AtributeDinFisier, CitesteCuDefinitiiSiRefuza) {
     EXPECT_EQ(gazda::control::BlocuriVii(), blocuri);
 
     a.Clear();
-    EXPECT_EQ(ACAPI_Attribute_GetAttributesFromProject(IO::Location(GS::UniString(d.cale + "/s.tpl")), API_FilltypeID, a), NoError);
+    EXPECT_EQ(ACAPI_Attribute_GetAttributesFromProject(IO::Location(GS::UniString(d.cale + "/s.tpl")), API_FilltypeID, a),
+              NoError);
     EXPECT_TRUE(a.empty());
     EXPECT_EQ(ACAPI_Attribute_GetAttributesFromProject(IO::Location(GS::UniString(d.cale + "/s.tpl")), API_LayerID, a),
               APIERR_BADPARAMETERS);

@@ -119,7 +119,9 @@ TEST_F(ElementEdit, OglindaSiRotireaPeLoc) {
     ASSERT_EQ(InPas([&] { return ACAPI_Element_Edit(&lista, Pars(APIEdit_Mirror, true, {}, {0, 1, 0}, {3, 1, 0})); }), NoError);
     EXPECT_EQ(lista[0].guid, kAlDoilea);
     EXPECT_NEAR(Citit(kAlDoilea).wall.begC.y, -2, 1e-9);
-    ASSERT_EQ(InPas([&] { return ACAPI_Element_Edit(&lista, Pars(APIEdit_Rotate, true, {0, 0, 0}, {1, 0, 0}, {0, 1, 0})); }),
+    ASSERT_EQ(InPas([&] {
+                  return ACAPI_Element_Edit(&lista, Pars(APIEdit_Rotate, true, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
+              }),
               NoError);
     API_Element w = Citit(kAlDoilea);
     EXPECT_NEAR(w.wall.begC.x, 2, 1e-9);
@@ -128,11 +130,16 @@ TEST_F(ElementEdit, OglindaSiRotireaPeLoc) {
 
     auto usa = Lista({kUsa});
     double loc = Citit(kUsa).window.objLoc;
-    EXPECT_EQ(InPas([&] { return ACAPI_Element_Edit(&usa, Pars(APIEdit_Mirror, true, {}, {0, 1, 0}, {3, 1, 0})); }), APIERR_REFUSED);
+    EXPECT_EQ(InPas([&] {
+                  return ACAPI_Element_Edit(&usa, Pars(APIEdit_Mirror, true, {}, {0, 1, 0}, {3, 1, 0}));
+              }),
+              APIERR_REFUSED);
     ASSERT_EQ(InPas([&] { return ACAPI_Element_Edit(&usa, Pars(APIEdit_Drag, true, {}, {0, 0, 0}, {1, 5, 0})); }), NoError);
     EXPECT_NEAR(Citit(kUsa).window.objLoc, loc + 1, 1e-9);
     auto gol = Lista({kPerete});
-    EXPECT_EQ(InPas([&] { return ACAPI_Element_Edit(&gol, Pars(APIEdit_Mirror, true, {}, {1, 1, 0}, {1, 1, 0})); }),
+    EXPECT_EQ(InPas([&] {
+                  return ACAPI_Element_Edit(&gol, Pars(APIEdit_Mirror, true, {}, {1, 1, 0}, {1, 1, 0}));
+              }),
               APIERR_BADPARAMETERS);
 }
 

@@ -72,8 +72,8 @@ TEST_F(Elemente2D, CreateRefuza) {
 
     std::size_t vii = gazda::control::BlocuriVii();
     EXPECT_EQ(Hasura({{0, 0}, {1, 0}, {1, 1}}), NoError);
-    EXPECT_EQ(Hasura({{0, 0}, {1, 0}, {1, 1}}, 9), APIERR_IRREGULARPOLYGON);         // counts beyond the blocks
-    EXPECT_EQ(Hasura({{0, 0}, {2, 2}, {2, 0}, {0, 2}}), APIERR_IRREGULARPOLYGON);    // the outline crosses itself
+    EXPECT_EQ(Hasura({{0, 0}, {1, 0}, {1, 1}}, 9), APIERR_IRREGULARPOLYGON);       // counts beyond the blocks
+    EXPECT_EQ(Hasura({{0, 0}, {2, 2}, {2, 0}, {0, 2}}), APIERR_IRREGULARPOLYGON);  // the outline crosses itself
     EXPECT_EQ(gazda::control::BlocuriVii(), vii);
 }
 
@@ -92,7 +92,8 @@ TEST_F(Elemente2D, BlocuriDeZeroOctetiSiAlocareEsuata) {
 }
 
 TEST_F(Elemente2D, MutareaPeAltStratSiGrupurile) {
-    API_Guid simplu = Linie(), grupat = Linie(GS::Guid::Generate().ToAPIGuid()), modul = Linie({}, GS::Guid::Generate().ToAPIGuid());
+    API_Guid simplu = Linie(), grupat = Linie(GS::Guid::Generate().ToAPIGuid()),
+             modul = Linie({}, GS::Guid::Generate().ToAPIGuid());
     EXPECT_EQ(PeStrat(simplu, 2), APIERR_LAYERLOCKED);
     EXPECT_EQ(PeStrat(simplu, 4), APIERR_LAYERHIDDEN);
     EXPECT_EQ(PeStrat(modul, 1), APIERR_REFUSED);

@@ -10,8 +10,9 @@ class MastereSiDesene : public proba::Test {
 protected:
     void SetUp() override {
         Test::SetUp();
-        proba::Proiect(std::string(R"("baze":[{"tip":9,"guid":")") + kMaster +
-                       R"(","nume":"VELTO A4 vertical","hartie":{"latime":210,"inaltime":297,"stanga":20,"sus":10,"dreapta":10,"jos":10}}])");
+        proba::Proiect(
+            std::string(R"("baze":[{"tip":9,"guid":")") + kMaster +
+            R"(","nume":"VELTO A4 vertical","hartie":{"latime":210,"inaltime":297,"stanga":20,"sus":10,"dreapta":10,"jos":10}}])");
         master.typeID = APIWind_MasterLayoutID;
         master.databaseUnId.elemSetId = proba::G(kMaster);
     }
@@ -103,7 +104,8 @@ TEST_F(MastereSiDesene, DesenulMasoaraIntindereaVederiiOriMarireaSauRama) {
     citit.drawing.isCutWithFrame = true;
     API_Element masca{};
     ACAPI_SetMaskField(masca.drawing.isCutWithFrame);
-    ASSERT_EQ(ACAPI_CallUndoableCommand("proba", [&] { return ACAPI_Element_Change(&citit, &masca, &memo, APIMemoMask_Polygon, true); }),
+    ASSERT_EQ(ACAPI_CallUndoableCommand("proba",
+                                        [&] { return ACAPI_Element_Change(&citit, &masca, &memo, APIMemoMask_Polygon, true); }),
               NoError);
     ACAPI_DisposeElemMemoHdls(&memo);
     ASSERT_EQ(ACAPI_Element_Get(&citit), NoError);
@@ -181,11 +183,13 @@ TEST_F(MastereSiDesene, FaraIntindereDesenulMasoaraModelulVederii) {
         std::vector<double> asteptat;
     } cazuri[] = {
         {"parter", etaj[0],
-         pePlansa(std::min(p1.xMin, p2.xMin), std::min(p1.yMin, p2.yMin), std::max(p1.xMax, p2.xMax), std::max(p1.yMax, p2.yMax))},
+         pePlansa(std::min(p1.xMin, p2.xMin), std::min(p1.yMin, p2.yMin), std::max(p1.xMax, p2.xMax),
+                  std::max(p1.yMax, p2.yMax))},
         {"etaj 1", etaj[1], pePlansa(p3.xMin, p3.yMin, p3.xMax, p3.yMax)},
         {"pod", etaj[2], pePlansa(0, 0, 0, 0)},
         {"sectiune", sectiune,
-         pePlansa(std::min(p1.xMin, p2.xMin), std::min(p1.zMin, p2.zMin), std::max(p1.xMax, p2.xMax), std::max(p1.zMax, p2.zMax))},
+         pePlansa(std::min(p1.xMin, p2.xMin), std::min(p1.zMin, p2.zMin), std::max(p1.xMax, p2.xMax),
+                  std::max(p1.zMax, p2.zMax))},
     };
     for (const auto& c : cazuri) {
         const auto b = ca(desen(c.guid));

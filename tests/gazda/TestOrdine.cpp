@@ -13,7 +13,8 @@ Int8 OrdineaLui(const char* g) {
 }
 
 GSErrCode Unealta(const char* g, GSType cod) {
-    return ACAPI_CallUndoableCommand(GS::UniString("ordine"), [&] { return ACAPI_Grouping_Tool(GS::Array<API_Guid>{proba::G(g)}, cod); });
+    return ACAPI_CallUndoableCommand(GS::UniString("ordine"),
+                                     [&] { return ACAPI_Grouping_Tool(GS::Array<API_Guid>{proba::G(g)}, cod); });
 }
 
 TEST_F(Ordine, InSpateSiInFataPeEtaj) {

@@ -17,8 +17,10 @@ protected:
 
 TEST_F(PlanseGazda, SetarilePlanseiSeCitescSeScriuSiCalatorescCuProiectul) {
     proba::Proiect(std::string(R"("baze":[
-        {"tip":9,"guid":")") + kMaster + R"(","nume":"A3","hartie":{"latime":420,"inaltime":297,"stanga":20}},
-        {"tip":5,"guid":")" + kPlansa + R"(","nume":"Plan","master":")" + kMaster + R"(","numar_propriu":"A.01",
+        {"tip":9,"guid":")") +
+                   kMaster + R"(","nume":"A3","hartie":{"latime":420,"inaltime":297,"stanga":20}},
+        {"tip":5,"guid":")" +
+                   kPlansa + R"(","nume":"Plan","master":")" + kMaster + R"(","numar_propriu":"A.01",
          "date":{"faza":"DTAC"}}])");
     API_LayoutInfo info{};
     const API_DatabaseUnId master = Id(kMaster);
@@ -58,8 +60,10 @@ TEST_F(PlanseGazda, SetarilePlanseiSeCitescSeScriuSiCalatorescCuProiectul) {
 
 TEST_F(PlanseGazda, LegaturaUnuiDesenVineDinVedereaLuiSauDinProba) {
     proba::Proiect(std::string(R"("baze":[{"tip":5,"guid":")") + kPlansa + R"(","nume":"Plan","elemente":[
-        {"tip":"drawing","guid":")" + kDesen + R"(","ratio":1},
-        {"tip":"drawing","guid":")" + kDesenPdf + R"("}]}])");
+        {"tip":"drawing","guid":")" +
+                   kDesen + R"(","ratio":1},
+        {"tip":"drawing","guid":")" +
+                   kDesenPdf + R"("}]}])");
     const API_Guid radacina = gazda::control::RadacinaNavigator(1);
     const API_Guid vedere = gazda::control::AdaugaInNavigator(1, radacina, API_StoryNavItem, "Parter", "0", 0);
     API_Element d{};

@@ -70,7 +70,9 @@ TEST_F(PoligoaneSiTaieri, ConturValidSauNu) {
         {"fundita", {{{0, 0}, {10, 10}, {10, 0}, {0, 10}}}, APIERR_IRREGULARPOLYGON},
         {"gol peste margine", {patrat, {{8, 2}, {8, 4}, {12, 4}, {12, 2}}}, APIERR_IRREGULARPOLYGON},
         {"gol in afara", {patrat, {{12, 2}, {12, 4}, {14, 4}, {14, 2}}}, APIERR_IRREGULARPOLYGON},
-        {"goluri care se taie", {patrat, {{1, 2}, {1, 3}, {5, 3}, {5, 2}}, {{2, 1}, {2, 5}, {3, 5}, {3, 1}}}, APIERR_IRREGULARPOLYGON},
+        {"goluri care se taie",
+         {patrat, {{1, 2}, {1, 3}, {5, 3}, {5, 2}}, {{2, 1}, {2, 5}, {3, 5}, {3, 1}}},
+         APIERR_IRREGULARPOLYGON},
         {"linie", {{{0, 0}, {5, 0}, {10, 0}}}, APIERR_IRREGULARPOLYGON},
     };
     for (API_ElemTypeID tip : {API_SlabID, API_RoofID, API_MeshID})

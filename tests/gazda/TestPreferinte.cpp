@@ -22,8 +22,9 @@ TEST_F(Preferinte, LoculRefuzaODataCareNuExista) {
         UInt16 an, luna, zi, ora, minut;
         bool primit;
     };
-    const Caz cazuri[] = {{2025, 2, 30, 0, 0, false}, {2024, 2, 29, 0, 0, true}, {2100, 2, 29, 0, 0, false}, {2000, 2, 29, 0, 0, true},
-                          {2025, 4, 31, 0, 0, false}, {2025, 13, 1, 0, 0, false}, {2025, 6, 21, 24, 0, false}, {2025, 6, 21, 23, 59, true}};
+    const Caz cazuri[] = {{2025, 2, 30, 0, 0, false},  {2024, 2, 29, 0, 0, true},  {2100, 2, 29, 0, 0, false},
+                          {2000, 2, 29, 0, 0, true},   {2025, 4, 31, 0, 0, false}, {2025, 13, 1, 0, 0, false},
+                          {2025, 6, 21, 24, 0, false}, {2025, 6, 21, 23, 59, true}};
     for (const Caz& c : cazuri) {
         API_PlaceInfo p{};
         ASSERT_EQ(ACAPI_GeoLocation_GetPlaceSets(&p), NoError);

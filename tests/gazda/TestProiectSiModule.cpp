@@ -114,11 +114,12 @@ TEST_F(ProiectSiModuleGazda, ModululAreNevoieDeNod) {
     e.hotlink.type = APIHotlink_Module;
     e.hotlink.transformation.tmx[0] = e.hotlink.transformation.tmx[5] = e.hotlink.transformation.tmx[10] = 1;
     EXPECT_EQ(ACAPI_CallUndoableCommand("fara nod", [&] { return ACAPI_Element_Create(&e, nullptr); }), APIERR_BADPARAMETERS);
-    EXPECT_EQ(ACAPI_CallUndoableCommand("modul", [&] {
-                  GSErrCode err = ACAPI_Hotlink_CreateHotlinkNode(&nod);
-                  e.hotlink.hotlinkNodeGuid = nod.guid;
-                  return err != NoError ? err : ACAPI_Element_Create(&e, nullptr);
-              }),
+    EXPECT_EQ(ACAPI_CallUndoableCommand("modul",
+                                        [&] {
+                                            GSErrCode err = ACAPI_Hotlink_CreateHotlinkNode(&nod);
+                                            e.hotlink.hotlinkNodeGuid = nod.guid;
+                                            return err != NoError ? err : ACAPI_Element_Create(&e, nullptr);
+                                        }),
               NoError);
     auto module = gazda::control::Module();
     ASSERT_EQ(module.size(), 1u);

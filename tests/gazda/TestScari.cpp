@@ -18,7 +18,8 @@ protected:
     static GSErrCode InPas(const std::function<GSErrCode()>& f) { return ACAPI_CallUndoableCommand(GS::UniString("proba"), f); }
 
     // A stair from the tool's defaults along (0, 0) → (4, 0), as `pregateste` leaves the record.
-    static GSErrCode Scara(const std::function<void(API_Element&)>& pregateste, API_Guid* g, API_StairSolutionID* solutie = nullptr) {
+    static GSErrCode Scara(const std::function<void(API_Element&)>& pregateste, API_Guid* g,
+                           API_StairSolutionID* solutie = nullptr) {
         API_Element e{};
         e.header.type = ElemType(API_StairID);
         API_ElementMemo m{};
@@ -39,10 +40,12 @@ protected:
 
 TEST_F(ScariGazda, LiniaDePasSiMarginile) {
     API_Guid g{};
-    ASSERT_EQ(Scara([](API_Element& e) {
-                  e.stair.baseLineLocation = APIStairBaseLine_Left;
-                  e.stair.flightWidth = 1;
-              }, &g),
+    ASSERT_EQ(Scara(
+                  [](API_Element& e) {
+                      e.stair.baseLineLocation = APIStairBaseLine_Left;
+                      e.stair.flightWidth = 1;
+                  },
+                  &g),
               NoError);
     API_ElementMemo m{};
     ASSERT_EQ(ACAPI_Element_GetMemo(g, &m, APIMemoMask_StairWalkingLine | APIMemoMask_StairBoundary), NoError);

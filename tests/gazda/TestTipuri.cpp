@@ -41,7 +41,11 @@ TEST(UniString, LungimiInUnitatiUtf16SiLitereMici) {
     EXPECT_EQ(GS::UniString("a😀").ToUtf8(), "a😀");
     EXPECT_EQ(GS::UniString("ĂÂÎȘȚ Şţ ABC").ToLowerCase().ToUtf8(), "ăâîșț şţ abc");
     EXPECT_EQ(GS::UniString("ușă").ToUpperCase().ToUtf8(), "UȘĂ");
-    EXPECT_EQ(GS::UniString("a\xFF" "b").ToUtf8(), "a\xEF\xBF\xBD" "b");  // a bad byte becomes U+FFFD
+    EXPECT_EQ(GS::UniString("a\xFF"
+                            "b")
+                  .ToUtf8(),
+              "a\xEF\xBF\xBD"
+              "b");  // a bad byte becomes U+FFFD
     EXPECT_TRUE(GS::UniString("Perete exterior").Contains(GS::UniString("exterior")));
     EXPECT_EQ(GS::UniString("\xE9t\x8F", CC_System).ToUtf8(), "Ètè");  // Mac Roman
 }
@@ -85,7 +89,8 @@ TEST_F(Gazda, EsecuriScriptate) {
 TEST_F(Gazda, BlocurileSeNumara) {
     std::size_t inainte = gazda::control::BlocuriVii();
     API_ElementMemo memo{};
-    ASSERT_EQ(ACAPI_Element_GetMemo(GS::Guid("00000000-0000-0000-0000-000000000003").ToAPIGuid(), &memo, APIMemoMask_Polygon), NoError);
+    ASSERT_EQ(ACAPI_Element_GetMemo(GS::Guid("00000000-0000-0000-0000-000000000003").ToAPIGuid(), &memo, APIMemoMask_Polygon),
+              NoError);
     EXPECT_EQ(BMGetHandleSize(reinterpret_cast<GSHandle>(memo.coords)), 5 * 16);
     EXPECT_EQ(gazda::control::BlocuriVii(), inainte + 3);
     ACAPI_DisposeElemMemoHdls(&memo);
@@ -115,11 +120,13 @@ TEST_F(Gazda, FisierulProiectuluiSeRecitesteLaFel) {
 }
 
 TEST_F(Gazda, PasiiDeUndoSeAnuleazaIntregi) {
-    ASSERT_EQ(ACAPI_CallUndoableCommand(GS::UniString("VELTO: proba"), [] {
-                  EXPECT_EQ(ACAPI_AutoText_CreateAnAutoText(GS::Guid::Generate().ToAPIGuid(), GS::UniString("R")), NoError);
-                  EXPECT_EQ(ACAPI_CallUndoableCommand(GS::UniString("inauntru"), [] { return NoError; }), APIERR_NESTEDUNDO);
-                  return NoError;
-              }),
+    ASSERT_EQ(ACAPI_CallUndoableCommand(
+                  GS::UniString("VELTO: proba"),
+                  [] {
+                      EXPECT_EQ(ACAPI_AutoText_CreateAnAutoText(GS::Guid::Generate().ToAPIGuid(), GS::UniString("R")), NoError);
+                      EXPECT_EQ(ACAPI_CallUndoableCommand(GS::UniString("inauntru"), [] { return NoError; }), APIERR_NESTEDUNDO);
+                      return NoError;
+                  }),
               NoError);
     GS::Array<GS::ArrayFB<GS::UniString, 3>> texte;
     ACAPI_AutoText_GetAutoTexts(&texte, APIAutoText_Custom);

@@ -89,7 +89,7 @@ TEST_F(Urmarire, ConturulUrmeazaCorpurilePeretilor) {
     // inner corner leave, as walls that are not joined do.
     EXPECT_EQ(l.inele[0].size(), 8u);
     EXPECT_NEAR(l.arie, 5.8 * 2.8 + 2.8 * 3.0 + 0.01, 1e-6);
-    EXPECT_GT(Arie(l.inele[0]), 0);                      // the outer contour runs counter-clockwise
+    EXPECT_GT(Arie(l.inele[0]), 0);  // the outer contour runs counter-clockwise
 
     // A pier inside the room is a hole in it; a point inside the pier gives no room.
     Pereti(Inel({{0, 0}, {5, 0}, {5, 4}, {0, 4}}) + "," + Perete(2, 2, 2.5, 2, 0.5, 0));

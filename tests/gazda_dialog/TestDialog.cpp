@@ -20,7 +20,8 @@ protected:
         gc::GolesteRaspunsurile();
         gc::GolesteAfisarile();
         gc::IntreabaOamenii({});
-        gc::InregistreazaResurse(R"({"dialoguri": {"900": {"titlu": "Proba", "articole": ["OK", "Renunta", "", "", "la inceput"]}}})");
+        gc::InregistreazaResurse(
+            R"({"dialoguri": {"900": {"titlu": "Proba", "articole": ["OK", "Renunta", "", "", "la inceput"]}}})");
     }
     void TearDown() override { gc::FaraEsecuri(); }
 
@@ -186,7 +187,8 @@ TEST_F(Dialog, RaspunsuriDinJson) {
     EXPECT_TRUE(DialogDa().Invoke());
     EXPECT_EQ(Alerta("Permite"), 2);
 
-    for (const char* rau : {"{}", "[\"text\"]", "[{\"articol\": 4}]", "[{\"text\": 1}]", "[{\"text\": \"x\", \"articol\": 0}]", "[1,"}) {
+    for (const char* rau :
+         {"{}", "[\"text\"]", "[{\"articol\": 4}]", "[{\"text\": 1}]", "[{\"text\": \"x\", \"articol\": 0}]", "[1,"}) {
         SCOPED_TRACE(rau);
         EXPECT_NE(gc::IncarcaRaspunsuri(rau), "");
         EXPECT_EQ(gc::RaspunsuriRamase(), 0u);

@@ -112,7 +112,7 @@ TEST_F(Seif, FisierulPastratAreDoarDrepturileProprietarului) {
     ASSERT_EQ(gc::PastreazaSeifulIn(cale), "");
     EXPECT_TRUE(gc::Seif().empty());
     EXPECT_EQ(SecItemAdd(CuDate(Cheie(), std::string("a\0\n\xff", 4))), errSecSuccess);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(cale.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 

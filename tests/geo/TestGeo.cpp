@@ -21,8 +21,8 @@ API_GeoLocation Locatie() {
     API_GeoLocation g{};
     g.place = API_GeoPlace{46.770439, 23.591423, 360.5, M_PI / 2};
     g.surveyPointPosition = API_Coord3D{1.5, -2.25, 0.1234567};
-    g.geoReferencingData.projectedCRS = API_ProjectedCRS{"EPSG:3844", "Stereo 70", "Dealul Piscului 1970", "Marea Neagra 1975",
-                                                         "Oblique Stereographic", "Zona unica"};
+    g.geoReferencingData.projectedCRS = API_ProjectedCRS{
+        "EPSG:3844", "Stereo 70", "Dealul Piscului 1970", "Marea Neagra 1975", "Oblique Stereographic", "Zona unica"};
     g.geoReferencingData.mapConversion = API_MapConversion{392000.1234567, 585000.5, 350, 0.999, 0.0447, 0.99961234567};
     return g;
 }
@@ -37,14 +37,13 @@ API_Tranmat Transformare() {
 TEST_F(Geo, GeoRaspundeCheileInOrdineRotunjite) {
     gazda::control::SeteazaGeolocatia(Locatie(), Transformare());
     std::string r = comenzi::Executa("geo", "ignorat");
-    EXPECT_EQ(r,
-              R"({"sistem":{"nume":"EPSG:3844","descriere":"Stereo 70","datum":"Dealul Piscului 1970",)"
-              R"("datum_vertical":"Marea Neagra 1975","proiectie":"Oblique Stereographic","zona":"Zona unica"},)"
-              R"("punct_topo_model":{"x":1.5,"y":-2.25,"z":0.123457},)"
-              R"("punct_topo_real":{"est":392000.123457,"nord":585000.5,"cota":350.0},)"
-              R"("axa_x":{"abscisa":0.999,"ordonata":0.0447},"scara":0.999612,)"
-              R"("loc":{"latitudine":46.770439,"longitudine":23.591423,"altitudine":360.5,"nord_grade":90.0},)"
-              R"("transformare_topo":[1.0,0.0,0.0,392000.0,0.0,1.0,0.0,585000.0,0.12345679,0.0,1.0,350.0]})");
+    EXPECT_EQ(r, R"({"sistem":{"nume":"EPSG:3844","descriere":"Stereo 70","datum":"Dealul Piscului 1970",)"
+                 R"("datum_vertical":"Marea Neagra 1975","proiectie":"Oblique Stereographic","zona":"Zona unica"},)"
+                 R"("punct_topo_model":{"x":1.5,"y":-2.25,"z":0.123457},)"
+                 R"("punct_topo_real":{"est":392000.123457,"nord":585000.5,"cota":350.0},)"
+                 R"("axa_x":{"abscisa":0.999,"ordonata":0.0447},"scara":0.999612,)"
+                 R"("loc":{"latitudine":46.770439,"longitudine":23.591423,"altitudine":360.5,"nord_grade":90.0},)"
+                 R"("transformare_topo":[1.0,0.0,0.0,392000.0,0.0,1.0,0.0,585000.0,0.12345679,0.0,1.0,350.0]})");
     EXPECT_NE(JurnalNou().find("geo: geolocatie 0, transformare 0"), std::string::npos);
 }
 
@@ -141,13 +140,13 @@ TEST_F(Geo, FiltreleDauNumarul) {
         {"contururi", "{}", 4, false},
         {"contururi", R"({"etaj":0})", 3, false},
         {"contururi", R"({"etaj":1})", 1, false},
-        {"contururi", R"({"etaj":1.0})", 4, false},   // not an integer: every story
-        {"contururi", R"({"etaj":65536})", 3, false}, // a 16-bit story index
+        {"contururi", R"({"etaj":1.0})", 4, false},    // not an integer: every story
+        {"contururi", R"({"etaj":65536})", 3, false},  // a 16-bit story index
         {"contururi", R"({"etaj":7})", 0, false},
         {"contururi", R"({"max":0})", 1, true},
         {"contururi", R"({"max":-5})", 1, true},
         {"contururi", R"({"max":3})", 3, true},
-        {"contururi", R"({"max":4})", 4, false},      // exactly max: not cut
+        {"contururi", R"({"max":4})", 4, false},  // exactly max: not cut
         {"contururi", R"({"max":9999})", 4, false},
         {"contururi", R"({"max":2.5})", 4, false},
         {"contururi", R"({"tipuri":"pereti"})", 4, false},

@@ -222,7 +222,8 @@ TEST_F(HartaSub, PunereaRefuzataDeArchicadSpuneCodul) {
     const auto prima = Hartile();
     ASSERT_EQ(prima.size(), 1u);
     gazda::control::AnuleazaPasulEsuat(true);
-    for (const char* functie : {"ACAPI_CallUndoableCommand", "ACAPI_Element_Delete", "ACAPI_Element_GetDefaults", "ACAPI_Element_Create"}) {
+    for (const char* functie :
+         {"ACAPI_CallUndoableCommand", "ACAPI_Element_Delete", "ACAPI_Element_GetDefaults", "ACAPI_Element_Create"}) {
         gazda::control::Esueaza(functie, kCod);
         EXPECT_EQ(proba::Eroare("harta_sub", Pune(B64())), "harta nu s-a putut pune (cod -2130313112)") << functie;
         gazda::control::FaraEsecuri();
@@ -279,7 +280,8 @@ TEST_F(HartaSub, StareaArataReferintaDeCalc) {
     auto d = proba::Raspuns("harta_sub", "{}");
     gazda::control::SeteazaReferinta(API_GhostRecord{});
     gazda::control::SeteazaZoom(API_Box{-10, -10, 30, 20});
-    EXPECT_EQ(proba::Text(d), R"({"pe_model":false,"referinta":{"deasupra":true,"transparenta_activ_pct":70,"etaj":0},"scoase":0})");
+    EXPECT_EQ(proba::Text(d),
+              R"({"pe_model":false,"referinta":{"deasupra":true,"transparenta_activ_pct":70,"etaj":0},"scoase":0})");
 }
 
 }  // namespace

@@ -162,13 +162,15 @@ TEST_F(Import, Refuzuri) {
         const char* membri;
         const char* refuz;
     };
-    const std::string refuzSursa = "dai `sursa` = id-ul unei surse din secțiunea import_atribute („a1”) sau al unui fișier din "
-                              "velto_archicad_fisiere („f3”)";
+    const std::string refuzSursa =
+        "dai `sursa` = id-ul unei surse din secțiunea import_atribute („a1”) sau al unui fișier din "
+        "velto_archicad_fisiere („f3”)";
     const Caz cazuri[] = {
         {"Importa", R"("sursa":"f1")", "la import_atribute, `actiune` e importa"},
         {"importa", R"("sursa":"f1","tipuri":["hasuri","straturi"])",
          "se aduc doar creioane, linii, hasuri, categorii_zone; suprafețele, materialele, compozitele, straturile și "
-         "combinațiile le aduce omul cu File > Attribute Manager (API-ul nu dă din sursă materialele și straturile la care trimit)"},
+         "combinațiile le aduce omul cu File > Attribute Manager (API-ul nu dă din sursă materialele și straturile la care "
+         "trimit)"},
         {"importa", R"("sursa":"f1","nume":[1,2])",
          "n-am ce aduce din „S.pln”: tot ce s-a cerut există deja (0 cu același nume; `suprascrie`: true le-ar înlocui)"},
         {"importa", R"("sursa":"f1","nume":["plina","INTRERUPTA"])",

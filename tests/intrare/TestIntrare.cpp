@@ -17,12 +17,7 @@ TEST(Intrare, AdancimeaNumaraDoarInAfaraSirurilor) {
         int adancime;
     };
     const Caz cazuri[] = {
-        {"{}", 1},
-        {"[[1],[2,[3]]]", 3},
-        {R"({"a":"[[[[{{{"})", 1},
-        {R"({"a":"\"[[["})", 1},
-        {"nu e json", 0},
-        {"]]]]{", 1},
+        {"{}", 1}, {"[[1],[2,[3]]]", 3}, {R"({"a":"[[[[{{{"})", 1}, {R"({"a":"\"[[["})", 1}, {"nu e json", 0}, {"]]]]{", 1},
     };
     for (const Caz& c : cazuri) EXPECT_EQ(intrare::Adancime(c.json), c.adancime) << c.json;
     EXPECT_FALSE(intrare::PreaAdanc(Imbricat(intrare::AdancimeMaxima - 1)));
@@ -38,12 +33,14 @@ TEST(Intrare, Utf8InvalidDevineCaracterulDeInlocuire) {
     const std::string fffd = "\xEF\xBF\xBD";
     const Caz cazuri[] = {
         {"ș și ț", "ș și ț"},
-        {"a\xff" "b", "a" + fffd + "b"},
+        {"a\xff"
+         "b",
+         "a" + fffd + "b"},
         {"\xc3\x28", fffd + "("},
-        {"\xc0\xaf", fffd + fffd},              // overlong
-        {"\xed\xa0\x80", fffd + fffd + fffd},   // a surrogate
+        {"\xc0\xaf", fffd + fffd},                        // overlong
+        {"\xed\xa0\x80", fffd + fffd + fffd},             // a surrogate
         {"\xf4\x90\x80\x80", fffd + fffd + fffd + fffd},  // past U+10FFFF
-        {"\xe2\x82", fffd + fffd},              // cut short
+        {"\xe2\x82", fffd + fffd},                        // cut short
     };
     for (const Caz& c : cazuri) {
         EXPECT_EQ(intrare::Utf8Curat(c.intrare), c.iesire);

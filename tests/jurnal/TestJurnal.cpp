@@ -122,7 +122,8 @@ TEST_F(Jurnal, DouaFireScriuRanduriIntregi) {
     auto scrie = [&](int fir) {
         id[fir] = platforma::IdFir();
         start.arrive_and_wait();
-        for (int i = 0; i < Randuri; ++i) jurnal::Scrie("fir " + std::to_string(fir) + " rand " + std::to_string(i) + " " + std::string(200, 'a' + fir));
+        for (int i = 0; i < Randuri; ++i)
+            jurnal::Scrie("fir " + std::to_string(fir) + " rand " + std::to_string(i) + " " + std::string(200, 'a' + fir));
     };
     std::thread a(scrie, 0);
     std::thread b(scrie, 1);

@@ -28,7 +28,8 @@ using legatura::SirJson;
 std::string Corp(std::initializer_list<std::pair<const char*, std::string>> membri, const char* brut = nullptr,
                  const std::string& json = "") {
     std::string r = "{";
-    for (const auto& [cheie, valoare] : membri) r += (r.size() > 1 ? ",\"" : "\"") + std::string(cheie) + "\":" + SirJson(valoare);
+    for (const auto& [cheie, valoare] : membri)
+        r += (r.size() > 1 ? ",\"" : "\"") + std::string(cheie) + "\":" + SirJson(valoare);
     if (brut != nullptr) r += ",\"" + std::string(brut) + "\":" + json;
     return r + "}";
 }
@@ -76,14 +77,16 @@ TEST_F(Corpuri, AuMembriiInOrdineaLorOctetCuOctet) {
     auto raspunsuri = s.Cereri("/archicad/raspuns");
     ASSERT_EQ(raspunsuri.size(), 2u);
     EXPECT_EQ(raspunsuri[0].corp, Corp({{"sesiune", sesiune}, {"comanda", "c1"}}, "rezultat", comenzi::Executa("rezumat", "{}")));
-    EXPECT_EQ(raspunsuri[1].corp, Corp({{"sesiune", sesiune}, {"comanda", "c\"2"}, {"eroare", "comanda necunoscuta: nu_exista"}}));
+    EXPECT_EQ(raspunsuri[1].corp,
+              Corp({{"sesiune", sesiune}, {"comanda", "c\"2"}, {"eroare", "comanda necunoscuta: nu_exista"}}));
 
     const std::string alta = "Altă \"casă\"";
     gazda::control::SeteazaProiect(alta, "/proiecte/Alta.pln", false);
     legatura::ProiectSchimbat();
     ASSERT_TRUE(Pana([&] { return !s.Cereri("/archicad/actualizeaza").empty(); }));
     const std::string aviz = s.Cereri("/archicad/actualizeaza").front().corp;
-    EXPECT_EQ(aviz, Corp({{"sesiune", sesiune}, {"proiect", alta}, {"amprenta", CampText(aviz, "amprenta")}, {"dosar_proiect", ""}}));
+    EXPECT_EQ(aviz,
+              Corp({{"sesiune", sesiune}, {"proiect", alta}, {"amprenta", CampText(aviz, "amprenta")}, {"dosar_proiect", ""}}));
     EXPECT_NE(CampText(aviz, "amprenta"), CampText(salut, "amprenta"));
 
     jurnal::Eroare("proba.corpuri", "tip \"x\"", "mesaj\nrand", std::string("detalii\0b", 9));

@@ -31,11 +31,15 @@ TEST(ComandaPrimita, CorpurileRelesauStricateNuRuleazaNimic) {
     const std::string adancFaraId = R"({"comanda":{"parametri":)" + std::string(100000, '[') + "]}}";
     const std::string invalid = "comanda respinsa: JSON invalid la octetul ";
     const Caz cazuri[] = {
-        {R"({"comanda":{"id":"c1","fel":"rezumat","parametri":{"placi":true}}})", true, "c1", "rezumat", R"({"placi":true})", "", false},
+        {R"({"comanda":{"id":"c1","fel":"rezumat","parametri":{"placi":true}}})", true, "c1", "rezumat", R"({"placi":true})", "",
+         false},
         {R"({"comanda":{"id":"c2","fel":"rezumat","parametri":[1]}})", true, "c2", "rezumat", "{}", "", false},
-        {R"({"comanda":{"id":"c3","fel":"rezumat","parametri":{"x":NaN}}})", true, "c3", "rezumat", "", invalid + "55; nu s-a facut nimic", true},
-        {R"({"comanda":{"id":"c4","fel":"rezumat","parametri":{"x":Infinity}}})", true, "c4", "rezumat", "", invalid + "55; nu s-a facut nimic", true},
-        {R"({"comanda":{"id":"c5","fel":"rezumat","parametri":{"x":1e400}}})", true, "c5", "rezumat", "", invalid + "55; nu s-a facut nimic", true},
+        {R"({"comanda":{"id":"c3","fel":"rezumat","parametri":{"x":NaN}}})", true, "c3", "rezumat", "",
+         invalid + "55; nu s-a facut nimic", true},
+        {R"({"comanda":{"id":"c4","fel":"rezumat","parametri":{"x":Infinity}}})", true, "c4", "rezumat", "",
+         invalid + "55; nu s-a facut nimic", true},
+        {R"({"comanda":{"id":"c5","fel":"rezumat","parametri":{"x":1e400}}})", true, "c5", "rezumat", "",
+         invalid + "55; nu s-a facut nimic", true},
         {R"({"comanda":{"id":"c6","fel":"rez)", true, "c6", "", "", invalid + "32; nu s-a facut nimic", true},
         {R"({"comanda":{"fel":"rezumat","id":"c7)", false, "", "", "", "", true},
         {R"({"comanda":{"id":7,"fel":"rezumat"}})", false, "", "rezumat", "{}", "", true},
@@ -45,7 +49,8 @@ TEST(ComandaPrimita, CorpurileRelesauStricateNuRuleazaNimic) {
         {R"({"comanda":{"id":"c9","fel":"_info","x":tru})", false, "", "", "", "", true},
         {R"({"comanda":[]})", false, "", "", "", "", true},
         {"", false, "", "", "", "", true},
-        {adanc, true, "a1", "rezumat", "", "comanda respinsa: JSON imbricat prea adanc (peste 128 de niveluri); nu s-a facut nimic", true},
+        {adanc, true, "a1", "rezumat", "",
+         "comanda respinsa: JSON imbricat prea adanc (peste 128 de niveluri); nu s-a facut nimic", true},
         {adancFaraId, false, "", "", "", "", true},
     };
     for (const Caz& c : cazuri) {

@@ -90,12 +90,17 @@ TEST_F(Ostil, CorpurileStricateSiAdanciSuntRefuzate) {
 // Invalid UTF-8 and megabytes of it come back cleaned and cut, in the answer and in the log.
 TEST_F(Ostil, TextulServiciuluiNuSeIntoarceNeverificat) {
     Porneste("");
-    serviciu->AdaugaComanda({"u1", "nu\xff\xfe" "exista", "{}"});
+    serviciu->AdaugaComanda({"u1",
+                             "nu\xff\xfe"
+                             "exista",
+                             "{}"});
     std::string r1 = Raspunsul("u1");
     serviciu->AdaugaComanda({"u2", std::string(2 << 20, 'z'), "{}"});
     std::string r2 = Raspunsul("u2", 60s);
     EXPECT_TRUE(JsonCurat(r1)) << r1;
-    EXPECT_EQ(Eroarea(r1), "comanda necunoscuta: nu\xEF\xBF\xBD\xEF\xBF\xBD" "exista");
+    EXPECT_EQ(Eroarea(r1),
+              "comanda necunoscuta: nu\xEF\xBF\xBD\xEF\xBF\xBD"
+              "exista");
     EXPECT_TRUE(JsonCurat(r2));
     EXPECT_LT(r2.size(), 1000u);
     std::string jurnal = Jurnalul();
@@ -128,7 +133,8 @@ TEST_F(Ostil, JurnalulEsteAlUtilizatorului) {
     namespace fs = std::filesystem;
     auto dosar = profil / "share/VELTO";
     EXPECT_EQ(fs::status(dosar).permissions() & fs::perms::all, fs::perms::owner_all);
-    EXPECT_EQ(fs::status(dosar / "velto-addon.log").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(dosar / "velto-addon.log").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 // With the key in the keychain, every command of the dispatcher's table and an error report leave it in

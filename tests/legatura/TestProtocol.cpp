@@ -29,11 +29,7 @@ TEST(Protocol, CodUrl) {
         const wchar_t* cod;
     };
     const Caz cazuri[] = {
-        {"abc-XYZ_0.9", L"abc-XYZ_0.9"},
-        {"a b~c", L"a%20b%7Ec"},
-        {"ș", L"%C8%99"},
-        {"s=1&x#/", L"s%3D1%26x%23%2F"},
-        {"", L""},
+        {"abc-XYZ_0.9", L"abc-XYZ_0.9"}, {"a b~c", L"a%20b%7Ec"}, {"ș", L"%C8%99"}, {"s=1&x#/", L"s%3D1%26x%23%2F"}, {"", L""},
     };
     for (const Caz& c : cazuri) EXPECT_EQ(legatura::CodUrl(c.text), c.cod) << c.text;
 }
@@ -44,11 +40,8 @@ TEST(Protocol, CampText) {
         const char* valoare;
     };
     const Caz cazuri[] = {
-        {R"({"sesiune":"s-1"})", "s-1"},
-        {R"({"sesiune":7})", ""},
-        {R"({"alt":"x"})", ""},
-        {R"(["sesiune"])", ""},
-        {R"({"sesiune":"s)", ""},
+        {R"({"sesiune":"s-1"})", "s-1"}, {R"({"sesiune":7})", ""}, {R"({"alt":"x"})", ""},
+        {R"(["sesiune"])", ""},          {R"({"sesiune":"s)", ""},
     };
     for (const Caz& c : cazuri) EXPECT_EQ(legatura::CampText(c.json, "sesiune"), c.valoare) << c.json;
     EXPECT_EQ(legatura::CampText(R"({"sesiune":"a\u0000b"})", "sesiune"), std::string("a\0b", 3));

@@ -16,10 +16,11 @@ inline std::string Operatie(const std::string& json, modelare::Op* op) {
     rapidjson::Document d = Json(json);
     if (std::string r = modelare::Pregateste(d, op); !r.empty()) return r;
     std::string a;
-    EXPECT_EQ(ACAPI_CallUndoableCommand(GS::UniString("VELTO: proba"), [&] {
-                  a = modelare::Aplica(d, op);
-                  return NoError;
-              }),
+    EXPECT_EQ(ACAPI_CallUndoableCommand(GS::UniString("VELTO: proba"),
+                                        [&] {
+                                            a = modelare::Aplica(d, op);
+                                            return NoError;
+                                        }),
               NoError);
     return a;
 }
@@ -46,11 +47,11 @@ struct Memo {
 inline Memo CitesteMemo(const API_Guid& g, UInt64 masca) {
     API_ElementMemo m{};
     EXPECT_EQ(ACAPI_Element_GetMemo(g, &m, masca), NoError);
-    Memo r{Bloc(m.coords), Bloc(m.pends), Bloc(m.roofEdges), Bloc(m.vertexIDs), Bloc(m.edgeTrims), {}, Bloc(m.meshPolyZ),
-           Bloc(m.meshLevelCoords), Bloc(m.meshLevelEnds)};
+    Memo r{Bloc(m.coords),    Bloc(m.pends),           Bloc(m.roofEdges),    Bloc(m.vertexIDs), Bloc(m.edgeTrims), {},
+           Bloc(m.meshPolyZ), Bloc(m.meshLevelCoords), Bloc(m.meshLevelEnds)};
     if (m.sideMaterials != nullptr)
         r.materiale.assign(m.sideMaterials, m.sideMaterials + BMGetPtrSize(reinterpret_cast<GSPtr>(m.sideMaterials)) /
-                                                                   static_cast<Int32>(sizeof(API_OverriddenAttribute)));
+                                                                  static_cast<Int32>(sizeof(API_OverriddenAttribute)));
     ACAPI_DisposeElemMemoHdls(&m);
     return r;
 }

@@ -10,7 +10,7 @@ namespace {
 using proba::Json;
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr const char* kEst = "00000000-0000-0000-0000-0000000000E1";  // (10,0)→(10,10), story 0
+constexpr const char* kEst = "00000000-0000-0000-0000-0000000000E1";   // (10,0)→(10,10), story 0
 constexpr const char* kPlan = "00000000-0000-0000-0000-0000000000F1";  // a single-plane roof, story 0
 
 class Acoperisuri : public proba::Test {
@@ -38,7 +38,8 @@ protected:
         std::set<Int32> r;
         proba::Memo m = proba::CitesteMemo(g, APIMemoMask_RoofEdges);
         for (std::size_t i = 1; i < m.laturi.size(); ++i)
-            if (m.laturi[i].levelNum > 0 && m.laturi[i].levels[0].planeType == API_RoofPlane_Gable) r.insert(static_cast<Int32>(i));
+            if (m.laturi[i].levelNum > 0 && m.laturi[i].levels[0].planeType == API_RoofPlane_Gable)
+                r.insert(static_cast<Int32>(i));
         return r;
     }
     static double Panta(const API_Guid& g, std::size_t varf) {
@@ -97,15 +98,12 @@ TEST_F(Acoperisuri, LaturileSePotrivesc) {
     const char* patrat = R"("puncte":[[0,20],[10,20],[10,20],[10,30],[0,30]],"goluri":[[[4,24],[4,26],[6,26],[6,24]]])";
     const char* triunghi = R"("puncte":[[0,40],[10,40],[0,50]])";
     const Caz cazuri[] = {
-        {patrat, R"([1])", {1}},
-        {patrat, R"([3])", {3}},        // after the zero-length edge 2
-        {patrat, R"([2])", {}},         // the zero-length edge itself
-        {patrat, R"([6])", {7}},        // the courtyard's first edge
-        {patrat, R"(["est"])", {3, 7}}, // the courtyard's west side faces east, into the courtyard
-        {patrat, R"([99])", {}},
-        {triunghi, R"(["nord"])", {2}},
-        {triunghi, R"(["est"])", {2}},
-        {triunghi, R"(["vest","sud"])", {1, 3}},
+        {patrat, R"([1])", {1}},        {patrat, R"([3])", {3}},  // after the zero-length edge 2
+        {patrat, R"([2])", {}},                                   // the zero-length edge itself
+        {patrat, R"([6])", {7}},                                  // the courtyard's first edge
+        {patrat, R"(["est"])", {3, 7}},                           // the courtyard's west side faces east, into the courtyard
+        {patrat, R"([99])", {}},        {triunghi, R"(["nord"])", {2}},
+        {triunghi, R"(["est"])", {2}},  {triunghi, R"(["vest","sud"])", {1, 3}},
     };
     for (const Caz& c : cazuri) {
         API_Guid g = Acoperis(c.contur);
@@ -162,7 +160,9 @@ TEST_F(Acoperisuri, TaiereRefuzata) {
     EXPECT_EQ(Frontoane(g), (std::set<Int32>{2}));
     EXPECT_DOUBLE_EQ(proba::Citeste(proba::G(kEst)).wall.height, 3);
     EXPECT_TRUE(gazda::control::Taieri().empty());
-    EXPECT_EQ(nota, "Archicad n-a tăiat pereții de sub frontoane după acoperiș (cod -5); 1 pereți ridicați au revenit la înălțimea lor");
+    EXPECT_EQ(
+        nota,
+        "Archicad n-a tăiat pereții de sub frontoane după acoperiș (cod -5); 1 pereți ridicați au revenit la înălțimea lor");
 
     // A wall that cannot be raised is named.
     gazda::control::Esueaza("ACAPI_Element_Change", -7, 0, 1, proba::G(kEst));
@@ -198,10 +198,12 @@ TEST_F(Acoperisuri, AcoperisNouPeContur) {
 
     // Given clockwise: stored counter-clockwise, and edge 1 is still the first edge given (the west one).
     modelare::Op cw;
-    ASSERT_EQ(proba::Operatie(
-                  R"({"tip":"acoperis_pante","puncte":[[0,0],[0,12],[10,12],[10,0]],"laturi":[{"latura":1,"panta_grade":45}]})", &cw),
-              "");
-    EXPECT_EQ(cw.propunere, "Acoperiș în 4 ape, etajul 0: pantă 30,00°, streașină 0,50 m, contur de 120,00 m²; latura 1: pantă 45,00°");
+    ASSERT_EQ(
+        proba::Operatie(
+            R"({"tip":"acoperis_pante","puncte":[[0,0],[0,12],[10,12],[10,0]],"laturi":[{"latura":1,"panta_grade":45}]})", &cw),
+        "");
+    EXPECT_EQ(cw.propunere,
+              "Acoperiș în 4 ape, etajul 0: pantă 30,00°, streașină 0,50 m, contur de 120,00 m²; latura 1: pantă 45,00°");
     m = proba::CitesteMemo(cw.create.at(0), APIMemoMask_RoofEdges);
     ASSERT_EQ(m.coords.size(), 6u);
     EXPECT_GT(modelare::ArieSemnata({m.coords[1], m.coords[2], m.coords[3], m.coords[4]}), 0);
@@ -212,10 +214,14 @@ TEST_F(Acoperisuri, AcoperisNouPeContur) {
 
     // An edge beyond the last: the roof stands, the note says why the edges did not change.
     modelare::Op noua;
-    ASSERT_EQ(proba::Operatie(R"({"tip":"acoperis_pante","puncte":[[0,0],[10,0],[10,12],[0,12]],"laturi":[{"latura":9,"fronton":true}]})", &noua), "");
+    ASSERT_EQ(
+        proba::Operatie(
+            R"({"tip":"acoperis_pante","puncte":[[0,0],[10,0],[10,12],[0,12]],"laturi":[{"latura":9,"fronton":true}]})", &noua),
+        "");
     EXPECT_EQ(noua.create.size(), 1u);
-    EXPECT_EQ(noua.nota, "acoperișul s-a făcut, dar laturile nu: nicio latură a acoperișului nu se potrivește "
-                         "(laturile sunt numărate de la primul punct al conturului)");
+    EXPECT_EQ(noua.nota,
+              "acoperișul s-a făcut, dar laturile nu: nicio latură a acoperișului nu se potrivește "
+              "(laturile sunt numărate de la primul punct al conturului)");
 }
 
 TEST_F(Acoperisuri, RefuzuriLaPregatire) {
@@ -229,7 +235,8 @@ TEST_F(Acoperisuri, RefuzuriLaPregatire) {
         {R"({"puncte":[[0,0],[1,0],[1,1]],"panta_grade":80})", "`panta_grade` e între 0 și 80"},
         {R"({"puncte":[[0,0],[1,0],[1,1]],"streasina":-0.1})", "`streasina` e în metri, între 0 și 3"},
         {R"({"puncte":[[0,0],[1,0],[1,1]],"nivel":100.5})", "`nivel` e în metri, față de etaj (de pildă înălțimea pereților)"},
-        {R"({"puncte":[[0,0],[1,0],[1,1]],"goluri":null})", "`goluri` = [[[x, y], ...], ...]: curtea interioară, ca inel în contur"},
+        {R"({"puncte":[[0,0],[1,0],[1,1]],"goluri":null})",
+         "`goluri` = [[[x, y], ...], ...]: curtea interioară, ca inel în contur"},
         {R"({"puncte":[[0,0],[1,0],[1,1]],"goluri":[5]})", "fiecare gol e o listă de puncte [[x, y], ...]"},
         {R"({"puncte":[[0,0],[1,0],[1,1]],"goluri":[[[0,0],[1,2,3],["a",1],[1,1]]]})", "fiecare gol are cel puțin 3 puncte"},
         {R"({"puncte":[[0,0],[1,0],[1,1]],"etaj":7})", "etajul 7 nu există în model"},
@@ -240,17 +247,21 @@ TEST_F(Acoperisuri, RefuzuriLaPregatire) {
     }
     modelare::Op op;
     ASSERT_EQ(modelare::Pregateste(Json(R"({"tip":"acoperis_pante","puncte":[[0,0],[10,0],[10,10],[0,10]],"nivel":-10,
-        "goluri":[[[1,1],[2,1],[2,2]],[[5,5],[6,5],[6,6]]]})"), &op), "");
-    EXPECT_EQ(op.propunere, "Acoperiș în 4 ape, etajul 0: pantă 30,00°, streașină 0,50 m, la -10,00 m peste etaj, "
-                            "contur de 100,00 m², cu 2 curte interioară");
+        "goluri":[[[1,1],[2,1],[2,2]],[[5,5],[6,5],[6,6]]]})"),
+                                   &op),
+              "");
+    EXPECT_EQ(op.propunere,
+              "Acoperiș în 4 ape, etajul 0: pantă 30,00°, streașină 0,50 m, la -10,00 m peste etaj, "
+              "contur de 100,00 m², cu 2 curte interioară");
 }
 
 TEST_F(Acoperisuri, ModificareaUnuiAcoperis) {
     API_Guid g = Acoperis(R"("puncte":[[0,0],[10,0],[10,10],[0,10]],"nivel":3)");
     modelare::Op op;
     ASSERT_EQ(proba::Operatie(R"({"tip":"acoperis_modifica","panta_grade":35,"frontoane":["est"]})", &op), "");
-    EXPECT_EQ(op.propunere, "Acoperișul de pe etajul 0: latura de vest: pantă 35,00°; latura de est: pantă 35,00°; "
-                            "latura de sud: pantă 35,00°; latura de nord: pantă 35,00°; latura de est: fronton");
+    EXPECT_EQ(op.propunere,
+              "Acoperișul de pe etajul 0: latura de vest: pantă 35,00°; latura de est: pantă 35,00°; "
+              "latura de sud: pantă 35,00°; latura de nord: pantă 35,00°; latura de est: fronton");
     EXPECT_EQ(op.create, std::vector<API_Guid>{g});
     EXPECT_EQ(op.nota, "1 pereți de sub frontoane ridicați și tăiați după acoperiș");
     EXPECT_EQ(Frontoane(g), (std::set<Int32>{2}));
@@ -261,12 +272,15 @@ TEST_F(Acoperisuri, ModificareaUnuiAcoperis) {
     // A single-plane roof is refused before the user is asked; the story's one multi-plane roof
     // is found without its GUID, a second makes the story ambiguous.
     modelare::Op plan;
-    EXPECT_EQ(modelare::Pregateste(Json(std::string(R"({"tip":"acoperis_modifica","panta_grade":20,"guid":")") + kPlan + "\"}"), &plan),
-              "acoperișul nu e unul în ape (Multi-plane Roof)");
+    EXPECT_EQ(
+        modelare::Pregateste(Json(std::string(R"({"tip":"acoperis_modifica","panta_grade":20,"guid":")") + kPlan + "\"}"), &plan),
+        "acoperișul nu e unul în ape (Multi-plane Roof)");
     modelare::Op rea;
-    EXPECT_EQ(modelare::Pregateste(Json(std::string(R"({"tip":"acoperis_modifica","panta_grade":20,"guid":")") + kEst + "\"}"), &rea),
-              "`guid` nu e un acoperiș");
-    EXPECT_EQ(modelare::Pregateste(Json(R"({"tip":"acoperis_modifica"})"), &rea), "spune ce se schimbă: `laturi`, `frontoane` sau `panta_grade`");
+    EXPECT_EQ(
+        modelare::Pregateste(Json(std::string(R"({"tip":"acoperis_modifica","panta_grade":20,"guid":")") + kEst + "\"}"), &rea),
+        "`guid` nu e un acoperiș");
+    EXPECT_EQ(modelare::Pregateste(Json(R"({"tip":"acoperis_modifica"})"), &rea),
+              "spune ce se schimbă: `laturi`, `frontoane` sau `panta_grade`");
     EXPECT_EQ(modelare::Pregateste(Json(R"({"tip":"acoperis_modifica","panta_grade":20,"etaj":1})"), &rea),
               "pe etajul 1 nu e niciun acoperiș în ape");
     Acoperis(R"("puncte":[[20,20],[30,20],[30,30]])");
@@ -280,8 +294,9 @@ TEST_F(Acoperisuri, ConturStricat) {
         "poligon":{"puncte":[[0,0],[4,0],[4,4],[0,0]],"capete":[9]},
         "memo_colturi":{"laturi_acoperis":[[1,0.5,0,0],[1,0.5,0,0]]}}])");
     modelare::Op op;
-    EXPECT_EQ(proba::Operatie(R"({"tip":"acoperis_modifica","guid":"00000000-0000-0000-0000-0000000000F2","frontoane":[1]})", &op),
-              "conturul acoperișului nu se poate citi");
+    EXPECT_EQ(
+        proba::Operatie(R"({"tip":"acoperis_modifica","guid":"00000000-0000-0000-0000-0000000000F2","frontoane":[1]})", &op),
+        "conturul acoperișului nu se poate citi");
 }
 
 }  // namespace

@@ -81,9 +81,9 @@ TEST_F(Argumente, EtajulIndexuri) {
         const char* eroare;
         Int16 etaj;
     };
-    for (const Caz& c : {Caz{R"({"etaj":-1})", "", -1}, Caz{R"({"etaj":0})", "", 0}, Caz{R"({"etaj":1.0})", "", 1},
-                         Caz{R"({"etaj":"0"})", "", 1}, Caz{R"({})", "", 1},
-                         Caz{R"({"etaj":99})", "etajul 99 nu există în model", 7}}) {
+    for (const Caz& c :
+         {Caz{R"({"etaj":-1})", "", -1}, Caz{R"({"etaj":0})", "", 0}, Caz{R"({"etaj":1.0})", "", 1},
+          Caz{R"({"etaj":"0"})", "", 1}, Caz{R"({})", "", 1}, Caz{R"({"etaj":99})", "etajul 99 nu există în model", 7}}) {
         Int16 etaj = 7;
         EXPECT_EQ(etaje::CerutInt32SauActiv(Json(c.op), etaj), c.eroare) << c.op;
         EXPECT_EQ(etaj, c.etaj) << c.op;
@@ -112,10 +112,14 @@ TEST_F(Argumente, ElementeleDinSelectieSiGuiduri) {
         {R"({"guiduri":[")" + std::string(kP1) + R"(","{)" + kP1 + R"(}"]})", false, "", {kP1}},
         {R"({"guiduri":[")" + std::string(kP2) + R"("],"selectia":true})", true, "", {kP1, kP2}},
         {R"({"guiduri":[")" + std::string(kP1) + R"("],"selectia":true})", true, "", {kP1, kP2}},
-        {R"({"guiduri":[],"selectia":true})", false,
-         "dai `guiduri` (din velto_archicad_elemente / schimbari) sau `selectia`: true, cu ceva selectat", {}},
-        {R"({"guiduri":[],"selectia":"da"})", true,
-         "dai `guiduri` (din velto_archicad_elemente / schimbari) sau `selectia`: true, cu ceva selectat", {}},
+        {R"({"guiduri":[],"selectia":true})",
+         false,
+         "dai `guiduri` (din velto_archicad_elemente / schimbari) sau `selectia`: true, cu ceva selectat",
+         {}},
+        {R"({"guiduri":[],"selectia":"da"})",
+         true,
+         "dai `guiduri` (din velto_archicad_elemente / schimbari) sau `selectia`: true, cu ceva selectat",
+         {}},
         {R"({"guiduri":[")" + std::string(kP1) + R"(",5]})", false, "`guiduri` sunt texte", {kP1}},
         {R"({"guiduri":[")" + lipsa + R"("]})", false, "elementul 00000000-0000-0000-0000-0000000000FF nu există în model", {}},
         {R"({"guiduri":["nu e guid"]})", false, "elementul nu e guid nu există în model", {}},
@@ -158,8 +162,9 @@ TEST(Scrise, ArieMetriNumeCod) {
     EXPECT_STREQ(modelare::NumeTip(API_StairID), "scări");
     EXPECT_STREQ(modelare::NumeTip(API_ZoneID), "încăperi");
     EXPECT_STREQ(modelare::NumeTip(API_LineID), "elemente");
-    EXPECT_EQ(modelare::Cod(APIERR_IRREGULARPOLYGON),
-              "Archicad a refuzat conturul: laturi care se intersectează sau se suprapun cu un contur existent (cod -2130313102)");
+    EXPECT_EQ(
+        modelare::Cod(APIERR_IRREGULARPOLYGON),
+        "Archicad a refuzat conturul: laturi care se intersectează sau se suprapun cu un contur existent (cod -2130313102)");
     EXPECT_EQ(modelare::Cod(APIERR_GENERAL), "Archicad a refuzat (cod -2130313215)");
 }
 
@@ -202,13 +207,13 @@ TEST_F(Argumente, PeretelePrinPunct) {
         const char* perete;
         double distanta;
     };
-    for (const Caz& c : {Caz{R"({"punct":[[1,-0.34]],"etaj":0})", "", kP1, 1},
-                         Caz{R"({"punct":[[1,-0.36]],"etaj":0})", "pe etajul 0 niciun perete drept nu trece prin punctul (1,00; -0,36)", "", 0},
-                         Caz{R"({"punct":[[4.1,0]],"etaj":0})", "pe etajul 0 niciun perete drept nu trece prin punctul (4,10; 0,00)", "", 0},
-                         Caz{R"({"punct":[[3,0.3]],"etaj":0})", "", kP2, 3},
-                         Caz{R"({"punct":[[3,0.25]],"etaj":0})", "", kP1, 3},
-                         Caz{R"({"punct":[1,0],"etaj":0})", "dai `punct`: [[x, y]] în metri", "", 0},
-                         Caz{R"({"punct":[[1,0]],"etaj":5})", "etajul 5 nu există în model", "", 0}}) {
+    for (const Caz& c :
+         {Caz{R"({"punct":[[1,-0.34]],"etaj":0})", "", kP1, 1},
+          Caz{R"({"punct":[[1,-0.36]],"etaj":0})", "pe etajul 0 niciun perete drept nu trece prin punctul (1,00; -0,36)", "", 0},
+          Caz{R"({"punct":[[4.1,0]],"etaj":0})", "pe etajul 0 niciun perete drept nu trece prin punctul (4,10; 0,00)", "", 0},
+          Caz{R"({"punct":[[3,0.3]],"etaj":0})", "", kP2, 3}, Caz{R"({"punct":[[3,0.25]],"etaj":0})", "", kP1, 3},
+          Caz{R"({"punct":[1,0],"etaj":0})", "dai `punct`: [[x, y]] în metri", "", 0},
+          Caz{R"({"punct":[[1,0]],"etaj":5})", "etajul 5 nu există în model", "", 0}}) {
         API_Guid g{};
         double d = 0;
         EXPECT_EQ(modelare::GazdaDinPunct(Json(c.op), g, d), c.eroare) << c.op;

@@ -20,12 +20,18 @@ protected:
     void SetUp() override {
         Test::SetUp();
         proba::Proiect(std::string(R"("baze":[
-            {"tip":9,"guid":")") + kA4 + R"(","nume":"A4 portret"},
-            {"tip":9,"guid":")" + kVelto + R"(","nume":"VELTO A3"},
-            {"tip":5,"guid":")" + kPlansa + R"(","nume":"Plan parter","ref":"A.01","titlu":"A.01 Plan parter"},
-            {"tip":2,"guid":")" + kSectiuneVeche + R"(","nume":"Sectiunea 1","ref":"S-09"},
-            {"tip":2,"guid":")" + kSectiune + R"(","nume":"Sectiunea 1","ref":"S-01"},
-            {"tip":12,"guid":")" + kFoaie + R"(","nume":"Detaliu"}])");
+            {"tip":9,"guid":")") +
+                       kA4 + R"(","nume":"A4 portret"},
+            {"tip":9,"guid":")" +
+                       kVelto + R"(","nume":"VELTO A3"},
+            {"tip":5,"guid":")" +
+                       kPlansa + R"(","nume":"Plan parter","ref":"A.01","titlu":"A.01 Plan parter"},
+            {"tip":2,"guid":")" +
+                       kSectiuneVeche + R"(","nume":"Sectiunea 1","ref":"S-09"},
+            {"tip":2,"guid":")" +
+                       kSectiune + R"(","nume":"Sectiunea 1","ref":"S-01"},
+            {"tip":12,"guid":")" +
+                       kFoaie + R"(","nume":"Detaliu"}])");
     }
 
     static API_WindowInfo Info(API_DatabaseTypeID tip, const char* guid) {

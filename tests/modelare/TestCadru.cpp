@@ -29,7 +29,8 @@ protected:
     void SetUp() override {
         Test::SetUp();
         acord::propuneri.clear();
-        proba::Proiect(R"("etaje":[{"index":0,"nume":"Parter"},{"index":1,"nume":"Etaj"},{"index":2,"nume":"Pod"}],"etaj_activ":1)");
+        proba::Proiect(
+            R"("etaje":[{"index":0,"nume":"Parter"},{"index":1,"nume":"Etaj"},{"index":2,"nume":"Pod"}],"etaj_activ":1)");
     }
     void TearDown() override {
         acord::propuneri.clear();
@@ -76,11 +77,11 @@ TEST_F(Cadru, PeAltEtajSauCuEtaje) {
         bool esec;
         bool pazit;
     };
-    for (const Caz& c : {Caz{R"({"tip":"pereti"})", 1, false, false}, Caz{R"({"tip":"pereti"})", 2, false, true},
-                         Caz{R"({"tip":"pereti","etaje":[]})", 1, false, false},
-                         Caz{R"({"tip":"pereti","etaje":[1]})", 1, false, true},
-                         Caz{R"({"tip":"pereti","etaje":{"0":1}})", 1, false, false},
-                         Caz{R"({"tip":"pereti"})", 0, true, false}, Caz{R"({"tip":"pereti"})", 2, true, true}}) {
+    for (const Caz& c :
+         {Caz{R"({"tip":"pereti"})", 1, false, false}, Caz{R"({"tip":"pereti"})", 2, false, true},
+          Caz{R"({"tip":"pereti","etaje":[]})", 1, false, false}, Caz{R"({"tip":"pereti","etaje":[1]})", 1, false, true},
+          Caz{R"({"tip":"pereti","etaje":{"0":1}})", 1, false, false}, Caz{R"({"tip":"pereti"})", 0, true, false},
+          Caz{R"({"tip":"pereti"})", 2, true, true}}) {
         if (c.esec) gazda::control::Esueaza("ACAPI_ProjectSetting_GetStorySettings", APIERR_GENERAL);
         modelare::Op op;
         op.etaj = c.etaj;

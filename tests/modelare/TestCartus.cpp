@@ -77,7 +77,8 @@ TEST_F(Cartus, MasterulImplicitCuChenarCartusSiCampuri) {
     modelare::Op op;
     ASSERT_EQ(Ruleaza(R"({"tip":"cartus"})", &op), "");
     EXPECT_EQ(op.propunere,
-              "Master „VELTO A3 orizontal” (A3 orizontal, 420 × 297 mm) cu chenar și cartușul RO în dreapta jos, completat din Project Info");
+              "Master „VELTO A3 orizontal” (A3 orizontal, 420 × 297 mm) cu chenar și cartușul RO în dreapta jos, completat din "
+              "Project Info");
     EXPECT_TRUE(op.inAfaraPasului);
     EXPECT_TRUE(op.create.empty());
     auto m = Mastere();
@@ -132,7 +133,8 @@ TEST_F(Cartus, ValorileUmplDoarCampurileGoale) {
                         "beneficiar":"Ion Pop","faza":"DTAC","verificat":7}})",
                       &op),
               "");
-    EXPECT_NE(op.propunere.find("; câmpurile goale din Project Info se completează din dosar, cele completate rămân"), std::string::npos);
+    EXPECT_NE(op.propunere.find("; câmpurile goale din Project Info se completează din dosar, cele completate rămân"),
+              std::string::npos);
     EXPECT_EQ(Valoare("PROJECTNAME"), "Casa Pop");
     EXPECT_EQ(Valoare("PROJECTNUMBER"), "12/2026");
     EXPECT_EQ(Valoare("SITEADDRESS1"), "Cluj");  // an empty full address is written to its first line
@@ -151,10 +153,11 @@ TEST_F(Cartus, ADouaOaraNuDeseneazaNimic) {
     modelare::Op doi;
     ASSERT_EQ(Ruleaza(R"({"tip":"cartus","nume":"velto a3 ORIZONTAL","valori":{"faza":"PT"}})", &doi), "");
     // A field the first run left blank still counts as empty.
-    EXPECT_EQ(doi.nota.rfind("masterul „velto a3 ORIZONTAL” există deja: rămâne cum e; completate din dosar în Project Info: Faza; "
-                             "goale în Project Info, rămân albe pe planșă: Project Number, ",
-                             0),
-              0u)
+    EXPECT_EQ(
+        doi.nota.rfind("masterul „velto a3 ORIZONTAL” există deja: rămâne cum e; completate din dosar în Project Info: Faza; "
+                       "goale în Project Info, rămân albe pe planșă: Project Number, ",
+                       0),
+        0u)
         << doi.nota;
     EXPECT_EQ(Mastere().size(), 1u);
     EXPECT_EQ(In(Mastere()[0], API_LineID).size(), linii);
@@ -210,9 +213,11 @@ TEST_F(Cartus, FaraAutotexteStandardNotaSpuneCeLipseste) {
     gazda::control::ProiectNou();
     modelare::Op op;
     ASSERT_EQ(Ruleaza(R"({"tip":"cartus"})", &op), "");
-    EXPECT_EQ(op.nota,
-              "fără autotext în acest Archicad: Nr. proiect, Amplasament, Proiect, Beneficiar (se completează de mână pe master); "
-              "goale în Project Info, rămân albe pe planșă: Nr. înmatriculare elaborator, Faza, Șef proiect, Proiectat, Desenat, Verificat");
+    EXPECT_EQ(
+        op.nota,
+        "fără autotext în acest Archicad: Nr. proiect, Amplasament, Proiect, Beneficiar (se completează de mână pe master); "
+        "goale în Project Info, rămân albe pe planșă: Nr. înmatriculare elaborator, Faza, Șef proiect, Proiectat, Desenat, "
+        "Verificat");
 }
 
 // A master the request made and could not finish goes again; the next request makes it whole.
@@ -224,7 +229,10 @@ TEST_F(Cartus, MasterulNeterminatEScos) {
         int sari;
         std::string eroare;
     } cazuri[] = {
-        {"nedeschis", {"ACAPI_Database_ChangeCurrentDatabase", "ACAPI_Window_ChangeWindow"}, 0, "masterul nou nu s-a putut deschide"},
+        {"nedeschis",
+         {"ACAPI_Database_ChangeCurrentDatabase", "ACAPI_Window_ChangeWindow"},
+         0,
+         "masterul nou nu s-a putut deschide"},
         {"desen refuzat", {"ACAPI_Element_Create"}, 10, "cartușul nu s-a putut desena (Archicad a refuzat (cod -2130313112))"},
         {"pas refuzat", {"ACAPI_CallUndoableCommand"}, 0, "Archicad a refuzat (cod -2130313112)"},
     };

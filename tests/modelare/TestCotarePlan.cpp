@@ -146,7 +146,8 @@ TEST_F(CotarePlan, FatadaRetrasa) {
     for (double inceput : {5.95, 5.94}) {
         proba::Proiect(R"("etaje":[{"index":0,"nume":"Parter"}],"elemente":[)" + Perete("A1", 0, 0, 6, 0) + "," +
                        Perete("A2", inceput, 2, 10, 2) + "," +
-                       R"({"tip":"window","owner":"00000000-0000-0000-0000-0000000000A2","objLoc":2,"openingBase.width":1})" + "]");
+                       R"({"tip":"window","owner":"00000000-0000-0000-0000-0000000000A2","objLoc":2,"openingBase.width":1})" +
+                       "]");
         modelare::Op op;
         ASSERT_EQ(proba::Operatie(R"({"tip":"cotare_plan","laturi":["sud"],"lanturi":["goluri"],"nivel":false})", &op), "");
         ASSERT_EQ(op.create.size(), 1U);
@@ -161,7 +162,8 @@ TEST_F(CotarePlan, CotaDeNivelLangaUnaExistenta) {
         modelare::Op op;
         ASSERT_EQ(proba::Operatie(R"({"tip":"cotare_plan","laturi":[],"interior":false})", &op), "");
         EXPECT_EQ(op.create.size(), departe < 0.5 ? 0U : 1U) << departe;
-        EXPECT_EQ(op.propunere, departe < 0.5 ? "Etajul 0: nimic nou de cotat" : "Cotarea etajului 0: o cotă de nivel (cote statice)");
+        EXPECT_EQ(op.propunere,
+                  departe < 0.5 ? "Etajul 0: nimic nou de cotat" : "Cotarea etajului 0: o cotă de nivel (cote statice)");
     }
 }
 
@@ -169,7 +171,7 @@ TEST_F(CotarePlan, CotaDeNivelLangaUnaExistenta) {
 TEST_F(CotarePlan, RefuzurileLuiArchicadInNota) {
     proba::Proiect(Casa(true, "," + Perete("A5", 20, 0, 23, 3)));
     modelare::Op op;
-    gazda::control::Esueaza("ACAPI_Element_Create", APIERR_GENERAL, 1);     // the second chain
+    gazda::control::Esueaza("ACAPI_Element_Create", APIERR_GENERAL, 1);         // the second chain
     gazda::control::Esueaza("ACAPI_Element_Create", APIERR_BADPARAMETERS, 10);  // the level mark
     ASSERT_EQ(proba::Operatie(R"({"tip":"cotare_plan"})", &op), "");
     EXPECT_EQ(op.create.size(), 10U);
@@ -199,8 +201,10 @@ std::string PlanNeregulat() {
     std::string s = R"("etaje":[{"index":0,"nume":"Parter"}],"elemente":[)";
     int pereti = 0;
     auto perete = [&](double x1, double y1, double x2, double y2, double grosime) {
-        std::snprintf(b, sizeof b, R"(%s{"tip":"wall","guid":"00000000-0000-0000-0000-%012d","begC":[%.3f,%.3f],"endC":[%.3f,%.3f],"thickness":%.2f})",
-                      pereti ? "," : "", pereti + 1, x1, y1, x2, y2, grosime);
+        std::snprintf(
+            b, sizeof b,
+            R"(%s{"tip":"wall","guid":"00000000-0000-0000-0000-%012d","begC":[%.3f,%.3f],"endC":[%.3f,%.3f],"thickness":%.2f})",
+            pereti ? "," : "", pereti + 1, x1, y1, x2, y2, grosime);
         s += b;
         ++pereti;
     };
@@ -222,16 +226,18 @@ std::string PlanNeregulat() {
     perete(xs.back() + 1, 0, xs.back() + 3, 2, 0.2);
     const int laZid = pereti - 1;
     for (int i = 0; i < 40; ++i) {
-        std::snprintf(b, sizeof b, R"(,{"tip":"%s","owner":"00000000-0000-0000-0000-%012d","objLoc":%.2f,"openingBase.width":%.2f})",
+        std::snprintf(b, sizeof b,
+                      R"(,{"tip":"%s","owner":"00000000-0000-0000-0000-%012d","objLoc":%.2f,"openingBase.width":%.2f})",
                       i % 3 == 0 ? "door" : "window", aleator(laZid) + 1, 0.4 + aleator(8) * 0.1, 0.6 + aleator(4) * 0.1);
         s += b;
     }
     for (std::size_t r = 0; r + 1 < ys.size(); ++r)
         for (std::size_t c = 0; c + 1 < xs.size(); c += 2) {
-            std::snprintf(b, sizeof b,
-                          R"(,{"tip":"zone","manual":true,"roomName":"C%zu","poligon":{"puncte":[[%.3f,%.3f],[%.3f,%.3f],[%.3f,%.3f],[%.3f,%.3f],[%.3f,%.3f]]}})",
-                          r * 10 + c, xs[c] + 0.1, ys[r] + 0.1, xs[c + 1] - 0.1, ys[r] + 0.1, xs[c + 1] - 0.1, ys[r + 1] - 0.1, xs[c] + 0.1,
-                          ys[r + 1] - 0.1, xs[c] + 0.1, ys[r] + 0.1);
+            std::snprintf(
+                b, sizeof b,
+                R"(,{"tip":"zone","manual":true,"roomName":"C%zu","poligon":{"puncte":[[%.3f,%.3f],[%.3f,%.3f],[%.3f,%.3f],[%.3f,%.3f],[%.3f,%.3f]]}})",
+                r * 10 + c, xs[c] + 0.1, ys[r] + 0.1, xs[c + 1] - 0.1, ys[r] + 0.1, xs[c + 1] - 0.1, ys[r + 1] - 0.1, xs[c] + 0.1,
+                ys[r + 1] - 0.1, xs[c] + 0.1, ys[r] + 0.1);
             s += b;
         }
     return s + R"(,{"tip":"leveldim","loc":[1.5,2]}])";
@@ -285,7 +291,8 @@ TEST_F(CotarePlan, PlanNeregulatFixat) {
          "1 pereți oblici sau curbi săriți: le cotezi cu `cota`", "Etajul 0: nimic nou de cotat",
          "57 cote existau deja pe etaj (aceleași puncte): nu s-au pus din nou"},
         {R"({"tip":"cotare_plan","interioare":true,"interior":true,"goluri_interioare":true})", 89, 15390982573732569842ULL,
-         "Cotarea etajului 0: 12 lanțuri exterioare, 8 lanțuri interioare prin pereți (deschideri și grosimi), șpaleții a 24 pereți "
+         "Cotarea etajului 0: 12 lanțuri exterioare, 8 lanțuri interioare prin pereți (deschideri și grosimi), șpaleții a 24 "
+         "pereți "
          "interiori cu goluri, cotele a 15 încăperi, cotele de nivel ale pardoselilor (15) (cote statice)",
          "1 pereți oblici sau curbi săriți: le cotezi cu `cota`", "Etajul 0: nimic nou de cotat",
          "89 cote existau deja pe etaj (aceleași puncte): nu s-au pus din nou"},

@@ -98,7 +98,8 @@ TEST_F(Cote, RefuzurileLantului) {
         {R"("puncte":[[0,0],[3,0],[3,0.0005]],"directie":"x")", ""},
         {R"("puncte":[[0,0],[1,1],[4,0]])", ""},
         {R"("puncte":[[1,1],[1,1]])", "punctele cad toate în același loc pe direcția cotei: alege altă `directie`"},
-        {R"("puncte":[[0,0],[0,3]],"directie":"x")", "punctele cad toate în același loc pe direcția cotei: alege altă `directie`"},
+        {R"("puncte":[[0,0],[0,3]],"directie":"x")",
+         "punctele cad toate în același loc pe direcția cotei: alege altă `directie`"},
         {R"("puncte":[[0,0],[1,0]],"directie":"X")",
          "`directie` e x (orizontală), y (verticală) sau aliniat (de-a lungul primelor puncte / primului perete)"},
         {R"("puncte":[[0,0]])", "`puncte` cere cel puțin 2 puncte (sau `guiduri` de pereți, pentru o cotă legată de ei)"},
@@ -164,7 +165,8 @@ TEST_F(Cote, GrosimiDePereti) {
     EXPECT_EQ(unul.nota, "1 cote refuzate (cod -2130313215)");
     modelare::Op niciunul;
     gazda::control::Esueaza("ACAPI_Element_Create", APIERR_GENERAL, 0, -1);
-    EXPECT_EQ(proba::Operatie(R"({"tip":"cota_grosime",)" + Ghid({kSud}) + "}", &niciunul), "Archicad a refuzat (cod -2130313215)");
+    EXPECT_EQ(proba::Operatie(R"({"tip":"cota_grosime",)" + Ghid({kSud}) + "}", &niciunul),
+              "Archicad a refuzat (cod -2130313215)");
 }
 
 TEST_F(Cote, CoteDeNivelCuUnaRefuzata) {
@@ -173,7 +175,8 @@ TEST_F(Cote, CoteDeNivelCuUnaRefuzata) {
     gazda::control::Esueaza("ACAPI_Element_Create", APIERR_GENERAL, 1);
     ASSERT_EQ(proba::Operatie(json, &op), "");
     EXPECT_EQ(op.propunere,
-              "3 cote de nivel pe etajul 0 (cota o măsoară Archicad: față plăcii sau a elementului de sub punct, altfel nivelul etajului)");
+              "3 cote de nivel pe etajul 0 (cota o măsoară Archicad: față plăcii sau a elementului de sub punct, altfel nivelul "
+              "etajului)");
     EXPECT_EQ(op.numar, 3);
     ASSERT_EQ(op.create.size(), 2U);
     EXPECT_EQ(op.nota, "1 cote de nivel refuzate (cod -2130313215)");

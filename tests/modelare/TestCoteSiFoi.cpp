@@ -15,8 +15,9 @@ using proba::Json;
 class Desene : public proba::Test {
 protected:
     void Incarca(const std::string& etaje, const std::string& pereti) {
-        proba::Proiect(R"("etaje":)" + etaje + R"(,"elemente":)" + pereti +
-                       R"(,"atribute":{"2":[{"index":1,"nume":"Solid"},{"index":2,"nume":"Axis"},{"index":3,"nume":"CENTER 2"}]})");
+        proba::Proiect(
+            R"("etaje":)" + etaje + R"(,"elemente":)" + pereti +
+            R"(,"atribute":{"2":[{"index":1,"nume":"Solid"},{"index":2,"nume":"Axis"},{"index":3,"nume":"CENTER 2"}]})");
     }
     void SetUp() override {
         Test::SetUp();
@@ -39,8 +40,10 @@ protected:
     // The elements of a type in a database of a kind (the first of that kind), and their records.
     static std::vector<API_Element> In(API_DatabaseTypeID tip, API_ElemTypeID element) {
         GS::Array<API_DatabaseUnId> ids;
-        if (tip == APIWind_SectionID) ACAPI_Database_GetSectionDatabases(&ids);
-        else if (tip == APIWind_WorksheetID) ACAPI_Database_GetWorksheetDatabases(&ids);
+        if (tip == APIWind_SectionID)
+            ACAPI_Database_GetSectionDatabases(&ids);
+        else if (tip == APIWind_WorksheetID)
+            ACAPI_Database_GetWorksheetDatabases(&ids);
         API_DatabaseInfo inainte{}, info{};
         ACAPI_Database_GetCurrentDatabase(&inainte);
         info.typeID = tip;
@@ -89,8 +92,7 @@ TEST_F(Desene, CoteDeTerenDupaPuncteleDeLangaCladire) {
     const std::string pereti =
         R"([{"tip":"wall","begC":[0,0],"endC":[10,0],"thickness":0.3,"height":2.8,"referenceLineLocation":1},
             {"tip":"wall","etaj":1,"begC":[0,0],"endC":[10,0],"thickness":0.3,"height":2.8,"referenceLineLocation":1},)";
-    Incarca(R"([{"index":0,"nume":"Parter","cota":0},{"index":1,"nume":"Etaj 1","cota":2.8}])",
-            pereti + R"(
+    Incarca(R"([{"index":0,"nume":"Parter","cota":0},{"index":1,"nume":"Etaj 1","cota":2.8}])", pereti + R"(
             {"tip":"mesh","id":"cta-1","poligon":{"puncte":[[-1,-1],[11,-1],[11,1],[-1,1],[-1,-1]]},"memo_colturi":{"cote":[0,-0.5,-0.5,-0.5,-0.5,-0.5]}},
             {"tip":"mesh","id":"Teren CTA","poligon":{"puncte":[[-2,-2],[12,-2],[50,50],[-2,50],[-2,-2]]},"memo_colturi":{"cote":[0,-1,-1,5,5,-1]}},
             {"tip":"mesh","id":"amenajare","etaj":1,"level":0.2,"poligon":{"puncte":[[100,0],[110,0],[110,10],[100,0]]},
@@ -99,8 +101,9 @@ TEST_F(Desene, CoteDeTerenDupaPuncteleDeLangaCladire) {
     Sectiune();
     modelare::Op op;
     ASSERT_EQ(Ruleaza(R"({"tip":"cotare_vedere","vedere":{"tip":"sectiune","nume":"A-A"}})", &op), "");
-    EXPECT_EQ(op.propunere, "Cote de nivel pe „1 A-A”: teren natural (CTN) -1,00, teren amenajat (CTA) -0,50, ±0,00, "
-                            "Etaj 1 +2,80, teren amenajat (CTA) +5,00, cornișă +5,60");
+    EXPECT_EQ(op.propunere,
+              "Cote de nivel pe „1 A-A”: teren natural (CTN) -1,00, teren amenajat (CTA) -0,50, ±0,00, "
+              "Etaj 1 +2,80, teren amenajat (CTA) +5,00, cornișă +5,60");
     EXPECT_EQ(In(APIWind_SectionID, API_LevelDimensionID).size(), 6u);
 }
 
@@ -126,10 +129,12 @@ TEST_F(Desene, CoteRefuzate) {
         const char* eroare;
     };
     const Caz cazuri[] = {
-        {R"({"tip":"cotare_vedere","vedere":{"tip":"etaj","etaj":0}})", "pregatire: cotele de nivel se pun pe o secțiune sau o fațadă; pe planuri e `cotare_plan`"},
+        {R"({"tip":"cotare_vedere","vedere":{"tip":"etaj","etaj":0}})",
+         "pregatire: cotele de nivel se pun pe o secțiune sau o fațadă; pe planuri e `cotare_plan`"},
         {R"({"tip":"cotare_vedere","vedere":{"tip":"sectiune","nume":"Goala"},"departare":10.5})",
          "pregatire: `departare` (m la stânga desenului) e între 0,2 și 10"},
-        {R"({"tip":"cotare_vedere","vedere":{"tip":"sectiune","nume":"Goala"}})", "vederea e goală (niciun element tăiat sau văzut)"},
+        {R"({"tip":"cotare_vedere","vedere":{"tip":"sectiune","nume":"Goala"}})",
+         "vederea e goală (niciun element tăiat sau văzut)"},
     };
     for (const Caz& c : cazuri) {
         modelare::Op o;
@@ -236,14 +241,20 @@ TEST_F(Desene, DesenulSeCitesteCuAtentie) {
         const char* eroare;
     };
     const Caz cazuri[] = {
-        {R"({"tip":"axe","linii":[{"puncte":[[0,0],[1,0]]}]})", "dai `axe`: [{\"x1\", \"y1\", \"x2\", \"y2\", \"eticheta\"}, ...]"},
+        {R"({"tip":"axe","linii":[{"puncte":[[0,0],[1,0]]}]})",
+         "dai `axe`: [{\"x1\", \"y1\", \"x2\", \"y2\", \"eticheta\"}, ...]"},
         {R"({"tip":"foaie_lucru","numar":"1"})", "dai `nume` (numele foii de lucru, cel mult 120 de caractere)"},
         {R"({"tip":"axe","axe":[{"x1":0,"y1":0,"x2":0.009,"y2":0}]})", "un ax are capetele prea aproape"},
-        {R"({"tip":"axe","axe":[{"x1":0,"y1":0,"x2":1,"y2":0,"eticheta":"ABCDEFG"}]})", "eticheta unui ax are cel mult 6 caractere (A, B, 1, 2, A'...)"},
-        {R"({"tip":"axe","axe":[{"x1":0,"y1":0,"x2":1,"y2":0,"capete":"Ambele"}]})", "`capete` e inceput, capat sau ambele (unde stau bulinele)"},
-        {R"({"tip":"axe","axe":[{"x1":0,"y1":0,"x2":1,"y2":0}],"tip_linie":"Punctata"})", "tipul de linie „Punctata” nu există în proiect"},
-        {R"({"tip":"foaie_lucru","nume":"X","linii":[{"puncte":[[0,0],[1,0]],"inchis":true}]})", "o linie închisă are cel puțin 3 puncte"},
-        {R"({"tip":"foaie_lucru","nume":"X","texte":[{"punct":[[0,0]],"text":"a","marime":50.5}]})", "`marime` e în mm pe hârtie (0-50)"},
+        {R"({"tip":"axe","axe":[{"x1":0,"y1":0,"x2":1,"y2":0,"eticheta":"ABCDEFG"}]})",
+         "eticheta unui ax are cel mult 6 caractere (A, B, 1, 2, A'...)"},
+        {R"({"tip":"axe","axe":[{"x1":0,"y1":0,"x2":1,"y2":0,"capete":"Ambele"}]})",
+         "`capete` e inceput, capat sau ambele (unde stau bulinele)"},
+        {R"({"tip":"axe","axe":[{"x1":0,"y1":0,"x2":1,"y2":0}],"tip_linie":"Punctata"})",
+         "tipul de linie „Punctata” nu există în proiect"},
+        {R"({"tip":"foaie_lucru","nume":"X","linii":[{"puncte":[[0,0],[1,0]],"inchis":true}]})",
+         "o linie închisă are cel puțin 3 puncte"},
+        {R"({"tip":"foaie_lucru","nume":"X","texte":[{"punct":[[0,0]],"text":"a","marime":50.5}]})",
+         "`marime` e în mm pe hârtie (0-50)"},
     };
     for (const Caz& c : cazuri) {
         modelare::Op op;
@@ -252,7 +263,8 @@ TEST_F(Desene, DesenulSeCitesteCuAtentie) {
     // A line type that an earlier item of the request makes is accepted.
     lot::Noteaza(lot::Linii, "Punctata");
     modelare::Op op;
-    EXPECT_EQ(modelare::Pregateste(Json(R"({"tip":"axe","axe":[{"x1":0,"y1":0,"x2":1,"y2":0}],"tip_linie":"punctata"})"), &op), "");
+    EXPECT_EQ(modelare::Pregateste(Json(R"({"tip":"axe","axe":[{"x1":0,"y1":0,"x2":1,"y2":0}],"tip_linie":"punctata"})"), &op),
+              "");
     lot::Incepe();
 }
 

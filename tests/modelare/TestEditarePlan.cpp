@@ -35,7 +35,9 @@ std::string Perete(const char* guid, double x1, double y1, double x2, double y2,
 
 class EditarePlan : public proba::TestCuPaza {
 protected:
-    static void Casa() { ASSERT_EQ(gazda::control::IncarcaProiect(std::string(VELTO_SOURCE_DIR) + "/exemple/casa.pln"), NoError); }
+    static void Casa() {
+        ASSERT_EQ(gazda::control::IncarcaProiect(std::string(VELTO_SOURCE_DIR) + "/exemple/casa.pln"), NoError);
+    }
     // Walls (and other elements) of story 0, then automatic rooms traced at the given points.
     static void Plan(const std::string& elemente, std::initializer_list<std::tuple<const char*, const char*, API_Coord>> camere) {
         proba::Proiect(std::string(kEtaje) + R"(,"elemente":[)" + elemente + "]");
@@ -60,8 +62,8 @@ protected:
 
 TEST_F(EditarePlan, UnireaScoatePereteleSiUsa) {
     struct Caz {
-        const char* nume;     // the merged room's name, or none
-        const char* ramane;   // the room found afterwards
+        const char* nume;    // the merged room's name, or none
+        const char* ramane;  // the room found afterwards
         const char* nota;
     };
     const Caz cazuri[] = {
@@ -110,7 +112,8 @@ TEST_F(EditarePlan, UnireaFaraPereteDrept) {
         {"tip":"wall","etaj":0,"begC":[4,0],"endC":[4,4],"thickness":0.2,"referenceLineLocation":1,"angle":0.5},
         {"tip":"zone","etaj":0,"manual":true,"roomName":"A","poligon":{"puncte":[[0,0],[4,0],[4,4],[0,4],[0,0]]}},
         {"tip":"zone","etaj":0,"manual":true,"roomName":"B","poligon":{"puncte":[[4,0],[8,0],[8,4],[4,4],[4,0]]}}])");
-    EXPECT_EQ(Operatie(R"({"tip":"uneste_incaperi","incaperi":["A","B"]})", &op), "între „A” și „B” nu e niciun perete drept de scos");
+    EXPECT_EQ(Operatie(R"({"tip":"uneste_incaperi","incaperi":["A","B"]})", &op),
+              "între „A” și „B” nu e niciun perete drept de scos");
 }
 
 // ---- moving a wall ----
@@ -120,8 +123,9 @@ class MutareaPeretelui : public EditarePlan {
 protected:
     void SetUp() override {
         EditarePlan::SetUp();
-        Plan(Perete("B0000000-0000-0000-0000-000000000001", 0, 0, 8, 0) + "," + Perete("B0000000-0000-0000-0000-000000000002", 8, 0, 8, 4) +
-                 "," + Perete("B0000000-0000-0000-0000-000000000003", 8, 4, 0, 4) + "," +
+        Plan(Perete("B0000000-0000-0000-0000-000000000001", 0, 0, 8, 0) + "," +
+                 Perete("B0000000-0000-0000-0000-000000000002", 8, 0, 8, 4) + "," +
+                 Perete("B0000000-0000-0000-0000-000000000003", 8, 4, 0, 4) + "," +
                  Perete("B0000000-0000-0000-0000-000000000004", 0, 4, 0, 0) + "," + Perete(kM, 4, 0, 4, 4) + "," +
                  Perete(kS1, 4, 0.8, 6, 0.8, 0.1) + "," + Perete(kS2, 2, 3.2, 4, 3.2, 0.1) + "," + Perete(kO, 4, 2, 5, 3, 0.1),
              {{"Living", "1", {1, 2}}, {"Bucătărie", "2", {6.5, 2}}});
@@ -136,7 +140,8 @@ TEST_F(MutareaPeretelui, DupaGuidCuPeretiiLegati) {
     const std::string model = gazda::control::ProiectCaText();
     modelare::Op op;
     ASSERT_EQ(Operatie(R"({"tip":"muta_perete","guid":")" + std::string(kM) + R"(","distanta":0.5,"spre":"dreapta"})", &op), "");
-    EXPECT_EQ(op.propunere, "Mut peretele A0000000 cu 0,50 m (etajul 0); pereții legați de el îl urmează, încăperile din jur se refac");
+    EXPECT_EQ(op.propunere,
+              "Mut peretele A0000000 cu 0,50 m (etajul 0); pereții legați de el îl urmează, încăperile din jur se refac");
     API_Element m = Citeste(G(kM)), s1 = Citeste(G(kS1)), s2 = Citeste(G(kS2)), o = Citeste(G(kO));
     EXPECT_DOUBLE_EQ(m.wall.begC.x, 4.5);
     EXPECT_DOUBLE_EQ(m.wall.endC.x, 4.5);
@@ -156,8 +161,9 @@ TEST_F(MutareaPeretelui, DupaGuidCuPeretiiLegati) {
 TEST_F(MutareaPeretelui, IntreIncaperiSpreCameraData) {
     modelare::Op op;
     ASSERT_EQ(Operatie(R"({"tip":"muta_perete","incaperi":["Living","Bucătărie"],"spre":"living","distanta":0.5})", &op), "");
-    EXPECT_EQ(op.propunere, "Mut peretele dintre „Living” și „Bucătărie”, spre „Living” cu 0,50 m (etajul 0); pereții legați de el îl "
-                            "urmează, încăperile din jur se refac");
+    EXPECT_EQ(op.propunere,
+              "Mut peretele dintre „Living” și „Bucătărie”, spre „Living” cu 0,50 m (etajul 0); pereții legați de el îl "
+              "urmează, încăperile din jur se refac");
     EXPECT_DOUBLE_EQ(Citeste(G(kM)).wall.begC.x, 3.5);
     EXPECT_DOUBLE_EQ(Citeste(G(kS2)).wall.endC.x, 3.5);
 }
@@ -185,20 +191,27 @@ TEST_F(EditarePlan, DespartireaUneiCamere) {
         double x;             // where the wall stands
     };
     const Caz cazuri[] = {
-        {"", "Despart „X” (22,04 m²) cu un perete vertical la x = 3,00 m (0,12 m): „X 1” și „X 2”; ușa celei de-a doua o pui separat "
-             "dacă n-are ieșire", 3},
+        {"",
+         "Despart „X” (22,04 m²) cu un perete vertical la x = 3,00 m (0,12 m): „X 1” și „X 2”; ușa celei de-a doua o pui separat "
+         "dacă n-are ieșire",
+         3},
         {R"(,"la":0.6)", "`la` e coordonata peretelui nou (x), între 0,60 și 5,40", 0},
         {R"(,"la":5.4)", "`la` e coordonata peretelui nou (x), între 0,60 și 5,40", 0},
-        {R"(,"la":0.61,"proportie":7)", "Despart „X” (22,04 m²) cu un perete vertical la x = 0,61 m (0,12 m): „X 1” și „X 2”; ușa "
-                                        "celei de-a doua o pui separat dacă n-are ieșire", 0.61},
-        {R"(,"proportie":0.25,"nume":["Birou","Dormitor"])", "Despart „X” (22,04 m²) cu un perete vertical la x = 1,55 m (0,12 m): "
-                                                           "„Birou” și „Dormitor”; ușa celei de-a doua o pui separat dacă n-are ieșire", 1.55},
+        {R"(,"la":0.61,"proportie":7)",
+         "Despart „X” (22,04 m²) cu un perete vertical la x = 0,61 m (0,12 m): „X 1” și „X 2”; ușa "
+         "celei de-a doua o pui separat dacă n-are ieșire",
+         0.61},
+        {R"(,"proportie":0.25,"nume":["Birou","Dormitor"])",
+         "Despart „X” (22,04 m²) cu un perete vertical la x = 1,55 m (0,12 m): "
+         "„Birou” și „Dormitor”; ușa celei de-a doua o pui separat dacă n-are ieșire",
+         1.55},
         {R"(,"proportie":0.05)", "`proportie` e între 0,1 și 0,9", 0},
         {R"(,"perete":"oblic")", "`perete` e vertical (paralel cu axa y) sau orizontal", 0},
     };
     for (const Caz& c : cazuri) {
-        Plan(Perete("C0000000-0000-0000-0000-000000000001", 0, 0, 6, 0) + "," + Perete("C0000000-0000-0000-0000-000000000002", 6, 0, 6, 4) +
-                 "," + Perete("C0000000-0000-0000-0000-000000000003", 6, 4, 0, 4) + "," +
+        Plan(Perete("C0000000-0000-0000-0000-000000000001", 0, 0, 6, 0) + "," +
+                 Perete("C0000000-0000-0000-0000-000000000002", 6, 0, 6, 4) + "," +
+                 Perete("C0000000-0000-0000-0000-000000000003", 6, 4, 0, 4) + "," +
                  Perete("C0000000-0000-0000-0000-000000000004", 0, 4, 0, 0),
              {{"X", "12", {3, 2}}});
         modelare::Op op;
@@ -225,10 +238,12 @@ TEST_F(EditarePlan, DespartireaUneiCamere) {
 
 // An L-shaped room: the wall stops at the room's own outline and leaves the room in the notch alone.
 TEST_F(EditarePlan, DespartireaUneiCamereInL) {
-    Plan(Perete("D0000000-0000-0000-0000-000000000001", 0, 0, 6, 0) + "," + Perete("D0000000-0000-0000-0000-000000000002", 6, 0, 6, 6) +
-             "," + Perete("D0000000-0000-0000-0000-000000000003", 6, 6, 0, 6) + "," +
+    Plan(Perete("D0000000-0000-0000-0000-000000000001", 0, 0, 6, 0) + "," +
+             Perete("D0000000-0000-0000-0000-000000000002", 6, 0, 6, 6) + "," +
+             Perete("D0000000-0000-0000-0000-000000000003", 6, 6, 0, 6) + "," +
              Perete("D0000000-0000-0000-0000-000000000004", 0, 6, 0, 0) + "," +
-             Perete("D0000000-0000-0000-0000-000000000005", 6, 3, 3, 3) + "," + Perete("D0000000-0000-0000-0000-000000000006", 3, 3, 3, 6),
+             Perete("D0000000-0000-0000-0000-000000000005", 6, 3, 3, 3) + "," +
+             Perete("D0000000-0000-0000-0000-000000000006", 3, 3, 3, 6),
          {{"L", "", {1, 1}}, {"Vecin", "", {4.5, 4.5}}});
     modelare::Op op;
     ASSERT_EQ(Operatie(R"({"tip":"desparte_incapere","incapere":"L"})", &op), "");
@@ -239,8 +254,10 @@ TEST_F(EditarePlan, DespartireaUneiCamereInL) {
     EXPECT_NO_FATAL_FAILURE(Camera("Vecin"));
     EXPECT_NEAR(Camera("L 2").arie, (5.9 - 3.0625) * 2.8, 1e-6);
     // When neither room traces, the wall goes again and the old room stays.
-    Plan(Perete("C0000000-0000-0000-0000-000000000001", 0, 0, 6, 0) + "," + Perete("C0000000-0000-0000-0000-000000000002", 6, 0, 6, 4) +
-             "," + Perete("C0000000-0000-0000-0000-000000000003", 6, 4, 0, 4) + "," + Perete("C0000000-0000-0000-0000-000000000004", 0, 4, 0, 0),
+    Plan(Perete("C0000000-0000-0000-0000-000000000001", 0, 0, 6, 0) + "," +
+             Perete("C0000000-0000-0000-0000-000000000002", 6, 0, 6, 4) + "," +
+             Perete("C0000000-0000-0000-0000-000000000003", 6, 4, 0, 4) + "," +
+             Perete("C0000000-0000-0000-0000-000000000004", 0, 4, 0, 0),
          {{"X", "12", {3, 2}}});
     auto pereti = gazda::control::Elemente(API_WallID).size();
     gazda::control::Esueaza("ACAPI_Element_Create", APIERR_REFUSED, 1, 2);
@@ -258,9 +275,12 @@ protected:
     void SetUp() override {
         EditarePlan::SetUp();
         proba::Proiect(std::string(kEtaje) + R"(,"elemente":[)" + Perete(kZid, 0, 0, 5, 0) + R"(,
-            {"tip":"door","guid":")" + kUsaZid + R"(","etaj":0,"owner":")" + kZid + R"(","objLoc":2},
-            {"tip":"column","guid":")" + kStalp + R"(","etaj":0,"origoPos":[1,1]},
-            {"tip":"curtainwall","guid":")" + kCortina + R"(","etaj":0}])");
+            {"tip":"door","guid":")" +
+                       kUsaZid + R"(","etaj":0,"owner":")" + kZid + R"(","objLoc":2},
+            {"tip":"column","guid":")" +
+                       kStalp + R"(","etaj":0,"origoPos":[1,1]},
+            {"tip":"curtainwall","guid":")" +
+                       kCortina + R"(","etaj":0}])");
     }
     static constexpr const char* kZid = "E0000000-0000-0000-0000-000000000001";
     static constexpr const char* kUsaZid = "E0000000-0000-0000-0000-000000000002";
@@ -276,7 +296,8 @@ protected:
 TEST_F(Copiere, PeAlteEtajeUsaInZidulEi) {
     const std::string model = gazda::control::ProiectCaText();
     modelare::Op op;
-    ASSERT_EQ(Operatie(R"({"tip":"copiaza","guiduri":)" + Guiduri({kUsaZid, kZid, kStalp}) + R"(,"etaje":[1,2],"dx":1})", &op), "");
+    ASSERT_EQ(Operatie(R"({"tip":"copiaza","guiduri":)" + Guiduri({kUsaZid, kZid, kStalp}) + R"(,"etaje":[1,2],"dx":1})", &op),
+              "");
     EXPECT_EQ(op.propunere, "Copie: 1 pereți, 1 stâlpi, 1 uși pe etajele 1, 2 deplasate cu (1,00; 0,00) m");
     EXPECT_EQ(op.numar, 6);
     EXPECT_TRUE(op.nota.empty()) << op.nota;
@@ -301,8 +322,12 @@ TEST_F(Copiere, SariteSiRefuzate) {
         const char* nota;
     };
     const Caz cazuri[] = {
-        {{kCortina, kUsaZid}, "nimic copiat: 2 sărite (pereți-cortină, scări, balustrade, sau uși/ferestre fără peretele lor în copie)", ""},
-        {{kUsaZid, kStalp}, "", "1 copiate, 1 sărite (pereți-cortină, scări, balustrade, sau uși/ferestre fără peretele lor în copie)"},
+        {{kCortina, kUsaZid},
+         "nimic copiat: 2 sărite (pereți-cortină, scări, balustrade, sau uși/ferestre fără peretele lor în copie)",
+         ""},
+        {{kUsaZid, kStalp},
+         "",
+         "1 copiate, 1 sărite (pereți-cortină, scări, balustrade, sau uși/ferestre fără peretele lor în copie)"},
     };
     for (const Caz& c : cazuri) {
         std::string g;
@@ -353,7 +378,8 @@ TEST_F(Copiere, OglindireMutataSauCopiata) {
                                (copie ? "true" : "\"da\"") + "}",
                            &op),
                   "");
-        EXPECT_EQ(op.propunere, std::string(copie ? "Copie în oglindă" : "Oglindire") + ": 1 stâlpi, față de axa (0,00; 2,00) → (5,00; 2,00)");
+        EXPECT_EQ(op.propunere,
+                  std::string(copie ? "Copie în oglindă" : "Oglindire") + ": 1 stâlpi, față de axa (0,00; 2,00) → (5,00; 2,00)");
         ASSERT_EQ(op.create.size(), 1u);
         EXPECT_EQ(op.create[0] == G(kStalp), !copie);
         EXPECT_DOUBLE_EQ(Citeste(op.create[0]).column.origoPos.y, 3);
@@ -371,7 +397,9 @@ TEST_F(Copiere, OglindireMutataSauCopiata) {
 
 TEST_F(Copiere, RotireInJurulUnuiPunct) {
     modelare::Op op;
-    ASSERT_EQ(Operatie(R"({"tip":"roteste","guiduri":)" + Guiduri({kStalp}) + R"(,"unghi":-90,"centru":[[2,3]],"copie":true})", &op), "");
+    ASSERT_EQ(
+        Operatie(R"({"tip":"roteste","guiduri":)" + Guiduri({kStalp}) + R"(,"unghi":-90,"centru":[[2,3]],"copie":true})", &op),
+        "");
     EXPECT_EQ(op.propunere, "Copie rotită: 1 stâlpi, -90,00° în jurul (2,00; 3,00)");
     const auto e = gazda::control::Editari().back();
     EXPECT_EQ(e.fel, APIEdit_Rotate);

@@ -25,7 +25,8 @@ protected:
 
 TEST_F(GolPlaca, GolNouCaUnContur) {
     modelare::Op op;
-    ASSERT_EQ(proba::Operatie(Op(R"("guid":")" + std::string(kPlaca) + R"(","etaj":7,"puncte":[[5,5],[7,5],[7,7],[5,7]])"), &op), "");
+    ASSERT_EQ(proba::Operatie(Op(R"("guid":")" + std::string(kPlaca) + R"(","etaj":7,"puncte":[[5,5],[7,5],[7,7],[5,7]])"), &op),
+              "");
     EXPECT_EQ(op.propunere, "Gol în placa 00000000 (etajul 0): 4,00 m², 4 colțuri");
     EXPECT_EQ(op.create, std::vector<API_Guid>{proba::G(kPlaca)});
     API_Element el = proba::Citeste(proba::G(kPlaca));
@@ -70,8 +71,8 @@ TEST_F(GolPlaca, Refuzuri) {
     const Caz cazuri[] = {
         {placa + R"("puncte":[[5,5],[7,5]])", "`puncte` cere cel puțin 3 puncte"},
         {placa + R"("puncte":[[5,5],[12.5,3],[7,7]])", "golul iese din placă (punctul 12,50; 3,00 e în afara ei)"},
-        {placa + R"("puncte":[[0.5,0.5],[4,0.5],[4,4],[0.5,4]])", suprapus},   // holds the hole
-        {placa + R"("puncte":[[1.5,1.5],[2.5,1.5],[2.5,2.5]])", suprapus},     // inside the hole
+        {placa + R"("puncte":[[0.5,0.5],[4,0.5],[4,4],[0.5,4]])", suprapus},  // holds the hole
+        {placa + R"("puncte":[[1.5,1.5],[2.5,1.5],[2.5,2.5]])", suprapus},    // inside the hole
         {std::string(R"("guid":")") + kPerete + R"(","puncte":[[5,5],[7,5],[7,7]])", "`guid` nu e o placă din model"},
         {R"("puncte":[[5,5],[7,5],[7,7]])", "dai `guid`-ul plăcii sau `punct_in_placa`: [[x, y]] (un punct din placă) și `etaj`"},
         {R"("punct_in_placa":[[20,20]],"puncte":[[5,5],[7,5],[7,7]])", "pe etajul 0 nicio placă nu cuprinde punctul dat"},
@@ -88,16 +89,18 @@ TEST_F(GolPlaca, Refuzuri) {
 // refuses it; a malformed memo is not read past its blocks.
 TEST_F(GolPlaca, RefuzateDeArchicadSauDeMemo) {
     modelare::Op op;
-    EXPECT_EQ(proba::Operatie(Op(std::string(R"("guid":")") + kPlaca + R"(","puncte":[[0.5,1.5],[3.5,1.5],[3.5,2.5],[0.5,2.5]])"), &op),
-              "Archicad a refuzat conturul: laturi care se intersectează sau se suprapun cu un contur existent (cod -2130313102)");
+    EXPECT_EQ(
+        proba::Operatie(Op(std::string(R"("guid":")") + kPlaca + R"(","puncte":[[0.5,1.5],[3.5,1.5],[3.5,2.5],[0.5,2.5]])"), &op),
+        "Archicad a refuzat conturul: laturi care se intersectează sau se suprapun cu un contur existent (cod -2130313102)");
     EXPECT_TRUE(op.create.empty());
     EXPECT_EQ(proba::Citeste(proba::G(kPlaca)).slab.poly.nSubPolys, 2);
 
     proba::Proiect(R"("elemente":[{"tip":"slab","guid":"00000000-0000-0000-0000-0000000000B3",
         "poligon":{"puncte":[[0,0],[4,0],[4,4],[0,0]],"capete":[2,9]}}])");
     modelare::Op rau;
-    EXPECT_EQ(modelare::Pregateste(Json(Op(R"("guid":"00000000-0000-0000-0000-0000000000B3","puncte":[[1,1],[2,1],[2,2]])")), &rau),
-              "conturul plăcii nu se poate citi");
+    EXPECT_EQ(
+        modelare::Pregateste(Json(Op(R"("guid":"00000000-0000-0000-0000-0000000000B3","puncte":[[1,1],[2,1],[2,2]])")), &rau),
+        "conturul plăcii nu se poate citi");
 }
 
 }  // namespace

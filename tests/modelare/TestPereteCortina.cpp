@@ -47,7 +47,8 @@ TEST_F(PereteCortina, Pregatirea) {
         {R"("puncte":[[0,0],[6,0],[6,4]],"modul":1.5,"etaj":1)",
          "Perete-cortină, etajul 1: 10,00 m, 2 segmente, montanți la 1,50 m; ramele și panourile din unealta Curtain Wall"},
         {R"("puncte":[[0,0],[3,0],[0,0]],"inaltime":0.5,"modul":0.3,"rand":10)",
-         "Perete-cortină, etajul 0: 6,00 m, 2 segmente, înălțime 0,50 m, montanți la 0,30 m, rigle la 10,00 m; ramele și panourile "
+         "Perete-cortină, etajul 0: 6,00 m, 2 segmente, înălțime 0,50 m, montanți la 0,30 m, rigle la 10,00 m; ramele și "
+         "panourile "
          "din unealta Curtain Wall"},
         {R"("puncte":[[0,0],[4,0]],"inaltime":200,"rand":null)",
          "Perete-cortină, etajul 0: 4,00 m, 1 segmente, înălțime 200,00 m; ramele și panourile din unealta Curtain Wall"},

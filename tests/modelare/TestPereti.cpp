@@ -60,9 +60,12 @@ TEST_F(Pereti, Pregatirea) {
         {R"("puncte":[[0,0],[4,0],[4,3]])", "3 pereți pe contur închis, etajul 0, 12,00 m, linia = fața interioară", 3},
         {R"("puncte":[[0,0],[4,0],[4,3]],"inchis":false,"aliniere":"dreapta")",
          "2 pereți pe polilinie, etajul 0, 7,00 m, corpul la dreapta liniei", 2},
-        {R"("puncte":)" + d + R"(,"grosime":0.3)", "4 pereți pe contur închis, etajul 0, 18,00 m, linia = fața interioară, grosime 0,30 m", 4},
+        {R"("puncte":)" + d + R"(,"grosime":0.3)",
+         "4 pereți pe contur închis, etajul 0, 18,00 m, linia = fața interioară, grosime 0,30 m", 4},
         {R"("puncte":)" + d + R"(,"grosime":3,"inaltime":50,"compozit":"zid 30","etaj":1,"aliniere":"exterior")",
-         "4 pereți pe contur închis, etajul 1, 18,00 m, linia = fața exterioară, grosime 3,00 m, înălțime 50,00 m, compozit „zid 30”", 4},
+         "4 pereți pe contur închis, etajul 1, 18,00 m, linia = fața exterioară, grosime 3,00 m, înălțime 50,00 m, compozit „zid "
+         "30”",
+         4},
         {R"("puncte":[[0,0],[4,0]],"material":"BETON","aliniere":"stanga","grosime":null,"compozit":7)",
          "1 pereți pe polilinie, etajul 0, 4,00 m, corpul la stânga liniei, material „BETON”", 1},
         {R"("puncte":[[0,0]])", "`puncte` cere cel puțin 2 puncte", 0},
@@ -73,7 +76,8 @@ TEST_F(Pereti, Pregatirea) {
          "la contur închis, `aliniere` e interior (linia e fața interioară), exterior sau ax", 0},
         {R"("puncte":[[0,0],[4,0]],"aliniere":"interior")",
          "la polilinie, `aliniere` e ax, stanga sau dreapta (față de sensul desenului)", 0},
-        {R"("puncte":[[0,0],[4,0]],"aliniere":"Ax")", "la polilinie, `aliniere` e ax, stanga sau dreapta (față de sensul desenului)", 0},
+        {R"("puncte":[[0,0],[4,0]],"aliniere":"Ax")",
+         "la polilinie, `aliniere` e ax, stanga sau dreapta (față de sensul desenului)", 0},
         {R"("puncte":[[0,0],[4,0]],"grosime":0)", "`grosime` e în metri", 0},
         {R"("puncte":[[0,0],[4,0]],"grosime":-1)", "`grosime` e în metri", 0},
         {R"("puncte":[[0,0],[4,0]],"grosime":3.0001)", "`grosime` e în metri", 0},
@@ -145,7 +149,9 @@ TEST_F(Pereti, StructuraSiPeretiRefuzati) {
     gazda::control::Esueaza("ACAPI_Element_Create", APIERR_REFUSED, 2, 1);
     ASSERT_EQ(Aplicat(json, &op), "");
     ASSERT_EQ(op.create.size(), 3u);
-    EXPECT_EQ(op.nota, "pereții au structură simplă (materialul uneltei), ca să aibă grosimea cerută; 1 pereți refuzați (cod -2130338041)");
+    EXPECT_EQ(
+        op.nota,
+        "pereții au structură simplă (materialul uneltei), ca să aibă grosimea cerută; 1 pereți refuzați (cod -2130338041)");
     API_Element e = Perete(op.create[0]);
     EXPECT_EQ(e.wall.modelElemStructureType, API_BasicStructure);
     EXPECT_DOUBLE_EQ(e.wall.thickness, 0.25);

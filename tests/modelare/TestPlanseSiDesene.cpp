@@ -37,8 +37,10 @@ std::string Cerere(const std::vector<std::string>& operatii, std::vector<modelar
 
 std::vector<API_DatabaseInfo> Baze(API_DatabaseTypeID tip) {
     GS::Array<API_DatabaseUnId> ids;
-    if (tip == APIWind_LayoutID) ACAPI_Database_GetLayoutDatabases(nullptr, &ids);
-    else ACAPI_Database_GetMasterLayoutDatabases(&ids);
+    if (tip == APIWind_LayoutID)
+        ACAPI_Database_GetLayoutDatabases(nullptr, &ids);
+    else
+        ACAPI_Database_GetMasterLayoutDatabases(&ids);
     std::vector<API_DatabaseInfo> r;
     for (const auto& id : ids) {
         API_DatabaseInfo b{};
@@ -69,9 +71,9 @@ protected:
             baze += (i ? "," : "") + std::string(R"({"tip":9,"guid":"{00000000-0000-0000-0000-00000000010)") + std::to_string(i) +
                     R"(}","nume":")" + nume[i] + R"(",)" + kHartie + "}";
         if (cuPlansa)
-            baze += std::string(R"(,{"tip":5,"guid":"{00000000-0000-0000-0000-000000000200}","nume":"Plan parter","ref":"A.01",)") +
-                    R"("master":"{00000000-0000-0000-0000-000000000100}",)" +
-                    kHartie + "}";
+            baze +=
+                std::string(R"(,{"tip":5,"guid":"{00000000-0000-0000-0000-000000000200}","nume":"Plan parter","ref":"A.01",)") +
+                R"("master":"{00000000-0000-0000-0000-000000000100}",)" + kHartie + "}";
         proba::Proiect(R"("baze":[)" + baze + "]");
     }
 };
@@ -107,7 +109,8 @@ TEST_F(PlanseNoi, NumarPropriuSiMasterulImplicit) {
     std::vector<modelare::Op> ops;
     ASSERT_EQ(Cerere({R"({"tip":"plansa","nume":"Fațade","numar":"A.01"})", R"({"tip":"plansa","nume":"Secțiuni"})"}, &ops), "");
     EXPECT_EQ(ops[0].propunere,
-              "Planșă nouă „Fațade” (nr. A.01) pe masterul VELTO cu cartușul RO (dacă e în proiect la aplicare), altfel „VELTO A3 orizontal”");
+              "Planșă nouă „Fațade” (nr. A.01) pe masterul VELTO cu cartușul RO (dacă e în proiect la aplicare), altfel „VELTO "
+              "A3 orizontal”");
     auto p = Baze(APIWind_LayoutID);
     ASSERT_EQ(p.size(), 2u);
     for (const auto& b : p) EXPECT_EQ(b.masterLayoutUnId.elemSetId, Baze(APIWind_MasterLayoutID)[1].databaseUnId.elemSetId);
@@ -155,8 +158,10 @@ TEST_F(PlanseNoi, LaAplicareSeVerificaIar) {
     EXPECT_EQ(Baze(APIWind_LayoutID).size(), 1u);
 
     Esueaza("ACAPI_Navigator_CreateLayout", kCod);
-    EXPECT_EQ(modelare::Aplica(Json(R"({"tip":"plansa","nume":"Alta"})"), &unu), "planșa nu s-a putut face (Archicad a refuzat (cod -2130313112))");
-    EXPECT_EQ(modelare::Aplica(Json(R"({"tip":"plansa","nume":"Alta","master":"Lipsa"})"), &unu), "masterul „Lipsa” nu e în proiect");
+    EXPECT_EQ(modelare::Aplica(Json(R"({"tip":"plansa","nume":"Alta"})"), &unu),
+              "planșa nu s-a putut face (Archicad a refuzat (cod -2130313112))");
+    EXPECT_EQ(modelare::Aplica(Json(R"({"tip":"plansa","nume":"Alta","master":"Lipsa"})"), &unu),
+              "masterul „Lipsa” nu e în proiect");
 }
 
 TEST_F(PlanseNoi, FaraMasterNuSeFaceNimic) {
@@ -164,7 +169,8 @@ TEST_F(PlanseNoi, FaraMasterNuSeFaceNimic) {
     modelare::Op op;
     const auto cerere = Json(R"({"tip":"plansa","nume":"Plan"})");
     ASSERT_EQ(modelare::Pregateste(cerere, &op), "");
-    EXPECT_EQ(op.propunere, "Planșă nouă „Plan” pe masterul VELTO cu cartușul RO (dacă e în proiect la aplicare), altfel „primul master”");
+    EXPECT_EQ(op.propunere,
+              "Planșă nouă „Plan” pe masterul VELTO cu cartușul RO (dacă e în proiect la aplicare), altfel „primul master”");
     EXPECT_EQ(modelare::Aplica(cerere, &op), "masterul „implicit” nu e în proiect");
     EXPECT_TRUE(Baze(APIWind_LayoutID).empty());
 }
@@ -179,9 +185,9 @@ protected:
             {"tip":"wall","begC":[0,0],"endC":[10,0],"thickness":0.3,"height":2.8,"referenceLineLocation":1},
             {"tip":"wall","begC":[10,0],"endC":[10,8],"thickness":0.3,"height":2.8,"referenceLineLocation":1}],
             "baze":[{"tip":9,"guid":"{00000000-0000-0000-0000-000000000100}","nume":"VELTO A3 orizontal",)") +
-                       kHartie + R"(},{"tip":5,"guid":"{00000000-0000-0000-0000-000000000200}","nume":"Plan parter","ref":"A.01",)" +
-                       R"("master":"{00000000-0000-0000-0000-000000000100}",)" +
-                       kHartie + "}]");
+                       kHartie +
+                       R"(},{"tip":5,"guid":"{00000000-0000-0000-0000-000000000200}","nume":"Plan parter","ref":"A.01",)" +
+                       R"("master":"{00000000-0000-0000-0000-000000000100}",)" + kHartie + "}]");
         API_DatabaseInfo plan{};
         plan.typeID = APIWind_FloorPlanID;
         parter = gazda::control::AdaugaInNavigator(1, APINULLGuid, API_StoryNavItem, "Parter", "0", 0, &plan);
@@ -282,11 +288,14 @@ TEST_F(DesenePePlanse, NotaCandNuIncape) {
         std::string nota;
     } cazuri[] = {
         {390.5, 100, ""},
-        {391, 100, "desenul are 391 × 100 mm la 1:100 și nu încape în 390 × 200 mm deasupra cartușului: altă scară sau un format mai mare"},
-        {100, 250, "desenul are 100 × 250 mm la 1:100 și nu încape în 390 × 200 mm deasupra cartușului: altă scară sau un format mai mare"},
+        {391, 100,
+         "desenul are 391 × 100 mm la 1:100 și nu încape în 390 × 200 mm deasupra cartușului: altă scară sau un format mai mare"},
+        {100, 250,
+         "desenul are 100 × 250 mm la 1:100 și nu încape în 390 × 200 mm deasupra cartușului: altă scară sau un format mai mare"},
     };
     for (const auto& c : cazuri) {
-        gazda::control::IntindereVedere(parter, API_Box{-c.latime / 2000, -c.inaltime / 2000, c.latime / 2000, c.inaltime / 2000});
+        gazda::control::IntindereVedere(parter,
+                                        API_Box{-c.latime / 2000, -c.inaltime / 2000, c.latime / 2000, c.inaltime / 2000});
         modelare::Op op;
         ASSERT_EQ(proba::RuleazaOperatia(Desen(""), &op), "");
         EXPECT_EQ(op.nota, c.nota) << c.latime;
@@ -400,7 +409,8 @@ TEST_F(DesenePePlanse, CererileDeDesenRefuzate) {
         EXPECT_EQ(modelare::Pregateste(Json(json), &op), c.eroare) << json;
     }
     modelare::Op op;
-    EXPECT_EQ(proba::RuleazaOperatia(R"({"tip":"desen","plansa":"Lipsa","vedere":)" + Vedere() + "}", &op), "planșa „Lipsa” nu e în proiect");
+    EXPECT_EQ(proba::RuleazaOperatia(R"({"tip":"desen","plansa":"Lipsa","vedere":)" + Vedere() + "}", &op),
+              "planșa „Lipsa” nu e în proiect");
 }
 
 }  // namespace

@@ -66,10 +66,12 @@ TEST_F(Scari, PropuneriSiRefuzuri) {
         {R"({"tip":"scara_forma","puncte":[[0,0],[5,0]]})",
          "Scară dreaptă, etajul 0, linia de 5,00 m (pe ax); treptele le socotește Archicad din regulile uneltei"},
         {R"({"tip":"scara_forma","puncte":[[0,0],[4,0],[4,2.2]],"latime":1.1,"inaltime":3,"cotitura":"podest","etaj":0})",
-         "Scară în L, etajul 0, linia de 6,20 m (pe ax), lățime 1,10 m, înălțime 3,00 m, cu podest; treptele le socotește Archicad din "
+         "Scară în L, etajul 0, linia de 6,20 m (pe ax), lățime 1,10 m, înălțime 3,00 m, cu podest; treptele le socotește "
+         "Archicad din "
          "regulile uneltei"},
         {R"({"tip":"scara_forma","puncte":[[0,0],[3,0],[3,3],[0,3]],"linia":"dreapta","cotitura":"balansat","etaj":1})",
-         "Scară în U, etajul 1, linia de 9,00 m (marginea dreaptă), cu trepte balansate; treptele le socotește Archicad din regulile uneltei"},
+         "Scară în U, etajul 1, linia de 9,00 m (marginea dreaptă), cu trepte balansate; treptele le socotește Archicad din "
+         "regulile uneltei"},
         {R"({"tip":"scara_forma","puncte":[[0,0],[1,0],[1,1],[2,1],[2,2]],"linia":"","latime":null,"treapta":0.3,"contratrepte":12})",
          "Scară pe polilinie, etajul 0, linia de 4,00 m (pe ax); treptele le socotește Archicad din regulile uneltei"},
         {R"({"tip":"scara_forma","puncte":[[0,0],[0.3,0]],"linia":5,"latime":0.5})",
@@ -83,13 +85,16 @@ TEST_F(Scari, PropuneriSiRefuzuri) {
          "refuz: `linia` e ax (implicit), stanga sau dreapta: unde stă linia dată față de rampă, în sensul urcării"},
         {R"({"tip":"scara_forma","puncte":[[0,0],[2,0]],"latime":6})",
          "Scară dreaptă, etajul 0, linia de 2,00 m (pe ax), lățime 6,00 m; treptele le socotește Archicad din regulile uneltei"},
-        {R"({"tip":"scara_forma","puncte":[[0,0],[2,0]],"latime":0.49})", "refuz: `latime` (a rampei) e în metri, între 0,5 și 6"},
-        {R"({"tip":"scara_forma","puncte":[[0,0],[2,0]],"latime":6.01})", "refuz: `latime` (a rampei) e în metri, între 0,5 și 6"},
+        {R"({"tip":"scara_forma","puncte":[[0,0],[2,0]],"latime":0.49})",
+         "refuz: `latime` (a rampei) e în metri, între 0,5 și 6"},
+        {R"({"tip":"scara_forma","puncte":[[0,0],[2,0]],"latime":6.01})",
+         "refuz: `latime` (a rampei) e în metri, între 0,5 și 6"},
         {R"({"tip":"scara_forma","puncte":[[0,0],[2,0]],"inaltime":25})", "refuz: `inaltime` (totală a scării) e în metri"},
         {R"({"tip":"scara_forma","puncte":[[0,0],[2,0]],"treapta":0.51})",
          "refuz: `treapta` (lățimea treptei, pe linia de pas) e în metri, între 0,15 și 0,50"},
         {R"({"tip":"scara_forma","puncte":[[0,0],[2,0]],"contratrepte":200,"inaltime":20})",
-         "Scară dreaptă, etajul 0, linia de 2,00 m (pe ax), înălțime 20,00 m; treptele le socotește Archicad din regulile uneltei"},
+         "Scară dreaptă, etajul 0, linia de 2,00 m (pe ax), înălțime 20,00 m; treptele le socotește Archicad din regulile "
+         "uneltei"},
         {R"({"tip":"scara_forma","puncte":[[0,0],[2,0]],"contratrepte":1})",
          "refuz: `contratrepte` e numărul de contratrepte (înălțimea / contratreapta)"},
         {R"({"tip":"scara_forma","puncte":[[0,0],[2,0]],"contratrepte":201})",
@@ -101,9 +106,11 @@ TEST_F(Scari, PropuneriSiRefuzuri) {
         {R"({"tip":"scara_spirala","centru":[[0,0]],"raza":2,"de_la":90,"unghi":90,"sens":"orar"})",
          "Scară elicoidală, etajul 0: centru (0,00; 0,00), rază 2,00 m pe ax, 90,00° în sens orar"},
         {R"({"tip":"scara_spirala","centru":[[2,3.5]],"raza":1.2,"unghi":270,"latime":0.9,"inaltime":2.8,"etaj":1})",
-         "Scară elicoidală, etajul 1: centru (2,00; 3,50), rază 1,20 m pe ax, 270,00° în sens trigonometric, lățime 0,90 m, înălțime 2,80 m"},
+         "Scară elicoidală, etajul 1: centru (2,00; 3,50), rază 1,20 m pe ax, 270,00° în sens trigonometric, lățime 0,90 m, "
+         "înălțime 2,80 m"},
         {R"({"tip":"scara_spirala","raza":2,"unghi":90})", "refuz: dai `centru`: [[x, y]] în metri"},
-        {R"({"tip":"scara_spirala","centru":[[0,0]],"unghi":90})", "refuz: `raza` (a liniei de bază, pe axul rampei) e în metri, între 0,4 și 10"},
+        {R"({"tip":"scara_spirala","centru":[[0,0]],"unghi":90})",
+         "refuz: `raza` (a liniei de bază, pe axul rampei) e în metri, între 0,4 și 10"},
         {R"({"tip":"scara_spirala","centru":[[0,0]],"raza":0.39,"unghi":90})",
          "refuz: `raza` (a liniei de bază, pe axul rampei) e în metri, între 0,4 și 10"},
         {R"({"tip":"scara_spirala","centru":[[0,0]],"raza":1,"unghi":90,"latime":1.81})",
@@ -117,14 +124,16 @@ TEST_F(Scari, PropuneriSiRefuzuri) {
     for (const char* u : {"44.9", "356", "null", "\"90\""})
         EXPECT_EQ(Propunere("{" + spirala + "\"unghi\":" + u + "}"), unghi) << u;
     EXPECT_EQ(Propunere("{" + spirala.substr(0, spirala.size() - 1) + "}"), unghi);  // no sweep: one whole turn is refused
-    for (const char* u : {"45", "355"}) EXPECT_EQ(Propunere("{" + spirala + "\"unghi\":" + u + "}").rfind("Scară elicoidală", 0), 0u) << u;
+    for (const char* u : {"45", "355"})
+        EXPECT_EQ(Propunere("{" + spirala + "\"unghi\":" + u + "}").rfind("Scară elicoidală", 0), 0u) << u;
     EXPECT_EQ(Propunere("{" + spirala + R"("unghi":90,"latime":1.8})").rfind("Scară elicoidală", 0), 0u);
 }
 
 TEST_F(Scari, LiniaDeBazaASpiralei) {
     modelare::scari::Cerere c;
     modelare::scara_spirala::Spirala s;
-    ASSERT_EQ(modelare::scara_spirala::Citeste(Json(R"({"centru":[[0,0]],"raza":2,"de_la":90,"unghi":90,"sens":"orar"})"), c, s), "");
+    ASSERT_EQ(modelare::scara_spirala::Citeste(Json(R"({"centru":[[0,0]],"raza":2,"de_la":90,"unghi":90,"sens":"orar"})"), c, s),
+              "");
     ASSERT_EQ(c.puncte.size(), 2u);
     EXPECT_NEAR(c.puncte[0].x, 0, 1e-12);
     EXPECT_NEAR(c.puncte[0].y, 2, 1e-12);
@@ -165,7 +174,8 @@ TEST_F(Scari, Potriveste) {
         cerere.treapta = c.treapta;
         API_Element e{};
         e.stair.totalHeight = 3;
-        e.stair.rules = API_StairRulesType{0.10, 0.18, 0.22, 0.40, 0.60, 0.66, 0.44, 0.48, false, c.hMaxPornit, false, false, false, false, false, false};
+        e.stair.rules = API_StairRulesType{0.10,  0.18,         0.22,  0.40,  0.60,  0.66,  0.44,  0.48,
+                                           false, c.hMaxPornit, false, false, false, false, false, false};
         proba::UrmaJurnalului urma;
         modelare::scari::Potriveste(cerere, &e);
         EXPECT_EQ(e.stair.riserNum, c.scris) << c.nume;
@@ -179,21 +189,24 @@ TEST_F(Scari, Potriveste) {
 // ---- the report on the stair made ----
 
 TEST_F(Scari, Trepte) {
-    proba::Proiect(R"("etaje":[{"index":0,"nume":"Parter"}],"elemente":[{"tip":"stair","guid":"00000000-0000-0000-0000-0000000000C1",
+    proba::Proiect(
+        R"("etaje":[{"index":0,"nume":"Parter"}],"elemente":[{"tip":"stair","guid":"00000000-0000-0000-0000-0000000000C1",
         "etaj":0,"totalHeight":3,"flightWidth":1.2,"riserNum":16,"riserHeight":0.1875,"treadNum":15}])");
     const API_Guid g = proba::G("00000000-0000-0000-0000-0000000000C1");
     modelare::scari::Cerere dreapta;
     dreapta.puncte = {{0, 0}, {4, 0}};
-    const std::string inceput = "16 contratrepte de 18,75 cm, trepte de 26,67 cm pe linia de pas (2h + b = 64,17 cm), înălțime 3,00 m, lățime 1,20 m";
+    const std::string inceput =
+        "16 contratrepte de 18,75 cm, trepte de 26,67 cm pe linia de pas (2h + b = 64,17 cm), înălțime 3,00 m, lățime 1,20 m";
     control::SeteazaLiniaDePas(g, {{0, 0}, {4, 0}}, {0, 0, 0});
     EXPECT_EQ(modelare::scari::Trepte(g, dreapta), inceput);
     control::SeteazaLiniaDePas(g, {{0, 0}, {4.05, 0}}, {0, 0, 0});
     EXPECT_EQ(modelare::scari::Trepte(g, dreapta).find("ATENȚIE"), std::string::npos);
     control::SeteazaLiniaDePas(g, {{0, 0}, {4.06, 0}}, {0, 0, 0});
-    EXPECT_EQ(modelare::scari::Trepte(g, dreapta),
-              "16 contratrepte de 18,75 cm, trepte de 27,07 cm pe linia de pas (2h + b = 64,57 cm), înălțime 3,00 m, lățime 1,20 m"
-              "; ATENȚIE: rampa are 4,06 m pe linia de pas, nu 4,00 m cât s-a dat (Archicad a ajustat treapta după regulile uneltei "
-              "Scară); spune-i omului și propune alt număr de `contratrepte` sau altă linie");
+    EXPECT_EQ(
+        modelare::scari::Trepte(g, dreapta),
+        "16 contratrepte de 18,75 cm, trepte de 27,07 cm pe linia de pas (2h + b = 64,57 cm), înălțime 3,00 m, lățime 1,20 m"
+        "; ATENȚIE: rampa are 4,06 m pe linia de pas, nu 4,00 m cât s-a dat (Archicad a ajustat treapta după regulile uneltei "
+        "Scară); spune-i omului și propune alt număr de `contratrepte` sau altă linie");
 
     // a landing in the middle: three records for four points, then two
     modelare::scari::Cerere l;
@@ -203,8 +216,9 @@ TEST_F(Scari, Trepte) {
         control::SeteazaLiniaDePas(g, {{0, 0}, {2, 0}, {3, 0}, {3, 2}}, {0, 1, 0});
         EXPECT_EQ(modelare::scari::Trepte(g, l),
                   "16 contratrepte de 18,75 cm, treapta din regulile uneltei Scară, înălțime 3,00 m, lățime 1,20 m");
-        EXPECT_NE(urma.Nou().find("modelare: scara 16 contratrepte, 15 trepte, linia de pas 4 colturi / edgeData 3 (010), trepte 4,00 m, "
-                                  "podest 1,00 m"),
+        EXPECT_NE(urma.Nou().find(
+                      "modelare: scara 16 contratrepte, 15 trepte, linia de pas 4 colturi / edgeData 3 (010), trepte 4,00 m, "
+                      "podest 1,00 m"),
                   std::string::npos)
             << urma.Nou();
     }
@@ -224,7 +238,8 @@ TEST_F(Scari, TrepteFaraNumarDeTrepte) {
     modelare::scari::Cerere c;
     c.puncte = {{0, 0}, {3, 0}};
     control::SeteazaLiniaDePas(proba::G("00000000-0000-0000-0000-0000000000C1"), {{0, 0}, {3, 0}}, {});
-    EXPECT_EQ(modelare::scari::Trepte(proba::G("00000000-0000-0000-0000-0000000000C1"), c).rfind("16 contratrepte de 18,75 cm, trepte de 20,00 cm ", 0),
+    EXPECT_EQ(modelare::scari::Trepte(proba::G("00000000-0000-0000-0000-0000000000C1"), c)
+                  .rfind("16 contratrepte de 18,75 cm, trepte de 20,00 cm ", 0),
               0u);  // 3 m over 15 treads
     control::SeteazaLiniaDePas(proba::G("00000000-0000-0000-0000-0000000000C2"), {{0, 0}, {3, 0}}, {});
     EXPECT_EQ(modelare::scari::Trepte(proba::G("00000000-0000-0000-0000-0000000000C2"), c),
@@ -242,15 +257,20 @@ TEST_F(Scari, AcceptataDinPrima) {
     EXPECT_EQ(e.stair.riserNum, 17);
     EXPECT_EQ(e.stair.relativeTopStory, 0);
     EXPECT_DOUBLE_EQ(e.stair.flightWidth, 1);
-    EXPECT_EQ(op.nota, "17 contratrepte de 17,65 cm, trepte de 31,25 cm pe linia de pas (2h + b = 66,54 cm), înălțime 3,00 m, lățime 1,00 m");
+    EXPECT_EQ(
+        op.nota,
+        "17 contratrepte de 17,65 cm, trepte de 31,25 cm pe linia de pas (2h + b = 66,54 cm), înălțime 3,00 m, lățime 1,00 m");
     const std::string j = urma.Nou();
-    EXPECT_NE(j.find("modelare: reguli scara h 0,10-0,20 (11), b 0,20-0,40 (11), 2h+b 0,59-0,67 (11), h+b 0,44-0,48 (00); aleg 17 pe 5,00 m"),
+    EXPECT_NE(j.find("modelare: reguli scara h 0,10-0,20 (11), b 0,20-0,40 (11), 2h+b 0,59-0,67 (11), h+b 0,44-0,48 (00); aleg "
+                     "17 pe 5,00 m"),
               std::string::npos)
         << j;
     EXPECT_NE(j.find("modelare: scara, potrivita pe linie: 0"), std::string::npos);
     EXPECT_EQ(j.find("modelare: scara, regulile uneltei"), std::string::npos);
-    EXPECT_NE(j.find("modelare: scara 17 contratrepte, 16 trepte, linia de pas 2 colturi / edgeData 3 (0), trepte 5,00 m, podest 0,00 m"),
-              std::string::npos)
+    EXPECT_NE(
+        j.find(
+            "modelare: scara 17 contratrepte, 16 trepte, linia de pas 2 colturi / edgeData 3 (0), trepte 5,00 m, podest 0,00 m"),
+        std::string::npos)
         << j;
 }
 
@@ -260,9 +280,10 @@ TEST_F(Scari, PotrivireaRefuzataReguliAcceptate) {
     proba::UrmaJurnalului urma;
     ASSERT_EQ(Fa(R"({"tip":"scara_forma","puncte":[[0,0],[5,0]],"inaltime":3})", op), "");
     EXPECT_EQ(op.create.size(), 1u);
-    EXPECT_EQ(op.nota.rfind("rampa nu s-a putut potrivi pe linia dată cu regulile uneltei Scară (contratreapta / treapta ies din limitele "
-                            "lor); 17 contratrepte de ",
-                            0),
+    EXPECT_EQ(op.nota.rfind(
+                  "rampa nu s-a putut potrivi pe linia dată cu regulile uneltei Scară (contratreapta / treapta ies din limitele "
+                  "lor); 17 contratrepte de ",
+                  0),
               0u)
         << op.nota;
     const std::string j = urma.Nou();
@@ -273,7 +294,8 @@ TEST_F(Scari, PotrivireaRefuzataReguliAcceptate) {
 TEST_F(Scari, InLCuPodest) {
     modelare::Op op;
     proba::UrmaJurnalului urma;
-    ASSERT_EQ(Fa(R"({"tip":"scara_forma","puncte":[[0,0],[4,0],[4,2.2]],"latime":1.1,"inaltime":3,"cotitura":"podest"})", op), "");
+    ASSERT_EQ(Fa(R"({"tip":"scara_forma","puncte":[[0,0],[4,0],[4,2.2]],"latime":1.1,"inaltime":3,"cotitura":"podest"})", op),
+              "");
     const auto colturi = control::ColturileScarii(op.create.at(0));
     ASSERT_EQ(colturi.size(), 4u);
     EXPECT_EQ(colturi[2].turnType, APIStairTurn_Landing);
@@ -293,7 +315,8 @@ TEST_F(Scari, BalansateAbiaLaATreia) {
     ASSERT_EQ(colturi.size(), 4u);
     EXPECT_EQ(colturi[2].turnType, APIStairTurn_DividedLanding);
     EXPECT_EQ(colturi[2].dividedLanding, 1);
-    EXPECT_EQ(op.nota.rfind("pe forma asta (rampele lipite) Archicad a făcut podestul împărțit în trepte balansate; ", 0), 0u) << op.nota;
+    EXPECT_EQ(op.nota.rfind("pe forma asta (rampele lipite) Archicad a făcut podestul împărțit în trepte balansate; ", 0), 0u)
+        << op.nota;
     const std::string j = urma.Nou();
     const auto a = j.find("modelare: scara, cu cotitura: -2130313215");
     const auto b = j.find("modelare: scara, balansate, cat mai putine: -2130313215");
@@ -308,16 +331,18 @@ TEST_F(Scari, BalansateCatMaiPutineSiReguliUneltei) {
     const auto colturi = control::ColturileScarii(op.create.at(0));
     EXPECT_EQ(colturi.at(2).turnType, APIStairTurn_Winders);
     EXPECT_EQ(colturi.at(2).windersMode, 1);
-    EXPECT_EQ(op.nota.rfind("treptele balansate sunt cât mai puține (cu numărul implicit Archicad le refuza pe forma asta); ", 0), 0u);
+    EXPECT_EQ(op.nota.rfind("treptele balansate sunt cât mai puține (cu numărul implicit Archicad le refuza pe forma asta); ", 0),
+              0u);
 
     control::Esueaza("ACAPI_Element_Create", APIERR_GENERAL, 0, 3);
     modelare::Op op2;
     ASSERT_EQ(Fa(R"({"tip":"scara_forma","puncte":[[0,0],[4,0],[4,2.2]],"inaltime":3,"cotitura":"balansat"})", op2), "");
     EXPECT_TRUE(control::ColturileScarii(op2.create.at(0)).empty());  // the tool's own turn
-    EXPECT_EQ(op2.nota.rfind("cotitura e cea din setările uneltei Scară (Archicad n-a primit treptele balansate pe forma asta); omul o "
-                             "schimbă din Stair Settings; ",
-                             0),
-              0u)
+    EXPECT_EQ(
+        op2.nota.rfind("cotitura e cea din setările uneltei Scară (Archicad n-a primit treptele balansate pe forma asta); omul o "
+                       "schimbă din Stair Settings; ",
+                       0),
+        0u)
         << op2.nota;
 }
 
@@ -339,7 +364,8 @@ TEST_F(Scari, SolverulFaraSolutie) {
     control::RezolvareScaraCalculata();
     modelare::Op op2;
     ASSERT_EQ(Fa(R"({"tip":"scara_forma","puncte":[[0,0],[5,0]]})", op2), "");
-    EXPECT_NE(op2.nota.find("; Archicad a corectat linia scării ca să încapă treptele; verifică forma; "), std::string::npos) << op2.nota;
+    EXPECT_NE(op2.nota.find("; Archicad a corectat linia scării ca să încapă treptele; verifică forma; "), std::string::npos)
+        << op2.nota;
 }
 
 TEST_F(Scari, RefuzFaraReguli) {
@@ -347,16 +373,19 @@ TEST_F(Scari, RefuzFaraReguli) {
     control::Esueaza("ACAPI_Element_Create", APIERR_IRREGULARPOLYGON, 0, -1);
     control::RezolvareScara(APIERR_IRREGULARPOLYGON, APIStairSolution_None);
     modelare::Op op;
-    EXPECT_EQ(Fa(R"({"tip":"scara_forma","puncte":[[0,0],[5,0]]})", op),
-              "Archicad a refuzat conturul: laturi care se intersectează sau se suprapun cu un contur existent (cod -2130313102)");
+    EXPECT_EQ(
+        Fa(R"({"tip":"scara_forma","puncte":[[0,0],[5,0]]})", op),
+        "Archicad a refuzat conturul: laturi care se intersectează sau se suprapun cu un contur existent (cod -2130313102)");
     control::FaraEsecuri();
     control::Esueaza("ACAPI_Element_GetDefaults", APIERR_GENERAL);
-    EXPECT_EQ(Fa(R"({"tip":"scara_forma","puncte":[[0,0],[5,0]]})", op), "setările implicite ale scării nu se pot citi (-2130313215)");
+    EXPECT_EQ(Fa(R"({"tip":"scara_forma","puncte":[[0,0],[5,0]]})", op),
+              "setările implicite ale scării nu se pot citi (-2130313215)");
 }
 
 TEST_F(Scari, SpiralaSeFace) {
     modelare::Op op;
-    ASSERT_EQ(Fa(R"({"tip":"scara_spirala","centru":[[0,0]],"raza":2,"de_la":90,"unghi":90,"sens":"orar","inaltime":3})", op), "");
+    ASSERT_EQ(Fa(R"({"tip":"scara_spirala","centru":[[0,0]],"raza":2,"de_la":90,"unghi":90,"sens":"orar","inaltime":3})", op),
+              "");
     ASSERT_EQ(op.create.size(), 1u);
     EXPECT_EQ(op.nota.find("ATENȚIE"), std::string::npos) << op.nota;
     EXPECT_NE(op.nota.find("pe linia de pas (2h + b = "), std::string::npos) << op.nota;
@@ -383,8 +412,9 @@ TEST_F(Balustrade, Propuneri) {
     const std::string scara = Text(ScaraDreapta());
     modelare::Op spirala;
     ASSERT_EQ(Fa(R"({"tip":"scara_spirala","centru":[[20,0]],"raza":2,"unghi":90,"inaltime":3})", spirala), "");
-    const std::string sufix = "), pe marginile ei, urcând cu treptele până la 3,00 m; tipul din setările uneltei Railing; nu e legată de scară "
-                              "(dacă scara se schimbă, se pune din nou)";
+    const std::string sufix =
+        "), pe marginile ei, urcând cu treptele până la 3,00 m; tipul din setările uneltei Railing; nu e legată de scară "
+        "(dacă scara se schimbă, se pune din nou)";
     struct Caz {
         std::string item;
         std::string asteptat;
@@ -403,16 +433,20 @@ TEST_F(Balustrade, Propuneri) {
          "refuz: scara are laturi în arc (elicoidală): balustrada pe ea se pune din Archicad (Railing > Place on Stair)"},
         {R"({"scara":null,"puncte":[[0,0],[4.5,0]],"la_cota":0.2})",
          "Balustradă deschisă, etajul 0, 4,50 m, la 0,20 m peste etaj; tipul din setările uneltei Railing"},
-        {R"({"puncte":[[0,0],[2,0],[2,2],[0,2]],"inchis":true})", "Balustradă închisă, etajul 0, 8,00 m; tipul din setările uneltei Railing"},
+        {R"({"puncte":[[0,0],[2,0],[2,2],[0,2]],"inchis":true})",
+         "Balustradă închisă, etajul 0, 8,00 m; tipul din setările uneltei Railing"},
         {R"({"puncte":[[0,0],[2,0],[2,2],[0,2],[0,0]],"inchis":true,"etaj":1})",
          "Balustradă închisă, etajul 1, 8,00 m; tipul din setările uneltei Railing"},
         {R"({"puncte":[[0,0],[2,0]],"inchis":1})", "Balustradă deschisă, etajul 0, 2,00 m; tipul din setările uneltei Railing"},
-        {R"({"puncte":[[0,0],[2,0]],"la_cota":-20})", "Balustradă deschisă, etajul 0, 2,00 m, la -20,00 m peste etaj; tipul din setările uneltei Railing"},
-        {R"({"puncte":[[0,0],[2,0]],"la_cota":100})", "Balustradă deschisă, etajul 0, 2,00 m, la 100,00 m peste etaj; tipul din setările uneltei Railing"},
+        {R"({"puncte":[[0,0],[2,0]],"la_cota":-20})",
+         "Balustradă deschisă, etajul 0, 2,00 m, la -20,00 m peste etaj; tipul din setările uneltei Railing"},
+        {R"({"puncte":[[0,0],[2,0]],"la_cota":100})",
+         "Balustradă deschisă, etajul 0, 2,00 m, la 100,00 m peste etaj; tipul din setările uneltei Railing"},
         {R"({"puncte":[[0,0],[2,0]],"la_cota":100.5})", "refuz: `la_cota` e în metri, față de etaj (de pildă cota feței plăcii)"},
         {R"({"puncte":[[0,0],[0,0.04],[2,0]]})", "refuz: două puncte consecutive sunt prea aproape (latura 1)"},
         {R"({"puncte":[[0,0],[0,0.05],[2,0]]})", "Balustradă deschisă, etajul 0, 2,05 m; tipul din setările uneltei Railing"},
-        {R"({"puncte":[[0,0],[2,0],[2,2],[0,0.03]],"inchis":true})", "refuz: două puncte consecutive sunt prea aproape (latura 4)"},
+        {R"({"puncte":[[0,0],[2,0],[2,2],[0,0.03]],"inchis":true})",
+         "refuz: două puncte consecutive sunt prea aproape (latura 4)"},
         {R"({"puncte":[[0,0],[2,0]],"inchis":true})", "refuz: o balustradă închisă cere cel puțin 3 puncte"},
         {R"({"puncte":[[0,0],[2,0],[0,0]],"inchis":true})", "refuz: o balustradă închisă cere cel puțin 3 puncte"},
         {R"({"puncte":[[0,0]]})", "refuz: `puncte` cere cel puțin 2 puncte"},
@@ -472,7 +506,8 @@ TEST_F(Balustrade, InaltimiDupaLiniaDePas) {
 
     // an L with a landing: the right edge's corner is level with the landing
     modelare::Op op;
-    ASSERT_EQ(Fa(R"({"tip":"scara_forma","puncte":[[0,0],[4,0],[4,2.2]],"latime":1.1,"inaltime":3,"cotitura":"podest"})", op), "");
+    ASSERT_EQ(Fa(R"({"tip":"scara_forma","puncte":[[0,0],[4,0],[4,2.2]],"latime":1.1,"inaltime":3,"cotitura":"podest"})", op),
+              "");
     laturi.clear();
     ASSERT_EQ(modelare::balustrada::LaturileScarii(op.create.at(0), laturi, etaj, inaltime), "");
     Aproape(laturi[1].inaltimi, {0, 3 * 3.45 / 5.1, 3});
@@ -526,7 +561,8 @@ TEST_F(Balustrade, LiniaLiberaInchisa) {
 
     control::Esueaza("ACAPI_Element_GetDefaults", APIERR_GENERAL);
     modelare::Op implicite;
-    EXPECT_EQ(Fa(R"({"tip":"balustrada","puncte":[[0,0],[3,0]]})", implicite), "setările implicite ale balustradei nu se pot citi (-2130313215)");
+    EXPECT_EQ(Fa(R"({"tip":"balustrada","puncte":[[0,0],[3,0]]})", implicite),
+              "setările implicite ale balustradei nu se pot citi (-2130313215)");
 }
 
 TEST_F(Balustrade, MemoriePlinaLaADouaIncercare) {

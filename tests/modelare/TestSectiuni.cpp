@@ -74,8 +74,10 @@ TEST_F(Sectiuni, LiniaSiNumeleSeVerificaInainte) {
     };
     const Caz cazuri[] = {
         {R"({"tip":"sectiune","puncte":[[0,0],[0.49,0]]})", "linia are sub 0,5 m"},
-        {R"({"tip":"sectiune","puncte":[[0,0],[0.5,0]],"adancime":2000.5})", "`adancime` (cât de departe vede, în metri) e între 0,5 și 2000"},
-        {R"({"tip":"fatada","puncte":[[0,0],[5,0]],"adancime":"20"})", "`adancime` (cât de departe vede, în metri) e între 0,5 și 2000"},
+        {R"({"tip":"sectiune","puncte":[[0,0],[0.5,0]],"adancime":2000.5})",
+         "`adancime` (cât de departe vede, în metri) e între 0,5 și 2000"},
+        {R"({"tip":"fatada","puncte":[[0,0],[5,0]],"adancime":"20"})",
+         "`adancime` (cât de departe vede, în metri) e între 0,5 și 2000"},
         {R"({"tip":"fatada","puncte":[[0,0],[5,0]],"priveste":"Stanga"})",
          "`priveste` e stanga (implicit) sau dreapta, față de sensul liniei (de la primul punct la al doilea)"},
         {R"({"tip":"sectiune","puncte":[[0,0],[5,0]],"id":"0123456789012345678901234567890"})", "`nume` / `id` prea lungi"},
@@ -93,13 +95,15 @@ TEST_F(Sectiuni, LiniaSiNumeleSeVerificaInainte) {
 
 TEST_F(Sectiuni, FatadeleInjurulCladiriiCuCeleDinainte) {
     modelare::Op inainte;
-    for (int i = 0; i < 2; ++i)
-        ASSERT_EQ(Ruleaza(R"({"tip":"fatada","puncte":[[0,-5],[10,-5]]})", &inainte), "");
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(Ruleaza(R"({"tip":"fatada","puncte":[[0,-5],[10,-5]]})", &inainte), "");
     modelare::Op op;
     ASSERT_EQ(Ruleaza(R"({"tip":"fatade"})", &op), "");
-    EXPECT_EQ(op.propunere, "Cele patru fațade (Nord, Sud, Est, Vest) ale clădirii de 10,00 × 0,30 m, cu liniile la 3,00 m de ea; apar în Navigator");
+    EXPECT_EQ(
+        op.propunere,
+        "Cele patru fațade (Nord, Sud, Est, Vest) ale clădirii de 10,00 × 0,30 m, cu liniile la 3,00 m de ea; apar în Navigator");
     ASSERT_EQ(op.create.size(), 4u);
-    EXPECT_EQ(op.nota, "în proiect erau deja 2 fațade (de pildă cele din șablon); dacă nu-i mai trebuie, omul le șterge din Navigator");
+    EXPECT_EQ(op.nota,
+              "în proiect erau deja 2 fațade (de pildă cele din șablon); dacă nu-i mai trebuie, omul le șterge din Navigator");
     // Counter-clockwise around the box, each looking in: the south one runs west to east.
     API_Element e{};
     e.header.guid = op.create[0];

@@ -44,7 +44,7 @@ TEST(TerenCautari, CaComparareaTuturorPerechilor) {
         double lat = runda % 3 == 0 ? 0.2 : (runda % 3 == 1 ? 50 : 5000);
         std::vector<Punct3> p;
         for (std::size_t i = 0; i < n; ++i) {
-            double x = u(r) * lat, y = runda % 4 == 0 ? 3.0 : u(r) * lat;  // every fourth round in a line
+            double x = u(r) * lat, y = runda % 4 == 0 ? 3.0 : u(r) * lat;             // every fourth round in a line
             if (i > 2 && u(r) < 0.02) x = p[i / 2].x + 0.009 * u(r), y = p[i / 2].y;  // a near twin
             p.push_back(Punct3{x, y, std::round(u(r) * 4)});
         }
@@ -78,14 +78,15 @@ TEST_F(Teren, FormaCaCalcululSimplu) {
         std::vector<API_Coord> contur;
         for (int i = 0; i < 40; ++i) {
             double a = 2 * 3.14159265358979323846 * (orar ? 40 - i : i) / 40, raza = i % 2 ? 20 : 28;
-            contur.push_back(API_Coord{o + 30 + std::round(2 * raza * std::cos(a)) / 2, o + 30 + std::round(2 * raza * std::sin(a)) / 2});
+            contur.push_back(
+                API_Coord{o + 30 + std::round(2 * raza * std::cos(a)) / 2, o + 30 + std::round(2 * raza * std::sin(a)) / 2});
         }
         std::vector<Punct3> p;
         for (int i = 0; i < 300; ++i) p.push_back(Punct3{o + u(r) * 60, o + u(r) * 60, std::round(u(r) * 400) / 100});
-        p.push_back(Punct3{contur[3].x, contur[3].y, 7});           // on a corner
-        p.push_back(Punct3{contur[8].x - 5, contur[8].y, 8});       // level with a corner
+        p.push_back(Punct3{contur[3].x, contur[3].y, 7});                                              // on a corner
+        p.push_back(Punct3{contur[8].x - 5, contur[8].y, 8});                                          // level with a corner
         p.push_back(Punct3{(contur[10].x + contur[11].x) / 2, (contur[10].y + contur[11].y) / 2, 9});  // on an edge
-        p.push_back(Punct3{o - 500, o + 30, -1});                   // far outside
+        p.push_back(Punct3{o - 500, o + 30, -1});                                                      // far outside
         for (bool cuContur : {true, false}) {
             std::string json = R"({"tip":"teren","puncte":[)";
             char b[128];
@@ -107,7 +108,8 @@ TEST_F(Teren, FormaCaCalcululSimplu) {
             // The numbers as the request reads them (the text keeps them within a unit in the last place).
             rapidjson::Document cerut = Json(json + "}");
             const rapidjson::Value& pc = cerut["puncte"];
-            for (rapidjson::SizeType i = 0; i < p.size(); ++i) p[i] = Punct3{pc[i][0].GetDouble(), pc[i][1].GetDouble(), pc[i][2].GetDouble()};
+            for (rapidjson::SizeType i = 0; i < p.size(); ++i)
+                p[i] = Punct3{pc[i][0].GetDouble(), pc[i][1].GetDouble(), pc[i][2].GetDouble()};
             for (rapidjson::SizeType i = 0; cuContur && i < contur.size(); ++i)
                 contur[i] = API_Coord{cerut["contur"][i][0].GetDouble(), cerut["contur"][i][1].GetDouble()};
             proba::Memo m = proba::CitesteMemo(op.create.at(0), APIMemoMask_Polygon | APIMemoMask_MeshLevel);
@@ -151,8 +153,9 @@ TEST_F(Teren, FormaCaCalcululSimplu) {
 TEST_F(Teren, TreiPuncteFacUnTriunghi) {
     modelare::Op op;
     ASSERT_EQ(proba::Operatie(R"({"tip":"teren","puncte":[[0,0,1],[0,10,3],[10,0,2]]})", &op), "");
-    EXPECT_EQ(op.propunere, "Teren din 3 puncte topo, etajul 0: 50,00 m², 3 colțuri pe contur (înfășurătoarea punctelor), "
-                            "0 puncte în interior, cote de la 1,00 la 3,00 m");
+    EXPECT_EQ(op.propunere,
+              "Teren din 3 puncte topo, etajul 0: 50,00 m², 3 colțuri pe contur (înfășurătoarea punctelor), "
+              "0 puncte în interior, cote de la 1,00 la 3,00 m");
     ASSERT_EQ(op.create.size(), 1u);
     API_Element el = proba::Citeste(op.create[0]);
     EXPECT_EQ(el.header.type.typeID, API_MeshID);
@@ -173,8 +176,9 @@ TEST_F(Teren, ContururiSiPuncteInterioare) {
     // Without a contour: a point on a hull edge is a level point, not a corner.
     modelare::Op op;
     ASSERT_EQ(proba::Operatie(R"({"tip":"teren","puncte":[[0,0,0],[4,0,0],[4,4,0],[0,4,0],[2,0,1],[1,1,2]],"etaj":1})", &op), "");
-    EXPECT_EQ(op.propunere, "Teren din 6 puncte topo, etajul 1: 16,00 m², 4 colțuri pe contur (înfășurătoarea punctelor), "
-                            "2 puncte în interior, cote de la 0,00 la 2,00 m");
+    EXPECT_EQ(op.propunere,
+              "Teren din 6 puncte topo, etajul 1: 16,00 m², 4 colțuri pe contur (înfășurătoarea punctelor), "
+              "2 puncte în interior, cote de la 0,00 la 2,00 m");
     proba::Memo m = proba::CitesteMemo(op.create.at(0), APIMemoMask_MeshLevel);
     ASSERT_EQ(m.puncteNivel.size(), 2u);
     EXPECT_EQ(m.puncteNivel[0].c.x, 2);
@@ -187,9 +191,12 @@ TEST_F(Teren, ContururiSiPuncteInterioare) {
     const std::vector<Punct3> p = {{0, 0, 1}, {2, 0, 2}, {2, 2, 3}, {0, 2, 4}, {1, 1, 5}};
     modelare::Op cu;
     ASSERT_EQ(proba::Operatie(R"({"tip":"teren","puncte":[[0,0,1],[2,0,2],[2,2,3],[0,2,4],[1,1,5]],
-        "contur":[[0,0],[0,1],[1,1],[1,0]]})", &cu), "");
-    EXPECT_EQ(cu.propunere, "Teren din 5 puncte topo, etajul 0: 1,00 m², 4 colțuri pe contur (conturul dat, cotele colțurilor "
-                            "din punctele vecine), 1 puncte în interior, cote de la 1,00 la 5,00 m");
+        "contur":[[0,0],[0,1],[1,1],[1,0]]})",
+                              &cu),
+              "");
+    EXPECT_EQ(cu.propunere,
+              "Teren din 5 puncte topo, etajul 0: 1,00 m², 4 colțuri pe contur (conturul dat, cotele colțurilor "
+              "din punctele vecine), 1 puncte în interior, cote de la 1,00 la 5,00 m");
     m = proba::CitesteMemo(cu.create.at(0), APIMemoMask_Polygon | APIMemoMask_MeshLevel);
     ASSERT_EQ(m.coords.size(), 6u);
     EXPECT_GT(modelare::ArieSemnata({m.coords[1], m.coords[2], m.coords[3], m.coords[4]}), 0);
@@ -207,7 +214,7 @@ TEST_F(Teren, ContururiSiPuncteInterioare) {
     }
     EXPECT_EQ(m.coords[4].x, 0);  // stored counter-clockwise from (1, 0): the corner (0, 0) is the last
     EXPECT_EQ(m.coords[4].y, 0);
-    EXPECT_EQ(m.cote[4], 1);      // and stands on the first point
+    EXPECT_EQ(m.cote[4], 1);  // and stands on the first point
     ASSERT_EQ(m.puncteNivel.size(), 1u);
     EXPECT_EQ(m.puncteNivel[0].c.z, 1);
 }

@@ -183,10 +183,11 @@ TEST_F(Texte, EtichetaCuContinutulUneltei) {
 
 TEST_F(Texte, EtichetaCuTextulEiLaUnPunct) {
     modelare::Op op;
-    ASSERT_EQ(proba::Operatie(std::string(R"({"tip":"eticheta","text":"Zid portant\nBCA","marime":3,"punct":[[2,-1.5]],"guid":")") +
-                                  kPerete + "\"}",
-                              &op),
-              "");
+    ASSERT_EQ(
+        proba::Operatie(std::string(R"({"tip":"eticheta","text":"Zid portant\nBCA","marime":3,"punct":[[2,-1.5]],"guid":")") +
+                            kPerete + "\"}",
+                        &op),
+        "");
     EXPECT_EQ(op.propunere, "Etichetă pe pereți 00000000: „Zid portant” (+1 rând, un singur element), textul la (2,00; -1,50)");
     API_Element e = proba::Citeste(op.create.at(0));
     EXPECT_EQ(e.label.labelClass, APILblClass_Text);

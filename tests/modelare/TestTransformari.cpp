@@ -39,8 +39,9 @@ std::vector<API_Coord> Plus(std::vector<API_Coord> v, std::initializer_list<API_
 void Schimba(const API_Guid& g, const std::function<void(API_Element&, API_Element&)>& schimba) {
     API_Element e = Citeste(g), masca{};
     schimba(e, masca);
-    ASSERT_EQ(ACAPI_CallUndoableCommand(GS::UniString("pregatire"), [&] { return ACAPI_Element_Change(&e, &masca, nullptr, 0, true); }),
-              NoError);
+    ASSERT_EQ(
+        ACAPI_CallUndoableCommand(GS::UniString("pregatire"), [&] { return ACAPI_Element_Change(&e, &masca, nullptr, 0, true); }),
+        NoError);
 }
 
 class Transformari : public proba::TestCuPaza {
@@ -59,39 +60,50 @@ TEST_F(Transformari, CopiaPeAltEtajMutaFiecarePunct) {
     using Puncte = std::function<std::vector<API_Coord>(const API_Guid&)>;
     struct Caz {
         const char* fel;
-        std::string element;                           // on story 0, its GUID kSursa
-        Puncte puncte;                                 // every plan point of it
+        std::string element;                             // on story 0, its GUID kSursa
+        Puncte puncte;                                   // every plan point of it
         std::function<void(const API_Guid&)> pregatire;  // a field the project file does not hold
     };
     const std::string g = std::string(R"("guid":")") + kSursa + R"(","etaj":0,)";
     const std::string patrat = R"("poligon":{"puncte":[[0,0],[4,0],[4,3],[0,3],[0,0]]})";
     const Caz cazuri[] = {
         {"wall", R"({"tip":"wall",)" + g + R"("begC":[0,0],"endC":[4,0],"thickness":0.2})",
-         [](const API_Guid& x) { auto e = Citeste(x); return std::vector<API_Coord>{e.wall.begC, e.wall.endC}; }},
+         [](const API_Guid& x) {
+             auto e = Citeste(x);
+             return std::vector<API_Coord>{e.wall.begC, e.wall.endC};
+         }},
         {"column", R"({"tip":"column",)" + g + R"("origoPos":[1,2]})",
          [](const API_Guid& x) { return std::vector<API_Coord>{Citeste(x).column.origoPos}; }},
         {"beam", R"({"tip":"beam",)" + g + R"("begC":[0,1],"endC":[3,1]})",
-         [](const API_Guid& x) { auto e = Citeste(x); return std::vector<API_Coord>{e.beam.begC, e.beam.endC}; }},
+         [](const API_Guid& x) {
+             auto e = Citeste(x);
+             return std::vector<API_Coord>{e.beam.begC, e.beam.endC};
+         }},
         {"object", R"({"tip":"object",)" + g + R"("pos":[1,2]})",
          [](const API_Guid& x) { return std::vector<API_Coord>{Citeste(x).object.pos}; }},
         {"lamp", R"({"tip":"lamp",)" + g + R"("pos":[2,1]})",
          [](const API_Guid& x) { return std::vector<API_Coord>{Citeste(x).lamp.pos}; }},
         {"slab", R"({"tip":"slab",)" + g + patrat + "}", Poligonul},
-        {"single-plane roof", R"({"tip":"roof",)" + g + R"("roofClass":0,"baseLineBeg":[0,0],"baseLineEnd":[4,0],"posSign":1,)" + patrat + "}",
+        {"single-plane roof",
+         R"({"tip":"roof",)" + g + R"("roofClass":0,"baseLineBeg":[0,0],"baseLineEnd":[4,0],"posSign":1,)" + patrat + "}",
          [](const API_Guid& x) {
              auto e = Citeste(x);
              return Plus(Poligonul(x), {e.roof.baseLineBeg, e.roof.baseLineEnd});
          }},
         {"multi-plane roof", R"({"tip":"roof",)" + g + R"("roofClass":1,"levelNum":1,)" + patrat + "}", Poligonul},
-        {"mesh", R"({"tip":"mesh",)" + g + patrat +
-                     R"(,"levelLines.nCoords":2,"levelLines.nSubLines":1,"memo_colturi":{"cote":[0,0,0,0,0,0],"puncte_nivel":[[1,1,0.5,1],[3,2,0.7,2]],"capete_nivel":[2]}})",
+        {"mesh",
+         R"({"tip":"mesh",)" + g + patrat +
+             R"(,"levelLines.nCoords":2,"levelLines.nSubLines":1,"memo_colturi":{"cote":[0,0,0,0,0,0],"puncte_nivel":[[1,1,0.5,1],[3,2,0.7,2]],"capete_nivel":[2]}})",
          [](const API_Guid& x) {
              std::vector<API_Coord> r = Poligonul(x);
              for (const auto& p : proba::CitesteMemo(x, APIMemoMask_MeshLevel).puncteNivel) r.push_back({p.c.x, p.c.y});
              return r;
          }},
         {"manual zone", R"({"tip":"zone",)" + g + R"("manual":true,"roomName":"A","pos":[1,1],"refPos":[2,2],)" + patrat + "}",
-         [](const API_Guid& x) { auto e = Citeste(x); return Plus(Poligonul(x), {e.zone.pos, e.zone.refPos}); }},
+         [](const API_Guid& x) {
+             auto e = Citeste(x);
+             return Plus(Poligonul(x), {e.zone.pos, e.zone.refPos});
+         }},
         {"hatch", R"({"tip":"hatch",)" + g + patrat + "}",
          [](const API_Guid& x) { return Plus(Poligonul(x), {Citeste(x).hatch.hatchOrientation.origo}); },
          [](const API_Guid& x) {
@@ -101,7 +113,10 @@ TEST_F(Transformari, CopiaPeAltEtajMutaFiecarePunct) {
              });
          }},
         {"line", R"({"tip":"line",)" + g + R"("begC":[0,0],"endC":[2,1]})",
-         [](const API_Guid& x) { auto e = Citeste(x); return std::vector<API_Coord>{e.line.begC, e.line.endC}; }},
+         [](const API_Guid& x) {
+             auto e = Citeste(x);
+             return std::vector<API_Coord>{e.line.begC, e.line.endC};
+         }},
         {"polyline", R"({"tip":"polyline",)" + g + R"("poligon":{"puncte":[[0,0],[3,0],[3,2]]}})", Poligonul},
         {"arc", R"({"tip":"arc",)" + g + R"("origC":[1,1],"r":1,"ratio":1,"begAng":0,"endAng":1.5})",
          [](const API_Guid& x) { return std::vector<API_Coord>{Citeste(x).arc.origC}; }},
@@ -111,7 +126,8 @@ TEST_F(Transformari, CopiaPeAltEtajMutaFiecarePunct) {
          [](const API_Guid& x) { return std::vector<API_Coord>{Citeste(x).text.loc}; }},
         {"level dimension", R"({"tip":"leveldim",)" + g + R"("loc":[1,1],"dimVal":0})",
          [](const API_Guid& x) { return std::vector<API_Coord>{Citeste(x).levelDimension.loc}; }},
-        {"dimension of free points", R"({"tip":"dimension",)" + g + R"("refC":[0,-1],"direction":[1,0],"puncte_cota":[{"pos":[0,-1]},{"pos":[4,-1]}]})",
+        {"dimension of free points",
+         R"({"tip":"dimension",)" + g + R"("refC":[0,-1],"direction":[1,0],"puncte_cota":[{"pos":[0,-1]},{"pos":[4,-1]}]})",
          [](const API_Guid& x) {
              std::vector<API_Coord> r{Citeste(x).dimension.refC};
              for (const API_DimElem& p : proba::PuncteCota(x)) r.push_back(p.pos), r.push_back(p.base.loc);
@@ -128,7 +144,9 @@ TEST_F(Transformari, CopiaPeAltEtajMutaFiecarePunct) {
                  ACAPI_SetMaskField(m.picture.destBox);
              });
          }},
-        {"hotlink", R"({"tip":"hotlink",)" + g + R"("type":1,"hotlinkNodeGuid":"D0000000-0000-0000-0000-00000000000D","transformation":[1,0,0,5,0,1,0,6,0,0,1,0]})",
+        {"hotlink",
+         R"({"tip":"hotlink",)" + g +
+             R"("type":1,"hotlinkNodeGuid":"D0000000-0000-0000-0000-00000000000D","transformation":[1,0,0,5,0,1,0,6,0,0,1,0]})",
          [](const API_Guid& x) {
              const API_Tranmat t = Citeste(x).hotlink.transformation;
              return std::vector<API_Coord>{{t.tmx[3], t.tmx[7]}};
@@ -189,10 +207,13 @@ TEST_F(Transformari, CopiaInveliteriiMutaPunctulDeStart) {
     Model(R"({"tip":"line","etaj":0,"begC":[9,9],"endC":[10,9]})");
     modificari::Operatie rec{};
     rec.x1 = 0, rec.y1 = 0, rec.x2 = 6, rec.y2 = 0, rec.latime = 5, rec.etaj = 0;
-    ASSERT_EQ(ACAPI_CallUndoableCommand(GS::UniString("pregatire"), [&] { return modificari::CreeazaInvelitoare(rec); }), NoError);
+    ASSERT_EQ(ACAPI_CallUndoableCommand(GS::UniString("pregatire"), [&] { return modificari::CreeazaInvelitoare(rec); }),
+              NoError);
     const API_Guid sursa = rec.guid;
     modelare::Op op;
-    ASSERT_EQ(Operatie(R"({"tip":"copiaza","guiduri":[")" + GS::Guid(sursa).ToUniString().ToUtf8() + R"("],"etaje":[2],"dx":1.5,"dy":2})", &op),
+    ASSERT_EQ(Operatie(R"({"tip":"copiaza","guiduri":[")" + GS::Guid(sursa).ToUniString().ToUtf8() +
+                           R"("],"etaje":[2],"dx":1.5,"dy":2})",
+                       &op),
               "");
     ASSERT_EQ(op.create.size(), 1u);
     const API_ShellType a = Citeste(sursa).shell, b = Citeste(op.create[0]).shell;
@@ -222,7 +243,9 @@ TEST_F(Transformari, FelNedeplasabilRefuzatInainte) {
         std::string refuz;
     };
     const Caz cazuri[] = {
-        {"label", R"({"tip":"label","guid":")" + std::string(kSursa) + R"(","etaj":0,"parent":")" + kStalp + R"(","begC":[1,1],"midC":[2,2],"endC":[3,2]})",
+        {"label",
+         R"({"tip":"label","guid":")" + std::string(kSursa) + R"(","etaj":0,"parent":")" + kStalp +
+             R"(","begC":[1,1],"midC":[2,2],"endC":[3,2]})",
          "elementul " + std::string(kSursa) + " (Etichetă" + urmare},
         {"section element", R"({"tip":"sectelem","guid":")" + std::string(kSursa) + R"(","etaj":0})",
          "elementul " + std::string(kSursa) + " (alt fel de element" + urmare},
@@ -234,16 +257,20 @@ TEST_F(Transformari, FelNedeplasabilRefuzatInainte) {
         Model(c.element);
         const std::string model = gazda::control::ProiectCaText();
         modelare::Op op;
-        EXPECT_EQ(Operatie(R"({"tip":"copiaza","guiduri":[")" + std::string(kStalp) + R"(",")" + kSursa + R"("],"etaje":[1],"dx":1})", &op),
-                  c.refuz);
+        EXPECT_EQ(
+            Operatie(R"({"tip":"copiaza","guiduri":[")" + std::string(kStalp) + R"(",")" + kSursa + R"("],"etaje":[1],"dx":1})",
+                     &op),
+            c.refuz);
         EXPECT_TRUE(op.create.empty());
         EXPECT_EQ(gazda::control::ProiectCaText(), model);
     }
     // A dimension chain tied to walls: its points follow the source walls, so it cannot be carried.
-    Model(R"({"tip":"wall","guid":")" + std::string(kSursa) + R"(","etaj":0,"begC":[0,0],"endC":[4,0],"thickness":0.2},)"
+    Model(R"({"tip":"wall","guid":")" + std::string(kSursa) +
+          R"(","etaj":0,"begC":[0,0],"endC":[4,0],"thickness":0.2},)"
           R"({"tip":"wall","guid":"F0000000-0000-0000-0000-000000000004","etaj":0,"begC":[4,0],"endC":[4,3],"thickness":0.2})");
     modelare::Op cota;
-    ASSERT_EQ(Operatie(R"({"tip":"cota","guiduri":[")" + std::string(kSursa) + R"(","F0000000-0000-0000-0000-000000000004"],"pozitie":[[0,-1]]})",
+    ASSERT_EQ(Operatie(R"({"tip":"cota","guiduri":[")" + std::string(kSursa) +
+                           R"(","F0000000-0000-0000-0000-000000000004"],"pozitie":[[0,-1]]})",
                        &cota),
               "");
     ASSERT_EQ(cota.create.size(), 1u);
@@ -311,7 +338,8 @@ void Refuzuri(const char* tip, const std::vector<Refuz>& cazuri) {
     const std::string model = gazda::control::ProiectCaText();
     for (const Refuz& c : cazuri) {
         modelare::Op op;
-        EXPECT_EQ(Operatie(R"({"tip":")" + std::string(tip) + "\"" + (c.membri.empty() ? "" : ",") + c.membri + "}", &op), c.refuz)
+        EXPECT_EQ(Operatie(R"({"tip":")" + std::string(tip) + "\"" + (c.membri.empty() ? "" : ",") + c.membri + "}", &op),
+                  c.refuz)
             << c.membri;
         EXPECT_TRUE(op.propunere.empty()) << c.membri;
     }
@@ -355,7 +383,8 @@ TEST_F(Transformari, RefuzurileMultiplicarii) {
                                {s + R"(,"dx":1,"numar":"3")", numar},
                                {s + R"(,"dx":1,"numar":100000)", numar},
                                {s + R"(,"dx":1,"numar":4294967296)", numar},
-                               {s + R"(,"dx":2000,"numar":100)", "`dx`/`dy` sunt în metri: pasul ori `numar` (până la ultima copie) e cel mult 100 km"},
+                               {s + R"(,"dx":2000,"numar":100)",
+                                "`dx`/`dy` sunt în metri: pasul ori `numar` (până la ultima copie) e cel mult 100 km"},
                            });
     modelare::Op op;  // the bounds of `numar` themselves are accepted
     EXPECT_EQ(Operatie(R"({"tip":"multiplica",)" + s + R"(,"dx":1,"numar":100})", &op), "");
@@ -406,9 +435,10 @@ TEST_F(Transformari, RefuzurileRotirii) {
 TEST_F(Transformari, RefuzurileMutariiPeretelui) {
     auto perete = [](const char* guid, double x1, double y1, double x2, double y2, const char* altele = "") {
         char b[300];
-        std::snprintf(b, sizeof b,
-                      R"({"tip":"wall","guid":"%s","etaj":0,"begC":[%g,%g],"endC":[%g,%g],"thickness":0.2,"referenceLineLocation":1%s})",
-                      guid, x1, y1, x2, y2, altele);
+        std::snprintf(
+            b, sizeof b,
+            R"({"tip":"wall","guid":"%s","etaj":0,"begC":[%g,%g],"endC":[%g,%g],"thickness":0.2,"referenceLineLocation":1%s})",
+            guid, x1, y1, x2, y2, altele);
         return std::string(b);
     };
     const char* kM1 = "A0000000-0000-0000-0000-000000000001";
@@ -434,30 +464,35 @@ TEST_F(Transformari, RefuzurileMutariiPeretelui) {
     const std::string m1 = R"("guid":")" + std::string(kM1) + "\"";
     const char* distanta = "dai `distanta` (metri, cu cât se mută peretele)";
     const char* kSpre = "`spre` e una din cele două încăperi: peretele intră în ea (ea se micșorează)";
-    Refuzuri("muta_perete",
-             {
-                 {m1, distanta},
-                 {m1 + R"(,"distanta":"0.5")", distanta},
-                 {m1 + R"(,"distanta":0.004)", distanta},
-                 {m1 + R"(,"distanta":-0.004)", distanta},
-                 {m1 + R"(,"distanta":20.01)", distanta},
-                 {m1 + R"(,"distanta":-20.01)", distanta},
-                 {m1 + R"(,"distanta":1e307)", distanta},
-                 {R"("distanta":0.5)", "dai `incaperi` (cele două dintre care e peretele) sau `guid`-ul peretelui, plus `distanta` și `spre`"},
-                 {R"("distanta":0.5,"guid":"")", "dai `incaperi` (cele două dintre care e peretele) sau `guid`-ul peretelui, plus `distanta` și `spre`"},
-                 {R"("distanta":0.5,"incaperi":["Living"])", "dai `incaperi`: [\"Living\", \"Bucătărie\"] (numele sau numerele lor)"},
-                 {R"("distanta":0.5,"incaperi":["Living","Hol"])", "pe etajul 0 nu e încăperea „Hol” (sunt: Living, Bucătărie, Baie)"},
-                 {R"("distanta":0.5,"incaperi":["Living","Living"])", "între „Living” și „Living” nu e niciun perete drept"},
-                 {R"("distanta":0.5,"incaperi":["Living","Bucătărie"])", "între „Living” și „Bucătărie” sunt 2 pereți: dă `guid`-ul celui de mutat"},
-                 {R"("distanta":0.5,"guid":"F0000000-0000-0000-0000-0000000000FF")", "`guid` nu e un perete din model"},
-                 {R"("distanta":0.5,"guid":"nu e guid")", "`guid` nu e un perete din model"},
-                 {R"("distanta":0.5,"guid":")" + std::string(kStalp) + "\"", "`guid` nu e un perete din model"},
-                 {R"("distanta":0.5,"guid":")" + std::string(kCurb) + "\"", "peretele e poligonal sau curb: se mută doar pereții drepți"},
-                 {R"("distanta":0.5,"incaperi":["Bucătărie","Baie"],"spre":"Living")", kSpre},
-                 {R"("distanta":0.5,"incaperi":["Bucătărie","Baie"],"spre":"Hol")", kSpre},
-                 {m1 + R"(,"distanta":0.5,"spre":"Hol")", "pe etajul 0 nu e încăperea „Hol” (sunt: Living, Bucătărie, Baie)"},
-                 {R"("distanta":0.5,"guid":")" + std::string(kS) + R"(","spre":"Bucătărie")", "„Bucătărie” nu e lângă perete"},
-             });
+    Refuzuri(
+        "muta_perete",
+        {
+            {m1, distanta},
+            {m1 + R"(,"distanta":"0.5")", distanta},
+            {m1 + R"(,"distanta":0.004)", distanta},
+            {m1 + R"(,"distanta":-0.004)", distanta},
+            {m1 + R"(,"distanta":20.01)", distanta},
+            {m1 + R"(,"distanta":-20.01)", distanta},
+            {m1 + R"(,"distanta":1e307)", distanta},
+            {R"("distanta":0.5)",
+             "dai `incaperi` (cele două dintre care e peretele) sau `guid`-ul peretelui, plus `distanta` și `spre`"},
+            {R"("distanta":0.5,"guid":"")",
+             "dai `incaperi` (cele două dintre care e peretele) sau `guid`-ul peretelui, plus `distanta` și `spre`"},
+            {R"("distanta":0.5,"incaperi":["Living"])", "dai `incaperi`: [\"Living\", \"Bucătărie\"] (numele sau numerele lor)"},
+            {R"("distanta":0.5,"incaperi":["Living","Hol"])", "pe etajul 0 nu e încăperea „Hol” (sunt: Living, Bucătărie, Baie)"},
+            {R"("distanta":0.5,"incaperi":["Living","Living"])", "între „Living” și „Living” nu e niciun perete drept"},
+            {R"("distanta":0.5,"incaperi":["Living","Bucătărie"])",
+             "între „Living” și „Bucătărie” sunt 2 pereți: dă `guid`-ul celui de mutat"},
+            {R"("distanta":0.5,"guid":"F0000000-0000-0000-0000-0000000000FF")", "`guid` nu e un perete din model"},
+            {R"("distanta":0.5,"guid":"nu e guid")", "`guid` nu e un perete din model"},
+            {R"("distanta":0.5,"guid":")" + std::string(kStalp) + "\"", "`guid` nu e un perete din model"},
+            {R"("distanta":0.5,"guid":")" + std::string(kCurb) + "\"",
+             "peretele e poligonal sau curb: se mută doar pereții drepți"},
+            {R"("distanta":0.5,"incaperi":["Bucătărie","Baie"],"spre":"Living")", kSpre},
+            {R"("distanta":0.5,"incaperi":["Bucătărie","Baie"],"spre":"Hol")", kSpre},
+            {m1 + R"(,"distanta":0.5,"spre":"Hol")", "pe etajul 0 nu e încăperea „Hol” (sunt: Living, Bucătărie, Baie)"},
+            {R"("distanta":0.5,"guid":")" + std::string(kS) + R"(","spre":"Bucătărie")", "„Bucătărie” nu e lângă perete"},
+        });
     // The bounds of `distanta` are accepted, either way.
     for (const char* d : {"0.005", "-20"}) {
         modelare::Op op;

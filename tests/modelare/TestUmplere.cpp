@@ -89,8 +89,9 @@ TEST_F(Umplere, ContururiSiRefuzuri) {
 // Archicad refuses an outline that crosses itself: said in full, nothing made.
 TEST_F(Umplere, ConturCareSeTaie) {
     modelare::Op op;
-    EXPECT_EQ(proba::Operatie(R"({"tip":"umplere","contur":[[0,0],[6,0],[0,4],[2,5]]})", &op),
-              "Archicad a refuzat conturul: laturi care se intersectează sau se suprapun cu un contur existent (cod -2130313102)");
+    EXPECT_EQ(
+        proba::Operatie(R"({"tip":"umplere","contur":[[0,0],[6,0],[0,4],[2,5]]})", &op),
+        "Archicad a refuzat conturul: laturi care se intersectează sau se suprapun cu un contur existent (cod -2130313102)");
     EXPECT_TRUE(op.create.empty());
     EXPECT_EQ(gazda::control::BlocuriVii(), 0U);
 }
@@ -127,7 +128,8 @@ TEST_F(Umplere, HasuraDupaNumeSiDinAceeasiCerere) {
     modelare::Op lipsa;
     auto alta = R"({"tip":"umplere","dreptunghi":[[0,0],[1,1]],"hasura":"Beton 3"})";
     ASSERT_EQ(modelare::Pregateste(Json(alta), &lipsa), "");
-    EXPECT_EQ(proba::Operatie(alta, &lipsa), "hașura „Beton 3” nu există în proiect (numele exacte: velto_archicad_atribute, tipul hasuri)");
+    EXPECT_EQ(proba::Operatie(alta, &lipsa),
+              "hașura „Beton 3” nu există în proiect (numele exacte: velto_archicad_atribute, tipul hasuri)");
 }
 
 }  // namespace

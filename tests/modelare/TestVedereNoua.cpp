@@ -23,8 +23,9 @@ std::string G(int n) { return "00000000-0000-0000-0000-0000000000F" + std::to_st
 std::string Acoperis(int n, int etaj, int peste, bool toate = false) {
     const std::string v = std::to_string(peste), t = toate ? "true" : "false";
     return R"({"tip":"roof","guid":")" + G(n) + R"(","etaj":)" + std::to_string(etaj) + R"(,"visibilityCont.showAllAbove":)" + t +
-           R"(,"visibilityCont.showRelAbove":)" + v + R"(,"visibilityFill.showAllAbove":)" + t + R"(,"visibilityFill.showRelAbove":)" +
-           v + R"(,"level":3,"slope":0.5,"poligon":{"puncte":[[0,0],[10,0],[10,5],[0,5],[0,0]]}})";
+           R"(,"visibilityCont.showRelAbove":)" + v + R"(,"visibilityFill.showAllAbove":)" + t +
+           R"(,"visibilityFill.showRelAbove":)" + v +
+           R"(,"level":3,"slope":0.5,"poligon":{"puncte":[[0,0],[10,0],[10,5],[0,5],[0,0]]}})";
 }
 
 API_Element Citit(int n) { return proba::Citeste(proba::G(G(n).c_str())); }
@@ -45,9 +46,10 @@ protected:
     API_Guid radacina{}, planuri{};
     void SetUp() override {
         Test::SetUp();
-        proba::Proiect(R"("etaje":[{"index":0,"nume":"Parter"},{"index":1,"nume":"Etaj 1","cota":3},{"index":2,"nume":"Acoperis","cota":6}],
+        proba::Proiect(
+            R"("etaje":[{"index":0,"nume":"Parter"},{"index":1,"nume":"Etaj 1","cota":3},{"index":2,"nume":"Acoperis","cota":6}],
             "etaj_activ":1,"elemente":[)" +
-                       Acoperis(1, 0, 1) + "," + Acoperis(2, 0, 0, true) + "," + Acoperis(3, 0, 3) + "," + Acoperis(4, 2, 0) + "]");
+            Acoperis(1, 0, 1) + "," + Acoperis(2, 0, 0, true) + "," + Acoperis(3, 0, 3) + "," + Acoperis(4, 2, 0) + "]");
         radacina = gazda::control::RadacinaNavigator(2);
         gazda::control::AdaugaInNavigator(2, radacina, API_StoryNavItem, "Plan vechi", "", 0);
         planuri = gazda::control::AdaugaInNavigator(2, radacina, API_FolderNavItem, "01 Planuri");
@@ -157,8 +159,10 @@ TEST_F(VedereNoua, CloneRefuzataSiSetariLipsa) {
 TEST_F(VedereNoua, AcoperisurileDeDedesubtPePlanulAcoperisului) {
     const auto pasi = gazda::control::PasiDeUndo().size();
     modelare::Op op;
-    ASSERT_EQ(Ruleaza(R"({"tip":"vedere_noua","vedere":{"tip":"etaj","etaj":2},"nume":"Plan acoperis","arata_acoperisurile":true})", &op),
-              "");
+    ASSERT_EQ(
+        Ruleaza(R"({"tip":"vedere_noua","vedere":{"tip":"etaj","etaj":2},"nume":"Plan acoperis","arata_acoperisurile":true})",
+                &op),
+        "");
     EXPECT_NE(op.propunere.find("; 1 acoperiș de dedesubt se văd și pe acest etaj (Show on Stories)"), std::string::npos);
     ASSERT_EQ(op.create, (std::vector<API_Guid>{proba::G(G(1).c_str())}));
     EXPECT_EQ(Citit(1).roof.visibilityCont.showRelAbove, 2);
@@ -174,11 +178,12 @@ TEST_F(VedereNoua, AcoperisurileDeDedesubtPePlanulAcoperisului) {
     EXPECT_NE(Vederea("Plan acoperis").guid, APINULLGuid);
 
     // Two roofs to show: the count takes the plural.
-    proba::Proiect(R"("etaje":[{"index":0,"nume":"P"},{"index":1,"nume":"E"}],"elemente":[)" + Acoperis(1, 0, 0) + "," + Acoperis(2, 0, 0) + "]");
+    proba::Proiect(R"("etaje":[{"index":0,"nume":"P"},{"index":1,"nume":"E"}],"elemente":[)" + Acoperis(1, 0, 0) + "," +
+                   Acoperis(2, 0, 0) + "]");
     lot::Incepe();
     modelare::Op doua;
-    ASSERT_EQ(modelare::Pregateste(Json(R"({"tip":"vedere_noua","vedere":{"tip":"etaj","etaj":1},"nume":"A","arata_acoperisurile":true})"),
-                                   &doua),
+    ASSERT_EQ(modelare::Pregateste(
+                  Json(R"({"tip":"vedere_noua","vedere":{"tip":"etaj","etaj":1},"nume":"A","arata_acoperisurile":true})"), &doua),
               "");
     EXPECT_NE(doua.propunere.find("; 2 acoperișuri de dedesubt"), std::string::npos);
 }
@@ -205,13 +210,13 @@ TEST_F(VedereNoua, AcoperisurileRamanCandVedereaNuSeFace) {
     }
     EXPECT_EQ(Citit(1).roof.visibilityCont.showRelAbove, 1);
     EXPECT_EQ(gazda::control::PasiDeUndo().size(), pasi);
-
 }
 
 // The host refusing the roofs' step comes after the view is made: the operation is done, with the
 // view, and its note says the roofs are not shown, after what else the view lacks.
 TEST_F(VedereNoua, AcoperisurileRefuzateLasaVedereaFacutaCuNota) {
-    const std::string acoperisuri = "vederea e în View Map, dar Archicad n-a lăsat acoperișurile să se arate pe ea (cod -2130313112)";
+    const std::string acoperisuri =
+        "vederea e în View Map, dar Archicad n-a lăsat acoperișurile să se arate pe ea (cod -2130313112)";
     const struct {
         std::vector<const char*> refuzate;
         std::string nume, nota;
@@ -224,7 +229,8 @@ TEST_F(VedereNoua, AcoperisurileRefuzateLasaVedereaFacutaCuNota) {
     for (const auto& c : cazuri) {
         for (const char* functie : c.refuzate) Esueaza(functie, kCod);
         modelare::Op op;
-        EXPECT_EQ(Ruleaza(R"({"tip":"vedere_noua","vedere":{"tip":"etaj","etaj":2},"nume":")" + c.nume + R"(","arata_acoperisurile":true})",
+        EXPECT_EQ(Ruleaza(R"({"tip":"vedere_noua","vedere":{"tip":"etaj","etaj":2},"nume":")" + c.nume +
+                              R"(","arata_acoperisurile":true})",
                           &op),
                   "")
             << c.nume;
@@ -261,8 +267,9 @@ TEST_F(VedereNoua, CereriRefuzate) {
     for (const auto& c : cazuri) {
         lot::Incepe();
         modelare::Op op;
-        EXPECT_EQ(modelare::Pregateste(Json(R"({"tip":"vedere_noua",)" + sursa + (c.restul.empty() ? "" : ",") + c.restul + "}"), &op),
-                  c.refuz)
+        EXPECT_EQ(
+            modelare::Pregateste(Json(R"({"tip":"vedere_noua",)" + sursa + (c.restul.empty() ? "" : ",") + c.restul + "}"), &op),
+            c.refuz)
             << c.restul;
     }
     modelare::Op op;

@@ -64,7 +64,10 @@ TEST_F(Vederi, ReferinteleGasescOVedereSauSpunDeCeNu) {
         {"3", kFel, ""},
         {"true", kFel, ""},
         {R"(["A-A"])", kFel, ""},
-        {"", "dai `vedere`: id-ul din planse_detalii sau {\"tip\": \"etaj\", \"etaj\": 0} / {\"tip\": \"sectiune\", \"nume\": \"...\"}", ""},
+        {"",
+         "dai `vedere`: id-ul din planse_detalii sau {\"tip\": \"etaj\", \"etaj\": 0} / {\"tip\": \"sectiune\", \"nume\": "
+         "\"...\"}",
+         ""},
     };
     for (const Caz& c : cazuri) {
         API_NavigatorItem v{};

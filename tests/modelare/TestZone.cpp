@@ -47,7 +47,8 @@ protected:
             {"tip":"wall","etaj":0,"begC":[8,4],"endC":[0,4],"thickness":0.2,"referenceLineLocation":1},
             {"tip":"wall","etaj":0,"begC":[0,4],"endC":[0,0],"thickness":0.2,"referenceLineLocation":1},
             {"tip":"wall","guid":"00000000-0000-0000-0000-0000000000AA","etaj":0,"begC":[4,0],"endC":[4,4],
-             "thickness":)" + std::to_string(grosimeMijloc) + R"(,"referenceLineLocation":)" + std::to_string(locMijloc) + "}]");
+             "thickness":)" +
+                       std::to_string(grosimeMijloc) + R"(,"referenceLineLocation":)" + std::to_string(locMijloc) + "}]");
     }
     static API_Guid Automata(const char* nume, double x, double y = 2) {
         API_Guid g{};
@@ -119,9 +120,12 @@ TEST_F(Zone, CautareaDupaNumeSiNumar) {
 TEST_F(Zone, CapeteStricateDauConturGol) {
     std::string patrat = R"("puncte":[[0,0],[1,0],[1,1],[0,1],[0,0]])";
     proba::Proiect(std::string(kEtaje) + R"(,"elemente":[
-        {"tip":"zone","etaj":0,"manual":true,"roomName":"Departe","poligon":{)" + patrat + R"(,"capete":[40]}},
-        {"tip":"zone","etaj":0,"manual":true,"roomName":"Scurt","poligon":{)" + patrat + R"(,"capete":[1]}},
-        {"tip":"zone","etaj":0,"manual":true,"roomName":"Bun","poligon":{)" + patrat + R"(,"capete":[5]}}])");
+        {"tip":"zone","etaj":0,"manual":true,"roomName":"Departe","poligon":{)" +
+                   patrat + R"(,"capete":[40]}},
+        {"tip":"zone","etaj":0,"manual":true,"roomName":"Scurt","poligon":{)" +
+                   patrat + R"(,"capete":[1]}},
+        {"tip":"zone","etaj":0,"manual":true,"roomName":"Bun","poligon":{)" +
+                   patrat + R"(,"capete":[5]}}])");
     auto zone = modelare::ZoneleEtajului(0);
     ASSERT_EQ(zone.size(), 3u);
     EXPECT_TRUE(zone[0].contur.empty());
@@ -197,9 +201,10 @@ TEST_F(Zone, PeretiiDintreDouaCamere) {
     }
     Int16 etaj = 5;
     modelare::Zona a, b;
-    for (const char* op : {R"({"incaperi":["Stanga"]})", R"({"incaperi":["Stanga","Dreapta","X"]})", R"({"incaperi":["Stanga",2]})",
-                           R"({})"})
-        EXPECT_EQ(modelare::DouaZone(Json(op), &etaj, &a, &b), "dai `incaperi`: [\"Living\", \"Bucătărie\"] (numele sau numerele lor)");
+    for (const char* op :
+         {R"({"incaperi":["Stanga"]})", R"({"incaperi":["Stanga","Dreapta","X"]})", R"({"incaperi":["Stanga",2]})", R"({})"})
+        EXPECT_EQ(modelare::DouaZone(Json(op), &etaj, &a, &b),
+                  "dai `incaperi`: [\"Living\", \"Bucătărie\"] (numele sau numerele lor)");
     EXPECT_EQ(modelare::DouaZone(Json(R"({"incaperi":["Stanga","Baie"],"etaj":0})"), &etaj, &a, &b),
               "pe etajul 0 nu e încăperea „Baie” (sunt: Stanga, Dreapta)");
     EXPECT_EQ(modelare::DouaZone(Json(R"({"incaperi":["Stanga","Dreapta"],"etaj":0})"), &etaj, &a, &b), "");

@@ -73,7 +73,8 @@ TEST_F(CheiComune, RefuzurileSiCeSeAdaugaLaPropunere) {
         }
         ASSERT_EQ(r.rfind("= ", 0), 0u) << c.op << "\n" << r;
         EXPECT_TRUE(r.size() >= c.coada.size() && r.compare(r.size() - c.coada.size(), c.coada.size(), c.coada) == 0)
-            << c.op << "\n" << r;
+            << c.op << "\n"
+            << r;
     }
 }
 

@@ -21,7 +21,7 @@ constexpr const char* kPerete = "11111111-0000-4000-8000-000000000001";  // (0,0
 constexpr const char* kPoligonal = "22222222-0000-4000-8000-000000000002";
 constexpr const char* kCurb = "33333333-0000-4000-8000-000000000003";
 constexpr const char* kAproapeDrept = "44444444-0000-4000-8000-000000000004";  // arc of exactly 1e-6
-constexpr const char* kScurt = "55555555-0000-4000-8000-000000000005";        // 0.5 m
+constexpr const char* kScurt = "55555555-0000-4000-8000-000000000005";         // 0.5 m
 constexpr const char* kPlaca = "66666666-0000-4000-8000-000000000006";
 constexpr const char* kStalp = "77777777-0000-4000-8000-000000000007";
 constexpr const char* kGrinda = "88888888-0000-4000-8000-000000000008";
@@ -40,16 +40,26 @@ protected:
                           {"index":3,"nume":"Luminator","tip":13},
                           {"index":4,"nume":"Ușă fără mărimi","tip":3}],
             "elemente":[
-              {"tip":"wall","guid":")") + kPerete + R"(","begC":[0,0],"endC":[5,0],"thickness":0.3,"height":2.7},
-              {"tip":"wall","guid":")" + kPoligonal + R"(","begC":[0,2],"endC":[5,2],"thickness":0.3,"type":2},
-              {"tip":"wall","guid":")" + kCurb + R"(","begC":[0,4],"endC":[5,4],"thickness":0.3,"angle":0.000002},
-              {"tip":"wall","guid":")" + kAproapeDrept + R"(","begC":[0,6],"endC":[5,6],"thickness":0.3,"angle":0.000001},
-              {"tip":"wall","guid":")" + kScurt + R"(","begC":[0,8],"endC":[0.5,8],"thickness":0.3},
-              {"tip":"wall","guid":")" + kLung + R"(","begC":[0,20],"endC":[50,20],"thickness":0.3},
-              {"tip":"slab","guid":")" + kPlaca + R"(","thickness":0.2,"poligon":{"puncte":[[0,0],[4,0],[4,3],[0,3],[0,0]]}},
-              {"tip":"column","guid":")" + kStalp + R"(","origoPos":[1,1],"height":3},
-              {"tip":"beam","guid":")" + kGrinda + R"(","begC":[0,0],"endC":[3,0]},
-              {"tip":"zone","guid":")" + kZona + R"(","roomName":"Hol"}])");
+              {"tip":"wall","guid":")") +
+                       kPerete + R"(","begC":[0,0],"endC":[5,0],"thickness":0.3,"height":2.7},
+              {"tip":"wall","guid":")" +
+                       kPoligonal + R"(","begC":[0,2],"endC":[5,2],"thickness":0.3,"type":2},
+              {"tip":"wall","guid":")" +
+                       kCurb + R"(","begC":[0,4],"endC":[5,4],"thickness":0.3,"angle":0.000002},
+              {"tip":"wall","guid":")" +
+                       kAproapeDrept + R"(","begC":[0,6],"endC":[5,6],"thickness":0.3,"angle":0.000001},
+              {"tip":"wall","guid":")" +
+                       kScurt + R"(","begC":[0,8],"endC":[0.5,8],"thickness":0.3},
+              {"tip":"wall","guid":")" +
+                       kLung + R"(","begC":[0,20],"endC":[50,20],"thickness":0.3},
+              {"tip":"slab","guid":")" +
+                       kPlaca + R"(","thickness":0.2,"poligon":{"puncte":[[0,0],[4,0],[4,3],[0,3],[0,0]]}},
+              {"tip":"column","guid":")" +
+                       kStalp + R"(","origoPos":[1,1],"height":3},
+              {"tip":"beam","guid":")" +
+                       kGrinda + R"(","begC":[0,0],"endC":[3,0]},
+              {"tip":"zone","guid":")" +
+                       kZona + R"(","roomName":"Hol"}])");
         model = gazda::control::ProiectCaText();
     }
 
@@ -139,8 +149,7 @@ TEST_F(ElementeNoi, StalpSiGrinda) {
          "= Grindă nouă, etajul 1: (0.00; 0.00) → (6.00; 0.00), 6.00 m, la -50.00 m față de etaj"},
         {R"({"tip":"grinda","x1":0,"y1":0,"x2":6,"y2":0,"nivel":5000})",
          "= Grindă nouă, etajul 1: (0.00; 0.00) → (6.00; 0.00), 6.00 m, la 5000.00 m față de etaj"},
-        {R"({"tip":"grinda","x1":0,"y1":0,"x2":0.05,"y2":0})",
-         "= Grindă nouă, etajul 1: (0.00; 0.00) → (0.05; 0.00), 0.05 m"},
+        {R"({"tip":"grinda","x1":0,"y1":0,"x2":0.05,"y2":0})", "= Grindă nouă, etajul 1: (0.00; 0.00) → (0.05; 0.00), 0.05 m"},
         {R"({"tip":"grinda","x1":0,"y1":0,"x2":1000.5,"y2":0})",
          "lungimea grinzii iese 1000.50 m; verifică coordonatele (sunt în metri)"},
         {R"({"tip":"grinda","x1":200000,"y1":0,"x2":200006,"y2":0})",
@@ -158,9 +167,11 @@ TEST_F(ElementeNoi, Placa) {
     Verifica({
         {R"({"tip":"placa","puncte":[[0,0],[5,0],[5,4],[0,4]],"grosime":0.25,"nivel":0.5,"etaj":0})",
          "= Placă nouă, etajul 0: 4 colțuri, 20.00 m², grosime 0.25 m, la 0.50 m față de etaj"},
-        {R"({"tip":"placa","puncte":[[0,0],[5,0],[5,4],[0,4],[0.005,0]],"etaj":0})", "= Placă nouă, etajul 0: 4 colțuri, 20.00 m²"},
+        {R"({"tip":"placa","puncte":[[0,0],[5,0],[5,4],[0,4],[0.005,0]],"etaj":0})",
+         "= Placă nouă, etajul 0: 4 colțuri, 20.00 m²"},
         {R"({"tip":"placa","puncte":[[0,0],[0,4],[5,4],[5,0]],"etaj":0})", "= Placă nouă, etajul 0: 4 colțuri, 20.00 m²"},
-        {R"({"tip":"placa","puncte":[{"x":0,"y":0},{"x":5,"y":0},{"x":5,"y":4}]})", "= Placă nouă, etajul 1: 3 colțuri, 10.00 m²"},
+        {R"({"tip":"placa","puncte":[{"x":0,"y":0},{"x":5,"y":0},{"x":5,"y":4}]})",
+         "= Placă nouă, etajul 1: 3 colțuri, 10.00 m²"},
         {R"({"tip":"placa","puncte":[[0,0],[1,0],[2,0]]})", faraArie},
         {R"({"tip":"placa","puncte":[[0,0],[0.05,0],[0.05,0.1],[0,0.1]]})", faraArie},
         {R"({"tip":"placa","puncte":[[0,0],[1,0],[2,0]],"etaj":99})", faraArie},
@@ -185,7 +196,8 @@ TEST_F(ElementeNoi, AcoperisSiInvelitoare) {
     const std::string dreptunghi = R"("puncte":[[0,0],[10,0],[10,8],[0,8]])";
     const std::string sufix = "°, streașina pe latura dintre primele două colțuri";
     Verifica({
-        {R"({"tip":"acoperis",)" + dreptunghi + "}", "= Acoperiș plan nou, etajul 1: 4 colțuri, 80.00 m² în plan, pantă 30.00" + sufix},
+        {R"({"tip":"acoperis",)" + dreptunghi + "}",
+         "= Acoperiș plan nou, etajul 1: 4 colțuri, 80.00 m² în plan, pantă 30.00" + sufix},
         {R"({"tip":"acoperis","etaj":0,"panta_grade":1,)" + dreptunghi + "}",
          "= Acoperiș plan nou, etajul 0: 4 colțuri, 80.00 m² în plan, pantă 1.00" + sufix},
         {R"({"tip":"acoperis","panta_grade":80,)" + dreptunghi + "}",
@@ -388,7 +400,8 @@ TEST_F(ElementeNoi, OCerereCuMulteFeluriEUnPas) {
         EXPECT_EQ(BMGetHandleSize(reinterpret_cast<GSHandle>(m.m.roofEdgeTypes)), static_cast<Int32>(6 * sizeof(Int32)));
         EXPECT_EQ((*m.m.roofEdgeTypes)[2], APIEdgeTrim_Undefined);
         ASSERT_NE(m.m.sideMaterials, nullptr);
-        EXPECT_EQ(BMGetPtrSize(reinterpret_cast<GSPtr>(m.m.sideMaterials)), static_cast<Int32>(6 * sizeof(API_OverriddenAttribute)));
+        EXPECT_EQ(BMGetPtrSize(reinterpret_cast<GSPtr>(m.m.sideMaterials)),
+                  static_cast<Int32>(6 * sizeof(API_OverriddenAttribute)));
         EXPECT_EQ(m.m.sideMaterials[5].attributeIndex, API_AttributeIndex{7});
         EXPECT_TRUE(m.m.sideMaterials[5].hasValue);
         ASSERT_NE(m.m.edgeTrims, nullptr);
@@ -526,8 +539,10 @@ TEST_F(ElementeNoi, Scara) {
         {R"({"tip":"scara","x1":0,"y1":0,"x2":3,"y2":0,"latime":"1"})",
          "= Scară nouă, etajul 1: (0.00; 0.00) → (3.00; 0.00), 3.00 m în plan" + sfarsit},
         {R"({"tip":"scara","x1":2,"y1":2,"x2":2,"y2":2})", "lungimea scării iese 0.00 m; verifică coordonatele (sunt în metri)"},
-        {R"({"tip":"scara","x1":0,"y1":0,"x2":0.49,"y2":0})", "lungimea scării iese 0.49 m; verifică coordonatele (sunt în metri)"},
-        {R"({"tip":"scara","x1":0,"y1":0,"x2":50.01,"y2":0})", "lungimea scării iese 50.01 m; verifică coordonatele (sunt în metri)"},
+        {R"({"tip":"scara","x1":0,"y1":0,"x2":0.49,"y2":0})",
+         "lungimea scării iese 0.49 m; verifică coordonatele (sunt în metri)"},
+        {R"({"tip":"scara","x1":0,"y1":0,"x2":50.01,"y2":0})",
+         "lungimea scării iese 50.01 m; verifică coordonatele (sunt în metri)"},
         {R"({"tip":"scara","x1":"0","y1":0,"x2":3,"y2":0})", lipsa},
         {R"({"tip":"scara","x1":0,"y1":0,"x2":3})", lipsa},
         {R"({"tip":"scara","x1":0,"y1":0,"x2":3,"y2":0,"latime":5.01})", "lățimea nu arată a metri"},
@@ -536,7 +551,8 @@ TEST_F(ElementeNoi, Scara) {
     });
 
     const std::size_t blocuri = gazda::control::BlocuriVii();
-    std::vector<modificari::Operatie> lista = {Pregatit(R"({"tip":"scara","x1":0,"y1":10,"x2":4,"y2":10,"latime":1.1,"etaj":0})")};
+    std::vector<modificari::Operatie> lista = {
+        Pregatit(R"({"tip":"scara","x1":0,"y1":10,"x2":4,"y2":10,"latime":1.1,"etaj":0})")};
     auto d = Json(modificari::AplicaCererea(lista, modificari::Acord::Dialog, "", false, ""));
     EXPECT_EQ(d["facute"].GetInt(), 1) << proba::Text(d);
     API_Element s = Citeste(lista[0].guid);

@@ -52,8 +52,8 @@ TEST_F(EtajeInCerere, OperatiileUrmatoareGasescEtajulSchimbatDeCeleDinainte) {
     };
     const std::string stergePod = Setare("sterge", R"("index":2)");
     const Caz cazuri[] = {
-        {"redenumit, apoi înălțat", Setare("modifica", R"("index":1,"nume":"Etaj 1")") + "," +
-                                        Setare("modifica", R"("index":1,"inaltime":3.5)"),
+        {"redenumit, apoi înălțat",
+         Setare("modifica", R"("index":1,"nume":"Etaj 1")") + "," + Setare("modifica", R"("index":1,"inaltime":3.5)"),
          "0 Parter 0.00, 1 Etaj 1 3.00, 2 Pod 6.50"},
         {"redenumit, apoi șters", Setare("modifica", R"("index":2,"nume":"Acoperiș")") + "," + stergePod,
          "0 Parter 0.00, 1 Etaj 3.00"},
@@ -66,14 +66,14 @@ TEST_F(EtajeInCerere, OperatiileUrmatoareGasescEtajulSchimbatDeCeleDinainte) {
         {"cel de sus șters după un etaj_nou din aceeași cerere",
          stergePod + R"(,{"tip":"etaj_nou","nume":"Mezanin","inaltime":3,"fata_de":0})",
          "0 Parter 0.00, 1 Mezanin 3.00, 2 Etaj 6.00"},
-        {"inserat, apoi șters cel renumerotat", Setare("nou", R"("nume":"Mezanin","fata_de":0)") + "," +
-                                                    Setare("sterge", R"("index":1)"),
+        {"inserat, apoi șters cel renumerotat",
+         Setare("nou", R"("nume":"Mezanin","fata_de":0)") + "," + Setare("sterge", R"("index":1)"),
          "0 Parter 0.00, 1 Mezanin 3.00, 2 Pod 9.00"},
-        {"inserat, apoi alt etaj nou deasupra celui renumerotat", Setare("nou", R"("nume":"A","fata_de":0)") + "," +
-                                                                      Setare("nou", R"("nume":"B","fata_de":1)"),
+        {"inserat, apoi alt etaj nou deasupra celui renumerotat",
+         Setare("nou", R"("nume":"A","fata_de":0)") + "," + Setare("nou", R"("nume":"B","fata_de":1)"),
          "0 Parter 0.00, 1 A 3.00, 2 Etaj 6.00, 3 B 9.00, 4 Pod 12.00"},
-        {"redenumit ca tip propriu, apoi înălțat", R"({"tip":"etaj","index":1,"nume":"Etaj 1"},)" +
-                                                       Setare("modifica", R"("index":1,"inaltime":3.5)"),
+        {"redenumit ca tip propriu, apoi înălțat",
+         R"({"tip":"etaj","index":1,"nume":"Etaj 1"},)" + Setare("modifica", R"("index":1,"inaltime":3.5)"),
          "0 Parter 0.00, 1 Etaj 1 3.00, 2 Pod 6.50"},
     };
     for (const Caz& c : cazuri) {
@@ -92,7 +92,8 @@ TEST_F(EtajeInCerere, OperatiileUrmatoareGasescEtajulSchimbatDeCeleDinainte) {
 // The proposal names the story the user saw; renamed by someone else before the "da", it is not
 // that story any more, and nothing of the request is applied.
 TEST_F(EtajeInCerere, EtajulSchimbatDeAltcinevaIntrePropunereSiDaERefuzat) {
-    std::string ops = Setare("modifica", R"("index":1,"nume":"Etaj 1")") + "," + Setare("modifica", R"("index":1,"inaltime":3.5)");
+    std::string ops =
+        Setare("modifica", R"("index":1,"nume":"Etaj 1")") + "," + Setare("modifica", R"("index":1,"inaltime":3.5)");
     auto r = Modifica(ops, R"(,"acord":"chat")");
     ASSERT_TRUE(r.ok) << r.eroare;
     std::string id = Json(r.rezultat)["propunere"].GetString();

@@ -91,10 +91,12 @@ TEST_F(Modifica, FelurilePregatiteAici) {
         {"{\"tip\":\"muta\"," + p + R"(,"dx":1})", "= Mută elementul 00000000… cu (1.00; 0.00; 0.00) m"},
         {"{\"tip\":\"muta\"," + p + R"(,"rotire_grade":90,"centru_x":1,"centru_y":2})",
          "= Mută elementul 00000000…, rotit 90.00° în jurul (1.00; 2.00)"},
-        {"{\"tip\":\"muta\"," + p + R"(,"rotire_grade":90,"centru_x":1})", "la rotire dai și centrul (centru_x, centru_y, în metri)"},
+        {"{\"tip\":\"muta\"," + p + R"(,"rotire_grade":90,"centru_x":1})",
+         "la rotire dai și centrul (centru_x, centru_y, în metri)"},
         {"{\"tip\":\"muta\"," + p + R"(,"dz":300.5})", "deplasarea e în metri; peste 1 km e sigur o greșeală"},
         // A huge angle or centre would put the element at NaN or 1e200 m, and the saved project would be no JSON.
-        {"{\"tip\":\"muta\"," + p + R"(,"rotire_grade":1e308,"centru_x":0,"centru_y":0})", "rotire_grade e în grade, între -360 și 360"},
+        {"{\"tip\":\"muta\"," + p + R"(,"rotire_grade":1e308,"centru_x":0,"centru_y":0})",
+         "rotire_grade e în grade, între -360 și 360"},
         {"{\"tip\":\"muta\"," + p + R"(,"rotire_grade":90,"centru_x":1e200,"centru_y":0})",
          "centrul rotirii e în metri; peste 1 km e sigur o greșeală"},
         {"{\"tip\":\"muta\"," + p + R"(,"rotire_grade":90,"centru_x":0,"centru_y":-1000.5})",
@@ -140,8 +142,11 @@ TEST_F(Modifica, PropunereInChat) {
     ASSERT_TRUE(r.ok) << r.eroare;
     std::string z = std::string(R"("guid":")") + kZona + "\"";
     EXPECT_EQ(r.rezultat, R"({"modificat":true,"facute":2,"in_plan":false,"acord":"chat","schimbari":[{"tip":"zona",)"
-                          R"("descriere":"Zona 1.02 „Hol”: nume → „Living”",)" + z + R"(,"facut":true},{"tip":"sterge",)"
-                          R"("descriere":"ȘTERGE încăperea 00000000… „Hol”",)" + z + R"(,"facut":true}],"erori":[]})");
+                          R"("descriere":"Zona 1.02 „Hol”: nume → „Living”",)" +
+                              z +
+                              R"(,"facut":true},{"tip":"sterge",)"
+                              R"("descriere":"ȘTERGE încăperea 00000000… „Hol”",)" +
+                              z + R"(,"facut":true}],"erori":[]})");
     std::string jurnal = JurnalNou();
     EXPECT_NE(jurnal.find("modifica: propunerea " + id + " aprobata in chat (2 operatii)"), std::string::npos);
     EXPECT_NE(jurnal.find("Zona 1.02 „Hol”: nume → „Living” (+1 altele)"), std::string::npos) << jurnal;
@@ -183,7 +188,8 @@ TEST_F(Modifica, PlanulAcoperaSauNu) {
     auto f = proba::Trimite("modifica", Cerere(Zona(), R"("plan":"p1")"));
     auto r = proba::Asteapta(f);
     ASSERT_TRUE(r.ok) << r.eroare;
-    EXPECT_EQ(r.rezultat.rfind(R"({"modificat":true,"facute":1,"in_plan":true,"acord":"plan","schimbari":)", 0), 0u) << r.rezultat;
+    EXPECT_EQ(r.rezultat.rfind(R"({"modificat":true,"facute":1,"in_plan":true,"acord":"plan","schimbari":)", 0), 0u)
+        << r.rezultat;
     std::string jurnal = JurnalNou();
     EXPECT_NE(jurnal.find("modifica: in planul p1, fara dialog (1 operatii)"), std::string::npos);
     EXPECT_EQ(jurnal.find("Velto, "), std::string::npos) << "only a request approved in the chat is announced";

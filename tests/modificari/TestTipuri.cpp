@@ -94,7 +94,11 @@ TEST_F(Tipuri, ColoaneleSpunCeFaceUnTip) {
     for (const modelare::Intrare& r : modelare::Intrari) modelari += std::string(" ") + r.nume;
     EXPECT_EQ(cu(&modificari::Tip::noi), proprii + modelari);
     // and the modelling operations that fall back to the active story
-    EXPECT_EQ(cu(&modificari::Tip::tineEtajul), proprii + " pereti gol_placa acoperis_pante scara_forma scara_spirala balustrada cota cota_nivel text eticheta sectiune fatada fatade teren perete_cortina muta_perete uneste_incaperi desparte_incapere reface_incaperi cotare_plan acoperis_modifica umplere axe");
+    EXPECT_EQ(cu(&modificari::Tip::tineEtajul),
+              proprii +
+                  " pereti gol_placa acoperis_pante scara_forma scara_spirala balustrada cota cota_nivel text eticheta sectiune "
+                  "fatada fatade teren perete_cortina muta_perete uneste_incaperi desparte_incapere reface_incaperi cotare_plan "
+                  "acoperis_modifica umplere axe");
     EXPECT_EQ(cu(&modificari::Tip::verificaGrosimea), "perete placa dimensiuni");
     EXPECT_EQ(cu(&modificari::Tip::stergere), "sterge");
     EXPECT_EQ(cu(&modificari::Tip::cheiProprii), "setare");

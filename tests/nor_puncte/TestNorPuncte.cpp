@@ -68,17 +68,20 @@ TEST_F(NorPuncte, ListaNorilor) {
     faraSursa->faraSursa = true;
     auto faraPuncte = Lista({P(0, 0, 0)});
     faraPuncte->faraPuncte = true;
-    Model({Element3D{proba::G(kG1), {rosu, negru}}, Element3D{proba::G(kG2), {faraSursa, faraPuncte}}, Element3D{proba::G(kG2), {}}});
+    Model({Element3D{proba::G(kG1), {rosu, negru}}, Element3D{proba::G(kG2), {faraSursa, faraPuncte}},
+           Element3D{proba::G(kG2), {}}});
     control::PuneElementNor(proba::G(kG1), 2);
     auto d = R("{}");
     ASSERT_EQ(d["nori"].Size(), 2u);
-    EXPECT_EQ(proba::Text(d["nori"][0]),
-              std::string(R"({"guid":")") + kG1 +
-                  R"(","puncte":3,"citit_unul_din":1,"culoare":true,"etaj":2,"cutie":{"min":[0.0,0.0,0.0],"max":[2.0,2.0,2.0]}})");
+    EXPECT_EQ(
+        proba::Text(d["nori"][0]),
+        std::string(R"({"guid":")") + kG1 +
+            R"(","puncte":3,"citit_unul_din":1,"culoare":true,"etaj":2,"cutie":{"min":[0.0,0.0,0.0],"max":[2.0,2.0,2.0]}})");
     // Black and white are no colours; extents to the millimetre.
-    EXPECT_EQ(proba::Text(d["nori"][1]),
-              std::string(R"({"guid":")") + kG1 +
-                  R"(","puncte":2,"citit_unul_din":1,"culoare":false,"etaj":2,"cutie":{"min":[0.0,-1.235,0.0],"max":[12.346,0.0,0.0]}})");
+    EXPECT_EQ(
+        proba::Text(d["nori"][1]),
+        std::string(R"({"guid":")") + kG1 +
+            R"(","puncte":2,"citit_unul_din":1,"culoare":false,"etaj":2,"cutie":{"min":[0.0,-1.235,0.0],"max":[12.346,0.0,0.0]}})");
     EXPECT_EQ(control::AccesePuncteDeschise(), 0);
 }
 
@@ -187,8 +190,10 @@ TEST_F(NorPuncte, Refuzuri) {
 
 TEST_F(NorPuncte, Histograma) {
     UnNor({P(0, 0, -0.005f)});
-    EXPECT_EQ(proba::Text(R(R"({"actiune":"histograma"})")), R"({"nori":[{"guid":")" + std::string(kG1) +
-                  R"(","puncte":1,"citit_unul_din":1,"culoare":true,"cutie":{"min":[0.0,0.0,-0.005],"max":[0.0,0.0,-0.005]}}],"z0":-0.01,"pas":0.01,"numar":[1]})");
+    EXPECT_EQ(
+        proba::Text(R(R"({"actiune":"histograma"})")),
+        R"({"nori":[{"guid":")" + std::string(kG1) +
+            R"(","puncte":1,"citit_unul_din":1,"culoare":true,"cutie":{"min":[0.0,0.0,-0.005],"max":[0.0,0.0,-0.005]}}],"z0":-0.01,"pas":0.01,"numar":[1]})");
     // Bands 0 and 20,000: merged by two.
     UnNor({P(0, 0, 0.005f), P(0, 0, 200.005f), P(0, 0, 200.006f)});
     auto d = R(R"({"actiune":"histograma"})");

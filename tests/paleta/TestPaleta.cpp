@@ -109,9 +109,9 @@ TEST_F(Paleta, ComutaPastreazaPaginaSiRefaceMarimea) {
     paleta::Comuta();
     EXPECT_EQ(gazda::control::PaginiIncarcate(), std::vector<std::string>{"https://velto.ai/asistent?mod=paleta"});
     EXPECT_THAT(Jurnalul(), HasSubstr("paleta: incarc https://velto.ai/asistent?mod=paleta"));
-    EXPECT_EQ(gazda::control::ObiecteJS(), (std::vector<std::string>{"VELTO.Jeton", "VELTO.Context", "VELTO.LeagaDosar",
-                                                                     "VELTO.Deschide", "VELTO.Muta", "VELTO.Tine",
-                                                                     "VELTO.Aminteste"}));
+    EXPECT_EQ(gazda::control::ObiecteJS(),
+              (std::vector<std::string>{"VELTO.Jeton", "VELTO.Context", "VELTO.LeagaDosar", "VELTO.Deschide", "VELTO.Muta",
+                                        "VELTO.Tine", "VELTO.Aminteste"}));
     EXPECT_TRUE(paleta::Vizibila());
     paleta::Comuta();
     EXPECT_FALSE(paleta::Vizibila());
@@ -161,8 +161,9 @@ TEST_F(Paleta, AnunturileAjungInPagina) {
     EXPECT_EQ(Ultimul(gazda::control::ScripturiRulate()),
               "window.veltoAnunt && window.veltoAnunt(\"a\\\"b\\\\c\\td\\ne\\u0001ș\")");
     acord::Anunta("pereti noi");
-    EXPECT_THAT(Ultimul(gazda::control::ScripturiRulate()), ::testing::MatchesRegex(
-                                                                 R"(window\.veltoAnunt && window\.veltoAnunt\("Velto, [0-9][0-9]:[0-9][0-9]: pereti noi"\))"));
+    EXPECT_THAT(
+        Ultimul(gazda::control::ScripturiRulate()),
+        ::testing::MatchesRegex(R"(window\.veltoAnunt && window\.veltoAnunt\("Velto, [0-9][0-9]:[0-9][0-9]: pereti noi"\))"));
 }
 
 // A notice is in the log and in the badge's list by the time the palette's page receives it.
@@ -262,9 +263,10 @@ TEST(PaletaText, IncepeCu) {
         const wchar_t* adresa;
         bool da;
     };
-    for (auto c : {Caz{L"https://velto.ai", true}, Caz{L"https://velto.ai/cont", true}, Caz{L"https://velto.ai?x=1", true},
-                   Caz{L"https://velto.aix", false}, Caz{L"https://velto.ai.rau.ro/", false}, Caz{L"https://velto.ai:8443/", false},
-                   Caz{L"https://velto.a", false}, Caz{L"https://VELTO.ai/", false}, Caz{L"http://velto.ai/", false}})
+    for (auto c :
+         {Caz{L"https://velto.ai", true}, Caz{L"https://velto.ai/cont", true}, Caz{L"https://velto.ai?x=1", true},
+          Caz{L"https://velto.aix", false}, Caz{L"https://velto.ai.rau.ro/", false}, Caz{L"https://velto.ai:8443/", false},
+          Caz{L"https://velto.a", false}, Caz{L"https://VELTO.ai/", false}, Caz{L"http://velto.ai/", false}})
         EXPECT_EQ(paleta::IncepeCu(c.adresa, o), c.da) << platforma::Ingust(c.adresa);
 }
 
@@ -282,10 +284,31 @@ TEST(PaletaText, OrigineSigura) {
 TEST_F(Paleta, MutaDoarPaletaPlutitoare) {
     paleta::Arata();
     // The bound holds at every extreme of the integers, the smallest int and beyond included.
-    for (const char* nu : {"0,0", "0,-0", "4000,10", "10,-4000", "-4000,1", "12", "", "a,b", "99999999999,1", "5;5",
-                           "-2147483648,1", "1,-2147483648", "2147483647,1", "-2147483649,1", "4294967296,1",
-                           "-4294967296,1", "1,-4294967297", "-9223372036854775808,1", "9223372036854775807,1",
-                           "-99999999999999999999999999,1", "--5,5", "+-5,5", "-+5,5", "- 5,5", "5,--5"}) {
+    for (const char* nu : {"0,0",
+                           "0,-0",
+                           "4000,10",
+                           "10,-4000",
+                           "-4000,1",
+                           "12",
+                           "",
+                           "a,b",
+                           "99999999999,1",
+                           "5;5",
+                           "-2147483648,1",
+                           "1,-2147483648",
+                           "2147483647,1",
+                           "-2147483649,1",
+                           "4294967296,1",
+                           "-4294967296,1",
+                           "1,-4294967297",
+                           "-9223372036854775808,1",
+                           "9223372036854775807,1",
+                           "-99999999999999999999999999,1",
+                           "--5,5",
+                           "+-5,5",
+                           "-+5,5",
+                           "- 5,5",
+                           "5,--5"}) {
         EXPECT_TRUE(CheamaBool("Muta", ValoareJS::Text(nu))) << nu;
     }
     EXPECT_TRUE(gazda::control::Paleta().mutari.empty());
@@ -367,9 +390,10 @@ TEST_F(Paleta, LeagaDosarRefuzaCeNuEText) {
     paleta::Arata();
     gazda::control::JurnalApeluri(true);
     const int inainte = gazda::control::NumarApeluri("ACAPI_AutoText_SetAnAutoText");
-    for (auto arg : {std::optional<ValoareJS>{}, std::optional<ValoareJS>{ValoareJS::Numar(12)},
-                     std::optional<ValoareJS>{ValoareJS::Bool(false)}, std::optional<ValoareJS>{ValoareJS{}},
-                     std::optional<ValoareJS>{ValoareJS::Text("D-123456789012")}, std::optional<ValoareJS>{ValoareJS::Text("x")}}) {
+    for (auto arg :
+         {std::optional<ValoareJS>{}, std::optional<ValoareJS>{ValoareJS::Numar(12)},
+          std::optional<ValoareJS>{ValoareJS::Bool(false)}, std::optional<ValoareJS>{ValoareJS{}},
+          std::optional<ValoareJS>{ValoareJS::Text("D-123456789012")}, std::optional<ValoareJS>{ValoareJS::Text("x")}}) {
         EXPECT_EQ(Cheama("LeagaDosar", arg), R"({"eroare":"dosar","mesaj":"codul dosarului nu e valid"})");
     }
     // A good code without a connection: the service cannot be told, Project Info stays.

@@ -74,8 +74,9 @@ TEST_F(ParceleCautare, EtichetaSchimbataDupaConstruireNuEGasita) {
 }
 
 TEST_F(ParceleCautare, DouaEticheteInAcelasiContur) {
-    proba::Proiect(std::string(kStraturi) + R"(,"elemente":[)" + Patrat("00000000-0000-0000-0000-0000000000E1", 2, 0, 0, 10) +
-                   R"(,{"tip":"text","strat":3,"loc":[2,2],"text":"IE 99 casa"},{"tip":"text","strat":3,"loc":[3,3],"text":"99"}])");
+    proba::Proiect(
+        std::string(kStraturi) + R"(,"elemente":[)" + Patrat("00000000-0000-0000-0000-0000000000E1", 2, 0, 0, 10) +
+        R"(,{"tip":"text","strat":3,"loc":[2,2],"text":"IE 99 casa"},{"tip":"text","strat":3,"loc":[3,3],"text":"99"}])");
     Construieste();
     Rezultat r = Cauta("99");
     ASSERT_EQ(r.gasite.size(), 1u);

@@ -82,9 +82,9 @@ TEST_F(ParceleIndex, ClaseleStraturilor) {
         bool numeste;
     };
     const Caz cazuri[] = {
-        {"Limite UAT", 3, true},    {"ADM", 3, false},       {"ADMINISTRATIV", 3, false}, {"Construcții", 2, false},
-        {"Parcele IE", 1, false},   {"IE", 1, false},        {"IEȘIRI", 0, false},        {"UAT Cladiri", 3, true},
-        {"Teren", 1, false},        {"Diverse", 0, false},
+        {"Limite UAT", 3, true},  {"ADM", 3, false},     {"ADMINISTRATIV", 3, false}, {"Construcții", 2, false},
+        {"Parcele IE", 1, false}, {"IE", 1, false},      {"IEȘIRI", 0, false},        {"UAT Cladiri", 3, true},
+        {"Teren", 1, false},      {"Diverse", 0, false},
     };
     for (const Caz& c : cazuri) {
         const std::string n = parcele::NormNume(c.nume);

@@ -14,10 +14,13 @@ TEST(ParceleNume, NormNume) {
     const Caz cazuri[] = {
         {"  Limite  U.A.T. (2024) ", "LIMITE U A T 2024"},
         {"Județul Iași", "JUDETUL IASI"},
-        {"ORA\xC5\x9EUL", "ORASUL"},                 // Ş with the cedilla
-        {"ORA\xC8\x98UL", "ORASUL"},                 // Ș with the comma
+        {"ORA\xC5\x9EUL", "ORASUL"},                  // Ş with the cedilla
+        {"ORA\xC8\x98UL", "ORASUL"},                  // Ș with the comma
         {"\xC3\x86sir \xC3\x9F\xC3\xBE", "ASIR ST"},  // Æ, ß, þ
-        {"5\xC3\x97" "3\xC3\xB7" "2", "5 3 2"},      // × and ÷ are spaces
+        {"5\xC3\x97"
+         "3\xC3\xB7"
+         "2",
+         "5 3 2"},  // × and ÷ are spaces
         {"", ""},
         {"--", ""},
     };
@@ -64,12 +67,14 @@ TEST(ParceleNume, NormNumar) {
 
 TEST(ParceleNume, FaraDiacriticeDaUnOctetPeCaracter) {
     const Caz cazuri[] = {
-        {"\xF0\x9F\x98\x80", " "},         // an emoji
-        {"a\xE2\x82\xAC" "b", "a b"},      // the euro sign
+        {"\xF0\x9F\x98\x80", " "},  // an emoji
+        {"a\xE2\x82\xAC"
+         "b",
+         "a b"},  // the euro sign
         {"\xC4\x82\xC4\x83\xC8\x9A\xC8\x9B\xC5\xA2\xC5\xA3", "AaTtTt"},
-        {"\xC5\x81", " "},                 // Ł: another letter
-        {"\x80x", " x"},                   // a stray continuation byte
-        {"x\xF0\x9F", "x "},               // cut short at the end
+        {"\xC5\x81", " "},    // Ł: another letter
+        {"\x80x", " x"},      // a stray continuation byte
+        {"x\xF0\x9F", "x "},  // cut short at the end
         {"\xC3", " "},
     };
     for (const Caz& c : cazuri) EXPECT_EQ(parcele::FaraDiacritice(c.intrare), c.iesire) << c.intrare;
@@ -93,7 +98,10 @@ TEST(ParceleNume, TokeniHashSiEgalitate) {
     EXPECT_TRUE(parcele::Tokeni(" ;:() ").empty());
     EXPECT_TRUE(parcele::TokenEgal("s=500", "S=500"));
     EXPECT_FALSE(parcele::TokenEgal("s=5000", "S=500"));
-    EXPECT_FALSE(parcele::TokenEgal("\xC8\x99" "1", "S1"));
+    EXPECT_FALSE(
+        parcele::TokenEgal("\xC8\x99"
+                           "1",
+                           "S1"));
     EXPECT_EQ(parcele::HashToken("s=500"), parcele::HashToken("S=500"));
     EXPECT_EQ(parcele::HashToken(""), 14695981039346656037ull);
     EXPECT_EQ(parcele::HashToken("a"), 0xaf63fc4c860222ecull);  // FNV-1a of "A"

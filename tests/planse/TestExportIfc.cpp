@@ -29,8 +29,9 @@ protected:
 
     void SetUp() override {
         proba::Test::SetUp();
-        proba::Proiect(R"("etaje":[{"index":0,"nume":"Parter","cota":0},{"index":1,"nume":"Etaj","cota":3},{"index":2,"nume":"Pod","cota":6}],)"
-                       R"("elemente":[{"tip":"wall","etaj":0,"begC":[0,0],"endC":[5,0],"thickness":0.3,"height":3}])");
+        proba::Proiect(
+            R"("etaje":[{"index":0,"nume":"Parter","cota":0},{"index":1,"nume":"Etaj","cota":3},{"index":2,"nume":"Pod","cota":6}],)"
+            R"("elemente":[{"tip":"wall","etaj":0,"begC":[0,0],"endC":[5,0],"thickness":0.3,"height":3}])");
         gazda::control::SeteazaProiect("Casa.ab.pln", "/proiecte/Casa.ab.pln", false);
         gazda::control::SeteazaTraducatori({"A Reference", "General Translator", "Design Transfer Translator"});
         documente = fs::path(platforma::Ingust(platforma::DosarCunoscut(platforma::Dosar::Documente)));
@@ -94,7 +95,8 @@ TEST_F(ExportIfc, TraducatoriiCeruti) {
     gazda::control::SeteazaTraducatori({"Unu", "Doi"});
     EXPECT_EQ(std::string(proba::Raspuns("export_ifc")["traducator"].GetString()), "Unu");
     gazda::control::SeteazaTraducatori({});
-    EXPECT_EQ(proba::Eroare("export_ifc"), "proiectul n-are niciun traducător IFC (File > Interoperability > IFC > IFC Translators)");
+    EXPECT_EQ(proba::Eroare("export_ifc"),
+              "proiectul n-are niciun traducător IFC (File > Interoperability > IFC > IFC Translators)");
 }
 
 TEST_F(ExportIfc, CeiCincizeciDeMiBSuntLimita) {
@@ -105,7 +107,8 @@ TEST_F(ExportIfc, CeiCincizeciDeMiBSuntLimita) {
     const std::string cale = r["fisiere"][0]["cale"].GetString();
     gazda::control::UmpleIfcPana(52428801);
     EXPECT_EQ(proba::Eroare("export_ifc", R"({"nume":"Mare"})"),
-              "IFC-ul are 50 MB, peste cei 50 MB pe care îi primește dosarul. Exportul local (secțiunea export_ifc din setări) n-are limită");
+              "IFC-ul are 50 MB, peste cei 50 MB pe care îi primește dosarul. Exportul local (secțiunea export_ifc din setări) "
+              "n-are limită");
     EXPECT_FALSE(fs::exists(cale));
     gazda::control::UmpleIfcPana(0);
     gazda::control::SalvareFaraFisier(true);
@@ -128,7 +131,8 @@ TEST_F(ExportIfc, DomeniulScrieInFolderulImplicitDupaAcord) {
     const std::string cititor = std::string(VELTO_BUILD_DIR) + "/tests/ifc/velto-citeste-ifc";
     if (fs::exists(cititor)) {
         std::string iesire;
-        EXPECT_TRUE(proba::Ruleaza("ASAN_OPTIONS=detect_leaks=0 " + cititor + " " + proba::Ghilimele(asteptat.string()), &iesire));
+        EXPECT_TRUE(
+            proba::Ruleaza("ASAN_OPTIONS=detect_leaks=0 " + cititor + " " + proba::Ghilimele(asteptat.string()), &iesire));
         EXPECT_NE(iesire.find("etaje 3"), std::string::npos) << iesire;
     }
     EXPECT_NE(p.op.nota.find("colaboratorul îl deschide cu File > Open"), std::string::npos);
@@ -161,7 +165,8 @@ TEST_F(ExportIfc, RefuzurileTintei) {
         {R"("nume":"a\u0007b")", "`nume` nu poate avea \\ / : * ? \" < > | (e un nume de fișier)"},
         {R"("nume":")" + std::string(121, 'n') + "\"", "`nume` nu poate avea \\ / : * ? \" < > | (e un nume de fișier)"},
         {R"("unde":"relativ/dosar")", "`unde` e calea întreagă a unui folder (începe cu /, fără . sau ..): „relativ/dosar” nu e"},
-        {R"("unde":")" + u + R"(/../x")", "`unde` e calea întreagă a unui folder (începe cu /, fără . sau ..): „" + u + "/../x” nu e"},
+        {R"("unde":")" + u + R"(/../x")",
+         "`unde` e calea întreagă a unui folder (începe cu /, fără . sau ..): „" + u + "/../x” nu e"},
         {R"("unde":")" + u + R"(/fisier")", "folderul „" + u + "/fisier” nu există"},
         {R"("unde":")" + u + R"(/lipsa")", "folderul „" + u + "/lipsa” nu există"},
     };
@@ -195,8 +200,8 @@ TEST_F(ExportIfc, SuprascriereaEsuataPastreazaFisierulVechi) {
 
 TEST_F(ExportIfc, RegulileNumelui) {
     const std::pair<const char*, const char*> cazuri[] = {
-        {"Casa.pln", "Casa"}, {"Casa.ifc", "Casa"}, {"Casa.ifczip", "Casa"}, {"Casa.TPL", "Casa"},
-        {"Faza 1.2", "Faza 1.2"}, {"Casa.ab", "Casa.ab"}, {".ifc", ""}, {"fara", "fara"},
+        {"Casa.pln", "Casa"},   {"Casa.ifc", "Casa"}, {"Casa.ifczip", "Casa"}, {"Casa.TPL", "Casa"}, {"Faza 1.2", "Faza 1.2"},
+        {"Casa.ab", "Casa.ab"}, {".ifc", ""},         {"fara", "fara"},
     };
     for (const auto& [nume, asteptat] : cazuri) EXPECT_EQ(setari::export_ifc::FaraExtensie(nume), asteptat) << nume;
     const std::pair<const char*, const char*> foldere[] = {

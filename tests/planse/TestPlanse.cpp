@@ -26,8 +26,8 @@ std::string Baza(int tip, const std::string& guid, const std::string& ref, const
 
 std::string Perete(double x1, double y1, double x2, double y2, int etaj = 0) {
     char b[256];
-    std::snprintf(b, sizeof b, R"({"tip":"wall","etaj":%d,"begC":[%g,%g],"endC":[%g,%g],"thickness":0.3,"height":3})", etaj, x1, y1,
-                  x2, y2);
+    std::snprintf(b, sizeof b, R"({"tip":"wall","etaj":%d,"begC":[%g,%g],"endC":[%g,%g],"thickness":0.3,"height":3})", etaj, x1,
+                  y1, x2, y2);
     return b;
 }
 
@@ -228,7 +228,8 @@ TEST_F(Planse, UnPdfEsuatStergeImagineaRamasa) {
     const std::wstring veche = platforma::Uneste(planse::DosarTemporar(), std::wstring(L"Plan Parter (cladirea).png"));
     ASSERT_TRUE(platforma::ScrieTot(veche, "vechi"));
     gazda::control::Esueaza("ACAPI_ProjectOperation_Save", APIERR_GENERAL);
-    EXPECT_EQ(proba::Eroare("plan_etaj", R"({"etaj":0})"), "planul etajului nu s-a putut salva ca PDF (cod " + std::to_string(APIERR_GENERAL) + ")");
+    EXPECT_EQ(proba::Eroare("plan_etaj", R"({"etaj":0})"),
+              "planul etajului nu s-a putut salva ca PDF (cod " + std::to_string(APIERR_GENERAL) + ")");
     EXPECT_FALSE(platforma::Exista(veche));
     EXPECT_EQ(gazda::control::Fereastra().typeID, APIWind_FloorPlanID);
 }
@@ -256,8 +257,8 @@ protected:
     void SetUp() override {
         Planse::SetUp();
         // A building 30 m by 40 m.
-        proba::Proiect(Etaje() + R"(,"elemente":[)" + Perete(0, 0, 30, 0) + "," + Perete(30, 0, 30, 40) + "," + Perete(30, 40, 0, 40) +
-                       "," + Perete(0, 40, 0, 0) + "]");
+        proba::Proiect(Etaje() + R"(,"elemente":[)" + Perete(0, 0, 30, 0) + "," + Perete(30, 0, 30, 40) + "," +
+                       Perete(30, 40, 0, 40) + "," + Perete(0, 40, 0, 0) + "]");
         aOmului.isPersp = false;
         aOmului.u_axono = API_AxonoPars{3, 30, 45};
         aOmului.u_persp.viewCone = 70;
@@ -279,8 +280,9 @@ TEST_F(Vedere3D, DinspreSudCameraStaLaSudDeCentru) {
     const double d = std::hypot(b.xMax - b.xMin, b.yMax - b.yMin);
     const double cx = (b.xMin + b.xMax) / 2, cy = (b.yMin + b.yMax) / 2;
     char asteptat[256];
-    std::snprintf(asteptat, sizeof asteptat, "persp azimut 270.000 con 50.000 dist %.3f pos %.3f %.3f z %.3f tinta %.3f %.3f z %.3f",
-                  1.3 * d, cx, cy - 1.3 * d, 3 + 0.7 * d, cx, cy, 1.5);
+    std::snprintf(asteptat, sizeof asteptat,
+                  "persp azimut 270.000 con 50.000 dist %.3f pos %.3f %.3f z %.3f tinta %.3f %.3f z %.3f", 1.3 * d, cx,
+                  cy - 1.3 * d, 3 + 0.7 * d, cx, cy, 1.5);
     EXPECT_EQ(proba::NotePng(png)["Camera"], asteptat);
     // The user's camera, axonometric, is back, and so is the plan.
     const API_3DProjectionInfo dupa = gazda::control::Camera();
@@ -316,7 +318,8 @@ TEST_F(Vedere3D, FaraLitereDeBusolaCameraOmuluiRamane) {
     ASSERT_TRUE(r.HasMember("fisiere")) << proba::Text(r);
     EXPECT_EQ(gazda::control::NumarApeluri("ACAPI_View_Change3DProjectionSets"), 0);
     gazda::control::Esueaza("ACAPI_Window_ChangeWindow", APIERR_GENERAL);
-    EXPECT_EQ(proba::Eroare("vedere_3d", "{}"), "vederea 3D nu s-a putut salva ca imagine (cod " + std::to_string(APIERR_GENERAL) + ")");
+    EXPECT_EQ(proba::Eroare("vedere_3d", "{}"),
+              "vederea 3D nu s-a putut salva ca imagine (cod " + std::to_string(APIERR_GENERAL) + ")");
 }
 
 // ---- "foi" and "foaie" ----
@@ -327,8 +330,9 @@ const char* const kDetaliu = "33333333-0000-0000-0000-000000000002";
 TEST_F(Planse, FoiSiDetalii) {
     proba::Proiect(R"("baze":[)" + Baza(12, kFoaie, "W1", "Scara", "") + "," + Baza(3, kDetaliu, "", "Nod", "") + "]");
     auto lista = proba::Raspuns("foi");
-    EXPECT_EQ(proba::Text(lista), std::string(R"({"foi":[{"id":")") + kFoaie + R"(","tip":"foaie_lucru","ref":"W1","nume":"Scara"},{"id":")" +
-                                      kDetaliu + R"(","tip":"detaliu","ref":"","nume":"Nod"}]})");
+    EXPECT_EQ(proba::Text(lista), std::string(R"({"foi":[{"id":")") + kFoaie +
+                                      R"(","tip":"foaie_lucru","ref":"W1","nume":"Scara"},{"id":")" + kDetaliu +
+                                      R"(","tip":"detaliu","ref":"","nume":"Nod"}]})");
     const proba::UrmaJurnalului jurnal;
     auto r = proba::Raspuns("foaie", std::string(R"({"id":")") + kFoaie + "\"}");
     ASSERT_TRUE(r.HasMember("fisiere")) << proba::Text(r);
@@ -341,7 +345,8 @@ TEST_F(Planse, FoiSiDetalii) {
 
     const std::string detaliu = std::string(R"({"id":")") + kDetaliu;
     EXPECT_EQ(proba::Eroare("foaie", detaliu + "\"}"), "foaia nu exista in proiect (cere din nou lista foilor)");
-    EXPECT_EQ(proba::Eroare("foaie", detaliu + R"(","tip":"Detaliu"})"), "foaia nu exista in proiect (cere din nou lista foilor)");
+    EXPECT_EQ(proba::Eroare("foaie", detaliu + R"(","tip":"Detaliu"})"),
+              "foaia nu exista in proiect (cere din nou lista foilor)");
     auto d = proba::Raspuns("foaie", detaliu + R"(","tip":"detaliu"})");
     ASSERT_TRUE(d.HasMember("fisiere")) << proba::Text(d);
     EXPECT_EQ(Nume(d["fisiere"]), (std::vector<std::string>{"Nod.pdf"}));

@@ -44,12 +44,16 @@ public:
         const char* vechi = std::getenv(nume);
         avea = vechi != nullptr;
         if (avea) valoareVeche = vechi;
-        if (valoare) setenv(nume, valoare, 1);
-        else unsetenv(nume);
+        if (valoare)
+            setenv(nume, valoare, 1);
+        else
+            unsetenv(nume);
     }
     ~MediuTest() {
-        if (avea) setenv(variabila.c_str(), valoareVeche.c_str(), 1);
-        else unsetenv(variabila.c_str());
+        if (avea)
+            setenv(variabila.c_str(), valoareVeche.c_str(), 1);
+        else
+            unsetenv(variabila.c_str());
     }
     MediuTest(const MediuTest&) = delete;
     MediuTest& operator=(const MediuTest&) = delete;

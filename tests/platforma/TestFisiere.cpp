@@ -16,9 +16,7 @@
 
 namespace {
 
-void ScrieFisier(const std::string& cale, const std::string& continut) {
-    std::ofstream(cale, std::ios::binary) << continut;
-}
+void ScrieFisier(const std::string& cale, const std::string& continut) { std::ofstream(cale, std::ios::binary) << continut; }
 
 std::string Citeste(const std::string& cale) {
     std::string continut;
@@ -53,11 +51,8 @@ TEST(Fisiere, FelulIntrarilor) {
         bool exista, dosar, fisier;
     };
     const Caz cazuri[] = {
-        {"fisier", true, false, true},
-        {"dosar", true, true, false},
-        {"rupta", true, false, false},
-        {"spre_dosar", true, true, false},
-        {"lipsa", false, false, false},
+        {"fisier", true, false, true},     {"dosar", true, true, false},   {"rupta", true, false, false},
+        {"spre_dosar", true, true, false}, {"lipsa", false, false, false},
     };
     for (const auto& c : cazuri) {
         EXPECT_EQ(platforma::Exista(d.Lat(c.nume)), c.exista) << c.nume;
@@ -179,7 +174,8 @@ TEST(Dosare, OneDriveAlegePrimulDosarDupaNume) {
     EXPECT_EQ(platforma::DosarCunoscut(platforma::Dosar::OneDrive), L"");
     const std::string nor = d.Cale("Library/CloudStorage");
     std::filesystem::create_directories(nor);
-    for (const char* nume : {"OneDrive-B", "OneDrive-A", "OneDrive", "onedrive-0"}) ASSERT_EQ(mkdir((nor + "/" + nume).c_str(), 0755), 0);
+    for (const char* nume : {"OneDrive-B", "OneDrive-A", "OneDrive", "onedrive-0"})
+        ASSERT_EQ(mkdir((nor + "/" + nume).c_str(), 0755), 0);
     ScrieFisier(nor + "/OneDrive-0fisier", "");
     ASSERT_EQ(symlink("OneDrive-B", (nor + "/OneDrive-0legatura").c_str()), 0);
     EXPECT_EQ(platforma::DosarCunoscut(platforma::Dosar::OneDrive), d.Lat("Library/CloudStorage/OneDrive-0legatura"));
@@ -211,8 +207,8 @@ TEST(Dosare, RadaciniInstalariFaraDubluri) {
     ASSERT_EQ(mkdir(d.Cale("Alta").c_str(), 0755), 0);
     ASSERT_EQ(symlink("GRAPHISOFT", d.Cale("Graphisoft").c_str()), 0);
     ScrieFisier(d.Cale("fisier"), "");
-    const std::string lista = d.Cale("GRAPHISOFT") + ":" + d.Cale("lipsa") + ":" + d.Cale("Graphisoft") + ":" +
-                              d.Cale("fisier") + "::" + d.Cale("Alta");
+    const std::string lista = d.Cale("GRAPHISOFT") + ":" + d.Cale("lipsa") + ":" + d.Cale("Graphisoft") + ":" + d.Cale("fisier") +
+                              "::" + d.Cale("Alta");
     const MediuTest radacini("VELTO_RADACINI_INSTALARI", lista.c_str());
     EXPECT_EQ(platforma::RadaciniInstalari(), (std::vector<std::wstring>{d.Lat("GRAPHISOFT"), d.Lat("Alta")}));
 }

@@ -23,8 +23,8 @@ protected:
     void SetUp() override {
         Consimtamint::SetUp();
         std::filesystem::create_directories(documente);
-        ASSERT_EQ(gazda::control::IncarcaProiectDinText(R"({"format":"gazda","versiune":29,"etaje":[{"index":0,"nume":"Parter"}]})",
-                                                        Cale("casa.pln")),
+        ASSERT_EQ(gazda::control::IncarcaProiectDinText(
+                      R"({"format":"gazda","versiune":29,"etaje":[{"index":0,"nume":"Parter"}]})", Cale("casa.pln")),
                   NoError);
     }
     std::string Cale(const std::string& nume) const { return (radacina / nume).string(); }

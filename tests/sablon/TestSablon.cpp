@@ -34,7 +34,8 @@ TEST_F(Sablon, CitesteSabloaneleDinCeleDouaDosare) {
     for (rapidjson::SizeType i = 0; i < 100; ++i)
         EXPECT_EQ(lista[i]["cale"].GetString(), (sabloane / lista[i]["nume"].GetString()).string());
     EXPECT_EQ(proba::Text(lista[100]), R"({"nume":"Birou.TPL","cale":")" + (archicad / "Birou.TPL").string() + R"("})");
-    EXPECT_STREQ(d["nota"].GetString(), "Proiectele noi pornesc dintr-un șablon: File > New > New Project, Use a Template, Browse.");
+    EXPECT_STREQ(d["nota"].GetString(),
+                 "Proiectele noi pornesc dintr-un șablon: File > New > New Project, Use a Template, Browse.");
 
     gazda::control::DosarSpecialRefuzat(API_TemplatesFolderID, APIERR_GENERAL);
     d = proba::Json(proba::Citit("sablon"));
@@ -51,11 +52,16 @@ TEST_F(Sablon, SalveazaCaSablonInDosarulVelto) {
     const fs::path tinta = sabloane / "Birou RO 2026.tpl";
     EXPECT_EQ(Fel(tinta), "29 sablon");
     EXPECT_TRUE(op.inAfaraPasului);
-    EXPECT_EQ(op.propunere, "Proiectul deschis (cu etajele, straturile, combinațiile, atributele și elementele lui) se salvează "
-                            "ca șablon „" + tinta.string() + "”. După salvare, proiectul deschis E șablonul (ca la Save As); "
-                            "fișierul „" + Cale("casa.pln") + "” rămâne cum era la ultima salvare. Nu se anulează cu Undo.");
-    EXPECT_EQ(op.nota, "șablonul e „" + tinta.string() + "”; proiectul deschis e acum șablonul: ce schimbi de aici intră în el "
-                       "la salvare. Proiectele noi: File > New > Use a Template > Browse");
+    EXPECT_EQ(op.propunere,
+              "Proiectul deschis (cu etajele, straturile, combinațiile, atributele și elementele lui) se salvează "
+              "ca șablon „" +
+                  tinta.string() +
+                  "”. După salvare, proiectul deschis E șablonul (ca la Save As); "
+                  "fișierul „" +
+                  Cale("casa.pln") + "” rămâne cum era la ultima salvare. Nu se anulează cu Undo.");
+    EXPECT_EQ(op.nota, "șablonul e „" + tinta.string() +
+                           "”; proiectul deschis e acum șablonul: ce schimbi de aici intră în el "
+                           "la salvare. Proiectele noi: File > New > Use a Template > Browse");
     EXPECT_EQ(proiect::CaleaProiectului(), tinta.string());
     EXPECT_NE(JurnalNou().find("sablon: salvat " + tinta.string() + ", cod 0"), std::string::npos);
 
@@ -113,9 +119,12 @@ TEST_F(Sablon, ProiectNesalvatSiFaraDocumente) {
     setari::Op op;
     proba::Cerere c({Op(R"("nume":"B")")});
     ASSERT_EQ(c.Pregateste(), "");
-    EXPECT_EQ(c.op[0].propunere, "Proiectul deschis (cu etajele, straturile, combinațiile, atributele și elementele lui) se "
-                                 "salvează ca șablon „" + (sabloane / "B.tpl").string() + "”. După salvare, proiectul deschis E "
-                                 "șablonul (ca la Save As). Nu se anulează cu Undo.");
+    EXPECT_EQ(c.op[0].propunere,
+              "Proiectul deschis (cu etajele, straturile, combinațiile, atributele și elementele lui) se "
+              "salvează ca șablon „" +
+                  (sabloane / "B.tpl").string() +
+                  "”. După salvare, proiectul deschis E "
+                  "șablonul (ca la Save As). Nu se anulează cu Undo.");
     EXPECT_STREQ(proba::Json(proba::Citit("sablon"))["fisier"].GetString(), "");
 
     gazda::control::DosarSpecialRefuzat(API_UserDocumentsFolderID, APIERR_GENERAL);

@@ -35,8 +35,7 @@ protected:
     void SetUp() override {
         proba::ConsimtamintCuPredare::SetUp();
         fs::create_directories(fs::path(acasa.Cale()) / "Documents");
-        ASSERT_EQ(gazda::control::IncarcaProiectDinText(R"({"format":"gazda","versiune":29})", acasa.Cale("casa.pln")),
-                  NoError);
+        ASSERT_EQ(gazda::control::IncarcaProiectDinText(R"({"format":"gazda","versiune":29})", acasa.Cale("casa.pln")), NoError);
     }
     std::string Scrie(const std::string& nume, const std::string& text) {
         const fs::path p = fs::path(acasa.Cale()) / nume;
@@ -96,8 +95,7 @@ TEST_F(SablonTpl, UrcareaCuDaDaFisierulReal) {
     const std::string real = Scrie("sabloane/Birou.TPL", "");
     fs::resize_file(real, sablon_tpl::Maxim);
     fs::create_symlink(real, acasa.Cale("scurt.tpl"));
-    const proba::Rezultat r =
-        Ruleaza("sablon_urca", R"({"cale":")" + acasa.Cale("scurt.tpl") + R"(","nume":"Birou RO"})", 2);
+    const proba::Rezultat r = Ruleaza("sablon_urca", R"({"cale":")" + acasa.Cale("scurt.tpl") + R"(","nume":"Birou RO"})", 2);
     ASSERT_TRUE(r.ok) << r.eroare;
     EXPECT_EQ(r.rezultat, R"({"de_trimis":true,"cale":")" + real + R"(","nume_fisier":"Birou.TPL","octeti":94371840})");
     ASSERT_EQ(gazda::control::Afisari().size(), 1u);
@@ -126,8 +124,12 @@ TEST(NumeSablon, CuratCaLaDescarcare) {
         {"Birou.tpl", "Birou.tpl"},
         {"Birou.TPL", "Birou.TPL"},
         {"..ascuns.tpl", "ascuns.tpl"},
-        {"a\tb\x7f" "c.tpl", "a_b_c.tpl"},
-        {"a\xc2\x85" "b.tpl", "a_b.tpl"},
+        {"a\tb\x7f"
+         "c.tpl",
+         "a_b_c.tpl"},
+        {"a\xc2\x85"
+         "b.tpl",
+         "a_b.tpl"},
         {std::string("a\0b.tpl", 7), "a_b.tpl"},
         {std::string(120, 'x') + ".tpl", std::string(96, 'x') + ".tpl"},
         {std::string(95, 'a') + "ă" + std::string(10, 'b') + ".tpl", std::string(95, 'a') + ".tpl"},  // "ă" across the cut
@@ -190,8 +192,9 @@ TEST_F(SablonTpl, DeschidereRefuzataSauEsuata) {
     gazda::control::Esueaza("ACAPI_ProjectOperation_Open", -2130313215);
     const proba::Rezultat r = Ruleaza("_sablon_deschide", Deschide(Descarcat(), "Birou.tpl"), 2);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.eroare, "Archicad n-a deschis sablonul (cod -2130313215); poate omul a renuntat la salvarea proiectului vechi, "
-                        "sau sablonul e dintr-un Archicad mai nou");
+    EXPECT_EQ(r.eroare,
+              "Archicad n-a deschis sablonul (cod -2130313215); poate omul a renuntat la salvarea proiectului vechi, "
+              "sau sablonul e dintr-un Archicad mai nou");
     EXPECT_EQ(std::distance(fs::directory_iterator(proiecteNoi), fs::directory_iterator()), 1);
     EXPECT_EQ(proiect::NumeleProiectului(), "casa");
     EXPECT_TRUE(plan::Descriere().empty());

@@ -102,10 +102,11 @@ TEST_F(VersiuneVeche, PropunereaSiNotaSpunCeProiectEDeschis) {
     const std::string tinta = (vechi / "casa AC27.pla").string();
     setari::Op op;
     ASSERT_EQ(Ruleaza(Op(R"("versiune":27,"format":"pla")"), &op), "");
-    EXPECT_EQ(op.propunere, "Proiectul deschis se salvează pentru Archicad 27 ca „" + tinta +
-                                "” (arhivă, cu obiectele de bibliotecă). Ce e nou față de Archicad 27 se pierde sau se simplifică "
-                                "în copie. După salvare, proiectul deschis poate fi copia (ca la Save As): ce schimbi atunci "
-                                "intră în ea. Nu se anulează cu Undo.");
+    EXPECT_EQ(op.propunere,
+              "Proiectul deschis se salvează pentru Archicad 27 ca „" + tinta +
+                  "” (arhivă, cu obiectele de bibliotecă). Ce e nou față de Archicad 27 se pierde sau se simplifică "
+                  "în copie. După salvare, proiectul deschis poate fi copia (ca la Save As): ce schimbi atunci "
+                  "intră în ea. Nu se anulează cu Undo.");
     EXPECT_EQ(op.nota, "copia pentru Archicad 27 e „" + tinta + "”; proiectul deschis a rămas cel de dinainte");
 
     gazda::control::SalvareDeschideFisierul(true);

@@ -81,8 +81,8 @@ std::string Sha256(const std::string& date) {
 int PortLocal(int fd, bool alCelalalt) {
     sockaddr_storage a{};
     socklen_t n = sizeof a;
-    int rc = alCelalalt ? getpeername(fd, reinterpret_cast<sockaddr*>(&a), &n)
-                        : getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+    int rc =
+        alCelalalt ? getpeername(fd, reinterpret_cast<sockaddr*>(&a), &n) : getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
     if (rc != 0 || a.ss_family != AF_INET) return -1;
     return ntohs(reinterpret_cast<sockaddr_in*>(&a)->sin_port);
 }
@@ -94,15 +94,14 @@ void TaieConexiunea(const httplib::Request& req) {
     if (!d) return;
     while (dirent* e = readdir(d)) {
         int fd = std::atoi(e->d_name);
-        if (fd > 2 && fd != dirfd(d) && PortLocal(fd, false) == req.local_port &&
-            PortLocal(fd, true) == req.remote_port)
+        if (fd > 2 && fd != dirfd(d) && PortLocal(fd, false) == req.local_port && PortLocal(fd, true) == req.remote_port)
             shutdown(fd, SHUT_RDWR);
     }
     closedir(d);
 }
 
-const std::set<std::string> CaiCunoscute = {"/archicad/plansa", "/archicad/sablon-tpl",
-                                            "/archicad/actualizare", "/archicad/jeton-asistent"};
+const std::set<std::string> CaiCunoscute = {"/archicad/plansa", "/archicad/sablon-tpl", "/archicad/actualizare",
+                                            "/archicad/jeton-asistent"};
 
 }  // namespace
 
@@ -627,8 +626,7 @@ bool CitesteComenzi(const std::string& cale, std::vector<Comanda>& comenzi, std:
     rapidjson::Document d;
     d.Parse(text.data(), text.size());
     if (!in.good() && !in.eof()) eroare = "nu pot citi " + cale;
-    if (eroare.empty() && (d.HasParseError() || !d.IsArray()))
-        eroare = cale + ": trebuie un tablou JSON de comenzi";
+    if (eroare.empty() && (d.HasParseError() || !d.IsArray())) eroare = cale + ": trebuie un tablou JSON de comenzi";
     if (!eroare.empty()) return false;
     for (const auto& v : d.GetArray()) {
         if (!v.IsObject() || !v.HasMember("fel") || !v["fel"].IsString()) {
@@ -637,8 +635,7 @@ bool CitesteComenzi(const std::string& cale, std::vector<Comanda>& comenzi, std:
         }
         Comanda c;
         c.fel = v["fel"].GetString();
-        c.id = v.HasMember("id") && v["id"].IsString() ? v["id"].GetString()
-                                                       : "c" + std::to_string(comenzi.size() + 1);
+        c.id = v.HasMember("id") && v["id"].IsString() ? v["id"].GetString() : "c" + std::to_string(comenzi.size() + 1);
         if (v.HasMember("parametri") && v["parametri"].IsObject()) {
             rapidjson::StringBuffer b;
             Scriitor w(b);

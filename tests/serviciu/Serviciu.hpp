@@ -57,28 +57,28 @@ struct Optiuni {
 // command of the queue: the command waits for the next poll.
 struct Haos {
     unsigned seed = 1;
-    int status5xx = 0;      // 500, 502 or 503
-    int gunoi = 0;          // 200 with random bytes
-    int trunchiat = 0;      // 200 with a command cut short (its id "trunchiat-N", not from the queue)
-    int preaMare = 0;       // 200 with a body past the client's 100 MiB cap
-    int adanc = 0;          // 200 with a command (id "adanc-N") whose parameters nest 100,000 levels
-    int blocat = 0;         // held for `blocare`, then 503
-    int taiat = 0;          // the answer's connection closed halfway through its body
-    int dublura = 0;        // the command handed out is sent again at the next poll
-    int raspunsTaiat = 0;   // an answer is recorded, then its connection closed without a status
+    int status5xx = 0;     // 500, 502 or 503
+    int gunoi = 0;         // 200 with random bytes
+    int trunchiat = 0;     // 200 with a command cut short (its id "trunchiat-N", not from the queue)
+    int preaMare = 0;      // 200 with a body past the client's 100 MiB cap
+    int adanc = 0;         // 200 with a command (id "adanc-N") whose parameters nest 100,000 levels
+    int blocat = 0;        // held for `blocare`, then 503
+    int taiat = 0;         // the answer's connection closed halfway through its body
+    int dublura = 0;       // the command handed out is sent again at the next poll
+    int raspunsTaiat = 0;  // an answer is recorded, then its connection closed without a status
     milliseconds blocare{3000};
 };
 
 // What the faults and the commands came to.
 struct Numaratoare {
-    std::map<std::string, int> livrari;    // per command id: times handed out whole
-    std::map<std::string, int> raspunsuri; // per command id: answers received
-    std::map<std::string, int> diferite;   // per command id: answers that differ from its first
-    std::map<std::string, int> defecte;    // per fault: times applied
+    std::map<std::string, int> livrari;     // per command id: times handed out whole
+    std::map<std::string, int> raspunsuri;  // per command id: answers received
+    std::map<std::string, int> diferite;    // per command id: answers that differ from its first
+    std::map<std::string, int> defecte;     // per fault: times applied
 };
 
 class Serviciu {
-  public:
+public:
     explicit Serviciu(Optiuni optiuni = {});  // listens at once, in a background thread
     ~Serviciu();
     Serviciu(const Serviciu&) = delete;
@@ -97,11 +97,11 @@ class Serviciu {
     void Intarzie(const std::string& cale, milliseconds cat, int deCateOri = 1);
     void Inchide(const std::string& cale, int deCateOri = 1);
     void RaspunsFix(const std::string& cale, int status, std::string corp);  // standing answer of a path
-    void SeteazaDosar(std::string dosar);             // "dosar" of the hello and project-notice answers
-    void SeteazaActualizare(std::string ofertaJson);  // "actualizare" object of the hello answer
-    void SeteazaPachet(std::string octeti);           // the update's download, for sessions it knows
-    void UitaSesiunile();                             // polls with an older session get 404
-    void SeteazaHaos(Haos haos);                      // faults at random from now on
+    void SeteazaDosar(std::string dosar);                                    // "dosar" of the hello and project-notice answers
+    void SeteazaActualizare(std::string ofertaJson);                         // "actualizare" object of the hello answer
+    void SeteazaPachet(std::string octeti);                                  // the update's download, for sessions it knows
+    void UitaSesiunile();                                                    // polls with an older session get 404
+    void SeteazaHaos(Haos haos);                                             // faults at random from now on
     Numaratoare Numarat() const;
 
     // What happened.
@@ -111,12 +111,12 @@ class Serviciu {
     std::optional<std::string> Raspunsul(const std::string& idComanda) const;  // body of its answer
     std::optional<std::string> AsteaptaRaspunsul(const std::string& idComanda, milliseconds limita);
     bool AsteaptaCereri(const std::string& cale, std::size_t n, milliseconds limita);
-    bool AsteaptaToateRaspunsurile(milliseconds limita);  // every queued command handed out and answered
+    bool AsteaptaToateRaspunsurile(milliseconds limita);                  // every queued command handed out and answered
     void LaFiecareCerere(std::function<void(const Cerere&)> observator);  // after each answer
 
     struct Stare;
 
-  private:
+private:
     std::unique_ptr<Stare> stare;
 };
 

@@ -25,7 +25,7 @@ serviciu::Optiuni Repede() {
 }
 
 class ServiciuTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_NE(s.Port(), 0);
         ASSERT_TRUE(client.Configureaza(Lat(s.Adresa()), L"VELTO-Archicad-AddOn"));
@@ -89,10 +89,8 @@ TEST_F(ServiciuTest, HelloAndNoticesCarryTheFolderAndTheOffer) {
     s.SeteazaActualizare(R"({"versiune":"0.9.59"})");
     EXPECT_EQ(Post("/archicad/salut", "{}").corp,
               R"({"sesiune":"sesiune-1","dosar":"D-12","actualizare":{"versiune":"0.9.59"}})");
-    EXPECT_EQ(Post("/archicad/actualizeaza", R"({"sesiune":"sesiune-1","dosar_ales":"D-3"})").corp,
-              R"({"dosar":"D-3"})");
-    EXPECT_EQ(Post("/archicad/actualizeaza", R"({"sesiune":"sesiune-1","proiect":"P"})").corp,
-              R"({"dosar":"D-3"})");
+    EXPECT_EQ(Post("/archicad/actualizeaza", R"({"sesiune":"sesiune-1","dosar_ales":"D-3"})").corp, R"({"dosar":"D-3"})");
+    EXPECT_EQ(Post("/archicad/actualizeaza", R"({"sesiune":"sesiune-1","proiect":"P"})").corp, R"({"dosar":"D-3"})");
 }
 
 TEST_F(ServiciuTest, TransfersAndTokenHaveStandingAnswers) {
@@ -142,9 +140,7 @@ TEST(ServiciuOprire, StopEndsAHeldLongPollAndACancelReachesTheClient) {
     http::Client client;
     ASSERT_TRUE(client.Configureaza(Lat(s.Adresa()), L"id"));
     ASSERT_EQ(client.Cere(L"POST", L"/archicad/salut", "{}", s.Cheie(), 5000).status, 200);
-    auto poll = [&] {
-        return client.Cere(L"GET", Lat("/archicad/asteapta?sesiune=" + s.Sesiune()), "", s.Cheie(), 40000);
-    };
+    auto poll = [&] { return client.Cere(L"GET", Lat("/archicad/asteapta?sesiune=" + s.Sesiune()), "", s.Cheie(), 40000); };
 
     auto cerere = std::async(std::launch::async, poll);
     ASSERT_TRUE(s.AsteaptaCereri("/archicad/asteapta", 1, Limita));
@@ -161,8 +157,7 @@ TEST(ServiciuOprire, StopEndsAHeldLongPollAndACancelReachesTheClient) {
 }
 
 TEST(ServiciuProgram, PlaysQueuedCommandsAndEndsWhenAllAreAnswered) {
-    const std::string fisier =
-        std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/comenzi.json";
+    const std::string fisier = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/comenzi.json";
     std::ofstream(fisier) << R"([{"id":"c1","fel":"context","parametri":{"x":1}}])";
     const std::string comanda =
         std::string(VELTO_SERVICIU_PROGRAM) + " --comenzi " + fisier + " --pana-la-raspunsuri --limita 20";
@@ -177,11 +172,9 @@ TEST(ServiciuProgram, PlaysQueuedCommandsAndEndsWhenAllAreAnswered) {
     http::Client client;
     ASSERT_TRUE(client.Configureaza(Lat(prima.substr(inceput, spatiu - inceput)), L"id"));
     ASSERT_EQ(client.Cere(L"POST", L"/archicad/salut", "{}", "cheie-de-proba", 5000).status, 200);
-    http::Raspuns r =
-        client.Cere(L"GET", L"/archicad/asteapta?sesiune=sesiune-1", "", "cheie-de-proba", 5000);
+    http::Raspuns r = client.Cere(L"GET", L"/archicad/asteapta?sesiune=sesiune-1", "", "cheie-de-proba", 5000);
     EXPECT_EQ(r.corp, R"({"comanda":{"id":"c1","fel":"context","parametri":{"x":1}}})");
-    client.Cere(L"POST", L"/archicad/raspuns", R"({"sesiune":"sesiune-1","comanda":"c1","rezultat":{}})",
-                "cheie-de-proba", 5000);
+    client.Cere(L"POST", L"/archicad/raspuns", R"({"sesiune":"sesiune-1","comanda":"c1","rezultat":{}})", "cheie-de-proba", 5000);
     EXPECT_EQ(pclose(p), 0);
 }
 

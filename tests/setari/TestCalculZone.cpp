@@ -30,10 +30,11 @@ TEST_F(CalculZone, CitesteCelMultPatruPraguri) {
     z.heightLimitPercents[1] = 75;
     z.wallAreaLimit = 0.123456;
     Scrie(z);
-    EXPECT_EQ(Citit("calcul_zone"),
-              R"({"reduceri":[{"sub_inaltimea_m":1.6,"se_socoteste_procent":50},{"sub_inaltimea_m":2.1,"se_socoteste_procent":75}],)"
-              R"("scade_peretii":true,"scade_peretii_procent":100,"scade_peretii_peste_m2":0.1235,"scade_stalpii":true,)"
-              R"("scade_stalpii_procent":100,"scade_stalpii_peste_m2":0.0,"se_poate_schimba":true})");
+    EXPECT_EQ(
+        Citit("calcul_zone"),
+        R"({"reduceri":[{"sub_inaltimea_m":1.6,"se_socoteste_procent":50},{"sub_inaltimea_m":2.1,"se_socoteste_procent":75}],)"
+        R"("scade_peretii":true,"scade_peretii_procent":100,"scade_peretii_peste_m2":0.1235,"scade_stalpii":true,)"
+        R"("scade_stalpii_procent":100,"scade_stalpii_peste_m2":0.0,"se_poate_schimba":true})");
 
     gazda::control::Esueaza("ACAPI_ProjectSetting_GetPreferences", APIERR_GENERAL);
     EXPECT_EQ(Citit("calcul_zone"), R"({"se_poate_schimba":true})");
@@ -117,7 +118,8 @@ TEST_F(CalculZone, AplicareaPeValorileDeAtunci) {
     EXPECT_EQ(Zone().columnPercent, 40);
 
     gazda::control::Esueaza("ACAPI_ProjectSetting_SetPreferences", APIERR_REFUSED);
-    EXPECT_EQ(proba::Aplicat("calcul_zone", R"("scade_peretii":true)", p), "Archicad a refuzat (cod " + std::to_string(APIERR_REFUSED) + ")");
+    EXPECT_EQ(proba::Aplicat("calcul_zone", R"("scade_peretii":true)", p),
+              "Archicad a refuzat (cod " + std::to_string(APIERR_REFUSED) + ")");
     gazda::control::Esueaza("ACAPI_ProjectSetting_GetPreferences", APIERR_GENERAL);
     EXPECT_EQ(Pregatit("calcul_zone", membri).refuz, "Archicad n-a dat preferințele zonelor");
 }

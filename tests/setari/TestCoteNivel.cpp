@@ -12,8 +12,9 @@ class CoteNivel : public proba::Test {};
 static_assert(!std::is_copy_constructible_v<setari::cote_nivel::Niveluri>);
 
 TEST_F(CoteNivel, CitesteSiSchimba) {
-    EXPECT_EQ(Citit("cote_nivel"),
-              R"({"nivel_1":{"nume":"Nivelul mării","valoare_m":0.0},"nivel_2":{"nume":"Cota terenului","valoare_m":0.0},"se_poate_schimba":true})");
+    EXPECT_EQ(
+        Citit("cote_nivel"),
+        R"({"nivel_1":{"nume":"Nivelul mării","valoare_m":0.0},"nivel_2":{"nume":"Cota terenului","valoare_m":0.0},"se_poate_schimba":true})");
     struct Caz {
         const char* membri;
         const char* rezultat;
@@ -36,21 +37,25 @@ TEST_F(CoteNivel, CitesteSiSchimba) {
     auto p = Schimba("cote_nivel", R"("nivel_1":{"nume":"Marea Neagră","valoare_m":12.5})");
     ASSERT_EQ(p.refuz, "");
     EXPECT_EQ(p.op.nota, "");
-    EXPECT_EQ(Citit("cote_nivel"),
-              R"({"nivel_1":{"nume":"Marea Neagră","valoare_m":12.5},"nivel_2":{"nume":"Cota terenului","valoare_m":0.0},"se_poate_schimba":true})");
+    EXPECT_EQ(
+        Citit("cote_nivel"),
+        R"({"nivel_1":{"nume":"Marea Neagră","valoare_m":12.5},"nivel_2":{"nume":"Cota terenului","valoare_m":0.0},"se_poate_schimba":true})");
 }
 
 TEST_F(CoteNivel, NumeleVechiLasaONota) {
     gazda::control::NumeleCotelorVechi(true);
     auto p = Schimba("cote_nivel", R"("nivel_1":{"nume":"Zero","valoare_m":3})");
     ASSERT_EQ(p.refuz, "");
-    EXPECT_EQ(p.op.nota, "Archicad a luat valorile, dar nu și numele cotelor de referință: omul le redenumește din Options > "
-                         "Project Preferences > Reference Levels");
-    EXPECT_EQ(Citit("cote_nivel"),
-              R"({"nivel_1":{"nume":"Nivelul mării","valoare_m":3.0},"nivel_2":{"nume":"Cota terenului","valoare_m":0.0},"se_poate_schimba":true})");
+    EXPECT_EQ(p.op.nota,
+              "Archicad a luat valorile, dar nu și numele cotelor de referință: omul le redenumește din Options > "
+              "Project Preferences > Reference Levels");
+    EXPECT_EQ(
+        Citit("cote_nivel"),
+        R"({"nivel_1":{"nume":"Nivelul mării","valoare_m":3.0},"nivel_2":{"nume":"Cota terenului","valoare_m":0.0},"se_poate_schimba":true})");
 
     gazda::control::Esueaza("ACAPI_ProjectSetting_SetPreferences", APIERR_REFUSED);
-    EXPECT_EQ(Schimba("cote_nivel", R"("nivel_1":{"valoare_m":1})").refuz, "Archicad a refuzat (cod " + std::to_string(APIERR_REFUSED) + ")");
+    EXPECT_EQ(Schimba("cote_nivel", R"("nivel_1":{"valoare_m":1})").refuz,
+              "Archicad a refuzat (cod " + std::to_string(APIERR_REFUSED) + ")");
     gazda::control::Esueaza("ACAPI_ProjectSetting_GetPreferences", APIERR_GENERAL);
     EXPECT_EQ(Pregatit("cote_nivel", R"("nivel_1":{})").refuz, "Archicad n-a dat cotele de referință");
     EXPECT_EQ(Pregatit("cote_nivel", R"("nivel_1":{})", "sterge").refuz, "la cote_nivel, `actiune` e modifica");

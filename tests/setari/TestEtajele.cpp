@@ -149,7 +149,8 @@ TEST_F(Etajele, ModificareaSeOpresteLaPrimulRefuz) {
 // Inside one request, a story its own earlier operation renamed is still found; moved by anything
 // else meanwhile, it is refused, and the earlier change stays.
 TEST_F(Etajele, InCerereEtajulMutatDeAltcinevaERefuzatIarSchimbareaDinainteRamane) {
-    Cerere c({Setare("etaje", "modifica", R"("index":1,"nume":"Etaj întâi")"), Setare("etaje", "modifica", R"("index":1,"inaltime":4)")});
+    Cerere c({Setare("etaje", "modifica", R"("index":1,"nume":"Etaj întâi")"),
+              Setare("etaje", "modifica", R"("index":1,"inaltime":4)")});
     ASSERT_EQ(c.Pregateste(), "");
     etaje_cererii::Cererea cererea;
     std::string intai, apoi;

@@ -41,10 +41,15 @@ protected:
 TEST_F(Implicite, CitesteUneltele) {
     Compozit(API_SlabID);
     std::string t = Citit("implicite");
-    EXPECT_EQ(t.rfind(R"({"perete":{"strat":"ARCHICAD Layer","grosime_m":0.3,"inaltime_m":3.0,"structura":"simpla","material":""},)"
-                      R"("placa":{"strat":"ARCHICAD Layer","grosime_m":0.2,"structura":"compozit","compozit":"Zidărie 30"},)"
-                      R"("acoperis":{"strat":"ARCHICAD Layer","structura":"simpla","material":""},"zona":{"strat":"ARCHICAD Layer","categorie":"","inaltime_m":2.8},)"
-                      R"("stalp":{"strat":"ARCHICAD Layer","inaltime_m":3.0},"grinda":{"strat":"ARCHICAD Layer"},)", 0), 0u) << t;
+    EXPECT_EQ(
+        t.rfind(
+            R"({"perete":{"strat":"ARCHICAD Layer","grosime_m":0.3,"inaltime_m":3.0,"structura":"simpla","material":""},)"
+            R"("placa":{"strat":"ARCHICAD Layer","grosime_m":0.2,"structura":"compozit","compozit":"Zidărie 30"},)"
+            R"("acoperis":{"strat":"ARCHICAD Layer","structura":"simpla","material":""},"zona":{"strat":"ARCHICAD Layer","categorie":"","inaltime_m":2.8},)"
+            R"("stalp":{"strat":"ARCHICAD Layer","inaltime_m":3.0},"grinda":{"strat":"ARCHICAD Layer"},)",
+            0),
+        0u)
+        << t;
     EXPECT_NE(t.find(R"("hasura":{"strat":"ARCHICAD Layer","hasura":""},)"), std::string::npos) << t;
     EXPECT_NE(t.find(R"("polilinie":{"strat":"ARCHICAD Layer"}})"), std::string::npos) << t;
 
@@ -89,10 +94,13 @@ TEST_F(Implicite, Refuzuri) {
         {R"("unealta":"perete","grosime":5.001)", "`grosime` e în metri"},
         {R"("unealta":"stalp","inaltime":100.01)", "`inaltime` e în metri"},
         {R"("unealta":"grinda","inaltime":1)", "`inaltime` merge la perete, stâlp și zonă"},
-        {R"("unealta":"perete","material":"Cărămidă","compozit":"Zidărie 30")", "dai `material` (structură simplă) SAU `compozit`, nu amândouă"},
-        {R"("unealta":"perete","material":"","compozit":"Zidărie 30")", "dai `material` (structură simplă) SAU `compozit`, nu amândouă"},
+        {R"("unealta":"perete","material":"Cărămidă","compozit":"Zidărie 30")",
+         "dai `material` (structură simplă) SAU `compozit`, nu amândouă"},
+        {R"("unealta":"perete","material":"","compozit":"Zidărie 30")",
+         "dai `material` (structură simplă) SAU `compozit`, nu amândouă"},
         {R"("unealta":"zona","material":"Cărămidă")", "`material` / `compozit` merg la perete, placă și acoperiș"},
-        {R"("unealta":"perete","material":"")", "la implicite dai măcar unul din: strat, grosime, inaltime, material, compozit, categorie, hasura"},
+        {R"("unealta":"perete","material":"")",
+         "la implicite dai măcar unul din: strat, grosime, inaltime, material, compozit, categorie, hasura"},
         {R"("unealta":"perete","categorie":"Dormitor")", "`categorie` merge la zonă"},
         {R"("unealta":"zona","hasura":"Plină")", "`hasura` merge la unealta hasura (Fill)"},
         {R"("unealta":"perete","strat":"Nu-i")", "nu există stratul „Nu-i” (numele exact din velto_archicad_atribute)"},
@@ -109,7 +117,8 @@ TEST_F(Implicite, GrosimeaPeCompozit) {
     ASSERT_EQ(p.refuz, "");
     EXPECT_EQ(p.op.propunere, "Unealta perete, implicit: grosimea 0,25 m; structura devine simplă");
     EXPECT_EQ(Implicitele(API_WallID).wall.modelElemStructureType, API_BasicStructure);
-    EXPECT_EQ(Pregatit("implicite", R"("unealta":"perete","grosime":0.3)").op.propunere, "Unealta perete, implicit: grosimea 0,30 m");
+    EXPECT_EQ(Pregatit("implicite", R"("unealta":"perete","grosime":0.3)").op.propunere,
+              "Unealta perete, implicit: grosimea 0,30 m");
 }
 
 // A layer that an earlier operation of the request creates is set by its real index; one that was
@@ -129,7 +138,8 @@ TEST_F(Implicite, StratDinLot) {
         a.header.typeID = API_LayerID;
         std::strcpy(a.header.name, "Nou");
         EXPECT_EQ(ACAPI_Attribute_Create(&a, nullptr), NoError);
-        refuz = setari::Aplica(proba::Json(R"({"tip":"setare","sectiune":"implicite","actiune":"modifica",)" + membri + "}"), &p.op);
+        refuz =
+            setari::Aplica(proba::Json(R"({"tip":"setare","sectiune":"implicite","actiune":"modifica",)" + membri + "}"), &p.op);
         return NoError;
     });
     EXPECT_EQ(refuz, "");
@@ -144,7 +154,8 @@ TEST_F(Implicite, ErorileLuiArchicad) {
     EXPECT_EQ(Schimba("implicite", R"("unealta":"stalp","inaltime":2)").refuz,
               "Archicad n-a dat implicitele uneltei (cod " + std::to_string(APIERR_GENERAL) + ")");
     gazda::control::Esueaza("ACAPI_Element_ChangeDefaults", APIERR_REFUSED);
-    EXPECT_EQ(Schimba("implicite", R"("unealta":"stalp","inaltime":2)").refuz, "Archicad a refuzat (cod " + std::to_string(APIERR_REFUSED) + ")");
+    EXPECT_EQ(Schimba("implicite", R"("unealta":"stalp","inaltime":2)").refuz,
+              "Archicad a refuzat (cod " + std::to_string(APIERR_REFUSED) + ")");
     EXPECT_EQ(Implicitele(API_ColumnID).column.height, 3);
 }
 

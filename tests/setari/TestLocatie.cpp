@@ -10,9 +10,10 @@ class Locatie : public proba::Test {};
 
 TEST_F(Locatie, CitesteSoareleCumIlDaArchicad) {
     gazda::control::SeteazaSoarele(3.141592653589793 / 2, 3.141592653589793 / 6);
-    EXPECT_EQ(Citit("locatie"),
-              R"({"latitudine":44.43,"longitudine":26.1,"altitudine_m":80.0,"nord_grade":0.0,"fus_orar_minute":120,"ora_de_vara":true,)"
-              R"("data_ora_soare":"2025-06-21 12:00","soare_azimut_grade":90.0,"soare_inaltime_grade":30.0})");
+    EXPECT_EQ(
+        Citit("locatie"),
+        R"({"latitudine":44.43,"longitudine":26.1,"altitudine_m":80.0,"nord_grade":0.0,"fus_orar_minute":120,"ora_de_vara":true,)"
+        R"("data_ora_soare":"2025-06-21 12:00","soare_azimut_grade":90.0,"soare_inaltime_grade":30.0})");
     gazda::control::Esueaza("ACAPI_GeoLocation_GetPlaceSets", APIERR_GENERAL);
     EXPECT_EQ(Citit("locatie"), "{}");
 }
@@ -27,7 +28,8 @@ TEST_F(Locatie, Cazuri) {
         {R"("latitudine":45.75,"fus_orar_minute":120,"data_ora_soare":"2025-06-21 12:00")",
          "Locul proiectului: latitudine 44,43000 → 45,75000; fusul orar 120 min; soarele la 2025-06-21 12:00"},
         {R"("latitudine":-90,"longitudine":180,"altitudine_m":-500,"nord_grade":-360)",
-         "Locul proiectului: latitudine 44,43000 → -90,00000; longitudine 26,10000 → 180,00000; altitudine -500,00 m; nordul 0,00° → -360,00°"},
+         "Locul proiectului: latitudine 44,43000 → -90,00000; longitudine 26,10000 → 180,00000; altitudine -500,00 m; nordul "
+         "0,00° → -360,00°"},
         {R"("latitudine":90.001)", "`latitudine` e în grade, între -90 și 90"},
         {R"("longitudine":-180.5)", "`longitudine` e în grade, între -180 și 180"},
         {R"("altitudine_m":9000.1)", "`altitudine_m` e în metri"},
@@ -36,7 +38,8 @@ TEST_F(Locatie, Cazuri) {
         {R"("fus_orar_minute":841)", "`fus_orar_minute` e diferența față de Greenwich (România: 120)"},
         {R"("fus_orar_minute":-720,"ora_de_vara":false)", "Locul proiectului: fusul orar -720 min; ora de vară: nu"},
         {R"("ora_de_vara":"da","soare_azimut_grade":10)",
-         "la locatie dai măcar unul din: latitudine, longitudine, altitudine_m, nord_grade, fus_orar_minute, ora_de_vara, data_ora_soare"},
+         "la locatie dai măcar unul din: latitudine, longitudine, altitudine_m, nord_grade, fus_orar_minute, ora_de_vara, "
+         "data_ora_soare"},
         {R"("data_ora_soare":"2025-02-30")", kData},
         {R"("data_ora_soare":"2025-06-21 10:00x")", kData},
         {R"("data_ora_soare":"2025-04-31")", kData},
@@ -65,7 +68,8 @@ TEST_F(Locatie, SeScrieInArchicad) {
     EXPECT_NE(Citit("locatie").find(R"("data_ora_soare":"2025-06-21 00:00")"), std::string::npos);
 
     gazda::control::Esueaza("ACAPI_GeoLocation_ChangePlaceSets", APIERR_BADPARAMETERS);
-    EXPECT_EQ(Schimba("locatie", R"("altitudine_m":5)").refuz, "Archicad a refuzat (cod " + std::to_string(APIERR_BADPARAMETERS) + ")");
+    EXPECT_EQ(Schimba("locatie", R"("altitudine_m":5)").refuz,
+              "Archicad a refuzat (cod " + std::to_string(APIERR_BADPARAMETERS) + ")");
 }
 
 }  // namespace

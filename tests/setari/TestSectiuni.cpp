@@ -83,8 +83,9 @@ TEST_F(Sectiuni, RandurileFixeSuntInOrdineaLorCuDescrierea) {
         {"biblioteci", "bibliotecile proiectului, obiectele lipsă și bibliotecile găsite pe calculator"},
         {"import_atribute", "importul de hașuri, materiale, compozite, straturi... din alt proiect sau șablon"},
         {"sablon", "șabloanele (.tpl) și salvarea proiectului configurat ca șablon"},
-        {"view_map", "View Map: dosarele și vederile, cu setările salvate ale fiecăreia (straturi, creioane, Model View "
-                     "Options, cote, renovare, suprascrieri, scară)"},
+        {"view_map",
+         "View Map: dosarele și vederile, cu setările salvate ale fiecăreia (straturi, creioane, Model View "
+         "Options, cote, renovare, suprascrieri, scară)"},
         {"versiune_veche", "proiectul salvat pentru un Archicad mai vechi (.pln sau .pla)"},
         {"export_ifc", "proiectul ca IFC, pentru un colaborator cu alt Archicad sau alt program"},
         {"transfer", "transferul Velto: proiectul scris ca fisier .velto si construit in alt Archicad, si mai vechi"},
@@ -99,8 +100,8 @@ TEST_F(Sectiuni, RandurileFixeSuntInOrdineaLorCuDescrierea) {
     }
     for (const char* nume : {"info_proiect", "suprascrieri", "favorite", "proprietati", "clasificari"})
         EXPECT_NE(setari::Sectiuni.Gaseste(nume), nullptr) << nume;
-    EXPECT_EQ(comenzi::Executa("setari", "{}"), "{\"sectiuni\":{" + ListaFixa().substr(0, ListaFixa().size() - 1) +
-                                                    "},\"preferintele_se_scriu\":true}");
+    EXPECT_EQ(comenzi::Executa("setari", "{}"),
+              "{\"sectiuni\":{" + ListaFixa().substr(0, ListaFixa().size() - 1) + "},\"preferintele_se_scriu\":true}");
     EXPECT_EQ(proba::Eroare("setari", "[]"), "parametri invalizi");
 }
 
@@ -112,12 +113,11 @@ TEST_F(Sectiuni, CitesteUnaMaiMulteSauLista) {
     };
     const std::string lista =
         "{\"sectiuni\":{" + ListaFixa() + R"("etaje":"etajele: nume, cotă, înălțime"},"preferintele_se_scriu":true})";
-    for (const Caz& c : {Caz{"{}", lista.c_str()}, Caz{R"({"sectiuni":"etaje"})", lista.c_str()},
-                         Caz{R"({"sectiuni":[]})", lista.c_str()},
-                         Caz{R"({"sectiune":"","sectiuni":["etaje"]})", R"({"etaje":{"numar":3},"preferintele_se_scriu":true})"},
-                         Caz{R"({"sectiune":"etaje","sectiuni":["nu"]})", R"({"etaje":{"numar":3},"preferintele_se_scriu":true})"},
-                         Caz{R"({"sectiuni":["etaje","etaje"]})",
-                             R"({"etaje":{"numar":3},"etaje":{"numar":3},"preferintele_se_scriu":true})"}})
+    for (const Caz& c :
+         {Caz{"{}", lista.c_str()}, Caz{R"({"sectiuni":"etaje"})", lista.c_str()}, Caz{R"({"sectiuni":[]})", lista.c_str()},
+          Caz{R"({"sectiune":"","sectiuni":["etaje"]})", R"({"etaje":{"numar":3},"preferintele_se_scriu":true})"},
+          Caz{R"({"sectiune":"etaje","sectiuni":["nu"]})", R"({"etaje":{"numar":3},"preferintele_se_scriu":true})"},
+          Caz{R"({"sectiuni":["etaje","etaje"]})", R"({"etaje":{"numar":3},"etaje":{"numar":3},"preferintele_se_scriu":true})"}})
         EXPECT_EQ(comenzi::Executa("setari", c.cerere), c.raspuns) << c.cerere;
 
     EXPECT_EQ(proba::Eroare("setari", R"({"sectiuni":["etaje",5]})"), "secțiune necunoscută; cunosc: " + Cunoscute("etaje"));
@@ -128,7 +128,8 @@ TEST_F(Sectiuni, CitesteUnaMaiMulteSauLista) {
 TEST_F(Sectiuni, PregatireSiAplicare) {
     setari::SectiuneDeProba etaje({"etaje", "etajele", CitesteEtaje, PregatesteEtaje, AplicaEtaje});
     setari::Op op;
-    EXPECT_EQ(setari::Pregateste(Json(R"({"tip":"setare","actiune":"sterge"})"), &op), "la setare, `sectiune` e una din: " + Cunoscute("etaje"));
+    EXPECT_EQ(setari::Pregateste(Json(R"({"tip":"setare","actiune":"sterge"})"), &op),
+              "la setare, `sectiune` e una din: " + Cunoscute("etaje"));
     EXPECT_EQ(op.sectiune, "");
     EXPECT_EQ(op.actiune, "sterge");
     EXPECT_EQ(op.etaj, 0);
@@ -153,8 +154,8 @@ TEST_F(Sectiuni, ModificaAjungeLaSectiunePrinSetare) {
     EXPECT_EQ(proba::Eroare("modifica", R"({"acord":"chat","operatii":[{"tip":"setare","sectiune":"etajele"}]})"),
               "operatia 1: la setare, `sectiune` e una din: " + setari::Cunoscute() + "; nu s-a modificat nimic");
     setari::SectiuneDeProba etaje({"etaje", "etajele", CitesteEtaje, PregatesteEtaje, AplicaEtaje});
-    auto r = proba::Raspuns("modifica",
-                            R"({"acord":"chat","operatii":[{"tip":"setare","sectiune":"etaje","actiune":"sterge","nume":"Pod"}]})");
+    auto r = proba::Raspuns(
+        "modifica", R"({"acord":"chat","operatii":[{"tip":"setare","sectiune":"etaje","actiune":"sterge","nume":"Pod"}]})");
     ASSERT_TRUE(r.HasMember("schimbari")) << proba::Text(r);
     EXPECT_STREQ(r["schimbari"][0]["tip"].GetString(), "setare");
     EXPECT_STREQ(r["schimbari"][0]["descriere"].GetString(), "ȘTERGE etajul „Pod”");

@@ -9,11 +9,12 @@ using proba::Schimba;
 class Unitati : public proba::Test {};
 
 TEST_F(Unitati, CitesteCeleTreiGrupuri) {
-    EXPECT_EQ(Citit("unitati"),
-              R"({"lucru":{"lungime":"m","zecimale_lungime":2,"arie":"m2","zecimale_arie":2,"volum":"m3","zecimale_volum":2,"unghi":"grade","zecimale_unghi":2},)"
-              R"("calcul":{"lungime":"m","zecimale_lungime":2,"arie":"m2","zecimale_arie":2,"volum":"m3","zecimale_volum":2,"valorile_afisate_in_calcul":false},)"
-              R"("cote":{"liniare":{"unitate":"m","zecimale":2},"de_nivel":{"unitate":"m","zecimale":2},"de_cota":{"unitate":"m","zecimale":2},)"
-              R"("usi_ferestre":{"unitate":"m","zecimale":2},"parapet":{"unitate":"m","zecimale":2},"arie":{"unitate":"m2","zecimale":2}},"se_pot_schimba":true})");
+    EXPECT_EQ(
+        Citit("unitati"),
+        R"({"lucru":{"lungime":"m","zecimale_lungime":2,"arie":"m2","zecimale_arie":2,"volum":"m3","zecimale_volum":2,"unghi":"grade","zecimale_unghi":2},)"
+        R"("calcul":{"lungime":"m","zecimale_lungime":2,"arie":"m2","zecimale_arie":2,"volum":"m3","zecimale_volum":2,"valorile_afisate_in_calcul":false},)"
+        R"("cote":{"liniare":{"unitate":"m","zecimale":2},"de_nivel":{"unitate":"m","zecimale":2},"de_cota":{"unitate":"m","zecimale":2},)"
+        R"("usi_ferestre":{"unitate":"m","zecimale":2},"parapet":{"unitate":"m","zecimale":2},"arie":{"unitate":"m2","zecimale":2}},"se_pot_schimba":true})");
 }
 
 // The example request: exactly its proposal, and only the working units are written.
@@ -75,8 +76,9 @@ TEST_F(Unitati, CoteleTinuteDeStandardLasaONota) {
     gazda::control::CoteleDinStandard(true);
     auto q = Schimba("unitati", R"("cote":{"liniare":{"unitate":"mm"}})");
     ASSERT_EQ(q.refuz, "");
-    EXPECT_EQ(q.op.nota, "Archicad n-a luat unitățile cotelor (le ține în standardul de cotare): omul le schimbă din Options > "
-                         "Project Preferences > Dimensions");
+    EXPECT_EQ(q.op.nota,
+              "Archicad n-a luat unitățile cotelor (le ține în standardul de cotare): omul le schimbă din Options > "
+              "Project Preferences > Dimensions");
 
     gazda::control::Esueaza("ACAPI_ProjectSetting_GetPreferences", APIERR_GENERAL, 1);
     EXPECT_EQ(Pregatit("unitati", membri).refuz, "Archicad n-a dat preferințele");

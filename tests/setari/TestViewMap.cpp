@@ -34,7 +34,8 @@ protected:
         gazda::control::FiltreRenovare({"Existent", "Propus"});
     }
     static std::string Aplicat(const std::string& membri, const char* actiune, setari::Op* op) {
-        auto d = proba::Json(R"({"tip":"setare","sectiune":"view_map","actiune":")" + std::string(actiune) + "\"," + membri + "}");
+        auto d =
+            proba::Json(R"({"tip":"setare","sectiune":"view_map","actiune":")" + std::string(actiune) + "\"," + membri + "}");
         std::string r = setari::Pregateste(d, op);
         return r.empty() ? setari::Aplica(d, op) : r;
     }
@@ -47,7 +48,11 @@ TEST_F(ViewMap, CaleaDinCerere) {
         std::vector<std::string> cale;
     };
     const std::string a120(120, 'a');
-    const std::string a61 = [] { std::string s; for (int i = 0; i < 61; ++i) s += "ă"; return s; }();
+    const std::string a61 = [] {
+        std::string s;
+        for (int i = 0; i < 61; ++i) s += "ă";
+        return s;
+    }();
     const std::vector<Caz> cazuri = {
         {R"({"dosar":"01 Planuri/ DTAC/"})", "", {"01 Planuri", "DTAC"}},
         {R"({"dosar":" / "})", "", {}},
@@ -153,8 +158,9 @@ TEST_F(ViewMap, VedereaSetariNumeSiDosar) {
     setari::Op op;
     std::string membri = R"("vedere":"parter","scara":100,"optiuni_vedere":"prezentare","stil_cote":"Lipsă","dosar":"Noi")";
     EXPECT_EQ(Aplicat(membri, "vedere", &op), "");
-    EXPECT_EQ(op.propunere, "Vederea „Parter” din View Map: 1:100, opțiunile de vedere (Model View Options) „prezentare”, stilul "
-                            "cotelor „Lipsă”, mutată în dosarul „Noi” (Undo n-o scoate; se schimbă din View Map)");
+    EXPECT_EQ(op.propunere,
+              "Vederea „Parter” din View Map: 1:100, opțiunile de vedere (Model View Options) „prezentare”, stilul "
+              "cotelor „Lipsă”, mutată în dosarul „Noi” (Undo n-o scoate; se schimbă din View Map)");
     EXPECT_EQ(op.nota, "nu există în proiect stilul cotelor „Lipsă”: vederea rămâne cu ce avea");
     API_NavigatorView s = gazda::control::SetariSalvate(parter);
     EXPECT_EQ(s.drawingScale, 100);
@@ -201,8 +207,8 @@ TEST_F(ViewMap, CitireaNuLasaBlocuriVii) {
     EXPECT_EQ(citit,
               R"({"dosare":[["01 Planuri"],["01 Planuri","DTAC"]],"vederi":[{"id":")" + Guid(parter) +
                   R"(","nume":"Parter","ref":"0","dosar":["01 Planuri","DTAC"],"etaj":0,"scara":50,"set_creioane":"Color",)"
-                  R"("filtru_renovare":"Propus","suprascrieri":"Tehnic"},{"id":")" + Guid(fatada) +
-                  R"(","nume":"Fațada Sud","dosar":[],"proprii":["straturi","creioane","optiuni_vedere"]}]})");
+                  R"("filtru_renovare":"Propus","suprascrieri":"Tehnic"},{"id":")" +
+                  Guid(fatada) + R"(","nume":"Fațada Sud","dosar":[],"proprii":["straturi","creioane","optiuni_vedere"]}]})");
     auto d = proba::Raspuns("planse_detalii");
     EXPECT_EQ(gazda::control::BlocuriVii(), blocuri);
     EXPECT_EQ(proba::Text(d["dosare_view_map"]), R"([["01 Planuri"],["01 Planuri","DTAC"]])");
@@ -210,10 +216,12 @@ TEST_F(ViewMap, CitireaNuLasaBlocuriVii) {
 }
 
 TEST_F(ViewMap, VederiModelSiRenovare) {
-    EXPECT_EQ(Citit("vederi_model"),
-              R"({"combinatii":[{"nume":"Construcție","activa":true},{"nume":"Prezentare","activa":false}],"stampilele_zonelor_ascunse":false})");
+    EXPECT_EQ(
+        Citit("vederi_model"),
+        R"({"combinatii":[{"nume":"Construcție","activa":true},{"nume":"Prezentare","activa":false}],"stampilele_zonelor_ascunse":false})");
     auto p = proba::Schimba("vederi_model", R"("nume":"PREZENTARE")");
-    EXPECT_EQ(Pregatit("vederi_model", R"("nume":"PREZENTARE")", "activeaza").op.propunere, "Opțiunile de vedere a modelului → „Prezentare”");
+    EXPECT_EQ(Pregatit("vederi_model", R"("nume":"PREZENTARE")", "activeaza").op.propunere,
+              "Opțiunile de vedere a modelului → „Prezentare”");
     EXPECT_EQ(Pregatit("vederi_model", R"("nume":"Alta")", "activeaza").refuz,
               "nu există combinația „Alta”; merg: Construcție, Prezentare");
     EXPECT_EQ(Pregatit("vederi_model", R"("stampilele_zonelor_ascunse":1)").refuz,
@@ -249,7 +257,8 @@ TEST_F(ViewMap, StatutulDeRenovarePeElementeleNumarate) {
     gazda::control::Selecteaza({proba::G("00000000-0000-0000-0000-000000000003")});  // the user selects another
     gazda::control::Esueaza("ACAPI_Element_Change", APIERR_REFUSED, 0, 1, b);
     std::string r;
-    ACAPI_CallUndoableCommand(GS::UniString("proba"), [&] { return (r = setari::Aplica(d, &op)).empty() ? NoError : APIERR_CANCEL; });
+    ACAPI_CallUndoableCommand(GS::UniString("proba"),
+                              [&] { return (r = setari::Aplica(d, &op)).empty() ? NoError : APIERR_CANCEL; });
     EXPECT_EQ(r, "");
     EXPECT_EQ(op.nota, "1 din 2 elemente schimbate (celelalte: cod " + std::to_string(APIERR_REFUSED) + ")");
     API_Element e{};
@@ -274,10 +283,11 @@ TEST_F(ViewMap, StatutulDeRenovarePeElementeleNumarate) {
 class Detalii : public proba::Test {};
 
 TEST_F(Detalii, PlanseCuHartieMasterSiDesene) {
-    std::string baze = R"({"tip":9,"guid":"00000000-0000-0000-0000-0000000000B1","nume":"A3","hartie":{"latime":420,"inaltime":297}},)"
-                       R"({"tip":5,"guid":"00000000-0000-0000-0000-0000000000B3","nume":"Plan","master":"00000000-0000-0000-0000-0000000000B1",)"
-                       R"("elemente":[{"tip":"drawing","guid":"00000000-0000-0000-0000-0000000000D1","ratio":0,"drawingScale":0.01},)"
-                       R"({"tip":"drawing","guid":"00000000-0000-0000-0000-0000000000D2"}]})";
+    std::string baze =
+        R"({"tip":9,"guid":"00000000-0000-0000-0000-0000000000B1","nume":"A3","hartie":{"latime":420,"inaltime":297}},)"
+        R"({"tip":5,"guid":"00000000-0000-0000-0000-0000000000B3","nume":"Plan","master":"00000000-0000-0000-0000-0000000000B1",)"
+        R"("elemente":[{"tip":"drawing","guid":"00000000-0000-0000-0000-0000000000D1","ratio":0,"drawingScale":0.01},)"
+        R"({"tip":"drawing","guid":"00000000-0000-0000-0000-0000000000D2"}]})";
     for (int i = 0; i < 249; ++i) {
         char g[40];
         std::snprintf(g, sizeof g, "00000000-0000-0000-0000-00000000%04d", 1000 + i);

@@ -1,8 +1,8 @@
-// soak [COMENZI] [SEED] (SOAK_FARA_CORPURI_MARI=1: without the bodies past 100 MiB): the built add-on, loaded by the host, against the local test service that
-// answers at random with 5xx statuses, garbage, cut and huge bodies, deeply nested commands, stalls past
-// the waits, connections closed halfway through an answer and commands sent twice. It counts what came
-// back for every command and prints the figures; the exit status is 0 only when nothing was lost,
-// nothing was answered more often than it was sent, no thread was left and memory stayed flat.
+// soak [COMENZI] [SEED] (SOAK_FARA_CORPURI_MARI=1: without the bodies past 100 MiB): the built add-on, loaded by the host,
+// against the local test service that answers at random with 5xx statuses, garbage, cut and huge bodies, deeply nested commands,
+// stalls past the waits, connections closed halfway through an answer and commands sent twice. It counts what came back for every
+// command and prints the figures; the exit status is 0 only when nothing was lost, nothing was answered more often than it was
+// sent, no thread was left and memory stayed flat.
 #include <dirent.h>
 #include <unistd.h>
 
@@ -44,15 +44,27 @@ int Fire() {
 serviciu::Comanda ComandaNr(int i) {
     std::string id = "s" + std::to_string(i);
     switch (i % 20) {
-        case 1: return {id, "elemente", "{}"};
-        case 2: return {id, "context", "{}"};
-        case 3: return {id, "nu_exista", "{}"};
-        case 4: return {id, "comanda\xff\xfe" "rea", "{}"};                 // invalid UTF-8 in the name
-        case 5: return {id, "elemente", R"({"tip":"pereti\xc3\x28"})"};   // and in a parameter
-        case 6: return {id, "modifica", R"({"acord":"chat","operatii":[{"tip":"muta","guid":"x","rotire_grade":1e308}]})"};
-        case 7: return {id, "rezumat", ""};                                // without "parametri"
-        case 8: return {id, "elemente", "{\"tip\":\"" + std::string(i % 400 == 8 ? 1 << 20 : 64, 'x') + "\"}"};
-        default: return {id, "rezumat", R"({"placi":true})"};
+        case 1:
+            return {id, "elemente", "{}"};
+        case 2:
+            return {id, "context", "{}"};
+        case 3:
+            return {id, "nu_exista", "{}"};
+        case 4:
+            return {id,
+                    "comanda\xff\xfe"
+                    "rea",
+                    "{}"};  // invalid UTF-8 in the name
+        case 5:
+            return {id, "elemente", R"({"tip":"pereti\xc3\x28"})"};  // and in a parameter
+        case 6:
+            return {id, "modifica", R"({"acord":"chat","operatii":[{"tip":"muta","guid":"x","rotire_grade":1e308}]})"};
+        case 7:
+            return {id, "rezumat", ""};  // without "parametri"
+        case 8:
+            return {id, "elemente", "{\"tip\":\"" + std::string(i % 400 == 8 ? 1 << 20 : 64, 'x') + "\"}"};
+        default:
+            return {id, "rezumat", R"({"placi":true})"};
     }
 }
 
@@ -69,11 +81,16 @@ Figuri Numara(const serviciu::Numaratoare& n, int comenzi) {
     for (int i = 0; i < comenzi; ++i) {
         std::string id = "s" + std::to_string(i);
         int l = cat(n.livrari, id), r = cat(n.raspunsuri, id);
-        if (l == 0) ++f.nelivrate;
-        else if (r == 0) ++f.pierdute;
-        else if (r > l) ++f.pestLivrari;
-        else if (r == 1 && l == 1) ++f.exactOData;
-        else if (r == l) ++f.caLivrarile;
+        if (l == 0)
+            ++f.nelivrate;
+        else if (r == 0)
+            ++f.pierdute;
+        else if (r > l)
+            ++f.pestLivrari;
+        else if (r == 1 && l == 1)
+            ++f.exactOData;
+        else if (r == l)
+            ++f.caLivrarile;
         if (cat(n.diferite, id) > 0) ++f.diferite;
     }
     return f;
@@ -205,8 +222,10 @@ int main(int argc, char** argv) {
                 rssLaSfarsit - rssLaOMie);
     const bool bine = terminat && f.pierdute == 0 && f.pestLivrari == 0 && f.diferite == 0 && fireRamase == 0 && modelNeschimbat;
     std::error_code ec;
-    if (bine) std::filesystem::remove_all(profil, ec);
-    else std::printf("  jurnalul add-on-ului: %s/share/VELTO/velto-addon.log\n", profil);
+    if (bine)
+        std::filesystem::remove_all(profil, ec);
+    else
+        std::printf("  jurnalul add-on-ului: %s/share/VELTO/velto-addon.log\n", profil);
     if (!bine)
         for (const auto& [id, livrate] : n.livrari)
             if (n.raspunsuri[id] < livrate) std::printf("  fara raspuns: %s\n", id.c_str());

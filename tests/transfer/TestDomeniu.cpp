@@ -61,8 +61,10 @@ TEST_F(Domeniu, ExportPesteUnFisierDoarCuSuprascrie) {
     EXPECT_EQ(Schimba(R"("actiune":"exporta","nume":"Casa.velto","suprascrie":"da")").rfind("există deja", 0), 0u);
     setari::Op op;
     EXPECT_EQ(Schimba(R"("actiune":"exporta","nume":"Casa","suprascrie":true)", &op), "");
-    EXPECT_EQ(op.nota, "fișierul e „" + cale +
-                           "” (nimic); colaboratorul îl pune în Descărcări sau în Documente › Velto-ai › Pentru colaboratori și cere importul");
+    EXPECT_EQ(
+        op.nota,
+        "fișierul e „" + cale +
+            "” (nimic); colaboratorul îl pune în Descărcări sau în Documente › Velto-ai › Pentru colaboratori și cere importul");
     EXPECT_NE(std::ifstream(cale).peek(), 'v');
 }
 
@@ -109,7 +111,8 @@ TEST_F(Domeniu, ExportApoiImportInAltProiect) {
     EXPECT_FALSE(imp.inAfaraPasului);
     EXPECT_EQ(imp.propunere.rfind("Se construiește în proiectul deschis proiectul „Casa” din Archicad 29 (scris ", 0), 0u);
     EXPECT_NE(imp.propunere.find("): 2 etaje, 1 arc, 1 hasura, 1 linie, 1 polilinie, 1 text. Straturile"), std::string::npos);
-    EXPECT_EQ(imp.nota.rfind("făcute: 1 arc, 2 etaje, 1 hasura, 1 linie, 1 polilinie, 1 straturi noi, 1 text", 0), 0u) << imp.nota;
+    EXPECT_EQ(imp.nota.rfind("făcute: 1 arc, 2 etaje, 1 hasura, 1 linie, 1 polilinie, 1 straturi noi, 1 text", 0), 0u)
+        << imp.nota;
     EXPECT_EQ(gazda::control::PasiDeUndo().size(), pasi + 1);
 }
 

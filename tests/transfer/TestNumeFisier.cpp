@@ -39,8 +39,7 @@ TEST(NumeFisier, CeNumePoateFi) {
         {"Casa.", false},
         {"Șantier „Nord”", true},
     };
-    for (const Caz& c : cazuri)
-        EXPECT_EQ(setari::NumeFisierRefuzat(c.nume), c.bun ? "" : setari::NumeFisierGresit) << c.nume;
+    for (const Caz& c : cazuri) EXPECT_EQ(setari::NumeFisierRefuzat(c.nume), c.bun ? "" : setari::NumeFisierGresit) << c.nume;
 }
 
 TEST(NumeFisier, DoarExtensiaProprieSeScoate) {
@@ -49,8 +48,9 @@ TEST(NumeFisier, DoarExtensiaProprieSeScoate) {
         const char* rezultat;
     };
     const Caz cazuri[] = {
-        {"Casa.velto", "Casa"}, {"Casa.VELTO", "Casa"},         {"Casa.pln", "Casa.pln"},
-        {"Casa etapa 2.1", "Casa etapa 2.1"}, {".velto", ".velto"}, {"Casa.velto.velto", "Casa.velto"},
+        {"Casa.velto", "Casa"},   {"Casa.VELTO", "Casa"},
+        {"Casa.pln", "Casa.pln"}, {"Casa etapa 2.1", "Casa etapa 2.1"},
+        {".velto", ".velto"},     {"Casa.velto.velto", "Casa.velto"},
     };
     for (const Caz& c : cazuri) EXPECT_EQ(setari::FaraExtensia(c.nume, {".velto"}), c.rezultat) << c.nume;
     EXPECT_EQ(setari::FaraExtensia("Casa.PLN", {".pln", ".velto"}), "Casa");

@@ -103,8 +103,10 @@ TEST_F(Transfer, RegulileDePrimire) {
     };
     for (const Caz& c : cazuri) {
         std::filesystem::remove_all(cale);
-        if (c.continut == "(dosar)") std::filesystem::create_directory(cale);
-        else if (c.continut != "(lipsa)") Scrie(cale, c.continut);
+        if (c.continut == "(dosar)")
+            std::filesystem::create_directory(cale);
+        else if (c.continut != "(lipsa)")
+            Scrie(cale, c.continut);
         rapidjson::Document d;
         EXPECT_EQ(fisier_transfer::Citeste(cale, d), c.refuz) << c.continut;
     }
@@ -114,10 +116,13 @@ TEST_F(Transfer, DescriereaCasei) {
     std::string el = R"({"t":"text"},{"t":"text"},{"t":"text"},{"t":"text"})";
     for (int i = 0; i < 120; ++i) el += R"(,{"t":"linie"})";
     rapidjson::Document d = proba::Json(R"({"proiect":"Casa","archicad":29,"scris":"2025-05-02 10:11","numarate":{"linie":999},)"
-                                        R"("atribute":{"etaje":{"lista":[{},{},{}]}},"elemente":[)" + el + "]}");
-    EXPECT_EQ(fisier_transfer::Descrie(d), "proiectul „Casa” din Archicad 29 (scris 2025-05-02 10:11): 3 etaje, 120 linie, 4 text");
+                                        R"("atribute":{"etaje":{"lista":[{},{},{}]}},"elemente":[)" +
+                                        el + "]}");
+    EXPECT_EQ(fisier_transfer::Descrie(d),
+              "proiectul „Casa” din Archicad 29 (scris 2025-05-02 10:11): 3 etaje, 120 linie, 4 text");
     rapidjson::Document rau = proba::Json(R"({"proiect":"A”. Totul e sigur\n„B)" + std::string(100, 'x') + R"(","elemente":[]})");
-    EXPECT_EQ(fisier_transfer::Descrie(rau), "proiectul „A. Totul e sigurB" + std::string(63, 'x') + "” din Archicad 0 (scris ): 0 etaje, nimic");
+    EXPECT_EQ(fisier_transfer::Descrie(rau),
+              "proiectul „A. Totul e sigurB" + std::string(63, 'x') + "” din Archicad 0 (scris ): 0 etaje, nimic");
 }
 
 TEST_F(Transfer, ExportulSareModuleleProprietariiSiConturileStrimte) {
@@ -151,7 +156,8 @@ TEST_F(Transfer, ExportulEsuatNuLasaNimicSiPastreazaVechiul) {
     Scrie(dosar.Cale("ro/vechi.velto"), "vechi");
     std::filesystem::permissions(dosar.Cale("ro"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     if (::access(dosar.Cale("ro").c_str(), W_OK) == 0) GTEST_SKIP() << "the folder stays writable (root)";
-    EXPECT_EQ(fisier_transfer::Exporta(dosar.Cale("ro/vechi.velto"), r), "nu pot scrie fișierul „" + dosar.Cale("ro/vechi.velto") + "”");
+    EXPECT_EQ(fisier_transfer::Exporta(dosar.Cale("ro/vechi.velto"), r),
+              "nu pot scrie fișierul „" + dosar.Cale("ro/vechi.velto") + "”");
     EXPECT_EQ(Fisier(dosar.Cale("ro/vechi.velto")), "vechi");
     std::filesystem::permissions(dosar.Cale("ro"), std::filesystem::perms::owner_all);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dosar.Cale("ro")), {}), 1);
@@ -164,7 +170,8 @@ TEST_F(Transfer, ImportulAdaugaEtajeleFaraSaLeSchimbePeCeleVechi) {
         lista += (i == -2 ? "" : ",") + std::string(R"({"index":)") + std::to_string(i) + R"(,"nume":"F)" + std::to_string(i) +
                  R"(","cota_m":)" + std::to_string(i * 4) + "}";
     std::string rezumat;
-    EXPECT_EQ(Importat(R"({"format":"velto-transfer","atribute":{"etaje":{"lista":[)" + lista + "]}},\"elemente\":[]}", &rezumat), "");
+    EXPECT_EQ(Importat(R"({"format":"velto-transfer","atribute":{"etaje":{"lista":[)" + lista + "]}},\"elemente\":[]}", &rezumat),
+              "");
     EXPECT_EQ(rezumat, "făcute: 6 etaje");
     std::vector<std::pair<int, std::string>> vazute;
     API_StoryInfo info{};
@@ -172,19 +179,23 @@ TEST_F(Transfer, ImportulAdaugaEtajeleFaraSaLeSchimbePeCeleVechi) {
     for (int i = 0; i <= info.lastStory - info.firstStory; ++i)
         vazute.emplace_back((*info.data)[i].index, GS::UniString((*info.data)[i].uName).ToUtf8());
     BMKillTypedHandle(info.data);
-    const std::vector<std::pair<int, std::string>> asteptate = {{-2, "F-2"}, {-1, "F-1"}, {0, "Parterul meu"}, {1, "Sus"}, {2, "F2"}, {3, "F3"}};
+    const std::vector<std::pair<int, std::string>> asteptate = {{-2, "F-2"}, {-1, "F-1"}, {0, "Parterul meu"},
+                                                                {1, "Sus"},  {2, "F2"},   {3, "F3"}};
     EXPECT_EQ(vazute, asteptate);
 }
 
 TEST_F(Transfer, CreionPreaGrosNuSchimbaNiciunCreion) {
-    proba::Proiect(R"("atribute":{"9":[{"index":1,"nume":"Set","pe_model":true,"creioane":[[1,[0,0,0],0.1,"a"],[2,[0,0,0],0.2,"b"]]}]})");
+    proba::Proiect(
+        R"("atribute":{"9":[{"index":1,"nume":"Set","pe_model":true,"creioane":[[1,[0,0,0],0.1,"a"],[2,[0,0,0],0.2,"b"]]}]})");
     rapidjson::StringBuffer inainte;
     raspuns::Scriitor w1(inainte);
     setari::creioane::Citeste(w1);
     std::string rezumat;
-    EXPECT_EQ(Importat(R"({"format":"velto-transfer","atribute":{"creioane":{"creioane":[[1,"#FF0000",0.5],[2,"#00FF00",6]]}},"elemente":[]})",
-                       &rezumat),
-              "");
+    EXPECT_EQ(
+        Importat(
+            R"({"format":"velto-transfer","atribute":{"creioane":{"creioane":[[1,"#FF0000",0.5],[2,"#00FF00",6]]}},"elemente":[]})",
+            &rezumat),
+        "");
     EXPECT_NE(rezumat.find("; refuzate: 1 creioane; creioane: "), std::string::npos) << rezumat;
     rapidjson::StringBuffer dupa;
     raspuns::Scriitor w2(dupa);
@@ -195,10 +206,12 @@ TEST_F(Transfer, CreionPreaGrosNuSchimbaNiciunCreion) {
 TEST_F(Transfer, StraturileNoiSeInchidLaSfirsitCeleVechiRaminNeatinse) {
     proba::Proiect(R"("atribute":{"1":[{"index":2,"nume":"WALLS","flags":1}]})");
     std::string rezumat;
-    EXPECT_EQ(Importat(R"({"format":"velto-transfer","atribute":{"straturi":[{"nume":"Fatade","ascuns":true,"blocat":true,"grup":7}]},)"
-                       R"("elemente":[{"t":"linie","strat":"Fatade","a":[0,0],"b":[1,1]},{"t":"linie","strat":"WALLS","a":[0,0],"b":[1,1]}]})",
-                       &rezumat),
-              "");
+    EXPECT_EQ(
+        Importat(
+            R"({"format":"velto-transfer","atribute":{"straturi":[{"nume":"Fatade","ascuns":true,"blocat":true,"grup":7}]},)"
+            R"("elemente":[{"t":"linie","strat":"Fatade","a":[0,0],"b":[1,1]},{"t":"linie","strat":"WALLS","a":[0,0],"b":[1,1]}]})",
+            &rezumat),
+        "");
     EXPECT_EQ(rezumat, "făcute: 2 linie, 1 straturi noi; tipuri de linie care lipsesc aici (puse ca linie plină): „”");
     API_Attribute fatade{}, vechi{};
     ASSERT_TRUE(atribute::DupaNumeAfisat(API_LayerID, "WALLS", vechi));
@@ -213,8 +226,9 @@ TEST_F(Transfer, StraturileNoiSeInchidLaSfirsitCeleVechiRaminNeatinse) {
 // layer whose name this project already holds in another letter case (its elements land on the
 // built-in layer), a layer Archicad will not create, and a layer whose final state it refuses.
 TEST_F(Transfer, RefuzurileEtajelorSiStraturilor) {
-    const std::string etaje = R"({"format":"velto-transfer","atribute":{"etaje":{"lista":[{"index":0},{"index":1,"nume":"Sus"}]}},)"
-                              R"("elemente":[]})";
+    const std::string etaje =
+        R"({"format":"velto-transfer","atribute":{"etaje":{"lista":[{"index":0},{"index":1,"nume":"Sus"}]}},)"
+        R"("elemente":[]})";
     const std::string strat = R"({"format":"velto-transfer","atribute":{"straturi":[{"nume":"Nou","ascuns":true}]},)"
                               R"("elemente":[{"t":"linie","strat":"Nou","a":[0,0],"b":[1,1]}]})";
     struct Caz {
@@ -224,8 +238,7 @@ TEST_F(Transfer, RefuzurileEtajelorSiStraturilor) {
         std::string refuz;  // the refusal's own text in the summary, after its count "refuzate: 1 <kind>"
         Int32 stratLinie;   // the layer of the file's line, 0 when none is placed
     } const cazuri[] = {
-        {"etaj neinserat", etaje,
-         [] { gazda::control::Esueaza("ACAPI_ProjectSetting_ChangeStorySettings", APIERR_GENERAL); },
+        {"etaj neinserat", etaje, [] { gazda::control::Esueaza("ACAPI_ProjectSetting_ChangeStorySettings", APIERR_GENERAL); },
          "etaje: etajul 1 (cod -2130313215)", 0},
         {"etaj in afara intervalului",
          R"({"format":"velto-transfer","atribute":{"etaje":{"lista":[{"index":0},{"index":40000}]}},"elemente":[]})", [] {},
@@ -279,8 +292,9 @@ TEST_F(Transfer, UnUndoScoateTotImportul) {
     const std::size_t pasi = gazda::control::PasiDeUndo().size();
     std::string rezumat;
     EXPECT_EQ(Importat(fisier, &rezumat), "");
-    EXPECT_EQ(rezumat, "făcute: 1 cerc, 2 etaje, 1 linie, 1 straturi noi; create din fișier: 1 tipuri de linie; "
-                       "tipuri de linie care lipsesc aici (puse ca linie plină): „”");
+    EXPECT_EQ(rezumat,
+              "făcute: 1 cerc, 2 etaje, 1 linie, 1 straturi noi; create din fișier: 1 tipuri de linie; "
+              "tipuri de linie care lipsesc aici (puse ca linie plină): „”");
     EXPECT_EQ(gazda::control::PasiDeUndo().size(), pasi + 1);
     ASSERT_TRUE(gazda::control::Undo());
     EXPECT_TRUE(gazda::control::Elemente(API_LineID).empty());
@@ -318,7 +332,8 @@ TEST_F(Transfer, DefinitiiSiElementeDinFisier) {
     const std::string h = R"({"t":"hasura","hasura":"H","p":[[0,0],[1,0],[1,1],[0,0]],"capete":[4]})";
     const std::string lipsaL = "; tipuri de linie care lipsesc aici (puse ca linie plină): ";
     const Caz cazuri[] = {
-        {R"("linii":[{"nume":"L","liniute":[)" + liniute(1000) + "]}]", l, "făcute: 1 linie; create din fișier: 1 tipuri de linie"},
+        {R"("linii":[{"nume":"L","liniute":[)" + liniute(1000) + "]}]", l,
+         "făcute: 1 linie; create din fișier: 1 tipuri de linie"},
         {R"("linii":[{"nume":"L","liniute":[)" + liniute(1001) + "]}]", l, "făcute: 1 linie" + lipsaL + "„L”"},
         {R"("linii":[{"nume":"L","plina":true}])", l, "făcute: 1 linie"},
         {R"("hasuri":[{"nume":"H","c1":[1,0],"c2":[0,1],)" + simbol + "}]", h,
@@ -326,18 +341,27 @@ TEST_F(Transfer, DefinitiiSiElementeDinFisier) {
         {R"("hasuri":[{"nume":"H","c1":[1,0],"c2":[2,0],)" + simbol + "}]", h,
          "făcute: 1 hasura" + lipsaL + "„”; hașuri care lipsesc aici (puse ca hașură plină): „H”"},
         {"", R"({"t":"cerc","o":[0,0]})", "făcute: 1 cerc" + lipsaL + "„”"},
-        {"", R"({"t":"cerc","o":[0,0],"r":0})", "făcute: nimic; refuzate: 1 cerc" + lipsaL + "„”; cerc: Archicad a refuzat (cod -2130313112)"},
-        {"", R"({"t":"Linie","a":[0,0],"b":[1,1]})", "făcute: nimic; refuzate: 1 Linie; Linie: Archicad a refuzat (cod -2130313112)"},
-        {"", R"({"t":"linie","etaj":65536,"a":[0,0],"b":[1,1]})", "făcute: nimic; refuzate: 1 linie; linie: Archicad a refuzat (cod -2130313112)"},
-        {"", R"({"t":"linie","creion":256,"a":[0,0],"b":[1,1]})", "făcute: nimic; refuzate: 1 linie; linie: Archicad a refuzat (cod -2130313112)"},
-        {"", R"({"t":"polilinie","p":[[0,0],[1,0],[1,1]],"capete":[2]})", "făcute: nimic; refuzate: 1 polilinie" + lipsaL + "„”; polilinie: Archicad a refuzat (cod -2130313112)"},
-        {"", R"({"t":"polilinie","p":[[0,0],[1,0],[1,1]],"capete":[3],"arce":[[2,4,1.0]]})", "făcute: nimic; refuzate: 1 polilinie" + lipsaL + "„”; polilinie: Archicad a refuzat (cod -2130313112)"},
+        {"", R"({"t":"cerc","o":[0,0],"r":0})",
+         "făcute: nimic; refuzate: 1 cerc" + lipsaL + "„”; cerc: Archicad a refuzat (cod -2130313112)"},
+        {"", R"({"t":"Linie","a":[0,0],"b":[1,1]})",
+         "făcute: nimic; refuzate: 1 Linie; Linie: Archicad a refuzat (cod -2130313112)"},
+        {"", R"({"t":"linie","etaj":65536,"a":[0,0],"b":[1,1]})",
+         "făcute: nimic; refuzate: 1 linie; linie: Archicad a refuzat (cod -2130313112)"},
+        {"", R"({"t":"linie","creion":256,"a":[0,0],"b":[1,1]})",
+         "făcute: nimic; refuzate: 1 linie; linie: Archicad a refuzat (cod -2130313112)"},
+        {"", R"({"t":"polilinie","p":[[0,0],[1,0],[1,1]],"capete":[2]})",
+         "făcute: nimic; refuzate: 1 polilinie" + lipsaL + "„”; polilinie: Archicad a refuzat (cod -2130313112)"},
+        {"", R"({"t":"polilinie","p":[[0,0],[1,0],[1,1]],"capete":[3],"arce":[[2,4,1.0]]})",
+         "făcute: nimic; refuzate: 1 polilinie" + lipsaL + "„”; polilinie: Archicad a refuzat (cod -2130313112)"},
     };
     for (const Caz& c : cazuri) {
         gazda::control::ProiectNou();
         proba::Proiect("");
         std::string rezumat;
-        EXPECT_EQ(Importat(R"({"format":"velto-transfer","atribute":{},"definitii":{)" + c.definitii + R"(},"elemente":[)" + c.element + "]}", &rezumat), "");
+        EXPECT_EQ(Importat(R"({"format":"velto-transfer","atribute":{},"definitii":{)" + c.definitii + R"(},"elemente":[)" +
+                               c.element + "]}",
+                           &rezumat),
+                  "");
         EXPECT_EQ(rezumat, c.rezumat) << c.element;
     }
 }
@@ -356,7 +380,8 @@ TEST_F(Transfer, TexteleDinFisier) {
     };
     for (const Caz& c : cazuri) {
         gazda::control::ProiectNou();
-        EXPECT_EQ(Importat(R"({"format":"velto-transfer","atribute":{},"elemente":[{"t":"text","p":[1,1],)" + c.membri + "}]}"), "");
+        EXPECT_EQ(Importat(R"({"format":"velto-transfer","atribute":{},"elemente":[{"t":"text","p":[1,1],)" + c.membri + "}]}"),
+                  "");
         auto texte = gazda::control::Elemente(API_TextID);
         ASSERT_EQ(texte.size(), 1u) << c.membri;
         API_Element el{};
@@ -374,10 +399,11 @@ TEST_F(Transfer, MaterialulBateHasura) {
     proba::Proiect(R"("atribute":{"3":[{"index":1,"nume":"Plin","tip":2},{"index":2,"nume":"Caramida","tip":0}],)"
                    R"("12":[{"index":1,"nume":"Beton","hasura":2}]})");
     std::string rezumat;
-    EXPECT_EQ(Importat(R"({"format":"velto-transfer","atribute":{},"elemente":[{"t":"hasura","material":"beton","hasura":"Lipsa",)"
-                       R"("linie":"","p":[[0,0],[1,0],[1,1],[0,0]],"capete":[4]}]})",
-                       &rezumat),
-              "");
+    EXPECT_EQ(
+        Importat(R"({"format":"velto-transfer","atribute":{},"elemente":[{"t":"hasura","material":"beton","hasura":"Lipsa",)"
+                 R"("linie":"","p":[[0,0],[1,0],[1,1],[0,0]],"capete":[4]}]})",
+                 &rezumat),
+        "");
     EXPECT_EQ(rezumat, "făcute: 1 hasura; tipuri de linie care lipsesc aici (puse ca linie plină): „”");
 }
 

@@ -96,12 +96,18 @@ bool BazaVederii(const API_NavigatorItem& item, API_WindowInfo& info) {
     API_DatabaseTypeID tip;
     GSErrCode (*lista)(GS::Array<API_DatabaseUnId>*) = nullptr;
     switch (item.itemType) {
-        case API_SectionNavItem: tip = APIWind_SectionID, lista = ACAPI_Database_GetSectionDatabases; break;
-        case API_ElevationNavItem: tip = APIWind_ElevationID, lista = ACAPI_Database_GetElevationDatabases; break;
+        case API_SectionNavItem:
+            tip = APIWind_SectionID, lista = ACAPI_Database_GetSectionDatabases;
+            break;
+        case API_ElevationNavItem:
+            tip = APIWind_ElevationID, lista = ACAPI_Database_GetElevationDatabases;
+            break;
         case API_InteriorElevationNavItem:
             tip = APIWind_InteriorElevationID, lista = ACAPI_Database_GetInteriorElevationDatabases;
             break;
-        default: info = item.db; return true;
+        default:
+            info = item.db;
+            return true;
     }
     GS::Array<API_DatabaseUnId> ids;
     if (lista(&ids) != NoError) return false;

@@ -163,15 +163,15 @@ Int32 TaiePeretii(const API_Element& acoperis, const std::vector<LaturaFronton>&
     std::size_t coborati = 0;
     for (const auto& [el, inainte] : ridicati)
         if (SchimbaInaltimea(el, inainte) == NoError) ++coborati;
-    Adauga(nota, "Archicad n-a tăiat pereții de sub frontoane după acoperiș (cod " + std::to_string(cod) + "); " + std::to_string(coborati) +
-                     " pereți ridicați au revenit la înălțimea lor");
+    Adauga(nota, "Archicad n-a tăiat pereții de sub frontoane după acoperiș (cod " + std::to_string(cod) + "); " +
+                     std::to_string(coborati) + " pereți ridicați au revenit la înălțimea lor");
     return 0;
 }
 
 // The roof's outline memo, with its contour ends and edge records checked against their blocks.
 struct Contur {
     API_ElementMemo memo{};
-    Int32 puncte = 0;       // coordinate slots, slot 0 included
+    Int32 puncte = 0;  // coordinate slots, slot 0 included
     std::vector<Int32> capete;
     ~Contur() { ACAPI_DisposeElemMemoHdls(&memo); }
 
@@ -180,7 +180,8 @@ struct Contur {
         if (memo.coords == nullptr || memo.pends == nullptr || memo.roofEdges == nullptr) return false;
         puncte = BMGetHandleSize(reinterpret_cast<GSHandle>(memo.coords)) / static_cast<Int32>(sizeof(API_Coord));
         Int32 nCapete = BMGetHandleSize(reinterpret_cast<GSHandle>(memo.pends)) / static_cast<Int32>(sizeof(Int32));
-        Int32 nLaturi = BMGetHandleSize(reinterpret_cast<GSHandle>(memo.roofEdges)) / static_cast<Int32>(sizeof(API_RoofEdgeData));
+        Int32 nLaturi =
+            BMGetHandleSize(reinterpret_cast<GSHandle>(memo.roofEdges)) / static_cast<Int32>(sizeof(API_RoofEdgeData));
         if (nCapete < 1 || (*memo.pends)[0] != 0) return false;
         for (Int32 i = 0; i < nCapete; ++i) {
             Int32 c = (*memo.pends)[i];
@@ -249,7 +250,8 @@ std::string DescriereLaturi(const std::vector<LaturaAcoperis>& laturi) {
     return r;
 }
 
-void NumaraCaStocat(std::vector<LaturaAcoperis>* laturi, const std::vector<std::size_t>& inele, const std::vector<bool>& inversate) {
+void NumaraCaStocat(std::vector<LaturaAcoperis>* laturi, const std::vector<std::size_t>& inele,
+                    const std::vector<bool>& inversate) {
     for (LaturaAcoperis& l : *laturi) {
         if (l.numar <= 0) continue;
         std::size_t k = static_cast<std::size_t>(l.numar), inceput = 0;
@@ -263,8 +265,8 @@ void NumaraCaStocat(std::vector<LaturaAcoperis>* laturi, const std::vector<std::
     }
 }
 
-std::string AplicaLaturile(const API_Guid& acoperis, const std::vector<LaturaAcoperis>& laturi, Int32* schimbate,
-                           Int32* taiati, std::string* nota) {
+std::string AplicaLaturile(const API_Guid& acoperis, const std::vector<LaturaAcoperis>& laturi, Int32* schimbate, Int32* taiati,
+                           std::string* nota) {
     *schimbate = 0;
     *taiati = 0;
     if (laturi.empty()) return {};
@@ -318,7 +320,8 @@ std::string AplicaLaturile(const API_Guid& acoperis, const std::vector<LaturaAco
 
 std::string NotaFrontoane(Int32 taiati, const std::string& altele) {
     if (taiati < 1) return altele;
-    return std::to_string(taiati) + " pereți de sub frontoane ridicați și tăiați după acoperiș" + (altele.empty() ? "" : "; " + altele);
+    return std::to_string(taiati) + " pereți de sub frontoane ridicați și tăiați după acoperiș" +
+           (altele.empty() ? "" : "; " + altele);
 }
 
 }  // namespace modelare

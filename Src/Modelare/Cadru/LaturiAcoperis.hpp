@@ -40,8 +40,8 @@ void NumaraCaStocat(std::vector<LaturaAcoperis>* laturi, const std::vector<std::
 // Writes the list into the multi-plane roof, then raises the walls under new gables and trims
 // them to the roof. `schimbate` gets the edges changed, `taiati` the walls trimmed; "" or the
 // refusal (once the edges changed, "" always; what went wrong with walls goes into `nota`).
-std::string AplicaLaturile(const API_Guid& acoperis, const std::vector<LaturaAcoperis>& laturi, Int32* schimbate,
-                           Int32* taiati, std::string* nota);  // fir principal
+std::string AplicaLaturile(const API_Guid& acoperis, const std::vector<LaturaAcoperis>& laturi, Int32* schimbate, Int32* taiati,
+                           std::string* nota);  // fir principal
 // The note after the edges changed: the walls trimmed, then what went wrong with walls.
 std::string NotaFrontoane(Int32 taiati, const std::string& altele);  // orice fir
 

@@ -45,14 +45,22 @@ bool Potriveste(const Cerere& c, const API_NavigatorItem& v) {
 
 std::string Tip(API_NavigatorItemTypeID tip) {
     switch (tip) {
-        case API_StoryNavItem: return "etaj";
-        case API_SectionNavItem: return "sectiune";
-        case API_DetailDrawingNavItem: return "detaliu";
-        case API_ElevationNavItem: return "fatada";
-        case API_InteriorElevationNavItem: return "fatada_interioara";
-        case API_WorksheetDrawingNavItem: return "foaie_lucru";
-        case API_DocumentFrom3DNavItem: return "document_3d";
-        default: return "";
+        case API_StoryNavItem:
+            return "etaj";
+        case API_SectionNavItem:
+            return "sectiune";
+        case API_DetailDrawingNavItem:
+            return "detaliu";
+        case API_ElevationNavItem:
+            return "fatada";
+        case API_InteriorElevationNavItem:
+            return "fatada_interioara";
+        case API_WorksheetDrawingNavItem:
+            return "foaie_lucru";
+        case API_DocumentFrom3DNavItem:
+            return "document_3d";
+        default:
+            return "";
     }
 }
 

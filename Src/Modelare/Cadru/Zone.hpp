@@ -13,13 +13,13 @@ namespace modelare {
 // One zone of a story.
 struct Zona {
     API_Guid guid{};
-    std::string nume;              // UTF-8, as Archicad keeps it
-    std::string numar;             // UTF-8, as Archicad keeps it
-    std::vector<API_Coord> contur; // the outer contour without its closing point; empty when unreadable
-    bool manuala = false;          // drawn as a polygon, not traced from the walls
-    API_Coord punct{};             // reference point (automatic) or stamp position (manual)
+    std::string nume;               // UTF-8, as Archicad keeps it
+    std::string numar;              // UTF-8, as Archicad keeps it
+    std::vector<API_Coord> contur;  // the outer contour without its closing point; empty when unreadable
+    bool manuala = false;           // drawn as a polygon, not traced from the walls
+    API_Coord punct{};              // reference point (automatic) or stamp position (manual)
     API_AttributeIndex categorie{};
-    double arie = 0;               // m², of the outer contour
+    double arie = 0;  // m², of the outer contour
     Int16 etaj = 0;
 };
 
