@@ -559,38 +559,146 @@ double Unghi(double unghi, const API_EditPars& e) {
     return unghi;
 }
 
+// A plan direction after the edit: a drag leaves it, a turn or a mirror acts on it.
+API_Coord Directia(API_Coord v, const API_EditPars& e) {
+    const API_Coord o = Transforma({0, 0}, e), p = Transforma(v, e);
+    return {p.x - o.x, p.y - o.y};
+}
+
+// An arc's angles: a circular arc's are the directions of its ends, an elliptic arc's are counted
+// from its main axis, which turns with it. A mirror runs the arc the other way round.
+void Arcul(API_ArcType& a, const API_EditPars& e) {
+    const bool circular = std::fabs(a.ratio - 1) < 1e-12;
+    if (!circular) a.mainAxisDir = Unghi(a.mainAxisDir, e);
+    if (e.typeID == APIEdit_Mirror) {
+        const double axa = circular ? 2 * std::atan2(e.endC.y - e.begC.y, e.endC.x - e.begC.x) : 0;
+        const double inceput = a.begAng;
+        a.begAng = axa - a.endAng;
+        a.endAng = axa - inceput;
+    } else if (circular) {
+        a.begAng = Unghi(a.begAng, e);
+        a.endAng = Unghi(a.endAng, e);
+    }
+}
+
+// A hotlink's placement: the plan part of its matrix (rows x and y, translation in the last column)
+// goes through the edit.
+void Matricea(API_Tranmat& m, const API_EditPars& e) {
+    const API_Coord x = Directia({1, 0}, e), y = Directia({0, 1}, e), t = Transforma({m.tmx[3], m.tmx[7]}, e);
+    for (int c = 0; c < 3; ++c) {
+        const double a = m.tmx[c], b = m.tmx[4 + c];
+        m.tmx[c] = x.x * a + y.x * b;
+        m.tmx[4 + c] = x.y * a + y.y * b;
+    }
+    m.tmx[3] = t.x;
+    m.tmx[7] = t.y;
+}
+
 void Muta(Element& e, const API_EditPars& ep) {
     API_Element& r = e.rec;
     double dz = ep.typeID == APIEdit_Drag ? ep.endC.z - ep.begC.z : 0;
     bool oglinda = ep.typeID == APIEdit_Mirror;
+    auto t = [&](API_Coord& c) { c = Transforma(c, ep); };
     switch (e.Tip()) {
         case API_WallID:
-            r.wall.begC = Transforma(r.wall.begC, ep);
-            r.wall.endC = Transforma(r.wall.endC, ep);
+            t(r.wall.begC);
+            t(r.wall.endC);
             r.wall.bottomOffset += dz;
             if (oglinda) r.wall.angle = -r.wall.angle;
             break;
         case API_BeamID:
-            r.beam.begC = Transforma(r.beam.begC, ep);
-            r.beam.endC = Transforma(r.beam.endC, ep);
+            t(r.beam.begC);
+            t(r.beam.endC);
             r.beam.level += dz;
             break;
         case API_ColumnID:
-            r.column.origoPos = Transforma(r.column.origoPos, ep);
+            t(r.column.origoPos);
             r.column.bottomOffset += dz;
             break;
         case API_ObjectID:
         case API_LampID:
-            r.object.pos = Transforma(r.object.pos, ep);
+            t(r.object.pos);
             r.object.angle = Unghi(r.object.angle, ep);
             r.object.level += dz;
             break;
         case API_ZoneID:
-            r.zone.pos = Transforma(r.zone.pos, ep);
-            r.zone.refPos = Transforma(r.zone.refPos, ep);
+            t(r.zone.pos);
+            t(r.zone.refPos);
             break;
         case API_SlabID:
             r.slab.level += dz;
+            break;
+        case API_RoofID:
+            t(r.roof.baseLineBeg);
+            t(r.roof.baseLineEnd);
+            if (oglinda) r.roof.posSign = -r.roof.posSign;  // the side it rises on changes with the pivot line's sense
+            break;
+        case API_ShellID: {
+            API_Coord inceput{r.shell.begC.x, r.shell.begC.y};
+            t(inceput);
+            const API_Coord sens = Directia({r.shell.extrusionVector.x, r.shell.extrusionVector.y}, ep);
+            r.shell.begC.x = inceput.x, r.shell.begC.y = inceput.y;
+            r.shell.extrusionVector.x = sens.x, r.shell.extrusionVector.y = sens.y;
+            break;
+        }
+        case API_MeshID:
+            for (auto& p : e.puncteNivel) {
+                API_Coord c{p.c.x, p.c.y};
+                t(c);
+                p.c.x = c.x, p.c.y = c.y;
+            }
+            break;
+        case API_HatchID: {
+            API_HatchOrientation& o = r.hatch.hatchOrientation;
+            t(o.origo);
+            const API_Coord x = Directia({o.matrix00, o.matrix10}, ep), y = Directia({o.matrix01, o.matrix11}, ep);
+            o.matrix00 = x.x, o.matrix10 = x.y, o.matrix01 = y.x, o.matrix11 = y.y;
+            break;
+        }
+        case API_LineID:
+            t(r.line.begC);
+            t(r.line.endC);
+            break;
+        case API_ArcID:
+            t(r.arc.origC);
+            Arcul(r.arc, ep);
+            break;
+        case API_CircleID:
+            t(r.circle.origC);
+            break;
+        case API_TextID:
+            t(r.text.loc);
+            r.text.angle = Unghi(r.text.angle, ep);
+            break;
+        case API_LabelID:
+            t(r.label.begC);
+            t(r.label.midC);
+            t(r.label.endC);
+            break;
+        case API_LevelDimensionID:
+            t(r.levelDimension.loc);
+            break;
+        case API_DimensionID:
+            t(r.dimension.refC);
+            r.dimension.direction = Directia(r.dimension.direction, ep);
+            for (auto& p : e.puncteCota) {
+                t(p.rec.pos);
+                t(p.rec.base.loc);
+            }
+            break;
+        case API_PictureID: {
+            // the box keeps its size about its moved centre; the image turns or flips with it
+            API_Box& b = r.picture.destBox;
+            API_Coord centru{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+            const double l = (b.xMax - b.xMin) / 2, h = (b.yMax - b.yMin) / 2;
+            t(centru);
+            b = API_Box{centru.x - l, centru.y - h, centru.x + l, centru.y + h};
+            r.picture.rotAngle = Unghi(r.picture.rotAngle, ep);
+            if (oglinda) r.picture.mirrored = !r.picture.mirrored;
+            break;
+        }
+        case API_HotlinkID:
+            Matricea(r.hotlink.transformation, ep);
             break;
         default:
             break;

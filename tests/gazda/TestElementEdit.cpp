@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "Control.hpp"
 #include "Gazda.hpp"
 
@@ -141,6 +147,139 @@ TEST_F(ElementEdit, OglindaSiRotireaPeLoc) {
                   return ACAPI_Element_Edit(&gol, Pars(APIEdit_Mirror, true, {}, {1, 1, 0}, {1, 1, 0}));
               }),
               APIERR_BADPARAMETERS);
+}
+
+// Every kind with points in the plan goes through a drag, a quarter turn and a mirror as a whole:
+// lines, arcs with their ends, texts with their direction, labels, level marks, dimension chains
+// with their points, mesh level points, a roof's pivot line, a shell's start and sweep, a
+// hotlink's placement.
+TEST_F(ElementEdit, FiecareFelUrmeazaEditarea) {
+    const std::string proiect =
+        R"({"format":"gazda","elemente":[)"
+        R"({"tip":"line","guid":"00000000-0000-0000-0000-0000000000A1","begC":[1,0.5],"endC":[2,0.5]},)"
+        R"({"tip":"arc","guid":"00000000-0000-0000-0000-0000000000A2","origC":[1,0.5],"r":1,"ratio":1,)"
+        R"("begAng":0,"endAng":1.5707963267948966},)"
+        R"({"tip":"text","guid":"00000000-0000-0000-0000-0000000000A3","loc":[1,0.5],"angle":0},)"
+        R"({"tip":"label","guid":"00000000-0000-0000-0000-0000000000A4","begC":[1,0.5],"midC":[2,0.5],)"
+        R"("endC":[2,1.5]},)"
+        R"({"tip":"leveldim","guid":"00000000-0000-0000-0000-0000000000A5","loc":[1,0.5]},)"
+        R"({"tip":"dimension","guid":"00000000-0000-0000-0000-0000000000A6","refC":[1,0.5],)"
+        R"("direction":[1,0],"puncte_cota":[{"pos":[1,0.5]},{"pos":[2,0.5]}]},)"
+        R"({"tip":"mesh","guid":"00000000-0000-0000-0000-0000000000A7","poligon":{"puncte":[[0,0],[3,0],[3,3],[0,3],[0,0]]},)"
+        R"("levelLines.nCoords":1,"levelLines.nSubLines":1,)"
+        R"("memo_colturi":{"cote":[0,0,0,0,0],"puncte_nivel":[[1,0.5,1,1]],"capete_nivel":[1]}},)"
+        R"({"tip":"roof","guid":"00000000-0000-0000-0000-0000000000A8","baseLineBeg":[1,0.5],)"
+        R"("baseLineEnd":[2,0.5],"posSign":1},)"
+        R"({"tip":"shell","guid":"00000000-0000-0000-0000-0000000000A9","begC":[1,0.5,0],)"
+        R"("extrusionVector":[1,0,0]},)"
+        R"({"tip":"hotlink","guid":"00000000-0000-0000-0000-0000000000AA",)"
+        R"("transformation":[1,0,0,1,0,1,0,0.5,0,0,1,0]}]})";
+    using Puncte = std::vector<API_Coord>;
+    auto plus = [](API_Coord a, double x, double y) { return API_Coord{a.x + x, a.y + y}; };
+    // Each kind's plan points, read back through the API.
+    const std::vector<std::pair<const char*, std::function<Puncte(const API_Element&)>>> feluri = {
+        {"00000000-0000-0000-0000-0000000000A1",
+         [](const API_Element& e) {
+             return Puncte{e.line.begC, e.line.endC};
+         }},
+        {"00000000-0000-0000-0000-0000000000A2",
+         [&](const API_Element& e) {
+             const API_ArcType& a = e.arc;
+             return Puncte{a.origC, plus(a.origC, std::cos(a.begAng), std::sin(a.begAng)),
+                           plus(a.origC, std::cos(a.endAng), std::sin(a.endAng))};
+         }},
+        {"00000000-0000-0000-0000-0000000000A3",
+         [&](const API_Element& e) {
+             return Puncte{e.text.loc, plus(e.text.loc, std::cos(e.text.angle), std::sin(e.text.angle))};
+         }},
+        {"00000000-0000-0000-0000-0000000000A4",
+         [](const API_Element& e) {
+             return Puncte{e.label.begC, e.label.midC, e.label.endC};
+         }},
+        {"00000000-0000-0000-0000-0000000000A5", [](const API_Element& e) { return Puncte{e.levelDimension.loc}; }},
+        {"00000000-0000-0000-0000-0000000000A6",
+         [&](const API_Element& e) {
+             Puncte r{e.dimension.refC, plus(e.dimension.refC, e.dimension.direction.x, e.dimension.direction.y)};
+             API_ElementMemo m{};
+             EXPECT_EQ(ACAPI_Element_GetMemo(e.header.guid, &m, APIMemoMask_DimElems), NoError);
+             for (Int32 i = 0; m.dimElems != nullptr && i < e.dimension.nDimElem; ++i) r.push_back((*m.dimElems)[i].pos);
+             ACAPI_DisposeElemMemoHdls(&m);
+             return r;
+         }},
+        {"00000000-0000-0000-0000-0000000000A7",
+         [](const API_Element& e) {
+             Puncte r;
+             API_ElementMemo m{};
+             EXPECT_EQ(ACAPI_Element_GetMemo(e.header.guid, &m, APIMemoMask_MeshLevel | APIMemoMask_Polygon), NoError);
+             r.push_back((*m.coords)[1]);
+             r.push_back({(*m.meshLevelCoords)[0].c.x, (*m.meshLevelCoords)[0].c.y});
+             ACAPI_DisposeElemMemoHdls(&m);
+             return r;
+         }},
+        {"00000000-0000-0000-0000-0000000000A8",
+         [](const API_Element& e) {
+             return Puncte{e.roof.baseLineBeg, e.roof.baseLineEnd};
+         }},
+        {"00000000-0000-0000-0000-0000000000A9",
+         [](const API_Element& e) {
+             const API_ShellType& s = e.shell;
+             return Puncte{{s.begC.x, s.begC.y}, {s.begC.x + s.extrusionVector.x, s.begC.y + s.extrusionVector.y}};
+         }},
+        {"00000000-0000-0000-0000-0000000000AA",
+         [](const API_Element& e) {
+             const double* t = e.hotlink.transformation.tmx;
+             return Puncte{{t[3], t[7]}, {t[3] + t[0], t[7] + t[4]}};
+         }},
+    };
+    struct Caz {
+        const char* nume;
+        API_EditPars pars;
+        std::function<API_Coord(API_Coord)> asteptat;  // where a point of the plan goes
+    } const cazuri[] = {
+        {"deplasare", Pars(APIEdit_Drag, true, {}, {0, 0, 0}, {1, 2, 0}),
+         [](API_Coord p) {
+             return API_Coord{p.x + 1, p.y + 2};
+         }},
+        {"rotire", Pars(APIEdit_Rotate, true, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}),
+         [](API_Coord p) {
+             return API_Coord{-p.y, p.x};
+         }},
+        {"oglinda", Pars(APIEdit_Mirror, true, {}, {0, 0, 0}, {0, 1, 0}),
+         [](API_Coord p) {
+             return API_Coord{-p.x, p.y};
+         }},
+    };
+    // Compared as sets: a mirror runs an arc from its other end.
+    auto sortate = [](Puncte p) {
+        for (API_Coord& c : p) c = {std::round(c.x * 1e9) / 1e9 + 0.0, std::round(c.y * 1e9) / 1e9 + 0.0};
+        std::sort(p.begin(), p.end(), [](const API_Coord& a, const API_Coord& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+        return p;
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        ASSERT_EQ(gazda::control::IncarcaProiectDinText(proiect), NoError);
+        std::vector<Puncte> inainte;
+        GS::Array<API_Neig> lista;
+        for (const auto& [guid, puncte] : feluri) {
+            inainte.push_back(puncte(Citit(G(guid))));
+            lista.Push(API_Neig{APINeig_Elem, G(guid), 0});
+        }
+        ASSERT_EQ(InPas([&] { return ACAPI_Element_Edit(&lista, c.pars); }), NoError);
+        for (std::size_t i = 0; i < feluri.size(); ++i) {
+            SCOPED_TRACE(feluri[i].first);
+            Puncte asteptate;
+            for (const API_Coord& p : inainte[i]) asteptate.push_back(c.asteptat(p));
+            const Puncte dupa = sortate(feluri[i].second(Citit(G(feluri[i].first))));
+            asteptate = sortate(asteptate);
+            ASSERT_EQ(dupa.size(), asteptate.size());
+            for (std::size_t k = 0; k < dupa.size(); ++k) {
+                EXPECT_NEAR(dupa[k].x, asteptate[k].x, 1e-9) << k;
+                EXPECT_NEAR(dupa[k].y, asteptate[k].y, 1e-9) << k;
+            }
+        }
+        // The side a single-plane roof rises on follows its pivot line through a mirror.
+        EXPECT_EQ(Citit(G("00000000-0000-0000-0000-0000000000A8")).roof.posSign, c.pars.typeID == APIEdit_Mirror ? -1 : 1);
+    }
 }
 
 }  // namespace
