@@ -14,7 +14,6 @@ namespace actiuni {
 
 namespace {
 
-constexpr double kMaxMetri = 100000;  // 100 km from the project's origin
 constexpr double kPi = 3.141592653589793;
 
 // A number member, 0 when missing or of another type.
@@ -90,7 +89,7 @@ std::string Importa(const std::string& parametri) {
     const std::string deschis = proiect::CaleaProiectului();
     if (!deschis.empty() && AcelasiFisier(cale, deschis)) throw raspuns::Eroare("un proiect nu se poate importa in el insusi");
     const double x = Numar(d, "x"), y = Numar(d, "y"), grade = Numar(d, "rotire_grade");
-    if (std::fabs(x) > kMaxMetri || std::fabs(y) > kMaxMetri)
+    if (!raspuns::InDepartare(x) || !raspuns::InDepartare(y))
         throw raspuns::Eroare("coordonatele sint in metri; peste 100 km e sigur o greseala");
 
     if (!Intreaba("Import proiectul ca modul?",

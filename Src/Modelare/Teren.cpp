@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::size_t kMaxPuncte = 5000;
 constexpr double kAcelasiLoc = 0.01;
-constexpr double kLimita = 100000;  // metres from the origin, as for every other point of a request
 constexpr std::size_t kVecini = 6;
 
 double Distanta(double ax, double ay, double bx, double by) { return std::hypot(ax - bx, ay - by); }
@@ -61,8 +60,7 @@ std::string CitestePuncte(const rapidjson::Value& o, std::vector<Punct3>* puncte
         Punct3 p{v[0].GetDouble(), v[1].GetDouble(), v[2].GetDouble()};
         // Farther points overflow the areas and heights said back: none reaches the model.
         for (double c : {p.x, p.y, p.z})
-            if (!std::isfinite(c) || std::abs(c) > kLimita)
-                return "punctele din `puncte` sunt în metri, cel mult 100 km de la origine";
+            if (!raspuns::InDepartare(c)) return "punctele din `puncte` sunt în metri, cel mult 100 km de la origine";
         puncte->push_back(p);
         if (puncte->size() > kMaxPuncte) return "cel mult 5000 de puncte o dată";
     }

@@ -31,7 +31,7 @@ std::string incapere::Pregateste(const rapidjson::Value& op, Operatie* rec) {
         rec->dinPunct = true;
         rec->x1 = op["punct"][0].GetDouble();
         rec->y1 = op["punct"][1].GetDouble();
-        if (std::abs(rec->x1) > 100000 || std::abs(rec->y1) > 100000) return "coordonatele nu arată a metri";
+        if (!raspuns::InDepartare(rec->x1) || !raspuns::InDepartare(rec->y1)) return "coordonatele nu arată a metri";
     } else {
         if (std::string e = raspuns::ColturiContur(op, &rec->contur); !e.empty()) return e;
         if (std::abs(modelare::ArieSemnata(rec->contur)) < 0.01) return "conturul nu are arie (colțurile sunt pe o linie?)";

@@ -79,7 +79,6 @@ namespace obiect {
 namespace {
 
 constexpr double kMarimeMaxima = 50;
-constexpr double kCoordonataMaxima = 100000;
 constexpr double kNivelMaxim = 100;
 
 // The library part: an object or a lamp; doors, windows and skylights have their own kinds.
@@ -107,8 +106,7 @@ std::string Asezare(const rapidjson::Value& op, Operatie* rec) {
     if (!rec->clic) {
         if (!raspuns::NumarOarecare(op, "x", &rec->x1) || !raspuns::NumarOarecare(op, "y", &rec->y1))
             return "la obiect dai x, y (în metri) sau `clic`: true (omul arată locul în Archicad după „da”)";
-        if (std::abs(rec->x1) > kCoordonataMaxima || std::abs(rec->y1) > kCoordonataMaxima)
-            return "coordonatele nu arată a metri";
+        if (!raspuns::InDepartare(rec->x1) || !raspuns::InDepartare(rec->y1)) return "coordonatele nu arată a metri";
     }
     rec->unghi = Num(op, "rotire_grade", 0);
     rec->latime = Num(op, "latime", 0);

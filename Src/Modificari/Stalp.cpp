@@ -12,7 +12,7 @@ namespace modificari::stalp {
 std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
     if (!raspuns::NumarOarecare(op, "x", &rec->x1) || !raspuns::NumarOarecare(op, "y", &rec->y1))
         return "la stâlp dai x, y (în metri)";
-    if (std::abs(rec->x1) > 100000 || std::abs(rec->y1) > 100000) return "coordonatele nu arată a metri";
+    if (!raspuns::InDepartare(rec->x1) || !raspuns::InDepartare(rec->y1)) return "coordonatele nu arată a metri";
     rec->inaltime = Num(op, "inaltime", 0);
     if (rec->inaltime < 0 || rec->inaltime > 100) return "înălțimea nu arată a metri";
     if (std::string e = etaje::CerutOriceIntregSauActiv(op, &rec->etaj); !e.empty()) return e;
