@@ -18,6 +18,7 @@
 #include <unicode/utypes.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -36,6 +37,18 @@ namespace platforma {
 namespace {
 
 constexpr char32_t Inlocuitor = 0xFFFD;
+
+// Two lower-case hexadecimal digits per byte.
+std::string Hex(const unsigned char* octeti, std::size_t n) {
+    static constexpr char kCifre[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(2 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        hex.push_back(kCifre[octeti[i] >> 4]);
+        hex.push_back(kCifre[octeti[i] & 0x0F]);
+    }
+    return hex;
+}
 
 bool EsteScalar(long long c) { return c >= 0 && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
@@ -701,13 +714,7 @@ std::string IdNou() {
         if (n <= 0) return {};
         citit += static_cast<std::size_t>(n);
     }
-    static const char cifre[] = "0123456789abcdef";
-    std::string id;
-    for (unsigned char b : octeti) {
-        id.push_back(cifre[b >> 4]);
-        id.push_back(cifre[b & 0x0F]);
-    }
-    return id;
+    return Hex(octeti, sizeof octeti);
 }
 
 // --- SHA-256 and signatures ---
@@ -774,27 +781,14 @@ bool Sha256(const void* date, unsigned long n, unsigned char* rezumat) {
 std::string Sha256Hex(const std::string& octeti) {
     unsigned char rezumat[32];
     if (!Sha256(octeti.data(), octeti.size(), rezumat)) return {};
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(64);
-    for (unsigned char b : rezumat) {
-        hex.push_back(kHex[b >> 4]);
-        hex.push_back(kHex[b & 15]);
-    }
-    return hex;
+    return Hex(rezumat, sizeof rezumat);
 }
 
 bool AceeasiAmprenta(const std::string& a, const std::string& b) {
-    auto cifra = [](char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
     if (a.empty() || a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        const int x = cifra(a[i]);
-        if (x < 0 || x != cifra(b[i])) return false;
+        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (!std::isxdigit(x) || std::tolower(x) != std::tolower(y)) return false;
     }
     return true;
 }

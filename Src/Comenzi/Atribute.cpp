@@ -132,12 +132,9 @@ std::string Preferinte() {
     w.Key("unitati_de_lucru");
     w.StartObject();
     raspuns::Text(w, "lungime", atribute::NumeLungime(u.lengthUnit));
-    w.Key("zecimale_lungime");
-    w.Int(u.lenDecimals);
-    w.Key("zecimale_arie");
-    w.Int(u.areaDecimals);
-    w.Key("zecimale_unghi");
-    w.Int(u.angleDecimals);
+    raspuns::Cheie(w, "zecimale_lungime", u.lenDecimals);
+    raspuns::Cheie(w, "zecimale_arie", u.areaDecimals);
+    raspuns::Cheie(w, "zecimale_unghi", u.angleDecimals);
     w.EndObject();
     w.Key("se_pot_schimba");
     w.Bool(true);

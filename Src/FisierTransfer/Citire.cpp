@@ -1,7 +1,6 @@
 // Reading a transfer file: the acceptance rules, the description the user agrees to, and the
 // tolerant readers of the file's members.
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <new>
 
@@ -51,17 +50,7 @@ std::string Numarate(const Numaratoare& n) {
     return r.empty() ? "nimic" : r;
 }
 
-std::string Amprenta(const std::string& continut) {
-    unsigned char r[32];
-    if (!platforma::Sha256(continut.data(), continut.size(), r)) return "";
-    std::string hex;
-    char b[3];
-    for (unsigned char c : r) {
-        std::snprintf(b, sizeof b, "%02x", c);
-        hex += b;
-    }
-    return hex;
-}
+std::string Amprenta(const std::string& continut) { return platforma::Sha256Hex(continut); }
 
 std::string Citeste(const std::string& cale, rapidjson::Document& d, std::string* amprenta) {
     const std::wstring lat = platforma::Lat(cale);

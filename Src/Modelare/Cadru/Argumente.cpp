@@ -90,21 +90,29 @@ std::string Cod(GSErrCode cod) {
     return "Archicad a refuzat (cod " + std::to_string(cod) + ")";
 }
 
-std::string GazdaDinPunct(const rapidjson::Value& operatie, API_Guid& perete, double& distanta) {
-    API_Coord p{};
-    if (std::string e = raspuns::PunctInMetri(operatie, "punct", p); !e.empty()) return e;
-    Int16 etaj = 0;
-    if (std::string e = etaje::CerutInt32SauActiv(operatie, etaj); !e.empty()) return e;
+std::vector<API_Element> PeretiDrepti(Int16 etaj) {
+    std::vector<API_Element> r;
     GS::Array<API_Guid> pereti;
-    ACAPI_Element_GetElemList(ElemType(API_WallID), &pereti);
-    double cea = std::numeric_limits<double>::infinity();
-    bool gasit = false;
+    if (ACAPI_Element_GetElemList(ElemType(API_WallID), &pereti) != NoError) return r;
     for (const API_Guid& g : pereti) {
         API_Element el{};
         el.header.guid = g;
         if (ACAPI_Element_Get(&el) != NoError) continue;
         const API_WallType& w = el.wall;
-        if (el.header.floorInd != etaj || w.type == APIWtyp_Poly || std::fabs(w.angle) > 1e-6) continue;
+        if (el.header.floorInd == etaj && w.type != APIWtyp_Poly && std::fabs(w.angle) <= 1e-6) r.push_back(el);
+    }
+    return r;
+}
+
+std::string GazdaDinPunct(const rapidjson::Value& operatie, API_Guid& perete, double& distanta) {
+    API_Coord p{};
+    if (std::string e = raspuns::PunctInMetri(operatie, "punct", p); !e.empty()) return e;
+    Int16 etaj = 0;
+    if (std::string e = etaje::CerutInt32SauActiv(operatie, etaj); !e.empty()) return e;
+    double cea = std::numeric_limits<double>::infinity();
+    bool gasit = false;
+    for (const API_Element& el : PeretiDrepti(etaj)) {
+        const API_WallType& w = el.wall;
         double ux = w.endC.x - w.begC.x, uy = w.endC.y - w.begC.y;
         double l2 = ux * ux + uy * uy;
         if (l2 < 1e-9) continue;
@@ -114,7 +122,7 @@ std::string GazdaDinPunct(const rapidjson::Value& operatie, API_Guid& perete, do
         if (d <= w.thickness + 0.05 && d < cea) {
             cea = d;
             gasit = true;
-            perete = g;
+            perete = el.header.guid;
             distanta = std::sqrt(l2) * t;
         }
     }

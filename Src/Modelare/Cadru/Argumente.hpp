@@ -37,6 +37,8 @@ GSErrCode Sterge(const std::vector<API_Guid>& guiduri);  // fir principal
 
 // The straight wall of the story ("etaj") whose body holds "punct", and how far
 // along its reference line the point lies.
+// The straight walls of the story (Archicad's list order); empty when the list cannot be read.
+std::vector<API_Element> PeretiDrepti(Int16 etaj);                                                // fir principal
 std::string GazdaDinPunct(const rapidjson::Value& operatie, API_Guid& perete, double& distanta);  // fir principal
 
 }  // namespace modelare

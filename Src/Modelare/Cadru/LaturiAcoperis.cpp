@@ -71,14 +71,8 @@ struct LaturaFronton {
 // The walls of the story that stand under one of the gable edges, in the order of the list.
 std::vector<API_Guid> PeretiSubFronton(Int16 etaj, const std::vector<LaturaFronton>& frontoane) {
     std::vector<API_Guid> r;
-    GS::Array<API_Guid> pereti;
-    if (ACAPI_Element_GetElemList(ElemType(API_WallID), &pereti) != NoError) return r;
-    for (const API_Guid& g : pereti) {
-        API_Element el{};
-        el.header.guid = g;
-        if (ACAPI_Element_Get(&el) != NoError) continue;
+    for (const API_Element& el : PeretiDrepti(etaj)) {
         const API_WallType& w = el.wall;
-        if (el.header.floorInd != etaj || w.type == APIWtyp_Poly || std::fabs(w.angle) > 1e-6) continue;
         double wx = w.endC.x - w.begC.x, wy = w.endC.y - w.begC.y, lw = std::hypot(wx, wy);
         if (lw < 0.1) continue;
         API_Coord mijloc{(w.begC.x + w.endC.x) / 2, (w.begC.y + w.endC.y) / 2};
@@ -92,7 +86,7 @@ std::vector<API_Guid> PeretiSubFronton(Int16 etaj, const std::vector<LaturaFront
             double b = ((w.endC.x - f.inceput.x) * ex + (w.endC.y - f.inceput.y) * ey) / le;
             double lo = std::clamp(std::min(a, b), 0.0, le), hi = std::clamp(std::max(a, b), 0.0, le);
             if (hi - lo < lw / 2) continue;
-            r.push_back(g);
+            r.push_back(el.header.guid);
             break;
         }
     }
