@@ -58,20 +58,21 @@ std::string IdAleator(char prefix, int cifre, std::random_device& aleator) {
     return id;
 }
 
-std::string Tine(const std::string& fel, const std::string& continut) {
+std::string Tine(const std::string& fel, const std::string& continut, const std::string& insotire) {
     ScoateExpirate();
     FaLoc();
     const std::string id = IdNou();
-    propuneri[id] = Propunere{fel, continut, ceas() + Valabilitate};
+    propuneri[id] = Propunere{fel, continut, ceas() + Valabilitate, insotire};
     jurnal::Scrie("acord: propunerea " + id + " (" + fel + ") asteapta \"da\" in chat");
     return id;
 }
 
-bool Ia(const std::string& id, const std::string& fel, std::string* continut) {
+bool Ia(const std::string& id, const std::string& fel, std::string* continut, std::string* insotire) {
     ScoateExpirate();
     auto it = propuneri.find(id);
     if (it == propuneri.end() || it->second.fel != fel) return false;
     *continut = it->second.continut;
+    if (insotire != nullptr) *insotire = it->second.insotire;
     propuneri.erase(it);
     jurnal::Scrie("acord: propunerea " + id + " (" + fel + ") aprobata in chat");
     return true;

@@ -12,12 +12,14 @@ namespace acord {
 
 using Clipa = std::chrono::steady_clock::time_point;
 
-// One stored proposal: the command kind that stored it, its request (JSON text, opaque here)
-// and the moment it stops being valid.
+// One stored proposal: the command kind that stored it, its request (JSON text, opaque here),
+// the moment it stops being valid, and what the kind keeps beside the request of what the user was
+// shown (opaque here too; it never travels to the service nor comes from it).
 struct Propunere {
     std::string fel;
     std::string continut;
     Clipa expira;
+    std::string insotire;
 };
 
 // The store, by id ("a" + 10 lower-case hexadecimal digits); at most 20 after every store. Main thread only.
@@ -32,11 +34,11 @@ inline constexpr int MinuteValabile = 10;
 // significant first; the draw is seeded from two values of `aleator` mixed with the steady clock.
 std::string IdAleator(char prefix, int cifre, std::random_device& aleator);  // orice fir
 
-// Stores the request and returns its new id.
-std::string Tine(const std::string& fel, const std::string& continut);  // fir principal
-// Takes a live proposal of this id and kind: writes its request into `*continut` and forgets it.
-// False, with `*continut` untouched, for any other id or kind.
-bool Ia(const std::string& id, const std::string& fel, std::string* continut);  // fir principal
+// Stores the request, with what the kind keeps beside it, and returns its new id.
+std::string Tine(const std::string& fel, const std::string& continut, const std::string& insotire = {});  // fir principal
+// Takes a live proposal of this id and kind: writes its request into `*continut` (and what was kept
+// beside it into `*insotire`) and forgets it. False, with both untouched, for any other id or kind.
+bool Ia(const std::string& id, const std::string& fel, std::string* continut, std::string* insotire = nullptr);  // fir principal
 // What the assistant is told when a quoted id cannot be taken.
 std::string NuMaiE(const std::string& id);  // orice fir
 // Forgets every proposal (another project, or the add-on switched off).

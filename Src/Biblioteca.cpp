@@ -6,11 +6,13 @@
 
 #include <rapidjson/document.h>
 
+#include "Efect.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Eroare.hpp"
 #include "Jurnal.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace biblioteca {
 
@@ -376,6 +378,10 @@ std::string Gaseste(const std::string& obiect, API_LibPart* piesa, std::string* 
     GSErrCode cod = ACAPI_LibraryPart_Search(piesa, false, true);
     delete piesa->location;
     piesa->location = nullptr;
+    efect::Citit("obiectul de bibliotecă " + raspuns::Ghilimele(obiect),
+                 cod != NoError || piesa->index < 1
+                     ? "lipsă"
+                     : std::string(piesa->ownUnID, strnlen(piesa->ownUnID, sizeof piesa->ownUnID)));
     if (cod != NoError || piesa->index < 1)
         return "obiectul „" + obiect + "” nu e în bibliotecile încărcate ale proiectului (caută-l cu velto_archicad_biblioteca)";
     if (!piesa->isPlaceable || piesa->missingDef)

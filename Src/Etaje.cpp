@@ -2,8 +2,10 @@
 
 #include <cstdint>
 
+#include "Efect.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace etaje {
 
@@ -36,9 +38,25 @@ std::vector<Etaj> Etajele() {
 }
 
 std::optional<Int16> Activ() {
+    // A stored proposal is prepared again, and applied, on the story that was active when it was made.
+    if (std::optional<std::string> t = efect::DinContext("etajul activ")) return static_cast<Int16>(std::stoi(*t));
     Setari s;
     if (s.err != NoError) return std::nullopt;
+    efect::Context("etajul activ", std::to_string(s.info.actStory));
     return s.info.actStory;
+}
+
+void Noteaza(Int16 index) {
+    if (!efect::Activ()) return;
+    Setari s;
+    const API_StoryType* e = s.Cu(index);
+    const std::string despre = "etajul " + std::to_string(index);
+    if (e == nullptr) {
+        efect::Citit(despre, "lipsă");
+        return;
+    }
+    efect::Citit(despre, raspuns::Ghilimele(raspuns::Utf8(GS::UniString(e->uName))));
+    efect::Citit("cota etajului " + std::to_string(index), raspuns::MetriCuVirgula(e->level, 2) + " m");
 }
 
 std::vector<Int16> Indexurile() {
@@ -54,19 +72,27 @@ std::string CerutInt32SauActiv(const rapidjson::Value& v, Int16& etaj) {
     if (v.IsObject() && raspuns::Intreg32(v, "etaj", cerut)) {
         for (Int16 i : Indexurile())
             if (i == cerut) {
-                etaj = i;
+                Noteaza(i);
+                std::optional<Int16> acum = efect::EtajAcum(i);
+                if (!acum) return "etajul " + std::to_string(cerut) + " nu mai există în model";
+                etaj = *acum;
                 return {};
             }
         return "etajul " + std::to_string(cerut) + " nu există în model";
     }
-    etaj = Activ().value_or(etaj);
+    if (std::optional<Int16> activ = Activ()) {
+        Noteaza(*activ);
+        std::optional<Int16> acum = efect::EtajAcum(*activ);
+        if (!acum) return "etajul " + std::to_string(*activ) + " nu mai există în model";
+        etaj = *acum;
+    }
     return {};
 }
 
 std::string CerutOriceIntregSauActiv(const rapidjson::Value& v, Int16* etaj) {
     Setari etaje;
     // A story index only counts as an integer; it is checked before it is narrowed to 16 bits.
-    long long cerut = etaje.err == NoError ? etaje.info.actStory : 0;
+    long long cerut = etaje.err == NoError ? Activ().value_or(etaje.info.actStory) : 0;
     const rapidjson::Value* m = raspuns::Membru(v, "etaj");
     std::string text;
     if (m != nullptr && m->IsInt64()) {
@@ -77,7 +103,13 @@ std::string CerutOriceIntregSauActiv(const rapidjson::Value& v, Int16* etaj) {
     }
     bool inInt16 = cerut >= INT16_MIN && cerut <= INT16_MAX;
     *etaj = static_cast<Int16>(inInt16 ? cerut : (cerut < 0 ? INT16_MIN : INT16_MAX));
-    if (inInt16 && etaje.Cu(*etaj) != nullptr) return {};
+    if (inInt16 && etaje.Cu(*etaj) != nullptr) {
+        Noteaza(*etaj);
+        std::optional<Int16> acum = efect::EtajAcum(*etaj);
+        if (!acum) return "etajul " + std::to_string(*etaj) + " nu mai există în model";
+        *etaj = *acum;
+        return {};
+    }
     return "etajul " + (text.empty() ? std::to_string(cerut) : text) + " nu există în model";
 }
 

@@ -41,10 +41,14 @@ struct Setari {
 std::vector<Etaj> Etajele();  // fir principal
 // The active story's index; none when the settings cannot be read.
 std::optional<Int16> Activ();  // fir principal
+// The story at `index` noted, by its name and level, into the effect being recorded (efect).
+void Noteaza(Int16 index);  // fir principal
 // Every story's index, lowest first; empty when Archicad gives no stories.
 std::vector<Int16> Indexurile();  // fir principal
 
-// Two readers of a request's "etaj", side by side; each answers "" or the refusal.
+// Two readers of a request's "etaj", side by side; each answers "" or the refusal. Both note the
+// story they give into the effect being recorded and follow it through the applying request's own
+// story changes (efect::EtajAcum).
 // The modelling operations': a 32-bit whole number that is a story of the model, else (not given,
 // not such a number) the active story; `etaj` is left as it was when the active one cannot be read.
 std::string CerutInt32SauActiv(const rapidjson::Value& v, Int16& etaj);  // fir principal

@@ -30,8 +30,7 @@ bool Aprobat(Int16 etaj) {
     return false;
 }
 
-bool Verifica(const std::string& id, const std::vector<std::string>& tipuri, const std::vector<Int16>& etaje, Int64 elemente,
-              std::string* motiv);
+bool Verifica(const std::string& id, const std::vector<Schimbare>& schimbari, std::string* motiv);
 
 std::string Contoare() { return std::to_string(stare.folosite) + " elemente, " + std::to_string(stare.pasi) + " pasi)"; }
 
@@ -82,25 +81,18 @@ void Activeaza(const std::string& id, const std::string& titlu, const std::set<s
 }
 
 bool Acopera(const std::string& id, const std::vector<Schimbare>& schimbari, std::string* motiv) {
-    std::vector<std::string> tipuri;
-    std::vector<Int16> etaje;
-    Int64 elemente = 0;
-    for (const Schimbare& s : schimbari) {
-        tipuri.push_back(s.tip);
-        etaje.insert(etaje.end(), s.etaje.begin(), s.etaje.end());
-        elemente += std::max<Int32>(s.elemente, 0);
-    }
-    return Verifica(id, tipuri, etaje, elemente, motiv);
+    return Verifica(id, schimbari, motiv);
 }
 
 bool Acopera(const std::string& id, const std::vector<std::string>& tipuri, const std::vector<Int16>& etaje, std::string* motiv) {
-    return Verifica(id, tipuri, etaje, static_cast<Int64>(tipuri.size()), motiv);
+    std::vector<Schimbare> schimbari;
+    for (const std::string& tip : tipuri) schimbari.push_back({tip, etaje, 1, false, false});
+    return Verifica(id, schimbari, motiv);
 }
 
 namespace {
 
-bool Verifica(const std::string& id, const std::vector<std::string>& tipuri, const std::vector<Int16>& etaje, Int64 elemente,
-              std::string* motiv) {
+bool Verifica(const std::string& id, const std::vector<Schimbare>& schimbari, std::string* motiv) {
     if (Expirat()) {
         *motiv = "planul aprobat a expirat";
         return false;
@@ -109,21 +101,31 @@ bool Verifica(const std::string& id, const std::vector<std::string>& tipuri, con
         *motiv = "planul nu mai e activ";
         return false;
     }
-    for (const std::string& tip : tipuri) {
-        if (modificari::Are(tip, &modificari::Tip::stergere)) {
+    // Each change's deletion, then its kind, in order; then where they act, then how much.
+    for (const Schimbare& s : schimbari) {
+        if (s.distructiv || modificari::Are(s.tip, &modificari::Tip::stergere)) {
             *motiv = "ștergerea cere mereu confirmarea ta";
             return false;
         }
-        if (stare.tipuri.count(tip) == 0) {
-            *motiv = NumeTip(tip) + " nu erau în plan";
+        if (stare.tipuri.count(s.tip) == 0) {
+            *motiv = NumeTip(s.tip) + " nu erau în plan";
             return false;
         }
     }
-    for (Int16 etaj : etaje)
-        if (!Aprobat(etaj)) {
-            *motiv = "etajul " + NumeEtaj(etaj) + " nu era în plan";
+    for (const Schimbare& s : schimbari)
+        if (s.global && !stare.etaje.empty()) {
+            *motiv = NumeTip(s.tip) + " țin de tot proiectul, iar planul e doar pentru unele etaje";
             return false;
         }
+    Int64 elemente = 0;
+    for (const Schimbare& s : schimbari) {
+        for (Int16 etaj : s.etaje)
+            if (!Aprobat(etaj)) {
+                *motiv = "etajul " + NumeEtaj(etaj) + " nu era în plan";
+                return false;
+            }
+        elemente += std::max<Int32>(s.elemente, 0);
+    }
     if (static_cast<Int64>(stare.folosite) + elemente > stare.maxim) {
         *motiv = "s-ar depăși cele " + std::to_string(stare.maxim) + " elemente aprobate";
         return false;

@@ -23,12 +23,15 @@ struct EtajVazut {
     double cota = 0;
 };
 
-// One change of a request as a plan weighs it: its kind, every story it makes or changes elements
-// on, and how many elements.
+// One change of a request as a plan weighs it, from its effect: its kind, every story it makes,
+// changes or deletes elements on (the stories it moves included), how many elements, whether it
+// deletes or overwrites anything and whether it is bound to no story.
 struct Schimbare {
     std::string tip;
     std::vector<Int16> etaje;
     Int32 elemente = 1;
+    bool distructiv = false;
+    bool global = false;
 };
 
 struct Stare {
@@ -62,9 +65,10 @@ std::optional<Int16> Regaseste(const EtajVazut& v);  // fir principal
 // are kept as they are now.
 void Activeaza(const std::string& id, const std::string& titlu, const std::set<std::string>& tipuri, const std::set<Int16>& etaje,
                Int32 maxim, Clipa expira);  // fir principal
-// Whether a request naming plan `id` lies wholly within the active plan: every kind named in it,
-// every story it touches one the user approved, its elements within what is left; on refusal
-// `*motiv` gets the sentence for the assistant.
+// Whether a request naming plan `id` lies wholly within the active plan: nothing in it deletes,
+// every kind named in it, every story it touches one the user approved, a change bound to no story
+// only under a plan for every story, its elements within what is left; on refusal `*motiv` gets
+// the sentence for the assistant.
 bool Acopera(const std::string& id, const std::vector<Schimbare>& schimbari, std::string* motiv);  // fir principal
 // The same for changes of one element each: the kinds, and the stories they touch.
 bool Acopera(const std::string& id, const std::vector<std::string>& tipuri, const std::vector<Int16>& etaje,

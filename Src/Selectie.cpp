@@ -3,11 +3,32 @@
 #include <map>
 #include <set>
 
+#include "Efect.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "Tipuri.hpp"
 
 namespace selectie {
 
-std::vector<API_Guid> Elementele() {
+namespace {
+
+std::string Text(const std::vector<API_Guid>& elemente) {
+    std::string t;
+    for (const API_Guid& g : elemente) t += (t.empty() ? "" : ",") + raspuns::Utf8(GS::Guid(g).ToUniString());
+    return t;
+}
+
+std::vector<API_Guid> DinText(const std::string& t) {
+    std::vector<API_Guid> r;
+    for (std::size_t i = 0; i < t.size();) {
+        std::size_t j = t.find(',', i);
+        if (j == std::string::npos) j = t.size();
+        r.push_back(GS::Guid(t.substr(i, j - i).c_str()).ToAPIGuid());
+        i = j + 1;
+    }
+    return r;
+}
+
+std::vector<API_Guid> DinArchicad() {
     API_SelectionInfo info{};
     GS::Array<API_Neig> vecini;
     GSErrCode cod = ACAPI_Selection_Get(&info, &vecini, false, true);
@@ -17,6 +38,16 @@ std::vector<API_Guid> Elementele() {
     std::set<API_Guid> vazute;
     for (const auto& n : vecini)
         if (vazute.insert(n.guid).second) r.push_back(n.guid);
+    return r;
+}
+
+}  // namespace
+
+std::vector<API_Guid> Elementele() {
+    // A change proposed on the selection works, at "da", on the elements selected when it was proposed.
+    if (std::optional<std::string> t = efect::DinContext("selecția")) return DinText(*t);
+    std::vector<API_Guid> r = DinArchicad();
+    if (efect::Activ()) efect::Context("selecția", Text(r));
     return r;
 }
 

@@ -9,7 +9,8 @@
 
 namespace selectie {
 
-// The selected elements, each once, in selection order; empty when nothing is selected.
+// The selected elements, each once, in selection order; empty when nothing is selected. While an
+// effect is recorded the selection is part of its context (a stored proposal gets back its own).
 std::vector<API_Guid> Elementele();  // fir principal
 // "2 pereți, 1 ușă": the selection counted by kind, kinds in alphabetical order of their names.
 std::string Rezumat();  // fir principal

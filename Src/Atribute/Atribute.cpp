@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Efect.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 
@@ -82,8 +83,10 @@ bool DupaNumeAfisat(API_AttrTypeID tip, const std::string& nume, Atribut& out) {
     for (auto& a : Atributele(tip))
         if (Mici(a.nume) == cautat) {
             out = std::move(a);
+            Noteaza(tip, Utf8(out.nume), &out.rec);
             return true;
         }
+    Noteaza(tip, nume, nullptr);
     return false;
 }
 
@@ -96,8 +99,50 @@ bool DupaNumeAfisat(API_AttrTypeID tip, const std::string& nume, API_Attribute& 
 
 std::string NumeAtributUtf8(API_AttrTypeID tip, API_AttributeIndex index) {
     Atribut a;
-    if (!Citeste(tip, index, a)) return {};
-    return NumeIntern(a.nume) ? kStratIntern : Utf8(a.nume);
+    const std::string despre = std::string(Articulat(tip)) + " cu indexul " + std::to_string(IndexCaNumar(index));
+    if (!Citeste(tip, index, a)) {
+        efect::Citit(despre, "lipsă");
+        return {};
+    }
+    std::string nume = NumeIntern(a.nume) ? kStratIntern : Utf8(a.nume);
+    efect::Citit(despre, raspuns::Ghilimele(nume));
+    return nume;
+}
+
+const char* Articulat(API_AttrTypeID tip) {
+    switch (tip) {
+        case API_LayerID:
+            return "stratul";
+        case API_LinetypeID:
+            return "tipul de linie";
+        case API_FilltypeID:
+            return "hașura";
+        case API_CompWallID:
+            return "compozitul";
+        case API_MaterialID:
+            return "suprafața";
+        case API_LayerCombID:
+            return "combinația de straturi";
+        case API_ZoneCatID:
+            return "categoria de zonă";
+        case API_ProfileID:
+            return "profilul";
+        case API_PenTableID:
+            return "setul de creioane";
+        case API_BuildingMaterialID:
+            return "materialul";
+        default:
+            return "atributul";
+    }
+}
+
+std::string Subiect(API_AttrTypeID tip, const std::string& nume) {
+    return std::string(Articulat(tip)) + " " + raspuns::Ghilimele(nume);
+}
+
+void Noteaza(API_AttrTypeID tip, const std::string& nume, const API_Attribute* gasit) {
+    if (!efect::Activ()) return;
+    efect::Citit(Subiect(tip, nume), gasit == nullptr ? "lipsă" : "indexul " + std::to_string(IndexCaNumar(gasit->header.index)));
 }
 
 std::string NumeleAtributelor(API_AttrTypeID tip, int maxim) {
@@ -190,8 +235,10 @@ bool DupaNumeStocat(API_AttrTypeID tip, const std::string& nume, API_Attribute* 
         if (Mici(n) != cautat) continue;
         citit.header.uniStringNamePtr = nullptr;
         *out = citit;
+        Noteaza(tip, raspuns::Utf8(n), &citit);
         return true;
     }
+    Noteaza(tip, nume, nullptr);
     return false;
 }
 
@@ -206,7 +253,9 @@ std::vector<Potrivire> TotiDupaNume(API_AttrTypeID tip, const std::string& nume)
         if (!CuNume(a.header, &citit, &n) || Mici(n) != cautat) continue;
         citit.header.uniStringNamePtr = nullptr;
         r.push_back(Potrivire{citit, raspuns::Utf8(n)});
+        Noteaza(tip, r.back().nume, &citit);
     }
+    if (r.empty()) Noteaza(tip, nume, nullptr);
     return r;
 }
 

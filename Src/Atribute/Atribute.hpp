@@ -23,6 +23,14 @@ std::vector<Atribut> Atributele(API_AttrTypeID tip);  // fir principal
 bool CuNume(const API_Attr_Head& h, API_Attribute* a, GS::UniString* nume);  // fir principal
 
 // ---- by name: three lookups, each kept for its callers ----
+// Each notes what it found under the name (its index, or none) into the effect being recorded.
+
+// "materialul", "stratul", … "atributul": the kind as a sentence names one attribute.
+const char* Articulat(API_AttrTypeID tip);  // orice fir
+// "materialul „Tencuială”": one attribute as an effect names it.
+std::string Subiect(API_AttrTypeID tip, const std::string& nume);  // orice fir
+// Notes into the effect being recorded what the name gave: the attribute found, or none.
+void Noteaza(API_AttrTypeID tip, const std::string& nume, const API_Attribute* gasit);  // fir principal
 
 // The first attribute of the type whose name, as Atributele gives it (the built-in layer as
 // "ARCHICAD Layer"), equals the UTF-8 `nume` ignoring case.
@@ -44,7 +52,7 @@ std::string UnulDupaNume(API_AttrTypeID tip, const std::string& nume, API_Attrib
 
 // ---- by index ----
 
-// Empty when not given.
+// Empty when not given; noted into the effect being recorded.
 std::string NumeAtributUtf8(API_AttrTypeID tip, API_AttributeIndex index);  // fir principal
 // The names joined as "A, B…", at most `maxim` of them.
 std::string NumeleAtributelor(API_AttrTypeID tip, int maxim);  // fir principal

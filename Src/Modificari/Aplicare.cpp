@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
+#include <utility>
 
 #include <rapidjson/stringbuffer.h>
 
 #include "Acord.hpp"
+#include "Efect.hpp"
+#include "Etaje.hpp"
 #include "EtajeCererii.hpp"
 #include "Jurnal.hpp"
 #include "Marcaje.hpp"
@@ -47,7 +51,7 @@ std::string Linie(std::size_t k, const std::string& text) { return "operatia " +
 
 // A wall or slab whose tool builds it from a composite keeps the composite's thickness.
 void VerificaGrosimea(Operatie& rec) {
-    if (!Are(rec.tip, &Tip::verificaGrosimea) || rec.grosime <= 0 || rec.guid == APINULLGuid) return;
+    if (!Are(rec, &Tip::verificaGrosimea) || rec.grosime <= 0 || rec.guid == APINULLGuid) return;
     API_Element e{};
     e.header.guid = rec.guid;
     if (ACAPI_Element_Get(&e) != NoError) return;
@@ -62,16 +66,66 @@ void VerificaGrosimea(Operatie& rec) {
                   "setările elementului.";
 }
 
+// The record's story followed through the request's own story changes, as its readers follow it.
+std::string PeEtajulLui(Operatie& rec) {
+    const std::optional<Int16> acum = efect::EtajAcum(rec.etaj);
+    if (!acum) return "etajul " + std::to_string(rec.etaj) + " nu mai există: l-a șters o operație de dinainte";
+    if (rec.modelare.etaj == rec.etaj) rec.modelare.etaj = *acum;
+    rec.etaj = *acum;
+    return {};
+}
+
+// What a record made is still in the model: an operation applied after it may have deleted it.
+bool MaiEInModel(const Operatie& rec) {
+    std::vector<API_Guid> facute = rec.modelare.create;
+    if (facute.empty() && Are(rec, &Tip::noi) && rec.guid != APINULLGuid) facute.push_back(rec.guid);
+    if (facute.empty()) return true;
+    for (const API_Guid& g : facute) {
+        API_Elem_Head cap{};
+        cap.guid = g;
+        if (ACAPI_Element_GetHeader(&cap) == NoError) return true;
+    }
+    return false;
+}
+
+// While a request applies, a story index its operations read is the story the user saw before the
+// request, followed through the request's own story changes.
+class EtajeUrmarite {
+public:
+    EtajeUrmarite() {
+        for (const etaje::Etaj& e : etaje::Etajele())
+            vazute_.emplace_back(e.index, etaje_cererii::Identitate{raspuns::Utf8(e.nume), e.cota});
+        efect::UrmaresteEtajele([this](Int16 index) -> std::optional<Int16> {
+            for (const auto& [i, identitate] : vazute_)
+                if (i == index) return etaje_cererii::Gaseste(identitate);
+            return index;
+        });
+    }
+    ~EtajeUrmarite() { efect::UrmaresteEtajele(nullptr); }
+    EtajeUrmarite(const EtajeUrmarite&) = delete;
+    EtajeUrmarite& operator=(const EtajeUrmarite&) = delete;
+
+private:
+    std::vector<std::pair<Int16, etaje_cererii::Identitate>> vazute_;
+};
+
 struct Rezultate {
     std::vector<Operatie>& lista;
     std::vector<std::string> erori;
     std::vector<bool> facut;
     int facute = 0;
 
-    // One record; the "unseen Stories" watcher that the operation may have armed ends with it.
+    // One record, where the user stood when it was prepared (its context) and on its story as the
+    // request's earlier records left it; the "unseen Stories" watcher that the operation may have
+    // armed ends with it.
     void Una(std::size_t k, bool inPas) {
         Operatie& rec = lista[k];
-        std::string r = Aplica(rec);
+        std::string r = PeEtajulLui(rec);
+        if (r.empty()) {
+            efect::Efect aplicat;
+            efect::Inregistrare context(aplicat, &rec.efect.context);
+            r = Aplica(rec);
+        }
         modelare::OpresteEtajeAscunse();
         if (!r.empty()) {
             erori.push_back(Linie(k, r));
@@ -87,7 +141,7 @@ struct Rezultate {
     Int32 Elemente() const {
         Int32 n = 0;
         for (std::size_t k = 0; k < lista.size(); ++k)
-            if (facut[k]) n += modificari::Elemente(lista[k]);
+            if (facut[k]) n += lista[k].efect.elemente;
         return n;
     }
 };
@@ -143,7 +197,7 @@ void ScrieRaspuns(raspuns::Scriitor& w, const Rezultate& a, Acord acord, const s
 void Marcheaza(const Rezultate& a) {
     std::vector<std::string> guiduri;
     for (std::size_t k = 0; k < a.lista.size(); ++k)
-        if (a.facut[k] && !Are(a.lista[k].tip, &Tip::stergere) && a.lista[k].guid != APINULLGuid)
+        if (a.facut[k] && !Are(a.lista[k], &Tip::stergere) && a.lista[k].guid != APINULLGuid)
             guiduri.push_back(raspuns::Utf8(GS::Guid(a.lista[k].guid).ToUniString()));
     for (std::size_t k = 0; k < a.lista.size(); ++k) {
         const auto& noi = a.lista[k].modelare.create;
@@ -168,6 +222,7 @@ std::string AplicaCererea(std::vector<Operatie>& lista, Acord acord, const std::
                           const std::string& motivPlan) {
     // A story the request's own earlier operations changed is still the one its later ones name.
     etaje_cererii::Cererea etajeleCererii;
+    EtajeUrmarite urmarite;
     Rezultate a{lista, {}, std::vector<bool>(lista.size(), false), 0};
     bool aRulat = false;
     GS::UniString nume("VELTO: " + std::to_string(lista.size()) + " modificări");
@@ -187,8 +242,19 @@ std::string AplicaCererea(std::vector<Operatie>& lista, Acord acord, const std::
             if (!lista[k].motivSarit.empty()) a.erori.push_back(Linie(k, lista[k].motivSarit));
         a.erori.push_back("Archicad a refuzat pasul de modificare cu Undo (" + Cod(err) + "): operațiile din el nu s-au aplicat");
     }
+    bool dupaPas = false;
     for (std::size_t k = 0; k < lista.size(); ++k)
-        if (InAfaraPasului(lista[k]) && lista[k].motivSarit.empty()) a.Una(k, false);
+        if (InAfaraPasului(lista[k]) && lista[k].motivSarit.empty()) {
+            a.Una(k, false);
+            dupaPas = true;
+        }
+    // What the operations after the shared step deleted is not reported as done.
+    for (std::size_t k = 0; dupaPas && k < lista.size(); ++k)
+        if (a.facut[k] && !MaiEInModel(lista[k])) {
+            a.facut[k] = false;
+            --a.facute;
+            a.erori.push_back(Linie(k, "ce a făcut nu mai e în model: l-a șters o operație de după pasul comun"));
+        }
     if (inPlan) plan::Numara(planId, a.Elemente());
     Marcheaza(a);
     jurnal::Scrie("modifica: " + std::to_string(a.facute) + " facute, " + std::to_string(a.erori.size()) + " erori");

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Efect.hpp"
+#include "Etaje.hpp"
 #include "EtajeCererii.hpp"
 #include "Modificari/Comun.hpp"
 #include "Raspuns/Cerere.hpp"
@@ -35,21 +37,11 @@ GSErrCode Comanda(API_StoryCmdID actiune, const Operatie& rec) {
     return etaje_cererii::Comanda(&c);
 }
 
-// The story named by its index is the one the user saw: a stored proposal brings its name and
-// level ("etaj_vazut"), and a story moved under that index since is refused; otherwise they are
-// recorded for the proposal.
-std::string TineEtajul(const rapidjson::Value& op, const RezumatEtaj& e, Operatie* rec) {
-    if (const rapidjson::Value* v = raspuns::Membru(op, "etaj_vazut"); v != nullptr) {
-        double cota = 0;
-        const rapidjson::Value* nume = raspuns::Membru(*v, "nume");
-        bool acelasi = nume != nullptr && nume->IsString() && raspuns::NumarOarecare(*v, "cota", &cota) &&
-                       std::string(nume->GetString(), nume->GetStringLength()) == e.nume && std::abs(cota - e.cota) < 1e-6;
-        if (!acelasi) return "etajul s-a schimbat; citește din nou etajele";
-    }
-    rec->setare.areEtajVazut = true;
-    rec->setare.etajVazutNume = e.nume;
-    rec->setare.etajVazutCota = e.cota;
-    return {};
+// A change of a story's height or level moves every story above it; so does a story inserted
+// below them. They are where the change acts, as a plan weighs it.
+void PeEtajeleDeLa(Int16 primul) {
+    for (Int16 i : etaje::Indexurile())
+        if (i >= primul) efect::MutaEtaj(i);
 }
 
 }  // namespace
@@ -69,6 +61,9 @@ std::string PregatesteNou(const rapidjson::Value& op, Operatie* rec) {
     RezumatEtaj ref = Etaj(static_cast<Int16>(fata));
     if (!ref.exista) return NuExista(fata);
     rec->etaj = static_cast<Int16>(fata);
+    etaje::Noteaza(rec->etaj);
+    efect::PeEtaj(rec->etaj);
+    PeEtajeleDeLa(static_cast<Int16>(rec->dedesubt ? fata : fata + 1));
     rec->descriere = "Etaj nou „" + nume + "”, " + (rec->dedesubt ? "sub" : "deasupra") + " etajului " + std::to_string(fata) +
                      " („" + ref.nume + "”), înălțime " + raspuns::MetriCuPunct(rec->inaltime, 2) + " m";
     return {};
@@ -84,7 +79,6 @@ std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
     rec->etaj = static_cast<Int16>(cerut);
     RezumatEtaj e = Etaj(rec->etaj);
     if (!e.exista) return NuExista(cerut);
-    if (std::string r = TineEtajul(op, e, rec); !r.empty()) return r;
     std::string nume = raspuns::TextIntreg(op, "nume");
     rec->primul = !nume.empty();
     rec->nume = GS::UniString(nume);
@@ -104,6 +98,11 @@ std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
     if (rec->areNivel)
         f += std::string(rec->primul || rec->inaltime > 0 ? "," : "") + " cota → " + raspuns::MetriCuPunct(rec->nivel, 2) + " m";
     rec->descriere = f;
+    etaje::Noteaza(rec->etaj);
+    efect::PeEtaj(rec->etaj);
+    if (rec->inaltime > 0) PeEtajeleDeLa(static_cast<Int16>(rec->etaj + 1));
+    if (rec->areNivel) PeEtajeleDeLa(rec->etaj);
+    if (rec->primul) efect::Schimba("etajul " + std::to_string(rec->etaj), "redenumit");
     return {};
 }
 

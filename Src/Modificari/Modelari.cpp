@@ -7,12 +7,7 @@
 namespace modificari::modelari {
 
 Tip Tipul(const modelare::Intrare& rand) {
-    return {.nume = rand.nume,
-            .fraza = rand.fraza,
-            .pregateste = Pregateste,
-            .aplica = Aplica,
-            .noi = rand.noi,
-            .tineEtajul = rand.tineEtajul};
+    return {.nume = rand.nume, .fraza = rand.fraza, .pregateste = Pregateste, .aplica = Aplica, .noi = rand.noi};
 }
 
 std::string Pregateste(const rapidjson::Value& operatie, Operatie* rec) {

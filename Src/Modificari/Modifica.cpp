@@ -1,11 +1,13 @@
 #include "Modificari/Modifica.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 
 #include "Acord.hpp"
+#include "Efect.hpp"
 #include "Actiuni.hpp"
 #include "Etaje.hpp"
 #include "Lot.hpp"
@@ -13,7 +15,6 @@
 #include "Raspuns/Eroare.hpp"
 #include "Jurnal.hpp"
 #include "Marcaje.hpp"
-#include "Modelare/Cadru/Argumente.hpp"
 #include "Modificari/Aplicare.hpp"
 #include "Modificari/Clic.hpp"
 #include "Modificari/Comun.hpp"
@@ -22,7 +23,7 @@
 #include "Plan.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
-#include "Selectie.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace modificari {
 
@@ -30,8 +31,9 @@ namespace {
 
 constexpr std::size_t kMaxOperatii = 200;
 
-// The members only the add-on writes, into a stored chat proposal: what a prepare step took from the
-// model as it was when the user was shown the change.
+// Members the add-on once wrote into a stored chat proposal. What the user was shown is now kept
+// beside the stored request, never in it; these are still taken out of a request from the service,
+// so that no reader old or new ever takes them from there.
 constexpr const char* kInterne[] = {"_gasit", "etaj_vazut", "_amprenta"};
 
 // Every copy of a member (RapidJSON keeps repeated names; RemoveMember takes only the first).
@@ -49,12 +51,6 @@ void FaraInterne(rapidjson::Value& v) {
     for (auto& m : v.GetObject()) FaraInterne(m.value);
 }
 
-// The member written once, in place of every copy the object had.
-void Pune(rapidjson::Value& v, const char* nume, rapidjson::Value valoare, rapidjson::Document::AllocatorType& a) {
-    FaraMembru(v, nume);
-    v.AddMember(rapidjson::StringRef(nume), valoare, a);
-}
-
 rapidjson::Value Sir(const std::string& t, rapidjson::Document::AllocatorType& a) {
     return rapidjson::Value(t.c_str(), static_cast<rapidjson::SizeType>(t.size()), a);
 }
@@ -62,6 +58,7 @@ rapidjson::Value Sir(const std::string& t, rapidjson::Document::AllocatorType& a
 struct Cerere {
     rapidjson::Document doc;  // the request, or the payload of the approved proposal
     std::string propunere;
+    std::string insotire;  // what the approved proposal kept beside its request
     bool chat = false;
     std::string plan;
     std::string motiv;
@@ -77,7 +74,7 @@ Cerere CitesteCererea(const std::string& parametri) {
     c.chat = raspuns::TextIntreg(p, "acord") == "chat";
     if (!c.propunere.empty()) {
         std::string continut;
-        if (!acord::Ia(c.propunere, "modifica", &continut)) throw raspuns::Eroare(acord::NuMaiE(c.propunere));
+        if (!acord::Ia(c.propunere, "modifica", &continut, &c.insotire)) throw raspuns::Eroare(acord::NuMaiE(c.propunere));
         c.doc.Parse(continut.c_str(), continut.size());
     } else {
         c.plan = raspuns::TextIntreg(p, "plan");
@@ -95,14 +92,58 @@ Cerere CitesteCererea(const std::string& parametri) {
     return c;
 }
 
-std::vector<Operatie> Pregateste(const rapidjson::Value& ops) {
+// What a stored chat proposal keeps beside its request, one per operation: the sentence the user
+// read and the effect it was shown with.
+struct Urma {
+    std::string descriere;
+    efect::Efect efect;
+};
+
+// The pipeline's own account of an operation, where its step said nothing: the deletion of its row
+// or domain, the elements and stories of its record; then every story it acts on, by name and level.
+void Completeaza(Operatie& rec) {
+    efect::Efect& e = rec.efect;
+    if (Are(rec, &Tip::stergere) || rec.setare.distructiv) e.distructiv = true;
+    if (Are(rec, &Tip::global)) e.global = true;
+    // A settings change names no story of its own unless its domain says where it acts.
+    if (rec.rand != nullptr && rec.rand->cheiProprii && !e.areEtaje && !rec.setare.areElemente) e.global = true;
+    if (!e.areElemente) e.elemente = Elemente(rec);
+    if (!e.areEtaje && !e.global) e.etaje = EtajeleAtinse(rec);
+    for (Int16 etaj : e.etaje)
+        if (std::find(e.mutate.begin(), e.mutate.end(), etaj) == e.mutate.end()) etaje::Noteaza(etaj);
+}
+
+// One entry prepared into `rec` while its effect is recorded; `context`: a stored proposal's.
+std::string PregatesteUna(const rapidjson::Value& op, const std::vector<efect::Fapt>* context, Operatie* rec) {
+    efect::Inregistrare inregistrare(rec->efect, context);
+    std::string motiv = PregatesteTip(op, rec);
+    if (motiv.empty()) motiv = CheiComune(op, rec);
+    if (motiv.empty()) Completeaza(*rec);
+    return motiv;
+}
+
+bool DeEtaj(const std::string& despre) { return despre.rfind("etajul ", 0) == 0 || despre.rfind("cota etajului ", 0) == 0; }
+
+// An entry prepared against the model as the earlier entries of the request leave it: what an
+// earlier one deletes, renames or moves is refused to a later one that reads it; a story renamed,
+// moved or renumbered is followed when applying (efect::EtajAcum), a deleted one is refused too.
+std::string DupaCeleDinainte(const std::vector<Operatie>& inainte, const Operatie& rec) {
+    for (std::size_t j = 0; j < inainte.size(); ++j)
+        for (const efect::Fapt& s : inainte[j].efect.schimbate) {
+            if (DeEtaj(s.despre) && s.valoare != "șters") continue;
+            for (const efect::Fapt& f : rec.efect.citite)
+                if (f.despre == s.despre) return s.despre + " e " + s.valoare + " de operatia " + std::to_string(j + 1);
+        }
+    return {};
+}
+
+std::vector<Operatie> Pregateste(const rapidjson::Value& ops, const std::vector<Urma>* reluare) {
     lot::Incepe();
     std::vector<Operatie> lista;
     for (rapidjson::SizeType i = 0; i < ops.Size(); ++i) {
         Operatie rec;
-        std::string motiv = PregatesteTip(ops[i], &rec);
-        if (motiv.empty() && ops[i].IsObject() && (ops[i].HasMember("strat") || ops[i].HasMember("renovare")))
-            motiv = CheiComune(ops[i], &rec);
+        std::string motiv = PregatesteUna(ops[i], reluare != nullptr ? &(*reluare)[i].efect.context : nullptr, &rec);
+        if (motiv.empty()) motiv = DupaCeleDinainte(lista, rec);
         if (!motiv.empty())
             throw raspuns::Eroare("operatia " + std::to_string(i + 1) + ": " + motiv + "; nu s-a modificat nimic");
         lista.push_back(std::move(rec));
@@ -110,76 +151,60 @@ std::vector<Operatie> Pregateste(const rapidjson::Value& ops) {
     return lista;
 }
 
-// The story an operation works on when it names no whole-number "etaj": the active one, as it
-// was when the proposal was made.
-bool FaraEtajIntreg(const rapidjson::Value& op) {
-    const rapidjson::Value* e = raspuns::Membru(op, "etaj");
-    return e == nullptr || !e->IsInt();
+std::string Insotire(const std::vector<Operatie>& lista) {
+    rapidjson::Document d;
+    d.SetArray();
+    auto& a = d.GetAllocator();
+    for (const Operatie& rec : lista) {
+        rapidjson::Value o(rapidjson::kObjectType);
+        o.AddMember("descriere", Sir(rec.descriere, a), a);
+        rapidjson::Value e;
+        efect::Scrie(e, rec.efect, a);
+        o.AddMember("efect", e, a);
+        d.PushBack(o, a);
+    }
+    return raspuns::Compact(d);
 }
 
-// The GUIDs of "guiduri" as texts (the first copy, the one the readers take).
-void GuiduriDate(const rapidjson::Value& op, std::vector<std::string>* guiduri) {
-    const rapidjson::Value* g = raspuns::Membru(op, "guiduri");
-    if (g == nullptr || !g->IsArray()) return;
-    for (const auto& v : g->GetArray())
-        if (v.IsString()) guiduri->emplace_back(v.GetString(), v.GetStringLength());
+std::vector<Urma> Urmele(const std::string& text) {
+    rapidjson::Document d;
+    d.Parse(text.c_str(), text.size());
+    std::vector<Urma> r;
+    if (d.HasParseError() || !d.IsArray()) return r;
+    for (const auto& o : d.GetArray()) {
+        Urma u;
+        auto e = o.IsObject() ? o.FindMember("efect") : o.MemberEnd();
+        if (!o.IsObject() || e == o.MemberEnd() || !efect::Citeste(e->value, &u.efect)) return {};
+        u.descriere = raspuns::TextIntreg(o, "descriere");
+        r.push_back(std::move(u));
+    }
+    return r;
 }
 
-rapidjson::Value ListaGuiduri(const std::vector<std::string>& guiduri, rapidjson::Document::AllocatorType& a) {
-    rapidjson::Value lista(rapidjson::kArrayType);
-    for (const std::string& t : guiduri) lista.PushBack(Sir(t, a), a);
+// The request of an approved proposal prepared again where the user stood when it was proposed;
+// any difference from what the user was shown refuses it whole.
+std::vector<Operatie> PregatesteCaLaPropunere(const Cerere& c) {
+    const rapidjson::Value& ops = c.doc["operatii"];
+    const std::vector<Urma> urme = Urmele(c.insotire);
+    if (urme.size() != ops.Size()) throw raspuns::Eroare(acord::NuMaiE(c.propunere));
+    std::vector<Operatie> lista = Pregateste(ops, &urme);
+    for (std::size_t i = 0; i < lista.size(); ++i) {
+        std::string d = efect::Diferenta(urme[i].efect, lista[i].efect);
+        if (d.empty() && lista[i].descriere != urme[i].descriere)
+            d = "de la propunere, schimbarea ar fi „" + lista[i].descriere + "”, nu „" + urme[i].descriere + "”";
+        if (!d.empty())
+            throw raspuns::Eroare("operatia " + std::to_string(i + 1) + ": " + d + "; propune din nou; nu s-a modificat nimic");
+    }
     return lista;
 }
 
-std::string Text(const API_Guid& g) { return raspuns::Utf8(GS::Guid(g).ToUniString()); }
-
-// What a prepare step took from the model's current state, written into the stored operation so
-// that the "da" prepares the same change again, or refuses it when the fact no longer holds.
-void TineCeAVazut(rapidjson::Value& op, const Operatie& rec, Int16 activ, rapidjson::Document::AllocatorType& a) {
-    // An operation that took the active story keeps that story.
-    if (FaraEtajIntreg(op) && Are(rec.tip, &Tip::tineEtajul)) Pune(op, "etaj", rapidjson::Value(static_cast<int>(activ)), a);
-    const setari::Op& s = rec.setare;
-    // A story named by its index keeps the story the user saw, by its name and level.
-    if (s.areEtajVazut) {
-        rapidjson::Value vazut(rapidjson::kObjectType);
-        vazut.AddMember("nume", Sir(s.etajVazutNume, a), a);
-        vazut.AddMember("cota", s.etajVazutCota, a);
-        Pune(op, "etaj_vazut", std::move(vazut), a);
-    }
-    // Elements taken from the selection are kept by their GUIDs: the selection may change before "da".
-    std::vector<std::string> guiduri;
-    if (s.areElemente) {
-        for (const API_Guid& g : s.elemente) guiduri.push_back(Text(g));
-    } else if (bool sel = false; modelare::EOperatie(rec.tip) && raspuns::Bool(op, "selectia", sel) && sel) {
-        for (const API_Guid& g : selectie::Elementele()) guiduri.push_back(Text(g));
-        GuiduriDate(op, &guiduri);
-    }
-    if (s.areElemente || !guiduri.empty()) {
-        FaraMembru(op, "selectia");
-        Pune(op, "guiduri", ListaGuiduri(guiduri, a), a);
-    }
-    // A settings change that named a folder or file by a read's id keeps the one the user was shown.
-    if (const setari::Op::Gasit& g = s.gasit; !g.cale.empty()) {
-        rapidjson::Value gasit(rapidjson::kObjectType);
-        gasit.AddMember("cale", Sir(g.cale, a), a);
-        gasit.AddMember("nume", Sir(g.nume, a), a);
-        gasit.AddMember("unde", Sir(g.unde, a), a);
-        Pune(op, "_gasit", std::move(gasit), a);
-    }
-    // A file read at prepare keeps the fingerprint of the bytes the user was shown.
-    if (!s.amprenta.empty()) Pune(op, "_amprenta", Sir(s.amprenta, a), a);
-}
-
-// An approved proposal is applied as the user saw it.
-std::string Continut(const Cerere& c, const std::vector<Operatie>& lista) {
+// A stored proposal is the request as it came, and the user's words.
+std::string Continut(const Cerere& c) {
     rapidjson::Document d;
     d.SetObject();
     auto& a = d.GetAllocator();
     rapidjson::Value ops;
     ops.CopyFrom(c.doc["operatii"], a);
-    const Int16 activ = etaje::Activ().value_or(0);
-    for (rapidjson::SizeType i = 0; i < ops.Size(); ++i)
-        if (ops[i].IsObject()) TineCeAVazut(ops[i], lista[i], activ, a);
     d.AddMember("operatii", ops, a);
     d.AddMember("cererea_omului", Sir(c.cerereaOmului, a), a);
     return raspuns::Compact(d);
@@ -207,7 +232,7 @@ int Evidentiaza(const std::string& id, const std::vector<Operatie>& lista) {
 }
 
 std::string Propune(const Cerere& c, const std::vector<Operatie>& lista, const std::string& motivPlan) {
-    std::string id = acord::Tine("modifica", Continut(c, lista));
+    std::string id = acord::Tine("modifica", Continut(c), Insotire(lista));
     int evidentiate = Evidentiaza(id, lista);
     rapidjson::StringBuffer b;
     raspuns::Scriitor w(b);
@@ -239,15 +264,48 @@ std::string Propune(const Cerere& c, const std::vector<Operatie>& lista, const s
     return std::string(b.GetString(), b.GetSize());
 }
 
+// One line of the dialog: the sentence on one line, and what the host deletes along with it.
+std::string Linie(const Operatie& rec) {
+    std::string l = "  " + raspuns::PeUnRand(rec.descriere);
+    std::string cuEl;
+    for (const std::string& c : rec.efect.cuEl) cuEl += (cuEl.empty() ? "" : ", ") + c;
+    if (!cuEl.empty()) l += " (și " + raspuns::PeUnRand(cuEl) + ")";
+    return l + "\n";
+}
+
+// A deletion is never folded away: its line is shown whatever its place; the others fold after 15.
+std::string Liniile(const std::vector<Operatie>& lista) {
+    std::string t;
+    std::size_t aratate = 0, stranse = 0;
+    for (const Operatie& rec : lista) {
+        if (rec.efect.distructiv || aratate < 15) {
+            t += Linie(rec);
+            if (!rec.efect.distructiv) ++aratate;
+        } else {
+            ++stranse;
+        }
+    }
+    if (stranse > 0) t += "  ... și încă " + std::to_string(stranse) + "\n";
+    return t;
+}
+
+// The footer says which lines Undo does not take back, when some are.
+std::string Subsol(const std::vector<Operatie>& lista) {
+    std::string fara;
+    for (std::size_t i = 0; i < lista.size(); ++i)
+        if (lista[i].efect.faraUndo) fara += (fara.empty() ? "" : ", ") + std::to_string(i + 1);
+    if (fara.empty()) return "Toate se anulează dintr-o dată cu Undo. Proiectul nu se salvează singur.";
+    const bool una = fara.find(',') == std::string::npos;
+    return std::string(una ? "Schimbarea " : "Schimbările ") + fara + " nu se anulează cu Undo; " +
+           (lista.size() > 1 ? "celelalte se anulează dintr-o dată cu Undo. " : "") + "Proiectul nu se salvează singur.";
+}
+
 bool IntreabaOmul(const Cerere& c, const std::vector<Operatie>& lista, const std::string& motivPlan) {
     std::string mic;
     if (!c.plan.empty()) mic += "Asta iese din planul aprobat (" + motivPlan + "), de aceea te întreb.\n\n";
     mic += "AI-ul cere să modifice " + std::to_string(lista.size()) + (lista.size() == 1 ? " lucru" : " lucruri") + " în model";
-    if (!c.motiv.empty()) mic += " (" + platforma::Primii(c.motiv, 200) + ")";
-    mic += ":\n";
-    for (std::size_t i = 0; i < lista.size() && i < 15; ++i) mic += "  " + lista[i].descriere + "\n";
-    if (lista.size() > 15) mic += "  ... și încă " + std::to_string(lista.size() - 15) + "\n";
-    mic += "\nToate se anulează dintr-o dată cu Undo. Proiectul nu se salvează singur.";
+    if (!c.motiv.empty()) mic += " (" + raspuns::PeUnRand(platforma::Primii(c.motiv, 200)) + ")";
+    mic += ":\n" + Liniile(lista) + "\n" + Subsol(lista);
     return actiuni::Intreaba("Modific modelul?", mic, "Modifică");
 }
 
@@ -267,12 +325,13 @@ std::string Refuzat(const Cerere& c, const std::string& motivPlan) {
     return std::string(b.GetString(), b.GetSize());
 }
 
-// The plan weighs each operation by every story it touches and every element it makes or changes.
+// The plan weighs each operation by its effect: where it acts, how much, whether it deletes and
+// whether it is bound to no story.
 bool InPlan(const Cerere& c, const std::vector<Operatie>& lista, std::string* motiv) {
     if (c.plan.empty()) return false;
     std::vector<plan::Schimbare> schimbari;
-    for (const auto& op : lista)  // a settings change that deletes counts as a deletion
-        schimbari.push_back({op.setare.distructiv ? TipulStergerii() : op.tip, EtajeleAtinse(op), Elemente(op)});
+    for (const auto& op : lista)
+        schimbari.push_back({op.tip, op.efect.etaje, op.efect.elemente, op.efect.distructiv, op.efect.global});
     return plan::Acopera(c.plan, schimbari, motiv);
 }
 
@@ -280,7 +339,7 @@ bool InPlan(const Cerere& c, const std::vector<Operatie>& lista, std::string* mo
 
 std::string Modifica(const std::string& parametri) {
     Cerere c = CitesteCererea(parametri);
-    std::vector<Operatie> lista = Pregateste(c.doc["operatii"]);
+    std::vector<Operatie> lista = c.propunere.empty() ? Pregateste(c.doc["operatii"], nullptr) : PregatesteCaLaPropunere(c);
     std::string motivPlan;
     bool acoperit = InPlan(c, lista, &motivPlan);
     std::string n = std::to_string(lista.size());

@@ -2,19 +2,25 @@
 // back by its apply step and by the answer.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Efect.hpp"
 #include "Gazda.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Setari/Cadru/Setari.hpp"
 
 namespace modificari {
 
+struct Tip;
+
 // One operation of a request, as its preparation worked it out; the apply stage and the answer
 // read it back. Only the fields of its kind carry meaning (the kind's comment says which).
 struct Operatie {
     std::string tip;                  // the operation's "tip"
+    std::shared_ptr<const Tip> rand;  // its row of the kinds, found once when it is prepared
+    efect::Efect efect;               // what it does, as its preparation worked it out
     API_Guid guid{};                  // the element changed, or the first one created
     Int16 etaj = 0;                   // the story the operation works on
     bool primul = false;              // "zona": the name changes; "etaj": the story is renamed

@@ -7,11 +7,6 @@ namespace modificari::setare {
 
 std::string Pregateste(const rapidjson::Value& operatie, Operatie* rec) {
     rec->jsonSetare = raspuns::Compact(operatie);
-    if (const rapidjson::Value* g = raspuns::Membru(operatie, "_gasit"); g != nullptr && g->IsObject())
-        rec->setare.gasit =
-            setari::Op::Gasit{raspuns::TextIntreg(*g, "cale"), raspuns::TextIntreg(*g, "nume"), raspuns::TextIntreg(*g, "unde")};
-    // The fingerprint of a file the user was shown, carried by a stored proposal.
-    rec->setare.amprenta = raspuns::TextIntreg(operatie, "_amprenta");
     std::string r = setari::Pregateste(operatie, &rec->setare);
     rec->descriere = rec->setare.propunere;
     rec->etaj = rec->setare.etaj;

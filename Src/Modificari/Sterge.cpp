@@ -1,5 +1,7 @@
 #include "Modificari/Sterge.hpp"
 
+#include "Efect.hpp"
+#include "Luate.hpp"
 #include "Modificari/Comun.hpp"
 #include "Raspuns/Raspuns.hpp"
 
@@ -9,6 +11,19 @@ std::string Pregateste(const rapidjson::Value&, const API_Element& e, Operatie* 
     rec->tipElement = e.header.type.typeID;
     rec->descriere = "ȘTERGE " + NumeElement(rec->tipElement) + " " + Scurt(e.header.guid);
     if (rec->tipElement == API_ZoneID) rec->descriere += " „" + raspuns::Utf8(GS::UniString(e.zone.roomName)) + "”";
+    efect::Sterge("elementul " + raspuns::Utf8(GS::Guid(e.header.guid).ToUniString()));
+    Int32 numar = 1;
+    // Archicad deletes a wall's doors and windows with it.
+    if (rec->tipElement == API_WallID)
+        for (const API_Guid& g : luate::Golurile(e.header.guid)) {
+            API_Elem_Head cap{};
+            cap.guid = g;
+            if (ACAPI_Element_GetHeader(&cap) != NoError) continue;
+            efect::CuEl(NumeElement(cap.type.typeID) + " " + Scurt(g) + " din el");
+            efect::Sterge("elementul " + raspuns::Utf8(GS::Guid(g).ToUniString()));
+            ++numar;
+        }
+    efect::Elemente(numar);
     return {};
 }
 

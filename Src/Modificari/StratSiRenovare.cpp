@@ -3,6 +3,7 @@
 #include "Atribute/Atribute.hpp"
 #include "Modificari/Comun.hpp"
 #include "Modificari/Tabel.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
 #include "Raspuns/Text.hpp"
 
 namespace modificari {
@@ -12,8 +13,15 @@ std::string CheiComune(const rapidjson::Value& operatie, Operatie* rec) {
     auto renovare = operatie.FindMember("renovare");
     bool areStrat = strat != operatie.MemberEnd();
     bool areRenovare = renovare != operatie.MemberEnd();
-    if ((!areStrat && !areRenovare) || Are(rec->tip, &Tip::cheiProprii)) return {};
-    if (!FaceElementeNoi(rec->tip))
+    if (!areStrat && !areRenovare) return {};
+    // A settings change takes them only where its domain reads them: "implicite" reads "strat".
+    if (Are(*rec, &Tip::cheiProprii)) {
+        if (areRenovare || (areStrat && rec->setare.sectiune != "implicite"))
+            return "`strat` și `renovare` nu se dau la setarea " + raspuns::Ghilimele(rec->setare.sectiune);
+        return {};
+    }
+    // Only on the elements the change makes, never on one it changes in place.
+    if (!Are(*rec, &Tip::noi) || (!rec->modelare.noi && modelare::EOperatie(rec->tip)))
         return "`strat` și `renovare` merg doar pe elementele noi (perete, pereti, usa, fereastra, incapere, placa...)";
     std::string sufix;
     if (areStrat) {

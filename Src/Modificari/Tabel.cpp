@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Efect.hpp"
 #include "Modificari/Atribut.hpp"
 #include "Modificari/AtributElement.hpp"
 #include "Modificari/Clasificare.hpp"
@@ -37,32 +38,32 @@ namespace modificari {
 // clang-format off
 registru::Tabel<Tip> Tipuri(std::vector<Tip>{
     // the pipeline's own kinds
-    {.nume = "perete", .fraza = "pereți noi", .pregateste = perete::Pregateste, .aplica = perete::Aplica, .noi = true, .tineEtajul = true, .verificaGrosimea = true, .inMesaj = 1},
-    {.nume = "usa", .fraza = "uși noi", .pregateste = usi::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .tineEtajul = true, .dinImplicite = API_DoorID, .completeaza = usi::Completeaza, .inMesaj = 2},
-    {.nume = "fereastra", .fraza = "ferestre noi", .pregateste = usi::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .tineEtajul = true, .dinImplicite = API_WindowID, .completeaza = usi::Completeaza, .inMesaj = 3},
-    {.nume = "stalp", .fraza = "stâlpi noi", .pregateste = stalp::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .tineEtajul = true, .dinImplicite = API_ColumnID, .completeaza = stalp::Completeaza, .inMesaj = 5},
-    {.nume = "scara", .fraza = "scări noi", .pregateste = scara::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .tineEtajul = true, .dinImplicite = API_StairID, .completeaza = scara::Completeaza, .inMesaj = 6},
-    {.nume = "placa", .fraza = "plăci noi", .pregateste = placa::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .tineEtajul = true, .verificaGrosimea = true, .dinImplicite = API_SlabID, .completeaza = placa::Completeaza, .inMesaj = 7},
-    {.nume = "incapere", .fraza = "încăperi (zone) noi", .pregateste = incapere::Pregateste, .aplica = incapere::Aplica, .noi = true, .tineEtajul = true, .inMesaj = 8},
+    {.nume = "perete", .fraza = "pereți noi", .pregateste = perete::Pregateste, .aplica = perete::Aplica, .noi = true, .verificaGrosimea = true, .inMesaj = 1},
+    {.nume = "usa", .fraza = "uși noi", .pregateste = usi::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_DoorID, .completeaza = usi::Completeaza, .inMesaj = 2},
+    {.nume = "fereastra", .fraza = "ferestre noi", .pregateste = usi::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_WindowID, .completeaza = usi::Completeaza, .inMesaj = 3},
+    {.nume = "stalp", .fraza = "stâlpi noi", .pregateste = stalp::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_ColumnID, .completeaza = stalp::Completeaza, .inMesaj = 5},
+    {.nume = "scara", .fraza = "scări noi", .pregateste = scara::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_StairID, .completeaza = scara::Completeaza, .inMesaj = 6},
+    {.nume = "placa", .fraza = "plăci noi", .pregateste = placa::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .verificaGrosimea = true, .dinImplicite = API_SlabID, .completeaza = placa::Completeaza, .inMesaj = 7},
+    {.nume = "incapere", .fraza = "încăperi (zone) noi", .pregateste = incapere::Pregateste, .aplica = incapere::Aplica, .noi = true, .inMesaj = 8},
     {.nume = "zona", .fraza = "numele și numărul încăperilor", .pregatesteElement = zona::Pregateste, .aplica = zona::Aplica, .inMesaj = 9},
     {.nume = "proprietate", .fraza = "proprietăți ale elementelor", .pregatesteElement = proprietate::Pregateste, .aplica = proprietate::Aplica, .inMesaj = 10},
     {.nume = "muta", .fraza = "mutarea și rotirea elementelor", .pregatesteElement = muta::Pregateste, .aplica = muta::Aplica, .inMesaj = 11},
     {.nume = "dimensiuni", .fraza = "grosimi și înălțimi", .pregatesteElement = dimensiuni::Pregateste, .aplica = dimensiuni::Aplica, .verificaGrosimea = true, .inMesaj = 12},
     {.nume = "etaj", .fraza = "numele și înălțimea etajelor", .pregateste = etaj::Pregateste, .aplica = etaj::Aplica},
     {.nume = "etaj_nou", .fraza = "etaje noi", .pregateste = etaj::PregatesteNou, .aplica = etaj::AplicaNou},
-    {.nume = "strat", .fraza = "straturi (noi, ascunse, blocate)", .pregateste = strat::Pregateste, .aplica = strat::Aplica},
-    {.nume = "combinatie_straturi", .fraza = "combinația de straturi activă", .pregateste = combinatie::Pregateste, .aplica = combinatie::Aplica},
-    {.nume = "hasura_implicita", .fraza = "hașura implicită a uneltei Fill", .pregateste = hasura_implicita::Pregateste, .aplica = hasura_implicita::Aplica},
+    {.nume = "strat", .fraza = "straturi (noi, ascunse, blocate)", .pregateste = strat::Pregateste, .aplica = strat::Aplica, .global = true},
+    {.nume = "combinatie_straturi", .fraza = "combinația de straturi activă", .pregateste = combinatie::Pregateste, .aplica = combinatie::Aplica, .global = true},
+    {.nume = "hasura_implicita", .fraza = "hașura implicită a uneltei Fill", .pregateste = hasura_implicita::Pregateste, .aplica = hasura_implicita::Aplica, .global = true},
     {.nume = "hasura", .fraza = "hașura elementelor", .pregatesteElement = atribut_element::Pregateste, .aplica = atribut_element::Aplica},
     {.nume = "material", .fraza = "materialul de construcție al elementelor", .pregatesteElement = atribut_element::Pregateste, .aplica = atribut_element::Aplica},
     {.nume = "compozit", .fraza = "compozitul pereților și plăcilor", .pregatesteElement = atribut_element::Pregateste, .aplica = atribut_element::Aplica},
     {.nume = "clasificare", .fraza = "clasificarea elementelor", .pregatesteElement = clasificare::Pregateste, .aplica = clasificare::Aplica},
-    {.nume = "unitati", .fraza = "unitățile de lucru", .pregateste = unitati_lucru::Pregateste, .aplica = unitati_lucru::Aplica},
-    {.nume = "grinda", .fraza = "grinzi noi", .pregateste = grinda::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .tineEtajul = true, .dinImplicite = API_BeamID, .completeaza = grinda::Completeaza},
-    {.nume = "acoperis", .fraza = "acoperișuri noi", .pregateste = acoperis::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .tineEtajul = true, .dinImplicite = API_RoofID, .completeaza = acoperis::Completeaza},
-    {.nume = "invelitoare", .fraza = "învelitori (bolți) noi", .pregateste = invelitoare::Pregateste, .aplica = invelitoare::Aplica, .noi = true, .tineEtajul = true},
-    {.nume = "georeferentiere", .fraza = "georeferențierea proiectului (Survey Point)", .pregateste = georeferentiere::Pregateste, .aplica = georeferentiere::Aplica},
-    {.nume = "obiect", .fraza = "obiecte noi din bibliotecă (mobilier, echipamente, lămpi)", .pregateste = obiect::Pregateste, .aplica = obiect::Aplica, .noi = true, .tineEtajul = true, .inMesaj = 4},
+    {.nume = "unitati", .fraza = "unitățile de lucru", .pregateste = unitati_lucru::Pregateste, .aplica = unitati_lucru::Aplica, .global = true},
+    {.nume = "grinda", .fraza = "grinzi noi", .pregateste = grinda::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_BeamID, .completeaza = grinda::Completeaza},
+    {.nume = "acoperis", .fraza = "acoperișuri noi", .pregateste = acoperis::Pregateste, .aplica = AplicaDinImplicite, .noi = true, .dinImplicite = API_RoofID, .completeaza = acoperis::Completeaza},
+    {.nume = "invelitoare", .fraza = "învelitori (bolți) noi", .pregateste = invelitoare::Pregateste, .aplica = invelitoare::Aplica, .noi = true},
+    {.nume = "georeferentiere", .fraza = "georeferențierea proiectului (Survey Point)", .pregateste = georeferentiere::Pregateste, .aplica = georeferentiere::Aplica, .global = true},
+    {.nume = "obiect", .fraza = "obiecte noi din bibliotecă (mobilier, echipamente, lămpi)", .pregateste = obiect::Pregateste, .aplica = obiect::Aplica, .noi = true, .inMesaj = 4},
     // the settings domains
     {.nume = "setare", .fraza = "setările proiectului (etaje, straturi, combinații, unități, Project Info, locație, implicite)", .pregateste = setare::Pregateste, .aplica = setare::Aplica, .cheiProprii = true},
     // listed after the modelling operations; never covered by a plan: a deletion is always asked for
@@ -138,6 +139,7 @@ std::string PeUnElement(const rapidjson::Value& op, const Tip& tip, Operatie* re
     API_Element e{};
     e.header.guid = rec->guid;
     if (ACAPI_Element_Get(&e) != NoError) return "elementul " + text + " nu mai e în model";
+    efect::Element(rec->guid, &e.header);
     rec->etaj = e.header.floorInd;
     return tip.pregatesteElement(op, e, rec);
 }
@@ -148,16 +150,19 @@ std::string PregatesteTip(const rapidjson::Value& operatie, Operatie* rec) {
     if (!operatie.IsObject() || !operatie.HasMember("tip") || !operatie["tip"].IsString()) return "operație fără `tip`";
     rec->tip.assign(operatie["tip"].GetString(), operatie["tip"].GetStringLength());
     const std::optional<Tip> t = Gaseste(rec->tip);
-    if (t.has_value() && t->pregatesteElement != nullptr) return PeUnElement(operatie, *t, rec);
-    if (t.has_value() && t->pregateste != nullptr) return t->pregateste(operatie, rec);
+    if (!t.has_value()) return Necunoscut(rec->tip);
+    rec->rand = std::make_shared<const Tip>(*t);
+    if (t->pregatesteElement != nullptr) return PeUnElement(operatie, *t, rec);
+    if (t->pregateste != nullptr) return t->pregateste(operatie, rec);
     return Necunoscut(rec->tip);
 }
 
 std::string Aplica(Operatie& rec) {
-    const std::optional<Tip> t = Gaseste(rec.tip);
-    if (!t.has_value() || t->aplica == nullptr)
+    if (rec.rand == nullptr || rec.rand->aplica == nullptr)
         return "operatia " + rec.tip + " nu se poate aplica in aceasta versiune a add-on-ului";
-    return t->aplica(rec);
+    return rec.rand->aplica(rec);
 }
+
+bool Are(const Operatie& rec, bool Tip::*coloana) { return rec.rand != nullptr && (*rec.rand).*coloana; }
 
 }  // namespace modificari

@@ -31,16 +31,16 @@ using Aplicare = std::string (*)(Operatie& rec);
 using Completare = GSErrCode (*)(API_Element& element, API_ElementMemo& memo, const Operatie& rec, bool& simpla);
 
 struct Tip {
-    const char* nume;                                // the operation's "tip", byte for byte
-    const char* fraza = nullptr;                     // the kind as a plan names it to the user; null: its own name
-    Pregatire pregateste = nullptr;                  // null (and no element step): refused as unknown
-    PregatireElement pregatesteElement = nullptr;    // set only for the kinds on one existing element
-    Aplicare aplica = nullptr;                       // null: not applied by this version
-    bool noi = false;                                // makes new elements: takes "strat" and "renovare" for them
-    bool tineEtajul = false;                         // a chat proposal keeps the story it was prepared on
-    bool cheiProprii = false;                        // "strat" and "renovare" are its own keys, not the common ones
-    bool verificaGrosimea = false;                   // the asked "grosime" is read back after applying
-    bool stergere = false;                           // deletes its element: no plan covers it, nothing is marked
+    const char* nume;                              // the operation's "tip", byte for byte
+    const char* fraza = nullptr;                   // the kind as a plan names it to the user; null: its own name
+    Pregatire pregateste = nullptr;                // null (and no element step): refused as unknown
+    PregatireElement pregatesteElement = nullptr;  // set only for the kinds on one existing element
+    Aplicare aplica = nullptr;                     // null: not applied by this version
+    bool noi = false;                              // makes new elements: takes "strat" and "renovare" for them
+    bool cheiProprii = false;                      // "strat" and "renovare" are its own keys, not the common ones
+    bool verificaGrosimea = false;                 // the asked "grosime" is read back after applying
+    bool stergere = false;                         // deletes its element: no plan covers it, nothing is marked
+    bool global = false;  // bound to no story (preferences, attributes): only a plan for every story covers it
     API_ElemTypeID dinImplicite = API_ZombieElemID;  // made from this tool's defaults
     Completare completeaza = nullptr;                // with dinImplicite: the kind's own fields
     int inMesaj = 0;  // its place in the list of the unknown-kind message, from 1; 0: not named there
@@ -61,6 +61,8 @@ std::optional<Tip> Gaseste(const std::string& tip);  // orice fir
 std::vector<Tip> Toate();  // orice fir
 // Whether the kind's row sets the column, e.g. Are(tip, &Tip::stergere); false for an unknown kind.
 bool Are(const std::string& tip, bool Tip::*coloana);  // orice fir
+// Whether the row carried by a prepared record sets the column.
+bool Are(const Operatie& rec, bool Tip::*coloana);  // orice fir
 // Works on one existing element ("guid").
 bool PeElement(const std::string& tip);  // orice fir
 // Only these take "strat" and "renovare".
@@ -74,10 +76,10 @@ const Tip* CuImplicite(API_ElemTypeID tip);  // orice fir
 // The refusal of a kind that is not prepared: "operație necunoscută: " + tip + the kinds that work.
 std::string Necunoscut(const std::string& tip);  // orice fir
 
-// Prepares one entry of "operatii" into `rec` by its kind's row: empty text, or the refusal.
-// Nothing changes in the model.
+// Prepares one entry of "operatii" into `rec` by its kind's row, found here once and carried in
+// `rec.rand`: empty text, or the refusal. Nothing changes in the model.
 std::string PregatesteTip(const rapidjson::Value& operatie, Operatie* rec);  // fir principal
-// Applies one prepared record by its kind's row: empty text, or the failure for the assistant.
+// Applies one prepared record by the row it carries: empty text, or the failure for the assistant.
 // Runs inside the request's undoable command (or right after it for the records marked so).
 std::string Aplica(Operatie& rec);  // fir principal
 

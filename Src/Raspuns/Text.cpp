@@ -35,6 +35,44 @@ void AdaugaFraza(std::string& nota, const std::string& fraza) {
     nota += fraza;
 }
 
+std::string PeUnRand(const std::string& text) {
+    std::string r;
+    r.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f) {
+            r += ' ';
+            continue;
+        }
+        // C1 controls: U+0080..U+009F, written C2 80..C2 9F.
+        if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9f &&
+            static_cast<unsigned char>(text[i + 1]) >= 0x80) {
+            r += ' ';
+            ++i;
+            continue;
+        }
+        // U+061C (D8 9C); U+200E, U+200F, U+2028, U+2029, U+202A..U+202E, U+2066..U+2069 (E2 80 8E … E2 81 A9).
+        if (c == 0xd8 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x9c) {
+            ++i;
+            continue;
+        }
+        if (c == 0xe2 && i + 2 < text.size()) {
+            const unsigned char b = static_cast<unsigned char>(text[i + 1]);
+            const unsigned char d = static_cast<unsigned char>(text[i + 2]);
+            const bool directie =
+                (b == 0x80 && (d == 0x8e || d == 0x8f || (d >= 0xaa && d <= 0xae))) || (b == 0x81 && d >= 0xa6 && d <= 0xa9);
+            const bool rand = b == 0x80 && (d == 0xa8 || d == 0xa9);
+            if (directie || rand) {
+                if (rand) r += ' ';
+                i += 2;
+                continue;
+            }
+        }
+        r += static_cast<char>(c);
+    }
+    return r;
+}
+
 std::string CuloareHex(const API_RGBColor& c) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "#%02X%02X%02X", Componenta(c.f_red), Componenta(c.f_green), Componenta(c.f_blue));

@@ -19,6 +19,11 @@ std::string Refuzat(GSErrCode cod);  // orice fir
 void AdaugaTot(std::string& nota, const std::string& text);     // orice fir
 void AdaugaFraza(std::string& nota, const std::string& fraza);  // orice fir
 
+// Outside text (from the service or a file) made to stand on one line of a dialog: line breaks, tabs
+// and every other control character become a space, and the marks that turn or isolate the writing
+// direction are dropped, so it cannot pass for the add-on's own lines. Bytes that are not UTF-8 stay.
+std::string PeUnRand(const std::string& text);  // orice fir
+
 // "#RRGGBB".
 std::string CuloareHex(const API_RGBColor& c);  // orice fir
 // Six hex digits, "#" optional.

@@ -231,10 +231,15 @@ const API_LibraryInfo* Incarcata(const GS::Array<API_LibraryInfo>& lista, const 
 // The folder the operation adds: the one prepare found (kept in the op), else the id's of now.
 bool Folderul(const rapidjson::Value& operatie, Op* op) {
     if (!op->gasit.cale.empty()) return true;
-    Propunere p;
-    if (!Propunerea(TextPanaLaZero(operatie, "id"), &p)) return false;
-    op->gasit = Op::Gasit{platforma::Ingust(p.cale), p.nume, p.unde};
-    return true;
+    return DupaId(
+        TextPanaLaZero(operatie, "id"),
+        [](const std::string& id, Op::Gasit* g) {
+            Propunere p;
+            if (!Propunerea(id, &p)) return false;
+            *g = Op::Gasit{platforma::Ingust(p.cale), p.nume, p.unde};
+            return true;
+        },
+        &op->gasit);
 }
 
 // The libraries handed to the host: the local ones, less those removed, plus the one added.

@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "Etaje.hpp"
+#include "Efect.hpp"
 #include "EtajeCererii.hpp"
+#include "Luate.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
@@ -38,38 +40,30 @@ const Etaj* DupaIndex(const std::vector<Etaj>& lista, int index) {
     return nullptr;
 }
 
-// The story the user saw: same name, same level.
-const Etaj* DupaNumeSiCota(const std::vector<Etaj>& lista, const std::string& nume, double cota) {
-    for (const Etaj& e : lista)
-        if (e.nume == nume && std::abs(e.cota - cota) < 1e-6) return &e;
-    return nullptr;
-}
-
 // A height or level given and not null must be a finite number in its range.
 bool InInterval(const rapidjson::Value& v, const char* cheie, double minim, bool minimInchis, double maxim, double* out) {
     if (!NumarFinit(v, cheie, *out)) return false;
     return (minimInchis ? *out >= minim : *out > minim) && *out <= maxim;
 }
 
-// The story a stored proposal recorded ("etaj_vazut": {"nume", "cota"}), when it did.
-bool EtajVazut(const rapidjson::Value& operatie, std::string* nume, double* cota) {
-    const rapidjson::Value* v = raspuns::Membru(operatie, "etaj_vazut");
-    if (v == nullptr || !v->IsObject()) return false;
-    const rapidjson::Value* n = raspuns::Membru(*v, "nume");
-    if (n == nullptr || !n->IsString() || !NumarFinit(*v, "cota", *cota)) return false;
-    nume->assign(n->GetString(), n->GetStringLength());
-    return true;
-}
-
+// The story the change names, as the user saw it: kept for applying, where the request's own
+// earlier changes may have moved it, and noted into the change's effect.
 void TineEtajul(const Etaj& e, Op* op) {
+    ::etaje::Noteaza(e.index);
     op->areEtajVazut = true;
     op->etajVazutNume = e.nume;
     op->etajVazutCota = e.cota;
     op->etaj = e.index;
 }
 
-// `vazut`: the reference story a stored proposal recorded, when it did.
-std::string PregatesteNou(const rapidjson::Value& o, const std::vector<Etaj>& lista, const Etaj* vazut, Op* op) {
+// Every story from `primul` up is moved by the change (a new height or level, a story inserted
+// below them): they are where it acts.
+void PeEtajeleDeLa(const std::vector<Etaj>& lista, Int16 primul) {
+    for (const Etaj& e : lista)
+        if (e.index >= primul) efect::MutaEtaj(e.index);
+}
+
+std::string PregatesteNou(const rapidjson::Value& o, const std::vector<Etaj>& lista, Op* op) {
     std::string nume = raspuns::TextPanaLaZero(o, "nume");
     if (nume.empty()) return "etajul nou cere `nume`";
     double h = kInaltimeImplicita;
@@ -79,19 +73,24 @@ std::string PregatesteNou(const rapidjson::Value& o, const std::vector<Etaj>& li
     const Etaj* ref = sub ? &lista.front() : &lista.back();
     if (Are(o, "fata_de")) {
         int f = 0;
-        ref = vazut != nullptr ? vazut : Intreg32(o, "fata_de", f) ? DupaIndex(lista, f) : nullptr;
+        ref = Intreg32(o, "fata_de", f) ? DupaIndex(lista, f) : nullptr;
         if (ref == nullptr) return "`fata_de` e indexul unui etaj existent";
         TineEtajul(*ref, op);  // the story named by its index is the one the user saw
     }
     op->etaj = ref->index;
+    efect::PeEtaj(ref->index);
+    PeEtajeleDeLa(lista, static_cast<Int16>(sub ? ref->index : ref->index + 1));
     op->propunere = "Etaj nou " + Ghilimele(nume) + ", " + (sub ? "sub" : "deasupra") + " etajului " + Ghilimele(ref->nume) +
                     ", înălțime " + raspuns::MetriCuVirgula(h, 2) + " m";
     return "";
 }
 
-std::string PregatesteModifica(const rapidjson::Value& o, const Etaj* tinta, Op* op) {
+std::string PregatesteModifica(const rapidjson::Value& o, const std::vector<Etaj>& lista, const Etaj* tinta, Op* op) {
     if (tinta == nullptr) return "la modificarea unui etaj dai `index` (din secțiunea etaje)";
     TineEtajul(*tinta, op);
+    efect::PeEtaj(tinta->index);
+    if (Are(o, "cota")) PeEtajeleDeLa(lista, tinta->index);
+    if (Are(o, "inaltime")) PeEtajeleDeLa(lista, static_cast<Int16>(tinta->index + 1));
     std::string f = "Etajul " + Ghilimele(tinta->nume) + ":";
     bool ceva = false;
     if (std::string nume = raspuns::TextPanaLaZero(o, "nume"); !nume.empty()) {
@@ -125,9 +124,16 @@ std::string PregatesteSterge(const std::vector<Etaj>& lista, const Etaj* tinta, 
     if (tinta == nullptr) return "la ștergerea unui etaj dai `index`";
     if (lista.size() < 2) return "proiectul are un singur etaj: nu se poate șterge";
     Int16 index = tinta->index;
-    int n = NumaraElemente(PeEtaj, &index, kNumaratoare);
+    std::vector<API_Guid> pe;
+    int n = NumaraElemente(PeEtaj, &index, kNumaratoare, &pe);
     TineEtajul(*tinta, op);
     op->distructiv = true;
+    // The story goes with every element on it, beyond Undo.
+    luate::Noteaza("de pe etajul " + Ghilimele(tinta->nume), pe);
+    efect::Sterge("etajul " + std::to_string(index));
+    efect::PeEtaj(index);
+    efect::Elemente(n);
+    efect::FaraUndo();
     op->inAfaraPasului = true;
     op->propunere = "ȘTERGE etajul " + Ghilimele(tinta->nume) +
                     (n == 0 ? std::string(" (e gol)") : " și cele " + std::to_string(n) + " elemente de pe el") +
@@ -216,17 +222,8 @@ std::string Pregateste(const rapidjson::Value& o, Op* op) {
         tinta = DupaIndex(lista, index);
         if (tinta == nullptr) return "etajul " + std::to_string(index) + " nu există";
     }
-    // A proposal the user agreed to in the chat names the story they saw.
-    std::string vazut;
-    double cotaVazuta = 0;
-    const Etaj* etajVazut = nullptr;
-    if ((op->actiune != "nou" || Are(o, "fata_de")) && EtajVazut(o, &vazut, &cotaVazuta)) {
-        etajVazut = DupaNumeSiCota(lista, vazut, cotaVazuta);
-        if (etajVazut == nullptr) return kSchimbat;
-        tinta = etajVazut;
-    }
-    if (op->actiune == "nou") return PregatesteNou(o, lista, etajVazut, op);
-    if (op->actiune == "modifica") return PregatesteModifica(o, tinta, op);
+    if (op->actiune == "nou") return PregatesteNou(o, lista, op);
+    if (op->actiune == "modifica") return PregatesteModifica(o, lista, tinta, op);
     if (op->actiune == "sterge") return PregatesteSterge(lista, tinta, op);
     return "la etaje, `actiune` e nou, modifica sau sterge";
 }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "Atribute/Atribute.hpp"
+#include "Efect.hpp"
 #include "Lot.hpp"
 #include "Proiect/Proiect.hpp"
 #include "Fisiere.hpp"
@@ -46,8 +47,12 @@ constexpr const char* kCeNuSeAduce =
 constexpr const char* kRefuzSursa =
     "dai `sursa` = id-ul unei surse din secțiunea import_atribute („a1”) sau al unui fișier din velto_archicad_fisiere („f3”)";
 
+bool SursaDupaId(const std::string& id, Op::Gasit* gasit);
+
 // The file the request names, by an "a" id of the last read or an "f" id of the file search.
-bool SursaCeruta(const std::string& id, Op::Gasit* gasit) {
+bool SursaCeruta(const std::string& id, Op::Gasit* gasit) { return DupaId(id, SursaDupaId, gasit); }
+
+bool SursaDupaId(const std::string& id, Op::Gasit* gasit) {
     if (id.rfind('f', 0) == 0) {
         std::wstring cale;
         if (!fisiere::Calea(id, &cale)) return false;
@@ -150,11 +155,20 @@ GS::UniString Numele(const API_Attribute& a) {
     return Uni(std::string(a.header.name, strnlen(a.header.name, sizeof a.header.name)));
 }
 
+// The source's bytes as the user was shown them, by their digest.
+void NoteazaFisierul(const std::string& cale) {
+    if (!efect::Activ()) return;
+    std::string octeti;
+    const bool citit = platforma::CitesteTot(platforma::Lat(cale), &octeti);
+    efect::Citit("fișierul " + Ghilimele(cale), citit ? platforma::Sha256Hex(octeti) : "necitit", false);
+}
+
 std::string Pregatit(const rapidjson::Value& operatie, Plan* plan, std::string* numeAfisat, Op::Gasit* gasit) {
     if (gasit->cale.empty() && !SursaCeruta(TextPanaLaZero(operatie, "sursa"), gasit)) return kRefuzSursa;
     *numeAfisat = gasit->nume;
     if (!platforma::EsteFisier(platforma::Lat(gasit->cale)))
         return "fișierul " + Ghilimele(gasit->nume) + " nu mai e pe calculator; nu s-a adus nimic";
+    NoteazaFisierul(gasit->cale);
     std::vector<const Fel*> alese;
     if (!FelurileCerute(operatie, &alese))
         return std::string("se aduc doar creioane, linii, hasuri, categorii_zone; ") + kCeNuSeAduce;

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "Efect.hpp"
+#include "Selectie.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
@@ -30,18 +32,6 @@ std::string Alaturate(const std::vector<std::string>& nume) {
     return r;
 }
 
-std::string GuidText(const API_Guid& g) { return raspuns::Utf8(GS::Guid(g).ToUniString()); }
-
-void DinSelectie(std::vector<API_Guid>* r) {
-    API_SelectionInfo info{};
-    GS::Array<API_Neig> vecini;
-    GSErrCode cod = ACAPI_Selection_Get(&info, &vecini, false, true, API_InsidePartially);
-    if (info.marquee.coords != nullptr) BMKillTypedHandle(info.marquee.coords);
-    if (cod != NoError) return;
-    std::set<std::string> luate;
-    for (const auto& n : vecini)
-        if (luate.insert(GuidText(n.guid)).second) r->push_back(n.guid);
-}
 
 // The targets: those the proposal counted, when it took them; else the request's.
 std::vector<API_Guid> Tintele(const rapidjson::Value& o, const Op* op) { return op->areElemente ? op->elemente : Elementele(o); }
@@ -115,7 +105,7 @@ bool Statut(const std::string& cuvant, API_RenovationStatusType* out) {
 
 std::vector<API_Guid> Elementele(const rapidjson::Value& o) {
     std::vector<API_Guid> r;
-    if (bool sel = false; Bool(o, "selectia", sel) && sel) DinSelectie(&r);
+    if (bool sel = false; Bool(o, "selectia", sel) && sel) r = selectie::Elementele();
     const rapidjson::Value* g = raspuns::Membru(o, "guiduri");
     if (g != nullptr && g->IsArray())
         for (const auto& v : g->GetArray())
@@ -154,6 +144,14 @@ std::string Pregateste(const rapidjson::Value& o, Op* op) {
     // Apply changes the elements counted here, whatever the selection is by then.
     op->areElemente = true;
     op->elemente = std::move(tinte);
+    for (const API_Guid& g : op->elemente) {
+        API_Elem_Head cap{};
+        cap.guid = g;
+        const bool are = ACAPI_Element_GetHeader(&cap) == NoError;
+        efect::Element(g, are ? &cap : nullptr);
+        if (are) efect::PeEtaj(cap.floorInd);
+    }
+    efect::Elemente(static_cast<Int32>(op->elemente.size()));
     op->propunere = "Statutul de renovare → " + statut + " pe " + std::to_string(op->elemente.size()) + " elemente";
     return "";
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Efect.hpp"
 #include "Proiect/Proiect.hpp"
 #include "Jurnal.hpp"
 #include "Platforma.hpp"
@@ -151,6 +152,9 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (op->actiune == "exporta") {
         op->inAfaraPasului = true;
         if (std::string r = TintaExport(operatie, cale); !r.empty()) return r;
+        // A file already there is replaced.
+        if (platforma::Exista(platforma::Lat(cale))) efect::Sterge("fișierul " + Ghilimele(cale), "înlocuit");
+        efect::Global();
         op->propunere = "Proiectul deschis se scrie ca fișier de transfer Velto în " + Ghilimele(cale) +
                         " (etajele, creioanele, straturile și desenul 2D). Proiectul nu se schimbă.";
         return "";
@@ -162,6 +166,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     rapidjson::Document d;
     if (std::string r = fisier_transfer::Citeste(cale, d, &op->amprenta); !r.empty()) return r;
     if (!vazuta.empty() && vazuta != op->amprenta) return SchimbatDeLaPropunere(cale);
+    efect::Citit("fișierul " + Ghilimele(cale), op->amprenta, false);
     op->propunere = "Se construiește în proiectul deschis " + fisier_transfer::Descrie(d) +
                     ". Straturile și etajele care lipsesc se adaugă, creioanele iau valorile din fișier. Se anulează cu Undo.";
     return "";

@@ -1,6 +1,7 @@
-// A chat proposal approved later is applied as the user saw it: what its preparation took from
-// the model (the active story, the selection, a story named by its index, a file's bytes) is kept
-// in the proposal; when it no longer holds, the "da" is refused with a sentence.
+// A chat proposal approved later is applied as the user saw it: it is prepared again where the user
+// stood (the active story, the selection), and what its preparation read of the model (a story
+// named by its index, a file's bytes) must read the same; otherwise the "da" is refused with a
+// sentence naming the first difference.
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -105,7 +106,7 @@ const Caz kCazuri[] = {
              std::string::npos);
          gazda::control::Selecteaza({G(kMasa), G(kCanapea)});
      },
-     "nu există în model",
+     "nu mai există în model",
      [](AcordVazut& t) {
          EXPECT_TRUE(t.Noi(API_ColumnID).empty());
          EXPECT_TRUE(t.Noi(API_ObjectID).empty());
@@ -134,7 +135,7 @@ const Caz kCazuri[] = {
                        .find(R"("modificat":true)"),
                    std::string::npos);
      },
-     "etajul s-a schimbat; citește din nou etajele",
+     "de la propunere, etajul 1 e „Mezanin”, nu „Etaj”; propune din nou",
      [](AcordVazut&) {
          const std::string model = gazda::control::ProiectCaText();
          EXPECT_EQ(model.find("Etaj renumit"), std::string::npos);
@@ -148,8 +149,8 @@ const Caz kCazuri[] = {
                    std::string::npos);
          return std::string(R"([{"tip":"setare","sectiune":"transfer","actiune":"importa","nume":"T"}])");
      },
-     [](AcordVazut& t) { std::ofstream(t.Colaboratori() / "T.velto", std::ios::app) << "\n"; }, "s-a schimbat de la propunere",
-     [](AcordVazut& t) { EXPECT_TRUE(t.Noi(API_WallID).empty()); }},
+     [](AcordVazut& t) { std::ofstream(t.Colaboratori() / "T.velto", std::ios::app) << "\n"; },
+     "T.velto” s-a schimbat; propune din nou", [](AcordVazut& t) { EXPECT_TRUE(t.Noi(API_WallID).empty()); }},
 };
 
 TEST_P(AcordVazut, DaAplicaCeAVazutOmulSauRefuza) {

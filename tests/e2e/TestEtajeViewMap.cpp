@@ -177,8 +177,8 @@ TEST_F(EtajeViewMap, StatutulDeRenovarePeElementeleDinPropunere) {
     }
 }
 
-// A deletion approved in the chat deletes the story the user was shown, though another story now
-// sits at its index; one whose level has moved since is refused and nothing is deleted.
+// A deletion approved in the chat deletes the story the user was shown, or nothing: once another
+// story sits at its index, or the story has moved, the "da" is refused and no story goes.
 TEST_F(EtajeViewMap, StergereaAprobataLovesteEtajulVazut) {
     Deschide();
     auto pod = Propune("p1", R"([{"tip":"setare","sectiune":"etaje","actiune":"sterge","index":2}])");
@@ -192,25 +192,24 @@ TEST_F(EtajeViewMap, StergereaAprobataLovesteEtajulVazut) {
     ASSERT_EQ(Etajele(), (std::vector<std::string>{"Parter", "Pod", "Mansardă"}));
 
     auto r = Da("d1", pod);
-    ASSERT_TRUE(r.d.IsObject() && r.d.HasMember("rezultat")) << r.text;
-    EXPECT_TRUE(r.d["rezultat"]["erori"].Empty()) << r.text;
-    EXPECT_EQ(Etajele(), (std::vector<std::string>{"Parter", "Mansardă"}));
+    EXPECT_NE(r.text.find("de la propunere, etajul 2 e „Mansardă”, nu „Pod”; propune din nou"), std::string::npos) << r.text;
+    EXPECT_EQ(Etajele(), (std::vector<std::string>{"Parter", "Pod", "Mansardă"}));
 
-    // A story put in below it lifts "Mansardă" to another level and index: the deletion agreed
-    // before is refused, and the story now at its old index stays.
+    // A story put in below "Mansardă" lifts it to another level and index: refused, and the story
+    // now at its old index stays.
     auto vechi = Propune("p3", R"([{"tip":"setare","sectiune":"etaje","actiune":"sterge","index":1}])");
     Da("d4", Propune("p4", R"([{"tip":"setare","sectiune":"etaje","actiune":"nou","nume":"Mezanin","fata_de":0}])"));
-    ASSERT_EQ(Etajele(), (std::vector<std::string>{"Parter", "Mezanin", "Mansardă"}));
+    ASSERT_EQ(Etajele(), (std::vector<std::string>{"Parter", "Mezanin", "Pod", "Mansardă"}));
     auto refuz = Da("d3", vechi);
-    EXPECT_NE(refuz.text.find("etajul s-a schimbat; citește din nou etajele"), std::string::npos) << refuz.text;
-    EXPECT_EQ(Etajele(), (std::vector<std::string>{"Parter", "Mezanin", "Mansardă"}));
+    EXPECT_NE(refuz.text.find("de la propunere, etajul 1 e „Mezanin”, nu „Pod”"), std::string::npos) << refuz.text;
+    EXPECT_EQ(Etajele(), (std::vector<std::string>{"Parter", "Mezanin", "Pod", "Mansardă"}));
 
     // Two deletions in one request remove the two named, though the first moves the second down.
     auto doua = Da("d5", Propune("p5", R"([{"tip":"setare","sectiune":"etaje","actiune":"sterge","index":1},
                                            {"tip":"setare","sectiune":"etaje","actiune":"sterge","index":2}])"));
     ASSERT_TRUE(doua.d.IsObject() && doua.d.HasMember("rezultat")) << doua.text;
     EXPECT_EQ(doua.d["rezultat"]["facute"].GetInt(), 2) << doua.text;
-    EXPECT_EQ(Etajele(), (std::vector<std::string>{"Parter"}));
+    EXPECT_EQ(Etajele(), (std::vector<std::string>{"Parter", "Mansardă"}));
 }
 
 // "planse_detalii" gives the layout's paper, master and drawings, and the View Map's views.

@@ -70,6 +70,10 @@ protected:
             return NoError;
         });
     }
+    // The row a prepared record carries, for records built by hand.
+    static std::shared_ptr<const modificari::Tip> Rand(const std::string& tip) {
+        return std::make_shared<const modificari::Tip>(*modificari::Gaseste(tip));
+    }
     static int Straturi() { return static_cast<int>(atribute::Atributele(API_LayerID).size()); }
 
     std::string model;
@@ -166,6 +170,7 @@ TEST_F(Aplicare, GrosimeaCareNuSaPrins) {
         gazda::control::SeteazaImplicite(impl);
         modificari::Operatie perete;
         perete.tip = "perete";
+        perete.rand = Rand("perete");
         perete.x2 = 4;
         perete.grosime = 0.25;
         std::vector<modificari::Operatie> lista = {perete};
@@ -181,6 +186,7 @@ TEST_F(Aplicare, StratSiRenovare) {
     int inainte = Straturi();
     modificari::Operatie a;
     a.tip = "perete";
+    a.rand = Rand("perete");
     a.x2 = 3;
     a.strat = "Mobilier";
     a.areRenovare = true;
@@ -259,6 +265,7 @@ TEST_F(Aplicare, EtajeAscunseDoarCatTineOperatia) {
     gazda::control::AlerteleLuiArchicad(true);
     modificari::Operatie stalp;
     stalp.tip = "stalp";
+    stalp.rand = Rand("stalp");
     stalp.etaj = 1;  // not the current story
     std::vector<modificari::Operatie> lista = {stalp};
     modelare::ContinuaDupaEtajeAscunse();

@@ -101,7 +101,7 @@ TEST_F(EtajeInCerere, EtajulSchimbatDeAltcinevaIntrePropunereSiDaERefuzat) {
                                         [] { return setari::etaje::Comanda(APIStory_Rename, 1, "Altul", 0, false); }),
               NoError);
     EXPECT_EQ(proba::Eroare("modifica", R"({"propunere":")" + id + R"("})"),
-              "operatia 1: etajul s-a schimbat; citește din nou etajele; nu s-a modificat nimic");
+              "operatia 1: de la propunere, etajul 1 e „Altul”, nu „Etaj”; propune din nou; nu s-a modificat nimic");
     EXPECT_EQ(Etajele(), "0 Parter 0.00, 1 Altul 3.00, 2 Pod 6.00");
 }
 

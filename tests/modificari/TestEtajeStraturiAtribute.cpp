@@ -204,12 +204,13 @@ TEST_F(TipuriProprii, EtajeleSeRenumeroteaza) {
     EXPECT_EQ(d["facute"].GetInt(), 3) << proba::Text(d);
     using E = std::vector<std::pair<Int16, std::string>>;
     // Garaj below the lowest; Mezanin above 0 pushes the stories above it up by 2 m; the third one
-    // goes below story 1 as the model numbers it when it is applied (Mezanin by then). Story 0 stays.
+    // goes below story 1 as the user saw it ("Etaj 1"), followed through the request's own
+    // insertions. Story 0 stays.
     EXPECT_EQ(Etaje(), (E{{-2, "Garaj -550"},
                           {-1, "Subsol -300"},
                           {0, "Parter 0"},
-                          {1, "Tehnic 300"},
-                          {2, "Mezanin 500"},
+                          {1, "Mezanin 300"},
+                          {2, "Tehnic 500"},
                           {3, "Etaj 1 700"},
                           {4, "Pod 1000"}}));
     EXPECT_EQ(Citeste(kPlaca).header.floorInd, 3);

@@ -72,7 +72,7 @@ TEST_F(Tipuri, OrdineaSiOperatiileDeModelare) {
         const modificari::Tip& t = toate[27 + i];
         EXPECT_STREQ(t.nume, r.nume);
         EXPECT_EQ(t.fraza, r.fraza) << r.nume;
-        EXPECT_TRUE(modificari::FaceElementeNoi(r.nume)) << r.nume;
+        EXPECT_EQ(modificari::FaceElementeNoi(r.nume), r.noi) << r.nume;
         EXPECT_NE(t.pregateste, nullptr) << r.nume;
         EXPECT_NE(t.aplica, nullptr) << r.nume;
     }
@@ -90,15 +90,13 @@ TEST_F(Tipuri, ColoaneleSpunCeFaceUnTip) {
         return r;
     };
     const std::string proprii = "perete usa fereastra stalp scara placa incapere grinda acoperis invelitoare obiect";
-    std::string modelari;
-    for (const modelare::Intrare& r : modelare::Intrari) modelari += std::string(" ") + r.nume;
-    EXPECT_EQ(cu(&modificari::Tip::noi), proprii + modelari);
-    // and the modelling operations that fall back to the active story
-    EXPECT_EQ(cu(&modificari::Tip::tineEtajul),
+    // the modelling operations that change elements in place or work in another database make none
+    EXPECT_EQ(cu(&modificari::Tip::noi),
               proprii +
-                  " pereti gol_placa acoperis_pante scara_forma scara_spirala balustrada cota cota_nivel text eticheta sectiune "
-                  "fatada fatade teren perete_cortina muta_perete uneste_incaperi desparte_incapere reface_incaperi cotare_plan "
-                  "acoperis_modifica umplere axe");
+                  " pereti acoperis_pante copiaza multiplica oglindeste roteste scara_forma scara_spirala balustrada cota "
+                  "cota_grosime cota_nivel text eticheta sectiune fatada fatade teren perete_cortina desparte_incapere "
+                  "reface_incaperi cotare_plan umplere axe");
+    EXPECT_EQ(cu(&modificari::Tip::global), "strat combinatie_straturi hasura_implicita unitati georeferentiere");
     EXPECT_EQ(cu(&modificari::Tip::verificaGrosimea), "perete placa dimensiuni");
     EXPECT_EQ(cu(&modificari::Tip::stergere), "sterge");
     EXPECT_EQ(cu(&modificari::Tip::cheiProprii), "setare");

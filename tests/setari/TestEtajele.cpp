@@ -132,9 +132,6 @@ TEST_F(Etajele, EtajulSchimbatIntrePropunereSiAplicareERefuzat) {
               NoError);
     EXPECT_EQ(d.Aplica(), "etajul s-a schimbat; citește din nou etajele");
     EXPECT_EQ(Nume().size(), 3u);
-    // A stored proposal names the story it saw.
-    auto p = Pregatit("etaje", R"("index":1,"etaj_vazut":{"nume":"Etaj 2","cota":6.2})", "sterge");
-    EXPECT_EQ(p.refuz, "etajul s-a schimbat; citește din nou etajele");
 }
 
 TEST_F(Etajele, ModificareaSeOpresteLaPrimulRefuz) {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <set>
 
+#include "Efect.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Selectie.hpp"
@@ -29,7 +30,11 @@ std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_He
         for (const API_Guid& g : selectie::Elementele()) {
             API_Elem_Head cap{};
             cap.guid = g;
-            if (ACAPI_Element_GetHeader(&cap) == NoError) ia(cap);
+            // Only a selection kept from a proposal can name an element deleted since.
+            if (ACAPI_Element_GetHeader(&cap) != NoError)
+                return "elementul " + raspuns::Utf8(GS::Guid(g).ToUniString()) + " nu mai există în model";
+            efect::Element(g, &cap);
+            ia(cap);
         }
     auto g = operatie.IsObject() ? operatie.FindMember("guiduri") : operatie.MemberEnd();
     if (operatie.IsObject() && g != operatie.MemberEnd() && g->value.IsArray())
@@ -41,6 +46,7 @@ std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_He
             if (cap.guid != APINULLGuid && luate.count(cap.guid) != 0) continue;
             if (cap.guid == APINULLGuid || ACAPI_Element_GetHeader(&cap) != NoError)
                 return "elementul " + text + " nu există în model";
+            efect::Element(cap.guid, &cap);
             ia(cap);
         }
     if (elemente.empty()) return "dai `guiduri` (din velto_archicad_elemente / schimbari) sau `selectia`: true, cu ceva selectat";

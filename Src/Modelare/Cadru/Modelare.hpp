@@ -22,6 +22,7 @@ struct Op {
     int numar = 1;                 // how many elements the operation makes or changes, when it says so
     std::vector<Int16> etaje;      // every story it makes or changes elements on, when it says so; else `etaj`
     std::vector<API_Guid> create;  // elements made by apply, in creation order
+    bool noi = true;               // this one makes new elements (false: it changes them in place, as a turn without a copy)
     bool inAfaraPasului = false;   // runs after the request's shared undoable step, in steps of its own
 };
 
@@ -37,7 +38,6 @@ struct Intrare {
     Pas aplica;
     const char* fraza = nullptr;  // the operation as a work plan names it to the user; null: its own name
     bool noi = true;              // takes "strat" and "renovare", put on the elements it creates (Op::create)
-    bool tineEtajul = false;      // a chat proposal keeps the story it was prepared on
 };
 
 // Every modelling operation there is, in its fixed order: one row per operation, whose steps live

@@ -7,7 +7,7 @@ namespace setari {
 
 const std::vector<API_ElemTypeID>& NumaraElemente::Tipuri = tipuri::Numarate();
 
-NumaraElemente::NumaraElemente(Test test, void* context, int limita) {
+NumaraElemente::NumaraElemente(Test test, void* context, int limita, std::vector<API_Guid>* guiduri) {
     if (limita <= 0) return;
     for (API_ElemTypeID tip : Tipuri) {
         GS::Array<API_Guid> lista;
@@ -16,6 +16,7 @@ NumaraElemente::NumaraElemente(Test test, void* context, int limita) {
             API_Elem_Head cap{};
             cap.guid = g;
             if (ACAPI_Element_GetHeader(&cap) != NoError || !test(cap, context)) continue;
+            if (guiduri != nullptr) guiduri->push_back(g);
             if (++numar >= limita) return;
         }
     }

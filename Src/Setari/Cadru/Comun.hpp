@@ -11,13 +11,14 @@ namespace setari {
 
 using raspuns::Scriitor;
 
-// The number of the model's elements that pass `test`, counted up to `limita` at most:
+// The number of the model's elements that pass `test`, counted up to `limita` at most, and with
+// `guiduri` those elements:
 //   int n = setari::NumaraElemente(Test, &context, 100000);
 struct NumaraElemente {
     using Test = bool (*)(const API_Elem_Head& cap, void* context);
     static const std::vector<API_ElemTypeID>& Tipuri;  // the element types walked, in order
 
-    NumaraElemente(Test test, void* context, int limita);  // fir principal
+    NumaraElemente(Test test, void* context, int limita, std::vector<API_Guid>* guiduri = nullptr);  // fir principal
     // NOLINTNEXTLINE: reads as a function's result
     operator int() const { return numar; }  // orice fir
 

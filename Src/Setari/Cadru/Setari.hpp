@@ -3,6 +3,7 @@
 // operation whose "tip" is "setare".
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,12 @@ struct Op {
         std::string unde;
     } gasit;
 };
+
+// What a read's id ("b3", "a2", "f1") named, found by `cauta`, as the change's context: while a
+// stored proposal is prepared again (and applied), what the id named when it was proposed, whatever
+// a later read gave the same id. False when the id names nothing.
+bool DupaId(const std::string& id, const std::function<bool(const std::string&, Op::Gasit*)>& cauta,
+            Op::Gasit* gasit);  // fir principal
 
 // One domain: its name (the request's "sectiune"), a line for the assistant, and its steps. Read
 // writes exactly one JSON value, the domain's state; prepare and apply answer "" or the refusal.
