@@ -9,6 +9,7 @@
 #include "Jurnal.hpp"
 #include "Modificari/Tabel.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace plan {
 
@@ -166,7 +167,7 @@ std::string Descriere() {
     if (!stare.activ || Expirat()) return {};
     const auto ramas = std::chrono::duration_cast<std::chrono::nanoseconds>(stare.expira - ceas()).count();
     const long long minute = ramas > 0 ? ramas / 60'000'000'000LL + 1 : 0;
-    return "„" + stare.titlu + "”: " + std::to_string(stare.pasi) + " pași făcuți, " + std::to_string(stare.folosite) + " din " +
+    return "„" + raspuns::PeUnRand(stare.titlu) + "”: " + std::to_string(stare.pasi) + " pași făcuți, " + std::to_string(stare.folosite) + " din " +
            std::to_string(stare.maxim) + " elemente, mai are " + std::to_string(minute) + " minute.";
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Atribute/Atribute.hpp"
+#include "Lot.hpp"
 #include "Modificari/Comun.hpp"
 #include "Raspuns/Raspuns.hpp"
 
@@ -15,11 +16,25 @@ std::string PregatesteAtribut(const rapidjson::Value& op, Operatie* rec, API_Att
     API_Attribute a{};
     bool gasit = false;
     if (std::string e = atribute::UnulDupaNume(tip, nume, &a, &gasit); !e.empty()) return e;
+    // One that an earlier operation of the request makes is found by its name when applying.
+    if (!gasit && lot::Are(lot::DeAtribut(tip), nume)) {
+        rec->atribut = API_AttributeIndex{0};
+        rec->nume = GS::UniString(nume);
+        return {};
+    }
     if (!gasit)
         return eticheta + " „" + nume + "” nu există în proiect (numele exacte: velto_archicad_atribute cu tipuri [\"" + lista +
                "\"])";
     rec->atribut = a.header.index;
     rec->nume = GS::UniString(nume);
+    return {};
+}
+
+std::string Atributul(Operatie& rec, API_AttrTypeID tip) {
+    if (atribute::IndexCaNumar(rec.atribut) != 0) return {};
+    API_Attribute a{};
+    if (!atribute::DupaNumeAfisat(tip, raspuns::Utf8(rec.nume), a)) return "„" + raspuns::Utf8(rec.nume) + "” nu s-a făcut";
+    rec.atribut = a.header.index;
     return {};
 }
 
@@ -33,7 +48,10 @@ std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
     return {};
 }
 
-std::string Aplica(Operatie& rec) { return Rezultat(ACAPI_Navigator_ChangeCurrLayerComb(rec.atribut)); }
+std::string Aplica(Operatie& rec) {
+    if (std::string r = Atributul(rec, API_LayerCombID); !r.empty()) return r;
+    return Rezultat(ACAPI_Navigator_ChangeCurrLayerComb(rec.atribut));
+}
 
 }  // namespace combinatie
 
@@ -46,6 +64,7 @@ std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
 }
 
 std::string Aplica(Operatie& rec) {
+    if (std::string r = Atributul(rec, API_FilltypeID); !r.empty()) return r;
     API_Element e{};
     e.header.type = ElemType(API_HatchID);
     if (GSErrCode err = ACAPI_Element_GetDefaults(&e, nullptr); err != NoError) return Cod(err);

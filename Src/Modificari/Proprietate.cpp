@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "Efect.hpp"
+#include "Raspuns/Text.hpp"
 #include "Modificari/Comun.hpp"
 #include "Raspuns/Raspuns.hpp"
 
@@ -89,6 +91,7 @@ std::string Pregateste(const rapidjson::Value& op, const API_Element& e, Operati
     if (ACAPI_Element_GetPropertyValues(e.header.guid, alese, valori) != NoError || valori.empty())
         return "valoarea proprietății nu se poate citi";
     API_Property p = valori.front();
+    efect::Citit("proprietatea " + raspuns::Ghilimele(cerut), raspuns::Utf8(GS::Guid(p.definition.guid).ToUniString()));
     if (!p.definition.canValueBeEditable) return "proprietatea e calculată (nu se poate scrie)";
     if (p.definition.collectionType != API_PropertySingleCollectionType)
         return "proprietatea are o listă de valori; deocamdată se scriu doar text, număr, da/nu";

@@ -1,6 +1,8 @@
 #include "Modificari/Strat.hpp"
 
 #include "Atribute/Atribute.hpp"
+#include "Efect.hpp"
+#include "Lot.hpp"
 #include "Modificari/Atribut.hpp"
 #include "Modificari/Comun.hpp"
 #include "Raspuns/Raspuns.hpp"
@@ -36,9 +38,11 @@ std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
     API_Attribute a{};
     bool gasit = false;
     if (std::string e = atribute::UnulDupaNume(API_LayerID, nume, &a, &gasit); !e.empty()) return e;
-    if (gasit) {
+    // A layer an earlier operation of the request makes is changed as one that is there.
+    const bool dinLot = !gasit && lot::Are(lot::Straturi, nume);
+    if (gasit || dinLot) {
         if (!rec->areAscuns && !rec->areBlocat) return "la strat dai `ascuns` și/sau `blocat` (sau `creeaza` pentru unul nou)";
-        rec->atribut = a.header.index;
+        rec->atribut = dinLot ? API_AttributeIndex{0} : a.header.index;
         std::string f = "Stratul „" + nume + "”:";
         if (rec->areAscuns) f += Schimbare((a.header.flags & APILay_Hidden) != 0, rec->ascuns, "ascuns", "vizibil");
         if (rec->areBlocat)
@@ -51,6 +55,8 @@ std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
     if (creeaza == nullptr || !creeaza->IsTrue())
         return "stratul „" + nume + "” nu există; dă `creeaza`: true ca să-l fac (numele exacte: velto_archicad_atribute)";
     rec->creeaza = true;
+    lot::Noteaza(lot::Straturi, nume);
+    efect::Atribute(1);
     rec->descriere = "Strat nou „" + nume + "”" + (rec->ascuns ? ", ascuns" : "") + (rec->blocat ? ", blocat" : "");
     return {};
 }
@@ -61,6 +67,7 @@ std::string Aplica(Operatie& rec) {
         const auto steaguri = static_cast<Int16>((rec.ascuns ? APILay_Hidden : 0) | (rec.blocat ? APILay_Locked : 0));
         return Rezultat(atribute::CreeazaStrat(rec.nume, kGrupImplicit, steaguri, &index));
     }
+    if (std::string r = Atributul(rec, API_LayerID); !r.empty()) return r;
     API_Attribute a{};
     a.header.typeID = API_LayerID;
     a.header.index = rec.atribut;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Efect.hpp"
 #include "Biblioteca.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Modificari/Comun.hpp"
@@ -63,6 +64,7 @@ std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
     if (std::string e = Gazda(op, usa, &g, &p); !e.empty()) return e;
     API_Element w{};
     if (std::string e = PereteDrept(g, &w); !e.empty()) return e;
+    efect::Element(g, &w.header);
     rec->perete = g;
     rec->etaj = w.header.floorInd;
     double l = std::hypot(w.wall.endC.x - w.wall.begC.x, w.wall.endC.y - w.wall.begC.y);

@@ -17,6 +17,7 @@
 #include "Plan.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace plan {
 
@@ -145,9 +146,12 @@ std::string UndeLucreaza(const std::set<Int16>& alese) {
 }
 
 // What the user reads before approving: in the dialog, or shown by the assistant in the chat.
+// The service's texts (title, the user's words, the steps) each stand on their own line.
 std::string TextPentruOm(const Cerere& c) {
-    std::string t = "AI-ul propune un plan: „" + c.titlu + "”\nCe ai cerut: „" + c.cuvinte + "”\n\nPașii:";
-    for (std::size_t i = 0; i < c.pasi.size() && i < kPasiAratati; ++i) t += "\n  " + std::to_string(i + 1) + ". " + c.pasi[i];
+    std::string t = "AI-ul propune un plan: „" + raspuns::PeUnRand(c.titlu) + "”\nCe ai cerut: „" + raspuns::PeUnRand(c.cuvinte) +
+                    "”\n\nPașii:";
+    for (std::size_t i = 0; i < c.pasi.size() && i < kPasiAratati; ++i)
+        t += "\n  " + std::to_string(i + 1) + ". " + raspuns::PeUnRand(c.pasi[i]);
     if (c.pasi.size() > kPasiAratati) t += "\n  ... și încă " + std::to_string(c.pasi.size() - kPasiAratati);
     t += "\n\nCât timp planul e activ, AI-ul face fără să te mai întrebe:";
     t += "\n  • " + Insirate(c.tipuri, NumeTip);
@@ -215,6 +219,9 @@ std::string PropuneDin(const std::string& cerere, bool aprobatInChat, bool inCha
     const std::string text = TextPentruOm(c);
     if (inChat && !aprobatInChat) return PastratPentruChat(acord::Tine(kFel, DePastrat(cerere, c)), text);
 
+    // Approved in the chat, the request is claimed as the "modifica" roads claim theirs: the plan
+    // starts only when its answer will say so.
+    if (aprobatInChat) actiuni::AiulAsteapta();
     Inlocuieste();
     if (!aprobatInChat && !actiuni::Intreaba("Aprobi planul AI-ului?", text, "Aprobă planul")) {
         jurnal::Scrie("plan: refuzat de om");
