@@ -167,8 +167,9 @@ std::string Descriere() {
     if (!stare.activ || Expirat()) return {};
     const auto ramas = std::chrono::duration_cast<std::chrono::nanoseconds>(stare.expira - ceas()).count();
     const long long minute = ramas > 0 ? ramas / 60'000'000'000LL + 1 : 0;
-    return "„" + raspuns::PeUnRand(stare.titlu) + "”: " + std::to_string(stare.pasi) + " pași făcuți, " + std::to_string(stare.folosite) + " din " +
-           std::to_string(stare.maxim) + " elemente, mai are " + std::to_string(minute) + " minute.";
+    return "„" + raspuns::PeUnRand(stare.titlu) + "”: " + std::to_string(stare.pasi) + " pași făcuți, " +
+           std::to_string(stare.folosite) + " din " + std::to_string(stare.maxim) + " elemente, mai are " +
+           std::to_string(minute) + " minute.";
 }
 
 }  // namespace plan

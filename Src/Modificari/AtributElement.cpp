@@ -117,7 +117,9 @@ std::string Pregateste(const rapidjson::Value& op, const API_Element& element, O
 }
 
 std::string Aplica(Operatie& rec) {
-    const API_AttrTypeID tip = rec.tip == "hasura" ? API_FilltypeID : rec.tip == "compozit" ? API_CompWallID : API_BuildingMaterialID;
+    const API_AttrTypeID tip = rec.tip == "hasura"     ? API_FilltypeID
+                               : rec.tip == "compozit" ? API_CompWallID
+                                                       : API_BuildingMaterialID;
     if (std::string r = Atributul(rec, tip); !r.empty()) return r;
     if (rec.tip == "material" && CuSegmente(rec.tipElement)) return Segmente(rec);
     API_Element e{};

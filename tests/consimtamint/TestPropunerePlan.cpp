@@ -189,7 +189,9 @@ TEST_F(PropunerePlan, AprobatInChat) {
     std::string motiv;
     EXPECT_TRUE(plan::Acopera(idVechi, {"perete"}, {0}, &motiv)) << motiv;  // still active
 
-    const std::string raspuns = comenzi::Executa("plan", R"({"propunere":")" + propunere + R"(","titlu":"ignorat"})");
+    // Approved in the chat, through the hand-off: the request is claimed as "modifica" claims its own.
+    auto f = Trimite("plan", R"({"propunere":")" + propunere + R"(","titlu":"ignorat"})");
+    const std::string raspuns = Asteapta(f).rezultat;
     EXPECT_TRUE(std::regex_match(raspuns, kAprobat)) << raspuns;
     const std::string id = Id(raspuns);
     EXPECT_NE(id, idVechi);
@@ -224,7 +226,8 @@ TEST_F(PropunerePlan, EtajeleVazuteNuVinDeLaServiciu) {
     const std::string continut = acord::propuneri[d["propunere"].GetString()].continut;
     EXPECT_EQ(continut.find("Parter"), std::string::npos) << continut;
     EXPECT_NE(continut.find(R"("etaje_vazute":[{"index":1,"nume":"Etaj 1","cota":3.0}]})"), std::string::npos) << continut;
-    const std::string raspuns = comenzi::Executa("plan", R"({"propunere":")" + std::string(d["propunere"].GetString()) + R"("})");
+    auto f = Trimite("plan", R"({"propunere":")" + std::string(d["propunere"].GetString()) + R"("})");
+    const std::string raspuns = Asteapta(f).rezultat;
     EXPECT_NE(raspuns.find(R"("etaje":[1]})"), std::string::npos) << raspuns;
 }
 

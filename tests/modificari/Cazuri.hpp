@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "comun/Proiect.hpp"
+#include "Lot.hpp"
 #include "Modificari/Tabel.hpp"
 
 namespace proba {
@@ -21,6 +22,7 @@ struct CazPregatire {
 inline void VerificaPregatirea(const std::vector<CazPregatire>& cazuri, const std::string& model) {
     std::size_t pasi = gazda::control::PasiDeUndo().size();
     for (const CazPregatire& c : cazuri) {
+        lot::Incepe();  // each case is a request of its own
         modificari::Operatie rec;
         std::string r = modificari::PregatesteTip(Json(c.op), &rec);
         EXPECT_EQ(r.empty() ? "= " + rec.descriere : r, c.rezultat) << c.op;

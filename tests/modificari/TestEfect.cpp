@@ -1,0 +1,102 @@
+// The effect of a change: what the look-ups note while it is recorded, kept beside a stored proposal
+// and read back whole, and the first difference a fresh preparation shows.
+#include <rapidjson/document.h>
+
+#include "Efect.hpp"
+#include "Raspuns/Text.hpp"
+#include "comun/Proiect.hpp"
+
+namespace {
+
+efect::Efect Inregistrat(const std::function<void()>& pasul, const std::vector<efect::Fapt>* reluare = nullptr) {
+    efect::Efect e;
+    efect::Inregistrare r(e, reluare);
+    pasul();
+    return e;
+}
+
+TEST(Efect, SeInregistreazaDoarCatTineInregistrarea) {
+    efect::Citit("etajul 0", "„Parter”");  // nothing records it
+    efect::Efect e = Inregistrat([] {
+        efect::Citit("etajul 0", "„Parter”");
+        efect::Citit("etajul 0", "„Altul”");  // a subject keeps its first value
+        efect::Context("etajul activ", "0");
+        efect::PeEtaj(1);
+        efect::PeEtaj(1);
+        efect::MutaEtaj(2);
+        efect::Elemente(2);
+        efect::Elemente(3);
+        efect::Sterge("materialul „Tencuială”");
+        efect::CuEl("fereastra din el");
+    });
+    EXPECT_FALSE(efect::Activ());
+    ASSERT_EQ(e.citite.size(), 1u);
+    EXPECT_EQ(e.citite[0].valoare, "„Parter”");
+    EXPECT_EQ(e.etaje, (std::vector<Int16>{1, 2}));
+    EXPECT_EQ(e.mutate, std::vector<Int16>{2});
+    EXPECT_EQ(e.elemente, 5);
+    EXPECT_TRUE(e.distructiv && e.areEtaje && e.areElemente);
+    EXPECT_EQ(e.schimbate[0].valoare, "șters");
+
+    // A stored proposal's context is given back, and the effect keeps it.
+    const efect::Efect reluat = Inregistrat([] { EXPECT_EQ(efect::DinContext("etajul activ"), "0"); }, &e.context);
+    EXPECT_EQ(reluat.context, e.context);
+    EXPECT_EQ(Inregistrat([] { EXPECT_FALSE(efect::DinContext("etajul activ").has_value()); }).context.size(), 0u);
+}
+
+TEST(Efect, SePastreazaIntregSiSeComparaPrimaDiferenta) {
+    efect::Efect atunci = Inregistrat([] {
+        efect::Context("etajul activ", "1");
+        efect::Citit("etajul 1", "„Etaj”");
+        efect::Citit("lista elementelor de pe etajul „Etaj”", "12 ab", false);
+        efect::PeEtaj(1);
+        efect::Elemente(12);
+        efect::Global();
+    });
+    rapidjson::Document d;
+    rapidjson::Value v;
+    efect::Scrie(v, atunci, d.GetAllocator());
+    efect::Efect citit;
+    ASSERT_TRUE(efect::Citeste(v, &citit));
+    EXPECT_EQ(efect::Diferenta(atunci, citit), "");
+
+    struct Caz {
+        std::function<void(efect::Efect&)> schimba;
+        const char* diferenta;
+    } cazuri[] = {
+        {[](efect::Efect& e) { e.citite[0].valoare = "„Mezanin”"; }, "de la propunere, etajul 1 e „Mezanin”, nu „Etaj”"},
+        {[](efect::Efect& e) { e.citite[1].valoare = "14 cd"; }, "de la propunere, lista elementelor de pe etajul „Etaj” s-a schimbat"},
+        {[](efect::Efect& e) { e.citite.pop_back(); }, "de la propunere, lista elementelor de pe etajul „Etaj” nu mai e citit la fel"},
+        {[](efect::Efect& e) { e.citite.push_back({"stratul „X”", "lipsă", true}); }, "de la propunere, citește în plus stratul „X”"},
+        {[](efect::Efect& e) { e.context[0].valoare = "0"; }, "de la propunere, etajul activ e 0, nu 1"},
+        {[](efect::Efect& e) { e.etaje = {1, 2}; }, "de la propunere, schimbarea atinge etajele 1, 2, nu etajele 1"},
+        {[](efect::Efect& e) { e.elemente = 14; }, "de la propunere, schimbarea ia 14 elemente, nu 12"},
+        {[](efect::Efect& e) { e.distructiv = true; }, "de la propunere, schimbarea ar șterge ceva ce nu ștergea"},
+    };
+    for (const Caz& c : cazuri) {
+        efect::Efect acum = atunci;
+        c.schimba(acum);
+        EXPECT_EQ(efect::Diferenta(atunci, acum), c.diferenta);
+    }
+    rapidjson::Document rau;
+    rau.Parse(R"({"citite":[["a","b"]],"context":[],"etaje":[],"elemente":0,"atribute":0,"distructiv":false,"global":false})");
+    EXPECT_FALSE(efect::Citeste(rau, &citit));
+}
+
+// Outside text on one line: line breaks and other controls become spaces, direction marks go.
+TEST(Efect, TextulDinAfaraPeUnRand) {
+    struct Caz {
+        std::string intrare, iesire;
+    } cazuri[] = {
+        {"a\nb\r\tc", "a b  c"},
+        {"x\xC2\x85y", "x y"},                            // NEL
+        {"\xE2\x80\xAE" "evil" "\xE2\x80\xAC", "evil"},  // RLO ... PDF
+        {"\xE2\x81\xA6iso\xE2\x81\xA9 \xD8\x9C", "iso "},  // isolates, Arabic letter mark
+        {"l\xE2\x80\xA8p", "l p"},                         // line separator
+        {"Bucătărie „Mare”", "Bucătărie „Mare”"},
+        {"\xFF\xFE", "\xFF\xFE"},  // not UTF-8: kept
+    };
+    for (const Caz& c : cazuri) EXPECT_EQ(raspuns::PeUnRand(c.intrare), c.iesire) << c.intrare;
+}
+
+}  // namespace
