@@ -32,7 +32,6 @@ std::string Alaturate(const std::vector<std::string>& nume) {
     return r;
 }
 
-
 // The targets: those the proposal counted, when it took them; else the request's.
 std::vector<API_Guid> Tintele(const rapidjson::Value& o, const Op* op) { return op->areElemente ? op->elemente : Elementele(o); }
 
