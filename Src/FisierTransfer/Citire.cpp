@@ -17,13 +17,13 @@ namespace {
 
 const char* const kFeluri[] = {"linie", "arc", "cerc", "polilinie", "hasura", "text"};
 
+}  // namespace
+
 bool FelCunoscut(const std::string& t) {
     for (const char* f : kFeluri)
         if (t == f) return true;
     return false;
 }
-
-}  // namespace
 
 const API_ElemTypeID Tipuri2D[6] = {API_LineID, API_ArcID, API_CircleID, API_PolyLineID, API_HatchID, API_TextID};
 

@@ -67,6 +67,8 @@ std::string Amprenta(const std::string& continut);  // orice fir
 std::string Descrie(const rapidjson::Document& d);  // orice fir
 // A text of the file made fit for a sentence: no control character, no „ or ”, at most 80 bytes.
 std::string Curat(const std::string& text);  // orice fir
+// Whether the file's element kind ("t") is one the import builds.
+bool FelCunoscut(const std::string& t);  // orice fir
 
 // ---- import ----
 
@@ -99,6 +101,18 @@ struct Rezultat {
 
     void Eroare(const std::string& fel, const std::string& text);  // orice fir
 };
+
+// What building the read document would make in the open project, counted before it is built:
+// the elements of a kind it builds by the story they go on (this project's index), the stories it
+// adds beyond this project's lowest and highest, the layers, line types and fills it makes (each
+// looked up here by name), and whether it writes the pens of the active set.
+struct Cuprins {
+    std::map<Int16, int> elementePeEtaj;
+    std::set<Int16> etajeNoi;
+    int atributeNoi = 0;
+    bool creioane = false;
+};
+Cuprins Cuprinde(const rapidjson::Document& d);  // fir principal
 
 // Builds the read document into the open project, inside the caller's undoable step: "" and
 // `rezumat` set, or "fișierul n-are atributele proiectului" with nothing changed.

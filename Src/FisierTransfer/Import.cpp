@@ -214,7 +214,80 @@ void NumeLipsa(std::string& s, const char* titlu, const std::map<std::string, in
     }
 }
 
+// ---- what the import would make ----
+
+// The definition of the name among the file's own, byte for byte, as the import looks it up.
+bool AreDefinitie(const rapidjson::Value* definitii, const std::string& nume) {
+    if (definitii == nullptr || !definitii->IsArray()) return false;
+    for (const auto& d : definitii->GetArray())
+        if (d.IsObject() && Sir(d, "nume") == nume) return true;
+    return false;
+}
+
+// Each name once: a line type or fill the project lacks and the file defines is made.
+struct NumeNoi {
+    API_AttrTypeID tip;
+    const rapidjson::Value* definitii;
+    std::set<std::string> vazute;
+    int noi = 0;
+
+    void Vede(const std::string& nume) {
+        if (nume.empty() || !vazute.insert(nume).second) return;
+        API_Attribute a{};
+        if (atribute::DupaNumeAfisat(tip, nume, a) || !AreDefinitie(definitii, nume)) return;
+        if (tip == API_LinetypeID && EsteLiniePlina(definitii, nume)) return;
+        ++noi;
+    }
+};
+
+// The stories beyond this project's highest and lowest, as the import adds them one by one.
+void EtajeNoi(const rapidjson::Value* lista, Cuprins& c) {
+    const std::vector<Etaj> aici = EtajeleDeAici();
+    if (lista == nullptr || aici.empty()) return;
+    int sus = 0, jos = 0;
+    for (const auto& v : lista->GetArray()) {
+        const rapidjson::Value* i = raspuns::Membru(v, "index");
+        if (!v.IsObject() || i == nullptr || !i->IsInt() || i->GetInt() < INT16_MIN || i->GetInt() > INT16_MAX) continue;
+        if (i->GetInt() > aici.back().index) ++sus;
+        if (i->GetInt() < aici.front().index) ++jos;
+    }
+    for (int k = 1; k <= sus; ++k) c.etajeNoi.insert(static_cast<Int16>(aici.back().index + k));
+    for (int k = 1; k <= jos; ++k) c.etajeNoi.insert(static_cast<Int16>(aici.front().index - k));
+}
+
 }  // namespace
+
+Cuprins Cuprinde(const rapidjson::Document& d) {
+    Cuprins c;
+    const rapidjson::Value* at = Obiect(&d, "atribute");
+    const rapidjson::Value* def = Obiect(&d, "definitii");
+    EtajeNoi(Sir_(Obiect(at, "etaje"), "lista"), c);
+    const rapidjson::Value* pixuri = Sir_(Obiect(at, "creioane"), "creioane");
+    c.creioane = pixuri != nullptr && !pixuri->Empty();
+    std::set<std::string> straturi;
+    if (const rapidjson::Value* lista = Sir_(at, "straturi"))
+        for (const auto& s : lista->GetArray()) {
+            const std::string nume = Sir(s, "nume");
+            API_Attribute a{};
+            if (!nume.empty() && straturi.insert(nume).second && !atribute::DupaNumeAfisat(API_LayerID, nume, a)) ++c.atributeNoi;
+        }
+    NumeNoi linii{API_LinetypeID, def != nullptr ? raspuns::Membru(*def, "linii") : nullptr, {}, 0};
+    NumeNoi hasuri{API_FilltypeID, def != nullptr ? raspuns::Membru(*def, "hasuri") : nullptr, {}, 0};
+    if (const rapidjson::Value* el = raspuns::Membru(d, "elemente"); el != nullptr && el->IsArray())
+        for (const auto& e : el->GetArray()) {
+            const std::string t = Sir(e, "t");
+            const int etaj = Int(e, "etaj", 0);
+            if (!FelCunoscut(t) || etaj < INT16_MIN || etaj > INT16_MAX) continue;
+            ++c.elementePeEtaj[static_cast<Int16>(etaj)];
+            if (t != "text") linii.Vede(Sir(e, "linie"));
+            API_Attribute m{};
+            const std::string material = Sir(e, "material");
+            if (t == "hasura" && (material.empty() || !atribute::DupaNumeAfisat(API_BuildingMaterialID, material, m)))
+                hasuri.Vede(Sir(e, "hasura"));
+        }
+    c.atributeNoi += linii.noi + hasuri.noi;
+    return c;
+}
 
 API_AttributeIndex Harta::Strat(const std::string& nume) const {
     auto it = straturiDupaNume.find(nume);

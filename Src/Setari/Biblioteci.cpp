@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <regex>
 
+#include "Efect.hpp"
 #include "Proiect/Proiect.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Cerere.hpp"
@@ -387,6 +388,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (op->actiune == "adauga") {
         if (!Folderul(operatie, op))
             return "dai `id`-ul unei propuneri din secțiunea biblioteci (citește-o întâi: id-urile vin de acolo)";
+        efect::FaraUndo();
         op->propunere = "Biblioteca " + Ghilimele(op->gasit.nume) + " (" + op->gasit.unde +
                         ") se adaugă în proiect și bibliotecile se reîncărcă (nu se anulează cu Undo; se scoate la fel)";
         return "";
@@ -398,6 +400,11 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         if (b == nullptr) return "nu e încărcată biblioteca " + Ghilimele(nume);
         if (b->libraryType != API_LocalLibrary)
             return "doar bibliotecile locale se scot de aici (" + Ghilimele(nume) + " e " + TextTip(b->libraryType) + ")";
+        // Gone beyond Undo: its objects go missing.
+        const std::string subiect = "biblioteca " + Ghilimele(Utf8(b->name));
+        efect::Citit(subiect, "încărcată");
+        efect::Sterge(subiect);
+        efect::FaraUndo();
         op->propunere =
             "Biblioteca " + Ghilimele(nume) + " se scoate din proiect (obiectele din ea devin lipsă; nu se anulează cu Undo)";
         return "";

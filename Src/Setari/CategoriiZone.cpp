@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Atribute/Atribute.hpp"
+#include "Efect.hpp"
 #include "Lot.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
@@ -48,22 +49,11 @@ bool Prezenta(const std::string& nume) {
     return DupaNumeAfisat(API_ZoneCatID, nume, a) || lot::Are(lot::CategoriiZone, nume);
 }
 
-// The zones of every story that use the category.
-int ZoneCuCategoria(API_AttributeIndex categoria) {
-    GS::Array<API_Guid> zone;
-    if (ACAPI_Element_GetElemList(ElemType(API_ZoneID), &zone) != NoError) return 0;
-    int n = 0;
-    for (const API_Guid& g : zone) {
-        API_Element e{};
-        e.header.guid = g;
-        if (ACAPI_Element_Get(&e) == NoError && IndexCaNumar(e.zone.catInd) == IndexCaNumar(categoria)) ++n;
-    }
-    return n;
-}
-
+// The zones of every story that use the category move to another one.
 std::string PregatesteStergerea(const std::string& nume, Op* op) {
-    API_Attribute a{};
-    int n = DupaNumeAfisat(API_ZoneCatID, nume, a) ? ZoneCuCategoria(a.header.index) : 0;
+    Atribut a;
+    const bool gasita = DupaNumeAfisat(API_ZoneCatID, nume, a);
+    const int n = AtributSters(API_ZoneCatID, gasita ? Utf8(a.nume) : nume, gasita ? a.rec.header.index : API_AttributeIndex{});
     op->distructiv = true;
     op->propunere = "ȘTERGE categoria de zonă " + Ghilimele(nume) +
                     (n > 0 ? " (" + std::to_string(n) + " zone trec pe altă categorie)" : " (nicio zonă nu o folosește)");
@@ -119,6 +109,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         if (Prezenta(creata)) return "categoria " + Ghilimele(creata) + " există deja";
         if (Atributele(API_ZoneCatID).empty()) return "proiectul n-are nicio categorie de zonă de la care să ia ștampila";
         lot::Noteaza(lot::CategoriiZone, creata);
+        efect::Atribute(1);
         op->propunere = "Categorie de zonă nouă " + Ghilimele(creata) + (c.cod.empty() ? "" : ", cod " + c.cod) +
                         (c.culoare.empty() ? "" : ", culoare " + c.culoare);
         return {};
@@ -126,6 +117,10 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (!exista) return "nu există categoria " + Ghilimele(c.nume);
     if (actiune == "modifica") {
         if (c.numeNou.empty() && c.cod.empty() && c.culoare.empty()) return "la modificare dai nume_nou, cod sau culoare";
+        if (!c.numeNou.empty()) {
+            Atribut a;
+            AtributRedenumit(API_ZoneCatID, DupaNumeAfisat(API_ZoneCatID, c.nume, a) ? Utf8(a.nume) : c.nume);
+        }
         op->propunere = "Categoria " + Ghilimele(c.nume) + ":" + (c.numeNou.empty() ? "" : " nume → " + Ghilimele(c.numeNou)) +
                         (c.cod.empty() ? "" : " cod → " + c.cod) + (c.culoare.empty() ? "" : " culoare → " + c.culoare);
         return {};

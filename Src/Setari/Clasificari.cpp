@@ -1,4 +1,8 @@
 #include "Setari/Clasificari.hpp"
+
+#include <algorithm>
+
+#include "Efect.hpp"
 #include "Lot.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
@@ -55,6 +59,48 @@ bool Cauta(const GS::Array<API_ClassificationItem>& clase, const GS::UniString& 
     return false;
 }
 
+constexpr int kElementeMaxime = 100000;
+
+std::string GuidText(const API_Guid& g) { return Utf8(GS::Guid(g).ToUniString()); }
+
+std::string Subiect(const API_ClassificationSystem& s, const std::string& id) {
+    return "clasa " + Ghilimele(id) + " din " + Ghilimele(Utf8(s.name));
+}
+
+// The class and every class below it.
+void Subarbore(const API_Guid& clasa, std::vector<API_Guid>* guiduri, int nivel) {
+    guiduri->push_back(clasa);
+    GS::Array<API_ClassificationItem> copii;
+    if (nivel >= kNiveluriCautate || ACAPI_Classification_GetClassificationItemChildren(clasa, copii) != NoError) return;
+    for (const auto& c : copii) Subarbore(c.guid, guiduri, nivel + 1);
+}
+
+// An element classified with one of the classes.
+bool Clasificat(const API_Elem_Head& cap, void* context) {
+    const auto& clase = *static_cast<const std::vector<API_Guid>*>(context);
+    GS::Array<GS::Pair<API_Guid, API_Guid>> perechi;
+    if (ACAPI_Element_GetClassificationItems(cap.guid, perechi) != NoError) return false;
+    for (const auto& p : perechi)
+        if (std::find(clase.begin(), clase.end(), p.second) != clase.end()) return true;
+    return false;
+}
+
+// The class deleted with those below it: deleted in the effect, project-wide, and the elements
+// left unclassified noted with their stories.
+void Stearsa(const API_ClassificationSystem& s, const std::string& id) {
+    API_ClassificationItem c{};
+    if (!Clasa(s, id, &c)) return;
+    const std::string subiect = Subiect(s, Utf8(c.id));
+    efect::Sterge(subiect);
+    efect::Global();
+    if (!efect::Activ()) return;
+    std::vector<API_Guid> clase;
+    Subarbore(c.guid, &clase, 1);
+    std::vector<API_Guid> clasificate;
+    NumaraElemente(Clasificat, &clase, kElementeMaxime, &clasificate);
+    CuElementele("clasificate cu " + subiect, clasificate);
+}
+
 // Present in the system, or made by an earlier operation of the request.
 bool Prezenta(const API_ClassificationSystem& s, const std::string& id) {
     API_ClassificationItem c{};
@@ -74,15 +120,22 @@ bool Sistemul(const std::string& nume, API_ClassificationSystem* out) {
     for (const auto& s : sisteme)
         if (Mici(s.name) == cautat) {
             *out = s;
+            efect::Citit("sistemul de clasificare " + Ghilimele(Utf8(s.name)), GuidText(s.guid), false);
             return true;
         }
+    efect::Citit("sistemul de clasificare " + Ghilimele(nume), "lipsă");
     return false;
 }
 
 bool Clasa(const API_ClassificationSystem& sistem, const std::string& id, API_ClassificationItem* out) {
     GS::Array<API_ClassificationItem> radacini;
-    if (ACAPI_Classification_GetClassificationSystemRootItems(sistem.guid, radacini) != NoError) return false;
-    return Cauta(radacini, Mici(Uni(id)), out, 1);
+    const bool gasita = ACAPI_Classification_GetClassificationSystemRootItems(sistem.guid, radacini) == NoError &&
+                        Cauta(radacini, Mici(Uni(id)), out, 1);
+    if (gasita)
+        efect::Citit(Subiect(sistem, Utf8(out->id)), GuidText(out->guid), false);
+    else
+        efect::Citit(Subiect(sistem, id), "lipsă");
+    return gasita;
 }
 
 std::string CheieLot(const API_ClassificationSystem& sistem, const std::string& id) { return Utf8(sistem.name) + '\x1F' + id; }
@@ -139,6 +192,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         return {};
     }
     if (op->actiune == "sterge") {
+        Stearsa(s, id);
         op->distructiv = true;
         op->propunere =
             "ȘTERGE clasa " + Ghilimele(id) + " din " + sistem + " și clasele de sub ea (elementele rămân neclasificate)";

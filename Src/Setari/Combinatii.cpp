@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Atribute/Atribute.hpp"
+#include "Efect.hpp"
 #include "Lot.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
@@ -16,7 +17,6 @@ using atribute::IndexCaNumar;
 using atribute::StergeAtribut;
 using raspuns::Cheie;
 using raspuns::Ghilimele;
-using raspuns::Potriveste;
 using raspuns::Refuzat;
 
 namespace {
@@ -64,7 +64,7 @@ void ScrieCombinatia(Scriitor& w, const Atribut& c, const std::map<int, std::str
 }
 
 // Applies the members of `straturi` in request order.
-std::string Straturi(const rapidjson::Value& operatie, const std::vector<Atribut>& toate, Tabel& tabel, int& schimbate) {
+std::string Straturi(const rapidjson::Value& operatie, Tabel& tabel, int& schimbate) {
     const rapidjson::Value* straturi = raspuns::Membru(operatie, "straturi");
     if (straturi == nullptr) return {};
     if (!straturi->IsObject()) return "`straturi` e un obiect {\"nume sau tipar\": \"vizibil|ascuns|blocat|wireframe\"}";
@@ -73,13 +73,11 @@ std::string Straturi(const rapidjson::Value& operatie, const std::vector<Atribut
         Int16 flags = 0;
         if (!m.value.IsString() || !Flags(std::string(m.value.GetString(), m.value.GetStringLength()), flags))
             return "starea stratului " + Ghilimele(tipar) + " e vizibil, ascuns, blocat, wireframe sau ascuns_blocat";
-        GS::UniString model = Uni(tipar);
-        int total = lot::Potriveste(lot::Straturi, model);
-        for (const Atribut& s : toate)
-            if (Potriveste(model, s.nume)) {
-                tabel[IndexCaNumar(s.rec.header.index)].flags = flags;
-                ++total;
-            }
+        int total = lot::Potriveste(lot::Straturi, Uni(tipar));
+        for (const Atribut& s : DupaTipar(API_LayerID, tipar)) {
+            tabel[IndexCaNumar(s.rec.header.index)].flags = flags;
+            ++total;
+        }
         if (total == 0) return "niciun strat nu se potrivește cu " + Ghilimele(tipar);
         schimbate += total;
     }
@@ -163,7 +161,7 @@ std::string Calculeaza(const rapidjson::Value& operatie, const API_Attribute* co
         for (auto& [index, s] : tabel) s.flags = flags;
     }
     schimbate = 0;
-    return Straturi(operatie, toate, tabel, schimbate);
+    return Straturi(operatie, tabel, schimbate);
 }
 
 GSErrCode FaCurenta(API_AttributeIndex index) { return ACAPI_Navigator_ChangeCurrLayerComb(index); }
@@ -179,6 +177,8 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (actiune == "sterge" || actiune == "activeaza" || actiune == "modifica") {
         if (!prezenta) return "nu există combinația " + Ghilimele(nume);
         if (actiune == "sterge") {
+            AtributSters(API_LayerCombID, gasita ? Utf8(exista.nume) : nume,
+                         gasita ? exista.rec.header.index : API_AttributeIndex{});
             op->distructiv = true;
             op->propunere = "ȘTERGE combinația de straturi " + Ghilimele(nume) + " (straturile rămân)";
             return {};
@@ -196,8 +196,13 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     int schimbate = 0;
     if (std::string r = Calculeaza(operatie, gasita ? &exista.rec : nullptr, tabel, schimbate); !r.empty()) return r;
     std::string numeNou = TextPanaLaZero(operatie, "nume_nou");
-    // A later item finds the combination under the name it is made with.
-    if (creeaza) lot::Noteaza(lot::CombinatiiStraturi, numeNou.empty() ? nume : numeNou);
+    if (creeaza) {
+        // A later item finds the combination under the name it is made with.
+        lot::Noteaza(lot::CombinatiiStraturi, numeNou.empty() ? nume : numeNou);
+        efect::Atribute(1);
+    } else if (!numeNou.empty()) {
+        AtributRedenumit(API_LayerCombID, gasita ? Utf8(exista.nume) : nume);
+    }
     int ascunse = 0;
     for (const auto& [index, s] : tabel) ascunse += (s.flags & 1) ? 1 : 0;
     op->propunere = (creeaza ? "Combinație de straturi nouă " : "Combinația de straturi ") + Ghilimele(nume) +

@@ -1,6 +1,7 @@
 #include "Setari/Compozite.hpp"
 
 #include "Atribute/Atribute.hpp"
+#include "Efect.hpp"
 #include "Lot.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
@@ -177,8 +178,10 @@ void Citeste(Scriitor& w) {
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     std::string nume = TextPanaLaZero(operatie, "nume");
     if (nume.empty()) return "la compozite dai `nume`";
-    API_Attribute a{};
-    bool exista = DupaNumeAfisat(API_CompWallID, nume, a) || lot::Are(lot::Compozite, nume);
+    Atribut a;
+    const bool gasit = DupaNumeAfisat(API_CompWallID, nume, a);
+    const bool exista = gasit || lot::Are(lot::Compozite, nume);
+    const std::string numeAici = gasit ? Utf8(a.nume) : nume;
     Cerere c;
     if (std::string refuz = Cererea(operatie, true, c); !refuz.empty()) return refuz;
     const std::string& actiune = op->actiune;
@@ -189,11 +192,13 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         Atribut sursa;
         if (!Sursa(API_CompWallID, operatie, sursa)) return "nu există compozitul de pornire " + Ghilimele(din);
         lot::Noteaza(lot::Compozite, nume);
+        efect::Atribute(1);
         op->propunere = "Compozit nou " + Ghilimele(nume) + c.descriere;
         return {};
     }
     if (!exista) return "nu există compozitul " + Ghilimele(nume);
     if (actiune == "sterge") {
+        AtributSters(API_CompWallID, numeAici, gasit ? a.rec.header.index : API_AttributeIndex{});
         op->distructiv = true;
         op->propunere = "ȘTERGE compozitul " + Ghilimele(nume) + " (elementele care îl folosesc trec pe alt compozit)";
         return {};
@@ -202,6 +207,13 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         std::string numeNou = TextPanaLaZero(operatie, "nume_nou");
         if (numeNou.empty() && c.descriere.empty())
             return "la modificare dai nume_nou, straturi sau utilizările (perete, placa, acoperis, invelitoare)";
+        if (!numeNou.empty()) AtributRedenumit(API_CompWallID, numeAici);
+        // New skins change the thickness of what is built of it.
+        if (c.areStraturi && gasit) {
+            CuElementele("care folosesc " + atribute::Subiect(API_CompWallID, numeAici),
+                         CuAtributul(API_CompWallID, a.rec.header.index));
+            efect::Global();
+        }
         op->propunere = "Compozitul " + Ghilimele(nume) + (numeNou.empty() ? "" : " → " + Ghilimele(numeNou)) + c.descriere +
                         (c.areStraturi ? " (pereții și plăcile care îl folosesc își schimbă grosimea)" : "");
         return {};

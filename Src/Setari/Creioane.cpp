@@ -6,6 +6,7 @@
 #include <unicode/unorm2.h>
 
 #include "Atribute/Atribute.hpp"
+#include "Efect.hpp"
 #include "Lot.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
@@ -35,6 +36,7 @@ using raspuns::Uni;
 using raspuns::Utf8;
 
 constexpr std::size_t kDescriere = sizeof(API_Pen{}.description) - 1;  // bytes, the terminator aside
+constexpr const char* kActiv = "setul de creioane activ pe model";
 
 // Rounds half away from zero to three decimals without the error of adding 0.5.
 double TreiZecimale(double w) { return std::trunc(w * 1000 + std::copysign(0.49999999999999994, w)) / 1000; }
@@ -197,8 +199,10 @@ bool SetulActiv(Atribut& out) {
     for (Atribut& a : Atributele(API_PenTableID))
         if (a.rec.penTable.inEffectForModel) {
             out = std::move(a);
+            efect::Citit(kActiv, Ghilimele(Numele(out)));
             return true;
         }
+    efect::Citit(kActiv, "niciunul");
     return false;
 }
 
@@ -247,12 +251,14 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         Atribut sursa;
         if (std::string r = Setul(Sursa(operatie), sursa); !r.empty()) return r;
         lot::Noteaza(lot::TabeleCreioane, nume);
+        efect::Atribute(1);
         op->propunere = "Set de creioane nou " + Ghilimele(nume) + ", copie a lui " + Ghilimele(Numele(sursa));
         return {};
     }
     if (actiune == "sterge") {
         Atribut set;
         if (std::string r = DeSters(operatie, set); !r.empty()) return r;
+        AtributSters(API_PenTableID, Numele(set), set.rec.header.index);
         op->distructiv = true;
         op->propunere = "ȘTERGE setul de creioane " + Ghilimele(Numele(set));
         return {};

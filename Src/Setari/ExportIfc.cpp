@@ -12,6 +12,7 @@
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 #include "Setari/Cadru/Comun.hpp"
+#include "Setari/Cadru/NumeFisier.hpp"
 #include "Setari/Cadru/Salvare.hpp"
 
 namespace setari::export_ifc {
@@ -160,6 +161,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     std::string cale;
     bool comprimat = false;
     if (std::string r = Tinta(operatie, &cale, &comprimat); !r.empty()) return r;
+    NoteazaInlocuirea(cale);
     Traducatori t;
     const std::string cerut = raspuns::TextPanaLaZero(operatie, "traducator");
     const int ales = Alege(t.lista, cerut, false);
@@ -177,6 +179,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     std::string cale;
     bool comprimat = false;
     if (std::string r = Tinta(operatie, &cale, &comprimat); !r.empty()) return r;
+    NoteazaInlocuirea(cale);
     Traducatori t;
     const int ales = Alege(t.lista, raspuns::TextPanaLaZero(operatie, "traducator"), false);
     if (ales < 0) return "nu găsesc traducătorul IFC; are: " + Numele(t.lista);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Efect.hpp"
 #include "Lot.hpp"
 #include "Memo.hpp"
 #include "Raspuns/Raspuns.hpp"
@@ -53,15 +54,20 @@ GS::Array<GS::UniString> Numele(API_ElemTypeID tip) {
     return nume;
 }
 
-// The first favourite, in the tools' order, whose name equals `nume` ignoring case.
+std::string Subiect(const std::string& nume) { return "favorita " + Ghilimele(nume); }
+
+// The first favourite, in the tools' order, whose name equals `nume` ignoring case; noted into
+// the effect being recorded under its exact name, with its tool.
 const Rand* Cauta(const std::string& nume, GS::UniString* exact) {
     GS::UniString cautat = Mici(Uni(nume));
     for (const Rand& r : Unelte)
         for (const auto& n : Numele(r.tip))
             if (Mici(n) == cautat) {
                 if (exact != nullptr) *exact = n;
+                efect::Citit(Subiect(Utf8(n)), std::string("a uneltei ") + r.nume);
                 return &r;
             }
+    efect::Citit(Subiect(nume), "lipsă");
     return nullptr;
 }
 
@@ -136,8 +142,9 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         std::string guid = TextPanaLaZero(operatie, "guid");
         API_Elem_Head cap{};
         cap.guid = GS::Guid(guid.c_str()).ToAPIGuid();
-        if (guid.empty() || ACAPI_Element_GetHeader(&cap) != NoError)
-            return "favorita nouă cere `guid` = elementul din model după care se face";
+        const bool are = !guid.empty() && ACAPI_Element_GetHeader(&cap) == NoError;
+        if (!guid.empty()) efect::Element(cap.guid, are ? &cap : nullptr);
+        if (!are) return "favorita nouă cere `guid` = elementul din model după care se face";
         lot::Noteaza(lot::Favorite, nume);
         op->propunere = "Favorită nouă " + Ghilimele(nume) + " după elementul " + guid.substr(0, 8);
         return {};
@@ -151,10 +158,12 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (op->actiune == "modifica") {
         std::string nou = TextPanaLaZero(operatie, "nume_nou");
         if (nou.empty()) return "la modificare dai `nume_nou`";
+        efect::Schimba(Subiect(exact), "redenumit");
         op->propunere = "Favorita " + Ghilimele(exact) + " → " + Ghilimele(nou);
         return {};
     }
     if (op->actiune == "sterge") {
+        efect::Sterge(Subiect(exact));
         op->distructiv = true;
         op->propunere = "ȘTERGE favorita " + Ghilimele(exact) + " (elementele desenate cu ea rămân)";
         return {};

@@ -1,5 +1,6 @@
 #include "Setari/Hasuri.hpp"
 #include "Atribute/Atribute.hpp"
+#include "Efect.hpp"
 #include "Lot.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
@@ -61,6 +62,7 @@ std::string PregatesteCopia(const rapidjson::Value& operatie, const std::string&
         return "copia cere `din` = numele unei hașuri existente; merg: " + NumeleAtributelor(API_FilltypeID, 12);
     if (prezenta) return "hașura " + Ghilimele(nume) + " există deja";
     lot::Noteaza(lot::Hasuri, nume);
+    efect::Atribute(1);
     op->propunere = "Hașură nouă " + Ghilimele(nume) + ", copie a lui " + Ghilimele(din) + Descrie(u);
     return {};
 }
@@ -98,13 +100,16 @@ std::string Descrie(const Utilizari& u) {
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     std::string nume = TextPanaLaZero(operatie, "nume");
     if (nume.empty()) return "la hașuri dai `nume`";
-    API_Attribute exista{};
-    bool prezenta = DupaNumeAfisat(API_FilltypeID, nume, exista) || lot::Are(lot::Hasuri, nume);
+    Atribut exista;
+    const bool gasita = DupaNumeAfisat(API_FilltypeID, nume, exista);
+    const bool prezenta = gasita || lot::Are(lot::Hasuri, nume);
+    const std::string numeAici = gasita ? Utf8(exista.nume) : nume;
     Utilizari u = CitesteUtilizari(operatie);
     const std::string& actiune = op->actiune;
     if (actiune == "copiaza") return PregatesteCopia(operatie, nume, prezenta, u, op);
     if (!prezenta) return "nu există hașura " + Ghilimele(nume);
     if (actiune == "sterge") {
+        AtributSters(API_FilltypeID, numeAici, gasita ? exista.rec.header.index : API_AttributeIndex{});
         op->distructiv = true;
         op->propunere = "ȘTERGE hașura " + Ghilimele(nume) + " (elementele care o folosesc trec pe alta)";
         return {};
@@ -112,6 +117,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (actiune == "modifica") {
         std::string numeNou = TextPanaLaZero(operatie, "nume_nou");
         if (numeNou.empty() && !Data(u)) return "la modificare dai nume_nou, taietura, desen sau acoperire";
+        if (!numeNou.empty()) AtributRedenumit(API_FilltypeID, numeAici);
         op->propunere = "Hașura " + Ghilimele(nume) + (numeNou.empty() ? "" : " → " + Ghilimele(numeNou)) + Descrie(u);
         return {};
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
 
 #include "Atribute/Atribute.hpp"
@@ -175,7 +176,8 @@ std::string Pregatit(const rapidjson::Value& operatie, Plan* plan, std::string* 
     const bool suprascrie = raspuns::Logic(operatie, "suprascrie", false);
 
     const IO::Location loc(Uni(gasit->cale));
-    std::map<API_AttrTypeID, std::set<std::string>> existente;
+    // This project's attributes of the kinds, by lower-case name.
+    std::map<API_AttrTypeID, std::map<std::string, atribute::Atribut>> existente;
     for (const Fel& f : Feluri) {
         Perechi lista;
         if (GSErrCode cod = ACAPI_Attribute_GetAttributesFromProject(loc, f.tip, lista); cod != NoError) {
@@ -183,7 +185,7 @@ std::string Pregatit(const rapidjson::Value& operatie, Plan* plan, std::string* 
             Elibereaza(*plan);
             return "Archicad n-a putut citi atributele din " + Ghilimele(*numeAfisat) + " (cod " + std::to_string(cod) + ")";
         }
-        for (const auto& a : Atributele(f.tip)) existente[f.tip].insert(NumeMic(a.nume));
+        for (auto& a : Atributele(f.tip)) existente[f.tip].emplace(NumeMic(a.nume), std::move(a));
         Jurnal(f.tip, lista);
         for (const auto& p : lista) plan->numeSursa[f.tip][IndexCaNumar(p.first.header.index)] = Numele(p.first);
         plan->atribute[f.tip] = std::move(lista);
@@ -193,12 +195,19 @@ std::string Pregatit(const rapidjson::Value& operatie, Plan* plan, std::string* 
         for (const auto& p : plan->atribute[f->tip]) {
             const GS::UniString nume = Numele(p.first);
             if (!Ales(operatie, nume)) continue;
-            if (existente[f->tip].count(NumeMic(nume)) == 0) {
+            // Noted as the lookups by name note what they find: a later operation depends on it.
+            const auto aici = existente[f->tip].find(NumeMic(nume));
+            if (aici == existente[f->tip].end()) {
+                atribute::Noteaza(f->tip, Utf8(nume), nullptr);
                 plan->deAdaugat.emplace_back(f, nume);
                 continue;
             }
+            const std::string numeAici = Utf8(aici->second.nume);
+            atribute::Noteaza(f->tip, numeAici, &aici->second.rec);
             ++plan->cuAcelasiNume;
-            if (suprascrie) plan->deInlocuit.emplace_back(f, nume);
+            if (!suprascrie) continue;
+            plan->deInlocuit.emplace_back(f, nume);
+            efect::Sterge(atribute::Subiect(f->tip, numeAici), "înlocuit");
         }
     return "";
 }
@@ -262,6 +271,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     }
     std::string bucati;
     for (const auto& [fel, n] : numarate) bucati += (bucati.empty() ? "" : ", ") + std::to_string(n) + " " + fel;
+    efect::Atribute(static_cast<Int32>(plan.deAdaugat.size()));
     op->propunere = "Din " + Ghilimele(nume) + " se aduc: " + (bucati.empty() ? "nimic nou" : bucati);
     if (!plan.deInlocuit.empty()) op->propunere += "; se înlocuiesc " + std::to_string(plan.deInlocuit.size()) + " existente";
     const int neatinse = plan.cuAcelasiNume - static_cast<int>(plan.deInlocuit.size());

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Atribute/Atribute.hpp"
+#include "Efect.hpp"
 #include "Lot.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
@@ -90,6 +91,7 @@ std::string PregatesteModifica(const rapidjson::Value& operatie, const std::stri
     // A line type that only an earlier item makes is judged when it is applied.
     if (!liniute.empty() && gasit != nullptr && gasit->rec.linetype.type != APILine_DashedLine)
         return "liniuțe noi merg doar pe o linie întreruptă";
+    if (!numeNou.empty()) AtributRedenumit(API_LinetypeID, gasit != nullptr ? Utf8(gasit->nume) : nume);
     op->propunere = "Tipul de linie " + Ghilimele(nume) + (numeNou.empty() ? "" : " → " + Ghilimele(numeNou)) +
                     (liniute.empty() ? "" : ", liniuțe " + Descrie(liniute));
     return {};
@@ -149,12 +151,14 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (actiune == "creeaza") {
         if (prezent) return "tipul de linie " + Ghilimele(nume) + " există deja";
         lot::Noteaza(lot::Linii, nume);
+        efect::Atribute(1);
         op->propunere =
             "Tip de linie nou " + Ghilimele(nume) + (liniute.empty() ? ": plină" : ": întreruptă " + Descrie(liniute));
         return {};
     }
     if (!prezent) return "nu există tipul de linie " + Ghilimele(nume);
     if (actiune == "sterge") {
+        AtributSters(API_LinetypeID, exista ? Utf8(gasit.nume) : nume, exista ? gasit.rec.header.index : API_AttributeIndex{});
         op->distructiv = true;
         op->propunere = "ȘTERGE tipul de linie " + Ghilimele(nume) + " (elementele care îl folosesc trec pe linia plină)";
         return {};

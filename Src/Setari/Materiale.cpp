@@ -1,6 +1,7 @@
 #include "Setari/Materiale.hpp"
 
 #include "Atribute/Atribute.hpp"
+#include "Efect.hpp"
 #include "Lot.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
@@ -177,8 +178,10 @@ void Citeste(Scriitor& w) {
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     std::string nume = TextPanaLaZero(operatie, "nume");
     if (nume.empty()) return "la materiale dai `nume`";
-    API_Attribute a{};
-    bool exista = DupaNumeAfisat(API_BuildingMaterialID, nume, a) || lot::Are(lot::Materiale, nume);
+    Atribut a;
+    const bool gasit = DupaNumeAfisat(API_BuildingMaterialID, nume, a);
+    const bool exista = gasit || lot::Are(lot::Materiale, nume);
+    const std::string numeAici = gasit ? Utf8(a.nume) : nume;
     Cerere c;
     std::string lista;
     if (std::string refuz = Cererea(operatie, true, c, lista); !refuz.empty()) return refuz;
@@ -189,6 +192,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         if (!Sursa(API_BuildingMaterialID, operatie, sursa))
             return "nu există materialul de pornire " + Ghilimele(TextPanaLaZero(operatie, "din"));
         lot::Noteaza(lot::Materiale, nume);
+        efect::Atribute(1);
         op->propunere =
             "Material de construcție nou " + Ghilimele(nume) + ", pornind de la " + Ghilimele(Utf8(sursa.nume)) + lista;
         return {};
@@ -197,10 +201,12 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (actiune == "modifica") {
         std::string numeNou = TextPanaLaZero(operatie, "nume_nou");
         if (numeNou.empty() && lista.empty()) return "la modificare dai nume_nou sau măcar un câmp (vezi secțiunea materiale)";
+        if (!numeNou.empty()) AtributRedenumit(API_BuildingMaterialID, numeAici);
         op->propunere = "Materialul " + Ghilimele(nume) + (numeNou.empty() ? "" : " → " + Ghilimele(numeNou)) + lista;
         return {};
     }
     if (actiune == "sterge") {
+        AtributSters(API_BuildingMaterialID, numeAici, gasit ? a.rec.header.index : API_AttributeIndex{});
         op->distructiv = true;
         op->propunere = "ȘTERGE materialul " + Ghilimele(nume) + " (elementele și compozitele care îl folosesc trec pe altul)";
         return {};

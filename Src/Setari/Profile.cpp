@@ -1,5 +1,6 @@
 #include "Setari/Profile.hpp"
 #include "Atribute/Atribute.hpp"
+#include "Efect.hpp"
 #include "Lot.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
@@ -54,6 +55,7 @@ std::string PregatesteCopia(const rapidjson::Value& operatie, const std::string&
         return "copia cere `din` = numele unui profil existent; merg: " + NumeleAtributelor(API_ProfileID, 12);
     if (prezent) return "profilul " + Ghilimele(nume) + " există deja";
     lot::Noteaza(lot::Profile, nume);
+    efect::Atribute(1);
     op->propunere = "Profil nou " + Ghilimele(nume) + ", copie a lui " + Ghilimele(din) + Descrie(u);
     return {};
 }
@@ -91,13 +93,16 @@ std::string Descrie(const Utilizari& u) {
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     std::string nume = TextPanaLaZero(operatie, "nume");
     if (nume.empty()) return "la profile dai `nume`";
-    API_Attribute exista{};
-    bool prezent = DupaNumeAfisat(API_ProfileID, nume, exista) || lot::Are(lot::Profile, nume);
+    Atribut exista;
+    const bool gasit = DupaNumeAfisat(API_ProfileID, nume, exista);
+    const bool prezent = gasit || lot::Are(lot::Profile, nume);
+    const std::string numeAici = gasit ? Utf8(exista.nume) : nume;
     Utilizari u = CitesteUtilizari(operatie);
     const std::string& actiune = op->actiune;
     if (actiune == "copiaza") return PregatesteCopia(operatie, nume, prezent, u, op);
     if (!prezent) return "nu există profilul " + Ghilimele(nume);
     if (actiune == "sterge") {
+        AtributSters(API_ProfileID, numeAici, gasit ? exista.rec.header.index : API_AttributeIndex{});
         op->distructiv = true;
         op->propunere = "ȘTERGE profilul " + Ghilimele(nume) + " (elementele care îl folosesc trec pe structură simplă)";
         return {};
@@ -106,6 +111,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         std::string numeNou = TextPanaLaZero(operatie, "nume_nou");
         std::string folosiri = Descrie(u);
         if (numeNou.empty() && folosiri.empty()) return "la modificare dai nume_nou, perete, grinda, stalp sau mana_curenta";
+        if (!numeNou.empty()) AtributRedenumit(API_ProfileID, numeAici);
         op->propunere = "Profilul " + Ghilimele(nume) + (numeNou.empty() ? "" : " → " + Ghilimele(numeNou)) + folosiri;
         return {};
     }

@@ -1,4 +1,5 @@
 #include "Setari/Proprietati.hpp"
+#include "Efect.hpp"
 #include "Lot.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
@@ -20,6 +21,8 @@ using raspuns::Membru;
 using raspuns::TextPanaLaZero;
 using raspuns::Uni;
 using raspuns::Utf8;
+
+constexpr int kElementeMaxime = 100000;
 
 bool Propriu(const API_PropertyGroup& g) { return g.groupType == API_PropertyCustomGroupType; }
 
@@ -58,6 +61,33 @@ GS::Array<API_PropertyDefinition> Definitiile(const API_PropertyGroup& g) {
 }
 
 std::string CheieDefinitie(const std::string& grup, const std::string& nume) { return grup + '\x1F' + nume; }
+
+std::string SubiectGrup(const std::string& nume) { return "grupul de proprietăți " + Ghilimele(nume); }
+std::string SubiectDefinitie(const std::string& nume, const std::string& grup) {
+    return "proprietatea " + Ghilimele(nume) + " din " + Ghilimele(grup);
+}
+
+std::string GuidText(const API_Guid& g) { return Utf8(GS::Guid(g).ToUniString()); }
+
+// An element that holds a value of its own for one of the definitions.
+bool AreValoare(const API_Elem_Head& cap, void* context) {
+    const auto& definitii = *static_cast<const GS::Array<API_PropertyDefinition>*>(context);
+    GS::Array<API_Property> valori;
+    if (ACAPI_Element_GetPropertyValues(cap.guid, definitii, valori) != NoError) return false;
+    for (const auto& v : valori)
+        if (!v.isDefault) return true;
+    return false;
+}
+
+// The definitions deleted, with the values the elements hold of them: deleted in the effect,
+// project-wide, and the elements that lose a value noted with their stories.
+void Sterse(const std::string& unde, GS::Array<API_PropertyDefinition> definitii) {
+    efect::Global();
+    if (!efect::Activ() || definitii.IsEmpty()) return;
+    std::vector<API_Guid> cuValori;
+    NumaraElemente(AreValoare, &definitii, kElementeMaxime, &cuValori);
+    CuElementele(unde, cuValori);
+}
 
 // A real number, with its measure.
 std::string Real(const rapidjson::Value& operatie, API_PropertyDefinition* d, API_PropertyMeasureType masura) {
@@ -111,6 +141,10 @@ std::string StergeGrup(const std::string& nume, Op* op) {
     API_PropertyGroup g{};
     if (!Grupul(nume, &g)) return "nu există grupul " + Ghilimele(nume);
     if (!Propriu(g)) return "grupul " + Ghilimele(nume) + " e al lui Archicad: nu se șterge";
+    const GS::Array<API_PropertyDefinition> definitii = Definitiile(g);
+    efect::Sterge(SubiectGrup(Utf8(g.name)));
+    for (const auto& d : definitii) efect::Sterge(SubiectDefinitie(Utf8(d.name), Utf8(g.name)));
+    Sterse("cu valori din " + SubiectGrup(Utf8(g.name)), definitii);
     op->distructiv = true;
     op->propunere = "ȘTERGE grupul de proprietăți " + Ghilimele(nume) + " cu cele " + std::to_string(Definitiile(g).GetSize()) +
                     " definiții ale lui (și valorile lor de pe elemente)";
@@ -144,8 +178,10 @@ bool Grupul(const std::string& nume, API_PropertyGroup* out) {
     for (const auto& g : Grupuri())
         if (Mici(g.name) == cautat) {
             *out = g;
+            efect::Citit(SubiectGrup(Utf8(g.name)), GuidText(g.guid), false);
             return true;
         }
+    efect::Citit(SubiectGrup(nume), "lipsă");
     return false;
 }
 
@@ -154,8 +190,10 @@ bool Definitia(const API_PropertyGroup& grup, const std::string& nume, API_Prope
     for (const auto& d : Definitiile(grup))
         if (Mici(d.name) == cautat) {
             *out = d;
+            efect::Citit(SubiectDefinitie(Utf8(d.name), Utf8(grup.name)), GuidText(d.guid), false);
             return true;
         }
+    efect::Citit(SubiectDefinitie(nume, Utf8(grup.name)), "lipsă");
     return false;
 }
 
@@ -271,6 +309,11 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     }
     if (a == "sterge") {
         if (!exista) return "nu există proprietatea " + Ghilimele(nume) + " în " + Ghilimele(grup);
+        const std::string subiect = SubiectDefinitie(Utf8(d.name), Utf8(g.name));
+        efect::Sterge(subiect);
+        GS::Array<API_PropertyDefinition> una;
+        una.Push(d);
+        Sterse("cu valori ale proprietății " + Ghilimele(Utf8(d.name)) + " din " + Ghilimele(Utf8(g.name)), una);
         op->distructiv = true;
         op->propunere = "ȘTERGE proprietatea " + Ghilimele(nume) + " din " + Ghilimele(grup) + " (și valorile ei de pe elemente)";
         return {};

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Efect.hpp"
 #include "Proiect/Proiect.hpp"
 #include "Jurnal.hpp"
 #include "Legatura/Proiect.hpp"
@@ -82,6 +83,8 @@ std::string Pregateste(const rapidjson::Value& cerere, Op* op) {
     if (op->actiune != "salveaza") return "la șablon, `actiune` e salveaza";
     std::string tinta;
     if (std::string r = Tinta(cerere, &tinta); !r.empty()) return r;
+    NoteazaInlocuirea(tinta);
+    efect::FaraUndo();
     std::string fraza =
         "Proiectul deschis (cu etajele, straturile, combinațiile, atributele și elementele lui) se salvează ca "
         "șablon " +

@@ -1,5 +1,6 @@
 #include "Setari/Straturi.hpp"
 #include "Atribute/Atribute.hpp"
+#include "Efect.hpp"
 #include "Lot.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
@@ -17,8 +18,6 @@ using raspuns::Bool;
 using raspuns::Cheie;
 using raspuns::Ghilimele;
 using raspuns::Intreg32;
-using raspuns::Mici;
-using raspuns::Potriveste;
 using raspuns::Refuzat;
 
 namespace {
@@ -28,7 +27,6 @@ using raspuns::Uni;
 using raspuns::Utf8;
 
 constexpr int kListate = 1000;
-constexpr int kNumarate = 100000;
 constexpr Int16 kAscuns = 1, kBlocat = 2, kWireframe = 16, kXref = 32;
 
 bool Bit(Int16 flags, Int16 bit) { return (flags & bit) != 0; }
@@ -104,6 +102,7 @@ std::string PregatesteModifica(const rapidjson::Value& operatie, const Stare& st
         if (!tinte.empty() && EsteIntern(tinte.front())) return "stratul ARCHICAD Layer nu se redenumește";
         API_Attribute exista{};
         if (DupaNumeAfisat(API_LayerID, numeNou, exista)) return "există deja un strat " + Ghilimele(numeNou);
+        AtributRedenumit(API_LayerID, tinte.empty() ? nume : Utf8(tinte.front().nume));
     }
     std::string descriere = DescrieStare(stare);
     if (descriere.empty() && numeNou.empty())
@@ -120,11 +119,11 @@ std::string PregatesteModifica(const rapidjson::Value& operatie, const Stare& st
 std::string PregatesteSterge(const rapidjson::Value& operatie, Op* op) {
     std::string nume = TextPanaLaZero(operatie, "nume");
     if (nume.empty()) return "la ștergere dai `nume`, exact (nu tipar)";
-    API_Attribute a{};
+    Atribut a;
     if (!DupaNumeAfisat(API_LayerID, nume, a)) return "nu există stratul " + Ghilimele(nume);
-    if (a.header.index == APIApplicationLayerAttributeIndex) return "stratul ARCHICAD Layer nu se poate șterge";
-    int index = IndexCaNumar(a.header.index);
-    int numar = NumaraElemente(PeStrat, &index, kNumarate);
+    if (EsteIntern(a)) return "stratul ARCHICAD Layer nu se poate șterge";
+    // The elements on it go with it.
+    const int numar = AtributSters(API_LayerID, Utf8(a.nume), a.rec.header.index);
     op->distructiv = true;
     op->propunere = "ȘTERGE stratul " + Ghilimele(nume) +
                     (numar > 0 ? " și cele " + std::to_string(numar) + " elemente de pe el" : std::string(" (e gol)"));
@@ -182,12 +181,12 @@ std::vector<Atribut> Vizate(const rapidjson::Value& operatie) {
     std::string nume = TextPanaLaZero(operatie, "nume");
     std::string tipar = TextPanaLaZero(operatie, "tipar");
     std::vector<Atribut> r;
-    if (nume.empty() && tipar.empty()) return r;
-    GS::UniString cautat = Mici(Uni(nume));
-    GS::UniString model = Uni(tipar);
-    for (Atribut& a : Atributele(API_LayerID))
-        if (!nume.empty() ? Mici(a.nume) == cautat : Potriveste(model, a.nume)) r.push_back(std::move(a));
-    return r;
+    if (!nume.empty()) {
+        Atribut a;
+        if (DupaNumeAfisat(API_LayerID, nume, a)) r.push_back(std::move(a));
+        return r;
+    }
+    return tipar.empty() ? r : DupaTipar(API_LayerID, tipar);
 }
 
 bool PeStrat(const API_Elem_Head& cap, void* context) { return IndexCaNumar(cap.layer) == *static_cast<int*>(context); }
@@ -202,6 +201,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         if (DupaNumeAfisat(API_LayerID, nume, exista) || lot::Are(lot::Straturi, nume))
             return "stratul " + Ghilimele(nume) + " există deja: folosește actiune modifica";
         lot::Noteaza(lot::Straturi, nume);
+        efect::Atribute(1);
         op->propunere = "Strat nou " + Ghilimele(nume) + DescrieStare(stare);
         return {};
     }

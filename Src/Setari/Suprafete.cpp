@@ -1,6 +1,7 @@
 #include "Setari/Suprafete.hpp"
 
 #include "Atribute/Atribute.hpp"
+#include "Efect.hpp"
 #include "Lot.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
@@ -85,8 +86,10 @@ void Citeste(Scriitor& w) {
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     std::string nume = TextPanaLaZero(operatie, "nume");
     if (nume.empty()) return "la suprafețe dai `nume`";
-    API_Attribute a{};
-    bool exista = DupaNumeAfisat(API_MaterialID, nume, a) || lot::Are(lot::Suprafete, nume);
+    Atribut a;
+    const bool gasita = DupaNumeAfisat(API_MaterialID, nume, a);
+    const bool exista = gasita || lot::Are(lot::Suprafete, nume);
+    const std::string numeAici = gasita ? Utf8(a.nume) : nume;
     Cerere c;
     std::string lista;
     if (std::string refuz = Cererea(operatie, c, lista); !refuz.empty()) return refuz;
@@ -97,6 +100,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         if (!Sursa(API_MaterialID, operatie, sursa))
             return "nu există suprafața de pornire " + Ghilimele(TextPanaLaZero(operatie, "din"));
         lot::Noteaza(lot::Suprafete, nume);
+        efect::Atribute(1);
         op->propunere = "Suprafață nouă " + Ghilimele(nume) + lista;
         return {};
     }
@@ -104,10 +108,12 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (actiune == "modifica") {
         std::string numeNou = TextPanaLaZero(operatie, "nume_nou");
         if (numeNou.empty() && lista.empty()) return "la modificare dai nume_nou, culoare, transparenta_procent sau luciu";
+        if (!numeNou.empty()) AtributRedenumit(API_MaterialID, numeAici);
         op->propunere = "Suprafața " + Ghilimele(nume) + (numeNou.empty() ? "" : " → " + Ghilimele(numeNou)) + lista;
         return {};
     }
     if (actiune == "sterge") {
+        AtributSters(API_MaterialID, numeAici, gasita ? a.rec.header.index : API_AttributeIndex{});
         op->distructiv = true;
         op->propunere = "ȘTERGE suprafața " + Ghilimele(nume) + " (elementele care o folosesc trec pe alta)";
         return {};

@@ -1,4 +1,5 @@
 #include "Setari/Suprascrieri.hpp"
+#include "Efect.hpp"
 #include "Lot.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
@@ -16,6 +17,18 @@ using raspuns::Membru;
 using raspuns::TextPanaLaZero;
 using raspuns::Uni;
 using raspuns::Utf8;
+
+// What a lookup by name found, noted into the effect being recorded: `subiect` + the name as the
+// project spells it, by its GUID; or the name asked, as missing.
+void Noteaza(const char* subiect, const std::string& cerut, const GS::UniString* gasit, const API_Guid& guid) {
+    if (gasit == nullptr)
+        efect::Citit(subiect + Ghilimele(cerut), "lipsă");
+    else
+        efect::Citit(subiect + Ghilimele(Utf8(*gasit)), Utf8(GS::Guid(guid).ToUniString()), false);
+}
+
+constexpr const char* kRegula = "regula de suprascriere ";
+constexpr const char* kCombinatia = "combinația de suprascrieri ";
 
 bool EsteCombinatie(const std::string& a) {
     return a == "creeaza_combinatie" || a == "modifica_combinatie" || a == "sterge_combinatie";
@@ -39,8 +52,10 @@ bool Grupul(const std::string& nume, API_OverrideRuleGroup* out) {
     for (const auto& g : Grupurile())
         if (nume.empty() || Mici(g.name) == cautat) {
             *out = g;
+            if (!nume.empty()) Noteaza("grupul de reguli ", nume, &g.name, g.guid);
             return true;
         }
+    if (!nume.empty()) Noteaza("grupul de reguli ", nume, nullptr, APINULLGuid);
     return false;
 }
 
@@ -50,7 +65,9 @@ std::string PregatesteCombinatia(const rapidjson::Value& operatie, Op* op, const
     bool exista = Combinatia(nume, &c) || lot::Are(lot::CombinatiiSuprascriere, nume);
     if (a == "creeaza_combinatie" && exista) return "combinația " + Ghilimele(nume) + " există deja";
     if (a != "creeaza_combinatie" && !exista) return "nu există combinația " + Ghilimele(nume);
+    const std::string numeAici = c.guid != APINULLGuid ? Utf8(c.name) : nume;
     if (a == "sterge_combinatie") {
+        efect::Sterge(kCombinatia + Ghilimele(numeAici));
         op->distructiv = true;
         op->propunere = "ȘTERGE combinația de suprascrieri " + Ghilimele(nume) + " (regulile rămân)";
         return {};
@@ -62,6 +79,7 @@ std::string PregatesteCombinatia(const rapidjson::Value& operatie, Op* op, const
     }
     if (a == "creeaza_combinatie") lot::Noteaza(lot::CombinatiiSuprascriere, nume);
     std::string nou = TextPanaLaZero(operatie, "nume_nou");
+    if (a != "creeaza_combinatie" && !nou.empty()) efect::Schimba(kCombinatia + Ghilimele(numeAici), "redenumit");
     op->propunere = (a == "creeaza_combinatie" ? "Combinație de suprascrieri nouă " : "Combinația de suprascrieri ") +
                     Ghilimele(nume) + (nou.empty() ? "" : " → " + Ghilimele(nou)) + (reguli.empty() ? "" : ": " + reguli);
     return {};
@@ -84,13 +102,16 @@ std::string PregatesteRegula(const rapidjson::Value& operatie, Op* op, const std
         return {};
     }
     if (!Regula(nume, &r) && !lot::Are(lot::ReguliSuprascriere, nume)) return "nu există regula " + Ghilimele(nume);
+    const std::string numeAici = r.guid != APINULLGuid ? Utf8(r.name) : nume;
     if (a == "modifica_regula") {
         std::string nou = TextPanaLaZero(operatie, "nume_nou");
         if (nou.empty()) return "la modificarea regulii dai `nume_nou` (stilul și criteriul: în Archicad)";
+        efect::Schimba(kRegula + Ghilimele(numeAici), "redenumit");
         op->propunere = "Regula de suprascriere " + Ghilimele(nume) + " → " + Ghilimele(nou);
         return {};
     }
     if (a == "sterge_regula") {
+        efect::Sterge(kRegula + Ghilimele(numeAici));
         op->distructiv = true;
         op->propunere = "ȘTERGE regula de suprascriere " + Ghilimele(nume) + " (iese din toate combinațiile)";
         return {};
@@ -171,8 +192,10 @@ bool Regula(const std::string& nume, API_OverrideRule* out) {
     for (const auto& r : Regulile())
         if (Mici(r.name) == cautat) {
             *out = r;
+            Noteaza(kRegula, nume, &r.name, r.guid);
             return true;
         }
+    Noteaza(kRegula, nume, nullptr, APINULLGuid);
     return false;
 }
 
@@ -186,9 +209,11 @@ bool Combinatia(const std::string& nume, API_OverrideCombination* out) {
         if (ACAPI_GraphicalOverride_GetOverrideCombination(&c, nullptr) != NoError) continue;
         if (Mici(c.name) == cautat) {
             *out = c;
+            Noteaza(kCombinatia, nume, &c.name, c.guid);
             return true;
         }
     }
+    Noteaza(kCombinatia, nume, nullptr, APINULLGuid);
     return false;
 }
 

@@ -12,6 +12,7 @@
 #include "Raspuns/Text.hpp"
 #include "Setari/Cadru/NumeFisier.hpp"
 #include "Setari/Cadru/Salvare.hpp"
+#include "Setari/Creioane.hpp"
 
 namespace setari::transfer {
 
@@ -73,6 +74,24 @@ std::string Importa(const rapidjson::Value& operatie, Op* op) {
     if (!r.empty()) return r;
     op->nota = rezumat;
     return "";
+}
+
+// Where the import builds and how much: the elements on their stories, the stories it adds, the
+// layers, line types and fills it makes; the pens of the active set are the whole project's.
+void NoteazaCeConstruieste(const rapidjson::Document& d) {
+    const fisier_transfer::Cuprins c = fisier_transfer::Cuprinde(d);
+    Int32 elemente = 0;
+    for (const auto& [etaj, numar] : c.elementePeEtaj) {
+        efect::PeEtaj(etaj);
+        elemente += numar;
+    }
+    for (Int16 etaj : c.etajeNoi) efect::PeEtaj(etaj);
+    if (elemente > 0) efect::Elemente(elemente);
+    efect::Atribute(c.atributeNoi);
+    if (!c.creioane) return;
+    atribute::Atribut activ;
+    creioane::SetulActiv(activ);
+    efect::Global();
 }
 
 }  // namespace
@@ -152,8 +171,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (op->actiune == "exporta") {
         op->inAfaraPasului = true;
         if (std::string r = TintaExport(operatie, cale); !r.empty()) return r;
-        // A file already there is replaced.
-        if (platforma::Exista(platforma::Lat(cale))) efect::Sterge("fișierul " + Ghilimele(cale), "înlocuit");
+        NoteazaInlocuirea(cale);
         efect::Global();
         op->propunere = "Proiectul deschis se scrie ca fișier de transfer Velto în " + Ghilimele(cale) +
                         " (etajele, creioanele, straturile și desenul 2D). Proiectul nu se schimbă.";
@@ -167,6 +185,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (std::string r = fisier_transfer::Citeste(cale, d, &op->amprenta); !r.empty()) return r;
     if (!vazuta.empty() && vazuta != op->amprenta) return SchimbatDeLaPropunere(cale);
     efect::Citit("fișierul " + Ghilimele(cale), op->amprenta, false);
+    NoteazaCeConstruieste(d);
     op->propunere = "Se construiește în proiectul deschis " + fisier_transfer::Descrie(d) +
                     ". Straturile și etajele care lipsesc se adaugă, creioanele iau valorile din fișier. Se anulează cu Undo.";
     return "";

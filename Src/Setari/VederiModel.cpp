@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Efect.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
@@ -60,8 +61,10 @@ bool Gaseste(const std::string& nume, Combinatie* out) {
     for (const auto& c : Combinatiile())
         if (Mici(raspuns::Uni(c.nume)) == cautat) {
             *out = c;
+            efect::Citit("opțiunile de vedere " + Ghilimele(c.nume), "indexul " + std::to_string(c.index));
             return true;
         }
+    efect::Citit("opțiunile de vedere " + Ghilimele(nume), "lipsă");
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "Setari/VersiuneVeche.hpp"
 
+#include "Efect.hpp"
 #include "Proiect/Proiect.hpp"
 #include "Jurnal.hpp"
 #include "Legatura/Proiect.hpp"
@@ -97,6 +98,8 @@ std::string Pregateste(const rapidjson::Value& cerere, Op* op) {
     if (op->actiune != "salveaza") return "la versiune_veche, `actiune` e salveaza";
     Copie c;
     if (std::string r = Tinta(cerere, &c); !r.empty()) return r;
+    NoteazaInlocuirea(c.tinta);
+    efect::FaraUndo();
     const std::string v = std::to_string(c.versiune);
     // The user learns before agreeing that the work may go on in the copy, as with a template.
     op->propunere = "Proiectul deschis se salvează pentru Archicad " + v + " ca " + Ghilimele(c.tinta) +

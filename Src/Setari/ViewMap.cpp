@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "Efect.hpp"
 #include "Modelare/Cadru/Vederi.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
@@ -53,6 +54,7 @@ std::string PregatesteVedere(const rapidjson::Value& o, const std::vector<std::s
     if (!cale.empty()) d += (d.empty() ? "" : ", ") + std::string("mutată în dosarul ") + Ghilimele(TextCale(cale));
     op->propunere = "Vederea " + Ghilimele(NumeItem(item)) + " din View Map: " + d + kFaraUndo;
     if (!lipsa.empty()) op->nota = "nu există (încă) în proiect " + lipsa;
+    if (!numeNou.empty()) efect::Schimba("vederea " + Ghilimele(NumeItem(item)), "redenumit");
     return "";
 }
 
@@ -113,13 +115,18 @@ std::string Vederea(const rapidjson::Value& o, API_NavigatorItem* item) {
         *item = v.item;
         ++gasite;
     }
-    if (gasite == 0) return "nu e în View Map vederea " + Ghilimele(id.empty() ? nume : id);
+    if (gasite == 0) {
+        efect::Citit("vederea " + Ghilimele(id.empty() ? nume : id), "lipsă");
+        return "nu e în View Map vederea " + Ghilimele(id.empty() ? nume : id);
+    }
     if (gasite > 1) return "sunt " + std::to_string(gasite) + " vederi " + Ghilimele(nume) + " în View Map: dă `id`-ul uneia";
+    efect::Citit("vederea " + Ghilimele(NumeItem(*item)), GuidText(item->guid), false);
     return "";
 }
 
 std::string Pregateste(const rapidjson::Value& o, Op* op) {
     op->inAfaraPasului = true;
+    efect::FaraUndo();
     std::vector<std::string> cale;
     if (std::string r = CitesteCale(o, "dosar", &cale); !r.empty()) return r;
     if (op->actiune == "dosar") {

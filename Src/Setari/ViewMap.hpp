@@ -60,6 +60,7 @@ struct CampSalvat {
     const char* cheie;     // the request's and the answer's key
     const char* eticheta;  // how texts name it
     Camp nume;
+    API_AttrTypeID atribut = API_ZombieAttrID;  // the attribute kind it names, if it names one
 };
 
 // The six named settings, in the order they are described, checked and written.
@@ -70,8 +71,10 @@ std::vector<std::string> CombinatiileDeStraturi();               // fir principa
 std::vector<std::string> SeturileDeCreioane();                   // fir principal
 std::vector<std::string> StilurileDeCote();                      // fir principal
 std::vector<std::string> CombinatiileDeSuprascrieri();           // fir principal
-// The list's entry equal to `nume` ignoring case, as the list writes it; "" when none.
-std::string Gaseste(const Camp& camp, const std::string& nume);  // fir principal
+// The setting's entry equal to `nume` ignoring case, as the project writes it; "" when none. An
+// attribute is looked up as every attribute is (atribute::DupaNumeAfisat); any other entry is
+// noted into the effect being recorded as found or missing.
+std::string Gaseste(const CampSalvat& camp, const std::string& nume);  // fir principal
 
 // The view's saved settings, as members of the object the caller has open.
 void ScrieSetarile(raspuns::Scriitor& w, API_NavigatorItem& item);  // fir principal

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Atribute/Atribute.hpp"
+#include "Efect.hpp"
 #include "Modelare/Cadru/Vederi.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
@@ -22,8 +23,8 @@ using raspuns::Intreg32;
 using raspuns::Mici;
 
 const std::array<CampSalvat, 6> Campuri{{
-    {"combinatie_straturi", "combinația de straturi", CombinatiileDeStraturi},
-    {"set_creioane", "setul de creioane", SeturileDeCreioane},
+    {"combinatie_straturi", "combinația de straturi", CombinatiileDeStraturi, API_LayerCombID},
+    {"set_creioane", "setul de creioane", SeturileDeCreioane, API_PenTableID},
     {"optiuni_vedere", "opțiunile de vedere (Model View Options)", vederi_model::NumeleCombinatiilor},
     {"stil_cote", "stilul cotelor", StilurileDeCote},
     {"filtru_renovare", "filtrul de renovare", renovare::NumeleFiltrelor},
@@ -110,10 +111,18 @@ std::vector<std::string> CombinatiileDeSuprascrieri() {
     return r;
 }
 
-std::string Gaseste(const Camp& camp, const std::string& nume) {
+std::string Gaseste(const CampSalvat& camp, const std::string& nume) {
+    if (camp.atribut != API_ZombieAttrID) {
+        atribute::Atribut a;
+        return atribute::DupaNumeAfisat(camp.atribut, nume, a) ? raspuns::Utf8PanaLaZero(a.nume) : "";
+    }
     GS::UniString cautat = Mici(raspuns::Uni(nume));
-    for (const auto& n : camp())
-        if (Mici(raspuns::Uni(n)) == cautat) return n;
+    for (const auto& n : camp.nume())
+        if (Mici(raspuns::Uni(n)) == cautat) {
+            efect::Citit(Piesa(camp, n), "există");
+            return n;
+        }
+    efect::Citit(Piesa(camp, nume), "lipsă");
     return "";
 }
 
@@ -157,7 +166,7 @@ std::string DescrieSetarile(const rapidjson::Value& c, std::string* lipsa, bool 
         std::string valoare = raspuns::TextPanaLaZero(c, camp.cheie);
         if (valoare.empty()) continue;
         Adauga(&d, Piesa(camp, valoare));
-        if (Gaseste(camp.nume, valoare).empty()) Adauga(lipsa, Piesa(camp, valoare));
+        if (Gaseste(camp, valoare).empty()) Adauga(lipsa, Piesa(camp, valoare));
     }
     return d;
 }
@@ -179,7 +188,7 @@ std::string PuneSetarile(const rapidjson::Value& c, API_NavigatorItem* item, std
     for (const auto& camp : Campuri) {
         std::string valoare = raspuns::TextPanaLaZero(c, camp.cheie);
         if (valoare.empty()) continue;
-        std::string gasit = Gaseste(camp.nume, valoare);
+        std::string gasit = Gaseste(camp, valoare);
         if (gasit.empty()) {
             Adauga(&lipsa, Piesa(camp, valoare));
             continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Efect.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Text.hpp"
 #include "Setari/Cadru/Comun.hpp"
@@ -57,6 +58,10 @@ std::string DosarRefuzat(const std::string& unde, std::string& dosar) {
 std::string PoateScrie(const std::string& cale, bool suprascrie) {
     if (suprascrie || !platforma::Exista(platforma::Lat(cale))) return "";
     return "există deja " + Ghilimele(cale) + ": alt `nume` sau `suprascrie`: true (cu acordul omului)";
+}
+
+void NoteazaInlocuirea(const std::string& cale) {
+    if (platforma::Exista(platforma::Lat(cale))) efect::Sterge("fișierul " + Ghilimele(cale), "înlocuit");
 }
 
 }  // namespace setari

@@ -29,4 +29,8 @@ std::string DosarRefuzat(const std::string& unde, std::string& dosar);  // orice
 // Otherwise "există deja „cale”: alt `nume` sau `suprascrie`: true (cu acordul omului)".
 std::string PoateScrie(const std::string& cale, bool suprascrie);  // orice fir
 
+// Notes into the effect being recorded that writing `cale` replaces the file there, when there is
+// one now: a deletion no plan covers, and a later operation that reads the file is refused.
+void NoteazaInlocuirea(const std::string& cale);  // fir principal
+
 }  // namespace setari
