@@ -68,6 +68,17 @@ std::string DiferentaFapte(const std::vector<Fapt>& atunci, const std::vector<Fa
     return {};
 }
 
+// What the change deletes, renames or moves, subject by subject.
+std::string DiferentaSchimbari(const std::vector<Fapt>& atunci, const std::vector<Fapt>& acum) {
+    for (const Fapt& g : acum) {
+        const Fapt* f = Cauta(atunci, g.despre);
+        if (f == nullptr || f->valoare != g.valoare) return "de la propunere, schimbarea ar face " + g.despre + " " + g.valoare;
+    }
+    for (const Fapt& f : atunci)
+        if (Cauta(acum, f.despre) == nullptr) return "de la propunere, schimbarea nu mai face " + f.despre + " " + f.valoare;
+    return {};
+}
+
 std::string Etajele(const std::vector<Int16>& etaje) {
     std::string t;
     for (Int16 e : etaje) t += (t.empty() ? "" : ", ") + std::to_string(e);
@@ -176,6 +187,7 @@ void Scrie(rapidjson::Value& iesire, const Efect& e, rapidjson::Document::Alloca
     iesire.SetObject();
     ScrieFapte(iesire, "citite", e.citite, a);
     ScrieFapte(iesire, "context", e.context, a);
+    ScrieFapte(iesire, "schimbate", e.schimbate, a);
     rapidjson::Value etaje(rapidjson::kArrayType);
     for (Int16 x : e.etaje) etaje.PushBack(static_cast<int>(x), a);
     iesire.AddMember("etaje", etaje, a);
@@ -186,7 +198,8 @@ void Scrie(rapidjson::Value& iesire, const Efect& e, rapidjson::Document::Alloca
 }
 
 bool Citeste(const rapidjson::Value& intrare, Efect* e) {
-    if (!intrare.IsObject() || !CitesteFapte(intrare, "citite", &e->citite) || !CitesteFapte(intrare, "context", &e->context))
+    if (!intrare.IsObject() || !CitesteFapte(intrare, "citite", &e->citite) || !CitesteFapte(intrare, "context", &e->context) ||
+        !CitesteFapte(intrare, "schimbate", &e->schimbate))
         return false;
     auto etaje = intrare.FindMember("etaje");
     if (etaje == intrare.MemberEnd() || !etaje->value.IsArray()) return false;
@@ -215,6 +228,7 @@ bool Citeste(const rapidjson::Value& intrare, Efect* e) {
 std::string Diferenta(const Efect& atunci, const Efect& acum) {
     if (std::string d = DiferentaFapte(atunci.context, acum.context); !d.empty()) return d;
     if (std::string d = DiferentaFapte(atunci.citite, acum.citite); !d.empty()) return d;
+    if (std::string d = DiferentaSchimbari(atunci.schimbate, acum.schimbate); !d.empty()) return d;
     if (atunci.etaje != acum.etaje)
         return "de la propunere, schimbarea atinge " + Etajele(acum.etaje) + ", nu " + Etajele(atunci.etaje);
     if (atunci.elemente != acum.elemente)

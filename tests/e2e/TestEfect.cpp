@@ -12,11 +12,11 @@ namespace e2e {
 namespace {
 
 constexpr const char* kPereteUsaFereastra = "03BAA0E0-78F0-5AA2-AC82-1D620E4524B8";  // story 0, a door and a window in it
-constexpr const char* kPlaca = "ADD8ABB7-11AB-5B33-802D-11AB8E65C63E";              // story 0
+constexpr const char* kPlaca = "ADD8ABB7-11AB-5B33-802D-11AB8E65C63E";               // story 0
 
 std::string Perete(double y, int etaj) {
-    return R"({"tip":"perete","x1":40,"y1":)" + std::to_string(y) + R"(,"x2":44,"y2":)" + std::to_string(y) +
-           R"(,"etaj":)" + std::to_string(etaj) + "}";
+    return R"({"tip":"perete","x1":40,"y1":)" + std::to_string(y) + R"(,"x2":44,"y2":)" + std::to_string(y) + R"(,"etaj":)" +
+           std::to_string(etaj) + "}";
 }
 
 class Efect : public Mediu {
@@ -57,8 +57,9 @@ protected:
     }
     std::string Plan(const std::string& id, const std::string& tipuri, const std::string& etaje) {
         gazda::control::Apasa(2);  // "Aprobă planul"
-        serviciu->AdaugaComanda({id, "plan", R"({"titlu":"Lucrări","cererea_omului":"fă","pasi":["fac"],"tipuri":)" + tipuri +
-                                                 R"(,"etaje":)" + etaje + R"(,"max_elemente":50})"});
+        serviciu->AdaugaComanda({id, "plan",
+                                 R"({"titlu":"Lucrări","cererea_omului":"fă","pasi":["fac"],"tipuri":)" + tipuri +
+                                     R"(,"etaje":)" + etaje + R"(,"max_elemente":50})"});
         auto d = Json(Rezultat(id));
         return d.IsObject() && d.HasMember("plan") ? d["plan"].GetString() : "";
     }
@@ -73,7 +74,8 @@ TEST_F(Efect, OCerereSePregatesteDupaCeLasaOperatiileDinainte) {
         std::string eroare;  // empty: applied
     };
     const Caz cazuri[] = {
-        {"etaj șters, apoi un perete pe el", R"({"tip":"setare","sectiune":"etaje","actiune":"sterge","index":1},)" + Perete(0, 1),
+        {"etaj șters, apoi un perete pe el",
+         R"({"tip":"setare","sectiune":"etaje","actiune":"sterge","index":1},)" + Perete(0, 1),
          "operatia 2: etajul 1 e șters de operatia 1; nu s-a modificat nimic"},
         {"perete șters, apoi schimbat",
          std::string(R"({"tip":"sterge","guid":")") + kPereteUsaFereastra + R"("},{"tip":"dimensiuni","guid":")" +
@@ -135,12 +137,14 @@ TEST_F(Efect, DialogulArataCeFaceSchimbarea) {
     const std::string t = Dialogul();
     EXPECT_NE(t.find("  ȘTERGE etajul „Etaj” și cele "), std::string::npos) << t;
     EXPECT_NE(t.find("  ... și încă 2\n"), std::string::npos) << t;
-    EXPECT_NE(t.find("\nSchimbarea 18 nu se anulează cu Undo; celelalte se anulează dintr-o dată cu Undo. Proiectul nu se salvează "
-                     "singur."),
-              std::string::npos)
+    EXPECT_NE(
+        t.find("\nSchimbarea 18 nu se anulează cu Undo; celelalte se anulează dintr-o dată cu Undo. Proiectul nu se salvează "
+               "singur."),
+        std::string::npos)
         << t;
     // The reason is one line: none of its own lines can pass for the add-on's.
-    EXPECT_NE(t.find("(curățenie   Etajul 1 („Etaj”): nume → „X”  Toate se anulează dintr-o dată cu Undo.):\n"), std::string::npos)
+    EXPECT_NE(t.find("(curățenie   Etajul 1 („Etaj”): nume → „X”  Toate se anulează dintr-o dată cu Undo.):\n"),
+              std::string::npos)
         << t;
     EXPECT_EQ(t.find("\n  Etajul 1"), std::string::npos) << t;
     EXPECT_EQ(t.find("\xE2\x80\xAE"), std::string::npos) << t;
@@ -166,7 +170,8 @@ TEST_F(Efect, PlanulJudecaEfectul) {
          "ștergerea cere mereu confirmarea ta"},
         {"o schimbare a întregului proiect, sub un plan doar pentru parter",
          R"({"tip":"setare","sectiune":"unitati","actiune":"modifica","lucru":{"lungime":"cm"}})",
-         "setările proiectului (etaje, straturi, combinații, unități, Project Info, locație, implicite) țin de tot proiectul, iar "
+         "setările proiectului (etaje, straturi, combinații, unități, Project Info, locație, implicite) țin de tot proiectul, "
+         "iar "
          "planul e doar pentru unele etaje"},
         {"înălțimea parterului, care mută etajul de deasupra", R"({"tip":"etaj","index":0,"inaltime":3.5})",
          "etajul 1 (Etaj) nu era în plan"},
@@ -204,7 +209,8 @@ TEST_F(Efect, StratulDoarPeElementeNoi) {
     auto d = Json(PrinDialog("k1", pePlaca));
     ASSERT_TRUE(d.HasMember("eroare")) << Text(d);
     EXPECT_NE(std::string(d["eroare"].GetString()).find("`strat` și `renovare` merg doar pe elementele noi"), std::string::npos);
-    d = Json(PrinDialog("k2", R"({"tip":"setare","sectiune":"unitati","actiune":"modifica","lucru":{"lungime":"cm"},"strat":"Goluri"})"));
+    d = Json(PrinDialog(
+        "k2", R"({"tip":"setare","sectiune":"unitati","actiune":"modifica","lucru":{"lungime":"cm"},"strat":"Goluri"})"));
     ASSERT_TRUE(d.HasMember("eroare")) << Text(d);
     EXPECT_STREQ(d["eroare"].GetString(),
                  "operatia 1: `strat` și `renovare` nu se dau la setarea „unitati”; nu s-a modificat nimic");

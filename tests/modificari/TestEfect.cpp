@@ -65,13 +65,25 @@ TEST(Efect, SePastreazaIntregSiSeComparaPrimaDiferenta) {
         const char* diferenta;
     } cazuri[] = {
         {[](efect::Efect& e) { e.citite[0].valoare = "„Mezanin”"; }, "de la propunere, etajul 1 e „Mezanin”, nu „Etaj”"},
-        {[](efect::Efect& e) { e.citite[1].valoare = "14 cd"; }, "de la propunere, lista elementelor de pe etajul „Etaj” s-a schimbat"},
-        {[](efect::Efect& e) { e.citite.pop_back(); }, "de la propunere, lista elementelor de pe etajul „Etaj” nu mai e citit la fel"},
-        {[](efect::Efect& e) { e.citite.push_back({"stratul „X”", "lipsă", true}); }, "de la propunere, citește în plus stratul „X”"},
+        {[](efect::Efect& e) { e.citite[1].valoare = "14 cd"; },
+         "de la propunere, lista elementelor de pe etajul „Etaj” s-a schimbat"},
+        {[](efect::Efect& e) { e.citite.pop_back(); },
+         "de la propunere, lista elementelor de pe etajul „Etaj” nu mai e citit la fel"},
+        {[](efect::Efect& e) {
+             e.citite.push_back({"stratul „X”", "lipsă", true});
+         },
+         "de la propunere, citește în plus stratul „X”"},
         {[](efect::Efect& e) { e.context[0].valoare = "0"; }, "de la propunere, etajul activ e 0, nu 1"},
-        {[](efect::Efect& e) { e.etaje = {1, 2}; }, "de la propunere, schimbarea atinge etajele 1, 2, nu etajele 1"},
+        {[](efect::Efect& e) {
+             e.etaje = {1, 2};
+         },
+         "de la propunere, schimbarea atinge etajele 1, 2, nu etajele 1"},
         {[](efect::Efect& e) { e.elemente = 14; }, "de la propunere, schimbarea ia 14 elemente, nu 12"},
         {[](efect::Efect& e) { e.distructiv = true; }, "de la propunere, schimbarea ar șterge ceva ce nu ștergea"},
+        {[](efect::Efect& e) {
+             e.schimbate.push_back({"elementul X", "șters", true});
+         },
+         "de la propunere, schimbarea ar face elementul X șters"},
     };
     for (const Caz& c : cazuri) {
         efect::Efect acum = atunci;
@@ -79,7 +91,8 @@ TEST(Efect, SePastreazaIntregSiSeComparaPrimaDiferenta) {
         EXPECT_EQ(efect::Diferenta(atunci, acum), c.diferenta);
     }
     rapidjson::Document rau;
-    rau.Parse(R"({"citite":[["a","b"]],"context":[],"etaje":[],"elemente":0,"atribute":0,"distructiv":false,"global":false})");
+    rau.Parse(
+        R"({"citite":[["a","b"]],"context":[],"schimbate":[],"etaje":[],"elemente":0,"atribute":0,"distructiv":false,"global":false})");
     EXPECT_FALSE(efect::Citeste(rau, &citit));
 }
 
@@ -89,8 +102,11 @@ TEST(Efect, TextulDinAfaraPeUnRand) {
         std::string intrare, iesire;
     } cazuri[] = {
         {"a\nb\r\tc", "a b  c"},
-        {"x\xC2\x85y", "x y"},                            // NEL
-        {"\xE2\x80\xAE" "evil" "\xE2\x80\xAC", "evil"},  // RLO ... PDF
+        {"x\xC2\x85y", "x y"},  // NEL
+        {"\xE2\x80\xAE"
+         "evil"
+         "\xE2\x80\xAC",
+         "evil"},                                          // RLO ... PDF
         {"\xE2\x81\xA6iso\xE2\x81\xA9 \xD8\x9C", "iso "},  // isolates, Arabic letter mark
         {"l\xE2\x80\xA8p", "l p"},                         // line separator
         {"Bucătărie „Mare”", "Bucătărie „Mare”"},

@@ -250,8 +250,7 @@ std::map<std::string, std::vector<Exemplu>> Exemple(const DosarTest& d) {
         {"sablon", {{R"("actiune":"salveaza","nume":"Birou","unde":")" + iesiri + "\"", "etaje: elemente:1 global faraUndo"}}},
         {"view_map", {{R"("actiune":"dosar","dosar":"Noi")", "etaje: elemente:1 global faraUndo"}}},
         {"versiune_veche",
-         {{R"("actiune":"salveaza","versiune":28,"nume":"Casa","unde":")" + iesiri + "\"",
-           "etaje: elemente:1 global faraUndo"}}},
+         {{R"("actiune":"salveaza","versiune":28,"nume":"Casa","unde":")" + iesiri + "\"", "etaje: elemente:1 global faraUndo"}}},
         {"export_ifc", {{R"("actiune":"exporta","nume":"Casa","unde":")" + iesiri + "\"", "etaje: elemente:1 global"}}},
         {"transfer",
          {{R"("actiune":"exporta","nume":"Casa","unde":")" + iesiri + "\"", "etaje: elemente:1 global"},
@@ -281,8 +280,9 @@ TEST_F(Efecte, FiecareDomeniuDinTabelCuEfectulLui) {
             std::string refuz;
             Efectele(op, &refuz);
             const bool citeste = std::string(s->nume) == "implicite" && std::string(cheie).find("strat") != std::string::npos;
-            EXPECT_EQ(refuz, citeste ? "" : "operatia 1: `strat` și `renovare` nu se dau la setarea „" + std::string(s->nume) +
-                                                "”; nu s-a modificat nimic")
+            EXPECT_EQ(refuz, citeste ? ""
+                                     : "operatia 1: `strat` și `renovare` nu se dau la setarea „" + std::string(s->nume) +
+                                           "”; nu s-a modificat nimic")
                 << op;
         }
         EXPECT_EQ(gazda::control::ProiectCaText(), model) << s->nume;
@@ -394,15 +394,17 @@ TEST_F(Efecte, DaLaStergereaUnuiStratCuUnElementInPlus) {
     ASSERT_EQ(refuz, "");
     ASSERT_EQ(acord::propuneri.size(), 1u);
     const std::string id = acord::propuneri.begin()->first;
-    ASSERT_EQ(ACAPI_CallUndoableCommand("proba", [] {
-                  API_Element e{};
-                  e.header.type = ElemType(API_LineID);
-                  if (GSErrCode err = ACAPI_Element_GetDefaults(&e, nullptr); err != NoError) return err;
-                  e.header.layer = API_AttributeIndex{2};
-                  e.header.floorInd = 1;
-                  e.line.endC = API_Coord{2, 2};
-                  return ACAPI_Element_Create(&e, nullptr);
-              }),
+    ASSERT_EQ(ACAPI_CallUndoableCommand("proba",
+                                        [] {
+                                            API_Element e{};
+                                            e.header.type = ElemType(API_LineID);
+                                            if (GSErrCode err = ACAPI_Element_GetDefaults(&e, nullptr); err != NoError)
+                                                return err;
+                                            e.header.layer = API_AttributeIndex{2};
+                                            e.header.floorInd = 1;
+                                            e.line.endC = API_Coord{2, 2};
+                                            return ACAPI_Element_Create(&e, nullptr);
+                                        }),
               NoError);
     const std::string model = gazda::control::ProiectCaText();
     try {
