@@ -1,5 +1,6 @@
 #include "Modelare/AcoperisModifica.hpp"
 
+#include "Efect.hpp"
 #include "Etaje.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Modelare/Cadru/LaturiAcoperis.hpp"
@@ -24,13 +25,16 @@ std::string PeEtaj(const rapidjson::Value& o, Cerere* c) {
     GS::Array<API_Guid> acoperisuri;
     ACAPI_Element_GetElemList(ElemType(API_RoofID), &acoperisuri);
     int gasite = 0;
+    API_Elem_Head gasit{};
     for (const API_Guid& g : acoperisuri) {
         API_Element el{};
         el.header.guid = g;
         if (ACAPI_Element_Get(&el) != NoError || el.header.floorInd != etaj || el.roof.roofClass != API_PolyRoofID) continue;
         ++gasite;
         c->guid = g;
+        gasit = el.header;
     }
+    if (gasite == 1) efect::Element(c->guid, &gasit);
     if (gasite == 0) return "pe etajul " + std::to_string(etaj) + " nu e niciun acoperiș în ape";
     if (gasite > 1)
         return "pe etajul " + std::to_string(etaj) + " sunt " + std::to_string(gasite) + " acoperișuri în ape: dă `guid`";
@@ -56,9 +60,7 @@ std::string Citeste(const rapidjson::Value& o, Cerere* c) {
     std::string guid = raspuns::TextPanaLaZero(o, "guid");
     if (guid.empty()) return PeEtaj(o, c);
     API_Element el{};
-    el.header.guid = GS::Guid(raspuns::Uni(guid)).ToAPIGuid();
-    if (el.header.guid == APINULLGuid || ACAPI_Element_Get(&el) != NoError || el.header.type.typeID != API_RoofID)
-        return "`guid` nu e un acoperiș";
+    if (!ElementulDupaGuid(guid, &el) || el.header.type.typeID != API_RoofID) return "`guid` nu e un acoperiș";
     c->guid = el.header.guid;
     return {};
 }
@@ -74,6 +76,9 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     // Refused before the user agrees, not after.
     if (el.roof.roofClass != API_PolyRoofID) return kNuEInApe;
     op->etaj = el.header.floorInd;
+    // The roof, and the walls under new gables, raised and trimmed to it.
+    op->numar = 1 + static_cast<int>(PeretiiFrontoanelor(c.guid, c.laturi).size());
+    efect::Elemente(op->numar);
     op->propunere = "Acoperișul de pe etajul " + std::to_string(el.header.floorInd) + ": " + DescriereLaturi(c.laturi);
     return {};
 }

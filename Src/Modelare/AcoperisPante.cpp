@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Efect.hpp"
 #include "Etaje.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Modelare/Cadru/LaturiAcoperis.hpp"
@@ -94,6 +95,13 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     Cerere c;
     if (std::string r = Citeste(operatie, &c); !r.empty()) return r;
     op->etaj = c.etaj;
+    if (!c.laturi.empty()) {
+        // The roof, and the walls under its gables, raised and trimmed to it.
+        Cerere stocat = c;
+        const auto inele = Inele(&stocat);
+        op->numar = 1 + static_cast<int>(PeretiiFrontoanelor(c.etaj, inele, stocat.laturi).size());
+        efect::Elemente(op->numar);
+    }
     std::string t = "Acoperiș în " + std::to_string(c.contur.size()) + " ape, etajul " + std::to_string(c.etaj) + ": pantă " +
                     raspuns::MetriCuVirgula(c.pantaGrade, 2) + "°, streașină " + raspuns::MetriCuVirgula(c.streasina, 2) + " m";
     if (c.areNivel) t += ", la " + raspuns::MetriCuVirgula(c.nivel, 2) + " m peste etaj";

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Efect.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Modelare/Cadru/Baze.hpp"
 #include "Modelare/FoaieLucru.hpp"
@@ -307,9 +308,14 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (std::string r = Citeste(operatie, &c); !r.empty()) return r;
     if (auto activ = etaje::Activ()) op->etaj = *activ;
     op->inAfaraPasului = true;
+    // A master and the Project Info fields belong to no story; a new master stays after Undo (only
+    // its drawing goes).
+    efect::Global();
     API_WindowInfo m{};
     if (MasterDupaNume(c.nume, m, modelare::Nume::Exact))
         op->nota = "masterul " + raspuns::Ghilimele(c.nume) + " există deja: rămâne cum e";
+    else
+        efect::FaraUndo();
     op->propunere = "Master " + raspuns::Ghilimele(c.nume) + " (" + Nume(c) + ", " + std::to_string(static_cast<int>(c.latime)) +
                     " × " + std::to_string(static_cast<int>(c.inaltime)) +
                     " mm) cu chenar și cartușul RO în dreapta jos, completat din Project Info";

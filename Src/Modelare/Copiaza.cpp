@@ -1,9 +1,12 @@
 #include "Modelare/Copiaza.hpp"
 
 #include <map>
+#include <optional>
 #include <set>
 
+#include "Efect.hpp"
 #include "Etaje.hpp"
+#include "Luate.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Modelare/Cadru/Zone.hpp"
 #include "Raspuns/Cerere.hpp"
@@ -65,6 +68,24 @@ std::string EditeazaPentru(const std::vector<API_Elem_Head>& elemente, const API
     op->create.insert(op->create.end(), noi.begin(), noi.end());
     op->nota = Lasate(elemente.size() - editate.size());
     return {};
+}
+
+Int32 CuGolurile(const std::vector<API_Elem_Head>& elemente) {
+    std::set<API_Guid> listate;
+    for (const API_Elem_Head& e : elemente) listate.insert(e.guid);
+    Int32 n = static_cast<Int32>(elemente.size());
+    for (const API_Elem_Head& e : elemente)
+        if (e.type.typeID == API_WallID)
+            for (const API_Guid& g : luate::Golurile(e.guid)) n += listate.count(g) == 0 ? 1 : 0;
+    return n;
+}
+
+void EfectulEditarii(const std::vector<API_Elem_Head>& elemente, bool copie, int ori, Op* op) {
+    op->noi = copie;
+    op->numar = ori * CuGolurile(elemente);
+    efect::Elemente(op->numar);
+    if (copie) return;
+    for (const API_Elem_Head& e : elemente) efect::Schimba("elementul " + raspuns::Utf8(GS::Guid(e.guid).ToUniString()), "mutat");
 }
 
 }  // namespace modelare
@@ -196,7 +217,8 @@ std::string Nedeplasabil(const API_Elem_Head& cap) {
            ") nu se poate deplasa pe alt etaj cu `dx`/`dy`: copiază-l fără deplasare sau lasă-l deoparte";
 }
 
-// The stories of "etaje", when it is an array: each one of the project, in their order.
+// The stories of "etaje", when it is an array: each one of the project, in their order, noted as
+// read and as where the copies go, and followed through the applying request's own story changes.
 std::string Etajele(const rapidjson::Value& operatie, std::vector<Int16>* etaje) {
     auto m = operatie.FindMember("etaje");
     if (m == operatie.MemberEnd() || !m->value.IsArray()) return {};
@@ -207,9 +229,32 @@ std::string Etajele(const rapidjson::Value& operatie, std::vector<Int16>* etaje)
         bool are = false;
         for (Int16 s : existente) are = are || s == i;
         if (!are) return "etajul " + std::to_string(i) + " nu există";
-        etaje->push_back(static_cast<Int16>(i));
+        const Int16 etaj = static_cast<Int16>(i);
+        etaje::Noteaza(etaj);
+        efect::PeEtaj(etaj);
+        const std::optional<Int16> acum = efect::EtajAcum(etaj);
+        if (!acum) return "etajul " + std::to_string(i) + " nu mai există în model";
+        etaje->push_back(*acum);
     }
     return {};
+}
+
+// How many copies go onto each story named: the elements but those skipped there, doors and
+// windows only with their wall (nothing is carried along: each copy is made by itself).
+Int32 CopiiPeEtaj(const std::vector<API_Elem_Head>& elemente) {
+    std::set<API_Guid> listate;
+    for (const API_Elem_Head& e : elemente) listate.insert(e.guid);
+    Int32 n = 0;
+    for (const API_Elem_Head& cap : elemente) {
+        if (Sarit(cap.type.typeID)) continue;
+        if (EDeschidere(cap.type.typeID)) {
+            API_Element e{};
+            e.header.guid = cap.guid;
+            if (ACAPI_Element_Get(&e) != NoError || listate.count(e.window.owner) == 0) continue;
+        }
+        ++n;
+    }
+    return n;
 }
 
 std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
@@ -311,7 +356,9 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     Cerere c;
     if (std::string e = Citeste(operatie, &c); !e.empty()) return e;
     op->etaj = c.elemente.front().floorInd;
-    op->numar = static_cast<int>(c.elemente.size() * std::max<std::size_t>(c.etaje.size(), 1));
+    // Beside their sources a wall's copy carries its doors and windows; onto other stories each copy is made by itself.
+    op->numar = c.etaje.empty() ? CuGolurile(c.elemente) : CopiiPeEtaj(c.elemente) * static_cast<Int32>(c.etaje.size());
+    efect::Elemente(op->numar);
     op->etaje = c.etaje.empty() ? EtajeleLor(c.elemente) : c.etaje;  // copies go to the stories named, else beside their sources
     op->propunere = "Copie: " + Rezumat(c.elemente);
     for (std::size_t i = 0; i < c.etaje.size(); ++i)

@@ -30,6 +30,14 @@ std::string Lasate(std::size_t cate);  // orice fir
 // An operation's one edit: the copies, or when moving the edited elements themselves, appended to
 // the op's created GUIDs; the elements left out counted in its note. "" or the error.
 std::string EditeazaPentru(const std::vector<API_Elem_Head>& elemente, const API_EditPars& parametri, Op* op);  // fir principal
+// How many elements one edit of `elemente` makes or moves: each of them, and the doors and windows
+// of each wall among them that are not listed themselves (Archicad carries them with their wall;
+// their list is noted as read, luate::Golurile).
+Int32 CuGolurile(const std::vector<API_Elem_Head>& elemente);  // fir principal
+// A transform's effect, noted at prepare: `ori` edits that copy (`copie`), or one that moves the
+// elements in place (then they take no "strat" or "renovare", and an operation after it that reads
+// one of them is refused); the count with the doors and windows carried along.
+void EfectulEditarii(const std::vector<API_Elem_Head>& elemente, bool copie, int ori, Op* op);  // fir principal
 
 }  // namespace modelare
 

@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "Efect.hpp"
 #include "Etaje.hpp"
+#include "Luate.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Modelare/Cota.hpp"
 #include "Modelare/Cadru/Zone.hpp"
@@ -596,6 +598,10 @@ Rezultat Calculeaza(const Cerere& c) {
     Plan plan;
     std::unordered_map<API_Guid, std::size_t, API_GuidHash> loc;
     CitestePeretii(c.etaj, &plan, &rez, &loc);
+    // The chains stand on these walls: another wall since the proposal would place others.
+    std::vector<API_Guid> cotati;
+    for (const Perete& p : plan.pereti) cotati.push_back(p.guid);
+    luate::Noteaza("cotate de pe etajul " + std::to_string(c.etaj), cotati);
     if (plan.pereti.empty()) return rez;
     CitesteGolurile(&plan, loc);
     plan.grile[0].Construieste(plan.pereti, false);
@@ -636,6 +642,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     std::string etaj = std::to_string(c.etaj);
     op->etaj = c.etaj;
     op->numar = static_cast<int>(rez.lanturi.size() + rez.niveluri.size());
+    efect::Elemente(op->numar);
     std::string existau =
         rez.existente != 0 ? std::to_string(rez.existente) + " cote existau deja pe etaj (aceleași puncte): nu s-au pus din nou"
                            : "";

@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "Efect.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Modelare/Cadru/Baze.hpp"
 #include "Modelare/FoaieLucru.hpp"
@@ -256,9 +257,16 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (std::string r = Citeste(operatie, &c); !r.empty()) return r;
     op->inAfaraPasului = true;
     if (auto activ = etaje::Activ()) op->etaj = *activ;
+    // Drawn in the view's own database, bound to no story: a level mark each, and its label but at ±0,00.
+    efect::Global();
     std::string piese;
-    for (const Cota& k : Cotele())
+    int elemente = 0;
+    for (const Cota& k : Cotele()) {
         piese += (piese.empty() ? "" : ", ") + k.eticheta + (k.eticheta == kZero ? "" : " " + Valoare(k.nivel));
+        elemente += k.eticheta == kZero ? 1 : 2;
+    }
+    op->numar = elemente;
+    efect::Elemente(elemente);
     op->propunere = "Cote de nivel pe " + raspuns::Ghilimele(NumeVedere(c.vedere)) + ": " + piese;
     return "";
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "Efect.hpp"
 #include "Lot.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Modelare/Cadru/Baze.hpp"
@@ -233,6 +234,11 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     }
     if (auto activ = etaje::Activ()) op->etaj = *activ;
     op->inAfaraPasului = true;
+    // The drawing goes on a layout, bound to no story; the layout is read now (an earlier item of the
+    // request may make it: then it is found when applying).
+    efect::Global();
+    API_WindowInfo plansa{};
+    PlansaDupaNume(c.plansa, plansa);
     op->propunere =
         "Pe planșa " + raspuns::Ghilimele(c.plansa) + ": " + raspuns::Ghilimele(eticheta) + " la 1:" + std::to_string(c.scara);
     return "";

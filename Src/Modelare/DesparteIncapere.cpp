@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "Efect.hpp"
 #include "Etaje.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Modelare/Cadru/Zone.hpp"
@@ -134,7 +135,9 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     Cerere c;
     if (std::string e = Citeste(operatie, &c); !e.empty()) return e;
     op->etaj = c.etaj;
-    op->numar = 3;
+    // A wall and two rooms made, the room split deleted (what hangs on it is lost).
+    op->numar = 3 + NoteazaStergerea(c.zona.guid);
+    efect::Elemente(op->numar);
     op->propunere = "Despart " + raspuns::Ghilimele(c.zona.nume) + " (" + raspuns::MetriCuVirgula(c.zona.arie, 2) +
                     " m²) cu un perete " + (c.vertical ? "vertical la x = " : "orizontal la y = ") +
                     raspuns::MetriCuVirgula(c.coordonata, 2) + " m (" + raspuns::MetriCuVirgula(c.grosime, 2) +

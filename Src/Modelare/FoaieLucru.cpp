@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Atribute/Atribute.hpp"
+#include "Efect.hpp"
 #include "Lot.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Modelare/Cadru/Baze.hpp"
@@ -278,25 +279,6 @@ std::string Deseneaza(const Desen& d, Int16 etaj, Op* op) {
     return "";
 }
 
-// The first worksheet whose name, or else ID, matches the name as a pattern.
-bool FoaiaDupaNume(const std::string& nume, API_WindowInfo* info) {
-    if (nume.empty()) return false;
-    GS::Array<API_DatabaseUnId> ids;
-    if (ACAPI_Database_GetWorksheetDatabases(&ids) != NoError) return false;
-    GS::UniString tipar = raspuns::Uni(nume);
-    for (const auto& id : ids) {
-        API_WindowInfo f{};
-        f.typeID = APIWind_WorksheetID;
-        f.databaseUnId = id;
-        if (ACAPI_Window_GetDatabaseInfo(&f) != NoError) continue;
-        if (raspuns::Potriveste(tipar, GS::UniString(f.name)) || raspuns::Potriveste(tipar, GS::UniString(f.ref))) {
-            *info = f;
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 void PastreazaCeleCareExista(Op* op, std::size_t dela) {
@@ -331,8 +313,11 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (auto activ = etaje::Activ()) op->etaj = *activ;
     op->inAfaraPasului = true;
     op->numar = std::max(1, c.desen.Elemente());
+    // A worksheet is a database of its own, bound to no story; a new one stays after Undo.
+    efect::Global();
     API_WindowInfo f{};
-    bool exista = FoaiaDupaNume(c.nume, &f);
+    bool exista = FoaiaDupaNume(c.nume, f);
+    if (!exista) efect::FaraUndo();
     op->propunere = std::string(exista ? "În foaia de lucru existentă " : "Foaie de lucru nouă ") + raspuns::Ghilimele(c.nume);
     if (!exista && !c.numar.empty()) op->propunere += " (nr. " + c.numar + ")";
     if (std::string rez = Rezumat(c.desen); !rez.empty()) op->propunere += ": " + rez;
@@ -344,7 +329,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     Cerere c;
     if (std::string r = Citeste(operatie, &c); !r.empty()) return r;
     API_WindowInfo f{};
-    if (!FoaiaDupaNume(c.nume, &f)) {
+    if (!FoaiaDupaNume(c.nume, f)) {
         f = API_WindowInfo{};
         f.typeID = APIWind_WorksheetID;
         GS::ucsncpy(f.name, raspuns::Uni(c.nume).ToUStr(), 255);

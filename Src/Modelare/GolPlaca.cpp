@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Efect.hpp"
 #include "Etaje.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Raspuns/Cerere.hpp"
@@ -62,12 +63,10 @@ std::vector<Inel> Contururi(const API_Guid& placa) {
 std::string Placa(const rapidjson::Value& o, API_Guid* placa, Int16* etaj) {
     std::string guid = raspuns::TextPanaLaZero(o, "guid");
     if (!guid.empty()) {
-        API_Elem_Head cap{};
-        cap.guid = GS::Guid(raspuns::Uni(guid)).ToAPIGuid();
-        if (cap.guid == APINULLGuid || ACAPI_Element_GetHeader(&cap) != NoError || cap.type.typeID != API_SlabID)
-            return "`guid` nu e o placă din model";
-        *placa = cap.guid;
-        *etaj = cap.floorInd;
+        API_Element e{};
+        if (!ElementulDupaGuid(guid, &e) || e.header.type.typeID != API_SlabID) return "`guid` nu e o placă din model";
+        *placa = e.header.guid;
+        *etaj = e.header.floorInd;
         return {};
     }
     std::vector<API_Coord> punct;
@@ -83,6 +82,7 @@ std::string Placa(const rapidjson::Value& o, API_Guid* placa, Int16* etaj) {
         std::vector<Inel> inele = Contururi(g);
         if (inele.empty() || inele[0].size() < 3 || !Inauntru(inele[0], punct.front())) continue;
         *placa = g;
+        efect::Element(g, &cap);
         return {};
     }
     return "pe etajul " + std::to_string(*etaj) + " nicio placă nu cuprinde punctul dat";

@@ -46,7 +46,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     Cerere c;
     if (std::string e = Citeste(operatie, &c, true); !e.empty()) return e;
     op->etaj = c.elemente.front().floorInd;
-    op->numar = static_cast<int>(c.elemente.size()) * c.numar;
+    EfectulEditarii(c.elemente, true, c.numar, op);
     op->etaje = EtajeleLor(c.elemente);
     const std::string pas = "(" + raspuns::MetriCuVirgula(c.dx, 2) + "; " + raspuns::MetriCuVirgula(c.dy, 2) + ") m";
     op->propunere = std::to_string(c.numar) + " copii ale lui " + Rezumat(c.elemente) + ", din " + pas + " în " + pas;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Efect.hpp"
+#include "Luate.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Modelare/Cadru/PeretiDintre.hpp"
 #include "Modelare/Cadru/Zone.hpp"
@@ -33,6 +35,7 @@ std::string IntreIncaperi(const rapidjson::Value& operatie, Cerere* c) {
     if (pereti.empty()) return Intre(a, b) + " nu e niciun perete drept";
     if (pereti.size() > 1) return Intre(a, b) + " sunt " + std::to_string(pereti.size()) + " pereți: dă `guid`-ul celui de mutat";
     c->perete = pereti.front();
+    efect::Element(c->perete.element.header.guid, &c->perete.element.header);
     const Zona* tinta = &b;
     Zona z;
     if (std::string spre = raspuns::TextPanaLaZero(operatie, "spre"); !spre.empty()) {
@@ -52,10 +55,9 @@ std::string DupaGuid(const rapidjson::Value& operatie, Cerere* c) {
     const std::string text = raspuns::TextPanaLaZero(operatie, "guid");
     if (text.empty())
         return "dai `incaperi` (cele două dintre care e peretele) sau `guid`-ul peretelui, plus `distanta` și `spre`";
-    API_Elem_Head cap{};
-    cap.guid = GS::Guid(raspuns::Uni(text)).ToAPIGuid();
-    if (cap.guid == APINULLGuid || ACAPI_Element_GetHeader(&cap, 0) != NoError || cap.type.typeID != API_WallID)
-        return "`guid` nu e un perete din model";
+    API_Element perete{};
+    if (!ElementulDupaGuid(text, &perete) || perete.header.type.typeID != API_WallID) return "`guid` nu e un perete din model";
+    const API_Elem_Head& cap = perete.header;
     c->etaj = cap.floorInd;
     bool gasit = false;
     for (const Perete& p : PeretiiEtajului(c->etaj))
@@ -130,24 +132,20 @@ struct Mutari {
 
 std::string Scurt(const API_Guid& g) { return raspuns::Utf8(GS::Guid(g).ToUniString()).substr(0, 8); }
 
-}  // namespace
+std::string Subiect(const API_Guid& g) { return "elementul " + raspuns::Utf8(GS::Guid(g).ToUniString()); }
 
-std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
-    Cerere c;
-    if (std::string e = Citeste(operatie, &c); !e.empty()) return e;
-    op->etaj = c.etaj;
-    op->propunere = "Mut " + c.descriere + " cu " + raspuns::MetriCuVirgula(std::abs(c.distanta), 2) + " m (etajul " +
-                    std::to_string(c.etaj) + "); pereții legați de el îl urmează, încăperile din jur se refac";
-    return {};
-}
+// A straight wall with an end on the moved wall's body, and the ends it gets.
+struct Legat {
+    API_Element element;
+    API_Coord inceput, capat;
+};
 
-std::string Aplica(const rapidjson::Value& operatie, Op* op) {
-    Cerere c;
-    if (std::string e = Citeste(operatie, &c); !e.empty()) return e;
+// The walls that follow the moved one: those square to it with an end on its body; `oblice` counts
+// the ends of oblique ones, which stay where they are.
+std::vector<Legat> Legati(const Cerere& c, int* oblice) {
     const Perete& p = c.perete;
-    const std::vector<API_Guid> incaperi = IncaperileDinJur(c);
-    Mutari mutari;
-    int urmat = 0, oblice = 0;
+    std::vector<Legat> r;
+    *oblice = 0;
     for (const Perete& q : PeretiiEtajului(c.etaj)) {
         if (q.element.header.guid == p.element.header.guid) continue;
         API_Coord capete[2] = {q.inceput, q.capat};
@@ -161,13 +159,46 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
                 E = Plus(E, c.deplasare);
                 muta = true;
             } else {
-                ++oblice;
+                ++*oblice;
             }
         }
-        if (!muta) continue;
-        if (GSErrCode err = mutari.Schimba(q.element, capete[0], capete[1]); err != NoError) {
+        if (muta) r.push_back({q.element, capete[0], capete[1]});
+    }
+    return r;
+}
+
+}  // namespace
+
+std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
+    Cerere c;
+    if (std::string e = Citeste(operatie, &c); !e.empty()) return e;
+    op->etaj = c.etaj;
+    // The wall and those that follow it move; the rooms around are traced again.
+    int oblice = 0;
+    const std::vector<Legat> legati = Legati(c, &oblice);
+    std::vector<API_Guid> urmeaza;
+    for (const Legat& l : legati) urmeaza.push_back(l.element.header.guid);
+    luate::Noteaza("legate de peretele " + raspuns::Utf8(GS::Guid(c.perete.element.header.guid).ToUniString()), urmeaza);
+    efect::Schimba(Subiect(c.perete.element.header.guid), "mutat");
+    for (const API_Guid& g : urmeaza) efect::Schimba(Subiect(g), "mutat");
+    op->numar = 1 + static_cast<int>(legati.size()) + NoteazaRefacerea(c.etaj, IncaperileDinJur(c));
+    efect::Elemente(op->numar);
+    op->propunere = "Mut " + c.descriere + " cu " + raspuns::MetriCuVirgula(std::abs(c.distanta), 2) + " m (etajul " +
+                    std::to_string(c.etaj) + "); pereții legați de el îl urmează, încăperile din jur se refac";
+    return {};
+}
+
+std::string Aplica(const rapidjson::Value& operatie, Op* op) {
+    Cerere c;
+    if (std::string e = Citeste(operatie, &c); !e.empty()) return e;
+    const Perete& p = c.perete;
+    const std::vector<API_Guid> incaperi = IncaperileDinJur(c);
+    Mutari mutari;
+    int urmat = 0, oblice = 0;
+    for (const Legat& l : Legati(c, &oblice)) {
+        if (GSErrCode err = mutari.Schimba(l.element, l.inceput, l.capat); err != NoError) {
             mutari.PuneInapoi();
-            return "peretele legat " + Scurt(q.element.header.guid) + ": " + Cod(err);
+            return "peretele legat " + Scurt(l.element.header.guid) + ": " + Cod(err);
         }
         ++urmat;
     }

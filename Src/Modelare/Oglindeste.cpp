@@ -32,7 +32,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     bool copie = false;
     if (std::string e = Citeste(operatie, &elemente, &axa, &copie); !e.empty()) return e;
     op->etaj = elemente.front().floorInd;
-    op->numar = static_cast<int>(elemente.size());
+    EfectulEditarii(elemente, copie, 1, op);
     op->etaje = EtajeleLor(elemente);
     op->propunere = std::string(copie ? "Copie în oglindă" : "Oglindire") + ": " + Rezumat(elemente) + ", față de axa (" +
                     raspuns::MetriCuVirgula(axa[0].x, 2) + "; " + raspuns::MetriCuVirgula(axa[0].y, 2) + ") → (" +

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Efect.hpp"
 #include "Lot.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Modelare/Cadru/Baze.hpp"
@@ -40,6 +41,9 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (std::string r = Citeste(operatie, &c); !r.empty()) return r;
     if (auto activ = etaje::Activ()) op->etaj = *activ;
     op->inAfaraPasului = true;
+    // A layout belongs to no story, and Archicad makes it outside Undo.
+    efect::Global();
+    efect::FaraUndo();
     if (Exista(c.nume)) return ExistaDeja(c.nume);
     // Two items of one request making the same layout would leave two layouts of one name.
     if (lot::Are(lot::Planse, c.nume)) return "planșa " + raspuns::Ghilimele(c.nume) + " e cerută de două ori în aceeași listă";

@@ -34,7 +34,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     bool copie = false;
     if (std::string e = Citeste(operatie, &elemente, &unghi, &c, &copie); !e.empty()) return e;
     op->etaj = elemente.front().floorInd;
-    op->numar = static_cast<int>(elemente.size());
+    EfectulEditarii(elemente, copie, 1, op);
     op->etaje = EtajeleLor(elemente);
     op->propunere = std::string(copie ? "Copie rotită" : "Rotire") + ": " + Rezumat(elemente) + ", " +
                     raspuns::MetriCuVirgula(unghi, 2) + "° în jurul (" + raspuns::MetriCuVirgula(c.x, 2) + "; " +

@@ -583,9 +583,7 @@ std::string Citeste(const rapidjson::Value& op, Cerere& c) {
 
 std::string LaturileScarii(const API_Guid& scara, std::vector<Latura>& laturi, Int16& etaj, double& inaltime) {
     API_Element e{};
-    e.header.guid = scara;
-    if (ACAPI_Element_Get(&e) != NoError || e.header.type.typeID != API_StairID)
-        return "`scara` nu e guid-ul unei scări din model";
+    if (!ElementulDupaGuid(scara, &e) || e.header.type.typeID != API_StairID) return "`scara` nu e guid-ul unei scări din model";
     memo::Memo memo;
     if (ACAPI_Element_GetMemo(scara, &memo.m, kMemoIntreg) != NoError) return "scara nu s-a putut citi";
     etaj = e.header.floorInd;
@@ -679,6 +677,7 @@ std::string Pregateste(const rapidjson::Value& op, Op* rec) {
         double inaltime = 0;
         if (std::string e = LaturileScarii(c.scara, laturi, etaj, inaltime); !e.empty()) return e;
         rec->etaj = etaj;
+        rec->numar = (c.stanga ? 1 : 0) + (c.dreapta ? 1 : 0);
         rec->propunere = std::string("Balustradă pe scară (") +
                          (c.stanga && c.dreapta ? "ambele laturi"
                           : c.stanga            ? "latura stângă"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Etaje.hpp"
+#include "Luate.hpp"
 #include "Jurnal.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Raspuns/Cerere.hpp"
@@ -141,6 +142,7 @@ std::string Citeste(const rapidjson::Value& operatie, double* departare, Int16* 
             return "`departare` (de la clădire la linia fațadei, în metri) e între 0,5 și 100";
         *departare = d;
     }
+    std::vector<API_Guid> cladirea;
     for (API_ElemTypeID t : {API_WallID, API_SlabID, API_RoofID, API_ColumnID, API_CurtainWallID, API_ShellID}) {
         GS::Array<API_Guid> lista;
         if (ACAPI_Element_GetElemList(ElemType(t), &lista) != NoError) continue;
@@ -152,8 +154,11 @@ std::string Citeste(const rapidjson::Value& operatie, double* departare, Int16* 
             cutie->xMin = std::min(cutie->xMin, b.xMin), cutie->yMin = std::min(cutie->yMin, b.yMin);
             cutie->xMax = std::max(cutie->xMax, b.xMax), cutie->yMax = std::max(cutie->yMax, b.yMax);
             ++cutie->numar;
+            cladirea.push_back(g);
         }
     }
+    // The elevation lines stand around these elements.
+    luate::Noteaza("clădirii (pereți, plăci, acoperișuri, stâlpi, pereți-cortină, învelitori)", cladirea);
     if (cutie->numar == 0) return "în model nu e nicio clădire (pereți, plăci, acoperișuri) din care să iasă fațadele";
     return etaje::CerutInt32SauActiv(operatie, *etaj);
 }

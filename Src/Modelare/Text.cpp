@@ -152,9 +152,9 @@ struct Cerere {
 std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
     std::string guid = raspuns::TextPanaLaZero(operatie, "guid");
     if (guid.empty()) return "dai `guid`-ul elementului etichetat";
-    c->cap.guid = GS::Guid(guid.c_str()).ToAPIGuid();
-    if (c->cap.guid == APINULLGuid || ACAPI_Element_GetHeader(&c->cap) != NoError)
-        return "elementul " + guid + " nu există în model";
+    API_Element e{};
+    if (!ElementulDupaGuid(guid, &e)) return "elementul " + guid + " nu există în model";
+    c->cap = e.header;
     if (std::string r = CitesteTextul(operatie, &c->text, false); !r.empty()) return r;
     if (std::string r = CitesteMarimea(operatie, &c->marime); !r.empty()) return r;
     if (raspuns::Membru(operatie, "punct") != nullptr) {

@@ -1,5 +1,7 @@
 #include "Modelare/UnesteIncaperi.hpp"
 
+#include "Efect.hpp"
+#include "Luate.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Modelare/Cadru/PeretiDintre.hpp"
 #include "Modelare/Cadru/Zone.hpp"
@@ -27,10 +29,21 @@ std::string CuNumeNou(Int16 etaj, const Zona& a, const std::string& nume, Op* op
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     Zona a, b;
     if (std::string e = DouaZone(operatie, &op->etaj, &a, &b); !e.empty()) return e;
-    const std::size_t pereti = PeretiiDintre(op->etaj, a, b).size();
+    std::vector<API_Guid> scoase;
+    for (const Perete& p : PeretiiDintre(op->etaj, a, b)) scoase.push_back(p.element.header.guid);
+    const std::size_t pereti = scoase.size();
     if (pereti == 0)
         return "între " + raspuns::Ghilimele(a.nume) + " și " + raspuns::Ghilimele(b.nume) + " nu e niciun perete drept de scos";
     const std::string nume = raspuns::TextPanaLaZero(operatie, "nume");
+    // The walls go with their doors and windows, and room B; room A is made again (with a new name,
+    // as a new room in its place), so what hangs on it is lost too.
+    luate::Noteaza("dintre " + raspuns::Ghilimele(a.nume) + " și " + raspuns::Ghilimele(b.nume), scoase);
+    Int32 numar = 0;
+    for (const API_Guid& g : scoase) numar += NoteazaStergerea(g);
+    numar += NoteazaStergerea(b.guid);
+    numar += nume.empty() ? NoteazaRefacerea(op->etaj, {a.guid}) : NoteazaStergerea(a.guid);
+    op->numar = numar;
+    efect::Elemente(numar);
     op->propunere = "Unesc " + raspuns::Ghilimele(a.nume) + " (" + raspuns::MetriCuVirgula(a.arie, 2) + " m²) cu " +
                     raspuns::Ghilimele(b.nume) + " (" + raspuns::MetriCuVirgula(b.arie, 2) + " m²): scot " +
                     std::to_string(pereti) + " pereți (cu ușile din ei), rămâne " +

@@ -1,10 +1,11 @@
 #include "Modelare/VedereNoua.hpp"
 
+#include "Efect.hpp"
 #include "Etaje.hpp"
+#include "Luate.hpp"
 #include "Lot.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Modelare/Cadru/Vederi.hpp"
-#include "Planse.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
@@ -96,9 +97,8 @@ std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
 }
 
 bool Exista(const std::string& nume) {
-    for (const API_NavigatorItem& v : planse::VederiViewMap())
-        if (raspuns::Utf8(GS::UniString(v.uName)) == nume) return true;
-    return false;
+    API_NavigatorItem v{};
+    return VedereaDinViewMap(nume, &v);
 }
 
 std::vector<std::pair<API_Guid, short>> AcoperisuriDeAratat(short etaj) {
@@ -120,6 +120,9 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (std::string r = Citeste(operatie, &c); !r.empty()) return r;
     if (auto activ = etaje::Activ()) op->etaj = *activ;
     op->inAfaraPasului = true;
+    // A view belongs to no story, and Undo does not take it back.
+    efect::Global();
+    efect::FaraUndo();
     // A later "desen" of the request may name the view this item makes.
     lot::Noteaza(lot::Vederi, c.nume);
     const bool exista = Exista(c.nume);
@@ -136,6 +139,19 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (!exista && PeEtaj(c)) {
         const auto acoperisuri = AcoperisuriDeAratat(c.sursa.floorNum);
         if (!acoperisuri.empty()) p += "; " + TextAcoperisuri(acoperisuri.size());
+        // The roofs below change where they show, each on its own story.
+        std::vector<API_Guid> lista;
+        for (const auto& [guid, diferenta] : acoperisuri) {
+            lista.push_back(guid);
+            API_Elem_Head cap{};
+            cap.guid = guid;
+            if (ACAPI_Element_GetHeader(&cap) == NoError) efect::PeEtaj(cap.floorInd);
+        }
+        luate::Noteaza("de arătat pe etajul " + std::to_string(c.sursa.floorNum) + " (acoperișuri de dedesubt)", lista);
+        if (!lista.empty()) {
+            op->numar = static_cast<int>(lista.size());
+            efect::Elemente(op->numar);
+        }
     }
     return "";
 }

@@ -6,7 +6,7 @@
 namespace e2e {
 namespace {
 
-constexpr const char* kPereteParter = "03BAA0E0-78F0-5AA2-AC82-1D620E4524B8";  // story 0, "Parter"
+constexpr const char* kPereteParter = "03BAA0E0-78F0-5AA2-AC82-1D620E4524B8";  // story 0, "Parter", a door and a window
 constexpr const char* kPereteEtaj = "AF06DD07-AEE5-525E-B4BC-BCC171044B27";    // story 1, "Etaj"
 
 class PlanAcoperire : public Mediu {
@@ -56,13 +56,13 @@ TEST_F(PlanAcoperire, EtajeleSiElementeleSchimbarii) {
     };
     const std::string parter = Pereti({kPereteParter});
     const Caz cazuri[] = {
-        {R"({"tip":"copiaza","guiduri":)" + parter + R"(,"dx":1})", ""},  // 1 of 8
+        {R"({"tip":"copiaza","guiduri":)" + parter + R"(,"dx":1})", ""},  // 3 of 8: the wall carries its door and window
         {R"({"tip":"copiaza","guiduri":)" + parter + R"(,"etaje":[1]})", "etajul 1 (Etaj) nu era în plan"},
         {R"({"tip":"copiaza","guiduri":)" + Pereti({kPereteParter, kPereteEtaj}) + R"(,"dx":1})",
          "etajul 1 (Etaj) nu era în plan"},
         {R"({"tip":"multiplica","guiduri":)" + parter + R"(,"numar":20,"dx":1})", "s-ar depăși cele 8 elemente aprobate"},
-        {R"({"tip":"multiplica","guiduri":)" + parter + R"(,"numar":7,"dy":1})", ""},  // 8 of 8
-        {R"({"tip":"copiaza","guiduri":)" + parter + R"(,"dx":2})", "s-ar depăși cele 8 elemente aprobate"},
+        {R"({"tip":"multiplica","guiduri":)" + parter + R"(,"numar":1,"dy":1})", ""},                         // 6 of 8
+        {R"({"tip":"copiaza","guiduri":)" + parter + R"(,"dx":2})", "s-ar depăși cele 8 elemente aprobate"},  // 9 of 8
     };
     int n = 0;
     for (const Caz& c : cazuri) {
@@ -86,7 +86,7 @@ TEST_F(PlanAcoperire, EtajeleSiElementeleSchimbarii) {
         EXPECT_EQ(FaraVedere(gazda::control::ProiectCaText()), model) << c.operatie;
     }
     serviciu->AdaugaComanda({"i1", "plan_incheie", R"({"plan":")" + id + R"("})"});
-    EXPECT_EQ(Rezultat("i1"), R"({"incheiat":true,"elemente_folosite":8,"pasi_facuti":2})");
+    EXPECT_EQ(Rezultat("i1"), R"({"incheiat":true,"elemente_folosite":6,"pasi_facuti":2})");
 }
 
 // Proposed in the chat for story 1 ("Etaj"): the "da" approves the story the user read, wherever

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "Efect.hpp"
+#include "Luate.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Selectie.hpp"
@@ -17,6 +18,8 @@ namespace modelare {
 namespace {
 
 constexpr std::size_t kMaxElemente = 500;
+
+std::string Subiect(const API_Guid& g) { return "elementul " + raspuns::Utf8(GS::Guid(g).ToUniString()); }
 
 }  // namespace
 
@@ -52,6 +55,37 @@ std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_He
     if (elemente.empty()) return "dai `guiduri` (din velto_archicad_elemente / schimbari) sau `selectia`: true, cu ceva selectat";
     if (elemente.size() > kMaxElemente) return "cel mult 500 de elemente o dată";
     return {};
+}
+
+bool ElementulDupaGuid(const std::string& text, API_Element* element) {
+    return ElementulDupaGuid(GS::Guid(raspuns::Uni(text)).ToAPIGuid(), element);
+}
+
+bool ElementulDupaGuid(const API_Guid& guid, API_Element* element) {
+    *element = API_Element{};
+    element->header.guid = guid;
+    if (guid == APINULLGuid) return false;
+    const bool are = ACAPI_Element_Get(element) == NoError;
+    efect::Element(element->header.guid, are ? &element->header : nullptr);
+    return are;
+}
+
+Int32 NoteazaStergerea(const API_Guid& element) {
+    efect::Sterge(Subiect(element));
+    API_Elem_Head cap{};
+    cap.guid = element;
+    if (ACAPI_Element_GetHeader(&cap) != NoError || cap.type.typeID != API_WallID) return 1;
+    Int32 n = 1;
+    for (const API_Guid& g : luate::Golurile(element)) {
+        API_Elem_Head gol{};
+        gol.guid = g;
+        if (ACAPI_Element_GetHeader(&gol) != NoError) continue;
+        efect::CuEl(std::string(tipuri::Articulat(gol.type.typeID)) + " " +
+                    raspuns::Utf8(GS::Guid(g).ToUniString()).substr(0, 8) + "… din el");
+        efect::Sterge(Subiect(g));
+        ++n;
+    }
+    return n;
 }
 
 double ArieSemnata(const std::vector<API_Coord>& puncte) {

@@ -16,6 +16,14 @@ namespace modelare {
 
 // The selection ("selectia": true) and then "guiduri", each element once, at most 500.
 std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_Head>& elemente);  // fir principal
+// The element whose GUID the text is (an operation's own "guid", "scara"), read whole and noted as
+// read (efect::Element; "lipsă" when the model has none of that GUID); false when it names none.
+bool ElementulDupaGuid(const std::string& text, API_Element* element);  // fir principal
+bool ElementulDupaGuid(const API_Guid& guid, API_Element* element);     // fir principal
+// Notes into the effect being recorded that the element goes (a room rebuilt goes too: what hangs on
+// it is lost), spelled as efect::Element spells it; a wall's doors and windows go with it
+// (luate::Golurile), each named for the user (efect::CuEl). How many elements go.
+Int32 NoteazaStergerea(const API_Guid& element);  // fir principal
 
 // Lengths in sentences: raspuns::MetriCuVirgula(x, 2), two decimals and a decimal comma.
 // Positive counter-clockwise.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Efect.hpp"
 #include "Jurnal.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
@@ -32,6 +33,12 @@ bool Descriere(API_DatabaseTypeID tip, const API_DatabaseUnId& id, API_WindowInf
     return ACAPI_Window_GetDatabaseInfo(&info) == NoError;
 }
 
+// The finder's note: the database found, or none.
+bool Noteaza(const std::string& despre, const API_WindowInfo* gasita) {
+    efect::Citit(despre, gasita != nullptr ? raspuns::Utf8(GS::Guid(gasita->databaseUnId.elemSetId).ToUniString()) : "lipsă");
+    return gasita != nullptr;
+}
+
 }  // namespace
 
 InBaza::InBaza(const API_WindowInfo& tinta) {
@@ -55,8 +62,9 @@ InBaza::~InBaza() {
 }
 
 bool MasterDupaNume(const std::string& nume, API_WindowInfo& info, Nume fel) {
+    const std::string despre = nume.empty() ? std::string("masterul implicit (VELTO*)") : "masterul " + raspuns::Ghilimele(nume);
     GS::Array<API_DatabaseUnId> ids;
-    if (ACAPI_Database_GetMasterLayoutDatabases(&ids) != NoError) return false;
+    if (ACAPI_Database_GetMasterLayoutDatabases(&ids) != NoError) return Noteaza(despre, nullptr);
     GS::UniString tipar = raspuns::Uni(nume.empty() ? std::string("VELTO*") : nume);
     if (nume.empty()) fel = Nume::Tipar;
     API_WindowInfo primul{};
@@ -67,18 +75,19 @@ bool MasterDupaNume(const std::string& nume, API_WindowInfo& info, Nume fel) {
         if (!arePrimul) primul = m, arePrimul = true;
         if (Potriveste(tipar, m.name, fel)) {
             info = m;
-            return true;
+            return Noteaza(despre, &info);
         }
     }
-    if (!nume.empty() || !arePrimul) return false;
+    if (!nume.empty() || !arePrimul) return Noteaza(despre, nullptr);
     info = primul;
-    return true;
+    return Noteaza(despre, &info);
 }
 
 bool PlansaDupaNume(const std::string& text, API_WindowInfo& info, Nume fel) {
     if (text.empty()) return false;
+    const std::string despre = "planșa " + raspuns::Ghilimele(text);
     GS::Array<API_DatabaseUnId> ids;
-    if (ACAPI_Database_GetLayoutDatabases(nullptr, &ids) != NoError) return false;
+    if (ACAPI_Database_GetLayoutDatabases(nullptr, &ids) != NoError) return Noteaza(despre, nullptr);
     GS::UniString t = raspuns::Uni(text);
     for (const auto& id : ids) {
         API_WindowInfo p{};
@@ -86,10 +95,27 @@ bool PlansaDupaNume(const std::string& text, API_WindowInfo& info, Nume fel) {
         if (Potriveste(t, p.name, fel) || Potriveste(t, p.ref, fel) || Potriveste(t, p.title, fel) ||
             raspuns::Utf8(GS::Guid(id.elemSetId).ToUniString()) == text) {
             info = p;
-            return true;
+            return Noteaza(despre, &info);
         }
     }
-    return false;
+    return Noteaza(despre, nullptr);
+}
+
+bool FoaiaDupaNume(const std::string& nume, API_WindowInfo& info) {
+    if (nume.empty()) return false;
+    const std::string despre = "foaia de lucru " + raspuns::Ghilimele(nume);
+    GS::Array<API_DatabaseUnId> ids;
+    if (ACAPI_Database_GetWorksheetDatabases(&ids) != NoError) return Noteaza(despre, nullptr);
+    GS::UniString tipar = raspuns::Uni(nume);
+    for (const auto& id : ids) {
+        API_WindowInfo f{};
+        if (!Descriere(APIWind_WorksheetID, id, f)) continue;
+        if (raspuns::Potriveste(tipar, GS::UniString(f.name)) || raspuns::Potriveste(tipar, GS::UniString(f.ref))) {
+            info = f;
+            return Noteaza(despre, &info);
+        }
+    }
+    return Noteaza(despre, nullptr);
 }
 
 bool BazaVederii(const API_NavigatorItem& item, API_WindowInfo& info) {

@@ -34,12 +34,16 @@ private:
 // or as the very name, letter case ignored (for something about to be created under that name).
 enum class Nume { Tipar, Exact };
 
+// The finders below note what they found into the effect being recorded ("masterul „A3”",
+// "planșa „Plan parter”", "foaia de lucru „Detalii”": the database's GUID, or "lipsă").
 // The first master layout whose name matches; an empty name looks for "VELTO*"
 // and falls back on the first master there is.
 bool MasterDupaNume(const std::string& nume, API_WindowInfo& info, Nume fel = Nume::Tipar);  // fir principal
 // The first layout of the Layout Book whose name, ID or title matches the text, or
 // whose database GUID written as text is the text itself. An empty text finds nothing.
 bool PlansaDupaNume(const std::string& text, API_WindowInfo& info, Nume fel = Nume::Tipar);  // fir principal
+// The first worksheet whose name, or else ID, matches the name as a pattern. An empty name finds nothing.
+bool FoaiaDupaNume(const std::string& nume, API_WindowInfo& info);  // fir principal
 // The database behind a Project Map or View Map item: a section, elevation or
 // interior elevation by its name and ID (by its name alone when the ID changed); any other item
 // carries its own.

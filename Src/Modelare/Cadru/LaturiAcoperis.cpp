@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Jurnal.hpp"
+#include "Luate.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
@@ -186,8 +187,51 @@ struct Contur {
         return true;
     }
     const API_Coord& P(Int32 i) const { return (*memo.coords)[i]; }
+    std::vector<API_Coord> Puncte() const { return std::vector<API_Coord>(*memo.coords, *memo.coords + puncte); }
     API_RoofEdgeData& Latura(Int32 i) { return (*memo.roofEdges)[i]; }
 };
+
+// Every edge of the contours (`puncte` from slot 1, each contour closed by its first corner and
+// ending at its entry of `capete`) that an entry of the list names, by its number or by the way it
+// faces, seen from the first contour's turn: `fa(start of the edge, the entry)`. How many edges.
+template <class F>
+Int32 PeLaturi(const std::vector<API_Coord>& p, const std::vector<Int32>& capete, const std::vector<LaturaAcoperis>& laturi,
+               F fa) {
+    double semn = 1;
+    if (capete.size() > 1 && capete[1] >= 2) {
+        double s = 0;
+        for (Int32 i = 1; i < capete[1]; ++i) s += p[i].x * p[i + 1].y - p[i + 1].x * p[i].y;
+        semn = s >= 0 ? 1 : -1;
+    }
+    Int32 numar = 0, atinse = 0;
+    for (std::size_t r = 1; r < capete.size(); ++r)
+        for (Int32 i = capete[r - 1] + 1; i < capete[r]; ++i) {
+            ++numar;
+            double dx = p[i + 1].x - p[i].x, dy = p[i + 1].y - p[i].y, lungime = std::hypot(dx, dy);
+            if (lungime < 1e-6) continue;
+            double nx = semn * dy / lungime, ny = -semn * dx / lungime;
+            bool atinsa = false;
+            for (const LaturaAcoperis& l : laturi) {
+                if (l.numar != numar && (l.nume.empty() || !Priveste(l.nume, nx, ny))) continue;
+                fa(i, l);
+                atinsa = true;
+            }
+            if (atinsa) ++atinse;
+        }
+    return atinse;
+}
+
+// The walls of the story under the gables the list makes on those contours, noted as read.
+std::vector<API_Guid> PeretiiFrontoanelor(Int16 etaj, const std::vector<API_Coord>& p, const std::vector<Int32>& capete,
+                                          const std::vector<LaturaAcoperis>& laturi) {
+    std::vector<LaturaFronton> frontoane;
+    PeLaturi(p, capete, laturi, [&](Int32 i, const LaturaAcoperis& l) {
+        if (l.fronton) frontoane.push_back(LaturaFronton{p[i], p[i + 1]});
+    });
+    std::vector<API_Guid> pereti = frontoane.empty() ? std::vector<API_Guid>{} : PeretiSubFronton(etaj, frontoane);
+    luate::Noteaza("de sub frontoanele acoperișului, etajul " + std::to_string(etaj), pereti);
+    return pereti;
+}
 
 void Aplica(const LaturaAcoperis& l, API_RoofEdgeData& d) {
     for (Int32 k = 0; k < std::clamp(d.levelNum, 0, kRoofLevelsMax); ++k) {
@@ -270,31 +314,11 @@ std::string AplicaLaturile(const API_Guid& acoperis, const std::vector<LaturaAco
         return "acoperișul nu e unul în ape (Multi-plane Roof)";
     Contur c;
     if (!c.Citeste(acoperis)) return "conturul acoperișului nu se poate citi";
-
-    // The outline's orientation, from the first contour: outward normals point away from it.
-    double semn = 1;
-    if (c.capete.size() > 1 && c.capete[1] >= 2) {
-        double s = 0;
-        for (Int32 i = 1; i < c.capete[1]; ++i) s += c.P(i).x * c.P(i + 1).y - c.P(i + 1).x * c.P(i).y;
-        semn = s >= 0 ? 1 : -1;
-    }
     std::vector<LaturaFronton> frontoane;
-    Int32 numar = 0;
-    for (std::size_t r = 1; r < c.capete.size(); ++r)
-        for (Int32 i = c.capete[r - 1] + 1; i < c.capete[r]; ++i) {
-            ++numar;
-            double dx = c.P(i + 1).x - c.P(i).x, dy = c.P(i + 1).y - c.P(i).y, lungime = std::hypot(dx, dy);
-            if (lungime < 1e-6) continue;
-            double nx = semn * dy / lungime, ny = -semn * dx / lungime;
-            bool atinsa = false;
-            for (const LaturaAcoperis& l : laturi) {
-                if (l.numar != numar && (l.nume.empty() || !Priveste(l.nume, nx, ny))) continue;
-                Aplica(l, c.Latura(i));
-                if (l.fronton) frontoane.push_back(LaturaFronton{c.P(i), c.P(i + 1)});
-                atinsa = true;
-            }
-            if (atinsa) ++*schimbate;
-        }
+    *schimbate = PeLaturi(c.Puncte(), c.capete, laturi, [&](Int32 i, const LaturaAcoperis& l) {
+        Aplica(l, c.Latura(i));
+        if (l.fronton) frontoane.push_back(LaturaFronton{c.P(i), c.P(i + 1)});
+    });
     if (*schimbate == 0)
         return "nicio latură a acoperișului nu se potrivește (laturile sunt numărate de la primul punct al conturului)";
 
@@ -310,6 +334,28 @@ std::string AplicaLaturile(const API_Guid& acoperis, const std::vector<LaturaAco
     }
     if (!frontoane.empty()) *taiati = TaiePeretii(el, frontoane, nota);
     return {};
+}
+
+std::vector<API_Guid> PeretiiFrontoanelor(const API_Guid& acoperis, const std::vector<LaturaAcoperis>& laturi) {
+    API_Element el{};
+    el.header.guid = acoperis;
+    Contur c;
+    if (ACAPI_Element_Get(&el) != NoError || !c.Citeste(acoperis)) return {};
+    return PeretiiFrontoanelor(el.header.floorInd, c.Puncte(), c.capete, laturi);
+}
+
+std::vector<API_Guid> PeretiiFrontoanelor(Int16 etaj, const std::vector<std::vector<API_Coord>>& inele,
+                                          const std::vector<LaturaAcoperis>& laturi) {
+    // The rings laid out as the roof's memo keeps them: slot 0 empty, each ring closed by its first corner.
+    std::vector<API_Coord> puncte{API_Coord{}};
+    std::vector<Int32> capete{0};
+    for (const auto& inel : inele) {
+        if (inel.empty()) continue;
+        puncte.insert(puncte.end(), inel.begin(), inel.end());
+        puncte.push_back(inel.front());
+        capete.push_back(static_cast<Int32>(puncte.size()) - 1);
+    }
+    return PeretiiFrontoanelor(etaj, puncte, capete, laturi);
 }
 
 std::string NotaFrontoane(Int32 taiati, const std::string& altele) {

@@ -42,6 +42,12 @@ void NumaraCaStocat(std::vector<LaturaAcoperis>* laturi, const std::vector<std::
 // refusal (once the edges changed, "" always; what went wrong with walls goes into `nota`).
 std::string AplicaLaturile(const API_Guid& acoperis, const std::vector<LaturaAcoperis>& laturi, Int32* schimbate, Int32* taiati,
                            std::string* nota);  // fir principal
+// The walls AplicaLaturile raises and trims under the gables the list makes, on the roof that is,
+// or on the rings a new roof gets on `etaj` (as the roof keeps them: see NumaraCaStocat); the list is
+// noted as read (luate::Noteaza).
+std::vector<API_Guid> PeretiiFrontoanelor(const API_Guid& acoperis, const std::vector<LaturaAcoperis>& laturi);  // fir principal
+std::vector<API_Guid> PeretiiFrontoanelor(Int16 etaj, const std::vector<std::vector<API_Coord>>& inele,
+                                          const std::vector<LaturaAcoperis>& laturi);  // fir principal
 // The note after the edges changed: the walls trimmed, then what went wrong with walls.
 std::string NotaFrontoane(Int32 taiati, const std::string& altele);  // orice fir
 

@@ -21,7 +21,7 @@ struct Op {
     Int16 etaj = 0;                // the story the operation works on
     int numar = 1;                 // how many elements the operation makes or changes, when it says so
     std::vector<Int16> etaje;      // every story it makes or changes elements on, when it says so; else `etaj`
-    std::vector<API_Guid> create;  // elements made by apply, in creation order
+    std::vector<API_Guid> create;  // elements made by apply, in creation order; working in place (`noi` false), those it changed
     bool noi = true;               // this one makes new elements (false: it changes them in place, as a turn without a copy)
     bool inAfaraPasului = false;   // runs after the request's shared undoable step, in steps of its own
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Efect.hpp"
 #include "Planse.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
@@ -40,6 +41,17 @@ bool Potriveste(const Cerere& c, const API_NavigatorItem& v) {
     if (fel.empty() || fel == "etaj" || fel != c.tip) return false;
     return raspuns::Potriveste(tipar, GS::UniString(v.uName)) || raspuns::Potriveste(tipar, raspuns::Uni(NumeVedere(v)));
 }
+
+// The request's view as the effect names it: "vederea cu id-ul …", "vederea etajului 1",
+// "vederea sectiune „S-1”", "vederea „Plan” din View Map".
+std::string Subiect(const Cerere& c) {
+    if (c.dupaId) return "vederea cu id-ul " + c.id;
+    if (c.tip == "etaj") return c.areEtaj ? "vederea etajului " + std::to_string(c.etaj) : "vederea etajului";
+    if (c.tip == "vedere") return "vederea " + raspuns::Ghilimele(c.nume) + " din View Map";
+    return "vederea " + c.tip + " " + raspuns::Ghilimele(c.nume);
+}
+
+std::string GuidText(const API_Guid& g) { return raspuns::Utf8(GS::Guid(g).ToUniString()); }
 
 }  // namespace
 
@@ -97,10 +109,23 @@ std::string Vederea(const rapidjson::Value& operatie, API_NavigatorItem* vedere)
         if (!Potriveste(c, x)) continue;
         if (gasite++ == 0) *vedere = x;
     }
+    efect::Citit(Subiect(c), gasite == 1 ? GuidText(vedere->guid) : gasite > 1 ? "mai multe" : "lipsă");
     if (gasite == 1) return "";
     if (gasite > 1) return kMaiMulte;
     if (c.tip == "vedere") return "vederea " + raspuns::Ghilimele(c.nume) + " nu e în View Map (o face `vedere_noua`)";
     return taiat ? kTaiat : kNuEInProiect;
+}
+
+bool VedereaDinViewMap(const std::string& nume, API_NavigatorItem* vedere) {
+    bool gasita = false;
+    for (const API_NavigatorItem& v : planse::VederiViewMap())
+        if (raspuns::Utf8(GS::UniString(v.uName)) == nume) {
+            *vedere = v;
+            gasita = true;
+            break;
+        }
+    efect::Citit("vederea " + raspuns::Ghilimele(nume) + " din View Map", gasita ? GuidText(vedere->guid) : "lipsă");
+    return gasita;
 }
 
 }  // namespace modelare

@@ -6,8 +6,10 @@
 #include <optional>
 #include <set>
 
+#include "Efect.hpp"
 #include "Etaje.hpp"
 #include "Jurnal.hpp"
+#include "Luate.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Modelare/Cadru/Paza.hpp"
 #include "Platforma.hpp"
@@ -178,8 +180,17 @@ std::string ZonaDupaNume(Int16 etaj, const std::string& text, Zona* out) {
     const std::string pe = "pe etajul " + std::to_string(etaj);
     if (gasite.size() == 1) {
         *out = *gasite.front();
+        const bool dupaNume = Pliaza(out->nume) == cheie;
+        efect::Citit(dupaNume ? "încăperea " + raspuns::Ghilimele(text) : "încăperea nr. " + text,
+                     raspuns::Utf8(GS::Guid(out->guid).ToUniString()));
+        API_Elem_Head cap{};
+        cap.guid = out->guid;
+        cap.type = ElemType(API_ZoneID);
+        cap.floorInd = etaj;
+        efect::Element(out->guid, &cap);
         return {};
     }
+    efect::Citit("încăperea " + raspuns::Ghilimele(text), gasite.empty() ? "lipsă" : "mai multe");
     if (gasite.size() > 1)
         return pe + " sunt " + std::to_string(gasite.size()) + " încăperi " + raspuns::Ghilimele(text) + ": dă numărul uneia";
     return pe + " nu e încăperea " + raspuns::Ghilimele(text) +
@@ -271,6 +282,15 @@ int ZonaAutomata(Int16 etaj, const API_Coord& punct, const std::string& nume, co
 
 namespace {
 
+// The rooms RefaZonele traces again: the automatic zones of the story, of `alese` only when it is not empty.
+std::vector<Zona> DeRefacut(Int16 etaj, const std::vector<API_Guid>& alese) {
+    std::set<API_Guid> doar(alese.begin(), alese.end());
+    std::vector<Zona> r;
+    for (Zona& z : ZoneleEtajului(etaj))
+        if (!z.manuala && (doar.empty() || doar.count(z.guid) != 0)) r.push_back(std::move(z));
+    return r;
+}
+
 // One room traced again from its own record: the new zone's GUID, or Archicad's code.
 GSErrCode Reface(const Zona& z, API_Guid* nou) {
     ZonaNoua n;
@@ -286,13 +306,19 @@ GSErrCode Reface(const Zona& z, API_Guid* nou) {
 
 }  // namespace
 
+Int32 NoteazaRefacerea(Int16 etaj, const std::vector<API_Guid>& alese) {
+    std::vector<API_Guid> zone;
+    for (const Zona& z : DeRefacut(etaj, alese)) zone.push_back(z.guid);
+    luate::Noteaza("refăcute pe etajul " + std::to_string(etaj), zone);
+    for (const API_Guid& g : zone) NoteazaStergerea(g);
+    return static_cast<Int32>(zone.size());
+}
+
 std::string RefaZonele(Int16 etaj, const std::vector<API_Guid>& alese, std::string* raportArii,
                        std::vector<API_Guid>* guiduriNoi) {
-    std::set<API_Guid> doar(alese.begin(), alese.end());
     std::vector<std::pair<Zona, API_Guid>> refacute;
     std::string nerefacute;
-    for (const Zona& z : ZoneleEtajului(etaj)) {
-        if (z.manuala || (!doar.empty() && doar.count(z.guid) == 0)) continue;
+    for (const Zona& z : DeRefacut(etaj, alese)) {
         API_Guid nou{};
         if (GSErrCode err = Reface(z, &nou); err != NoError) {
             nerefacute += (nerefacute.empty() ? "" : ", ") + z.nume;

@@ -26,7 +26,9 @@ struct Zona {
 // Every zone of the story, in Archicad's list order; unreadable zones are left out.
 std::vector<Zona> ZoneleEtajului(Int16 etaj);  // fir principal
 // The one zone of the story whose name or number is `text` (case, spaces and Romanian diacritics
-// not counting); "" and `*out` filled, or the refusal for the assistant.
+// not counting); "" and `*out` filled, or the refusal for the assistant. What it found is noted as
+// read ("încăperea „Living”" or "încăperea nr. 3": its GUID), so that rooms that swapped names since
+// the proposal are told apart.
 std::string ZonaDupaNume(Int16 etaj, const std::string& text, Zona* out);  // fir principal
 // Lower case ASCII, Romanian diacritics (comma and cedilla forms) dropped, spaces collapsed and trimmed.
 std::string Pliaza(const std::string& text);  // orice fir
@@ -70,6 +72,9 @@ int ZonaAutomata(Int16 etaj, const API_Coord& punct, const std::string& nume, co
 // `raportArii`, the new GUIDs to `guiduriNoi` (each may be null).
 std::string RefaZonele(Int16 etaj, const std::vector<API_Guid>& alese, std::string* raportArii,
                        std::vector<API_Guid>* guiduriNoi);  // fir principal
+// The rooms RefaZonele traces again, noted into the effect being recorded: their list as read, and
+// each as deleted (its GUID changes and what hangs on it is lost). How many.
+Int32 NoteazaRefacerea(Int16 etaj, const std::vector<API_Guid>& alese);  // fir principal
 // How RefaZonele's result begins when Archicad refused to delete the old zones (nothing changed).
 extern const char* const kRefacereRefuzata;
 
