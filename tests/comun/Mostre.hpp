@@ -57,15 +57,21 @@ struct Mostra {
     bool faraUrmaInProiect = false;         // changes only what the host's project text leaves out: preferences, files
 };
 
+// Whether the answer to a request says it was applied whole.
+inline bool AplicataToata(const rapidjson::Value& d) {
+    if (!d.IsObject() || !d.HasMember("rezultat")) return false;
+    const rapidjson::Value& r = d["rezultat"];
+    return r.HasMember("modificat") && r["modificat"].IsTrue() && r.HasMember("erori") && r["erori"].Empty();
+}
+
 // A request the user approves in Archicad's dialog, applied whole: its answer.
 inline std::string Aproba(Scena& s, const std::string& operatii) {
     gazda::control::Apasa(2);  // "Modifică"
     const std::string raspuns = s.cere("modifica", R"({"operatii":)" + operatii + "}");
     rapidjson::Document d;
     d.Parse(raspuns.c_str(), raspuns.size());
-    const bool aplicat = d.IsObject() && d.HasMember("rezultat") && d["rezultat"]["erori"].Empty();
-    EXPECT_TRUE(aplicat) << operatii << ": " << raspuns;
-    if (aplicat) s.nou = d["rezultat"]["schimbari"][0]["guid"].GetString();
+    EXPECT_TRUE(AplicataToata(d)) << operatii << ": " << raspuns;
+    if (AplicataToata(d)) s.nou = d["rezultat"]["schimbari"][0]["guid"].GetString();
     return raspuns;
 }
 

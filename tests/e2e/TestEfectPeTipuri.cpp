@@ -120,8 +120,7 @@ protected:
         ASSERT_TRUE(p.IsObject() && p.HasMember("rezultat") && p["rezultat"].HasMember("propunere")) << Text(p);
         const std::string fraza = p["rezultat"]["schimbari"][0]["descriere"].GetString();
         for (const std::string& c : s.cereri) {
-            auto r = Json(mostre::Aproba(scena, c));
-            ASSERT_TRUE(r.IsObject() && r.HasMember("rezultat") && r["rezultat"]["erori"].Empty()) << Text(r);
+            ASSERT_TRUE(mostre::AplicataToata(Json(mostre::Aproba(scena, c))));
         }
         if (s.si) s.si();
         gazda::control::RadacinaNavigator(1);  // the Project Map lists every story, as Archicad's always does
