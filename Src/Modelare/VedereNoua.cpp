@@ -119,6 +119,8 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     Cerere c;
     if (std::string r = Citeste(operatie, &c); !r.empty()) return r;
     if (auto activ = etaje::Activ()) op->etaj = *activ;
+    // The story the view shows, as the user read it.
+    if (c.sursa.itemType == API_StoryNavItem) etaje::Noteaza(c.sursa.floorNum);
     op->inAfaraPasului = true;
     // A view belongs to no story, and Undo does not take it back.
     efect::Global();

@@ -93,8 +93,8 @@ protected:
         modelare::Op sectiune, acoperis;
         ASSERT_EQ(proba::RuleazaOperatia(R"({"tip":"sectiune","puncte":[[-2,-3],[12,-3]],"nume":"A-A","id":"1"})", &sectiune),
                   "");
-        ASSERT_EQ(
-            proba::RuleazaOperatia(R"({"tip":"acoperis_pante","puncte":[[0,0],[10,0],[10,8],[0,8]],"etaj":1})", &acoperis), "");
+        ASSERT_EQ(proba::RuleazaOperatia(R"({"tip":"acoperis_pante","puncte":[[0,0],[10,0],[10,8],[0,8]],"etaj":1})", &acoperis),
+                  "");
         ASSERT_EQ(acoperis.create.size(), 1u);
         acoperisul = GS::Guid(acoperis.create[0]).ToUniString().ToUtf8();
     }
@@ -121,23 +121,44 @@ TEST_F(Efect, FiecareOperatieSpuneCeFace) {
     const std::map<std::string, Asteptat> probe = {
         {"pereti", {R"({"tip":"pereti","puncte":[[0,-5],[4,-5],[4,-9]],"inchis":false,"etaj":0})", {0}, 2, false, false, true}},
         {"gol_placa",
-         {R"({"tip":"gol_placa","guid":")" + std::string(kPlaca) + R"(","puncte":[[1,1],[2,1],[2,2]]})", {0}, 1, false, false, false}},
+         {R"({"tip":"gol_placa","guid":")" + std::string(kPlaca) + R"(","puncte":[[1,1],[2,1],[2,2]]})",
+          {0},
+          1,
+          false,
+          false,
+          false}},
         {"acoperis_pante",
-         {R"({"tip":"acoperis_pante","puncte":[[0,0],[10,0],[10,8],[0,8]],"etaj":1,"frontoane":["est"]})", {1}, 2, false, false, true}},
+         {R"({"tip":"acoperis_pante","puncte":[[0,0],[10,0],[10,8],[0,8]],"etaj":1,"frontoane":["est"]})",
+          {1},
+          2,
+          false,
+          false,
+          true}},
         // the front wall copied carries its door and window
         {"copiaza", {R"({"tip":"copiaza","guiduri":)" + Guiduri({kFata}) + R"(,"dy":-12})", {0}, 3, false, false, true}},
         {"multiplica",
-         {R"({"tip":"multiplica","guiduri":)" + Guiduri({kFata, kStalp}) + R"(,"dy":-12,"numar":2})", {0}, 8, false, false, true}},
-        {"oglindeste",
-         {R"({"tip":"oglindeste","guiduri":)" + Guiduri({kStalp}) + R"(,"axa":[[0,20],[1,20]],"copie":true})", {0}, 1, false, false,
+         {R"({"tip":"multiplica","guiduri":)" + Guiduri({kFata, kStalp}) + R"(,"dy":-12,"numar":2})",
+          {0},
+          8,
+          false,
+          false,
           true}},
-        {"roteste", {R"({"tip":"roteste","guiduri":)" + Guiduri({kFata}) + R"(,"unghi":90,"centru":[[0,0]]})", {0}, 3, false, false,
-                     false}},
+        {"oglindeste",
+         {R"({"tip":"oglindeste","guiduri":)" + Guiduri({kStalp}) + R"(,"axa":[[0,20],[1,20]],"copie":true})",
+          {0},
+          1,
+          false,
+          false,
+          true}},
+        {"roteste",
+         {R"({"tip":"roteste","guiduri":)" + Guiduri({kFata}) + R"(,"unghi":90,"centru":[[0,0]]})", {0}, 3, false, false, false}},
         {"scara_forma", {R"({"tip":"scara_forma","puncte":[[20,0],[24,0]]})", {0}, 1, false, false, true}},
-        {"scara_spirala", {R"({"tip":"scara_spirala","centru":[[30,30]],"raza":1.5,"unghi":270,"etaj":1})", {1}, 1, false, false, true}},
+        {"scara_spirala",
+         {R"({"tip":"scara_spirala","centru":[[30,30]],"raza":1.5,"unghi":270,"etaj":1})", {1}, 1, false, false, true}},
         {"balustrada", {R"({"tip":"balustrada","puncte":[[0,-3],[5,-3]]})", {0}, 1, false, false, true}},
         {"cota", {R"({"tip":"cota","puncte":[[0,-1],[10,-1]],"pozitie":[[0,-2]]})", {0}, 1, false, false, true}},
-        {"cota_grosime", {R"({"tip":"cota_grosime","guiduri":)" + Guiduri({kFata, kDespartitor}) + "}", {0}, 2, false, false, true}},
+        {"cota_grosime",
+         {R"({"tip":"cota_grosime","guiduri":)" + Guiduri({kFata, kDespartitor}) + "}", {0}, 2, false, false, true}},
         {"cota_nivel", {R"({"tip":"cota_nivel","puncte":[[1,1],[2,2],[3,3]],"etaj":1})", {1}, 3, false, false, true}},
         {"text", {R"({"tip":"text","text":"A","punct":[[1,1]]})", {0}, 1, false, false, true}},
         {"eticheta", {R"({"tip":"eticheta","guid":")" + std::string(kStalp) + R"("})", {0}, 1, false, false, true}},
@@ -147,7 +168,8 @@ TEST_F(Efect, FiecareOperatieSpuneCeFace) {
         {"teren", {R"({"tip":"teren","puncte":[[0,0,0],[10,0,0],[10,10,1]]})", {0}, 1, false, false, true}},
         {"perete_cortina", {R"({"tip":"perete_cortina","puncte":[[0,-6],[4,-6]]})", {0}, 1, false, false, true}},
         // the wall, and Living and Bucătărie traced again
-        {"muta_perete", {R"({"tip":"muta_perete","incaperi":["Living","Bucătărie"],"distanta":0.5})", {0}, 3, true, false, false}},
+        {"muta_perete",
+         {R"({"tip":"muta_perete","incaperi":["Living","Bucătărie"],"distanta":0.5})", {0}, 3, true, false, false}},
         // the wall and its door, Bucătărie, and Living traced again
         {"uneste_incaperi", {R"({"tip":"uneste_incaperi","incaperi":["Living","Bucătărie"]})", {0}, 4, true, false, false}},
         // a wall and two rooms made, Living deleted
@@ -155,13 +177,15 @@ TEST_F(Efect, FiecareOperatieSpuneCeFace) {
         {"reface_incaperi", {R"({"tip":"reface_incaperi","etaj":0})", {0}, 2, true, false, true}},
         {"cartus", {R"({"tip":"cartus"})", {}, 1, false, true, false, true}},
         {"plansa", {R"({"tip":"plansa","nume":"Plan parter"})", {}, 1, false, true, false, true}},
-        {"desen", {R"({"tip":"desen","plansa":"Plan parter","vedere":{"tip":"etaj","etaj":0},"scara":100})", {}, 1, false, true, false}},
+        {"desen",
+         {R"({"tip":"desen","plansa":"Plan parter","vedere":{"tip":"etaj","etaj":0},"scara":100})", {}, 1, false, true, false}},
         // the chains and level marks it worked out
         {"cotare_plan", {R"({"tip":"cotare_plan","etaj":1})", {1}, 18, false, false, true}},
         // a level mark for ±0,00, and a mark and its label for each other level
         {"cotare_vedere", {R"({"tip":"cotare_vedere","vedere":{"tip":"sectiune","nume":"A-A"}})", {}, 5, false, true, false}},
         // the roof, and the wall under its new gable raised and trimmed
-        {"acoperis_modifica", {R"({"tip":"acoperis_modifica","guid":")" + acoperisul + R"(","frontoane":["est"]})", {1}, 2, false, false, false}},
+        {"acoperis_modifica",
+         {R"({"tip":"acoperis_modifica","guid":")" + acoperisul + R"(","frontoane":["est"]})", {1}, 2, false, false, false}},
         {"vedere_noua",
          {R"({"tip":"vedere_noua","nume":"Plan nou","vedere":{"tip":"etaj","etaj":0}})", {}, 1, false, true, false, true}},
         {"umplere", {R"({"tip":"umplere","dreptunghi":[[0,0],[1,1]]})", {0}, 1, false, false, true}},
@@ -235,9 +259,10 @@ TEST_F(Efect, OperatiileCuIncaperiSterg) {
     EXPECT_TRUE(Citit(p.rec.efect, Sterse(kDespartitor)));
 
     // What one item deletes, a later one of the same request may not read.
-    EXPECT_EQ(proba::Eroare("modifica", R"({"acord":"chat","operatii":[{"tip":"uneste_incaperi","incaperi":["Living","Bucătărie"]},
+    EXPECT_EQ(
+        proba::Eroare("modifica", R"({"acord":"chat","operatii":[{"tip":"uneste_incaperi","incaperi":["Living","Bucătărie"]},
         {"tip":"desparte_incapere","incapere":"Bucătărie"}]})"),
-              "operatia 2: elementul " + std::string(kBucatarie) + " e șters de operatia 1; nu s-a modificat nimic");
+        "operatia 2: elementul " + std::string(kBucatarie) + " e șters de operatia 1; nu s-a modificat nimic");
 }
 
 // A room found by its name is noted by its GUID: two rooms that swap names since the proposal do not
