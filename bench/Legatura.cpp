@@ -26,7 +26,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kPeRand = 10;  // commands in one step of a pair
+constexpr int kPeRand = 50;  // commands in one step of a pair
 
 // The add-on's service, and a second one for the floors: the add-on's long poll, always waiting
 // on the first, would take the floor's commands there.

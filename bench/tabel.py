@@ -36,8 +36,12 @@ def rezultate(dosar):
     for nume in sorted(os.listdir(dosar)):
         if not nume.endswith(".json"):
             continue
-        with open(os.path.join(dosar, nume), encoding="utf-8") as f:
-            date = json.load(f)
+        try:
+            with open(os.path.join(dosar, nume), encoding="utf-8") as f:
+                date = json.load(f)
+        except (OSError, ValueError) as e:
+            print("tabel: %s nu se poate citi (%s)" % (nume, e), file=sys.stderr)
+            continue
         for b in date.get("benchmarks", []):
             if b.get("run_type") != "aggregate" or b.get("aggregate_name") not in ("median", "min", "max"):
                 continue
