@@ -28,8 +28,8 @@ using namespace std::chrono_literals;
 
 constexpr int kPeRand = 50;  // commands in one step of a pair
 
-// The add-on's service, and a second one for the floors: the add-on's long poll, always waiting
-// on the first, would take the floor's commands there.
+// The add-on's service, and a second one for the floors: a service hands a command only to the
+// session of its latest hello, and the add-on's long poll, always waiting, would take it first.
 serviciu::Serviciu& Service() {
     static serviciu::Serviciu s(serviciu::Optiuni{"cheie-de-proba", 2000ms, 0});
     return s;
@@ -126,7 +126,7 @@ struct PodeaCurl {
         for (int i = 0; i < kPeRand; ++i) {
             std::string id = "p" + std::to_string(n++);
             ServiciuPodea().AdaugaComanda({id, "rezumat", "{}"});
-            c.Cere("/archicad/asteapta?sesiune=" + sesiune, nullptr);
+            if (c.Cere("/archicad/asteapta?sesiune=" + sesiune, nullptr).find(id) == std::string::npos) std::abort();
             std::string corp = "{\"sesiune\":\"" + sesiune + "\",\"comanda\":\"" + id + "\",\"rezultat\":" + rezultat + "}";
             c.Cere("/archicad/raspuns", &corp);
         }
@@ -152,30 +152,33 @@ void BM_DrumComplet(benchmark::State& st) {
 }
 
 // The add-on's own HTTP client making the floor's two requests, beside libcurl making them: how
-// much of the gap is the client.
+// much of the gap is the client. Each side has a service of its own, as a service hands a command
+// only to the session of its latest hello; the client's is the add-on's, not loaded yet.
 void BM_Client(benchmark::State& st) {
     gazda::control::SeteazaFirulPrincipal();
     gazda::control::IncarcaProiect(Sample());
     PodeaCurl podea;
     const std::string rezultat = comenzi::Executa("rezumat", "{}");
     http::Client c;
-    c.Configureaza(platforma::Lat(ServiciuPodea().Adresa()), L"x");
-    const std::string cheie = ServiciuPodea().Cheie();
+    c.Configureaza(platforma::Lat(Service().Adresa()), L"x");
+    const std::string cheie = Service().Cheie();
     const std::string sesiune = legatura::CampText(c.Cere(L"POST", L"/archicad/salut", "{}", cheie, 30000).corp, "sesiune");
     long n = 0;
     st.SetLabel(std::to_string(kPeRand) + " comenzi");
-    Pereche(st, {[&] {
-                for (int i = 0; i < kPeRand; ++i) {
-                    std::string id = "q" + std::to_string(n++);
-                    ServiciuPodea().AdaugaComanda({id, "rezumat", "{}"});
-                    c.Cere(L"GET", L"/archicad/asteapta?sesiune=" + platforma::Lat(sesiune), "", cheie, 40000);
-                    std::string corp =
-                        "{\"sesiune\":\"" + sesiune + "\",\"comanda\":\"" + id + "\",\"rezultat\":" + rezultat + "}";
-                    c.Cere(L"POST", L"/archicad/raspuns", corp, cheie, 30000);
-                }
-                return static_cast<std::size_t>(kPeRand);
-            }},
-            {std::ref(podea)});
+    Pereche(
+        st, {[&] {
+            for (int i = 0; i < kPeRand; ++i) {
+                std::string id = "q" + std::to_string(n++);
+                Service().AdaugaComanda({id, "rezumat", "{}"});
+                if (c.Cere(L"GET", L"/archicad/asteapta?sesiune=" + platforma::Lat(sesiune), "", cheie, 40000).corp.find(id) ==
+                    std::string::npos)
+                    std::abort();
+                std::string corp = "{\"sesiune\":\"" + sesiune + "\",\"comanda\":\"" + id + "\",\"rezultat\":" + rezultat + "}";
+                c.Cere(L"POST", L"/archicad/raspuns", corp, cheie, 30000);
+            }
+            return static_cast<std::size_t>(kPeRand);
+        }},
+        {std::ref(podea)});
     Ritmuri(st);
 }
 
