@@ -1,7 +1,7 @@
-// Quantities of a large project: "materiale" and "suprafete" at their largest cap, each beside a
-// floor that only reads from the host what the command reads: every element's record and its
-// quantities, in the same batches. Time per run and peak heap in bytes ("varf") are reported for
-// 10,000 and 100,000 elements.
+// Quantities of a large project: "materiale" and "suprafete" at their largest cap, each paired
+// with a floor that only reads from the host what the command reads: every element's record and
+// its quantities, in the same batches; for 10,000 and 100,000 elements, with the peak heap in
+// bytes ("varf").
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -75,42 +75,35 @@ std::size_t Citeste(std::initializer_list<API_ElemTypeID> tipuri, std::size_t ca
     return citite;
 }
 
-void BM_Materiale(benchmark::State& st) {
-    Incarca(static_cast<int>(st.range(0)), ProiectGenerat);
-    Masoara(st, [] { return comenzi::Executa("materiale", R"({"max":20000})").size(); });
+std::size_t MaterialePodea() {
+    return Citeste({API_WallID, API_SlabID, API_RoofID, API_ShellID, API_ColumnID, API_BeamID}, 20000, true);
 }
 
-void BM_MaterialePodea(benchmark::State& st) {
-    Incarca(static_cast<int>(st.range(0)), ProiectGenerat);
-    Masoara(st, [] { return Citeste({API_WallID, API_SlabID, API_RoofID, API_ShellID, API_ColumnID, API_BeamID}, 20000, true); });
+std::size_t SuprafetePodea() {
+    std::size_t n = Citeste(
+        {API_ZoneID, API_WallID, API_SlabID, API_RoofID, API_ShellID, API_ColumnID, API_BeamID, API_RailingID}, 40000, false);
+    GS::Array<API_Guid> obiecte;
+    ACAPI_Element_GetElemList(ElemType(API_ObjectID), &obiecte);
+    for (const auto& g : obiecte) {
+        API_Element e{};
+        e.header.guid = g;
+        ACAPI_Element_Get(&e);
+        benchmark::DoNotOptimize(e);
+    }
+    return n;
 }
 
-void BM_Suprafete(benchmark::State& st) {
+void Comanda(benchmark::State& st, const char* comanda, const char* parametri, std::size_t (*podea)()) {
     Incarca(static_cast<int>(st.range(0)), ProiectGenerat);
-    Masoara(st, [] { return comenzi::Executa("suprafete", R"({"max":40000})").size(); });
+    st.SetLabel(Mii(st.range(0)) + " elemente");
+    Pereche(st, {[&] { return comenzi::Executa(comanda, parametri).size(); }}, {podea}, {Heap()});
 }
 
-void BM_SuprafetePodea(benchmark::State& st) {
-    Incarca(static_cast<int>(st.range(0)), ProiectGenerat);
-    Masoara(st, [] {
-        std::size_t n = Citeste(
-            {API_ZoneID, API_WallID, API_SlabID, API_RoofID, API_ShellID, API_ColumnID, API_BeamID, API_RailingID}, 40000, false);
-        GS::Array<API_Guid> obiecte;
-        ACAPI_Element_GetElemList(ElemType(API_ObjectID), &obiecte);
-        for (const auto& g : obiecte) {
-            API_Element e{};
-            e.header.guid = g;
-            ACAPI_Element_Get(&e);
-            benchmark::DoNotOptimize(e);
-        }
-        return n;
-    });
-}
+void BM_Materiale(benchmark::State& st) { Comanda(st, "materiale", R"({"max":20000})", MaterialePodea); }
+void BM_Suprafete(benchmark::State& st) { Comanda(st, "suprafete", R"({"max":40000})", SuprafetePodea); }
 
-BENCHMARK(BM_Materiale)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MaterialePodea)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Suprafete)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SuprafetePodea)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Materiale)->Name("materiale")->Arg(10000)->Arg(100000)->Apply(CaPereche);
+BENCHMARK(BM_Suprafete)->Name("suprafete")->Arg(10000)->Arg(100000)->Apply(CaPereche);
 
 }  // namespace
 

@@ -1,6 +1,6 @@
-// Reading a large project: "elemente" (every kind, at most 2000 records) and "rezumat",
-// each beside a floor that makes the same host reads and writes the same JSON directly.
-// Time per run and peak heap in bytes ("varf") are reported for 10,000 and 100,000 elements.
+// Reading a large project: "elemente" (every kind, at most 2000 records) and "rezumat", each
+// paired with a floor that makes the same host reads and writes the same JSON directly, for
+// 10,000 and 100,000 elements, with the peak heap in bytes ("varf").
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -50,77 +50,69 @@ std::string Scrie(const rapidjson::Document& d) {
     return std::string(b.GetString(), b.GetSize());
 }
 
-void BM_Elemente(benchmark::State& st) {
-    Incarca(static_cast<int>(st.range(0)), ProiectGenerat);
-    Masoara(st, [] { return comenzi::Executa("elemente", kElemente).size(); });
-}
-
-void BM_ElementePodea(benchmark::State& st) {
-    Incarca(static_cast<int>(st.range(0)), ProiectGenerat);
-    rapidjson::Document raspuns;
-    raspuns.Parse(comenzi::Executa("elemente", kElemente).c_str());
-    Masoara(st, [&] {
-        std::size_t scrise = 0;
-        for (const tipuri::Tip* t : tipuri::CuParametru()) {
-            GS::Array<API_Guid> lista;
-            ACAPI_Element_GetElemList(ElemType(t->api), &lista);
-            for (const auto& g : lista) {
-                API_Elem_Head h{};
-                h.guid = g;
-                ACAPI_Element_GetHeader(&h);
-                if (scrise < 2000 || h.type.typeID == API_ObjectID) {
-                    API_Element e{};
-                    e.header.guid = g;
-                    ACAPI_Element_Get(&e);
-                    benchmark::DoNotOptimize(e);
-                    ++scrise;
-                }
-            }
-        }
-        return Scrie(raspuns).size();
-    });
-}
-
-void BM_Rezumat(benchmark::State& st) {
-    Incarca(static_cast<int>(st.range(0)), ProiectGenerat);
-    Masoara(st, [] { return comenzi::Executa("rezumat", "{}").size(); });
-}
-
-void BM_RezumatPodea(benchmark::State& st) {
-    Incarca(static_cast<int>(st.range(0)), ProiectGenerat);
-    rapidjson::Document raspuns;
-    raspuns.Parse(comenzi::Executa("rezumat", "{}").c_str());
-    Masoara(st, [&] {
-        API_StoryInfo etaje{};
-        ACAPI_ProjectSetting_GetStorySettings(&etaje);
-        BMKillTypedHandle(etaje.data);
-        for (const tipuri::Tip* t : tipuri::CuParametru()) {
-            GS::Array<API_Guid> lista;
-            ACAPI_Element_GetElemList(ElemType(t->api), &lista);
-            std::size_t n = t->api == API_ZoneID ? std::min<std::size_t>(lista.size(), 2000) : 0;
-            if (t->api == API_ObjectID) n = lista.size();
-            for (std::size_t i = 0; i < n; ++i) {
+// Every element record "elemente" reads, read from the host, and the same answer written again.
+std::size_t ElementePodea(const rapidjson::Document& raspuns) {
+    std::size_t scrise = 0;
+    for (const tipuri::Tip* t : tipuri::CuParametru()) {
+        GS::Array<API_Guid> lista;
+        ACAPI_Element_GetElemList(ElemType(t->api), &lista);
+        for (const auto& g : lista) {
+            API_Elem_Head h{};
+            h.guid = g;
+            ACAPI_Element_GetHeader(&h);
+            if (scrise < 2000 || h.type.typeID == API_ObjectID) {
                 API_Element e{};
-                e.header.guid = lista[i];
+                e.header.guid = g;
                 ACAPI_Element_Get(&e);
-                if (t->api == API_ZoneID) {
-                    API_ElementQuantity q{};
-                    API_Quantities c{&q, nullptr};
-                    API_QuantitiesMask m{};
-                    ACAPI_SetMaskField(m.elements.zone);
-                    ACAPI_Element_GetQuantities(lista[i], nullptr, &c, &m);
-                    benchmark::DoNotOptimize(q);
-                }
+                benchmark::DoNotOptimize(e);
+                ++scrise;
             }
         }
-        return Scrie(raspuns).size();
-    });
+    }
+    return Scrie(raspuns).size();
 }
 
-BENCHMARK(BM_Elemente)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ElementePodea)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Rezumat)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RezumatPodea)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// The stories, the records and zone quantities "rezumat" reads, and the same answer written again.
+std::size_t RezumatPodea(const rapidjson::Document& raspuns) {
+    API_StoryInfo etaje{};
+    ACAPI_ProjectSetting_GetStorySettings(&etaje);
+    BMKillTypedHandle(etaje.data);
+    for (const tipuri::Tip* t : tipuri::CuParametru()) {
+        GS::Array<API_Guid> lista;
+        ACAPI_Element_GetElemList(ElemType(t->api), &lista);
+        std::size_t n = t->api == API_ZoneID ? std::min<std::size_t>(lista.size(), 2000) : 0;
+        if (t->api == API_ObjectID) n = lista.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            API_Element e{};
+            e.header.guid = lista[i];
+            ACAPI_Element_Get(&e);
+            if (t->api == API_ZoneID) {
+                API_ElementQuantity q{};
+                API_Quantities c{&q, nullptr};
+                API_QuantitiesMask m{};
+                ACAPI_SetMaskField(m.elements.zone);
+                ACAPI_Element_GetQuantities(lista[i], nullptr, &c, &m);
+                benchmark::DoNotOptimize(q);
+            }
+        }
+    }
+    return Scrie(raspuns).size();
+}
+
+// The command beside its floor, which writes the command's own answer, parsed once beforehand.
+void Comanda(benchmark::State& st, const char* comanda, const char* parametri, std::size_t (*podea)(const rapidjson::Document&)) {
+    Incarca(static_cast<int>(st.range(0)), ProiectGenerat);
+    st.SetLabel(Mii(st.range(0)) + " elemente");
+    rapidjson::Document raspuns;
+    raspuns.Parse(comenzi::Executa(comanda, parametri).c_str());
+    Pereche(st, {[&] { return comenzi::Executa(comanda, parametri).size(); }}, {[&] { return podea(raspuns); }}, {Heap()});
+}
+
+void BM_Elemente(benchmark::State& st) { Comanda(st, "elemente", kElemente, ElementePodea); }
+void BM_Rezumat(benchmark::State& st) { Comanda(st, "rezumat", "{}", RezumatPodea); }
+
+BENCHMARK(BM_Elemente)->Name("elemente")->Arg(10000)->Arg(100000)->Apply(CaPereche);
+BENCHMARK(BM_Rezumat)->Name("rezumat")->Arg(10000)->Arg(100000)->Apply(CaPereche);
 
 }  // namespace
 

@@ -1,9 +1,9 @@
 // The automatic dimensioning of a story: "cotare_plan" prepared and applied on a generated story of
 // n orthogonal walls (a grid of rooms, each side in pieces), 0.4 n windows and n / 5 rooms, fresh
 // and already dimensioned, beside a floor that reads every wall, opening, zone and dimension of
-// the story from the host with their boxes and memos. Time per run and peak heap ("varf") are
-// reported for 250 and 1,000 walls. The apply step on the fresh story is also set beside the floor
-// plus as many bare dimensions made as it makes.
+// the story from the host with their boxes and memos, for 250 and 1,000 walls, each step paired
+// with its floor; the apply step's floor also makes as many bare dimensions as it makes. Peak
+// heap ("varf") is reported beside the times.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -112,89 +112,85 @@ std::size_t Podea() {
            Citeste(API_DimensionID, APIMemoMask_DimElems) + Citeste(API_LevelDimensionID, 0);
 }
 
-void BM_Podea(benchmark::State& st) {
-    Pregatit(static_cast<int>(st.range(0)), st.range(1) != 0);
-    Masoara(st, Podea);
-}
-
-// The floor, then as many bare two-point static dimensions made as the apply step makes on the
-// fresh story: what applying costs the host at least.
-void BM_PodeaSiCreare(benchmark::State& st) {
-    const int n = static_cast<int>(st.range(0));
-    Pregatit(n, false);
-    rapidjson::Document d;
-    d.Parse(kOperatia);
+// The operation as a request runs it: prepared, outside the clock for the apply step.
+modelare::Op Pregatita(const rapidjson::Document& d) {
     modelare::Op op;
     if (!modelare::Pregateste(d, &op).empty()) std::abort();
-    const int cate = op.numar;
-    Masoara(st, [&] {
-        const std::size_t citite = Podea();
-        ACAPI_CallUndoableCommand(GS::UniString("VELTO: cote"), [&] {
-            for (int i = 0; i < cate; ++i) {
-                API_Element e{};
-                e.header.type = ElemType(API_DimensionID);
-                API_ElementMemo m{};
-                if (ACAPI_Element_GetDefaults(&e, &m) != NoError) std::abort();
-                e.dimension.defStaticDim = true;
-                e.dimension.refC = API_Coord{0, -1.0 - i};
-                e.dimension.direction = API_Coord{1, 0};
-                e.dimension.nDimElem = 2;
-                if (m.dimElems != nullptr) BMKillTypedHandle(m.dimElems);
-                m.dimElems = BMAllocateTypedHandle<API_DimElem>(2);
-                (*m.dimElems)[0].pos = API_Coord{0, -1.0 - i};
-                (*m.dimElems)[1].pos = API_Coord{4, -1.0 - i};
-                if (ACAPI_Element_Create(&e, &m) != NoError) std::abort();
-                ACAPI_DisposeElemMemoHdls(&m);
-            }
-            return NoError;
-        });
-        st.PauseTiming();
-        gazda::control::Undo();
-        st.ResumeTiming();
-        return citite + static_cast<std::size_t>(cate);
+    return op;
+}
+
+// The floor's share of the apply step: as many bare two-point static dimensions made as the apply
+// step makes, in one undoable step.
+void CreeazaCote(int cate) {
+    ACAPI_CallUndoableCommand(GS::UniString("VELTO: cote"), [&] {
+        for (int i = 0; i < cate; ++i) {
+            API_Element e{};
+            e.header.type = ElemType(API_DimensionID);
+            API_ElementMemo m{};
+            if (ACAPI_Element_GetDefaults(&e, &m) != NoError) std::abort();
+            e.dimension.defStaticDim = true;
+            e.dimension.refC = API_Coord{0, -1.0 - i};
+            e.dimension.direction = API_Coord{1, 0};
+            e.dimension.nDimElem = 2;
+            if (m.dimElems != nullptr) BMKillTypedHandle(m.dimElems);
+            m.dimElems = BMAllocateTypedHandle<API_DimElem>(2);
+            (*m.dimElems)[0].pos = API_Coord{0, -1.0 - i};
+            (*m.dimElems)[1].pos = API_Coord{4, -1.0 - i};
+            if (ACAPI_Element_Create(&e, &m) != NoError) std::abort();
+            ACAPI_DisposeElemMemoHdls(&m);
+        }
+        return NoError;
     });
 }
 
+void Povestea(benchmark::State& st) {
+    Pregatit(static_cast<int>(st.range(0)), st.range(1) != 0);
+    st.SetLabel(Mii(st.range(0)) + " pereti" + (st.range(1) != 0 ? ", cotat" : ""));
+}
+
+// The prepare step beside the floor's reads.
 void BM_Pregatire(benchmark::State& st) {
-    Pregatit(static_cast<int>(st.range(0)), st.range(1) != 0);
+    Povestea(st);
     rapidjson::Document d;
     d.Parse(kOperatia);
-    Masoara(st, [&] {
-        modelare::Op op;
-        if (!modelare::Pregateste(d, &op).empty()) std::abort();
-        return static_cast<std::size_t>(op.numar);
-    });
+    Pereche(st, {[&] { return static_cast<std::size_t>(Pregatita(d).numar); }}, {Podea}, {Heap()});
 }
 
+// The apply step, prepared beforehand as a request is and undone after, beside the floor's reads
+// and as many bare dimensions made as it makes: what applying costs the host at least.
 void BM_Aplicare(benchmark::State& st) {
-    Pregatit(static_cast<int>(st.range(0)), st.range(1) != 0);
+    Povestea(st);
     rapidjson::Document d;
     d.Parse(kOperatia);
-    Masoara(st, [&] {
-        modelare::Op op;
-        std::size_t facute = 0;
-        ACAPI_CallUndoableCommand(GS::UniString("VELTO: cote"), [&] {
-            // Prepared before, as a request is; only the apply step is timed.
-            st.PauseTiming();
-            if (!modelare::Pregateste(d, &op).empty()) std::abort();
-            st.ResumeTiming();
-            modelare::Aplica(d, &op);
-            facute = op.create.size();
-            return NoError;
-        });
-        st.PauseTiming();
-        gazda::control::Undo();
-        st.ResumeTiming();
-        return facute;
-    });
+    const int cate = Pregatita(d).numar;
+    modelare::Op op;
+    const auto undo = [] { gazda::control::Undo(); };
+    Pereche(st,
+            {[&] {
+                 ACAPI_CallUndoableCommand(GS::UniString("VELTO: cote"), [&] {
+                     modelare::Aplica(d, &op);
+                     return NoError;
+                 });
+                 return op.create.size();
+             },
+             [&] { op = Pregatita(d); }, undo},
+            {[&] {
+                 const std::size_t citite = Podea();
+                 if (cate > 0) CreeazaCote(cate);
+                 return citite + static_cast<std::size_t>(cate);
+             },
+             {},
+             [&] {
+                 if (cate > 0) gazda::control::Undo();
+             }},
+            {Heap()});
 }
 
 }  // namespace
 
 // {walls, already dimensioned}
-BENCHMARK(BM_Podea)->Args({250, 0})->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PodeaSiCreare)->Args({250, 0})->Args({1000, 0})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Pregatire)->Args({250, 0})->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Aplicare)->Args({250, 0})->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond);
+#define POVESTI ->Args({250, 0})->Args({1000, 0})->Args({250, 1})->Args({1000, 1})->Apply(CaPereche)
+BENCHMARK(BM_Pregatire)->Name("cotare_pregatire") POVESTI;
+BENCHMARK(BM_Aplicare)->Name("cotare_aplicare") POVESTI;
 
 BENCHMARK_MAIN();

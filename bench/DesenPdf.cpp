@@ -1,7 +1,6 @@
 // A PDF redraw batch of 2,000 and 20,000 mixed operations (lines, polylines, circles, fills and
-// texts), beside its floor: RapidJSON parsing the same batch, then bare ACAPI_Element_Create calls
-// with records and memos made beforehand, in one undoable step. The goal: within 2 times the
-// floor, and linear.
+// texts), paired with its floor: RapidJSON parsing the same batch, then bare ACAPI_Element_Create
+// calls with records and memos made beforehand, in one undoable step. Peak heap ("varf") beside.
 #include <benchmark/benchmark.h>
 
 #include <rapidjson/document.h>
@@ -53,20 +52,6 @@ std::string Lot(int n, const std::string& propunere) {
 void Proiect() {
     gazda::control::SeteazaFirulPrincipal();
     if (gazda::control::IncarcaProiectDinText(kProiect) != NoError) std::abort();
-}
-
-void BM_Lot(benchmark::State& st) {
-    int n = static_cast<int>(st.range(0));
-    for (auto _ : st) {
-        st.PauseTiming();
-        Proiect();
-        desen_pdf::Uita();
-        std::string id = acord::Tine("desen_pdf", R"({"cod":"R-1","etaj":0})");
-        std::string lot = Lot(n, id);
-        st.ResumeTiming();
-        benchmark::DoNotOptimize(comenzi::Executa("desen_pdf", lot));
-    }
-    st.SetItemsProcessed(st.iterations() * n);
 }
 
 // Records and memos of the same elements, made before the clock runs.
@@ -121,33 +106,42 @@ void Pregateste(int n, Gata* g) {
         if (g->elemente[i].header.type.typeID == API_TextID) g->memo[i].textContent = &g->texte[t++];
 }
 
-void BM_Podea(benchmark::State& st) {
-    int n = static_cast<int>(st.range(0));
+// The batch through the command, in a project loaded anew with its proposal held, beside the same
+// batch parsed and its elements made from the ready records in one undoable step.
+void BM_Lot(benchmark::State& st) {
+    const int n = static_cast<int>(st.range(0));
     Proiect();
-    std::string lot = Lot(n, "a0000000000");
+    const std::string lotPodea = Lot(n, "a0000000000");
     Gata g;
     Pregateste(n, &g);
-    for (auto _ : st) {
-        st.PauseTiming();
-        Proiect();
-        st.ResumeTiming();
-        rapidjson::Document d;
-        d.Parse(lot.c_str(), lot.size());
-        benchmark::DoNotOptimize(d.IsObject());
-        ACAPI_CallUndoableCommand(GS::UniString("podea"), [&] {
-            for (std::size_t i = 0; i < g.elemente.size(); ++i) {
-                API_Element e = g.elemente[i];
-                const bool cuMemo = g.memo[i].coords != nullptr || g.memo[i].textContent != nullptr;
-                ACAPI_Element_Create(&e, cuMemo ? &g.memo[i] : nullptr);
-            }
-            return NoError;
-        });
-    }
-    st.SetItemsProcessed(st.iterations() * n);
+    std::string lot;
+    st.SetLabel(Mii(n) + " operatii");
+    Pereche(st,
+            {[&] { return comenzi::Executa("desen_pdf", lot).size(); },
+             [&] {
+                 Proiect();
+                 desen_pdf::Uita();
+                 lot = Lot(n, acord::Tine("desen_pdf", R"({"cod":"R-1","etaj":0})"));
+             }},
+            {[&] {
+                 rapidjson::Document d;
+                 d.Parse(lotPodea.c_str(), lotPodea.size());
+                 benchmark::DoNotOptimize(d.IsObject());
+                 ACAPI_CallUndoableCommand(GS::UniString("podea"), [&] {
+                     for (std::size_t i = 0; i < g.elemente.size(); ++i) {
+                         API_Element e = g.elemente[i];
+                         const bool cuMemo = g.memo[i].coords != nullptr || g.memo[i].textContent != nullptr;
+                         ACAPI_Element_Create(&e, cuMemo ? &g.memo[i] : nullptr);
+                     }
+                     return NoError;
+                 });
+                 return lotPodea.size();
+             },
+             Proiect},
+            {Heap()});
 }
 
-BENCHMARK(BM_Lot)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Podea)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lot)->Name("desen_pdf")->Arg(2000)->Arg(20000)->Apply(CaPereche);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The project-file search over a generated tree of 100,000 files in 10,110 folders (one file in
-// ten an Archicad project), beside `find` over the same tree, the floor: both report files walked
-// per second ("fisiere_pe_s"). The search reports whether its time budget cut a walk ("trunchiat").
+// ten an Archicad project), paired with `find` over the same tree, the floor; both rates are
+// reported in files walked per second ("fisiere_pe_s", "fisiere_pe_s_podea"), and whether the
+// search's time budget cut a walk ("trunchiat").
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "Fisiere.hpp"
+#include "Pereche.hpp"
 #include "Platforma.hpp"
 
 namespace {
@@ -44,29 +46,34 @@ const std::string& Arbore() {
     return radacina;
 }
 
-void Cauta(benchmark::State& s) {
+// The search beside `find` over the same tree; both rates in files walked per second.
+void BM_Cautare(benchmark::State& st) {
     const std::string parametri = R"({"dosar":")" + Arbore() + R"("})";
     const fisiere::Sistem sistem = fisiere::SistemulReal();
-    bool taiata = false;
-    for (auto _ : s) {
-        const std::uint64_t t0 = platforma::Ms();
-        benchmark::DoNotOptimize(fisiere::Cauta(parametri, L"", sistem));
-        taiata = taiata || platforma::Ms() - t0 >= fisiere::BugetMs;
-    }
-    s.counters["fisiere_pe_s"] = benchmark::Counter(kFisiere, benchmark::Counter::kIsIterationInvariantRate);
-    // 1 when a walk ran past the time budget, so it was cut and the rate says nothing.
-    s.counters["trunchiat"] = taiata ? 1 : 0;
-}
-
-void Find(benchmark::State& s) {
     const std::string comanda = "find '" + Arbore() + "' -type f > /dev/null";
-    for (auto _ : s)
-        if (std::system(comanda.c_str()) != 0) s.SkipWithError("find a esuat");
-    s.counters["fisiere_pe_s"] = benchmark::Counter(kFisiere, benchmark::Counter::kIsIterationInvariantRate);
+    st.SetLabel(Mii(kFisiere) + " fisiere");
+    bool taiata = false, esuat = false;
+    Pereche(st, {[&] {
+                const std::uint64_t t0 = platforma::Ms();
+                const std::size_t n = fisiere::Cauta(parametri, L"", sistem).size();
+                taiata = taiata || platforma::Ms() - t0 >= fisiere::BugetMs;
+                return n;
+            }},
+            {[&] {
+                esuat = esuat || std::system(comanda.c_str()) != 0;
+                return std::size_t{0};
+            }});
+    if (esuat) st.SkipWithError("find a esuat");
+    if (st.counters.count("drum_ms") != 0) {
+        st.counters["fisiere_pe_s"] = 1000 * kFisiere / st.counters["drum_ms"];
+        st.counters["fisiere_pe_s_podea"] = 1000 * kFisiere / st.counters["podea_ms"];
+    }
+    // 1 when a walk ran past the time budget, so it was cut and the rate says nothing.
+    st.counters["trunchiat"] = taiata ? 1 : 0;
 }
 
-BENCHMARK(Find)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Cauta)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A walk takes about half a second: three seconds give each repetition a few pairs.
+BENCHMARK(BM_Cautare)->Name("cautare_fisiere")->Apply(CaPereche)->MinTime(3.0);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 // The main road's speed: commands per second through the local service (long poll, hand-off to
-// the main thread, "rezumat" on the sample project, answer), beside a bare libcurl loop that makes
-// the same two requests per command against the same service; and the added latency of the
-// hand-off alone (connection thread → main thread → back).
+// the main thread, "rezumat" on the sample project, answer), paired with a bare libcurl loop that
+// makes the same two requests per command against a service of its own; the add-on's HTTP client
+// paired with the same loop; and the added latency of the hand-off alone (connection thread → main
+// thread → back).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -18,13 +19,22 @@
 #include "Legatura/Legatura.hpp"
 #include "Legatura/Predare.hpp"
 #include "Platforma.hpp"
+#include "Pereche.hpp"
 #include "Serviciu.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
 
+constexpr int kPeRand = 50;  // commands in one step of a pair
+
+// The add-on's service, and a second one for the floors: a service hands a command only to the
+// session of its latest hello, and the add-on's long poll, always waiting, would take it first.
 serviciu::Serviciu& Service() {
+    static serviciu::Serviciu s(serviciu::Optiuni{"cheie-de-proba", 2000ms, 0});
+    return s;
+}
+serviciu::Serviciu& ServiciuPodea() {
     static serviciu::Serviciu s(serviciu::Optiuni{"cheie-de-proba", 2000ms, 0});
     return s;
 }
@@ -36,7 +46,7 @@ std::string Sample() { return std::string(VELTO_SOURCE_DIR) + "/exemple/casa.pln
 std::atomic<long> raspunsuri{0};
 std::atomic<long> tinta{0};
 
-void BM_DrumComplet(benchmark::State& st) {
+void IncarcaAddOnul() {
     static bool pornit = [] {
         setenv("VELTO_SERVER", Service().Adresa().c_str(), 1);
         setenv("VELTO_CHEIE_PROBA", Service().Cheie().c_str(), 1);
@@ -52,20 +62,15 @@ void BM_DrumComplet(benchmark::State& st) {
         return true;
     }();
     (void)pornit;
-    // Commands wait in the service's queue, as they do for the floor, so each long poll finds one.
-    constexpr int kPeRand = 50;
-    long n = 0;
-    for (auto _ : st) {
-        tinta = raspunsuri.load() + kPeRand;
-        for (int i = 0; i < kPeRand; ++i) {
-            std::string id = "d";
-            id += std::to_string(n++);
-            Service().AdaugaComanda({id, "rezumat", "{}"});
-        }
-        gazda::control::RuleazaPanaCand([&] { return raspunsuri.load() >= tinta.load(); }, 30s);
-    }
-    st.counters["comenzi_pe_s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
-    st.counters["cereri_pe_s"] = benchmark::Counter(2.0 * static_cast<double>(n), benchmark::Counter::kIsRate);
+}
+
+// One step of the main road: kPeRand commands put in the service's queue, as they are for the
+// floor, so each long poll finds one, and the host's loop run until all are answered.
+std::size_t DrumComplet(long& n) {
+    tinta = raspunsuri.load() + kPeRand;
+    for (int i = 0; i < kPeRand; ++i) Service().AdaugaComanda({"d" + std::to_string(n++), "rezumat", "{}"});
+    if (!gazda::control::RuleazaPanaCand([&] { return raspunsuri.load() >= tinta.load(); }, 30s)) std::abort();
+    return kPeRand;
 }
 
 // ---- the floor: the same two requests per command with bare libcurl ----
@@ -76,19 +81,22 @@ std::size_t Aduna(char* p, std::size_t m, std::size_t n, void* s) {
 }
 
 struct Curl {
+    serviciu::Serviciu& serviciu;
     CURL* h = curl_easy_init();
     curl_slist* antete = nullptr;
-    Curl() {
+    explicit Curl(serviciu::Serviciu& s) : serviciu(s) {
         antete = curl_slist_append(antete, "Content-Type: application/json");
-        antete = curl_slist_append(antete, ("Authorization: Bearer " + Service().Cheie()).c_str());
+        antete = curl_slist_append(antete, ("Authorization: Bearer " + serviciu.Cheie()).c_str());
     }
     ~Curl() {
         curl_slist_free_all(antete);
         curl_easy_cleanup(h);
     }
+    Curl(const Curl&) = delete;
+    Curl& operator=(const Curl&) = delete;
     std::string Cere(const std::string& cale, const std::string* corp) {
         std::string raspuns;
-        std::string url = Service().Adresa() + cale;
+        std::string url = serviciu.Adresa() + cale;
         curl_easy_reset(h);
         curl_easy_setopt(h, CURLOPT_URL, url.c_str());
         curl_easy_setopt(h, CURLOPT_HTTPHEADER, antete);
@@ -103,41 +111,75 @@ struct Curl {
     }
 };
 
-void BM_PodeaCurl(benchmark::State& st) {
-    gazda::control::IncarcaProiect(Sample());
+// kPeRand commands, each put in the floor's service's queue, fetched and answered with the
+// answer "rezumat" gives.
+struct PodeaCurl {
+    Curl c{ServiciuPodea()};
     const std::string rezultat = comenzi::Executa("rezumat", "{}");
-    Curl c;
-    std::string salut = "{}";
-    std::string sesiune = legatura::CampText(c.Cere("/archicad/salut", &salut), "sesiune");
+    std::string sesiune;
     long n = 0;
-    for (auto _ : st) {
-        std::string id = "p";
-        id += std::to_string(n++);
-        Service().AdaugaComanda({id, "rezumat", "{}"});
-        c.Cere("/archicad/asteapta?sesiune=" + sesiune, nullptr);
-        std::string corp = "{\"sesiune\":\"" + sesiune + "\",\"comanda\":\"" + id + "\",\"rezultat\":" + rezultat + "}";
-        c.Cere("/archicad/raspuns", &corp);
+    PodeaCurl() {
+        std::string salut = "{}";
+        sesiune = legatura::CampText(c.Cere("/archicad/salut", &salut), "sesiune");
     }
-    st.counters["comenzi_pe_s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
-    st.counters["cereri_pe_s"] = benchmark::Counter(2.0 * static_cast<double>(n), benchmark::Counter::kIsRate);
+    std::size_t operator()() {
+        for (int i = 0; i < kPeRand; ++i) {
+            std::string id = "p" + std::to_string(n++);
+            ServiciuPodea().AdaugaComanda({id, "rezumat", "{}"});
+            if (c.Cere("/archicad/asteapta?sesiune=" + sesiune, nullptr).find(id) == std::string::npos) std::abort();
+            std::string corp = "{\"sesiune\":\"" + sesiune + "\",\"comanda\":\"" + id + "\",\"rezultat\":" + rezultat + "}";
+            c.Cere("/archicad/raspuns", &corp);
+        }
+        return kPeRand;
+    }
+};
+
+// Rates in commands per second, from a pair's mean times.
+void Ritmuri(benchmark::State& st) {
+    if (st.counters.count("drum_ms") == 0) return;
+    st.counters["comenzi_pe_s"] = 1000 * kPeRand / st.counters["drum_ms"];
+    st.counters["comenzi_pe_s_podea"] = 1000 * kPeRand / st.counters["podea_ms"];
 }
 
-// The add-on's own HTTP client making the floor's two requests: how much of the gap is the client.
-void BM_PodeaClient(benchmark::State& st) {
+// The main road's rate beside bare libcurl's.
+void BM_DrumComplet(benchmark::State& st) {
+    IncarcaAddOnul();
+    PodeaCurl podea;
+    long n = 0;
+    st.SetLabel(std::to_string(kPeRand) + " comenzi");
+    Pereche(st, {[&] { return DrumComplet(n); }}, {std::ref(podea)});
+    Ritmuri(st);
+}
+
+// The add-on's own HTTP client making the floor's two requests, beside libcurl making them: how
+// much of the gap is the client. Each side has a service of its own, as a service hands a command
+// only to the session of its latest hello; the client's is the add-on's, not loaded yet.
+void BM_Client(benchmark::State& st) {
+    gazda::control::SeteazaFirulPrincipal();
+    gazda::control::IncarcaProiect(Sample());
+    PodeaCurl podea;
     const std::string rezultat = comenzi::Executa("rezumat", "{}");
     http::Client c;
     c.Configureaza(platforma::Lat(Service().Adresa()), L"x");
-    std::string sesiune = legatura::CampText(c.Cere(L"POST", L"/archicad/salut", "{}", Service().Cheie(), 30000).corp, "sesiune");
+    const std::string cheie = Service().Cheie();
+    const std::string sesiune = legatura::CampText(c.Cere(L"POST", L"/archicad/salut", "{}", cheie, 30000).corp, "sesiune");
     long n = 0;
-    for (auto _ : st) {
-        std::string id = "q";
-        id += std::to_string(n++);
-        Service().AdaugaComanda({id, "rezumat", "{}"});
-        c.Cere(L"GET", L"/archicad/asteapta?sesiune=" + platforma::Lat(sesiune), "", Service().Cheie(), 40000);
-        std::string corp = "{\"sesiune\":\"" + sesiune + "\",\"comanda\":\"" + id + "\",\"rezultat\":" + rezultat + "}";
-        c.Cere(L"POST", L"/archicad/raspuns", corp, Service().Cheie(), 30000);
-    }
-    st.counters["comenzi_pe_s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
+    st.SetLabel(std::to_string(kPeRand) + " comenzi");
+    Pereche(
+        st, {[&] {
+            for (int i = 0; i < kPeRand; ++i) {
+                std::string id = "q" + std::to_string(n++);
+                Service().AdaugaComanda({id, "rezumat", "{}"});
+                if (c.Cere(L"GET", L"/archicad/asteapta?sesiune=" + platforma::Lat(sesiune), "", cheie, 40000).corp.find(id) ==
+                    std::string::npos)
+                    std::abort();
+                std::string corp = "{\"sesiune\":\"" + sesiune + "\",\"comanda\":\"" + id + "\",\"rezultat\":" + rezultat + "}";
+                c.Cere(L"POST", L"/archicad/raspuns", corp, cheie, 30000);
+            }
+            return static_cast<std::size_t>(kPeRand);
+        }},
+        {std::ref(podea)});
+    Ritmuri(st);
 }
 
 // ---- the hand-off alone: median of a command's round trip minus running it directly ----
@@ -153,6 +195,7 @@ double Median(std::vector<double> v) {
 }
 
 void BM_Predarea(benchmark::State& st) {
+    gazda::control::SeteazaFirulPrincipal();
     gazda::control::IncarcaProiect(Sample());
     legatura::FolosesteDispecerul(comenzi::Dispecerul());
     ACAPI_AddOnAddOnCommunication_RegisterSupportedService(legatura::Serviciu, legatura::VersiuneServiciu);
@@ -182,11 +225,12 @@ void BM_Predarea(benchmark::State& st) {
     st.counters["adaos_us"] = Median(predare) - Median(direct);
 }
 
-// The add-on's own connection would take the floor's commands, so it is loaded last.
-BENCHMARK(BM_PodeaCurl)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_PodeaClient)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_Predarea)->Unit(benchmark::kMicrosecond)->Iterations(300)->UseRealTime();
-BENCHMARK(BM_DrumComplet)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
+// The hand-off registers the in-process connection's handler; the add-on, once loaded, keeps its
+// connection polling to the end, so it comes last.
+BENCHMARK(BM_Predarea)->Name("predare")->Unit(benchmark::kMicrosecond)->Iterations(300)->UseRealTime();
+// Threads and sockets swing more on a busy machine than work on one thread: more pairs.
+BENCHMARK(BM_Client)->Name("client_http")->Apply(CaPereche)->MinTime(2.0);
+BENCHMARK(BM_DrumComplet)->Name("drum_complet")->Apply(CaPereche)->MinTime(2.0);
 
 }  // namespace
 

@@ -1,9 +1,9 @@
 // Point clouds: "lista", "histograma", "felii" and "verticale" of "nor_puncte" over one virtual
-// cloud of 10 and 100 million points, beside a floor that reads the same points of the same
-// source (one in three for 100 million, as the command does), applies the same transformation
-// and plan box and sums the heights. Time per run, peak heap in bytes ("varf") and peak resident
-// memory above that at the start ("rezident") are reported: the cell tables are mapped pages,
-// which the heap count does not see.
+// cloud of 10 and 100 million points, each paired with a floor that reads the same points of the
+// same source (one in three for 100 million, as the command does), applies the same
+// transformation and plan box and sums the heights. Peak heap in bytes ("varf") and peak resident
+// memory above that at the start ("rezident") are reported beside the times, and each per byte of
+// the point records read: the cell tables are mapped pages, which the heap count does not see.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -42,74 +42,83 @@ double Stare(const std::string& cheie) {
     return 0;
 }
 
-// Masoara, with the peak of resident memory: the peak is reset first (where the system can).
-void MasoaraRezident(benchmark::State& st, const std::function<std::size_t()>& pas) {
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const double baza = Stare("VmRSS");
-    Masoara(st, pas);
-    st.counters["rezident"] = Stare("VmHWM") - baza;
+// The peak of resident memory around a step, above the resident memory at its start: the peak
+// is reset first (where the system can).
+Varf Rezident() {
+    static double baza = 0;
+    return {"rezident",
+            [] {
+                std::ofstream("/proc/self/clear_refs") << "5";
+                baza = Stare("VmRSS");
+            },
+            [] { return std::max(0.0, Stare("VmHWM") - baza); }};
 }
 
-void Comanda(benchmark::State& st, const std::string& parametri) {
-    Norul(static_cast<UInt32>(st.range(0)));
-    MasoaraRezident(st, [&] { return comenzi::Executa("nor_puncte", parametri).size(); });
-}
-
-void BM_Podea(benchmark::State& st) {
-    Norul(static_cast<UInt32>(st.range(0)));
-    MasoaraRezident(st, [] {
-        ModelerAPI::Model model;
-        ACAPI_Sight_GetSelectedSightModel(&model);
-        double suma = 0;
-        for (Int32 i = 1; i <= model.GetElementCount(); ++i) {
-            ModelerAPI::Element el;
-            model.GetElement(i, &el);
-            for (Int32 j = 1; j <= el.GetPointCloudCount(); ++j) {
-                ModelerAPI::PointCloud nor;
-                el.GetPointCloud(j, &nor);
-                const ModelerAPI::PointCloudSource* sursa = nor.GetClip()->GetSource();
-                float m[12];
-                nor.GetDataToTargetCoordSysTransformation(ModelerAPI::CoordinateSystem::World, m);
-                double t[12];
-                for (int k = 0; k < 12; ++k) t[k] = m[k];
-                const UInt32 n = sursa->GetPointCount();
-                const UInt64 pas = nor_puncte::Pasul(n);
-                const ModelerAPI::PointCloudPoints* p = sursa->AccessPoints();
-                unsigned char r[16];
-                for (UInt64 k = 0; k < n; k += pas) {
-                    p->GetPoint(static_cast<UInt32>(k), r);
-                    float x, y, z;
-                    std::memcpy(&x, r, 4);
-                    std::memcpy(&y, r + 4, 4);
-                    std::memcpy(&z, r + 8, 4);
-                    const double X = t[0] * x + t[1] * y + t[2] * z + t[3];
-                    const double Y = t[4] * x + t[5] * y + t[6] * z + t[7];
-                    if (X < -1 || X > 31 || Y < -1 || Y > 31) continue;
-                    suma += t[8] * x + t[9] * y + t[10] * z + t[11];
-                }
-                sursa->ReleasePoints(p);
+// The floor: the same points of the same source read, transformed, kept in the plan box and their
+// heights summed.
+std::size_t Podea() {
+    ModelerAPI::Model model;
+    ACAPI_Sight_GetSelectedSightModel(&model);
+    double suma = 0;
+    for (Int32 i = 1; i <= model.GetElementCount(); ++i) {
+        ModelerAPI::Element el;
+        model.GetElement(i, &el);
+        for (Int32 j = 1; j <= el.GetPointCloudCount(); ++j) {
+            ModelerAPI::PointCloud nor;
+            el.GetPointCloud(j, &nor);
+            const ModelerAPI::PointCloudSource* sursa = nor.GetClip()->GetSource();
+            float m[12];
+            nor.GetDataToTargetCoordSysTransformation(ModelerAPI::CoordinateSystem::World, m);
+            double t[12];
+            for (int k = 0; k < 12; ++k) t[k] = m[k];
+            const UInt32 n = sursa->GetPointCount();
+            const UInt64 pas = nor_puncte::Pasul(n);
+            const ModelerAPI::PointCloudPoints* p = sursa->AccessPoints();
+            unsigned char r[16];
+            for (UInt64 k = 0; k < n; k += pas) {
+                p->GetPoint(static_cast<UInt32>(k), r);
+                float x, y, z;
+                std::memcpy(&x, r, 4);
+                std::memcpy(&y, r + 4, 4);
+                std::memcpy(&z, r + 8, 4);
+                const double X = t[0] * x + t[1] * y + t[2] * z + t[3];
+                const double Y = t[4] * x + t[5] * y + t[6] * z + t[7];
+                if (X < -1 || X > 31 || Y < -1 || Y > 31) continue;
+                suma += t[8] * x + t[9] * y + t[10] * z + t[11];
             }
+            sursa->ReleasePoints(p);
         }
-        benchmark::DoNotOptimize(suma);
-        return static_cast<std::size_t>(suma) & 1;
-    });
+    }
+    benchmark::DoNotOptimize(suma);
+    return static_cast<std::size_t>(suma) & 1;
 }
 
-void BM_Lista(benchmark::State& st) { Comanda(st, std::string("{") + kCutie + "}"); }
-void BM_Histograma(benchmark::State& st) { Comanda(st, std::string(R"({"actiune":"histograma",)") + kCutie + "}"); }
-void BM_Felii(benchmark::State& st) {
-    Comanda(st, std::string(R"({"actiune":"felii","cote":[0.5,1.0,1.5,2.0,2.5],)") + kCutie + "}");
-}
-void BM_Verticale(benchmark::State& st) {
-    Comanda(st, std::string(R"({"actiune":"verticale","linii":[[0,5,30,5],[0,15,30,15],[15,0,15,30]],)") + kCutie + "}");
+// One action beside the floor. The bytes read are the point records the command reads (16 bytes
+// each); the peaks are also given per byte read.
+void BM_Actiune(benchmark::State& st, const std::string& parametri) {
+    const UInt32 n = static_cast<UInt32>(st.range(0));
+    Norul(n);
+    st.SetLabel(Mii(n) + " puncte");
+    const HeapIntreg intreg;
+    Pereche(st, {[&] { return comenzi::Executa("nor_puncte", parametri).size(); }}, {Podea}, {Heap(), Rezident()});
+    const double citite = 16.0 * static_cast<double>((n + nor_puncte::Pasul(n) - 1) / nor_puncte::Pasul(n));
+    if (st.counters.count("varf") != 0) {
+        st.counters["varf_pe_octet"] = st.counters["varf"] / citite;
+        st.counters["rezident_pe_octet"] = st.counters["rezident"] / citite;
+    }
 }
 
-#define CLOUDS ->Arg(10'000'000)->Arg(100'000'000)->Unit(benchmark::kMillisecond)->MinTime(1.0)
-BENCHMARK(BM_Podea) CLOUDS;
-BENCHMARK(BM_Lista) CLOUDS;
-BENCHMARK(BM_Histograma) CLOUDS;
-BENCHMARK(BM_Felii) CLOUDS;
-BENCHMARK(BM_Verticale) CLOUDS;
+const std::string kLista = std::string("{") + kCutie + "}";
+const std::string kHistograma = std::string(R"({"actiune":"histograma",)") + kCutie + "}";
+const std::string kFelii = std::string(R"({"actiune":"felii","cote":[0.5,1.0,1.5,2.0,2.5],)") + kCutie + "}";
+const std::string kVerticale =
+    std::string(R"({"actiune":"verticale","linii":[[0,5,30,5],[0,15,30,15],[15,0,15,30]],)") + kCutie + "}";
+
+#define NORI ->Arg(10'000'000)->Arg(100'000'000)->Apply(CaPereche)
+BENCHMARK_CAPTURE(BM_Actiune, lista, kLista)->Name("lista") NORI;
+BENCHMARK_CAPTURE(BM_Actiune, histograma, kHistograma)->Name("histograma") NORI;
+BENCHMARK_CAPTURE(BM_Actiune, felii, kFelii)->Name("felii") NORI;
+BENCHMARK_CAPTURE(BM_Actiune, verticale, kVerticale)->Name("verticale") NORI;
 
 }  // namespace
 

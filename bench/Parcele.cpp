@@ -1,7 +1,7 @@
 // The parcel index over generated survey plans of 10,000 and 100,000 labels, each inside its own
-// closed outline, beside a floor that reads every text's and polyline's record and memo once; and
-// the search of one number with the index taken from the cache. Time per run and peak heap in
-// bytes ("varf") are reported.
+// closed outline, paired with a floor that reads every text's and polyline's record and memo
+// once; and the search of one number with the index taken from the cache. Peak heap in bytes
+// ("varf") is reported beside the times.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -37,34 +37,34 @@ void Liste(GS::Array<API_Guid>* texte, GS::Array<API_Guid>* polilinii) {
     ACAPI_Element_GetElemList(ElemType(API_PolyLineID), polilinii);
 }
 
-void BM_Podea(benchmark::State& st) {
-    Incarca(static_cast<int>(st.range(0)), Plan);
-    Masoara(st, [] {
-        GS::Array<API_Guid> texte, polilinii;
-        Liste(&texte, &polilinii);
-        std::size_t n = 0;
-        for (const GS::Array<API_Guid>* lista : {&texte, &polilinii})
-            for (const API_Guid& g : *lista) {
-                API_Element e{};
-                e.header.guid = g;
-                API_ElementMemo m{};
-                ACAPI_Element_Get(&e);
-                ACAPI_Element_GetMemo(g, &m, APIMemoMask_Polygon | APIMemoMask_TextContent);
-                n += m.coords != nullptr || m.textContent != nullptr;
-                ACAPI_DisposeElemMemoHdls(&m);
-            }
-        return n;
-    });
+// Every text's and polyline's record and memo, read once.
+std::size_t Podea() {
+    GS::Array<API_Guid> texte, polilinii;
+    Liste(&texte, &polilinii);
+    std::size_t n = 0;
+    for (const GS::Array<API_Guid>* lista : {&texte, &polilinii})
+        for (const API_Guid& g : *lista) {
+            API_Element e{};
+            e.header.guid = g;
+            API_ElementMemo m{};
+            ACAPI_Element_Get(&e);
+            ACAPI_Element_GetMemo(g, &m, APIMemoMask_Polygon | APIMemoMask_TextContent);
+            n += m.coords != nullptr || m.textContent != nullptr;
+            ACAPI_DisposeElemMemoHdls(&m);
+        }
+    return n;
 }
 
 void BM_Index(benchmark::State& st) {
     Incarca(static_cast<int>(st.range(0)), Plan);
-    Masoara(st, [] {
-        GS::Array<API_Guid> texte, polilinii;
-        Liste(&texte, &polilinii);
-        parcele::Construieste({}, texte, polilinii);
-        return parcele::idx.etichete.size();
-    });
+    st.SetLabel(Mii(st.range(0)) + " etichete");
+    Pereche(st, {[] {
+                GS::Array<API_Guid> texte, polilinii;
+                Liste(&texte, &polilinii);
+                parcele::Construieste({}, texte, polilinii);
+                return parcele::idx.etichete.size();
+            }},
+            {Podea}, {Heap()});
     parcele::Uita();
 }
 
@@ -75,9 +75,7 @@ void BM_CautareDinCache(benchmark::State& st) {
     parcele::Uita();
 }
 
-#define PLANURI ->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)
-BENCHMARK(BM_Podea) PLANURI;
-BENCHMARK(BM_Index) PLANURI;
+BENCHMARK(BM_Index)->Name("index_parcele")->Arg(10'000)->Arg(100'000)->Apply(CaPereche);
 BENCHMARK(BM_CautareDinCache)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

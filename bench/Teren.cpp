@@ -1,8 +1,9 @@
 // The terrain mesh: "teren" with 5 000 survey points, over a given 400-corner contour and over the
 // points' hull, prepared and applied against the host, beside a floor that only sorts the points
-// and builds their hull. Before measuring, the searches are checked against comparing every pair
-// (the same first pair named, the same six nearest points at every contour corner). Time per run
-// and peak heap in bytes ("varf") are reported.
+// and builds their hull, paired in the same iterations; and the parts of one run alone. Before
+// measuring, the searches are checked against comparing every pair (the same first pair named,
+// the same six nearest points at every contour corner). Peak heap in bytes ("varf") is reported
+// beside the times.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -117,23 +118,35 @@ rapidjson::Document Cererea(bool cuContur) {
     return d;
 }
 
-void Operatie(benchmark::State& st, bool cuContur) {
+// The operation prepared and applied against the host (undone after each step), beside the
+// floor: the points' hull alone.
+void BM_Teren(benchmark::State& st) {
     Proiectul();
+    const bool cuContur = st.range(0) != 0;
     const rapidjson::Document d = Cererea(cuContur);
-    Masoara(st, [&] {
-        modelare::Op op;
-        if (!modelare::Pregateste(d, &op).empty()) std::abort();
-        std::string r;
-        ACAPI_CallUndoableCommand(GS::UniString("VELTO: teren"), [&] {
-            r = modelare::Aplica(d, &op);
-            return NoError;
-        });
-        if (!r.empty() || op.create.size() != 1) std::abort();
-        st.PauseTiming();
-        gazda::control::Undo();
-        st.ResumeTiming();
-        return op.propunere.size();
-    });
+    const std::vector<Punct3> p = Puncte();
+    st.SetLabel(Mii(kPuncte) +
+                (cuContur ? " puncte, contur de " + std::to_string(kColturi) : std::string(" puncte, infasuratoare")));
+    Pereche(st,
+            {[&] {
+                 modelare::Op op;
+                 if (!modelare::Pregateste(d, &op).empty()) std::abort();
+                 std::string r;
+                 ACAPI_CallUndoableCommand(GS::UniString("VELTO: teren"), [&] {
+                     r = modelare::Aplica(d, &op);
+                     return NoError;
+                 });
+                 if (!r.empty() || op.create.size() != 1) std::abort();
+                 return op.propunere.size();
+             },
+             {},
+             [] { gazda::control::Undo(); }},
+            {[&] {
+                std::vector<std::size_t> lant = modelare::teren::Infasuratoare(p);
+                benchmark::DoNotOptimize(lant.data());
+                return lant.size();
+            }},
+            {Heap()});
 }
 
 // The parts of one run: prepare alone, and the host's creation of the same mesh alone (the
@@ -177,15 +190,6 @@ void BM_GazdaCreeaza(benchmark::State& st, bool cuContur) {
     ACAPI_DisposeElemMemoHdls(&memo);
 }
 
-void BM_Podea(benchmark::State& st) {
-    const std::vector<Punct3> p = Puncte();
-    Masoara(st, [&] {
-        std::vector<std::size_t> lant = modelare::teren::Infasuratoare(p);
-        benchmark::DoNotOptimize(lant.data());
-        return lant.size();
-    });
-}
-
 void BM_PrimaPereche(benchmark::State& st) {
     const std::vector<Punct3> p = Puncte();
     Masoara(st, [&] { return modelare::teren::PrimaPereche(p).has_value() ? 1u : 0u; });
@@ -203,12 +207,7 @@ void BM_Cei6(benchmark::State& st) {
 BENCHMARK(BM_PrimaPereche)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cei6)->Unit(benchmark::kMillisecond);
 
-void BM_TerenPeContur(benchmark::State& st) { Operatie(st, true); }
-void BM_TerenPeInfasuratoare(benchmark::State& st) { Operatie(st, false); }
-
-BENCHMARK(BM_Podea)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TerenPeContur)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TerenPeInfasuratoare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Teren)->Name("teren")->Arg(1)->Arg(0)->Apply(CaPereche);
 BENCHMARK_CAPTURE(BM_Pregateste, PeContur, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Pregateste, PeInfasuratoare, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GazdaCreeaza, PeContur, true)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,177 @@
+#!/usr/bin/env python3
+"""The benchmarks' table: each pair's ratio of path to floor (median of its repetitions, their
+minimum and maximum) beside its goal from bench/tinte.txt.
+
+    tabel.py DOSAR              the table of one run (the JSON files the programs wrote in DOSAR)
+    tabel.py DOSAR DOSAR...     each run's median side by side, and how far the farthest lies
+                                from their median
+
+A report, not a test: it exits 0 whatever the ratios are.
+"""
+import json
+import os
+import re
+import statistics
+import sys
+
+TINTE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tinte.txt")
+
+
+def tinte():
+    """(pair, measure, bound or None) in the file's order."""
+    r = []
+    with open(TINTE, encoding="utf-8") as f:
+        for linie in f:
+            linie = linie.split("#", 1)[0].split()
+            if not linie:
+                continue
+            pereche, masura, prag = linie
+            r.append((pereche, masura, None if prag == "-" else float(prag)))
+    return r
+
+
+def rezultate(dosar):
+    """{(pair, label): {"n": size, "median"|"min"|"max": {counter: value}}}, in the programs' order."""
+    r = {}
+    for nume in sorted(os.listdir(dosar)):
+        if not nume.endswith(".json"):
+            continue
+        try:
+            with open(os.path.join(dosar, nume), encoding="utf-8") as f:
+                date = json.load(f)
+        except (OSError, ValueError) as e:
+            print("tabel: %s nu se poate citi (%s)" % (nume, e), file=sys.stderr)
+            continue
+        for b in date.get("benchmarks", []):
+            if b.get("run_type") != "aggregate" or b.get("aggregate_name") not in ("median", "min", "max"):
+                continue
+            if "raport" not in b:
+                continue
+            pereche = b["run_name"].split("/")[0]
+            eticheta = b.get("label", "")
+            intrare = r.setdefault((pereche, eticheta), {"n": marime(eticheta)})
+            intrare[b["aggregate_name"]] = b
+    return r
+
+
+def marime(eticheta):
+    m = re.match(r"^([\d ]+\d)", eticheta)
+    return int(m.group(1).replace(" ", "")) if m else 0
+
+
+def restul(eticheta):
+    """The label without its leading count: what the sizes of one kind share."""
+    return re.sub(r"^[\d ]+\d\s*", "", eticheta)
+
+
+def valori(intrare, masura):
+    """(median, low, high) of one measure of one pair's size."""
+    if masura == "ritm":
+        return tuple(1 / intrare[a]["raport"] for a in ("median", "max", "min"))
+    contor = "raport" if masura == "timp" else masura
+    return tuple(intrare[a][contor] for a in ("median", "min", "max"))
+
+
+def liniare(rez, pereche):
+    """Per kind of size of a pair: (label, (median, low, high)) of the ratio at the largest size
+    over the ratio at the smallest; the range is the widest the repetitions allow."""
+    grupuri = {}
+    for (p, eticheta), intrare in rez.items():
+        if p == pereche:
+            grupuri.setdefault(restul(eticheta), []).append((intrare["n"], eticheta, intrare))
+    r = []
+    for rest, lista in grupuri.items():
+        if len(lista) < 2:
+            continue
+        lista.sort(key=lambda x: x[0])
+        (_, e0, mic), (_, e1, mare) = lista[0], lista[-1]
+        v = (mare["median"]["raport"] / mic["median"]["raport"], mare["min"]["raport"] / mic["max"]["raport"],
+             mare["max"]["raport"] / mic["min"]["raport"])
+        cuvinte = (e0 + " → " + e1) if not rest else (e0.replace(rest, "").strip() + " → " + e1)
+        r.append((cuvinte, v))
+    return r
+
+
+def randuri(rez):
+    """Rows (pair and measure, size, measure, (median, low, high), bound): the file's goals first,
+    then every other pair's time ratio."""
+    r = []
+    numite = set()
+    for pereche, masura, prag in tinte():
+        if masura == "liniar":
+            for eticheta, v in liniare(rez, pereche):
+                r.append((pereche + " liniar", eticheta, masura, v, prag))
+            continue
+        for (p, eticheta), intrare in rez.items():
+            if p != pereche:
+                continue
+            contor = "raport" if masura in ("timp", "ritm") else masura
+            if contor not in intrare["median"]:
+                continue
+            if contor == "raport":
+                numite.add(p)
+            nume = pereche if contor == "raport" else pereche + " " + masura
+            r.append((nume, eticheta, masura, valori(intrare, masura), prag))
+    for (p, eticheta), intrare in rez.items():
+        if p not in numite:
+            r.append((p, eticheta, "timp", valori(intrare, "timp"), None))
+    return r
+
+
+def scrie(masura, v):
+    if masura == "ritm":
+        return "%.0f %%" % (100 * v)
+    return ("%.2f×" if v >= 0.1 else "%.2g×") % v
+
+
+def tinta(masura, prag):
+    if prag is None:
+        return "—"
+    return ("≥ " if masura == "ritm" else "≤ ") + scrie(masura, prag)
+
+
+def atinsa(masura, v, prag):
+    if prag is None:
+        return "—"
+    return "da" if (v >= prag if masura == "ritm" else v <= prag) else "NU"
+
+
+def tabel(linii, antet):
+    latimi = [max(len(l[i]) for l in [antet] + linii) for i in range(len(antet))]
+    for l in [antet, ["-" * w for w in latimi]] + linii:
+        print("  ".join(c.ljust(w) for c, w in zip(l, latimi)).rstrip())
+
+
+def unul(dosar):
+    linii = []
+    for nume, eticheta, masura, (m, lo, hi), prag in randuri(rezultate(dosar)):
+        interval = "%s (%s – %s)" % (scrie(masura, m), scrie(masura, lo), scrie(masura, hi))
+        linii.append([nume, eticheta, interval, tinta(masura, prag), atinsa(masura, m, prag)])
+    tabel(linii, ["drum", "marime", "mediana (min – max)", "tinta", "atinsa"])
+
+
+def mai_multe(dosare):
+    rulari = [{(r[0], r[1]): r for r in randuri(rezultate(d))} for d in dosare]
+    linii = []
+    for cheie, (nume, eticheta, masura, _, prag) in rulari[0].items():
+        mediane = [r[cheie][3][0] for r in rulari if cheie in r]
+        centru = statistics.median(mediane)
+        abatere = max(abs(x / centru - 1) for x in mediane) if centru else 0
+        linii.append([nume, eticheta, "  ".join(scrie(masura, x) for x in mediane), "±%.0f %%" % (100 * abatere),
+                      tinta(masura, prag)])
+    tabel(linii, ["drum", "marime", "medianele rularilor", "abatere", "tinta"])
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__.strip())
+        return 2
+    if len(sys.argv) == 2:
+        unul(sys.argv[1])
+    else:
+        mai_multe(sys.argv[1:])
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
