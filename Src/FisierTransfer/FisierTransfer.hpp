@@ -37,7 +37,8 @@ inline constexpr auto& Sir = raspuns::TextIntreg;
 double Nr(const rapidjson::Value& v, const char* cheie, double implicit);  // orice fir
 // A JSON integer that fits 32 bits; `implicit` otherwise (2.0 is not one).
 int Int(const rapidjson::Value& v, const char* cheie, int implicit);  // orice fir
-// An array of two finite numbers; the point takes both whenever both are numbers.
+// An array of two numbers, each finite and within 100 km of the origin, like every point a request
+// names; the point takes both whenever both are numbers.
 bool Punct(const rapidjson::Value& v, API_Coord& p);  // orice fir
 
 // Kinds and their counts, in byte order of the kind.

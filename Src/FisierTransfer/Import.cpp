@@ -194,7 +194,7 @@ void PuneStraturile(const rapidjson::Value& straturi, Harta& h, Rezultat& r) {
         API_AttributeIndex index{};
         GSErrCode cod = CreeazaStrat(nume, grup >= 2 ? grup : 1, index);
         if (cod != NoError) {
-            r.Eroare("straturi", nume + " (cod " + std::to_string(cod) + ")");
+            r.Eroare("straturi", Curat(nume) + " (cod " + std::to_string(cod) + ")");
             continue;
         }
         h.straturiDupaNume[nume] = index;
@@ -210,7 +210,7 @@ void NumeLipsa(std::string& s, const char* titlu, const std::map<std::string, in
     int n = 0;
     for (const auto& [nume, cite] : lipsa) {
         if (n == kNumeLipsaArate) break;
-        s += (n++ ? ", " : "") + raspuns::Ghilimele(nume);
+        s += (n++ ? ", " : "") + raspuns::Ghilimele(Curat(nume));
     }
 }
 
@@ -256,7 +256,7 @@ void InchideStraturile(const rapidjson::Document& d, const Harta& h, Rezultat& r
         if (Adevarat(s, "wireframe")) f |= APILay_ForceToWire;
         if (f == 0) continue;
         if (GSErrCode cod = SteaguriStrat(h.Strat(nume), f); cod != NoError)
-            r.Eroare("straturi", nume + " (starea, cod " + std::to_string(cod) + ")");
+            r.Eroare("straturi", Curat(nume) + " (starea, cod " + std::to_string(cod) + ")");
     }
 }
 
