@@ -29,7 +29,10 @@ std::int64_t idInLucru = 0;
 }  // namespace
 
 bool PeFirulPrincipal(const std::string& nume, const std::string& parametri, int secunde, std::string* rezultat,
-                      std::string* eroare) {
+                      std::string* eroare, bool* faraRezultat) {
+    bool nimic = true;
+    if (faraRezultat == nullptr) faraRezultat = &nimic;
+    *faraRezultat = true;
     std::int64_t id = 0;
     {
         std::lock_guard<std::mutex> g(lacat);
@@ -62,6 +65,7 @@ bool PeFirulPrincipal(const std::string& nume, const std::string& parametri, int
         // The slot lets go of its texts here: a command of many megabytes is not held until the next one.
         std::string().swap(cerere.parametri);
         if (cerere.gata) {
+            *faraRezultat = false;
             *rezultat = std::move(cerere.rezultat);
             *eroare = std::move(cerere.eroare);
             cerere.rezultat = std::string();
