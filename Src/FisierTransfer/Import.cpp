@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 
 #include <rapidjson/document.h>
 
@@ -264,9 +265,15 @@ std::string Importa(const rapidjson::Document& d, std::string& rezumat) {
     PePlan plan;
     Harta h;
     Rezultat r;
-    if (std::string refuz = PuneAtributele(d, h, r); !refuz.empty()) return refuz;
-    if (const rapidjson::Value* el = raspuns::Membru(d, "elemente")) Construieste2D(*el, h, r);
-    InchideStraturile(d, h, r);
+    // Nothing thrown leaves the caller's undoable step: what Archicad cannot take ends the import
+    // with a refusal, and the step closes as a failed one.
+    try {
+        if (std::string refuz = PuneAtributele(d, h, r); !refuz.empty()) return refuz;
+        if (const rapidjson::Value* el = raspuns::Membru(d, "elemente")) Construieste2D(*el, h, r);
+        InchideStraturile(d, h, r);
+    } catch (const std::exception&) {
+        return "importul s-a oprit: Archicad n-a putut lua o valoare din fișier";
+    }
     std::string s = "făcute: " + Numarate(r.facuteDupaFel);
     if (!h.createDinFisier.empty()) s += "; create din fișier: " + Numarate(h.createDinFisier);
     if (!r.refuzateDupaFel.empty()) s += "; refuzate: " + Numarate(r.refuzateDupaFel);
