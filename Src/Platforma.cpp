@@ -815,6 +815,34 @@ std::string Sha256Hex(const std::string& octeti) {
     return Hex(rezumat, sizeof rezumat);
 }
 
+struct Sha256Flux::Context {
+    Ssl<EVP_MD_CTX> ctx{EVP_MD_CTX_new()};
+    bool bun = false;
+};
+
+Sha256Flux::Sha256Flux() : c_(std::make_unique<Context>()) {
+    c_->bun = c_->ctx && EVP_DigestInit_ex(c_->ctx.get(), EVP_sha256(), nullptr) == 1;
+}
+
+Sha256Flux::~Sha256Flux() = default;
+
+void Sha256Flux::Adauga(const void* date, std::size_t n) {
+    const auto* octeti = static_cast<const unsigned char*>(date);
+    for (std::size_t facut = 0; c_->bun && facut < n;) {
+        const std::size_t bucata = std::min<std::size_t>(n - facut, UnGiB);
+        c_->bun = EVP_DigestUpdate(c_->ctx.get(), octeti + facut, bucata) == 1;
+        facut += bucata;
+    }
+}
+
+std::string Sha256Flux::Hex() {
+    unsigned char rezumat[32];
+    unsigned int lungime = 0;
+    const bool bun = c_->bun && EVP_DigestFinal_ex(c_->ctx.get(), rezumat, &lungime) == 1 && lungime == 32;
+    c_->bun = false;
+    return bun ? platforma::Hex(rezumat, sizeof rezumat) : std::string();
+}
+
 bool AceeasiAmprenta(const std::string& a, const std::string& b) {
     if (a.empty() || a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {

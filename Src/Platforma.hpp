@@ -157,6 +157,22 @@ std::string IdNou();  // orice fir
 bool Sha256(const void* date, unsigned long n, unsigned char* rezumat);  // orice fir
 // The SHA-256 digest of `octeti` as 64 lower-case hexadecimal digits; empty when hashing fails.
 std::string Sha256Hex(const std::string& octeti);  // orice fir
+// The SHA-256 digest of bytes given piece by piece, as they are read.
+class Sha256Flux {
+public:
+    Sha256Flux();   // orice fir
+    ~Sha256Flux();  // orice fir
+    Sha256Flux(const Sha256Flux&) = delete;
+    Sha256Flux& operator=(const Sha256Flux&) = delete;
+    void Adauga(const void* date, std::size_t n);  // orice fir
+    // The digest of all bytes given, as 64 lower-case hexadecimal digits; empty when hashing failed.
+    // The digest ends with it.
+    std::string Hex();  // orice fir
+
+private:
+    struct Context;
+    std::unique_ptr<Context> c_;
+};
 // Two hexadecimal digests are the same, whatever the case of their letters.
 bool AceeasiAmprenta(const std::string& a, const std::string& b);  // orice fir
 // ECDSA P-256 check. `cheie`: X then Y (32 bytes each, big-endian); `rezumat`: the 32-byte digest

@@ -62,21 +62,19 @@ std::string Citeste(const std::string& cale, rapidjson::Document& d, std::string
     if (!platforma::EsteFisier(lat)) return "fișierul " + raspuns::Ghilimele(cale) + " nu există";
     if (platforma::Marime(lat) > MarimeMaxima) return "fișierul e prea mare (peste 1 GB)";
     const std::string nuPot = "nu pot citi fișierul " + raspuns::Ghilimele(cale);
+    std::uint64_t marime = 0;
+    const platforma::Fisier f = platforma::DeschideCitire(lat, &marime);
+    if (!f) return nuPot;
+    if (marime > MarimeMaxima) return "fișierul e prea mare (peste 1 GB)";
+    // Read once, as it is parsed, never past the size that was checked.
+    Parsat p = Parsat::Nu;
     try {
-        std::string continut;
-        continut.reserve(static_cast<std::size_t>(platforma::Marime(lat)));
-        if (!platforma::CitesteTot(lat, &continut, MarimeMaxima)) return nuPot;
-        if (amprenta != nullptr) *amprenta = Amprenta(continut);
-        // Nesting deeper than any file the export writes is refused before a reader recurses into it.
-        if (intrare::PreaAdanc(continut)) return "nu e un fișier de transfer Velto";
-        // The format is UTF-8, with or without its byte-order mark; UTF-16 or UTF-32 does not parse.
-        const std::size_t bom = continut.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
-        d.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(continut.data() + bom,
-                                                                                        continut.size() - bom);
+        p = Parseaza(f.get(), marime, d, amprenta);
     } catch (const std::bad_alloc&) {
         return nuPot;
     }
-    if (d.HasParseError() || !d.IsObject() || Sir(d, "format") != Format) return "nu e un fișier de transfer Velto";
+    if (p == Parsat::NuSeCiteste) return nuPot;
+    if (p != Parsat::Da || !d.IsObject() || Sir(d, "format") != Format) return "nu e un fișier de transfer Velto";
     if (Int(d, "versiune_format", 0) >= 2)
         return "fișierul e făcut de un add-on VELTO mai nou (" + Curat(Sir(d, "addon")) + "): actualizează VELTO aici";
     auto el = d.FindMember("elemente");
@@ -126,7 +124,7 @@ std::string Descrie(const rapidjson::Document& d) {
     Numaratoare numarate;
     if (const rapidjson::Value* el = raspuns::Membru(d, "elemente"); el != nullptr && el->IsArray())
         for (const auto& e : el->GetArray()) {
-            std::string t = Sir(e, "t");
+            std::string t = FelulElementului(e);
             if (FelCunoscut(t)) ++numarate[t];
         }
     const rapidjson::Value* at = raspuns::Membru(d, "atribute");

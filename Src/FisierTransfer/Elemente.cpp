@@ -215,7 +215,11 @@ GSErrCode Construieste(const rapidjson::Value& e, API_ElemTypeID tip, Harta& h) 
 
 void Construieste2D(const rapidjson::Value& elemente, Harta& h, Rezultat& r) {
     if (!elemente.IsArray()) return;
-    for (const auto& e : elemente.GetArray()) {
+    // One element built from its text at a time, in a document that each next one reuses.
+    rapidjson::Document loc;
+    for (const auto& valoare : elemente.GetArray()) {
+        const rapidjson::Value* obiect = Element(valoare, loc);
+        const rapidjson::Value& e = obiect != nullptr ? *obiect : valoare;
         const std::string t = Sir(e, "t");
         API_ElemTypeID tip = API_ZombieElemID;
         for (const Fel& f : kFeluri)

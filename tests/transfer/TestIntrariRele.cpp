@@ -14,6 +14,7 @@
 
 #include "Control.hpp"
 #include "FisierTransfer/FisierTransfer.hpp"
+#include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "comun/Proiect.hpp"
 #include "platforma/Ajutor.hpp"
@@ -30,9 +31,7 @@ std::string Repeta(const std::string& s, std::size_t n) {
 }
 
 // A valid file with `extra` added as a member of its top object.
-std::string CuMembru(const std::string& extra) {
-    return R"({"format":"velto-transfer","elemente":[],"x":)" + extra + "}";
-}
+std::string CuMembru(const std::string& extra) { return R"({"format":"velto-transfer","elemente":[],"x":)" + extra + "}"; }
 
 class IntrariRele : public proba::Test {
 protected:
@@ -74,6 +73,44 @@ TEST_F(IntrariRele, CitireaRefuzaFaraSaCadaOricatDeAdancAr) {
     EXPECT_TRUE(gazda::control::Elemente(API_LineID).empty());
 }
 
+// The file is read once, as it is parsed: its fingerprint is of all its bytes, and nothing may
+// follow the top value but white space, not even after a zero byte.
+TEST_F(IntrariRele, OSinguraCitireCuAmprentaIntregului) {
+    const std::string bun = R"({"format":"velto-transfer","elemente":[{"t":"linie","a":[0,0],"b":[1,2.5]},7,[1,[2]]]})";
+    const struct {
+        const char* nume;
+        std::string continut;
+        std::string refuz;
+    } cazuri[] = {
+        {"bun", bun, ""},
+        {"bom si spatii", "\xEF\xBB\xBF" + bun + " \r\n\t", ""},
+        {"zero apoi text", bun + std::string("\0{}", 3), "nu e un fișier de transfer Velto"},
+        {"al doilea obiect", bun + "{}", "nu e un fișier de transfer Velto"},
+        {"gol", "", "nu e un fișier de transfer Velto"},
+    };
+    for (const auto& c : cazuri) {
+        Scrie(dosar.Cale("f.velto"), c.continut);
+        rapidjson::Document d;
+        std::string amprenta;
+        EXPECT_EQ(fisier_transfer::Citeste(dosar.Cale("f.velto"), d, &amprenta), c.refuz) << c.nume;
+        EXPECT_EQ(amprenta, platforma::Sha256Hex(c.continut)) << c.nume;
+    }
+    // The elements read as they were written: built, and the others refused as before.
+    std::string rezumat;
+    EXPECT_EQ(Importat(R"({"format":"velto-transfer","atribute":{},"elemente":[{"t":"linie","a":[0,0],"b":[1,2.5]},7,[1,[2]],)"
+                       R"({"t":"polilinie","p":[[0,0],[1e-7,3],[2,-4.125]],"capete":[3],"x":{"y":[null,true,"\u0000"]}}]})",
+                       &rezumat),
+              "");
+    EXPECT_EQ(rezumat.substr(0, rezumat.find(';')), "făcute: 1 linie, 1 polilinie");
+    EXPECT_NE(rezumat.find("refuzate: 2 ?"), std::string::npos) << rezumat;
+    ASSERT_EQ(gazda::control::Elemente(API_PolyLineID).size(), 1u);
+    API_ElementMemo memo{};
+    ASSERT_EQ(ACAPI_Element_GetMemo(gazda::control::Elemente(API_PolyLineID)[0], &memo, APIMemoMask_Polygon), NoError);
+    EXPECT_EQ((*memo.coords)[2].x, 1e-7);
+    EXPECT_EQ((*memo.coords)[3].y, -4.125);
+    ACAPI_DisposeElemMemoHdls(&memo);
+}
+
 // A pipe never gets a writer and a device never ends: neither is read, whatever its name.
 TEST_F(IntrariRele, DoarFisiereleObisnuiteSeCitesc) {
     ASSERT_EQ(mkfifo(dosar.Cale("pipa.velto").c_str(), 0600), 0);
@@ -90,16 +127,15 @@ TEST_F(IntrariRele, DoarFisiereleObisnuiteSeCitesc) {
 // Points beyond 100 km refuse their element; the import goes on with the next one, the step closes
 // whole and the next step opens.
 TEST_F(IntrariRele, GeometriaDepartataRefuzaElementulSiImportulMergeMaiDeparte) {
-    const std::string fisier =
-        R"({"format":"velto-transfer","atribute":{},"elemente":[)"
-        R"({"t":"polilinie","p":[[0,0],[1e300,0],[1e300,1e300]],"capete":[3]},)"
-        R"({"t":"hasura","p":[[0,0],[1e300,0],[0,1e300],[0,0]],"capete":[4]},)"
-        R"({"t":"linie","a":[0,0],"b":[100000.5,0]},)"
-        R"({"t":"linie","a":[-1.7976931348623157e308,0],"b":[0,0]},)"
-        R"({"t":"arc","o":[1e300,0],"r":1},)"
-        R"({"t":"text","p":[0,-1e300],"s":"departe"},)"
-        R"({"t":"hasura","p":[[0,0],[1,0],[1,1],[0,0]],"capete":[4],"orientare":[1,1e300,0,1,0,0,1]},)"
-        R"({"t":"linie","a":[0,0],"b":[100000,0]}]})";
+    const std::string fisier = R"({"format":"velto-transfer","atribute":{},"elemente":[)"
+                               R"({"t":"polilinie","p":[[0,0],[1e300,0],[1e300,1e300]],"capete":[3]},)"
+                               R"({"t":"hasura","p":[[0,0],[1e300,0],[0,1e300],[0,0]],"capete":[4]},)"
+                               R"({"t":"linie","a":[0,0],"b":[100000.5,0]},)"
+                               R"({"t":"linie","a":[-1.7976931348623157e308,0],"b":[0,0]},)"
+                               R"({"t":"arc","o":[1e300,0],"r":1},)"
+                               R"({"t":"text","p":[0,-1e300],"s":"departe"},)"
+                               R"({"t":"hasura","p":[[0,0],[1,0],[1,1],[0,0]],"capete":[4],"orientare":[1,1e300,0,1,0,0,1]},)"
+                               R"({"t":"linie","a":[0,0],"b":[100000,0]}]})";
     const std::size_t pasi = gazda::control::PasiDeUndo().size();
     std::string rezumat;
     EXPECT_EQ(Importat(fisier, &rezumat), "");
@@ -154,7 +190,10 @@ TEST_F(IntrariRele, DoarUtf8) {
         {"utf-16be cu bom", lat(2, true, "\xFE\xFF"), "nu e un fișier de transfer Velto"},
         {"utf-16le", lat(2, false, ""), "nu e un fișier de transfer Velto"},
         {"utf-32le cu bom", lat(4, false, std::string("\xFF\xFE\0\0", 4)), "nu e un fișier de transfer Velto"},
-        {"octeti care nu sunt utf-8 intr-un nume", R"({"format":"velto-transfer","proiect":"a)" "\xC0\xAF" R"(","elemente":[]})",
+        {"octeti care nu sunt utf-8 intr-un nume",
+         R"({"format":"velto-transfer","proiect":"a)"
+         "\xC0\xAF"
+         R"(","elemente":[]})",
          "nu e un fișier de transfer Velto"},
     };
     for (const auto& c : cazuri) {
