@@ -25,6 +25,7 @@ Cerere cerere;
 bool areCerere = false;
 std::int64_t urmatorulId = 1;
 std::int64_t idInLucru = 0;
+bool inLucru = false;  // the main thread is between IaCererea and IncheieCererea
 
 }  // namespace
 
@@ -83,12 +84,14 @@ bool IaCererea(std::int64_t* id, std::string* nume, std::string* parametri) {
     *nume = cerere.nume;
     *parametri = cerere.parametri;
     idInLucru = *id;
+    inLucru = true;
     return true;
 }
 
 void IncheieCererea(std::int64_t id, bool ok, const std::string& rezultat, const std::string& eroare) {
     {
         std::lock_guard<std::mutex> g(lacat);
+        inLucru = false;
         if (areCerere && cerere.id == id) {
             cerere.rezultat = rezultat;
             cerere.eroare = eroare;
@@ -102,6 +105,11 @@ void IncheieCererea(std::int64_t id, bool ok, const std::string& rezultat, const
 bool CerereaInCurs() {
     std::lock_guard<std::mutex> g(lacat);
     return areCerere && cerere.id == idInLucru && !cerere.gata && !opreste;
+}
+
+bool CerereaParasita() {
+    std::lock_guard<std::mutex> g(lacat);
+    return inLucru && (!areCerere || cerere.id != idInLucru || opreste);
 }
 
 bool Revendica() {

@@ -31,6 +31,10 @@ bool PeFirulPrincipal(const std::string& nume, const std::string& parametri, int
                       std::string* eroare, bool* faraRezultat = nullptr);  // firul legaturii
 // The request that the main thread runs is still waited for (a handler asks before it acts on a "yes").
 bool CerereaInCurs();  // orice fir
+// The main thread runs a request that is no longer waited for: its deadline passed (the service
+// was answered busy) or the connection stops. A long reading asks now and then, and stops. False
+// outside a request's call-back.
+bool CerereaParasita();  // orice fir
 // Claims the request that the main thread runs, before a change is applied: false when the
 // connection no longer waits for it (then nothing may be changed). See the rule at the top.
 bool Revendica();  // fir principal
