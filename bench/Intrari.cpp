@@ -272,13 +272,11 @@ std::vector<unsigned char> AntetMincinos(unsigned w, unsigned h) {
 void Harta() {
     const char* numeFel[] = {"da", "nu", "prea mare"};
     const auto antet = AntetMincinos(16384, 16384);
-    Masoara("jpeg: antet progresiv 16384 x 16384", 0, [&] {
-        std::printf("  %zu octeti: %s\n", antet.size(), numeFel[static_cast<int>(harta_sub::CitesteJpeg(antet))]);
-    });
+    Masoara("jpeg: antet progresiv 16384 x 16384", 0,
+            [&] { std::printf("  %zu octeti: %s\n", antet.size(), numeFel[static_cast<int>(harta_sub::CitesteJpeg(antet))]); });
     const auto mare = Jpeg(4096, 4096, true);
-    Masoara("jpeg: progresiv 4096 x 4096", 0, [&] {
-        std::printf("  %zu octeti: %s\n", mare.size(), numeFel[static_cast<int>(harta_sub::CitesteJpeg(mare))]);
-    });
+    Masoara("jpeg: progresiv 4096 x 4096", 0,
+            [&] { std::printf("  %zu octeti: %s\n", mare.size(), numeFel[static_cast<int>(harta_sub::CitesteJpeg(mare))]); });
     const auto baseline = Jpeg(8192, 8192, false);
     Masoara("jpeg: baseline 8192 x 8192", 0, [&] {
         std::printf("  %zu octeti: %s\n", baseline.size(), numeFel[static_cast<int>(harta_sub::CitesteJpeg(baseline))]);
@@ -295,8 +293,7 @@ void Felii(UInt32 puncte) {
     gazda::control::SeteazaModel3D({gazda::Element3D{GS::Guid("AAAAAAAA-0000-0000-0000-000000000001").ToAPIGuid(), {nor}}});
     std::string cote;
     for (int i = 0; i < 60; ++i) cote += (i ? "," : "") + std::to_string(0.05 * i);
-    const std::string parametri =
-        R"({"actiune":"felii","grosime":1.0,"pas":0.005,"max_puncte":400000,"cote":[)" + cote + "]}";
+    const std::string parametri = R"({"actiune":"felii","grosime":1.0,"pas":0.005,"max_puncte":400000,"cote":[)" + cote + "]}";
     Masoara("felii: 60 de felii", 0, [&] {
         try {
             const std::string r = comenzi::Executa("nor_puncte", parametri);

@@ -81,13 +81,27 @@ class Cititor {
 public:
     explicit Cititor(rapidjson::Document& d) : d_(d), w_(text_) {}
 
-    bool Null() { return Valoare([](auto& h) { return h.Null(); }); }
-    bool Bool(bool b) { return Valoare([&](auto& h) { return h.Bool(b); }); }
-    bool Int(int i) { return Valoare([&](auto& h) { return h.Int(i); }); }
-    bool Uint(unsigned i) { return Valoare([&](auto& h) { return h.Uint(i); }); }
-    bool Int64(std::int64_t i) { return Valoare([&](auto& h) { return h.Int64(i); }); }
-    bool Uint64(std::uint64_t i) { return Valoare([&](auto& h) { return h.Uint64(i); }); }
-    bool Double(double x) { return Valoare([&](auto& h) { return h.Double(x); }); }
+    bool Null() {
+        return Valoare([](auto& h) { return h.Null(); });
+    }
+    bool Bool(bool b) {
+        return Valoare([&](auto& h) { return h.Bool(b); });
+    }
+    bool Int(int i) {
+        return Valoare([&](auto& h) { return h.Int(i); });
+    }
+    bool Uint(unsigned i) {
+        return Valoare([&](auto& h) { return h.Uint(i); });
+    }
+    bool Int64(std::int64_t i) {
+        return Valoare([&](auto& h) { return h.Int64(i); });
+    }
+    bool Uint64(std::uint64_t i) {
+        return Valoare([&](auto& h) { return h.Uint64(i); });
+    }
+    bool Double(double x) {
+        return Valoare([&](auto& h) { return h.Double(x); });
+    }
     bool RawNumber(const char* s, rapidjson::SizeType n, bool copie) {
         return Valoare([&](auto& h) { return h.RawNumber(s, n, copie); });
     }
