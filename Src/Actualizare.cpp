@@ -327,6 +327,12 @@ private:
     int f;
 };
 
+// What a package may unpack to: an add-on bundle is a few hundred entries and tens of megabytes.
+constexpr zip_int64_t kIntrariMaxime = 10000;
+constexpr zip_uint64_t kIntrareMaxima = zip_uint64_t{128} << 20;
+constexpr zip_uint64_t kTotalMaxim = zip_uint64_t{256} << 20;
+constexpr zip_uint64_t kLegaturaMaxima = 4096;  // bytes of a link's target
+
 struct InchideArhiva {
     void operator()(zip_t* z) const { zip_discard(z); }
 };
@@ -367,29 +373,46 @@ Fd DosarulIntrarii(int radacina, const std::vector<std::string>& parti) {
     return curent;
 }
 
-bool CitesteIntrarea(zip_t* z, zip_uint64_t i, std::string* continut) {
-    std::unique_ptr<zip_file_t, InchideIntrarea> f(zip_fopen_index(z, i, 0));
-    if (!f) return false;
-    continut->clear();
+// Hands the entry's bytes to `f` piece by piece, as they come out; false when there are more than
+// `maxim` (whatever the archive claims), when the entry cannot be read or when `f` fails.
+template <class F>
+bool CitesteIntrarea(zip_t* z, zip_uint64_t i, zip_uint64_t maxim, F&& f) {
+    std::unique_ptr<zip_file_t, InchideIntrarea> intrare(zip_fopen_index(z, i, 0));
+    if (!intrare) return false;
     char bucata[65536];
+    zip_uint64_t citit = 0;
     zip_int64_t n = 0;
-    while ((n = zip_fread(f.get(), bucata, sizeof bucata)) > 0) continut->append(bucata, static_cast<std::size_t>(n));
+    while ((n = zip_fread(intrare.get(), bucata, sizeof bucata)) > 0) {
+        citit += static_cast<zip_uint64_t>(n);
+        if (citit > maxim || !f(bucata, static_cast<std::size_t>(n))) return false;
+    }
     return n == 0;
 }
 
-bool ScrieIntrarea(int dosar, const std::string& nume, const std::string& continut, mode_t mod) {
-    Fd f(openat(dosar, nume.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mod));
-    if (!f) return false;
-    std::size_t scris = 0;
-    while (scris < continut.size()) {
-        const ssize_t n = write(f.get(), continut.data() + scris, continut.size() - scris);
-        if (n <= 0) return false;
-        scris += static_cast<std::size_t>(n);
+bool ScrieOctetii(int f, const char* octeti, std::size_t n) {
+    for (std::size_t scris = 0; scris < n;) {
+        const ssize_t k = write(f, octeti + scris, n - scris);
+        if (k <= 0) return false;
+        scris += static_cast<std::size_t>(k);
     }
     return true;
 }
 
-bool ScoateIntrarea(zip_t* z, zip_uint64_t i, int radacina) {
+// The entry streamed into a new file: at most `*ramas` bytes and at most one entry's worth; what it
+// took is taken from `*ramas`.
+bool ScrieIntrarea(zip_t* z, zip_uint64_t i, int dosar, const std::string& nume, mode_t mod, zip_uint64_t* ramas) {
+    Fd f(openat(dosar, nume.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mod));
+    if (!f) return false;
+    zip_uint64_t scris = 0;
+    const bool ok = CitesteIntrarea(z, i, std::min(*ramas, kIntrareMaxima), [&](const char* octeti, std::size_t n) {
+        scris += n;
+        return ScrieOctetii(f.get(), octeti, n);
+    });
+    *ramas -= std::min(*ramas, scris);
+    return ok;
+}
+
+bool ScoateIntrarea(zip_t* z, zip_uint64_t i, int radacina, zip_uint64_t* ramas) {
     const char* numeZip = zip_get_name(z, i, ZIP_FL_ENC_GUESS);
     if (numeZip == nullptr) return false;
     const std::string nume = numeZip;
@@ -404,11 +427,32 @@ bool ScoateIntrarea(zip_t* z, zip_uint64_t i, int radacina) {
     if (!dosar) return false;
     const std::string& ultim = parti.back();
     if (nume.back() == '/' || S_ISDIR(mod)) return mkdirat(dosar.get(), ultim.c_str(), 0755) == 0 || errno == EEXIST;
-    std::string continut;
-    if (!CitesteIntrarea(z, i, &continut)) return false;
-    if (S_ISLNK(mod)) return LegaturaRamaneInauntru(continut) && symlinkat(continut.c_str(), dosar.get(), ultim.c_str()) == 0;
+    if (S_ISLNK(mod)) {
+        std::string tinta;
+        const bool citit = CitesteIntrarea(z, i, kLegaturaMaxima, [&](const char* octeti, std::size_t n) {
+            tinta.append(octeti, n);
+            return true;
+        });
+        return citit && LegaturaRamaneInauntru(tinta) && symlinkat(tinta.c_str(), dosar.get(), ultim.c_str()) == 0;
+    }
     if (mod != 0 && !S_ISREG(mod)) return false;
-    return ScrieIntrarea(dosar.get(), ultim, continut, (mod & 0111) != 0 ? 0755 : 0644);
+    return ScrieIntrarea(z, i, dosar.get(), ultim, (mod & 0111) != 0 ? 0755 : 0644, ramas);
+}
+
+// The sizes the archive declares, within the bounds, before anything is written; the bytes that
+// come out are counted again as they are written.
+bool MarimiDeclarateBune(zip_t* z, zip_int64_t n) {
+    zip_uint64_t total = 0;
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st) != 0) return false;
+        if ((st.valid & ZIP_STAT_SIZE) == 0) continue;
+        if (st.size > kIntrareMaxima) return false;
+        total += st.size;
+        if (total > kTotalMaxim) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -421,8 +465,10 @@ bool Dezarhiveaza(const std::wstring& zip, const std::wstring& dosar) {
     {
         const Fd radacina(open(Ingust(dosar).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         const zip_int64_t n = zip_get_num_entries(z.get(), 0);
-        ok = radacina && n > 0;
-        for (zip_int64_t i = 0; ok && i < n; ++i) ok = ScoateIntrarea(z.get(), static_cast<zip_uint64_t>(i), radacina.get());
+        ok = radacina && n > 0 && n <= kIntrariMaxime && MarimiDeclarateBune(z.get(), n);
+        zip_uint64_t ramas = kTotalMaxim;
+        for (zip_int64_t i = 0; ok && i < n; ++i)
+            ok = ScoateIntrarea(z.get(), static_cast<zip_uint64_t>(i), radacina.get(), &ramas);
     }
     if (!ok) StergeTot(dosar);
     return ok;

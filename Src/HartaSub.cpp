@@ -30,10 +30,17 @@ namespace {
 constexpr std::size_t kJpegMaxim = 32u << 20;  // bytes of a map picture
 constexpr unsigned kLaturaMaxima = 32768;      // pixels of one side
 constexpr unsigned long long kPixeliMaximi = 1ull << 28;
+// What libjpeg may hold while it reads a picture. A picture of several scans (progressive) is held
+// whole, as coefficients, before its first row comes out, whatever it is scaled to; one that
+// would need more is refused, before the memory is taken.
+constexpr long kMemorieJpeg = 64l << 20;
 constexpr const char* kPrefix = "VELTO-";  // the add-on's own layers
 constexpr int kFaraEtaj = INT_MIN;
 constexpr double kDepartareMaxima = 1e7;  // metres from the origin
 constexpr int kPasiInFata = 64;
+constexpr const char* kJpegPreaMare =
+    "imaginea JPEG e progresiva si prea mare: citirea ei ar cere peste 64 MB; trimite-o ca JPEG obisnuit (baseline) sau "
+    "mai mica";
 
 // ---- reading the request ----
 
@@ -251,8 +258,9 @@ std::string Pune(const rapidjson::Document& d, const std::string& strat, const s
     if (b64 == nullptr || !b64->IsString()) throw raspuns::Eroare("lipseste imaginea");
     Plasare p;
     p.strat = strat;
-    if (!DinBase64(raspuns::TextIntreg(d, "jpeg_b64"), kJpegMaxim, &p.jpeg) || !EJpeg(p.jpeg))
-        throw raspuns::Eroare("imaginea nu e JPEG");
+    if (!DinBase64(raspuns::TextIntreg(d, "jpeg_b64"), kJpegMaxim, &p.jpeg)) throw raspuns::Eroare("imaginea nu e JPEG");
+    if (const Jpeg j = CitesteJpeg(p.jpeg); j != Jpeg::Da)
+        throw raspuns::Eroare(j == Jpeg::PreaMare ? kJpegPreaMare : "imaginea nu e JPEG");
     p.x = Numar(d, "x");
     p.y = Numar(d, "y");
     p.latime = Numar(d, "latime");
@@ -282,7 +290,10 @@ struct ErorileJpeg {
     bool taiat = false;  // the data ran out before the image's end
 };
 
-[[noreturn]] void IesireJpeg(j_common_ptr c) { std::longjmp(reinterpret_cast<ErorileJpeg*>(c->err)->inapoi, 1); }
+[[noreturn]] void IesireJpeg(j_common_ptr c) {
+    auto* e = reinterpret_cast<ErorileJpeg*>(c->err);
+    std::longjmp(e->inapoi, e->mgr.msg_code == JERR_NO_BACKING_STORE ? 2 : 1);
+}
 void MesajJpeg(j_common_ptr c, int nivel) {
     auto* e = reinterpret_cast<ErorileJpeg*>(c->err);
     if (nivel < 0 && e->mgr.msg_code == JWRN_JPEG_EOF) e->taiat = true;
@@ -296,17 +307,19 @@ bool MarimeBuna(JDIMENSION latime, JDIMENSION inaltime) {
 // The whole picture read by libjpeg, at an eighth of its size, as far as its end marker: what
 // follows the marker is never read, and data that ends before it is refused. Nothing here may
 // need a destructor, as an error jumps back; the row buffer is libjpeg's own.
-bool CitesteJpeg(const unsigned char* date, unsigned long n) {
+Jpeg Decodeaza(const unsigned char* date, unsigned long n) {
     jpeg_decompress_struct c;
     ErorileJpeg e;
     c.err = jpeg_std_error(&e.mgr);
     e.mgr.error_exit = IesireJpeg;
     e.mgr.emit_message = MesajJpeg;
-    if (setjmp(e.inapoi) != 0) {
+    if (const int sarit = setjmp(e.inapoi); sarit != 0) {
         jpeg_destroy_decompress(&c);
-        return false;
+        return sarit == 2 ? Jpeg::PreaMare : Jpeg::Nu;
     }
     jpeg_create_decompress(&c);
+    // With no backing store, a need above this is an error, raised before the memory is taken.
+    c.mem->max_memory_to_use = kMemorieJpeg;
     jpeg_mem_src(&c, date, n);
     bool ok = jpeg_read_header(&c, TRUE) == JPEG_HEADER_OK && MarimeBuna(c.image_width, c.image_height);
     if (ok) {
@@ -321,7 +334,7 @@ bool CitesteJpeg(const unsigned char* date, unsigned long n) {
         ok = !e.taiat;
     }
     jpeg_destroy_decompress(&c);
-    return ok;
+    return ok ? Jpeg::Da : Jpeg::Nu;
 }
 
 const std::array<signed char, 256>& Tabela() {
@@ -367,10 +380,12 @@ bool DinBase64(const std::string& text, std::size_t maxim, std::vector<unsigned 
     return umplutura <= 2 && (cifre + umplutura) % 4 == 0 && cifre % 4 != 1;
 }
 
-bool EJpeg(const std::vector<unsigned char>& o) {
-    if (o.size() < 4 || o[0] != 0xFF || o[1] != 0xD8) return false;
-    return CitesteJpeg(o.data(), static_cast<unsigned long>(o.size()));
+Jpeg CitesteJpeg(const std::vector<unsigned char>& o) {
+    if (o.size() < 4 || o[0] != 0xFF || o[1] != 0xD8) return Jpeg::Nu;
+    return Decodeaza(o.data(), static_cast<unsigned long>(o.size()));
 }
+
+bool EJpeg(const std::vector<unsigned char>& o) { return CitesteJpeg(o) == Jpeg::Da; }
 
 std::string Executa(const std::string& parametri) {
     const rapidjson::Document d = raspuns::Parametri(parametri);

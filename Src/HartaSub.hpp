@@ -14,7 +14,10 @@ std::string Executa(const std::string& parametri);  // fir principal
 // The bytes of strict base64 (RFC 4648 alphabet, padding only at the end, white space skipped);
 // false for any other character or a malformed end, or above `maxim` bytes.
 bool DinBase64(const std::string& text, std::size_t maxim, std::vector<unsigned char>* octeti);  // orice fir
-// Whether the bytes are one whole JPEG image that libjpeg can read, of sensible size.
-bool EJpeg(const std::vector<unsigned char>& octeti);  // orice fir
+// What the check of a picture found: one whole JPEG image that libjpeg can read, of sensible size;
+// anything else; or a picture that would need more memory to read than a map picture may take.
+enum class Jpeg { Da, Nu, PreaMare };
+Jpeg CitesteJpeg(const std::vector<unsigned char>& octeti);  // orice fir
+bool EJpeg(const std::vector<unsigned char>& octeti);        // orice fir
 
 }  // namespace harta_sub

@@ -416,19 +416,25 @@ using Listare = std::unique_ptr<DIR, InchideDosar>;
 
 bool Stare(const std::wstring& p, struct stat* st) { return stat(Ingust(p).c_str(), st) == 0; }
 
-Intrare IntrareDin(const std::string& dosar, const char* nume, const struct stat& propriu) {
-    Intrare e;
+// False for what is neither a file nor a folder (a pipe, a device, a socket), also behind a link:
+// reading one may never end. A link whose target is missing is told as it is.
+bool IntrareDin(const std::string& dosar, const char* nume, const struct stat& propriu, Intrare* iesire) {
+    Intrare& e = *iesire;
     e.nume = Lat(nume);
     e.esteLegatura = S_ISLNK(propriu.st_mode);
     e.esteDosar = S_ISDIR(propriu.st_mode);
     if (e.esteLegatura) {
         struct stat tinta {};
-        e.esteDosar = stat(Uneste(dosar, std::string(nume)).c_str(), &tinta) == 0 && S_ISDIR(tinta.st_mode);
+        const bool are = stat(Uneste(dosar, std::string(nume)).c_str(), &tinta) == 0;
+        if (are && !S_ISDIR(tinta.st_mode) && !S_ISREG(tinta.st_mode)) return false;
+        e.esteDosar = are && S_ISDIR(tinta.st_mode);
+    } else if (!e.esteDosar && !S_ISREG(propriu.st_mode)) {
+        return false;
     }
     e.ascuns = nume[0] == '.';
     e.marime = e.esteDosar ? 0 : static_cast<std::int64_t>(propriu.st_size);
     e.modificat = static_cast<std::int64_t>(propriu.st_mtime);
-    return e;
+    return true;
 }
 
 // Moves without replacing; where the file system has no such rename, a hard link and an unlink
@@ -461,7 +467,7 @@ bool EsteDosar(const std::wstring& p) {
 
 bool EsteFisier(const std::wstring& p) {
     struct stat st {};
-    return Stare(p, &st) && !S_ISDIR(st.st_mode);
+    return Stare(p, &st) && S_ISREG(st.st_mode);
 }
 
 bool CreeazaDosar(const std::wstring& p) { return mkdir(Ingust(p).c_str(), 0755) == 0 || errno == EEXIST; }
@@ -474,13 +480,36 @@ bool Muta(const std::wstring& din, const std::wstring& spre, bool inlocuieste) {
     return inlocuieste ? std::rename(a.c_str(), b.c_str()) == 0 : MutaExclusiv(a, b);
 }
 
-bool CitesteTot(const std::wstring& p, std::string* continut) {
+// Non-blocking at the opening, so that a pipe put where a file was checked never waits for a writer.
+Fisier DeschideCitire(const std::wstring& p, std::uint64_t* marime) {
+    const int fd = open(Ingust(p).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    Fisier f(fdopen(fd, "rb"));
+    if (!f) {
+        close(fd);
+        return nullptr;
+    }
+    *marime = static_cast<std::uint64_t>(st.st_size);
+    return f;
+}
+
+bool CitesteTot(const std::wstring& p, std::string* continut, std::uint64_t maxim) {
     continut->clear();
-    const Fisier f(std::fopen(Ingust(p).c_str(), "rb"));
-    if (!f) return false;
+    std::uint64_t marime = 0;
+    const Fisier f = DeschideCitire(p, &marime);
+    if (!f || marime > maxim) return false;
     std::vector<char> bucata(64 * 1024);
     std::size_t n = 0;
-    while ((n = std::fread(bucata.data(), 1, bucata.size(), f.get())) > 0) continut->append(bucata.data(), n);
+    for (std::uint64_t ramas = marime; ramas > 0; ramas -= n) {
+        n = std::fread(bucata.data(), 1, static_cast<std::size_t>(std::min<std::uint64_t>(ramas, bucata.size())), f.get());
+        if (n == 0) break;
+        continut->append(bucata.data(), n);
+    }
     return true;
 }
 
@@ -499,7 +528,7 @@ Fisier DeschideAdaugare(const std::wstring& p) { return Fisier(std::fopen(Ingust
 
 std::uint64_t Marime(const std::wstring& p) {
     struct stat st {};
-    return Stare(p, &st) ? static_cast<std::uint64_t>(st.st_size) : 0;
+    return Stare(p, &st) && S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
 }
 
 void Parcurge(const std::wstring& dosar, const std::function<bool(const Intrare&)>& f) {
@@ -510,7 +539,9 @@ void Parcurge(const std::wstring& dosar, const std::function<bool(const Intrare&
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
         struct stat propriu {};
         if (lstat(Uneste(cale, std::string(e->d_name)).c_str(), &propriu) != 0) continue;
-        if (!f(IntrareDin(cale, e->d_name, propriu))) break;
+        Intrare intrare;
+        if (!IntrareDin(cale, e->d_name, propriu, &intrare)) continue;
+        if (!f(intrare)) break;
     }
 }
 
@@ -782,6 +813,34 @@ std::string Sha256Hex(const std::string& octeti) {
     unsigned char rezumat[32];
     if (!Sha256(octeti.data(), octeti.size(), rezumat)) return {};
     return Hex(rezumat, sizeof rezumat);
+}
+
+struct Sha256Flux::Context {
+    Ssl<EVP_MD_CTX> ctx{EVP_MD_CTX_new()};
+    bool bun = false;
+};
+
+Sha256Flux::Sha256Flux() : c_(std::make_unique<Context>()) {
+    c_->bun = c_->ctx && EVP_DigestInit_ex(c_->ctx.get(), EVP_sha256(), nullptr) == 1;
+}
+
+Sha256Flux::~Sha256Flux() = default;
+
+void Sha256Flux::Adauga(const void* date, std::size_t n) {
+    const auto* octeti = static_cast<const unsigned char*>(date);
+    for (std::size_t facut = 0; c_->bun && facut < n;) {
+        const std::size_t bucata = std::min<std::size_t>(n - facut, UnGiB);
+        c_->bun = EVP_DigestUpdate(c_->ctx.get(), octeti + facut, bucata) == 1;
+        facut += bucata;
+    }
+}
+
+std::string Sha256Flux::Hex() {
+    unsigned char rezumat[32];
+    unsigned int lungime = 0;
+    const bool bun = c_->bun && EVP_DigestFinal_ex(c_->ctx.get(), rezumat, &lungime) == 1 && lungime == 32;
+    c_->bun = false;
+    return bun ? platforma::Hex(rezumat, sizeof rezumat) : std::string();
 }
 
 bool AceeasiAmprenta(const std::string& a, const std::string& b) {

@@ -88,8 +88,9 @@ struct Intrare {
 };
 
 // A dangling link counts.
-bool Exista(const std::wstring& p);      // orice fir
-bool EsteDosar(const std::wstring& p);   // orice fir
+bool Exista(const std::wstring& p);     // orice fir
+bool EsteDosar(const std::wstring& p);  // orice fir
+// A regular file (links followed): not a folder, a pipe, a device or a socket.
 bool EsteFisier(const std::wstring& p);  // orice fir
 // Creates the one folder (0755); true also when anything of that name exists already.
 bool CreeazaDosar(const std::wstring& p);  // orice fir
@@ -97,15 +98,20 @@ bool CreeazaDosar(const std::wstring& p);  // orice fir
 bool Sterge(const std::wstring& p);  // orice fir
 // Renames within one volume; without `inlocuieste` the move fails when `spre` exists.
 bool Muta(const std::wstring& din, const std::wstring& spre, bool inlocuieste);  // orice fir
-// Reads the whole file into `*continut`; false only when it cannot be opened.
-bool CitesteTot(const std::wstring& p, std::string* continut);  // orice fir
+// Reads the whole regular file into `*continut`, as far as the size it had when opened; false when
+// it cannot be opened, is no regular file or is larger than `maxim` bytes.
+bool CitesteTot(const std::wstring& p, std::string* continut, std::uint64_t maxim = UINT64_MAX);  // orice fir
+// Opens a regular file for reading (never waiting on a pipe or a device), with its size at the
+// opening in `*marime`; null for anything else or on failure.
+Fisier DeschideCitire(const std::wstring& p, std::uint64_t* marime);  // orice fir
 // Writes all bytes; on any failure the partial file is deleted and false returned.
 bool ScrieTot(const std::wstring& p, const std::string& continut);  // orice fir
 // Opens for appending bytes, creating the file when missing; null on failure.
 Fisier DeschideAdaugare(const std::wstring& p);  // orice fir
-// 0 when unknown.
+// The size of a regular file (links followed); 0 when unknown or for anything else.
 std::uint64_t Marime(const std::wstring& p);  // orice fir
-// One-level walk in the file system's order; stops when `f` returns false.
+// One-level walk in the file system's order; stops when `f` returns false. Pipes, devices and
+// sockets, and links to them, are left out: only files, folders and links to them (or to nothing).
 void Parcurge(const std::wstring& dosar, const std::function<bool(const Intrare&)>& f);  // orice fir
 // The kind of a folder entry as the listing itself tells it.
 enum class Fel { Fisierul, Dosarul, Legatura, Altceva };
@@ -151,6 +157,22 @@ std::string IdNou();  // orice fir
 bool Sha256(const void* date, unsigned long n, unsigned char* rezumat);  // orice fir
 // The SHA-256 digest of `octeti` as 64 lower-case hexadecimal digits; empty when hashing fails.
 std::string Sha256Hex(const std::string& octeti);  // orice fir
+// The SHA-256 digest of bytes given piece by piece, as they are read.
+class Sha256Flux {
+public:
+    Sha256Flux();   // orice fir
+    ~Sha256Flux();  // orice fir
+    Sha256Flux(const Sha256Flux&) = delete;
+    Sha256Flux& operator=(const Sha256Flux&) = delete;
+    void Adauga(const void* date, std::size_t n);  // orice fir
+    // The digest of all bytes given, as 64 lower-case hexadecimal digits; empty when hashing failed.
+    // The digest ends with it.
+    std::string Hex();  // orice fir
+
+private:
+    struct Context;
+    std::unique_ptr<Context> c_;
+};
 // Two hexadecimal digests are the same, whatever the case of their letters.
 bool AceeasiAmprenta(const std::string& a, const std::string& b);  // orice fir
 // ECDSA P-256 check. `cheie`: X then Y (32 bytes each, big-endian); `rezumat`: the 32-byte digest

@@ -62,18 +62,39 @@ bool Undo() {
 }  // namespace control
 }  // namespace gazda
 
+namespace {
+
+// Ends the open step as a failed one.
+void InchideEsuat() {
+    J().deschis = false;
+    if (gazda::P().anuleazaPasulEsuat)
+        gazda::control::Undo();
+    else if (J().pasi.back().inverse.empty())
+        J().pasi.pop_back();
+}
+
+}  // namespace
+
 // A failing step keeps what it changed (the journal still holds it, so Undo takes it back), or,
-// with the project's switch on, is rolled back at once and leaves nothing to undo.
+// with the project's switch on, is rolled back at once and leaves nothing to undo. A call-back
+// that throws fails its step the same way, and the exception goes on to the caller: the step is
+// closed either way, so later steps are not refused as nested.
 GSErrCode ACAPI_CallUndoableCommand(const GS::UniString& undoString, const std::function<GSErrCode()>& command) {
     if (GSErrCode err = gazda::Intrare("ACAPI_CallUndoableCommand"); err != NoError) return err;
     if (J().deschis) return APIERR_NESTEDUNDO;
     J().pasi.push_back(Pas{undoString.ToUtf8(), {}});
     J().deschis = true;
-    GSErrCode rez = command ? command() : NoError;
+    GSErrCode rez = NoError;
+    try {
+        rez = command ? command() : NoError;
+    } catch (...) {
+        InchideEsuat();
+        throw;
+    }
+    if (rez != NoError) {
+        InchideEsuat();
+        return rez;
+    }
     J().deschis = false;
-    if (rez != NoError && gazda::P().anuleazaPasulEsuat)
-        gazda::control::Undo();
-    else if (J().pasi.back().inverse.empty() && rez != NoError)
-        J().pasi.pop_back();
     return rez;
 }

@@ -4,11 +4,10 @@
 #include <limits>
 #include <new>
 
-#include <rapidjson/encodedstream.h>
-#include <rapidjson/memorystream.h>
-
+#include "Intrare.hpp"
 #include "Platforma.hpp"
 #include "FisierTransfer/FisierTransfer.hpp"
+#include "Raspuns/Cerere.hpp"
 #include "Raspuns/Text.hpp"
 
 namespace fisier_transfer {
@@ -25,6 +24,16 @@ bool FelCunoscut(const std::string& t) {
     return false;
 }
 
+namespace {
+
+const rapidjson::Value* Membru(const rapidjson::Value* v, const char* cheie) {
+    return v != nullptr ? raspuns::Membru(*v, cheie) : nullptr;
+}
+
+std::size_t Lungime(const rapidjson::Value* lista) { return lista != nullptr && lista->IsArray() ? lista->Size() : 0; }
+
+}  // namespace
+
 const API_ElemTypeID Tipuri2D[6] = {API_LineID, API_ArcID, API_CircleID, API_PolyLineID, API_HatchID, API_TextID};
 
 double Nr(const rapidjson::Value& v, const char* cheie, double implicit) {
@@ -40,7 +49,7 @@ int Int(const rapidjson::Value& v, const char* cheie, int implicit) {
 bool Punct(const rapidjson::Value& v, API_Coord& p) {
     if (!v.IsArray() || v.Size() != 2 || !v[0].IsNumber() || !v[1].IsNumber()) return false;
     p = API_Coord{v[0].GetDouble(), v[1].GetDouble()};
-    return std::isfinite(p.x) && std::isfinite(p.y);
+    return raspuns::InDepartare(p.x) && raspuns::InDepartare(p.y);
 }
 
 std::string Numarate(const Numaratoare& n) {
@@ -57,18 +66,19 @@ std::string Citeste(const std::string& cale, rapidjson::Document& d, std::string
     if (!platforma::EsteFisier(lat)) return "fișierul " + raspuns::Ghilimele(cale) + " nu există";
     if (platforma::Marime(lat) > MarimeMaxima) return "fișierul e prea mare (peste 1 GB)";
     const std::string nuPot = "nu pot citi fișierul " + raspuns::Ghilimele(cale);
+    std::uint64_t marime = 0;
+    const platforma::Fisier f = platforma::DeschideCitire(lat, &marime);
+    if (!f) return nuPot;
+    if (marime > MarimeMaxima) return "fișierul e prea mare (peste 1 GB)";
+    // Read once, as it is parsed, never past the size that was checked.
+    Parsat p = Parsat::Nu;
     try {
-        std::string continut;
-        continut.reserve(static_cast<std::size_t>(platforma::Marime(lat)));
-        if (!platforma::CitesteTot(lat, &continut)) return nuPot;
-        if (amprenta != nullptr) *amprenta = Amprenta(continut);
-        rapidjson::MemoryStream ms(continut.data(), continut.size());
-        rapidjson::AutoUTFInputStream<unsigned, rapidjson::MemoryStream> in(ms, rapidjson::kUTF8);
-        d.ParseStream<rapidjson::kParseDefaultFlags, rapidjson::AutoUTF<unsigned>>(in);
+        p = Parseaza(f.get(), marime, d, amprenta);
     } catch (const std::bad_alloc&) {
         return nuPot;
     }
-    if (d.HasParseError() || !d.IsObject() || Sir(d, "format") != Format) return "nu e un fișier de transfer Velto";
+    if (p == Parsat::NuSeCiteste) return nuPot;
+    if (p != Parsat::Da || !d.IsObject() || Sir(d, "format") != Format) return "nu e un fișier de transfer Velto";
     if (Int(d, "versiune_format", 0) >= 2)
         return "fișierul e făcut de un add-on VELTO mai nou (" + Curat(Sir(d, "addon")) + "): actualizează VELTO aici";
     auto el = d.FindMember("elemente");
@@ -76,20 +86,40 @@ std::string Citeste(const std::string& cale, rapidjson::Document& d, std::string
     return "";
 }
 
+namespace {
+
+// The code point of the valid UTF-8 sequence at `i` and its length in `*n`; -1 (one byte) when the
+// bytes there are no valid sequence.
+long CodLa(const std::string& t, std::size_t i, std::size_t* n) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(t[k]); };
+    const unsigned char c = b(i);
+    *n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    if (*n == 1) return c < 0x80 ? c : -1;
+    if (i + *n > t.size() || !intrare::Utf8Valid(t.substr(i, *n))) {
+        *n = 1;
+        return -1;
+    }
+    long cp = c & (0xFF >> (*n + 1));
+    for (std::size_t k = 1; k < *n; ++k) cp = (cp << 6) | (b(i + k) & 0x3F);
+    return cp;
+}
+
+// What a sentence the user agrees to must not show as it is: control characters (C0, DEL, C1),
+// the marks and controls that turn the direction of the text around, the line and paragraph
+// separators, and „ and ”, which would end the sentence's own quotes.
+bool Ascuns(long cp) {
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x061C || cp == 0x200E || cp == 0x200F ||
+           (cp >= 0x2028 && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0xFEFF || cp == 0x201E || cp == 0x201D;
+}
+
+}  // namespace
+
 std::string Curat(const std::string& text) {
     std::string r;
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7F) {
-            ++i;
-            continue;
-        }
-        // „ (E2 80 9E) and ” (E2 80 9D) would end the sentence's own quotes.
-        if (c == 0xE2 && i + 2 < text.size() && text[i + 1] == '\x80' && (text[i + 2] == '\x9E' || text[i + 2] == '\x9D')) {
-            i += 3;
-            continue;
-        }
-        r += text[i++];
+    for (std::size_t i = 0, n = 1; i < text.size(); i += n) {
+        const long cp = CodLa(text, i, &n);
+        if (cp < 0 || Ascuns(cp)) continue;
+        r.append(text, i, n);
     }
     return platforma::Primii(r, 80);
 }
@@ -98,17 +128,19 @@ std::string Descrie(const rapidjson::Document& d) {
     Numaratoare numarate;
     if (const rapidjson::Value* el = raspuns::Membru(d, "elemente"); el != nullptr && el->IsArray())
         for (const auto& e : el->GetArray()) {
-            std::string t = Sir(e, "t");
+            std::string t = FelulElementului(e);
             if (FelCunoscut(t)) ++numarate[t];
         }
-    std::size_t etaje = 0;
     const rapidjson::Value* at = raspuns::Membru(d, "atribute");
-    const rapidjson::Value* et = at != nullptr ? raspuns::Membru(*at, "etaje") : nullptr;
-    const rapidjson::Value* lista = et != nullptr ? raspuns::Membru(*et, "lista") : nullptr;
-    if (lista != nullptr && lista->IsArray()) etaje = lista->Size();
+    const std::size_t etaje = Lungime(Membru(Membru(at, "etaje"), "lista"));
+    // The layers and pens the file brings are said as well: an import of attributes alone is no "nothing".
+    const std::size_t straturi = Lungime(Membru(at, "straturi"));
+    const std::size_t creioane = Lungime(Membru(Membru(at, "creioane"), "creioane"));
+    std::string atribute = std::to_string(etaje) + " etaje, ";
+    if (straturi > 0) atribute += std::to_string(straturi) + " straturi, ";
+    if (creioane > 0) atribute += std::to_string(creioane) + " creioane, ";
     return "proiectul " + raspuns::Ghilimele(Curat(Sir(d, "proiect"))) + " din Archicad " +
-           std::to_string(Int(d, "archicad", 0)) + " (scris " + Curat(Sir(d, "scris")) + "): " + std::to_string(etaje) +
-           " etaje, " + Numarate(numarate);
+           std::to_string(Int(d, "archicad", 0)) + " (scris " + Curat(Sir(d, "scris")) + "): " + atribute + Numarate(numarate);
 }
 
 }  // namespace fisier_transfer

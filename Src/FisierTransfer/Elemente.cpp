@@ -2,6 +2,7 @@
 // read or that Archicad refuses is counted as refused and the next one follows.
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <vector>
 
 #include "Atribute/Atribute.hpp"
@@ -9,6 +10,7 @@
 #include "Modelare/Text.hpp"
 #include "Platforma.hpp"
 #include "FisierTransfer/FisierTransfer.hpp"
+#include "Raspuns/Cerere.hpp"
 #include "Raspuns/Text.hpp"
 
 namespace fisier_transfer {
@@ -131,6 +133,7 @@ bool Orientare(const rapidjson::Value& e, API_HatchOrientation& o) {
         if (!(*v)[i + 1].IsNumber() || !std::isfinite((*v)[i + 1].GetDouble())) return true;
         n[i] = (*v)[i + 1].GetDouble();
     }
+    if (!raspuns::InDepartare(n[0]) || !raspuns::InDepartare(n[1])) return true;
     o = API_HatchOrientation{(*v)[0].GetInt(), API_Coord{n[0], n[1]}, n[2], n[3], n[4], n[5]};
     return true;
 }
@@ -212,12 +215,22 @@ GSErrCode Construieste(const rapidjson::Value& e, API_ElemTypeID tip, Harta& h) 
 
 void Construieste2D(const rapidjson::Value& elemente, Harta& h, Rezultat& r) {
     if (!elemente.IsArray()) return;
-    for (const auto& e : elemente.GetArray()) {
+    // One element built from its text at a time, in a document that each next one reuses.
+    rapidjson::Document loc;
+    for (const auto& valoare : elemente.GetArray()) {
+        const rapidjson::Value* obiect = Element(valoare, loc);
+        const rapidjson::Value& e = obiect != nullptr ? *obiect : valoare;
         const std::string t = Sir(e, "t");
         API_ElemTypeID tip = API_ZombieElemID;
         for (const Fel& f : kFeluri)
             if (t == f.t) tip = f.tip;
-        GSErrCode cod = tip == API_ZombieElemID ? CodElementRau : Construieste(e, tip, h);
+        GSErrCode cod = CodElementRau;
+        try {
+            if (tip != API_ZombieElemID) cod = Construieste(e, tip, h);
+        } catch (const std::exception&) {
+            // What Archicad cannot take from the file refuses this element; the step stays whole.
+            cod = CodElementRau;
+        }
         if (cod == NoError)
             ++r.facuteDupaFel[t];
         else

@@ -3,6 +3,8 @@
 // writes it, the reader tests and describes it, the import builds it in one undoable step.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "Gazda.hpp"
 #include "Parcele/Comanda.hpp"
+#include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 
 namespace fisier_transfer {
@@ -37,7 +40,8 @@ inline constexpr auto& Sir = raspuns::TextIntreg;
 double Nr(const rapidjson::Value& v, const char* cheie, double implicit);  // orice fir
 // A JSON integer that fits 32 bits; `implicit` otherwise (2.0 is not one).
 int Int(const rapidjson::Value& v, const char* cheie, int implicit);  // orice fir
-// An array of two finite numbers; the point takes both whenever both are numbers.
+// An array of two numbers, each finite and within 100 km of the origin, like every point a request
+// names; the point takes both whenever both are numbers.
 bool Punct(const rapidjson::Value& v, API_Coord& p);  // orice fir
 
 // Kinds and their counts, in byte order of the kind.
@@ -63,6 +67,19 @@ void Scrie2D(raspuns::Scriitor& w, Numaratoare& numarate);           // fir prin
 std::string Citeste(const std::string& cale, rapidjson::Document& d, std::string* amprenta = nullptr);  // fir principal
 // The SHA-256 of the bytes, in hexadecimal; empty when it cannot be taken.
 std::string Amprenta(const std::string& continut);  // orice fir
+// What the file's bytes gave: a document, no JSON (or nesting past intrare::AdancimeMaxima, or
+// anything but white space after the top value), or a failed read.
+enum class Parsat { Da, Nu, NuSeCiteste };
+// Parses the file's bytes as they are read, at most `marime` (a UTF-8 byte-order mark skipped,
+// strict JSON in valid UTF-8), into `d`: every element of the top "elemente" array that is an
+// object or an array is kept as its compact JSON text, a string, so the document costs little more
+// than the file. With `amprenta`, the SHA-256 of all bytes read (empty when it cannot be taken).
+Parsat Parseaza(std::FILE* f, std::uint64_t marime, rapidjson::Document& d, std::string* amprenta);  // orice fir
+// An element of a read document as an object: the value itself, or the object its text holds,
+// parsed into `loc` (which it replaces); null for anything else.
+const rapidjson::Value* Element(const rapidjson::Value& e, rapidjson::Document& loc);  // orice fir
+// The kind ("t") of an element of a read document, without building it; "" when it has none.
+std::string FelulElementului(const rapidjson::Value& e);  // orice fir
 // What the file holds, for the sentence the user agrees to. Texts from the file are cleaned.
 std::string Descrie(const rapidjson::Document& d);  // orice fir
 // A text of the file made fit for a sentence: no control character, no „ or ”, at most 80 bytes.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 
 #include <rapidjson/document.h>
 
@@ -194,7 +195,7 @@ void PuneStraturile(const rapidjson::Value& straturi, Harta& h, Rezultat& r) {
         API_AttributeIndex index{};
         GSErrCode cod = CreeazaStrat(nume, grup >= 2 ? grup : 1, index);
         if (cod != NoError) {
-            r.Eroare("straturi", nume + " (cod " + std::to_string(cod) + ")");
+            r.Eroare("straturi", Curat(nume) + " (cod " + std::to_string(cod) + ")");
             continue;
         }
         h.straturiDupaNume[nume] = index;
@@ -210,7 +211,7 @@ void NumeLipsa(std::string& s, const char* titlu, const std::map<std::string, in
     int n = 0;
     for (const auto& [nume, cite] : lipsa) {
         if (n == kNumeLipsaArate) break;
-        s += (n++ ? ", " : "") + raspuns::Ghilimele(nume);
+        s += (n++ ? ", " : "") + raspuns::Ghilimele(Curat(nume));
     }
 }
 
@@ -273,8 +274,12 @@ Cuprins Cuprinde(const rapidjson::Document& d) {
         }
     NumeNoi linii{API_LinetypeID, def != nullptr ? raspuns::Membru(*def, "linii") : nullptr, {}, 0};
     NumeNoi hasuri{API_FilltypeID, def != nullptr ? raspuns::Membru(*def, "hasuri") : nullptr, {}, 0};
+    rapidjson::Document loc;
     if (const rapidjson::Value* el = raspuns::Membru(d, "elemente"); el != nullptr && el->IsArray())
-        for (const auto& e : el->GetArray()) {
+        for (const auto& valoare : el->GetArray()) {
+            const rapidjson::Value* obiect = Element(valoare, loc);
+            if (obiect == nullptr) continue;
+            const rapidjson::Value& e = *obiect;
             const std::string t = Sir(e, "t");
             const int etaj = Int(e, "etaj", 0);
             if (!FelCunoscut(t) || etaj < INT16_MIN || etaj > INT16_MAX) continue;
@@ -329,7 +334,7 @@ void InchideStraturile(const rapidjson::Document& d, const Harta& h, Rezultat& r
         if (Adevarat(s, "wireframe")) f |= APILay_ForceToWire;
         if (f == 0) continue;
         if (GSErrCode cod = SteaguriStrat(h.Strat(nume), f); cod != NoError)
-            r.Eroare("straturi", nume + " (starea, cod " + std::to_string(cod) + ")");
+            r.Eroare("straturi", Curat(nume) + " (starea, cod " + std::to_string(cod) + ")");
     }
 }
 
@@ -337,9 +342,15 @@ std::string Importa(const rapidjson::Document& d, std::string& rezumat) {
     PePlan plan;
     Harta h;
     Rezultat r;
-    if (std::string refuz = PuneAtributele(d, h, r); !refuz.empty()) return refuz;
-    if (const rapidjson::Value* el = raspuns::Membru(d, "elemente")) Construieste2D(*el, h, r);
-    InchideStraturile(d, h, r);
+    // Nothing thrown leaves the caller's undoable step: what Archicad cannot take ends the import
+    // with a refusal, and the step closes as a failed one.
+    try {
+        if (std::string refuz = PuneAtributele(d, h, r); !refuz.empty()) return refuz;
+        if (const rapidjson::Value* el = raspuns::Membru(d, "elemente")) Construieste2D(*el, h, r);
+        InchideStraturile(d, h, r);
+    } catch (const std::exception&) {
+        return "importul s-a oprit: Archicad n-a putut lua o valoare din fișier";
+    }
     std::string s = "făcute: " + Numarate(r.facuteDupaFel);
     if (!h.createDinFisier.empty()) s += "; create din fișier: " + Numarate(h.createDinFisier);
     if (!r.refuzateDupaFel.empty()) s += "; refuzate: " + Numarate(r.refuzateDupaFel);

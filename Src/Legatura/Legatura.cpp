@@ -132,7 +132,8 @@ namespace {
 
 // The answers of the recent commands of this connection, so that a command sent again (also after a
 // new hello) is answered again with the same answer and not run again. Bounded in number and in bytes;
-// an id whose answer was let go is still known, and is answered that it ran already.
+// an id whose answer was let go is still known, and is answered that it ran already. A command that
+// never reached the main thread's outcome (busy) is not kept: it did not run.
 class Recente {
 public:
     struct Raspuns {
@@ -303,8 +304,10 @@ struct Drum {
         std::uint64_t t0 = platforma::Ms();
         std::string rezultat;
         std::string eroare;
-        bool ok = ExecutaComanda(fel, parametri, Transfer{&client, cheie, sesiune, id}, &rezultat, &eroare);
-        recente.Tine(id, ok, ok ? rezultat : eroare);
+        bool faraRezultat = false;
+        bool ok = ExecutaComanda(fel, parametri, Transfer{&client, cheie, sesiune, id}, &rezultat, &eroare, &faraRezultat);
+        // A command that got no outcome (Archicad busy) did not run: the same id sent again runs.
+        if (!faraRezultat) recente.Tine(id, ok, ok ? rezultat : eroare);
         std::string trimis = Posteaza(CorpRaspuns(id, ok, rezultat, eroare));
         jurnal::Scrie("comanda " + intrare::Ecou(fel) + ": " + (ok ? std::string("ok") : "eroare: " + eroare) + ", " +
                       std::to_string(platforma::Ms() - t0) + " ms, " + std::to_string(rezultat.size()) + " octeti, " + trimis);
@@ -469,7 +472,8 @@ bool Pasul(PasComanda pas, const std::string& fel, const Transfer& t, const std:
 }  // namespace
 
 bool ExecutaComanda(const std::string& fel, const std::string& parametri, const Transfer& t, std::string* rezultat,
-                    std::string* eroare) {
+                    std::string* eroare, bool* faraRezultat) {
+    if (faraRezultat != nullptr) *faraRezultat = false;
     const std::optional<Pasi> p = Randul(fel);
     const int termen = p ? p->termen : TermenImplicit;
     std::string deTrimis = parametri;
@@ -482,9 +486,9 @@ bool ExecutaComanda(const std::string& fel, const std::string& parametri, const 
         }
         deTrimis = std::move(noi);
     }
-    if (!p || p->dupa == nullptr) return PeFirulPrincipal(fel, deTrimis, termen, rezultat, eroare);
+    if (!p || p->dupa == nullptr) return PeFirulPrincipal(fel, deTrimis, termen, rezultat, eroare, faraRezultat);
     std::string raspuns;
-    if (!PeFirulPrincipal(fel, deTrimis, termen, &raspuns, eroare)) return false;
+    if (!PeFirulPrincipal(fel, deTrimis, termen, &raspuns, eroare, faraRezultat)) return false;
     return Pasul(p->dupa, fel, t, raspuns, rezultat, eroare);
 }
 

@@ -24,9 +24,10 @@ void Bucla(std::string cheie);  // firul legaturii
 // Archicad's call-back of the hand-off: runs the handler of the request that waits in the slot.
 void ExecutaCerereaInAsteptare();  // fir principal
 // Executes one command of the service as its row in the dispatcher says: the connection's step
-// before the hand-off, the hand-off, the step after it.
+// before the hand-off, the hand-off, the step after it. `*faraRezultat` (when given) tells whether
+// the hand-off ended with no outcome (busy, refused, stopping): nothing ran on the main thread.
 bool ExecutaComanda(const std::string& fel, const std::string& parametri, const Transfer& t, std::string* rezultat,
-                    std::string* eroare);  // firul legaturii
+                    std::string* eroare, bool* faraRezultat = nullptr);  // firul legaturii
 // The seconds the connection waits for the main thread's answer to `fel`.
 int TermenPentru(const std::string& fel);  // orice fir
 

@@ -25,11 +25,15 @@ Cerere cerere;
 bool areCerere = false;
 std::int64_t urmatorulId = 1;
 std::int64_t idInLucru = 0;
+bool inLucru = false;  // the main thread is between IaCererea and IncheieCererea
 
 }  // namespace
 
 bool PeFirulPrincipal(const std::string& nume, const std::string& parametri, int secunde, std::string* rezultat,
-                      std::string* eroare) {
+                      std::string* eroare, bool* faraRezultat) {
+    bool nimic = true;
+    if (faraRezultat == nullptr) faraRezultat = &nimic;
+    *faraRezultat = true;
     std::int64_t id = 0;
     {
         std::lock_guard<std::mutex> g(lacat);
@@ -62,6 +66,7 @@ bool PeFirulPrincipal(const std::string& nume, const std::string& parametri, int
         // The slot lets go of its texts here: a command of many megabytes is not held until the next one.
         std::string().swap(cerere.parametri);
         if (cerere.gata) {
+            *faraRezultat = false;
             *rezultat = std::move(cerere.rezultat);
             *eroare = std::move(cerere.eroare);
             cerere.rezultat = std::string();
@@ -79,12 +84,14 @@ bool IaCererea(std::int64_t* id, std::string* nume, std::string* parametri) {
     *nume = cerere.nume;
     *parametri = cerere.parametri;
     idInLucru = *id;
+    inLucru = true;
     return true;
 }
 
 void IncheieCererea(std::int64_t id, bool ok, const std::string& rezultat, const std::string& eroare) {
     {
         std::lock_guard<std::mutex> g(lacat);
+        inLucru = false;
         if (areCerere && cerere.id == id) {
             cerere.rezultat = rezultat;
             cerere.eroare = eroare;
@@ -98,6 +105,11 @@ void IncheieCererea(std::int64_t id, bool ok, const std::string& rezultat, const
 bool CerereaInCurs() {
     std::lock_guard<std::mutex> g(lacat);
     return areCerere && cerere.id == idInLucru && !cerere.gata && !opreste;
+}
+
+bool CerereaParasita() {
+    std::lock_guard<std::mutex> g(lacat);
+    return inLucru && (!areCerere || cerere.id != idInLucru || opreste);
 }
 
 bool Revendica() {

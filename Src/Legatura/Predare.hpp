@@ -24,11 +24,17 @@ constexpr Int32 VersiuneServiciu = 1;
 
 // Puts the command in the slot, asks for the call-back and waits `secunde` for its outcome (past
 // that while the request is claimed); false with `eroare` when it failed, was given up or the
-// connection stops.
+// connection stops. `*faraRezultat` (when given) tells whether it ended with no outcome: Archicad
+// refused the call-back, the wait was given up ("busy") or the connection stops; the command then
+// changed nothing, and the same command may be run again.
 bool PeFirulPrincipal(const std::string& nume, const std::string& parametri, int secunde, std::string* rezultat,
-                      std::string* eroare);  // firul legaturii
+                      std::string* eroare, bool* faraRezultat = nullptr);  // firul legaturii
 // The request that the main thread runs is still waited for (a handler asks before it acts on a "yes").
 bool CerereaInCurs();  // orice fir
+// The main thread runs a request that is no longer waited for: its deadline passed (the service
+// was answered busy) or the connection stops. A long reading asks now and then, and stops. False
+// outside a request's call-back.
+bool CerereaParasita();  // orice fir
 // Claims the request that the main thread runs, before a change is applied: false when the
 // connection no longer waits for it (then nothing may be changed). See the rule at the top.
 bool Revendica();  // fir principal

@@ -30,8 +30,9 @@ std::string Felii(const Cerere& c) {
     Rezerva rezerva;  // before the grids, which draw on it
     std::vector<Grila> grile;
     for (std::size_t i = 0; i < cote.size(); ++i) grile.emplace_back(&rezerva);
-    Adaugari adaugari(grile);
+    Adaugari adaugari(grile, &pas, static_cast<UInt64>(maxPuncte));
     auto nori = Parcurge(c.model, c.filtru, c.cutie, [&](double x, double y, double z) {
+        adaugari.Margineste();
         bool areCheie = false;
         UInt64 cheie = 0;
         for (std::size_t i = 0; i < cote.size(); ++i) {

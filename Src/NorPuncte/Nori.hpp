@@ -15,6 +15,8 @@
 #include <rapidjson/document.h>
 
 #include "Gazda.hpp"
+#include "Legatura/Predare.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Raspuns/Raspuns.hpp"
 
 namespace nor_puncte {
@@ -60,17 +62,33 @@ bool FiltrulPotriveste(const std::string& filtru, const std::string& guid);  // 
 // Writes "nori": one object per cloud, in the order of the list.
 void ScrieNori(raspuns::Scriitor& w, const std::vector<Nor>& nori);  // fir principal
 
-// Reads every `pas`-th point of one cloud into model coordinates and hands each kept one to f.
-template <class F>
-void CitestePunctele(const ModelerAPI::PointCloudPoints& sursa, UInt32 n, UInt64 pas, const float (&m)[12], const Cutie& cutie,
-                     Nor& nor, F& f) {  // fir principal
+// Points read between two looks at the deadline, and the answer when it has passed: the
+// connection no longer waits (it answered the service busy) or stops, so the reading of every
+// cloud left stops there.
+inline constexpr UInt64 kPuncteIntreVerificari = UInt64{1} << 16;
+inline constexpr const char* kOcupat = "Archicad e ocupat (poate un dialog deschis sau o operatie lunga)";
+
+// Reads every `pas`-th point of one cloud into model coordinates and hands each kept one to f;
+// false when `oprit` said so first (asked every kPuncteIntreVerificari points, counted over all
+// clouds in `*panaLaVerificare`).
+template <class F, class O>
+bool CitestePunctele(const ModelerAPI::PointCloudPoints& sursa, UInt32 n, UInt64 pas, const float (&m)[12], const Cutie& cutie,
+                     Nor& nor, F& f, O& oprit, UInt64* panaLaVerificare) {  // fir principal
     double t[12];
     for (int k = 0; k < 12; ++k) t[k] = m[k];
     // The extents in locals, which stay in registers over the loop.
     double mn[3] = {nor.min[0], nor.min[1], nor.min[2]};
     double mx[3] = {nor.max[0], nor.max[1], nor.max[2]};
     unsigned char r[16];
+    bool citit = true;
     for (UInt64 i = 0; i < n; i += pas) {
+        if (--*panaLaVerificare == 0) {
+            *panaLaVerificare = kPuncteIntreVerificari;
+            if (oprit()) {
+                citit = false;
+                break;
+            }
+        }
         sursa.GetPoint(static_cast<UInt32>(i), r);
         float x, y, z;
         UInt32 culoare;
@@ -94,12 +112,17 @@ void CitestePunctele(const ModelerAPI::PointCloudPoints& sursa, UInt32 n, UInt64
     }
     std::copy(mn, mn + 3, nor.min);
     std::copy(mx, mx + 3, nor.max);
+    return citit;
 }
 
-// Walks the clouds of the model that pass the filter; f(X, Y, Z) gets every kept point.
+// Walks the clouds of the model that pass the filter; f(X, Y, Z) gets every kept point. All clouds
+// share the command's deadline: once the request is no longer waited for, the reading stops and
+// raspuns::Eroare(kOcupat) is thrown.
 template <class F>
 std::vector<Nor> Parcurge(const ModelerAPI::Model& model, const std::string& filtru, const Cutie& cutie,
                           F&& f) {  // fir principal
+    auto oprit = [] { return legatura::CerereaParasita(); };
+    UInt64 panaLaVerificare = kPuncteIntreVerificari;
     std::vector<Nor> nori;
     const Int32 elemente = model.GetElementCount();
     for (Int32 i = 1; i <= elemente; ++i) {
@@ -124,8 +147,9 @@ std::vector<Nor> Parcurge(const ModelerAPI::Model& model, const std::string& fil
             n.citit_unul_din = Pasul(total);
             const ModelerAPI::PointCloudPoints* puncte = sursa->AccessPoints();
             if (puncte == nullptr) continue;
-            CitestePunctele(*puncte, total, n.citit_unul_din, m, cutie, n, f);
+            const bool citit = CitestePunctele(*puncte, total, n.citit_unul_din, m, cutie, n, f, oprit, &panaLaVerificare);
             sursa->ReleasePoints(puncte);
+            if (!citit) throw raspuns::Eroare(kOcupat);
             nori.push_back(std::move(n));
         }
     }
@@ -323,14 +347,19 @@ inline void Adauga(Grila& g, UInt64 cheie, double a, double b, UInt64 n = 1) {  
     c.n += n;
 }
 
+// Doubles the cell size, merging cells, until the family holds at most `cap` cells; the size in force.
+double Potriveste(std::vector<Grila>& familie, double s, double cap);  // orice fir
+
 // Additions to the grids of a family, held back a few at a time: the slot of each is asked for
 // as it arrives, and the additions are then made in arrival order, exactly as one by one. A
 // grid of a dense cloud is far larger than the cache, and waiting for each cell in turn costs
 // more than reading the points. Goleste makes the last ones; the destructor does not.
 class Adaugari {
 public:
-    explicit Adaugari(std::vector<Grila>& familie) : familie_(familie) {}           // orice fir
-    void Pune(std::size_t grila, UInt64 cheie, double a, double b, UInt64 n = 1) {  // orice fir
+    explicit Adaugari(std::vector<Grila>& familie) : familie_(familie) {}  // orice fir
+    // A family kept near its cap while points come: see Margineste.
+    Adaugari(std::vector<Grila>& familie, double* pas, UInt64 cap) : familie_(familie), pas_(pas), cap_(cap) {}  // orice fir
+    void Pune(std::size_t grila, UInt64 cheie, double a, double b, UInt64 n = 1) {                               // orice fir
         familie_[grila].Pregateste(cheie);
         coada_[cate_++] = Adaugare{grila, cheie, a, b, n};
         if (cate_ == kLungime) Goleste();
@@ -342,9 +371,23 @@ public:
         }
         cate_ = 0;
     }
+    // Called before the keys of each point are taken: now and then, a family past its cap is fitted
+    // to it at once, the cell size in `*pas` doubling as far as needed, so the tables never grow
+    // far past the cap, however many points come. The cells come out as fitting after the last
+    // point would make them: a cell's points lie in one cell of the doubled size, and a count
+    // past the cap now is past it at the end.
+    void Margineste() {  // orice fir
+        if (pas_ == nullptr || --panaLaVerificare_ > 0) return;
+        panaLaVerificare_ = kPuncteIntreMargini;
+        Goleste();
+        UInt64 total = 0;
+        for (const Grila& g : familie_) total += g.size();
+        if (total > cap_) *pas_ = Potriveste(familie_, *pas_, static_cast<double>(cap_));
+    }
 
 private:
     static constexpr std::size_t kLungime = 32;
+    static constexpr int kPuncteIntreMargini = 1024;
     struct Adaugare {
         std::size_t grila;
         UInt64 cheie;
@@ -354,9 +397,10 @@ private:
     std::vector<Grila>& familie_;
     Adaugare coada_[kLungime];
     std::size_t cate_ = 0;
+    double* pas_ = nullptr;
+    UInt64 cap_ = 0;
+    int panaLaVerificare_ = kPuncteIntreMargini;
 };
-// Doubles the cell size, merging cells, until the family holds at most `cap` cells; the size in force.
-double Potriveste(std::vector<Grila>& familie, double s, double cap);  // orice fir
 // "n" and the flat array of cell means in whole millimetres under `cheie`.
 void ScrieGrila(raspuns::Scriitor& w, const Grila& g, const char* cheie);  // orice fir
 

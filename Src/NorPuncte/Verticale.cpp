@@ -61,7 +61,9 @@ std::string Verticale(const Cerere& c) {
     Rezerva rezerva;  // before the grids, which draw on it
     std::vector<Grila> grile;
     for (std::size_t i = 0; i < linii.size(); ++i) grile.emplace_back(&rezerva);
+    Adaugari adaugari(grile, &pas, static_cast<UInt64>(maxPuncte));
     auto nori = Parcurge(c.model, c.filtru, c.cutie, [&](double x, double y, double z) {
+        adaugari.Margineste();
         bool areInaltime = false;
         Int64 j = 0;
         for (std::size_t i = 0; i < linii.size(); ++i) {
@@ -72,9 +74,10 @@ std::string Verticale(const Cerere& c) {
             // a branch per bound would be mispredicted more often than it spares.
             if (!((t >= 0) & (t <= l.lungime) & (dist >= de) & (dist <= pana))) continue;
             if (!areInaltime) j = Index(z, pas), areInaltime = true;
-            Adauga(grile[i], Cheia(Index(t, pas), j), t, z);
+            adaugari.Pune(i, Cheia(Index(t, pas), j), t, z);
         }
     });
+    adaugari.Goleste();
     pas = Potriveste(grile, pas, maxPuncte);
     return raspuns::Obiect([&](raspuns::Scriitor& w) {
         ScrieNori(w, nori);

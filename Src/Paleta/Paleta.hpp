@@ -63,11 +63,13 @@ extern std::string conversatiaDeschisa;                  // the conversation the
 // Forgets the cached token (disconnect, switch-off, a new key).
 void UitaJetonul();  // fir principal
 
-GS::Ref<JS::Base> Valoare(const std::string& text);                      // fir principal
-GS::UniString Parametru(GS::Ref<JS::Base> argument);                     // fir principal
-std::string SirJson(const std::string& text);                            // orice fir
-std::string Eroare(const char* fel, const std::string& mesaj);           // orice fir
-bool IncepeCu(const std::wstring& adresa, const std::wstring& origine);  // orice fir
+GS::Ref<JS::Base> Valoare(const std::string& text);  // fir principal
+// The page's text argument in UTF-8, of at most `unitati` UTF-16 units: a longer one is cut before
+// it is converted, and `*lung` (when given) says so. Empty for anything but a text.
+std::string Parametru(GS::Ref<JS::Base> argument, std::size_t unitati, bool* lung = nullptr);  // fir principal
+std::string SirJson(const std::string& text);                                                  // orice fir
+std::string Eroare(const char* fel, const std::string& mesaj);                                 // orice fir
+bool IncepeCu(const std::wstring& adresa, const std::wstring& origine);                        // orice fir
 
 // The page's functions, as the script object calls them.
 std::string Jeton();                                 // fir principal

@@ -1,7 +1,8 @@
 // The script object `VELTO` that the palette's page calls: the chat token, the connection's
 // context, the folder link, opening portal pages in the browser, moving the palette and keeping
 // the open conversation's id across reloads. The functions that hand out the key's token, the
-// session and the project answer only the portal's own page.
+// session, the project and the conversation answer only the portal's own page; every argument is
+// cut to its function's length before it is converted.
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -31,6 +32,12 @@ using namespace std::chrono_literals;
 constexpr const wchar_t* kIdClient = L"VELTO-Archicad-Paleta";
 constexpr unsigned long kTimpMs = 10000;
 constexpr std::size_t kConversatie = 64;
+// The longest arguments read, in UTF-16 units; a page's argument costs no more than this.
+// The conversation's 64 bytes are within its first 66 units, whatever they hold.
+constexpr std::size_t kUnitatiConversatie = kConversatie + 2;
+constexpr std::size_t kUnitatiAdresa = 4096;
+constexpr std::size_t kUnitatiMutare = 64;
+constexpr std::size_t kUnitatiDosar = 256;
 constexpr long long kExpiraImplicit = 900;
 constexpr long long kExpiraMaxim = 366LL * 24 * 3600;  // keeps the expiry a sane time point
 constexpr int kMutareMaxima = 3999;
@@ -110,9 +117,14 @@ void UitaJetonul() {
 
 GS::Ref<JS::Base> Valoare(const std::string& text) { return std::make_shared<JS::Value>(GS::UniString(text)); }
 
-GS::UniString Parametru(GS::Ref<JS::Base> argument) {
+std::string Parametru(GS::Ref<JS::Base> argument, std::size_t unitati, bool* lung) {
+    if (lung != nullptr) *lung = false;
     auto v = std::dynamic_pointer_cast<JS::Value>(argument);
-    return v && v->IsString() ? v->GetString() : GS::UniString();
+    if (!v || !v->IsString()) return {};
+    const GS::UniString text = v->GetString();
+    if (text.GetLength() <= unitati) return text.ToUtf8();
+    if (lung != nullptr) *lung = true;
+    return GS::UniString(text.Units().substr(0, unitati)).ToUtf8();
 }
 
 std::string SirJson(const std::string& text) {
@@ -201,8 +213,10 @@ std::string LeagaDosar(GS::Ref<JS::Base> argument) {
         jurnal::Scrie("paleta: LeagaDosar fara text, refuzat");
         return Eroare("dosar", kDosarInvalid);
     }
-    const std::string cod = Parametru(argument).ToUtf8();
-    jurnal::Scrie("paleta: LeagaDosar '" + cod + "'");
+    bool lung = false;
+    const std::string cod = Parametru(argument, kUnitatiDosar, &lung);
+    jurnal::Scrie("paleta: LeagaDosar '" + cod + (lung ? "...'" : "'"));
+    if (lung) return Eroare("dosar", kDosarInvalid);
     if (!cod.empty() && !dosar::FormaBuna(cod)) return Eroare("dosar", kDosarInvalid);
     const std::string motiv = legatura::DosarAles(cod);
     if (!motiv.empty()) return Eroare("dosar", motiv);
@@ -246,19 +260,36 @@ void Paleta::Puntea() {
     obiect->AddItem(new JS::Function("LeagaDosar", doarPortalul([](GS::Ref<JS::Base> a) { return LeagaDosar(std::move(a)); })));
     obiect->AddItem(new JS::Function("Deschide", [](GS::Ref<JS::Base> a) {
         ACAPI_KeepInMemory(true);
-        return DinBool(Deschide(Parametru(std::move(a)).ToUtf8()));
+        bool lung = false;
+        const std::string adresa = Parametru(std::move(a), kUnitatiAdresa, &lung);
+        if (lung) {
+            jurnal::Scrie("paleta: adresa refuzata la deschidere (prea lunga): " + Primii(adresa, 120));
+            return DinBool(false);
+        }
+        return DinBool(Deschide(adresa));
     }));
     obiect->AddItem(new JS::Function("Muta", [](GS::Ref<JS::Base> a) {
         ACAPI_KeepInMemory(true);
-        return DinBool(Muta(Parametru(std::move(a)).ToUtf8()));
+        bool lung = false;
+        const std::string text = Parametru(std::move(a), kUnitatiMutare, &lung);
+        return DinBool(lung || Muta(text));
     }));
-    obiect->AddItem(new JS::Function("Tine", [](GS::Ref<JS::Base> a) {
+    // The conversation the portal restores after a reload is the portal page's alone, like the token.
+    obiect->AddItem(new JS::Function("Tine", [this](GS::Ref<JS::Base> a) {
         ACAPI_KeepInMemory(true);
-        conversatiaDeschisa = Primii(Parametru(std::move(a)).ToUtf8(), kConversatie);
+        if (!PePortal()) {
+            jurnal::Scrie("paleta: pagina nu e a portalului, Tine refuzat");
+            return DinBool(false);
+        }
+        conversatiaDeschisa = Primii(Parametru(std::move(a), kUnitatiConversatie), kConversatie);
         return DinBool(true);
     }));
-    obiect->AddItem(new JS::Function("Aminteste", [](GS::Ref<JS::Base>) {
+    obiect->AddItem(new JS::Function("Aminteste", [this](GS::Ref<JS::Base>) {
         ACAPI_KeepInMemory(true);
+        if (!PePortal()) {
+            jurnal::Scrie("paleta: pagina nu e a portalului, Aminteste refuzat");
+            return Valoare("");
+        }
         return Valoare(conversatiaDeschisa);
     }));
     if (browser.RegisterAsynchJSObject(obiect.get())) obiect.release();

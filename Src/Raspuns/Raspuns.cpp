@@ -20,7 +20,14 @@ double Rotunjeste(double x, int zecimale) {
 
 void Numar(Scriitor& w, const char* nume, double x, int zecimale) {
     w.Key(nume);
-    w.Double(Rotunjeste(x, zecimale));
+    // As Cheie: null for what is not finite, never a member without a value. A number too large to
+    // be scaled for rounding has no decimals to round.
+    if (!std::isfinite(x)) {
+        w.Null();
+        return;
+    }
+    const double r = Rotunjeste(x, zecimale);
+    w.Double(std::isfinite(r) ? r : x);
 }
 
 std::string Obiect(const std::function<void(Scriitor&)>& membri) {

@@ -25,7 +25,7 @@ void Sir(Scriitor& w, const std::string& text);  // orice fir
 void Text(Scriitor& w, const char* nume, const std::string& valoare);  // orice fir
 // Halves away from zero.
 double Rotunjeste(double x, int zecimale);  // orice fir
-// One number member, rounded to `zecimale` decimals.
+// One number member, rounded to `zecimale` decimals; null when that is not finite.
 void Numar(Scriitor& w, const char* nume, double x, int zecimale);  // orice fir
 // One compact JSON object whose members `membri` writes; numbers keep at most 10 decimals.
 std::string Obiect(const std::function<void(Scriitor&)>& membri);  // orice fir

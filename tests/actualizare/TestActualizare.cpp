@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zip.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -148,6 +150,87 @@ TEST(Dezarhivare, NuScrieNimicPrinLegaturi) {
     std::ofstream(d.Cale("nu.zip")) << "nu e o arhiva";
     EXPECT_FALSE(actualizare::Dezarhiveaza(d.Lat("nu.zip"), d.Lat("nou")));
     EXPECT_FALSE(fs::exists(d.Cale("nou")));
+}
+
+// `octeti` zero bytes, made as libzip asks for them: a large entry without a large buffer.
+zip_int64_t Zerouri(void* stare, void* date, zip_uint64_t lungime, zip_source_cmd_t cmd) {
+    auto* ramas = static_cast<zip_uint64_t*>(stare);
+    switch (cmd) {
+        case ZIP_SOURCE_OPEN:
+        case ZIP_SOURCE_CLOSE:
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_READ: {
+            const zip_uint64_t n = std::min(lungime, *ramas);
+            std::memset(date, 0, n);
+            *ramas -= n;
+            return static_cast<zip_int64_t>(n);
+        }
+        case ZIP_SOURCE_STAT: {
+            auto* st = static_cast<zip_stat_t*>(date);
+            zip_stat_init(st);
+            return 0;
+        }
+        case ZIP_SOURCE_ERROR:
+            return 2 * sizeof(int);
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            return -1;
+    }
+}
+
+// The good package with `mari` entries of `octeti` zero bytes each, and `goale` empty ones, added.
+bool PachetCu(const std::string& cale, int mari, zip_uint64_t octeti, int goale) {
+    if (arhiva::Zip(cale, arhiva::Pachet("program")).empty()) return false;
+    int eroare = 0;
+    zip_t* z = zip_open(cale.c_str(), 0, &eroare);
+    if (z == nullptr) return false;
+    std::vector<zip_uint64_t> ramase(static_cast<std::size_t>(mari), octeti);
+    bool ok = true;
+    for (int i = 0; i < mari; ++i) {
+        zip_source_t* s = zip_source_function(z, Zerouri, &ramase[static_cast<std::size_t>(i)]);
+        const zip_int64_t k =
+            s == nullptr ? -1 : zip_file_add(z, ("VELTO.bundle/Contents/mare" + std::to_string(i)).c_str(), s, 0);
+        if (k < 0 && s != nullptr) zip_source_free(s);
+        ok = ok && k >= 0 && zip_set_file_compression(z, static_cast<zip_uint64_t>(k), ZIP_CM_DEFLATE, 1) == 0;
+    }
+    for (int i = 0; i < goale && ok; ++i) {
+        zip_source_t* s = zip_source_buffer(z, nullptr, 0, 0);
+        const zip_int64_t k = s == nullptr ? -1 : zip_file_add(z, ("VELTO.bundle/Contents/g" + std::to_string(i)).c_str(), s, 0);
+        if (k < 0 && s != nullptr) zip_source_free(s);
+        // Stored: deflating ten thousand empty entries costs seconds.
+        ok = k >= 0 && zip_set_file_compression(z, static_cast<zip_uint64_t>(k), ZIP_CM_STORE, 0) == 0;
+    }
+    if (!ok || zip_close(z) != 0) {
+        zip_discard(z);
+        return false;
+    }
+    return true;
+}
+
+// A package that unpacks far beyond its size, or into too many entries, is refused whole; what
+// stays within the bounds comes out.
+TEST(Dezarhivare, MarimeaSiNumarulIntrarilorAuMargini) {
+    const struct {
+        const char* ce;
+        int mari;
+        zip_uint64_t octeti;
+        int goale;
+        bool bun;
+    } cazuri[] = {
+        {"o intrare de 129 MiB", 1, zip_uint64_t{129} << 20, 0, false},
+        {"trei intrari de 90 MiB", 3, zip_uint64_t{90} << 20, 0, false},
+        {"10001 de intrari goale", 0, 0, 10001 - 3, false},
+        {"doua intrari de 1 MiB", 2, zip_uint64_t{1} << 20, 0, true},
+    };
+    for (const auto& c : cazuri) {
+        DosarTest d;
+        ASSERT_TRUE(PachetCu(d.Cale("p.zip"), c.mari, c.octeti, c.goale)) << c.ce;
+        EXPECT_EQ(actualizare::Dezarhiveaza(d.Lat("p.zip"), d.Lat("nou")), c.bun) << c.ce;
+        EXPECT_EQ(fs::exists(d.Cale("nou")), c.bun) << c.ce;
+    }
 }
 
 // Outside a bundle (as in this test program) nothing is installed; the digest is checked first.

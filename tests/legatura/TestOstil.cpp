@@ -64,6 +64,25 @@ TEST_F(Ostil, ComandaTrimisaDeDouaOriRuleazaOData) {
     EXPECT_NE(Raspunsul("d1").find(serviciu->Sesiune()), std::string::npos);
 }
 
+// A busy answer is no result: nothing ran, so the same id sent again runs and gets its result.
+TEST_F(Ostil, ComandaOcupataTrimisaDinNouRuleaza) {
+    Porneste("");
+    ASSERT_TRUE(Cereri("/archicad/asteapta", 1));
+    gazda::control::DeschideModal();
+    serviciu->AdaugaComanda({"o1", "rezumat", "{}"});
+    ASSERT_EQ(Eroarea(Raspunsul("o1")), "Archicad e ocupat (poate un dialog deschis sau o operatie lunga)");
+    gazda::control::InchideModal();
+    gazda::control::Pompeaza();
+    serviciu->AdaugaComanda({"o1", "rezumat", "{}"});
+    serviciu->AdaugaComanda({"o2", "rezumat", "{}"});
+    ASSERT_NE(Raspunsul("o2"), "");
+    ASSERT_TRUE(Pana([&] { return serviciu->Numarat().raspunsuri["o1"] == 2; }));
+    const auto d = Json(Raspunsul("o1"));
+    ASSERT_TRUE(d.IsObject() && d.HasMember("rezultat")) << Raspunsul("o1");
+    EXPECT_TRUE(d["rezultat"].HasMember("etaje"));
+    EXPECT_EQ(Jurnalul().find("repetata (id o1)"), std::string::npos);
+}
+
 // Bodies that do not parse are logged; those with an id are refused; nothing runs; the host lives.
 TEST_F(Ostil, CorpurileStricateSiAdanciSuntRefuzate) {
     Porneste("");

@@ -1,9 +1,13 @@
 // "nor_puncte": the clouds of the 3D model, listed and analysed.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <limits>
+#include <tuple>
 
 #include "NorPuncte/Nori.hpp"
+#include "comun/Predare.hpp"
 #include "comun/Proiect.hpp"
 
 namespace {
@@ -28,6 +32,7 @@ class NorPuncte : public proba::Test {
 protected:
     void TearDown() override {
         control::SeteazaModel3D({});
+        legatura::opreste = false;
         proba::Test::TearDown();
     }
     static void Model(std::vector<Element3D> e) { control::SeteazaModel3D(std::move(e)); }
@@ -260,9 +265,76 @@ TEST_F(NorPuncte, RaspunsurileUnuiNorAleatorRamanNeschimbate) {
     const char* const felii = R"({"actiune":"felii","cote":[0.5,0.52,1.5,2.9],"cutie":[-1,-1,31,31])";
     const char* const verticale = R"({"actiune":"verticale","linii":[[0,5,30,5],[15,0,15,30]],"cutie":[-1,-1,31,31])";
     EXPECT_EQ(amprenta(std::string(felii) + R"(,"max_puncte":400000})"), "92518 2873431020459386599");
-    EXPECT_EQ(amprenta(std::string(felii) + R"(,"max_puncte":1000})"), "9730 2653233615204796885");
+    EXPECT_EQ(amprenta(std::string(felii) + R"(,"max_puncte":1000})"), "9730 7816965518430010351");
     EXPECT_EQ(amprenta(std::string(verticale) + R"(,"max_puncte":400000})"), "19967 16439941468437283766");
-    EXPECT_EQ(amprenta(std::string(verticale) + R"(,"max_puncte":1000})"), "8335 17278506208101340312");
+    EXPECT_EQ(amprenta(std::string(verticale) + R"(,"max_puncte":1000})"), "8335 13382939676353898380");
+}
+
+// The clouds share the command's deadline: once the connection no longer waits for the answer
+// (its deadline passed and the service was told busy, or it stops), the reading of every cloud
+// left stops within a few tens of thousands of points, and the access to the points is given back.
+TEST_F(NorPuncte, CitireaSeOpresteCindLegaturaNuMaiAsteapta) {
+    proba::InstaleazaPredarea();
+    for (const bool oprire : {false, true}) {
+        legatura::opreste = false;
+        UInt64 citite = 0;
+        std::future<proba::Rezultat> f;
+        auto norul = [&] {
+            auto n = std::make_shared<Nor3D>();
+            n->puncte = 30'000'000;
+            n->functie = [&, oprire](UInt32) {
+                if (++citite == 100'000) {
+                    if (oprire) {
+                        legatura::opreste = true;
+                        legatura::semnal.notify_all();
+                    }
+                    // The connection's answer comes first, as when the deadline passes mid-reading.
+                    EXPECT_EQ(f.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+                }
+                return P(1, 1, 1);
+            };
+            return n;
+        };
+        Model({Element3D{proba::G(kG1), {norul(), norul()}}});
+        f = proba::Trimite("nor_puncte", R"({"actiune":"felii","cote":[1]})");
+        const proba::Rezultat r = proba::Asteapta(f);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.eroare, oprire ? "add-on-ul se opreste" : "Archicad e ocupat (poate un dialog deschis sau o operatie lunga)");
+        EXPECT_LE(citite, 100'000u + nor_puncte::kPuncteIntreVerificari) << oprire;
+        EXPECT_EQ(control::AccesePuncteDeschise(), 0);
+    }
+}
+
+// The grids stay near their cap while the points come, and end as if fitted after the last one.
+TEST(GrilaMarginita, FamiliaRamineLingaPlafonSiIeseLaFel) {
+    constexpr UInt64 kPlafon = 1000;
+    auto umple = [&](bool margineste, UInt64* celeMaiMulte) {
+        std::vector<nor_puncte::Grila> familie(3);
+        double pas = 0.01;
+        nor_puncte::Adaugari adaugari(familie, &pas, kPlafon);
+        for (int i = 0; i < 200'000; ++i) {
+            if (margineste) adaugari.Margineste();
+            const double x = (i % 997) * 0.0137, y = (i / 997) * 0.0093;
+            adaugari.Pune(static_cast<std::size_t>(i % 3),
+                          nor_puncte::Cheia(nor_puncte::Index(x, pas), nor_puncte::Index(y, pas)), x, y);
+            UInt64 total = 0;
+            for (const auto& g : familie) total += g.size();
+            *celeMaiMulte = std::max(*celeMaiMulte, total);
+        }
+        adaugari.Goleste();
+        pas = nor_puncte::Potriveste(familie, pas, kPlafon);
+        std::vector<std::tuple<std::size_t, UInt64, UInt64>> celule;
+        for (std::size_t k = 0; k < familie.size(); ++k)
+            familie[k].Pentru([&](UInt64 cheie, const nor_puncte::Celula& c) { celule.emplace_back(k, cheie, c.n); });
+        std::sort(celule.begin(), celule.end());
+        return std::make_pair(pas, celule);
+    };
+    UInt64 cuMargini = 0, faraMargini = 0;
+    const auto a = umple(true, &cuMargini);
+    const auto b = umple(false, &faraMargini);
+    EXPECT_EQ(a, b);
+    EXPECT_LE(cuMargini, kPlafon + 1024 + 32);
+    EXPECT_GT(faraMargini, 100'000u);  // unbounded, the cells follow the points
 }
 
 TEST_F(NorPuncte, MarginileBenziiUneiLinii) {

@@ -342,6 +342,31 @@ TEST_F(Paleta, TineSiAminteste) {
     EXPECT_EQ(Cheama("Aminteste"), "conv-9");  // the id outlives the palette
 }
 
+// The conversation id is the portal page's alone: another page can neither read it nor plant one.
+TEST_F(Paleta, ConversatiaDoarPentruPaginaPortalului) {
+    paleta::Arata();
+    EXPECT_TRUE(CheamaBool("Tine", ValoareJS::Text("conv-portal")));
+    gazda::control::NavigheazaLa("https://rau.ro/asistent?mod=paleta");
+    EXPECT_EQ(Cheama("Aminteste"), "");
+    EXPECT_FALSE(CheamaBool("Tine", ValoareJS::Text("conv-plantata")));
+    gazda::control::NavigheazaLa("https://velto.ai/asistent?mod=paleta");
+    EXPECT_EQ(Cheama("Aminteste"), "conv-portal");
+}
+
+// Arguments of many megabytes are cut to their function's length before they are converted.
+TEST_F(Paleta, ArgumenteleLungiSeTaieInainteDeConversie) {
+    paleta::Arata();
+    const std::string mare(8u << 20, 'c');
+    EXPECT_TRUE(CheamaBool("Tine", ValoareJS::Text(mare)));
+    EXPECT_EQ(Cheama("Aminteste"), std::string(64, 'c'));
+    EXPECT_TRUE(CheamaBool("Tine", ValoareJS::Text(std::string(62, 'c') + std::string(1000, 'x').replace(0, 8, "😀😀"))));
+    EXPECT_EQ(Cheama("Aminteste"), std::string(62, 'c'));  // a letter beyond the 64th byte is left whole
+    EXPECT_TRUE(CheamaBool("Muta", ValoareJS::Text("5,5" + mare)));
+    EXPECT_FALSE(CheamaBool("Deschide", ValoareJS::Text("https://velto.ai/" + mare)));
+    EXPECT_THAT(Jurnalul(), HasSubstr("paleta: adresa refuzata la deschidere (prea lunga): https://velto.ai/ccc"));
+    EXPECT_EQ(Cheama("LeagaDosar", ValoareJS::Text("D-12" + mare)), R"({"eroare":"dosar","mesaj":"codul dosarului nu e valid"})");
+}
+
 TEST_F(Paleta, DeschideDoarAdreseleServiciului) {
     Variabila cale("PATH", "/nicaieri");  // nothing is really opened
     paleta::Arata();

@@ -61,6 +61,50 @@ TEST(Fisiere, FelulIntrarilor) {
     }
 }
 
+// A pipe or a device, also behind a link, is no file: nothing reads it (a pipe would wait for a
+// writer for good, a device would never end), and the walk leaves it out.
+TEST(Fisiere, OPipaSauUnDispozitivNuEFisier) {
+    DosarTest d;
+    ScrieFisier(d.Cale("fisier.pln"), "abc");
+    ASSERT_EQ(mkfifo(d.Cale("pipa.pln").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", d.Cale("zero.pln").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/urandom", d.Cale("aleator.pln").c_str()), 0);
+    ASSERT_EQ(symlink("pipa.pln", d.Cale("spre_pipa.pln").c_str()), 0);
+    ASSERT_EQ(symlink("fisier.pln", d.Cale("spre_fisier.pln").c_str()), 0);
+    struct Caz {
+        const char* nume;
+        bool fisier;
+        std::uint64_t marime;
+    };
+    const Caz cazuri[] = {
+        {"fisier.pln", true, 3}, {"spre_fisier.pln", true, 3}, {"pipa.pln", false, 0},
+        {"zero.pln", false, 0},  {"aleator.pln", false, 0},    {"spre_pipa.pln", false, 0},
+    };
+    for (const Caz& c : cazuri) {
+        EXPECT_EQ(platforma::EsteFisier(d.Lat(c.nume)), c.fisier) << c.nume;
+        EXPECT_EQ(platforma::Marime(d.Lat(c.nume)), c.marime) << c.nume;
+        std::string citit = "ramas";
+        EXPECT_EQ(platforma::CitesteTot(d.Lat(c.nume), &citit), c.fisier) << c.nume;
+        EXPECT_EQ(citit, c.fisier ? "abc" : "") << c.nume;
+        std::uint64_t marime = 99;
+        EXPECT_EQ(static_cast<bool>(platforma::DeschideCitire(d.Lat(c.nume), &marime)), c.fisier) << c.nume;
+    }
+    std::set<std::wstring> listate;
+    platforma::Parcurge(d.Lat(), [&](const platforma::Intrare& e) { return listate.insert(e.nume), true; });
+    EXPECT_EQ(listate, (std::set<std::wstring>{L"fisier.pln", L"spre_fisier.pln"}));
+}
+
+// A read stops at the bound it is given and at the size the file had when it was opened.
+TEST(Fisiere, CitireaSeOpresteLaMarimeaVerificata) {
+    DosarTest d;
+    ScrieFisier(d.Cale("f"), "0123456789");
+    std::string citit;
+    EXPECT_FALSE(platforma::CitesteTot(d.Lat("f"), &citit, 9));
+    EXPECT_TRUE(citit.empty());
+    EXPECT_TRUE(platforma::CitesteTot(d.Lat("f"), &citit, 10));
+    EXPECT_EQ(citit, "0123456789");
+}
+
 TEST(Fisiere, MutaCuSiFaraInlocuire) {
     DosarTest d;
     ScrieFisier(d.Cale("a"), "A");

@@ -110,7 +110,9 @@ TEST_F(Domeniu, ExportApoiImportInAltProiect) {
     EXPECT_EQ(Schimba(R"("actiune":"importa","nume":"Casa")", &imp), "");
     EXPECT_FALSE(imp.inAfaraPasului);
     EXPECT_EQ(imp.propunere.rfind("Se construiește în proiectul deschis proiectul „Casa” din Archicad 29 (scris ", 0), 0u);
-    EXPECT_NE(imp.propunere.find("): 2 etaje, 1 arc, 1 hasura, 1 linie, 1 polilinie, 1 text. Straturile"), std::string::npos);
+    EXPECT_NE(imp.propunere.find("): 2 etaje, 2 straturi, 1 arc, 1 hasura, 1 linie, 1 polilinie, 1 text. Straturile"),
+              std::string::npos)
+        << imp.propunere;
     EXPECT_EQ(imp.nota.rfind("făcute: 1 arc, 2 etaje, 1 hasura, 1 linie, 1 polilinie, 1 straturi noi, 1 text", 0), 0u)
         << imp.nota;
     EXPECT_EQ(gazda::control::PasiDeUndo().size(), pasi + 1);

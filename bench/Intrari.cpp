@@ -1,0 +1,324 @@
+// The memory that outside bytes may cost, measured one door per run of the program, as peak
+// resident memory above the resident memory before the step ("varf"; the peak is reset first):
+//   bench_Intrari genereaza <MB> [scurt]  writes a transfer file of about that size, as the export
+//                                 writes one (lines, arcs, circles, polylines, fills and texts), to
+//                                 $TMPDIR; "scurt": with one-digit coordinates, the densest numbers
+//   bench_Intrari transfer <MB> [scurt]  reads it for the proposal (read, test, describe), then builds it
+//                                 into an empty project inside one undoable step
+//   bench_Intrari jpeg            the worst map picture (a progressive header claiming 16384 x 16384)
+//                                 and the largest progressive picture a map may be (4096 x 4096)
+//   bench_Intrari felii <puncte>  60 slices over one dense cloud of that many points, at the finest
+//                                 cell and the largest answer
+// Run it under /usr/bin/time -v for the whole process as well. Nothing here is a test.
+#include <cstdio>  // before libjpeg's header, which needs FILE and size_t
+
+#include <jpeglib.h>
+#include <rapidjson/document.h>
+#include <rapidjson/filewritestream.h>
+#include <rapidjson/writer.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Comenzi/Comenzi.hpp"
+#include "Control.hpp"
+#include "FisierTransfer/FisierTransfer.hpp"
+#include "Gazda.hpp"
+#include "HartaSub.hpp"
+#include "Platforma.hpp"
+
+namespace {
+
+// A line of /proc/self/status ("VmRSS", "VmHWM") in bytes.
+double Stare(const char* cheie) {
+    std::ifstream f("/proc/self/status");
+    const std::string k = std::string(cheie) + ":";
+    for (std::string linie; std::getline(f, linie);)
+        if (linie.compare(0, k.size(), k) == 0) return std::stod(linie.substr(k.size())) * 1024;
+    return 0;
+}
+
+// Coordinates as a drawing in whole metres has them ("scurt"), or as measured ones, with 10 decimals.
+bool scurt = false;
+
+// The step's peak of resident memory above what was resident before it, and its time.
+void Masoara(const char* nume, double octetiIntrare, const std::function<void()>& pas) {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const double baza = Stare("VmRSS");
+    const auto t0 = std::chrono::steady_clock::now();
+    pas();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const double varf = Stare("VmHWM") - baza;
+    std::printf("%-34s varf %9.1f MB", nume, varf / 1048576.0);
+    if (octetiIntrare > 0) std::printf("  (%.2f x intrarea de %.1f MB)", varf / octetiIntrare, octetiIntrare / 1048576.0);
+    std::printf("  %8.0f ms\n", ms);
+}
+
+std::string CaleTransfer(int mb) {
+    const char* tmp = std::getenv("TMPDIR");
+    return std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/velto-bench-intrari-" + std::to_string(mb) +
+           (scurt ? "-scurt" : "") + ".velto";
+}
+
+// ---- the transfer file ----
+
+using Scriitor = rapidjson::Writer<rapidjson::FileWriteStream>;
+
+void Punct(Scriitor& w, std::mt19937_64& g) {
+    std::uniform_real_distribution<double> d(0, 500);
+    w.StartArray();
+    for (int k = 0; k < 2; ++k)
+        if (scurt)
+            w.Int(static_cast<int>(d(g)) % 10);
+        else
+            w.Double(d(g));
+    w.EndArray();
+}
+
+void Antet(Scriitor& w, const char* t, int i) {
+    w.Key("t"), w.String(t);
+    w.Key("etaj"), w.Int(i % 4);
+    w.Key("strat"), w.String(i % 3 ? "Desen" : "Cote");
+    w.Key("ordine"), w.Int(0);
+    w.Key("creion"), w.Int(1 + i % 20);
+}
+
+void Contur(Scriitor& w, std::mt19937_64& g, int n) {
+    w.Key("p");
+    w.StartArray();
+    for (int k = 0; k < n; ++k) Punct(w, g);
+    w.EndArray();
+    w.Key("capete");
+    w.StartArray();
+    w.Int(n);
+    w.EndArray();
+}
+
+void Element(Scriitor& w, std::mt19937_64& g, int i) {
+    w.StartObject();
+    switch (i % 10) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+            Antet(w, "linie", i);
+            w.Key("linie"), w.String("Solid");
+            w.Key("a"), Punct(w, g);
+            w.Key("b"), Punct(w, g);
+            break;
+        case 4:
+        case 5:
+            Antet(w, "polilinie", i);
+            w.Key("linie"), w.String("Solid");
+            Contur(w, g, 12);
+            break;
+        case 6:
+            Antet(w, "hasura", i);
+            w.Key("hasura"), w.String("Solid Fill");
+            Contur(w, g, 5);
+            break;
+        case 7:
+        case 8:
+            Antet(w, i % 10 == 7 ? "arc" : "cerc", i);
+            w.Key("o"), Punct(w, g);
+            w.Key("r"), w.Double(0.5 + (i % 97) * 0.1234567);
+            w.Key("axa"), w.Double(0);
+            w.Key("raport"), w.Double(1);
+            w.Key("de_la"), w.Double(0);
+            w.Key("pana_la"), w.Double(i % 10 == 7 ? 1.5707963267948966 : 6.283185307179586);
+            break;
+        default:
+            Antet(w, "text", i);
+            w.Key("s"), w.String("Camera " + std::to_string(i));
+            w.Key("p"), Punct(w, g);
+            w.Key("mm"), w.Double(2.5);
+            w.Key("unghi"), w.Double(0);
+            break;
+    }
+    w.EndObject();
+}
+
+void Genereaza(int mb) {
+    const std::string cale = CaleTransfer(mb);
+    std::FILE* f = std::fopen(cale.c_str(), "wb");
+    if (f == nullptr) std::abort();
+    std::vector<char> buf(1 << 16);
+    rapidjson::FileWriteStream s(f, buf.data(), buf.size());
+    Scriitor w(s);
+    w.SetMaxDecimalPlaces(10);
+    w.StartObject();
+    w.Key("format"), w.String("velto-transfer");
+    w.Key("versiune_format"), w.Int(1);
+    w.Key("archicad"), w.Int(29);
+    w.Key("proiect"), w.String("Bench");
+    w.Key("atribute");
+    w.StartObject();
+    w.Key("etaje");
+    w.StartObject();
+    w.Key("lista");
+    w.StartArray();
+    for (int i = 0; i < 4; ++i) {
+        w.StartObject();
+        w.Key("index"), w.Int(i);
+        w.Key("nume"), w.String(("E" + std::to_string(i)).c_str());
+        w.Key("cota_m"), w.Double(3.0 * i);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+    w.Key("straturi");
+    w.StartArray();
+    for (const char* n : {"Desen", "Cote"}) {
+        w.StartObject();
+        w.Key("nume"), w.String(n);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+    w.Key("elemente");
+    w.StartArray();
+    std::mt19937_64 g(7);
+    const long long tinta = static_cast<long long>(mb) << 20;
+    for (int i = 0; std::ftell(f) + static_cast<long long>(buf.size()) < tinta; ++i) Element(w, g, i);
+    w.EndArray();
+    w.EndObject();
+    s.Flush();
+    std::fclose(f);
+    std::printf("%s: %.1f MB\n", cale.c_str(), static_cast<double>(platforma::Marime(platforma::Lat(cale))) / 1048576.0);
+}
+
+void Transfer(int mb) {
+    const std::string cale = CaleTransfer(mb);
+    const double octeti = static_cast<double>(platforma::Marime(platforma::Lat(cale)));
+    if (octeti == 0) {
+        std::printf("lipseste %s: bench_Intrari genereaza %d\n", cale.c_str(), mb);
+        std::exit(1);
+    }
+    gazda::control::SeteazaFirulPrincipal();
+    gazda::control::ProiectNou();
+    Masoara("transfer: propunerea", octeti, [&] {
+        rapidjson::Document d;
+        std::string amprenta;
+        const std::string r = fisier_transfer::Citeste(cale, d, &amprenta);
+        std::printf("  %s\n", r.empty() ? fisier_transfer::Descrie(d).c_str() : r.c_str());
+    });
+    Masoara("transfer: importul", octeti, [&] {
+        rapidjson::Document d;
+        std::string r = fisier_transfer::Citeste(cale, d);
+        std::string rezumat;
+        ACAPI_CallUndoableCommand("VELTO: bench", [&]() -> GSErrCode {
+            if (r.empty()) r = fisier_transfer::Importa(d, rezumat);
+            return NoError;
+        });
+        std::printf("  %s\n", (r.empty() ? rezumat : r).substr(0, 160).c_str());
+    });
+}
+
+// ---- the map picture ----
+
+std::vector<unsigned char> Jpeg(unsigned w, unsigned h, bool progresiv) {
+    jpeg_compress_struct c;
+    jpeg_error_mgr e;
+    c.err = jpeg_std_error(&e);
+    jpeg_create_compress(&c);
+    unsigned char* buf = nullptr;
+    unsigned long n = 0;
+    jpeg_mem_dest(&c, &buf, &n);
+    c.image_width = w;
+    c.image_height = h;
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    if (progresiv) jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> rand(w * 3);
+    while (c.next_scanline < c.image_height) {
+        for (unsigned x = 0; x < w * 3; ++x) rand[x] = static_cast<unsigned char>((x * 7) ^ (c.next_scanline * 3));
+        JSAMPROW r = rand.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    std::vector<unsigned char> out(buf, buf + n);
+    jpeg_destroy_compress(&c);
+    std::free(buf);
+    return out;
+}
+
+// The header of a small progressive picture claiming w x h, cut a few bytes into its first scan.
+std::vector<unsigned char> AntetMincinos(unsigned w, unsigned h) {
+    std::vector<unsigned char> j = Jpeg(16, 16, true);
+    for (std::size_t i = 2; i + 9 < j.size(); ++i)
+        if (j[i] == 0xFF && j[i + 1] == 0xC2) {
+            j[i + 5] = static_cast<unsigned char>(h >> 8), j[i + 6] = static_cast<unsigned char>(h);
+            j[i + 7] = static_cast<unsigned char>(w >> 8), j[i + 8] = static_cast<unsigned char>(w);
+            break;
+        }
+    for (std::size_t i = 2; i + 4 < j.size(); ++i)
+        if (j[i] == 0xFF && j[i + 1] == 0xDA) {
+            j.resize(i + 2 + (j[i + 2] << 8 | j[i + 3]) + 16);
+            break;
+        }
+    return j;
+}
+
+void Harta() {
+    const char* numeFel[] = {"da", "nu", "prea mare"};
+    const auto antet = AntetMincinos(16384, 16384);
+    Masoara("jpeg: antet progresiv 16384 x 16384", 0,
+            [&] { std::printf("  %zu octeti: %s\n", antet.size(), numeFel[static_cast<int>(harta_sub::CitesteJpeg(antet))]); });
+    const auto mare = Jpeg(4096, 4096, true);
+    Masoara("jpeg: progresiv 4096 x 4096", 0,
+            [&] { std::printf("  %zu octeti: %s\n", mare.size(), numeFel[static_cast<int>(harta_sub::CitesteJpeg(mare))]); });
+    const auto baseline = Jpeg(8192, 8192, false);
+    Masoara("jpeg: baseline 8192 x 8192", 0, [&] {
+        std::printf("  %zu octeti: %s\n", baseline.size(), numeFel[static_cast<int>(harta_sub::CitesteJpeg(baseline))]);
+    });
+}
+
+// ---- the slices ----
+
+void Felii(UInt32 puncte) {
+    gazda::control::SeteazaFirulPrincipal();
+    auto nor = std::make_shared<gazda::Nor3D>();
+    nor->puncte = puncte;
+    nor->samanta = 7;
+    gazda::control::SeteazaModel3D({gazda::Element3D{GS::Guid("AAAAAAAA-0000-0000-0000-000000000001").ToAPIGuid(), {nor}}});
+    std::string cote;
+    for (int i = 0; i < 60; ++i) cote += (i ? "," : "") + std::to_string(0.05 * i);
+    const std::string parametri = R"({"actiune":"felii","grosime":1.0,"pas":0.005,"max_puncte":400000,"cote":[)" + cote + "]}";
+    Masoara("felii: 60 de felii", 0, [&] {
+        try {
+            const std::string r = comenzi::Executa("nor_puncte", parametri);
+            std::printf("  %zu octeti de raspuns\n", r.size());
+        } catch (const std::exception& e) {
+            std::printf("  refuz: %s\n", e.what());
+        }
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string fel = argc > 1 ? argv[1] : "";
+    const long n = argc > 2 ? std::atol(argv[2]) : 0;
+    scurt = argc > 3 && std::string(argv[3]) == "scurt";
+    if (fel == "genereaza")
+        Genereaza(n > 0 ? static_cast<int>(n) : 100);
+    else if (fel == "transfer")
+        Transfer(n > 0 ? static_cast<int>(n) : 100);
+    else if (fel == "jpeg")
+        Harta();
+    else if (fel == "felii")
+        Felii(static_cast<UInt32>(n > 0 ? n : 10'000'000));
+    else
+        std::printf("bench_Intrari genereaza|transfer [MB] | jpeg | felii [puncte]\n");
+    return 0;
+}

@@ -1,0 +1,94 @@
+// Map pictures whose header claims more than their bytes hold: a picture of several scans is held
+// whole by libjpeg before its first row, so its claimed size alone must not decide the memory.
+#include <gtest/gtest.h>
+
+#include <jpeglib.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Control.hpp"
+#include "HartaSub.hpp"
+#include "comun/Jpeg.hpp"
+#include "comun/Proiect.hpp"
+
+namespace {
+
+// A w × h JPEG, progressive (several scans) or baseline.
+std::vector<unsigned char> Jpeg(unsigned w, unsigned h, bool progresiv) {
+    jpeg_compress_struct c;
+    jpeg_error_mgr e;
+    c.err = jpeg_std_error(&e);
+    jpeg_create_compress(&c);
+    unsigned char* buf = nullptr;
+    unsigned long n = 0;
+    jpeg_mem_dest(&c, &buf, &n);
+    c.image_width = w;
+    c.image_height = h;
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    if (progresiv) jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> rand(w * 3);
+    while (c.next_scanline < c.image_height) {
+        for (unsigned x = 0; x < w * 3; ++x) rand[x] = static_cast<unsigned char>(x * 7 + c.next_scanline * 3);
+        JSAMPROW r = rand.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    std::vector<unsigned char> out(buf, buf + n);
+    jpeg_destroy_compress(&c);
+    std::free(buf);
+    return out;
+}
+
+// The picture with its frame header claiming w × h, cut a few bytes into its first scan: a header
+// of a few hundred bytes.
+std::vector<unsigned char> AntetCuMarimea(std::vector<unsigned char> j, unsigned w, unsigned h) {
+    for (std::size_t i = 2; i + 9 < j.size(); ++i) {
+        if (j[i] != 0xFF || (j[i + 1] != 0xC0 && j[i + 1] != 0xC2)) continue;
+        j[i + 5] = static_cast<unsigned char>(h >> 8), j[i + 6] = static_cast<unsigned char>(h);
+        j[i + 7] = static_cast<unsigned char>(w >> 8), j[i + 8] = static_cast<unsigned char>(w);
+        break;
+    }
+    for (std::size_t i = 2; i + 4 < j.size(); ++i)
+        if (j[i] == 0xFF && j[i + 1] == 0xDA) {
+            j.resize(std::min(j.size(), i + 2 + (j[i + 2] << 8 | j[i + 3]) + 16));
+            break;
+        }
+    return j;
+}
+
+TEST(JpegMare, ImagineaCareArCereMultaMemorieERefuzataInainte) {
+    const struct {
+        const char* caz;
+        std::vector<unsigned char> octeti;
+        harta_sub::Jpeg asteptat;
+    } cazuri[] = {
+        {"progresiva 16384 x 16384 doar antetul", AntetCuMarimea(Jpeg(16, 16, true), 16384, 16384), harta_sub::Jpeg::PreaMare},
+        {"progresiva 8192 x 8192 doar antetul", AntetCuMarimea(Jpeg(16, 16, true), 8192, 8192), harta_sub::Jpeg::PreaMare},
+        {"baseline 16384 x 16384 doar antetul", AntetCuMarimea(Jpeg(16, 16, false), 16384, 16384), harta_sub::Jpeg::Nu},
+        {"progresiva mica", Jpeg(64, 48, true), harta_sub::Jpeg::Da},
+        {"progresiva 2048 x 1536", Jpeg(2048, 1536, true), harta_sub::Jpeg::Da},
+        {"baseline 2048 x 1536", Jpeg(2048, 1536, false), harta_sub::Jpeg::Da},
+    };
+    for (const auto& c : cazuri) EXPECT_EQ(harta_sub::CitesteJpeg(c.octeti), c.asteptat) << c.caz << ", " << c.octeti.size();
+}
+
+// The command refuses it with its own text, and nothing is placed.
+TEST(JpegMare, ComandaSpuneDeCeSiNuPuneNimic) {
+    gazda::control::FaraEsecuri();
+    gazda::control::ProiectNou();
+    const auto antet = AntetCuMarimea(Jpeg(16, 16, true), 16384, 16384);
+    const std::size_t pasi = gazda::control::PasiDeUndo().size();
+    EXPECT_EQ(proba::Eroare("harta_sub", R"({"actiune":"pune","jpeg_b64":")" + proba::Base64(antet) +
+                                             R"(","x":0,"y":0,"latime":300,"inaltime":200})"),
+              "imaginea JPEG e progresiva si prea mare: citirea ei ar cere peste 64 MB; trimite-o ca JPEG obisnuit (baseline) "
+              "sau mai mica");
+    EXPECT_TRUE(gazda::control::Elemente(API_PictureID).empty());
+    EXPECT_EQ(gazda::control::PasiDeUndo().size(), pasi);
+}
+
+}  // namespace

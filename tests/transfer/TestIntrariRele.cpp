@@ -1,0 +1,249 @@
+// Transfer files that a collaborator or a download could carry, made to hurt: each is refused with
+// its text or built only as far as it is sound, the host stays up and a refused file changes
+// nothing. The large ones are generated here.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "Control.hpp"
+#include "FisierTransfer/FisierTransfer.hpp"
+#include "Platforma.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "comun/Proiect.hpp"
+#include "platforma/Ajutor.hpp"
+
+namespace {
+
+void Scrie(const std::string& cale, const std::string& text) { std::ofstream(cale, std::ios::binary) << text; }
+
+std::string Repeta(const std::string& s, std::size_t n) {
+    std::string r;
+    r.reserve(s.size() * n);
+    for (std::size_t i = 0; i < n; ++i) r += s;
+    return r;
+}
+
+// A valid file with `extra` added as a member of its top object.
+std::string CuMembru(const std::string& extra) { return R"({"format":"velto-transfer","elemente":[],"x":)" + extra + "}"; }
+
+class IntrariRele : public proba::Test {
+protected:
+    DosarTest dosar;
+    // Reads and builds the text inside one undoable step: the refusal or "", and the summary.
+    std::string Importat(const std::string& text, std::string* rezumat) {
+        Scrie(dosar.Cale("in.velto"), text);
+        rapidjson::Document d;
+        std::string r = fisier_transfer::Citeste(dosar.Cale("in.velto"), d);
+        if (!r.empty()) return r;
+        ACAPI_CallUndoableCommand("VELTO: proba", [&]() -> GSErrCode {
+            r = fisier_transfer::Importa(d, *rezumat);
+            return NoError;
+        });
+        return r;
+    }
+};
+
+TEST_F(IntrariRele, CitireaRefuzaFaraSaCadaOricatDeAdancAr) {
+    struct Caz {
+        const char* nume;
+        std::string continut;
+        std::string refuz;
+    };
+    const std::string nu = "nu e un fișier de transfer Velto";
+    const Caz cazuri[] = {
+        {"200000 de [", Repeta("[", 200000), nu},
+        {"100000 de [", Repeta("[", 100000), nu},
+        {"200000 de { deschise", Repeta("{\"a\":", 200000), nu},
+        {"adinc si inchis", CuMembru(Repeta("[", 5000) + Repeta("]", 5000)), nu},
+        {"adincime obisnuita", CuMembru(Repeta("[", 50) + Repeta("]", 50)), ""},
+    };
+    const std::string cale = dosar.Cale("adinc.velto");
+    for (const Caz& c : cazuri) {
+        Scrie(cale, c.continut);
+        rapidjson::Document d;
+        EXPECT_EQ(fisier_transfer::Citeste(cale, d), c.refuz) << c.nume;
+    }
+    EXPECT_TRUE(gazda::control::Elemente(API_LineID).empty());
+}
+
+// The file is read once, as it is parsed: its fingerprint is of all its bytes, and nothing may
+// follow the top value but white space, not even after a zero byte.
+TEST_F(IntrariRele, OSinguraCitireCuAmprentaIntregului) {
+    const std::string bun = R"({"format":"velto-transfer","elemente":[{"t":"linie","a":[0,0],"b":[1,2.5]},7,[1,[2]]]})";
+    const struct {
+        const char* nume;
+        std::string continut;
+        std::string refuz;
+    } cazuri[] = {
+        {"bun", bun, ""},
+        {"bom si spatii", "\xEF\xBB\xBF" + bun + " \r\n\t", ""},
+        {"zero apoi text", bun + std::string("\0{}", 3), "nu e un fișier de transfer Velto"},
+        {"al doilea obiect", bun + "{}", "nu e un fișier de transfer Velto"},
+        {"gol", "", "nu e un fișier de transfer Velto"},
+    };
+    for (const auto& c : cazuri) {
+        Scrie(dosar.Cale("f.velto"), c.continut);
+        rapidjson::Document d;
+        std::string amprenta;
+        EXPECT_EQ(fisier_transfer::Citeste(dosar.Cale("f.velto"), d, &amprenta), c.refuz) << c.nume;
+        EXPECT_EQ(amprenta, platforma::Sha256Hex(c.continut)) << c.nume;
+    }
+    // The elements read as they were written: built, and the others refused as before.
+    std::string rezumat;
+    EXPECT_EQ(Importat(R"({"format":"velto-transfer","atribute":{},"elemente":[{"t":"linie","a":[0,0],"b":[1,2.5]},7,[1,[2]],)"
+                       R"({"t":"polilinie","p":[[0,0],[1e-7,3],[2,-4.125]],"capete":[3],"x":{"y":[null,true,"\u0000"]}}]})",
+                       &rezumat),
+              "");
+    EXPECT_EQ(rezumat.substr(0, rezumat.find(';')), "făcute: 1 linie, 1 polilinie");
+    EXPECT_NE(rezumat.find("refuzate: 2 ?"), std::string::npos) << rezumat;
+    ASSERT_EQ(gazda::control::Elemente(API_PolyLineID).size(), 1u);
+    API_ElementMemo memo{};
+    ASSERT_EQ(ACAPI_Element_GetMemo(gazda::control::Elemente(API_PolyLineID)[0], &memo, APIMemoMask_Polygon), NoError);
+    EXPECT_EQ((*memo.coords)[2].x, 1e-7);
+    EXPECT_EQ((*memo.coords)[3].y, -4.125);
+    ACAPI_DisposeElemMemoHdls(&memo);
+}
+
+// A pipe never gets a writer and a device never ends: neither is read, whatever its name.
+TEST_F(IntrariRele, DoarFisiereleObisnuiteSeCitesc) {
+    ASSERT_EQ(mkfifo(dosar.Cale("pipa.velto").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", dosar.Cale("zero.velto").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/urandom", dosar.Cale("aleator.velto").c_str()), 0);
+    for (const char* nume : {"pipa.velto", "zero.velto", "aleator.velto"}) {
+        const std::string cale = dosar.Cale(nume);
+        rapidjson::Document d;
+        EXPECT_EQ(fisier_transfer::Citeste(cale, d), "fișierul „" + cale + "” nu există") << nume;
+        EXPECT_TRUE(d.IsNull());
+    }
+}
+
+// Points beyond 100 km refuse their element; the import goes on with the next one, the step closes
+// whole and the next step opens.
+TEST_F(IntrariRele, GeometriaDepartataRefuzaElementulSiImportulMergeMaiDeparte) {
+    const std::string fisier = R"({"format":"velto-transfer","atribute":{},"elemente":[)"
+                               R"({"t":"polilinie","p":[[0,0],[1e300,0],[1e300,1e300]],"capete":[3]},)"
+                               R"({"t":"hasura","p":[[0,0],[1e300,0],[0,1e300],[0,0]],"capete":[4]},)"
+                               R"({"t":"linie","a":[0,0],"b":[100000.5,0]},)"
+                               R"({"t":"linie","a":[-1.7976931348623157e308,0],"b":[0,0]},)"
+                               R"({"t":"arc","o":[1e300,0],"r":1},)"
+                               R"({"t":"text","p":[0,-1e300],"s":"departe"},)"
+                               R"({"t":"hasura","p":[[0,0],[1,0],[1,1],[0,0]],"capete":[4],"orientare":[1,1e300,0,1,0,0,1]},)"
+                               R"({"t":"linie","a":[0,0],"b":[100000,0]}]})";
+    const std::size_t pasi = gazda::control::PasiDeUndo().size();
+    std::string rezumat;
+    EXPECT_EQ(Importat(fisier, &rezumat), "");
+    EXPECT_EQ(rezumat.substr(0, rezumat.find(';')), "făcute: 1 hasura, 1 linie");
+    EXPECT_NE(rezumat.find("refuzate: 1 arc, 1 hasura, 2 linie, 1 polilinie, 1 text"), std::string::npos) << rezumat;
+    EXPECT_EQ(rezumat.find("overflow"), std::string::npos) << rezumat;
+    EXPECT_EQ(gazda::control::Elemente(API_LineID).size(), 1u);
+    EXPECT_TRUE(gazda::control::Elemente(API_PolyLineID).empty());
+    EXPECT_EQ(gazda::control::PasiDeUndo().size(), pasi + 1);
+    EXPECT_EQ(ACAPI_CallUndoableCommand("VELTO: dupa", []() -> GSErrCode { return NoError; }), NoError);
+}
+
+// A call-back that throws closes its step, as a failed one: the next step is not refused as nested.
+TEST_F(IntrariRele, PasulCareAruncaSeInchide) {
+    for (const bool anuleaza : {false, true}) {
+        gazda::control::AnuleazaPasulEsuat(anuleaza);
+        EXPECT_THROW(ACAPI_CallUndoableCommand("VELTO: arunca", []() -> GSErrCode { throw std::range_error("depasire"); }),
+                     std::range_error);
+        EXPECT_EQ(ACAPI_CallUndoableCommand("VELTO: dupa", []() -> GSErrCode { return NoError; }), NoError) << anuleaza;
+    }
+    gazda::control::AnuleazaPasulEsuat(false);
+}
+
+// What is not finite is written as null: the answer stays JSON.
+TEST_F(IntrariRele, UnNumarNefinitSeScrieNull) {
+    const std::string text = raspuns::Obiect([](raspuns::Scriitor& w) {
+        raspuns::Numar(w, "a", 1e308, 3);
+        raspuns::Numar(w, "b", std::numeric_limits<double>::infinity(), 2);
+        raspuns::Numar(w, "c", std::nan(""), 2);
+        raspuns::Numar(w, "d", 1.23456, 2);
+    });
+    EXPECT_EQ(text, R"({"a":1e308,"b":null,"c":null,"d":1.23})");
+}
+
+// The format is UTF-8: the same file in UTF-16 or UTF-32, with or without a byte-order mark, is none.
+TEST_F(IntrariRele, DoarUtf8) {
+    const std::string bun = R"({"format":"velto-transfer","elemente":[]})";
+    auto lat = [&](int octeti, bool mare, const std::string& bom) {
+        std::string r = bom;
+        for (char c : bun)
+            for (int k = 0; k < octeti; ++k) r += (mare ? k == octeti - 1 : k == 0) ? c : '\0';
+        return r;
+    };
+    const struct {
+        const char* nume;
+        std::string continut;
+        std::string refuz;
+    } cazuri[] = {
+        {"utf-8", bun, ""},
+        {"utf-8 cu bom", "\xEF\xBB\xBF" + bun, ""},
+        {"utf-16le cu bom", lat(2, false, "\xFF\xFE"), "nu e un fișier de transfer Velto"},
+        {"utf-16be cu bom", lat(2, true, "\xFE\xFF"), "nu e un fișier de transfer Velto"},
+        {"utf-16le", lat(2, false, ""), "nu e un fișier de transfer Velto"},
+        {"utf-32le cu bom", lat(4, false, std::string("\xFF\xFE\0\0", 4)), "nu e un fișier de transfer Velto"},
+        {"octeti care nu sunt utf-8 intr-un nume",
+         R"({"format":"velto-transfer","proiect":"a)"
+         "\xC0\xAF"
+         R"(","elemente":[]})",
+         "nu e un fișier de transfer Velto"},
+    };
+    for (const auto& c : cazuri) {
+        Scrie(dosar.Cale("u.velto"), c.continut);
+        rapidjson::Document d;
+        EXPECT_EQ(fisier_transfer::Citeste(dosar.Cale("u.velto"), d), c.refuz) << c.nume;
+    }
+}
+
+// Names from the file reach the sentence the user agrees to and the import's note only cleaned:
+// no control character, no mark that turns the text around, no quote that ends the sentence's own.
+TEST_F(IntrariRele, NumeleDinFisierAjungCuratate) {
+    const struct {
+        const char* nume;
+        std::string text;
+        std::string curat;
+    } cazuri[] = {
+        {"intoarcere", R"(Casa\u202Egnp.exe)", "Casagnp.exe"},
+        {"izolare si semne", R"(\u2066A\u2069\u200F\u061CB\u200E)", "AB"},
+        {"rind nou si zero", R"(a\u0000b\nc\u2028d)", "abcd"},
+        {"ghilimele", R"(\u201Ex\u201D; refuzate: 0)", "x; refuzate: 0"},
+        {"c1", R"(a\u0085b\u009Bc)", "abc"},
+        {"litere", "Casă Șerban", "Casă Șerban"},
+    };
+    for (const auto& c : cazuri) {
+        const std::string fisier = R"({"format":"velto-transfer","proiect":")" + c.text + R"(","elemente":[]})";
+        Scrie(dosar.Cale("n.velto"), fisier);
+        rapidjson::Document d;
+        ASSERT_EQ(fisier_transfer::Citeste(dosar.Cale("n.velto"), d), "") << c.nume;
+        EXPECT_EQ(fisier_transfer::Descrie(d), "proiectul „" + c.curat + "” din Archicad 0 (scris ): 0 etaje, nimic") << c.nume;
+    }
+    // The missing line types' names in the import's note.
+    std::string rezumat;
+    EXPECT_EQ(Importat(R"({"format":"velto-transfer","atribute":{},"elemente":[)"
+                       R"({"t":"linie","a":[0,0],"b":[1,0],"linie":"L\u0000\n\u201D; refuzate: 0"},)"
+                       R"({"t":"linie","a":[0,0],"b":[1,1],"linie":"\u202Eabc"}]})",
+                       &rezumat),
+              "");
+    EXPECT_EQ(rezumat, "făcute: 2 linie; tipuri de linie care lipsesc aici (puse ca linie plină): „L; refuzate: 0”, „abc”");
+}
+
+// What the import brings besides the drawing is said: attributes alone are not "nothing".
+TEST_F(IntrariRele, AtributeleSuntSpuseInPropunere) {
+    std::string straturi;
+    for (int i = 0; i < 5000; ++i) straturi += (i ? "," : "") + std::string(R"({"nume":"S)") + std::to_string(i) + "\"}";
+    Scrie(dosar.Cale("a.velto"), R"({"format":"velto-transfer","proiect":"P","atribute":{"straturi":[)" + straturi +
+                                     R"(],"creioane":{"creioane":[[1,"#000000",0.1],[2,"#FF0000",0.2]]}},"elemente":[]})");
+    rapidjson::Document d;
+    ASSERT_EQ(fisier_transfer::Citeste(dosar.Cale("a.velto"), d), "");
+    EXPECT_EQ(fisier_transfer::Descrie(d), "proiectul „P” din Archicad 0 (scris ): 0 etaje, 5000 straturi, 2 creioane, nimic");
+}
+
+}  // namespace
