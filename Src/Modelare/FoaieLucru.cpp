@@ -94,6 +94,9 @@ std::string CitesteAxe(const rapidjson::Value& operatie, Desen* d) {
         if (!x.IsObject() || !raspuns::NumarFinit(x, "x1", a.x1) || !raspuns::NumarFinit(x, "y1", a.y1) ||
             !raspuns::NumarFinit(x, "x2", a.x2) || !raspuns::NumarFinit(x, "y2", a.y2))
             return "fiecare ax are `x1`, `y1`, `x2`, `y2` (metri)";
+        if (!raspuns::InDepartare(a.x1) || !raspuns::InDepartare(a.y1) || !raspuns::InDepartare(a.x2) ||
+            !raspuns::InDepartare(a.y2))
+            return "un ax e mai departe de 100 km de origine";
         if (std::hypot(a.x2 - a.x1, a.y2 - a.y1) < 0.01) return "un ax are capetele prea aproape";
         a.eticheta = raspuns::TextPanaLaZero(x, "eticheta");
         if (a.eticheta.size() > 6) return "eticheta unui ax are cel mult 6 caractere (A, B, 1, 2, A'...)";

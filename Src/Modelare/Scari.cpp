@@ -403,8 +403,8 @@ std::string Citeste(const rapidjson::Value& op, scari::Cerere& c, Spirala& s) {
     if (!InInterval(op, "unghi", 45, 355, s.unghi))
         return "`unghi` (cât se rotește scara) e în grade, între 45 și 355: o scară nu se poate suprapune peste ea în plan; "
                "pentru mai mult de o tură se fac două scări (a doua pe etajul următor)";
-    if (raspuns::Are(op, "de_la") && !raspuns::NumarFinit(op, "de_la", s.de_la))
-        return "`de_la` e unghiul (grade, de la axa x) unde începe scara";
+    if (raspuns::Are(op, "de_la") && (!raspuns::NumarFinit(op, "de_la", s.de_la) || std::abs(s.de_la) > 360))
+        return "`de_la` e unghiul (grade, de la axa x, între -360 și 360) unde începe scara";
     std::string sens = raspuns::TextPanaLaZero(op, "sens");
     if (sens == "orar")
         s.orar = true;

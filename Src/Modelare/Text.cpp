@@ -106,7 +106,8 @@ std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
     if (std::string r = CitesteTextul(operatie, &c->text, true); !r.empty()) return r;
     if (std::string r = raspuns::PunctInMetri(operatie, "punct", c->punct); !r.empty()) return r;
     if (std::string r = CitesteMarimea(operatie, &c->marime); !r.empty()) return r;
-    if (raspuns::Are(operatie, "unghi") && !raspuns::NumarFinit(operatie, "unghi", c->unghi)) return "`unghi` e în grade";
+    if (raspuns::Are(operatie, "unghi") && (!raspuns::NumarFinit(operatie, "unghi", c->unghi) || std::abs(c->unghi) > 360))
+        return "`unghi` e în grade, între -360 și 360";
     return etaje::CerutInt32SauActiv(operatie, c->etaj);
 }
 

@@ -29,6 +29,8 @@ std::string Cod(GSErrCode cod) {
                    "combinația de straturi";
         case APIERR_NOTRESERVED:
             return "elementul nu e rezervat de tine (Teamwork)";
+        case APIERR_BADID:
+            return "elementul nu mai e în model (l-a șters o operație de dinainte sau altcineva)";
         case APIERR_NOACCESS:
             return "n-ai drept să schimbi asta în proiect (Teamwork: rezervă-l sau cere dreptul)";
         default:

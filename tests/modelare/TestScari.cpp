@@ -118,7 +118,9 @@ TEST_F(Scari, PropuneriSiRefuzuri) {
         {R"({"tip":"scara_spirala","centru":[[0,0]],"raza":1,"unghi":90,"sens":"Orar"})",
          "refuz: `sens` e trigonometric (implicit, invers acelor de ceas) sau orar"},
         {R"({"tip":"scara_spirala","centru":[[0,0]],"raza":1,"unghi":90,"de_la":"sus"})",
-         "refuz: `de_la` e unghiul (grade, de la axa x) unde începe scara"},
+         "refuz: `de_la` e unghiul (grade, de la axa x, între -360 și 360) unde începe scara"},
+        {R"({"tip":"scara_spirala","centru":[[0,0]],"raza":1,"unghi":90,"de_la":1e300})",
+         "refuz: `de_la` e unghiul (grade, de la axa x, între -360 și 360) unde începe scara"},
     };
     for (const Caz& c : cazuri) EXPECT_EQ(Propunere(c.item), c.asteptat) << c.item;
     for (const char* u : {"44.9", "356", "null", "\"90\""})

@@ -144,7 +144,9 @@ TEST_F(Texte, LimiteleCererii) {
         {"text", R"("text":"a","marime":50.01)", marime},
         {"eticheta", R"("marime":50.01)", marime},
         {"text", R"("text":"a","marime":"3")", marime},
-        {"text", R"("text":"a","unghi":"drept")", "`unghi` e în grade"},
+        {"text", R"("text":"a","unghi":"drept")", "`unghi` e în grade, între -360 și 360"},
+        {"text", R"("text":"a","unghi":1e300)", "`unghi` e în grade, între -360 și 360"},
+        {"text", R"("text":"a","unghi":-360)", ""},
         {"text", R"("text":"a","etaj":7)", "etajul 7 nu există în model"},
         {"eticheta", R"("punct":null)", "dai `punct`: [[x, y]] în metri"},
     };

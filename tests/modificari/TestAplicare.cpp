@@ -135,6 +135,17 @@ TEST_F(Aplicare, PasulRefuzatSpuneDeCe) {
     EXPECT_EQ(gazda::control::ProiectCaText(), model);
 }
 
+// An element gone by the time its change is applied is said in words, not as the host's code.
+TEST_F(Aplicare, ElementulDisparutSeSpuneInCuvinte) {
+    std::vector<modificari::Operatie> lista = {
+        Pregatit(std::string(R"({"tip":"zona","guid":")") + kZona + R"(","nume":"Living"})")};
+    gazda::control::Esueaza("ACAPI_Element_Change", APIERR_BADID);
+    auto d = Json(modificari::AplicaCererea(lista, modificari::Acord::Plan, "", false, ""));
+    ASSERT_EQ(d["erori"].Size(), 1u);
+    EXPECT_EQ(std::string(d["erori"][0].GetString()),
+              "operatia 1: elementul nu mai e în model (l-a șters o operație de dinainte sau altcineva)");
+}
+
 // A record that runs after the step reports its failure after every failure of the step.
 TEST_F(Aplicare, CeleDinAfaraPasuluiVinDupa) {
     std::vector<modificari::Operatie> lista = {

@@ -62,6 +62,9 @@ TEST_F(Modifica, CerereaEVerificataIntreaga) {
         {Cerere(Zona() + "," + Zona() + R"(,{"tip":"Perete"})"),
          "operatia 3: operație necunoscută: Perete (merg: perete, usa, fereastra, obiect, stalp, scara, placa, incapere, zona, "
          "proprietate, muta, dimensiuni, sterge); nu s-a modificat nimic"},
+        {Cerere(R"({"tip":"perete\u0000x"})"),
+         "operatia 1: operație necunoscută: perete\\u0000x (merg: perete, usa, fereastra, obiect, stalp, scara, placa, incapere, "
+         "zona, proprietate, muta, dimensiuni, sterge); nu s-a modificat nimic"},
         {Cerere(Zona(R"(,"strat":"Mobilier")")),
          "operatia 1: `strat` și `renovare` merg doar pe elementele noi (perete, pereti, usa, fereastra, incapere, placa...); nu "
          "s-a modificat nimic"},

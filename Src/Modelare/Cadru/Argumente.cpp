@@ -127,6 +127,7 @@ std::string Cod(GSErrCode cod) {
     if (cod == APIERR_IRREGULARPOLYGON)
         return "Archicad a refuzat conturul: laturi care se intersectează sau se suprapun cu un contur existent (cod " +
                std::to_string(cod) + ")";
+    if (cod == APIERR_BADID) return "elementul nu mai e în model (l-a șters o operație de dinainte sau altcineva)";
     return "Archicad a refuzat (cod " + std::to_string(cod) + ")";
 }
 
