@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -29,6 +30,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -841,6 +843,21 @@ std::string Sha256Flux::Hex() {
     const bool bun = c_->bun && EVP_DigestFinal_ex(c_->ctx.get(), rezumat, &lungime) == 1 && lungime == 32;
     c_->bun = false;
     return bun ? platforma::Hex(rezumat, sizeof rezumat) : std::string();
+}
+
+std::string Sha256Fisier(const std::wstring& p) {
+    std::uint64_t marime = 0;
+    Fisier f = DeschideCitire(p, &marime);
+    if (!f) return {};
+    Sha256Flux flux;
+    std::vector<char> bucata(1 << 16);
+    for (std::uint64_t ramas = marime; ramas > 0;) {
+        const std::size_t n = std::fread(bucata.data(), 1, std::min<std::uint64_t>(ramas, bucata.size()), f.get());
+        if (n == 0) return {};
+        flux.Adauga(bucata.data(), n);
+        ramas -= n;
+    }
+    return flux.Hex();
 }
 
 bool AceeasiAmprenta(const std::string& a, const std::string& b) {

@@ -173,6 +173,9 @@ private:
     struct Context;
     std::unique_ptr<Context> c_;
 };
+// The SHA-256 of a regular file's bytes, read piece by piece as far as the size it had when opened;
+// empty when it cannot be read whole.
+std::string Sha256Fisier(const std::wstring& p);  // orice fir
 // Two hexadecimal digests are the same, whatever the case of their letters.
 bool AceeasiAmprenta(const std::string& a, const std::string& b);  // orice fir
 // ECDSA P-256 check. `cheie`: X then Y (32 bytes each, big-endian); `rezumat`: the 32-byte digest

@@ -133,9 +133,10 @@ void Fisierele(const std::wstring& dosar, const std::wstring& extensie, const st
     std::vector<std::wstring> subdosare;
     platforma::Parcurge(dosar, [&](const platforma::Intrare& e) {
         const std::wstring cale = platforma::Uneste(dosar, e.nume);
-        if (e.esteDosar)
-            subdosare.push_back(cale);
-        else if (e.esteLegatura && !platforma::EsteFisier(cale))
+        if (e.esteDosar) {
+            // A link to a folder is not followed: a link to "." would list every source twice.
+            if (!e.esteLegatura) subdosare.push_back(cale);
+        } else if (e.esteLegatura && !platforma::EsteFisier(cale))
             return true;  // its target cannot be read
         else if (platforma::Extensia(e.nume) == extensie && lista.size() < kMaximSurse)
             lista.push_back(Sursa{"", platforma::Ingust(e.nume), unde, cale});
@@ -159,9 +160,8 @@ GS::UniString Numele(const API_Attribute& a) {
 // The source's bytes as the user was shown them, by their digest.
 void NoteazaFisierul(const std::string& cale) {
     if (!efect::Activ()) return;
-    std::string octeti;
-    const bool citit = platforma::CitesteTot(platforma::Lat(cale), &octeti);
-    efect::Citit("fișierul " + Ghilimele(cale), citit ? platforma::Sha256Hex(octeti) : "necitit", false);
+    const std::string amprenta = platforma::Sha256Fisier(platforma::Lat(cale));
+    efect::Citit("fișierul " + Ghilimele(cale), amprenta.empty() ? "necitit" : amprenta, false);
 }
 
 std::string Pregatit(const rapidjson::Value& operatie, Plan* plan, std::string* numeAfisat, Op::Gasit* gasit) {

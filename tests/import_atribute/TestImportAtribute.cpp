@@ -140,6 +140,19 @@ TEST_F(Import, LimitaDeSaizeciDeSurse) {
     EXPECT_EQ(dupa, (std::vector<std::size_t>{40, 60, 60}));
 }
 
+// A link to a folder is not walked: a link to the folder itself would list every source twice, and
+// a link elsewhere would reach beyond the folders the user was told of.
+TEST_F(Import, LegaturileLaDosareNuSeUrmeaza) {
+    Fisier(d.Cale("L/a.tpl"));
+    Fisier(d.Cale("Altundeva/b.tpl"));
+    std::filesystem::create_directory_symlink(".", d.Cale("L/aici"));
+    std::filesystem::create_directory_symlink(d.Cale("Altundeva"), d.Cale("L/alt"));
+    std::vector<ia::Sursa> lista;
+    ia::Fisierele(d.Lat("L"), L"tpl", "aici", lista, 2);
+    ASSERT_EQ(lista.size(), 1u);
+    EXPECT_EQ(lista[0].nume, "a.tpl");
+}
+
 TEST_F(Import, PropunereaSiLotul) {
     auto p = Importa(R"("sursa":"f1")");
     ASSERT_EQ(p.refuz, "");
