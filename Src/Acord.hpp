@@ -26,7 +26,7 @@ struct Propunere {
 extern std::map<std::string, Propunere> propuneri;
 
 // The monotonic clock the store reads; tests put a clock of their own here.
-extern Clipa (*ceas)();
+extern Clipa (*ceas)();  // fir principal
 
 inline constexpr int MinuteValabile = 10;
 

@@ -36,9 +36,12 @@ extern std::map<std::wstring, std::string> idDupaCale;  // lower-cased path -> i
 
 // What a search asks of the system; tests put their own clock, probe and stop.
 struct Sistem {
-    std::function<std::uint64_t()> ms;                                     // monotonic milliseconds
-    std::function<int(const std::wstring& dosar, unsigned ms)> poateCiti;  // 0 readable, 1 not, 2 no answer
-    std::function<bool()> oprit;                                           // true: end the walk now
+    // Monotonic milliseconds.
+    std::function<std::uint64_t()> ms;  // orice fir
+    // 0 readable, 1 not, 2 no answer.
+    std::function<int(const std::wstring& dosar, unsigned ms)> poateCiti;  // orice fir
+    // True: end the walk now.
+    std::function<bool()> oprit;  // orice fir
 };
 // The real clock and probe, and no stop.
 Sistem SistemulReal();  // orice fir

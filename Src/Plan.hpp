@@ -47,7 +47,7 @@ struct Stare {
 };
 
 // The monotonic clock the plan reads; tests put a clock of their own here.
-extern Clipa (*ceas)();
+extern Clipa (*ceas)();  // fir principal
 
 // The kinds of "modifica" (modificari::Gaseste): those a plan may name, and the deletion.
 bool TipCunoscut(const std::string& tip);  // orice fir

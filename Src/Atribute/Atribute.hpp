@@ -61,7 +61,7 @@ int IndexCaNumar(API_AttributeIndex index);                    // orice fir
 // ---- changing ----
 
 // A change of an attribute and its definitions; returns the refusal, or empty to write it.
-using Schimbare = std::function<std::string(API_Attribute& atribut, API_AttributeDefExt& definitii)>;
+using Schimbare = std::function<std::string(API_Attribute& atribut, API_AttributeDefExt& definitii)>;  // fir principal
 // Edits the attribute, or writes a copy of it as a new one (`caNou`), renamed when `numeNou` is
 // not empty; empty text on success, else the refusal or Archicad's error.
 std::string CuDefinitii(API_AttrTypeID tip, API_AttributeIndex index, bool caNou, const std::string& numeNou,

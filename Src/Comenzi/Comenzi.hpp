@@ -12,7 +12,7 @@ namespace comenzi {
 
 // A command's handler: takes the parameters (a JSON object's text) and returns the answer's
 // text; throws raspuns::Eroare for a refusal.
-using Manuitor = std::string (*)(const std::string& parametri);
+using Manuitor = std::string (*)(const std::string& parametri);  // fir principal
 
 // A step that the connection runs itself, and how long it waits for a command without a row.
 using Pas = legatura::PasComanda;

@@ -15,7 +15,8 @@ struct Transfer;
 // A step that the connection runs itself (connection thread), around the hand-off or in place of
 // it: takes a text (the parameters, or the main thread's answer) and gives the next one in `iesire`;
 // false with `eroare` set ends the command with that error.
-using PasComanda = bool (*)(const Transfer& t, const std::string& intrare, std::string* iesire, std::string* eroare);
+using PasComanda = bool (*)(const Transfer& t, const std::string& intrare, std::string* iesire,
+                            std::string* eroare);  // firul legaturii
 
 // How long the connection waits for a command that has no row (seconds).
 inline constexpr int TermenImplicit = 45;
@@ -31,9 +32,9 @@ struct Pasi {
 // The command table, as the connection calls it.
 struct Dispecer {
     // Runs a command's handler on the main thread; throws raspuns::Eroare, also for an unknown name.
-    std::string (*executa)(const std::string& nume, const std::string& parametri) = nullptr;
+    std::string (*executa)(const std::string& nume, const std::string& parametri) = nullptr;  // fir principal
     // The row of `nume`, in `pasi`; false for a name no row has.
-    bool (*gaseste)(const std::string& nume, Pasi* pasi) = nullptr;
+    bool (*gaseste)(const std::string& nume, Pasi* pasi) = nullptr;  // firul legaturii
 };
 
 // Given once when the add-on loads, before the connection starts (the table lives as long as the
@@ -42,7 +43,8 @@ void FolosesteDispecerul(const Dispecer* d);  // fir principal
 
 // What follows a hello the service answered (the update offer), on the connection thread; it may
 // say hello again and replace `*sesiune`.
-using DupaSalut = void (*)(http::Client& client, const std::string& cheie, std::string* sesiune, const std::string& raspunsSalut);
+using DupaSalut = void (*)(http::Client& client, const std::string& cheie, std::string* sesiune,
+                           const std::string& raspunsSalut);  // firul legaturii
 // Given at load like the table; until then nothing follows a hello.
 void FolosesteDupaSalut(DupaSalut pas);  // fir principal
 

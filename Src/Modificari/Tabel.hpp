@@ -20,15 +20,17 @@
 namespace modificari {
 
 // A kind's prepare step: empty text, or the refusal for the assistant. Nothing in the model changes.
-using Pregatire = std::string (*)(const rapidjson::Value& operatie, Operatie* rec);
+using Pregatire = std::string (*)(const rapidjson::Value& operatie, Operatie* rec);  // fir principal
 // The prepare step of a kind that works on one existing element, handed the element named by "guid".
-using PregatireElement = std::string (*)(const rapidjson::Value& operatie, const API_Element& element, Operatie* rec);
+using PregatireElement = std::string (*)(const rapidjson::Value& operatie, const API_Element& element,
+                                         Operatie* rec);  // fir principal
 // A kind's apply step: empty text, or the failure for the assistant.
-using Aplicare = std::string (*)(Operatie& rec);
+using Aplicare = std::string (*)(Operatie& rec);  // fir principal
 // Fills an element of the kind's type, read from its tool's defaults, from the record before it
 // is created; `simpla` is set when a composite was traded for a basic structure to get the
 // asked thickness.
-using Completare = GSErrCode (*)(API_Element& element, API_ElementMemo& memo, const Operatie& rec, bool& simpla);
+using Completare = GSErrCode (*)(API_Element& element, API_ElementMemo& memo, const Operatie& rec,
+                                 bool& simpla);  // fir principal
 
 struct Tip {
     const char* nume;                              // the operation's "tip", byte for byte

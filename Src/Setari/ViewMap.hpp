@@ -54,7 +54,7 @@ API_Guid UltimulCopil(const API_Guid& parinte, const API_Guid& exclus);  // fir 
 // ---- saved view settings ----
 
 // A list of the project's names for one setting, in the host's order.
-using Camp = std::vector<std::string> (*)();
+using Camp = std::vector<std::string> (*)();  // fir principal
 
 struct CampSalvat {
     const char* cheie;     // the request's and the answer's key

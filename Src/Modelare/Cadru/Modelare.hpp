@@ -28,7 +28,7 @@ struct Op {
 
 // A prepare or apply step: the operation's JSON object and its record; the empty text on success,
 // otherwise the refusal or error for the assistant.
-using Pas = std::string (*)(const rapidjson::Value& operatie, Op* op);
+using Pas = std::string (*)(const rapidjson::Value& operatie, Op* op);  // fir principal
 
 // One modelling operation: its steps and all that the "modifica" pipeline knows of it, which reads
 // the operation through this row alone (it is a kind of "modifica" as this row says).

@@ -18,8 +18,8 @@ using raspuns::Scriitor;
 // `guiduri` those elements:
 //   int n = setari::NumaraElemente(Test, &context, 100000);
 struct NumaraElemente {
-    using Test = bool (*)(const API_Elem_Head& cap, void* context);
-    static const std::vector<API_ElemTypeID>& Tipuri;  // the element types walked, in order
+    using Test = bool (*)(const API_Elem_Head& cap, void* context);  // fir principal
+    static const std::vector<API_ElemTypeID>& Tipuri;                // the element types walked, in order
 
     NumaraElemente(Test test, void* context, int limita, std::vector<API_Guid>* guiduri = nullptr);  // fir principal
     // NOLINTNEXTLINE: reads as a function's result

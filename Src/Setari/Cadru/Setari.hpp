@@ -53,9 +53,9 @@ bool DupaId(const std::string& id, const std::function<bool(const std::string&, 
 struct Sectiune {
     const char* nume;
     const char* descriere;
-    void (*citeste)(raspuns::Scriitor& w);
-    std::string (*pregateste)(const rapidjson::Value& operatie, Op* op);
-    std::string (*aplica)(const rapidjson::Value& operatie, Op* op);
+    void (*citeste)(raspuns::Scriitor& w);                                // fir principal
+    std::string (*pregateste)(const rapidjson::Value& operatie, Op* op);  // fir principal
+    std::string (*aplica)(const rapidjson::Value& operatie, Op* op);      // fir principal
 };
 
 // Every domain there is, in its fixed order: one row per domain, whose steps live in the file

@@ -15,7 +15,7 @@ namespace setari {
 
 // The merge: fills its record from the host and the request and writes the sentence; "" or the
 // refusal. It never writes to the host.
-using Imbinare = std::function<std::string(std::string* fraza)>;
+using Imbinare = std::function<std::string(std::string* fraza)>;  // fir principal
 
 // Refuses every action but "modifica" ("la " + domain + ", `actiune` e modifica"); runs the merge
 // and puts `inceput` + the sentence + `sfarsit` in the op's text.
