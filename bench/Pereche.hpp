@@ -88,10 +88,12 @@ void Pereche(benchmark::State& st, const Pas& drum, const Pas& podea, const std:
 double Minim(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 double Maxim(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
-// A pair's registration (->Apply(CaPereche)): its own clock, at least a second of it in each
-// repetition, the repetitions and their spread, in milliseconds.
+// A pair's registration (->Apply(CaPereche)): its own clock; half a second of pairs first, not
+// counted, so that no repetition pays for cold caches and a first walk; at least a second of it in
+// each repetition; the repetitions and their spread, in milliseconds.
 [[maybe_unused]] void CaPereche(benchmark::internal::Benchmark* b) {
     b->UseManualTime()
+        ->MinWarmUpTime(0.5)
         ->MinTime(1.0)
         ->Repetitions(kRepetitii)
         ->ComputeStatistics("min", Minim)

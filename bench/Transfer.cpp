@@ -116,7 +116,10 @@ void BM_Export(benchmark::State& st) {
 }
 
 // Exported once from the generated plan, then imported into an empty project, made anew before
-// each step.
+// each step and undone after it: the host's undo steps outlive a new project, and a run of them
+// would weigh on the later steps.
+void Inapoi() { gazda::control::Undo(); }
+
 void PregatesteImportul(int n) {
     static int gata = -1;
     if (gata == n) return;
@@ -141,7 +144,7 @@ void BM_Import(benchmark::State& st) {
                  });
                  return octeti;
              },
-             gazda::control::ProiectNou},
+             gazda::control::ProiectNou, Inapoi},
             {[] {
                  const std::string text = Citit(Cale());
                  rapidjson::Document d;
@@ -159,7 +162,7 @@ void BM_Import(benchmark::State& st) {
                  });
                  return text.size();
              },
-             gazda::control::ProiectNou},
+             gazda::control::ProiectNou, Inapoi},
             {Heap()});
 }
 
