@@ -178,9 +178,7 @@ bool Metoda(CURL* c, const std::string& metoda, const std::string& corp) {
     if (metoda == "GET" && corp.empty()) {
         ok = curl_easy_setopt(c, CURLOPT_HTTPGET, 1L) == CURLE_OK;
     } else {
-        // A post goes over a connection of its own: on a reused connection that the server closes after
-        // reading it, the transport would silently send it again, and a command's answer must arrive once.
-        ok = curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L) == CURLE_OK && curl_easy_setopt(c, CURLOPT_POST, 1L) == CURLE_OK &&
+        ok = curl_easy_setopt(c, CURLOPT_POST, 1L) == CURLE_OK &&
              curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(corp.size())) == CURLE_OK &&
              curl_easy_setopt(c, CURLOPT_POSTFIELDS, corp.data()) == CURLE_OK;
     }
@@ -188,10 +186,15 @@ bool Metoda(CURL* c, const std::string& metoda, const std::string& corp) {
     return ok;
 }
 
+// Every request goes over a connection of its own, closed after it: on a reused connection that the
+// server closes after reading the request, the transport would silently send it again, once for each
+// idle connection it keeps; a command's answer must arrive once, and a poll that failed is one request.
 bool Pregateste(Client::Sesiune& s, const std::string& url, curl_slist* antete, Client::Transfer& t, unsigned long timpMs) {
     CURL* c = s.easy.get();
     curl_easy_reset(c);
     return curl_easy_setopt(c, CURLOPT_URL, url.c_str()) == CURLE_OK && curl_easy_setopt(c, CURLOPT_PATH_AS_IS, 1L) == CURLE_OK &&
+           curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L) == CURLE_OK &&
+           curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L) == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_UNRESTRICTED_AUTH, 0L) == CURLE_OK &&
@@ -228,7 +231,8 @@ std::optional<CURLcode> Terminat(CURLM* m) {
 
 // Drives the transfer until it ends, is cut, goes idle for `timpMs` or passes the hard limit.
 // Gives the transport's code, or our own stop reason.
-std::int64_t Transfera(Client::Sesiune& s, Client::Transfer& t, unsigned long timpMs, std::int32_t& status) {
+std::int64_t Transfera(Client::Sesiune& s, Client::Transfer& t, unsigned long timpMs, std::int32_t& status,
+                       std::string& reiaDupa) {
     using std::chrono::milliseconds;
     CURLM* m = s.multi.get();
     if (curl_multi_add_handle(m, s.easy.get()) != CURLM_OK) return EroareProprie;
@@ -262,6 +266,9 @@ std::int64_t Transfera(Client::Sesiune& s, Client::Transfer& t, unsigned long ti
         (rezultat == CURLE_OK || ((rezultat == CURLE_WRITE_ERROR || rezultat == CURLE_FILESIZE_EXCEEDED) && t.preaMare))) {
         curl_easy_getinfo(s.easy.get(), CURLINFO_RESPONSE_CODE, &cod);
         status = static_cast<std::int32_t>(cod);
+        curl_header* h = nullptr;
+        if (curl_easy_header(s.easy.get(), "Retry-After", 0, CURLH_HEADER, -1, &h) == CURLHE_OK && h != nullptr && h->value)
+            reiaDupa = h->value;
     } else if (eroare == 0) {
         curl_easy_getinfo(s.easy.get(), CURLINFO_OS_ERRNO, &errnoSistem);
         eroare = CodTransport(rezultat, errnoSistem);
@@ -331,12 +338,13 @@ Raspuns Client::Cere(const wchar_t* metoda, const std::wstring& cale, const std:
         return r;
     }
     if (!IaSarcina(r)) return r;
-    r.eroare = Transfera(*sesiunea, t, timpMs, r.status);
+    r.eroare = Transfera(*sesiunea, t, timpMs, r.status, r.reiaDupa);
     if (r.status != 0 && !t.preaMare) r.corp = std::move(t.corp);
     if (!PredaSarcina()) {
         r.anulat = true;
         r.status = 0;
         r.corp.clear();
+        r.reiaDupa.clear();
     }
     return r;
 }

@@ -25,6 +25,7 @@ struct Raspuns {
     std::string corp;         // the answer's body; empty when none, too large or cancelled
     std::int64_t eroare = 0;  // 0, EroareProprie, or the transport's error code without sign
     bool anulat = false;      // not sent, or cut short, because the client was cancelled
+    std::string reiaDupa;     // the answer's "Retry-After" header as sent; empty when it has none
 };
 
 // One client sends one request at a time; `Anuleaza` may come from any thread.

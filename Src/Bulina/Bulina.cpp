@@ -254,7 +254,7 @@ void Urmareste(bool forteaza) {
         return;
     }
     const NSRect cadru = Calculeaza(*p);
-    const bool conectat = !legatura::Sesiune().empty();
+    const bool conectat = !legatura::SesiuneActiva().empty();
     const bool paletaVizibila = paleta::Vizibila();
     const bool copil = panou->parentWindow.lock() == p;
     if (!forteaza && cadru == ultim.cadru && conectat == ultim.conectat && paletaVizibila == ultim.paletaVizibila &&

@@ -15,6 +15,9 @@ extern std::string caleCurenta;
 extern std::string dosarProjectInfo;
 extern std::string dosarServer;
 extern std::string sesiuneComuna;
+// The session the loop holds now; empty while it has none (before the hello, after a failure or a
+// refusal, when stopped).
+extern std::string sesiuneActiva;
 extern bool proiectSchimbat;
 
 // The time `secunde` from now; tests shorten every wait of the connection with VELTO_PROBA_SCARA_TIMP.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -20,6 +22,7 @@
 #include "Legatura/Dispecer.hpp"
 #include "Legatura/Incarcari.hpp"
 #include "Legatura/Intern.hpp"
+#include "Legatura/Pauza.hpp"
 #include "Legatura/Predare.hpp"
 #include "Legatura/Proiect.hpp"
 #include "Legatura/Stare.hpp"
@@ -117,14 +120,7 @@ void Opreste(bool laRevedere, const std::string& motiv) {
                                        : "deconectat");
 }
 
-bool Doarme(int secunde) {
-    std::unique_lock<std::mutex> g(lacat);
-    auto pana = Termen(secunde);
-    for (;;) {
-        if (opreste) return true;
-        if (semnal.wait_until(g, pana) == std::cv_status::timeout) return opreste;
-    }
-}
+bool Doarme(int secunde) { return AsteaptaSecunde(secunde); }
 
 // ---- the loop ----
 
@@ -179,7 +175,7 @@ struct Drum {
     std::string adresa;
     std::string sesiune;
     std::string cheieProiect;
-    int pauza = 2;
+    Pauza pauza;
     // A poll succeeded since the last hello; until then the back-off keeps growing.
     bool asteptareReusita = false;
     Recente recente;
@@ -192,17 +188,34 @@ struct Drum {
         return r.status != 0 ? "HTTP " + std::to_string(r.status) : "retea, cod " + std::to_string(r.eroare);
     }
 
-    bool AsteaptaOprirea(double secunde) {
-        std::unique_lock<std::mutex> g(lacat);
-        auto pana = Termen(secunde);
-        while (!opreste)
-            if (semnal.wait_until(g, pana) == std::cv_status::timeout) break;
-        return opreste;
+    // The loop's session, published as it changes: the badge and the palette's page show it.
+    void Sesiunea(std::string id) {
+        sesiune = std::move(id);
+        std::lock_guard<std::mutex> g(lacat);
+        sesiuneActiva = sesiune;
     }
 
-    void Inapoi() {
-        Doarme(pauza);
-        pauza = std::min(pauza * 2, 60);
+    // A failed hello, poll or project notice: the session is let go, the status says why (`stareText`,
+    // or the wait that the service asked for with a 429), and the next try comes after the back-off,
+    // which a "Retry-After" lengthens.
+    void Esec(const http::Raspuns& r, const std::string& stareText) {
+        Sesiunea({});
+        std::optional<double> ceruta;
+        if (!r.reiaDupa.empty()) ceruta = SecundeCerute(r.reiaDupa, std::time(nullptr));
+        const double secunde = pauza.Urmatoarea(ceruta);
+        if (r.status == 429)
+            SeteazaStare(std::string(kNumeServiciu) + " a cerut o pauza (HTTP 429, prea multe cereri); reincerc peste " +
+                         std::to_string(static_cast<long>(std::ceil(secunde))) + " s");
+        else
+            SeteazaStare(stareText);
+        AsteaptaSecunde(secunde);
+    }
+
+    // The key was refused: no session, and a long pause that does not count as a back-off step.
+    void Refuz(const std::string& stareText, double secunde) {
+        Sesiunea({});
+        SeteazaStare(stareText);
+        AsteaptaSecunde(secunde);
     }
 
     Pas Salut() {
@@ -210,26 +223,24 @@ struct Drum {
         if (r.anulat || opreste) return Pas::Termina;
         std::string id = r.status == 200 ? CampText(r.corp, "sesiune") : std::string();
         if (!id.empty()) {
-            sesiune = id;
             {
                 std::lock_guard<std::mutex> g(lacat);
                 sesiuneComuna = id;
             }
+            Sesiunea(id);
             DosarDinRaspuns(r.corp);
             SeteazaStare(CuProba() ? "conectat la " + adresa + " (proba)" : std::string("conectat la ") + kNumeServiciu);
             Actualizarea(r.corp);
+            Sesiunea(sesiune);  // the update may have said hello again
             // The back-off is reset by a poll that succeeds, not here: a session that cannot be
             // used would otherwise make a hello every 2 s.
             asteptareReusita = false;
         } else if (r.status == 401 || r.status == 403) {
-            SeteazaStare("cheia a fost refuzata: " + MotivRefuz(r));
-            AsteaptaOprirea(300);
+            Refuz("cheia a fost refuzata: " + MotivRefuz(r), 300);
         } else if (r.status == 409) {
-            SeteazaStare(MotivRefuz(r));
-            AsteaptaOprirea(60);
+            Refuz(MotivRefuz(r), 60);
         } else {
-            SeteazaStare(std::string("fara legatura cu ") + kNumeServiciu + " (" + Cauza(r) + "); reincerc");
-            Inapoi();
+            Esec(r, std::string("fara legatura cu ") + kNumeServiciu + " (" + Cauza(r) + "); reincerc");
         }
         return Pas::Continua;
     }
@@ -238,12 +249,15 @@ struct Drum {
         if (DupaSalut pas = dupaSalut.load(); pas != nullptr) pas(client, cheie, &sesiune, corp);
     }
 
-    void AnuntaProiectul() {
+    // Tells the service about a project changed since the last pass. A notice that the service did
+    // not take is not lost: the session is let go, and the next hello (after the back-off) carries the
+    // project, before any further command is taken. Nothing to say (or said): no step.
+    std::optional<Pas> AnuntaProiectul() {
         std::string cheieNoua;
         std::string corp;
         {
             std::lock_guard<std::mutex> g(lacat);
-            if (!proiectSchimbat) return;
+            if (!proiectSchimbat) return std::nullopt;
             proiectSchimbat = false;
             cheieNoua = proiectCurent + "|" + amprentaCurenta;
             corp = raspuns::Obiect([&](raspuns::Scriitor& w) {
@@ -253,10 +267,16 @@ struct Drum {
                 raspuns::Text(w, "dosar_proiect", dosarProjectInfo);
             });
         }
-        if (cheieNoua == cheieProiect) return;
+        if (cheieNoua == cheieProiect) return std::nullopt;
         http::Raspuns r = Cere(L"POST", L"/archicad/actualizeaza", corp, 15000);
-        if (r.status == 200) DosarDinRaspuns(r.corp);
+        if (r.anulat || opreste) return Pas::Termina;
+        if (r.status != 200) {
+            Esec(r, "legatura intrerupta (" + Cauza(r) + "); reincerc");
+            return Pas::Continua;
+        }
+        DosarDinRaspuns(r.corp);
         cheieProiect = cheieNoua;
+        return std::nullopt;
     }
 
     void TrimiteRapoartele() {
@@ -342,30 +362,26 @@ struct Drum {
         http::Raspuns r = Cere(L"GET", L"/archicad/asteapta?sesiune=" + CodUrl(sesiune), "", 40000);
         if (r.anulat || opreste) return Pas::Termina;
         if (r.status == 200 || r.status == 204) {
-            pauza = 2;
+            pauza.Reseteaza();
             asteptareReusita = true;
         }
         if (r.status == 404) {
-            sesiune.clear();
-            if (!asteptareReusita) Inapoi();  // a session that never served a poll: back off
+            Sesiunea({});
+            if (!asteptareReusita) AsteaptaSecunde(pauza.Urmatoarea());  // a session that never served a poll: back off
         } else if (r.status == 204) {
         } else if (r.status == 200) {
             Comanda(r.corp);
         } else if (r.status == 401 || r.status == 403) {
-            sesiune.clear();
-            SeteazaStare("cheia a fost refuzata: " + MotivRefuz(r));
-            AsteaptaOprirea(300);
+            Refuz("cheia a fost refuzata: " + MotivRefuz(r), 300);
         } else {
-            SeteazaStare("legatura intrerupta (" + Cauza(r) + "); reincerc");
-            sesiune.clear();
-            Inapoi();
+            Esec(r, "legatura intrerupta (" + Cauza(r) + "); reincerc");
         }
         return Pas::Continua;
     }
 
     Pas Trecere() {
         if (sesiune.empty()) return Salut();
-        AnuntaProiectul();
+        if (std::optional<Pas> p = AnuntaProiectul()) return *p;
         TrimiteRapoartele();
         return Asteapta();
     }
@@ -395,7 +411,7 @@ void Bucla(std::string cheie) {
     std::wstring adresa = AdresaServerului();
     jurnal::Scrie("porneste legatura spre " + platforma::Ingust(adresa) + ", add-on " + VersiuneAddOn);
     if (client.Configureaza(adresa, platforma::Lat(kIdClient))) {
-        Drum b{client, cheie, platforma::Ingust(adresa), {}, {}, 2, false, {}};
+        Drum b{client, cheie, platforma::Ingust(adresa), {}, {}, {}, false, {}};
         while (!opreste && b.Trecere() == Pas::Continua) {
         }
         b.LaRevedere();
@@ -404,6 +420,7 @@ void Bucla(std::string cheie) {
     }
     std::lock_guard<std::mutex> g(lacat);
     clientul = nullptr;
+    sesiuneActiva.clear();
 }
 
 // ---- running a command ----

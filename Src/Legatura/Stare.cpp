@@ -22,6 +22,7 @@ std::string caleCurenta;
 std::string dosarProjectInfo;
 std::string dosarServer;
 std::string sesiuneComuna;
+std::string sesiuneActiva;
 bool proiectSchimbat = false;
 
 namespace {
@@ -68,6 +69,7 @@ std::string Copie(const std::string& camp) {
 
 std::string Stare() { return Copie(stare); }
 std::string Sesiune() { return Copie(sesiuneComuna); }
+std::string SesiuneActiva() { return Copie(sesiuneActiva); }
 std::string Dosar() { return Copie(dosarServer); }
 std::string CaleaProiectului() { return Copie(caleCurenta); }
 

@@ -20,7 +20,11 @@ constexpr const char* VersiuneAddOn = "0.9.58";
 
 std::string Stare();                         // orice fir
 void SeteazaStare(const std::string& text);  // orice fir
-std::string Sesiune();                       // orice fir
+// The id of the last accepted hello; kept after the connection stops or loses it.
+std::string Sesiune();  // orice fir
+// The session the connection holds now: empty unless it is connected (what the badge and the
+// palette's page show).
+std::string SesiuneActiva();  // orice fir
 // Keeps the id that a new hello gave outside the loop (the update's download says hello again).
 void PastreazaSesiunea(const std::string& id);  // orice fir
 // The folder the service last named for this project; empty when it named none.

@@ -203,7 +203,7 @@ std::string Context() {
     } catch (const std::exception& e) {
         jurnal::Scrie(std::string("paleta: contextul nu s-a putut citi: ") + e.what());
     }
-    return "{\"sesiune\":" + SirJson(legatura::Sesiune()) + ",\"proiect\":" + SirJson(proiect) +
+    return "{\"sesiune\":" + SirJson(legatura::SesiuneActiva()) + ",\"proiect\":" + SirJson(proiect) +
            ",\"selectie\":" + SirJson(selectie) + ",\"dosar\":" + (cod.empty() ? std::string("null") : SirJson(cod)) + "}";
 }
 

@@ -109,7 +109,8 @@ TEST_F(Legatura, EroareaNeasteptataSeRaporteazaOSinguraData) {
     EXPECT_EQ(Membru(r, "versiune_program"), "29 (build 3000)");
 }
 
-// The waits after failures grow 2, 4, 8, 16, 32, 60 s (here in hundredths), then a hello resets them.
+// The waits after failures grow in steps of 2, 4, 8, 16, 32, 60 s (here in hundredths), each gap drawn
+// between half its step and the whole step; then a hello comes through.
 TEST_F(Legatura, RevenireaDupaEsecuri) {
     serviciu->Raspunde("/archicad/salut", 500, "", 4);
     serviciu->Inchide("/archicad/salut", 3);
@@ -119,7 +120,7 @@ TEST_F(Legatura, RevenireaDupaEsecuri) {
     const double asteptat[] = {0.02, 0.04, 0.08, 0.16, 0.32, 0.60, 0.60};
     for (std::size_t i = 0; i < 7; ++i) {
         double pauza = std::chrono::duration<double>(salut[i + 1].cand - salut[i].cand).count();
-        EXPECT_GE(pauza, asteptat[i] * 0.9) << "pauza " << i;
+        EXPECT_GE(pauza, asteptat[i] / 2 * 0.9) << "pauza " << i;
         EXPECT_LT(pauza, asteptat[i] + 1.0) << "pauza " << i;
     }
     EXPECT_TRUE(Pana([&] { return Starea().rfind("conectat la ", 0) == 0; }));

@@ -93,6 +93,85 @@ TEST_F(PaletaE2e, BulinaArataLegaturaSiAnuntul) {
     gazda::control::InchideFereastra(principala);
 }
 
+// The dot, its tooltip and the page's context follow the connection as it is now: every state that
+// leaves it without a session shows so (a refused key, a service asking for a pause, an outage, the
+// switch-off, the disconnect), and the next session shows again.
+TEST_F(PaletaE2e, BulinaSiPaginaUrmeazaLegaturaVie) {
+    auto principala = gazda::control::DeschideFereastraPrincipala(NSMakeRect(100, 100, 1000, 728));
+    Deschide();
+    auto panou = gazda::control::PanouriAddOn()[0];
+    const NSColor verde{34, 197, 94};
+    auto arata = [&](bool conectat) {
+        return Pana([&] {
+            auto ops = gazda::control::Deseneaza(*panou);
+            auto ctx = Json(Cheama("Context"));
+            if (ops.empty() || !ctx.IsObject() || !ctx["sesiune"].IsString()) return false;
+            const std::string sesiune = ctx["sesiune"].GetString();
+            return (ops.back().culoare == verde) == conectat &&
+                   panou->contentView->toolTip ==
+                       (conectat ? "Asistentul Velto" : "Asistentul Velto (neconectat: meniul VELTO > Conectare la Velto-ai)") &&
+                   (conectat ? sesiune == serviciu->Sesiune() : sesiune.empty());
+        });
+    };
+    ASSERT_TRUE(arata(true));
+    auto cuPauza = [](int status, const char* reiaDupa, int deCateOri) {
+        serviciu::Interventie i;
+        i.status = status;
+        i.reiaDupa = reiaDupa;
+        i.deCateOri = deCateOri;
+        return i;
+    };
+    struct Caz {
+        const char* nume;
+        std::function<void()> provoaca;
+        std::function<void()> reface;
+    };
+    const Caz cazuri[] = {
+        {"401 la asteptare", [&] { serviciu->Raspunde("/archicad/asteapta", 401, R"({"mesaj":"cheie revocata"})"); }, {}},
+        {"429 cu Retry-After",
+         [&] {
+             serviciu->Intervine("/archicad/salut", cuPauza(429, "120", 3));
+             serviciu->Intervine("/archicad/asteapta", cuPauza(429, "120", 1));
+         },
+         {}},
+        {"pana de curent",
+         [&] {
+             serviciu->Raspunde("/archicad/salut", 500, "", 8);
+             serviciu->Raspunde("/archicad/asteapta", 503);
+         },
+         {}},
+        {"dezactivat",
+         [&] {
+             gazda::control::Apasa(1);
+             gazda::control::AlegeMeniu(32500, 3);
+         },
+         [&] {
+             gazda::control::Apasa(1);
+             gazda::control::AlegeMeniu(32500, 3);
+         }},
+        {"deconectat",
+         [&] {
+             gazda::control::Apasa(1);
+             gazda::control::AlegeMeniu(32500, 2);
+         },
+         {}},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        c.provoaca();
+        EXPECT_TRUE(arata(false));
+        if (c.reface) c.reface();
+        if (std::string(c.nume) != "deconectat") {
+            EXPECT_TRUE(arata(true));
+        }
+    }
+    EXPECT_TRUE(arata(false));  // disconnected it stays so
+    panou.reset();
+    Opreste();
+    gazda::control::InchideFereastra(principala);
+    gazda::control::GolesteSeiful();
+}
+
 TEST_F(PaletaE2e, ExpirareaSiRefuzurile) {
     Deschide();
     struct Caz {

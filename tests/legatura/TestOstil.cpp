@@ -138,7 +138,7 @@ TEST_F(Ostil, SesiuneaInutilizabilaNuReseteazaPauza) {
     const double asteptat[] = {0.02, 0.04, 0.08, 0.16};
     for (std::size_t i = 0; i < 4; ++i) {
         double pauza = std::chrono::duration<double>(salut[i + 1].cand - salut[i].cand).count();
-        EXPECT_GE(pauza, asteptat[i] * 0.9) << "pauza " << i;
+        EXPECT_GE(pauza, asteptat[i] / 2 * 0.9) << "pauza " << i;  // at least half its step
     }
     // The sixth hello gets a usable session; polls succeed and commands run.
     serviciu->AdaugaComanda({"dupa", "rezumat", "{}"});

@@ -338,6 +338,7 @@ void Serviciu::Stare::Serveste(const httplib::Request& req, httplib::Response& r
     if (interventie && interventie->status != 0) {
         res.status = interventie->status;
         res.set_content(interventie->corp, "application/json");
+        if (!interventie->reiaDupa.empty()) res.set_header("Retry-After", interventie->reiaDupa);
     } else if (req.get_header_value("Authorization") != "Bearer " + optiuni.cheie) {
         res.status = 401;
         res.set_content(Mesaj("cheie necunoscuta"), "application/json");

@@ -40,6 +40,7 @@ struct Interventie {
     int status = 0;
     std::string corp;
     int deCateOri = 1;
+    std::string reiaDupa;  // with a status: the answer's "Retry-After" header; empty sends none
 };
 
 struct Optiuni {
