@@ -29,14 +29,14 @@ private:
 };
 
 // A number in [0, 1) for the spread of the gaps; tests give their own (null: the default source).
-using Zar = double (*)();
+using Zar = double (*)();      // firul legaturii
 void FolosesteZarul(Zar zar);  // orice fir
 
 // The connection thread's timed waits (the back-off, the pauses after a refusal): sleeps up to that
 // many seconds and ends early only when the connection stops; true when it stopped. Tests replace it
 // with one that notes the seconds and returns at once (null: the real one).
-using Adormitor = bool (*)(double secunde);
-void FolosesteAdormitorul(Adormitor a);  // orice fir
-bool AsteaptaSecunde(double secunde);    // firul legaturii
+using Adormitor = bool (*)(double secunde);  // firul legaturii
+void FolosesteAdormitorul(Adormitor a);      // orice fir
+bool AsteaptaSecunde(double secunde);        // firul legaturii
 
 }  // namespace legatura
