@@ -74,9 +74,9 @@ protected:
         proba::InstaleazaPredarea();
         ASSERT_EQ(gazda::control::IncarcaProiect(std::string(VELTO_SOURCE_DIR) + "/exemple/casa.pln"), NoError);
         // The tools place on the sample's first layer and composite, zone category and fill.
-        for (const char* implicit : {R"("unealta":"perete","strat":"Pereți","compozit":"Perete exterior 37")",
-                                     R"("unealta":"zona","strat":"Zone","categorie":"Zonă de zi")",
-                                     R"("unealta":"hasura","hasura":"Beton")"}) {
+        for (const char* implicit :
+             {R"("unealta":"perete","strat":"Pereți","compozit":"Perete exterior 37")",
+              R"("unealta":"zona","strat":"Zone","categorie":"Zonă de zi")", R"("unealta":"hasura","hasura":"Beton")"}) {
             const Aprobat a = Aproba(Setare("implicite", "modifica", implicit));
             ASSERT_TRUE(AplicatTot(a.raspuns)) << a.raspuns;
         }
@@ -86,12 +86,14 @@ protected:
 TEST_F(Stergeri, CeFoloseaAtributulTrecePeCelNumitInPropunereSiNimicNuRamaneGol) {
     struct Caz {
         std::string sectiune, nume;
-        std::string fraza;   // in the proposal
-        std::string citit;   // in the reads afterwards
+        std::string fraza;  // in the proposal
+        std::string citit;  // in the reads afterwards
     };
     const std::vector<Caz> cazuri = {
-        {"straturi", "Pereți", "implicitele uneltei Perete trec pe stratul „ARCHICAD Layer”", R"("perete":{"strat":"ARCHICAD Layer")"},
-        {"straturi", "Zone", "implicitele uneltei Zonă (încăpere) trec pe stratul „ARCHICAD Layer”", R"("zona":{"strat":"ARCHICAD Layer")"},
+        {"straturi", "Pereți", "implicitele uneltei Perete trec pe stratul „ARCHICAD Layer”",
+         R"("perete":{"strat":"ARCHICAD Layer")"},
+        {"straturi", "Zone", "implicitele uneltei Zonă (încăpere) trec pe stratul „ARCHICAD Layer”",
+         R"("zona":{"strat":"ARCHICAD Layer")"},
         {"compozite", "Perete exterior 37", "trec pe compozitul „Placă 20”", R"("structura":"compozit","compozit":"Placă 20")"},
         {"compozite", "Placă 20", "trec pe compozitul „Perete exterior 37”", R"("nume":"Perete exterior 37")"},
         {"suprafete", "Lemn natur", "trec pe suprafața „Vopsea albă”", R"("suprafata":"Vopsea albă")"},
