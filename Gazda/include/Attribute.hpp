@@ -46,6 +46,9 @@ enum API_FillSubtype : Int32 {
     APIFill_Image = 6,
 };
 
+// The UTF-16 units of an attribute's name the host keeps; a longer one is cut there.
+constexpr UInt32 API_AttrNameLen = 255;
+
 struct API_Attr_Head {
     API_AttrTypeID typeID;
     API_AttributeIndex index;

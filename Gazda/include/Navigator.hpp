@@ -18,11 +18,14 @@ enum API_NavigatorItemTypeID : Int32 {
     API_FolderNavItem = 24,
 };
 
+// The UTF-16 units of a navigator item's name the host keeps, without the terminating zero.
+constexpr UInt32 API_NavigatorNameLen = 255;
+
 struct API_NavigatorItem {
     API_Guid guid;
     Int32 mapId;  // 1 Project Map, 2 View Map
     API_NavigatorItemTypeID itemType;
-    GS::uchar_t uName[256];
+    GS::uchar_t uName[API_NavigatorNameLen + 1];
     bool customName;
     char uiId[256];  // the item's ID, UTF-8
     Int16 floorNum;  // stories

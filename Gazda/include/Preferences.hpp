@@ -7,6 +7,9 @@
 
 // Type 1. The names are string objects the caller provides; the host fills them on reading and
 // takes their text on writing.
+// The UTF-16 units of a reference level's name the host keeps; a longer one is cut there.
+constexpr UInt32 API_RefLevelNameLen = 255;
+
 struct API_RefLevelsPrefs {
     GS::UniString* refLevel1Name;
     GS::UniString* refLevel2Name;

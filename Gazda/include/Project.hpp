@@ -35,10 +35,13 @@ struct API_FileOpenPars {
 // saving the project that closes. A file that cannot be read leaves the open project as it was.
 GSErrCode ACAPI_ProjectOperation_Open(const API_FileOpenPars* openPars);
 
+// The UTF-16 units of a story's name the host keeps, without the terminating zero.
+constexpr UInt32 API_StoryNameLen = 255;
+
 struct API_StoryType {
     Int16 index;
     double level;
-    GS::uchar_t uName[256];
+    GS::uchar_t uName[API_StoryNameLen + 1];
     bool dispOnSections;
 };
 
@@ -66,7 +69,7 @@ struct API_StoryCmdType {
     double height;
     double elevation;
     bool dispOnSections;
-    GS::uchar_t uName[256];
+    GS::uchar_t uName[API_StoryNameLen + 1];
 };
 
 GSErrCode ACAPI_ProjectSetting_GetStorySettings(API_StoryInfo* storyInfo, UInt32 mask = 0);

@@ -30,8 +30,9 @@ bool TipCunoscut(API_AttrTypeID tip) {
     }
 }
 
+// The name the record brings, as far as the host keeps it.
 GS::UniString NumeDat(const API_Attribute& a) {
-    if (a.header.uniStringNamePtr != nullptr) return *a.header.uniStringNamePtr;
+    if (a.header.uniStringNamePtr != nullptr) return Taiat(*a.header.uniStringNamePtr, API_AttrNameLen);
     return GS::UniString(std::string(a.header.name, strnlen(a.header.name, sizeof a.header.name)));
 }
 
@@ -230,14 +231,6 @@ API_AttributeIndex& Camp(API_Element& e, std::size_t loc) {
     return *reinterpret_cast<API_AttributeIndex*>(reinterpret_cast<char*>(&e) + loc);
 }
 
-struct Mutare {
-    API_Guid element{};   // null: a skin of a composite, or a field of a building material
-    std::size_t loc = 0;  // field of the element or of the material's record, or the skin's position
-    Int32 compozit = 0;   // the composite's index, for a skin; the material's, for its field
-    API_AttributeIndex vechi{};
-    bool material = false;  // a field of a building material's record
-};
-
 // The fill and the surface a building material is cut with.
 const std::pair<API_AttrTypeID, std::size_t> kInMateriale[] = {
     {API_FilltypeID, offsetof(API_Attribute, buildingMaterial.cutFill)},
@@ -281,50 +274,101 @@ void PuneInapoi(const std::vector<Scos>& scoase) {
     if (!scoase.empty()) ModelSchimbat();
 }
 
-// Everything that used the attribute moves to index 1 of its type; returns what moved.
-std::vector<Mutare> Reatribuie(API_AttrTypeID tip, API_AttributeIndex index) {
-    std::vector<Mutare> mutari;
-    const API_AttributeIndex unu{1};
-    for (auto& baza : P().baze)
-        for (auto& el : baza->elemente)
-            for (const auto& t : kTrimiteri) {
-                if (t.atribut != tip || (t.element != API_ZombieElemID && t.element != el->Tip())) continue;
-                API_AttributeIndex& camp = Camp(el->rec, t.loc);
-                if (camp != index) continue;
-                mutari.push_back(Mutare{el->Guid(), t.loc, 0, camp});
-                camp = unu;
-            }
-    if (tip == API_BuildingMaterialID)
-        for (auto& c : P().atribute[API_CompWallID])
-            for (std::size_t i = 0; i < c.straturi.size(); ++i)
-                if (c.straturi[i].buildingMaterial == index) {
-                    mutari.push_back(Mutare{APINULLGuid, i, c.rec.header.index.value, index});
-                    c.straturi[i].buildingMaterial = unu;
-                }
-    for (const auto& [atribut, loc] : kInMateriale) {
-        if (atribut != tip) continue;
-        for (auto& m : P().atribute[API_BuildingMaterialID]) {
-            API_AttributeIndex& camp = CampAtribut(m.rec, loc);
-            if (camp != index) continue;
-            mutari.push_back(Mutare{APINULLGuid, loc, m.rec.header.index.value, index, true});
-            camp = unu;
-        }
-    }
-    return mutari;
+// What takes a deleted attribute's place in what used it, from the attributes that remain: the
+// first of its type, a solid line type for line types (the built-in layer comes first among
+// layers); none (index 0) for a profile, whose elements fall back to a basic structure, or when
+// nothing of the type remains.
+API_AttributeIndex Inlocuitor(API_AttrTypeID tip) {
+    if (tip == API_ProfileID) return API_AttributeIndex{0};
+    const auto& lista = P().atribute[tip];
+    if (tip == API_LinetypeID)
+        for (const auto& a : lista)
+            if (a.rec.linetype.type == APILine_SolidLine) return a.rec.header.index;
+    return lista.empty() ? API_AttributeIndex{0} : lista.front().rec.header.index;
 }
 
-void Restaureaza(const std::vector<Mutare>& mutari) {
-    for (const auto& m : mutari) {
-        if (m.element != APINULLGuid) {
-            if (Element* e = GasesteElement(m.element)) Camp(e->rec, m.loc) = m.vechi;
-        } else if (m.material) {
-            if (Atribut* a = GasesteAtribut(API_BuildingMaterialID, API_AttributeIndex{m.compozit}))
-                CampAtribut(a->rec, m.loc) = m.vechi;
-        } else if (Atribut* c = GasesteAtribut(API_CompWallID, API_AttributeIndex{m.compozit});
-                   c != nullptr && m.loc < c->straturi.size()) {
-            c->straturi[m.loc].buildingMaterial = m.vechi;
-        }
+// Points an element's (or a tool's defaults') fields at the deleted attribute to its replacement;
+// true when any did.
+bool MutaElementul(API_Element& r, API_AttrTypeID tip, API_AttributeIndex sters, API_AttributeIndex nou) {
+    bool mutat = false;
+    for (const auto& t : kTrimiteri) {
+        if (t.atribut != tip || (t.element != API_ZombieElemID && t.element != r.header.type.typeID)) continue;
+        API_AttributeIndex& camp = Camp(r, t.loc);
+        if (camp != sters) continue;
+        camp = nou;
+        mutat = true;
     }
+    if (mutat && tip == API_ProfileID && r.wall.modelElemStructureType == API_ProfileStructure)
+        r.wall.modelElemStructureType = API_BasicStructure;
+    return mutat;
+}
+
+// Points an attribute's references to the deleted one to its replacement: the skins and lines
+// of a composite, the cut fill and surface of a building material, a layer's state in a
+// combination (dropped); true when any did.
+bool MutaAtributul(Atribut& a, API_AttrTypeID tip, API_AttributeIndex sters, API_AttributeIndex nou) {
+    bool mutat = false;
+    API_AttrTypeID al = a.rec.header.typeID;
+    if (al == API_CompWallID && tip == API_BuildingMaterialID)
+        for (auto& s : a.straturi)
+            if (s.buildingMaterial == sters) s.buildingMaterial = nou, mutat = true;
+    if (al == API_CompWallID && tip == API_LinetypeID)
+        for (auto& l : a.liniiStraturi)
+            if (l.ltypeInd == sters) l.ltypeInd = nou, mutat = true;
+    if (al == API_BuildingMaterialID)
+        for (const auto& [atribut, loc] : kInMateriale)
+            if (atribut == tip && CampAtribut(a.rec, loc) == sters) CampAtribut(a.rec, loc) = nou, mutat = true;
+    if (al == API_LayerCombID && tip == API_LayerID && a.stari.erase(sters.value) > 0) {
+        a.rec.layerComb.lNumb = static_cast<Int32>(a.stari.size());
+        mutat = true;
+    }
+    return mutat;
+}
+
+// What a deletion changed in what used the attribute, as it was before.
+struct Mutari {
+    std::vector<Element> elemente;
+    std::map<API_ElemTypeID, Element> unelte;
+    std::vector<std::pair<std::size_t, Element>> favorite;
+    std::vector<Atribut> atribute;
+    bool Gol() const { return elemente.empty() && unelte.empty() && favorite.empty() && atribute.empty(); }
+};
+
+// Everything that used the attribute moves to `nou`: elements, tool defaults, favourites and the
+// attributes that name it. Returns what moved, as it was.
+Mutari Reatribuie(API_AttrTypeID tip, API_AttributeIndex sters, API_AttributeIndex nou) {
+    Mutari m;
+    for (auto& baza : P().baze)
+        for (auto& el : baza->elemente) {
+            Element inainte = *el;
+            if (MutaElementul(el->rec, tip, sters, nou)) m.elemente.push_back(std::move(inainte));
+        }
+    for (auto& [unealta, el] : P().implicite) {
+        Element inainte = el;
+        if (MutaElementul(el.rec, tip, sters, nou)) m.unelte.emplace(unealta, std::move(inainte));
+    }
+    for (std::size_t i = 0; i < P().favorite.size(); ++i) {
+        Element inainte = P().favorite[i].element;
+        if (MutaElementul(P().favorite[i].element.rec, tip, sters, nou)) m.favorite.emplace_back(i, std::move(inainte));
+    }
+    for (auto& [alTip, lista] : P().atribute)
+        for (auto& a : lista) {
+            Atribut inainte = a;
+            if (MutaAtributul(a, tip, sters, nou)) m.atribute.push_back(std::move(inainte));
+        }
+    if (!m.elemente.empty()) ModelSchimbat();
+    return m;
+}
+
+void Restaureaza(const Mutari& m) {
+    for (const auto& vechi : m.elemente)
+        if (Element* e = GasesteElement(vechi.Guid())) *e = vechi;
+    for (const auto& [unealta, vechi] : m.unelte) P().implicite[unealta] = vechi;
+    for (const auto& [loc, vechi] : m.favorite)
+        if (loc < P().favorite.size()) P().favorite[loc].element = vechi;
+    for (const auto& vechi : m.atribute)
+        if (Atribut* a = GasesteAtribut(vechi.rec.header.typeID, vechi.rec.header.index)) *a = vechi;
+    if (!m.elemente.empty()) ModelSchimbat();
 }
 
 }  // namespace
@@ -405,13 +449,20 @@ GSErrCode ACAPI_Attribute_Delete(const API_Attr_Head& attrHead) {
     Atribut sters = *poz;
     std::size_t unde = static_cast<std::size_t>(poz - lista.begin());
     lista.erase(poz);
+    API_AttributeIndex nou = Inlocuitor(tip);
     std::vector<Scos> scoase = tip == API_LayerID ? ScoatePeStrat(attrHead.index) : std::vector<Scos>{};
-    std::vector<Mutare> mutari = Reatribuie(tip, attrHead.index);
-    Noteaza([tip, unde, sters, mutari, scoase] {
+    Mutari mutari = Reatribuie(tip, attrHead.index, nou);
+    auto inapoi = [tip, unde, sters, mutari, scoase] {
         auto& l = P().atribute[tip];
         l.insert(l.begin() + static_cast<std::ptrdiff_t>(std::min(unde, l.size())), sters);
         Restaureaza(mutari);
         PuneInapoi(scoase);
-    });
+    };
+    // The last of its type cannot go while something still uses it: nothing would take its place.
+    if (nou.value == 0 && tip != API_ProfileID && !mutari.Gol()) {
+        inapoi();
+        return APIERR_REFUSED;
+    }
+    Noteaza(inapoi);
     return NoError;
 }

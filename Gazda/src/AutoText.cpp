@@ -19,7 +19,7 @@ GSErrCode ACAPI_AutoText_GetAutoTexts(GS::Array<GS::ArrayFB<GS::UniString, 3>>* 
 GSErrCode ACAPI_AutoText_CreateAnAutoText(const API_Guid& guid, const GS::UniString& label) {
     if (GSErrCode err = Intrare("ACAPI_AutoText_CreateAnAutoText", &guid); err != NoError) return err;
     AutoText a;
-    a.eticheta = label;
+    a.eticheta = Taiat(label, API_AutoTextLabelLen);
     a.cheie = GS::UniString("CUSTOM_") + GS::Guid(guid).ToUniString();
     a.propriu = true;
     P().autotexte.push_back(a);
@@ -41,7 +41,7 @@ GSErrCode ACAPI_AutoText_SetAnAutoText(const GS::UniString& key, const GS::UniSt
         if (a.cheie != key) continue;
         if (a.rezervat) return APIERR_NOTRESERVED;
         GS::UniString vechi = a.valoare;
-        a.valoare = value;
+        a.valoare = Taiat(value, API_AutoTextValueLen);
         Noteaza([key, vechi] {
             for (auto& b : P().autotexte)
                 if (b.cheie == key) b.valoare = vechi;

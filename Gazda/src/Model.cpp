@@ -69,6 +69,14 @@ void ProiectGol() {
     ModelSchimbat();
 }
 
+GS::UniString Taiat(const GS::UniString& s, UInt32 unitati) {
+    const std::u16string& u = s.Units();
+    if (u.size() <= unitati) return s;
+    std::size_t n = unitati;
+    if (n > 0 && u[n - 1] >= 0xD800 && u[n - 1] < 0xDC00) --n;  // the high half of a pair whose low half is cut
+    return GS::UniString(u.substr(0, n));
+}
+
 UInt64 VersiuneModel() { return S().versiune; }
 void ModelSchimbat() { ++S().versiune; }
 

@@ -326,6 +326,10 @@ void ReconstruiesteIndexul();
 
 // A counter that every change of the model moves on; what the host derives from the model
 // (the openings of walls and zones) is kept until it moves.
+// The first `unitati` UTF-16 units of the text, a surrogate pair never split: how the host keeps
+// a name or value longer than its kind holds.
+GS::UniString Taiat(const GS::UniString& s, UInt32 unitati);
+
 UInt64 VersiuneModel();
 void ModelSchimbat();
 

@@ -72,8 +72,8 @@ GSErrCode ScriePreferinte(const void* prefs, API_PrefsTypeID tip) {
             Inlocuieste(p.valoare1, r.refLevel1Val);
             Inlocuieste(p.valoare2, r.refLevel2Val);
             if (p.numeVechi) return NoError;
-            if (r.refLevel1Name != nullptr) Inlocuieste(p.cota1, *r.refLevel1Name);
-            if (r.refLevel2Name != nullptr) Inlocuieste(p.cota2, *r.refLevel2Name);
+            if (r.refLevel1Name != nullptr) Inlocuieste(p.cota1, Taiat(*r.refLevel1Name, API_RefLevelNameLen));
+            if (r.refLevel2Name != nullptr) Inlocuieste(p.cota2, Taiat(*r.refLevel2Name, API_RefLevelNameLen));
             return NoError;
         }
         case APIPrefs_DimensionsID: {

@@ -254,7 +254,8 @@ API_AttributeIndex Harta::Linie(const std::string& nume) {
         ++createDinFisier["tipuri de linie"];
     else {
         index = liniePlina;
-        if (!EsteLiniePlina(defLinii, nume)) ++liniiLipsa[nume];
+        // An element that names no line type is drawn solid: nothing is missing.
+        if (!nume.empty() && !EsteLiniePlina(defLinii, nume)) ++liniiLipsa[nume];
     }
     liniiDupaNume[nume] = index;
     return index;
@@ -270,7 +271,7 @@ API_AttributeIndex Harta::Hasura(const std::string& nume) {
         ++createDinFisier["hașuri"];
     else {
         index = hasuraPlina;
-        ++hasuriLipsa[nume];
+        if (!nume.empty()) ++hasuriLipsa[nume];
     }
     hasuriDupaNume[nume] = index;
     return index;

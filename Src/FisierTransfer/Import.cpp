@@ -119,7 +119,7 @@ void PuneEtajele(const rapidjson::Value& lista, Harta& h, Rezultat& r) {
         if (cota != nullptr && cota->IsNumber() && std::isfinite(cota->GetDouble()) && std::abs(cota->GetDouble()) <= 100000)
             Etaje(APIStory_SetElevation, e.index, "", cota->GetDouble());
     }
-    r.facuteDupaFel["etaje"] = static_cast<int>(intrari.size());
+    r.facuteDupaFel["etaje"] = static_cast<int>(facute.size());  // the stories it added, not those it found
 }
 
 // ---- pens ----

@@ -7,6 +7,7 @@
 #include "Etaje.hpp"
 #include "EtajeCererii.hpp"
 #include "Modificari/Comun.hpp"
+#include "Setari/Cadru/Comun.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 
@@ -14,8 +15,8 @@ namespace modificari::etaj {
 
 namespace {
 
-constexpr std::size_t kNumeNouMaxim = 200;  // bytes
-constexpr UInt32 kNumeMaxim = 255;          // UTF-16 units: what a story's name holds
+constexpr UInt32 kNumeMaxim = API_StoryNameLen;  // UTF-16 units: what a story's name holds
+constexpr char kUnde[] = "într-un nume de etaj";
 constexpr double kInaltimeMinima = 1;
 constexpr double kInaltimeMaxima = 30;
 constexpr double kCotaMaxima = 1000;
@@ -48,7 +49,8 @@ void PeEtajeleDeLa(Int16 primul) {
 
 std::string PregatesteNou(const rapidjson::Value& op, Operatie* rec) {
     std::string nume = raspuns::TextIntreg(op, "nume");
-    if (nume.empty() || nume.size() > kNumeNouMaxim) return "la etaj_nou dai `nume`";
+    if (nume.empty()) return "la etaj_nou dai `nume`";
+    if (std::string r = setari::PreaLung(nume, "`nume`", kNumeMaxim, kUnde); !r.empty()) return r;
     rec->nume = GS::UniString(nume);
     rec->inaltime = Num(op, "inaltime", 0);
     if (!InaltimeBuna(rec->inaltime)) return "la etaj_nou dai `inaltime` în metri (între 1 și 30)";
@@ -83,7 +85,7 @@ std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
     rec->primul = !nume.empty();
     rec->nume = GS::UniString(nume);
     // A name the story cannot hold whole is refused: the user would approve one name and get another.
-    if (rec->nume.GetLength() > kNumeMaxim) return "numele etajului e prea lung (cel mult 255 de caractere)";
+    if (std::string r = setari::PreaLung(nume, "`nume`", kNumeMaxim, kUnde); !r.empty()) return r;
     rec->inaltime = Num(op, "inaltime", 0);
     rec->areNivel = raspuns::NumarOarecare(op, "cota", &rec->nivel);
     if (!rec->areNivel) rec->nivel = 0;

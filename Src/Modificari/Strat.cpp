@@ -6,13 +6,13 @@
 #include "Modificari/Atribut.hpp"
 #include "Modificari/Comun.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Setari/Cadru/Comun.hpp"
 
 namespace modificari::strat {
 
 namespace {
 
-constexpr std::size_t kNumeMaxim = 200;  // bytes
-constexpr Int32 kGrupImplicit = 1;       // the intersection group of a new layer, as Archicad gives it
+constexpr Int32 kGrupImplicit = 1;  // the intersection group of a new layer, as Archicad gives it
 
 // A state given as a JSON boolean: whether it was given, and its value.
 void Stare(const rapidjson::Value& op, const char* cheie, bool* are, bool* valoare) {
@@ -31,7 +31,8 @@ std::string Schimbare(bool acum, bool cerut, const char* da, const char* nu) {
 
 std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
     std::string nume = raspuns::TextIntreg(op, "nume");
-    if (nume.empty() || nume.size() > kNumeMaxim) return "la strat dai `nume`";
+    if (nume.empty()) return "la strat dai `nume`";
+    if (std::string r = setari::PreaLung(nume, "`nume`", API_AttrNameLen, "într-un nume de atribut"); !r.empty()) return r;
     rec->nume = GS::UniString(nume);
     Stare(op, "ascuns", &rec->areAscuns, &rec->ascuns);
     Stare(op, "blocat", &rec->areBlocat, &rec->blocat);

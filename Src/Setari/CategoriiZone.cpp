@@ -53,10 +53,15 @@ bool Prezenta(const std::string& nume) {
 std::string PregatesteStergerea(const std::string& nume, Op* op) {
     Atribut a;
     const bool gasita = DupaNumeAfisat(API_ZoneCatID, nume, a);
-    const int n = AtributSters(API_ZoneCatID, gasita ? Utf8(a.nume) : nume, gasita ? a.rec.header.index : API_AttributeIndex{});
+    const std::string numeAici = gasita ? Utf8(a.nume) : nume;
+    const API_AttributeIndex index = gasita ? a.rec.header.index : API_AttributeIndex{};
+    std::string locul;
+    if (std::string refuz = FaraInlocuitor(API_ZoneCatID, numeAici, index, &locul); !refuz.empty()) return refuz;
+    const int n = AtributSters(API_ZoneCatID, numeAici, index);
     op->distructiv = true;
+    const std::string pe = locul.empty() ? "altă categorie" : "categoria " + Ghilimele(locul);
     op->propunere = "ȘTERGE categoria de zonă " + Ghilimele(nume) +
-                    (n > 0 ? " (" + std::to_string(n) + " zone trec pe altă categorie)" : " (nicio zonă nu o folosește)");
+                    (n > 0 ? " (" + std::to_string(n) + " zone trec pe " + pe + ")" : " (nicio zonă nu o folosește)");
     return {};
 }
 
@@ -95,6 +100,7 @@ void Citeste(Scriitor& w) {
 }
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
+    if (std::string r = NumeleAtributului(operatie, API_ZoneCatID, op->actiune); !r.empty()) return r;
     Cerere c = Cererea(operatie);
     if (c.nume.empty()) return "la categorii_zone dai `nume`";
     bool exista = Prezenta(c.nume);
@@ -134,7 +140,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op*) {
     std::string actiune = TextPanaLaZero(operatie, "actiune");
     Atribut a;
     bool exista = DupaNumeAfisat(API_ZoneCatID, c.nume, a);
-    if (actiune == "sterge") return exista ? Refuzat(StergeAtribut(a.rec.header)) : "categoria nu mai există";
+    if (actiune == "sterge") return exista ? StergeAtributul(a.rec.header) : "categoria nu mai există";
     // A category that an earlier item made or renamed into this name is not written over.
     if (actiune == "creeaza" && exista) return "categoria " + Ghilimele(c.nume) + " există deja";
     if (actiune != "creeaza" && !exista) return "categoria nu mai există";

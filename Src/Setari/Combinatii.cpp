@@ -167,6 +167,7 @@ std::string Calculeaza(const rapidjson::Value& operatie, const API_Attribute* co
 GSErrCode FaCurenta(API_AttributeIndex index) { return ACAPI_Navigator_ChangeCurrLayerComb(index); }
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
+    if (std::string r = NumeleAtributului(operatie, API_LayerCombID, op->actiune); !r.empty()) return r;
     std::string nume = TextPanaLaZero(operatie, "nume");
     if (nume.empty()) return "la combinații dai `nume`";
     Atribut exista;
@@ -225,7 +226,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op*) {
         return Scrie(operatie, gasita ? &exista : nullptr, tabel);
     }
     if (actiune == "activeaza") return gasita ? Refuzat(FaCurenta(exista.rec.header.index)) : "combinația nu mai există";
-    if (actiune == "sterge") return gasita ? Refuzat(StergeAtribut(exista.rec.header)) : "combinația nu mai există";
+    if (actiune == "sterge") return gasita ? StergeAtributul(exista.rec.header) : "combinația nu mai există";
     return {};
 }
 

@@ -176,6 +176,7 @@ void Citeste(Scriitor& w) {
 }
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
+    if (std::string r = NumeleAtributului(operatie, API_CompWallID, op->actiune); !r.empty()) return r;
     std::string nume = TextPanaLaZero(operatie, "nume");
     if (nume.empty()) return "la compozite dai `nume`";
     Atribut a;
@@ -198,9 +199,15 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     }
     if (!exista) return "nu există compozitul " + Ghilimele(nume);
     if (actiune == "sterge") {
+        std::string locul;
+        if (std::string refuz =
+                FaraInlocuitor(API_CompWallID, numeAici, gasit ? a.rec.header.index : API_AttributeIndex{}, &locul);
+            !refuz.empty())
+            return refuz;
         AtributSters(API_CompWallID, numeAici, gasit ? a.rec.header.index : API_AttributeIndex{});
         op->distructiv = true;
-        op->propunere = "ȘTERGE compozitul " + Ghilimele(nume) + " (elementele care îl folosesc trec pe alt compozit)";
+        op->propunere = "ȘTERGE compozitul " + Ghilimele(nume) + " (elementele care îl folosesc trec pe " +
+                        (locul.empty() ? "alt compozit" : "compozitul " + Ghilimele(locul)) + ")";
         return {};
     }
     if (actiune == "modifica") {
@@ -232,7 +239,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op*) {
         return CuDefinitii(API_CompWallID, sursa.rec.header.index, true, TextPanaLaZero(operatie, "nume"), Pune(c));
     }
     if (!DupaNumeAfisat(API_CompWallID, TextPanaLaZero(operatie, "nume"), a)) return "compozitul nu mai există";
-    if (actiune == "sterge") return Refuzat(StergeAtribut(a.header));
+    if (actiune == "sterge") return StergeAtributul(a.header);
     return CuDefinitii(API_CompWallID, a.header.index, false, TextPanaLaZero(operatie, "nume_nou"), Pune(c));
 }
 

@@ -226,6 +226,7 @@ std::string Creioanele(const rapidjson::Value& operatie, std::vector<CereCreion>
 }
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
+    if (std::string r = NumeleAtributului(operatie, API_PenTableID, op->actiune); !r.empty()) return r;
     const std::string& actiune = op->actiune;
     if (actiune == "modifica") {
         Atribut set;
@@ -293,7 +294,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     if (actiune == "sterge") {
         Atribut set;
         if (std::string r = DeSters(operatie, set); !r.empty()) return r;
-        return Refuzat(StergeAtribut(set.rec.header));
+        return StergeAtributul(set.rec.header);
     }
     return "la creioane, `actiune` e modifica, creeaza sau sterge";
 }

@@ -29,7 +29,7 @@ constexpr double kInaltimeMaxima = 50;
 constexpr double kCotaMinima = -500;
 constexpr double kCotaMaxima = 5000;
 constexpr int kNumaratoare = 100000;
-constexpr UInt32 kNumeMaxim = 255;  // UTF-16 units a story's name holds
+constexpr UInt32 kNumeMaxim = API_StoryNameLen;  // UTF-16 units a story's name holds
 constexpr const char* kSchimbat = "etajul s-a schimbat; citește din nou etajele";
 constexpr const char* kInaltime = "`inaltime` e în metri, între 0 și 50";
 constexpr const char* kCota = "`cota` e în metri, față de ±0,00 al proiectului";
@@ -215,6 +215,7 @@ void Citeste(Scriitor& w) {
 }
 
 std::string Pregateste(const rapidjson::Value& o, Op* op) {
+    if (std::string r = PreaLung(o, "nume", API_StoryNameLen, "într-un nume de etaj"); !r.empty()) return r;
     std::vector<Etaj> lista = Lista(nullptr);
     if (lista.empty()) return "Archicad n-a dat etajele";
     const Etaj* tinta = nullptr;

@@ -98,6 +98,7 @@ std::string Descrie(const Utilizari& u) {
 }
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
+    if (std::string r = NumeleAtributului(operatie, API_FilltypeID, op->actiune); !r.empty()) return r;
     std::string nume = TextPanaLaZero(operatie, "nume");
     if (nume.empty()) return "la hașuri dai `nume`";
     Atribut exista;
@@ -109,9 +110,15 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (actiune == "copiaza") return PregatesteCopia(operatie, nume, prezenta, u, op);
     if (!prezenta) return "nu există hașura " + Ghilimele(nume);
     if (actiune == "sterge") {
+        std::string locul;
+        if (std::string refuz =
+                FaraInlocuitor(API_FilltypeID, numeAici, gasita ? exista.rec.header.index : API_AttributeIndex{}, &locul);
+            !refuz.empty())
+            return refuz;
         AtributSters(API_FilltypeID, numeAici, gasita ? exista.rec.header.index : API_AttributeIndex{});
         op->distructiv = true;
-        op->propunere = "ȘTERGE hașura " + Ghilimele(nume) + " (elementele care o folosesc trec pe alta)";
+        op->propunere = "ȘTERGE hașura " + Ghilimele(nume) + " (elementele care o folosesc trec pe " +
+                        (locul.empty() ? "alta" : "hașura " + Ghilimele(locul)) + ")";
         return {};
     }
     if (actiune == "modifica") {
@@ -133,7 +140,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op*) {
         return CuDefinitii(API_FilltypeID, a.header.index, true, TextPanaLaZero(operatie, "nume"), Folosiri(u));
     }
     if (!DupaNumeAfisat(API_FilltypeID, TextPanaLaZero(operatie, "nume"), a)) return "hașura nu mai există";
-    if (actiune == "sterge") return Refuzat(StergeAtribut(a.header));
+    if (actiune == "sterge") return StergeAtributul(a.header);
     if (actiune != "modifica")
         return "la hașuri, `actiune` e copiaza, modifica sau sterge (o hașură nouă = copia uneia existente)";
     return CuDefinitii(API_FilltypeID, a.header.index, false, TextPanaLaZero(operatie, "nume_nou"), Folosiri(u));

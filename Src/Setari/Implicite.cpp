@@ -140,15 +140,20 @@ std::string Calculeaza(const rapidjson::Value& cerere, Cerere* c, bool laAplicar
     if (std::string r = Atribut(cerere, "strat", API_LayerID, "stratul", laAplicare, &c->strat, &c->indexStrat, &parti);
         !r.empty())
         return r;
-    if (Are(cerere, "grosime")) {
+    // The read gives `grosime_m` and `inaltime_m`: either spelling is taken, one at a time.
+    const char* grosime = Are(cerere, "grosime_m") ? "grosime_m" : "grosime";
+    const char* inaltime = Are(cerere, "inaltime_m") ? "inaltime_m" : "inaltime";
+    if (Are(cerere, "grosime_m") && Are(cerere, "grosime")) return "dai `grosime` sau `grosime_m`, nu amândouă";
+    if (Are(cerere, "inaltime_m") && Are(cerere, "inaltime")) return "dai `inaltime` sau `inaltime_m`, nu amândouă";
+    if (Are(cerere, grosime)) {
         if (!Este(u, {API_WallID, API_SlabID})) return "`grosime` merge la perete și placă";
-        if (Lungime(cerere, "grosime", 5, &c->valoareGrosime) < 0) return "`grosime` e în metri";
+        if (Lungime(cerere, grosime, 5, &c->valoareGrosime) < 0) return "`grosime` e în metri";
         c->grosime = true;
         parti.push_back("grosimea " + raspuns::MetriCuVirgula(c->valoareGrosime, 2) + " m");
     }
-    if (Are(cerere, "inaltime")) {
+    if (Are(cerere, inaltime)) {
         if (!Este(u, {API_WallID, API_ColumnID, API_ZoneID})) return "`inaltime` merge la perete, stâlp și zonă";
-        if (Lungime(cerere, "inaltime", 100, &c->valoareInaltime) < 0) return "`inaltime` e în metri";
+        if (Lungime(cerere, inaltime, 100, &c->valoareInaltime) < 0) return "`inaltime` e în metri";
         c->inaltime = true;
         parti.push_back("înălțimea " + raspuns::MetriCuVirgula(c->valoareInaltime, 2) + " m");
     }

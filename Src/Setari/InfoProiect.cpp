@@ -5,6 +5,7 @@
 #include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
+#include "Setari/Cadru/Comun.hpp"
 
 namespace setari::info_proiect {
 
@@ -31,6 +32,10 @@ std::string Valorile(const Campuri& campuri, const rapidjson::Value& valori, std
     for (const auto& m : valori.GetObject()) {
         std::string nume(m.name.GetString(), m.name.GetStringLength());
         if (!m.value.IsString()) return "valoarea lui " + Ghilimele(nume) + " e text";
+        if (std::string r = PreaLung(std::string(m.value.GetString(), m.value.GetStringLength()),
+                                     "valoarea lui " + Ghilimele(nume), API_AutoTextValueLen, "într-o valoare din Project Info");
+            !r.empty())
+            return r;
         GS::UniString cheie, eticheta, valoare;
         if (!Gaseste(campuri, nume, &cheie, &eticheta, &valoare))
             return "Project Info n-are câmpul " + Ghilimele(nume) +
@@ -46,6 +51,9 @@ std::string CampuriNoi(const Campuri& campuri, const rapidjson::Value& noi, std:
     for (const auto& c : noi.GetArray()) {
         std::string eticheta = TextPanaLaZero(c, "eticheta");
         if (eticheta.empty()) return "fiecare câmp nou are `eticheta`";
+        if (std::string r = PreaLung(c, "eticheta", API_AutoTextLabelLen, "într-o etichetă din Project Info"); !r.empty())
+            return r;
+        if (std::string r = PreaLung(c, "valoare", API_AutoTextValueLen, "într-o valoare din Project Info"); !r.empty()) return r;
         GS::UniString cheie, gasita, valoare;
         if (Gaseste(campuri, eticheta, &cheie, &gasita, &valoare))
             return "câmpul " + Ghilimele(eticheta) + " există deja: scrie-l prin `valori`";

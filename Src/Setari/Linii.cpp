@@ -140,6 +140,7 @@ std::string Descrie(const std::vector<API_DashItems>& liniute) {
 }
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
+    if (std::string r = NumeleAtributului(operatie, API_LinetypeID, op->actiune); !r.empty()) return r;
     std::string nume = TextPanaLaZero(operatie, "nume");
     if (nume.empty()) return "la linii dai `nume`";
     Atribut gasit;
@@ -158,9 +159,15 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     }
     if (!prezent) return "nu există tipul de linie " + Ghilimele(nume);
     if (actiune == "sterge") {
+        std::string locul;
+        if (std::string refuz = FaraInlocuitor(API_LinetypeID, exista ? Utf8(gasit.nume) : nume,
+                                               exista ? gasit.rec.header.index : API_AttributeIndex{}, &locul);
+            !refuz.empty())
+            return refuz;
         AtributSters(API_LinetypeID, exista ? Utf8(gasit.nume) : nume, exista ? gasit.rec.header.index : API_AttributeIndex{});
         op->distructiv = true;
-        op->propunere = "ȘTERGE tipul de linie " + Ghilimele(nume) + " (elementele care îl folosesc trec pe linia plină)";
+        op->propunere = "ȘTERGE tipul de linie " + Ghilimele(nume) + " (elementele care îl folosesc trec pe linia plină" +
+                        (locul.empty() ? "" : " " + Ghilimele(locul)) + ")";
         return {};
     }
     if (actiune == "modifica") return PregatesteModifica(operatie, nume, exista ? &gasit : nullptr, liniute, op);
@@ -175,7 +182,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op*) {
     if (actiune == "creeaza") return Creeaza(nume, liniute);
     API_Attribute a{};
     if (!DupaNumeAfisat(API_LinetypeID, nume, a)) return "tipul de linie nu mai există";
-    if (actiune == "sterge") return Refuzat(StergeAtribut(a.header));
+    if (actiune == "sterge") return StergeAtributul(a.header);
     if (actiune != "modifica") return "la linii, `actiune` e creeaza, modifica sau sterge";
     return CuDefinitii(API_LinetypeID, a.header.index, false, TextPanaLaZero(operatie, "nume_nou"),
                        [&](API_Attribute& rec, API_AttributeDefExt& d) -> std::string {

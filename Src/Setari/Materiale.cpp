@@ -105,6 +105,7 @@ std::string Cererea(const rapidjson::Value& operatie, bool cuLot, Cerere& c, std
         if (!Are(operatie, f.cheie)) continue;
         double x = -1;
         if (!NumarFinit(operatie, f.cheie, x) || x < 0 || x > f.maxim) return std::string("`") + f.cheie + "` e un număr pozitiv";
+        if (x == 0) x = 0;  // -0 is stored and shown as 0
         c.*f.camp = x;
         lista += std::string(", ") + f.eticheta + " " + MetriCuVirgula(x, 3);
     }
@@ -176,6 +177,7 @@ void Citeste(Scriitor& w) {
 }
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
+    if (std::string r = NumeleAtributului(operatie, API_BuildingMaterialID, op->actiune); !r.empty()) return r;
     std::string nume = TextPanaLaZero(operatie, "nume");
     if (nume.empty()) return "la materiale dai `nume`";
     Atribut a;
@@ -206,9 +208,15 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         return {};
     }
     if (actiune == "sterge") {
+        std::string locul;
+        if (std::string refuz =
+                FaraInlocuitor(API_BuildingMaterialID, numeAici, gasit ? a.rec.header.index : API_AttributeIndex{}, &locul);
+            !refuz.empty())
+            return refuz;
         AtributSters(API_BuildingMaterialID, numeAici, gasit ? a.rec.header.index : API_AttributeIndex{});
         op->distructiv = true;
-        op->propunere = "ȘTERGE materialul " + Ghilimele(nume) + " (elementele și compozitele care îl folosesc trec pe altul)";
+        op->propunere = "ȘTERGE materialul " + Ghilimele(nume) + " (elementele și compozitele care îl folosesc trec pe " +
+                        (locul.empty() ? "altul" : "materialul " + Ghilimele(locul)) + ")";
         return {};
     }
     return "la materiale, `actiune` e creeaza, modifica sau sterge";
@@ -233,7 +241,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op*) {
     API_Attribute a{};
     if (!DupaNumeAfisat(API_BuildingMaterialID, TextPanaLaZero(operatie, "nume"), a) || !m.Citeste(a.header.index))
         return "materialul nu mai există";
-    if (actiune == "sterge") return Refuzat(StergeAtribut(m.rec.header));
+    if (actiune == "sterge") return StergeAtributul(m.rec.header);
     if (std::string numeNou = TextPanaLaZero(operatie, "nume_nou"); !numeNou.empty()) m.nume = Uni(numeNou);
     Pune(m, c);
     return Refuzat(ACAPI_Attribute_Modify(&m.rec, nullptr));

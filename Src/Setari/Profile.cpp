@@ -91,6 +91,7 @@ std::string Descrie(const Utilizari& u) {
 }
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
+    if (std::string r = NumeleAtributului(operatie, API_ProfileID, op->actiune); !r.empty()) return r;
     std::string nume = TextPanaLaZero(operatie, "nume");
     if (nume.empty()) return "la profile dai `nume`";
     Atribut exista;
@@ -127,7 +128,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op*) {
         return CuDefinitii(API_ProfileID, a.header.index, true, TextPanaLaZero(operatie, "nume"), Folosiri(u));
     }
     if (!DupaNumeAfisat(API_ProfileID, TextPanaLaZero(operatie, "nume"), a)) return "profilul nu mai există";
-    if (actiune == "sterge") return Refuzat(StergeAtribut(a.header));
+    if (actiune == "sterge") return StergeAtributul(a.header);
     if (actiune != "modifica") return kActiuni;
     return CuDefinitii(API_ProfileID, a.header.index, false, TextPanaLaZero(operatie, "nume_nou"), Folosiri(u));
 }

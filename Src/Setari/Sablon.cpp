@@ -44,6 +44,11 @@ std::string Tinta(const rapidjson::Value& cerere, std::string* tinta) {
     std::string dosar;
     if (std::string r = DosarRefuzat(unde.empty() ? FolderVelto() : unde, dosar); !r.empty()) return r;
     *tinta = platforma::Uneste(dosar, nume + ".tpl");
+    // Two names that differ only in letter case are one file on a disk that ignores case: the
+    // template already there under the other spelling is the one named.
+    const GS::UniString cerut = raspuns::Mici(raspuns::Uni(nume + ".tpl"));
+    for (const std::string& existent : Sabloanele(dosar))
+        if (raspuns::Mici(raspuns::Uni(existent)) == cerut) *tinta = platforma::Uneste(dosar, existent);
     bool suprascrie = false;
     Bool(cerere, "suprascrie", suprascrie);
     return PoateScrie(*tinta, suprascrie);

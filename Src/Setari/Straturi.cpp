@@ -55,7 +55,7 @@ std::string Creeaza(const rapidjson::Value& operatie, const Stare& stare) {
 std::string Sterge(const rapidjson::Value& operatie) {
     API_Attribute a{};
     if (!DupaNumeAfisat(API_LayerID, TextPanaLaZero(operatie, "nume"), a)) return "stratul nu mai există";
-    return Refuzat(StergeAtribut(a.header));
+    return StergeAtributul(a.header);
 }
 
 // Every targeted layer gets the state, and the new name when one is given; the names stay as
@@ -125,8 +125,12 @@ std::string PregatesteSterge(const rapidjson::Value& operatie, Op* op) {
     // The elements on it go with it.
     const int numar = AtributSters(API_LayerID, Utf8(a.nume), a.rec.header.index);
     op->distructiv = true;
+    // The tools that place elements on it go to the built-in layer.
+    std::string unelte;
+    for (const std::string& u : UneltePeAtribut(API_LayerID, a.rec.header.index)) unelte += (unelte.empty() ? "" : ", ") + u;
     op->propunere = "ȘTERGE stratul " + Ghilimele(nume) +
-                    (numar > 0 ? " și cele " + std::to_string(numar) + " elemente de pe el" : std::string(" (e gol)"));
+                    (numar > 0 ? " și cele " + std::to_string(numar) + " elemente de pe el" : std::string(" (e gol)")) +
+                    (unelte.empty() ? "" : "; " + unelte + " trec pe stratul „ARCHICAD Layer”");
     return {};
 }
 
@@ -192,6 +196,7 @@ std::vector<Atribut> Vizate(const rapidjson::Value& operatie) {
 bool PeStrat(const API_Elem_Head& cap, void* context) { return IndexCaNumar(cap.layer) == *static_cast<int*>(context); }
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
+    if (std::string r = NumeDeAtribut(operatie); !r.empty()) return r;
     Stare stare;
     if (std::string r = CitesteStare(operatie, stare); !r.empty()) return r;
     std::string nume = TextPanaLaZero(operatie, "nume");

@@ -84,6 +84,7 @@ void Citeste(Scriitor& w) {
 }
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
+    if (std::string r = NumeleAtributului(operatie, API_MaterialID, op->actiune); !r.empty()) return r;
     std::string nume = TextPanaLaZero(operatie, "nume");
     if (nume.empty()) return "la suprafețe dai `nume`";
     Atribut a;
@@ -113,9 +114,15 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         return {};
     }
     if (actiune == "sterge") {
+        std::string locul;
+        if (std::string refuz =
+                FaraInlocuitor(API_MaterialID, numeAici, gasita ? a.rec.header.index : API_AttributeIndex{}, &locul);
+            !refuz.empty())
+            return refuz;
         AtributSters(API_MaterialID, numeAici, gasita ? a.rec.header.index : API_AttributeIndex{});
         op->distructiv = true;
-        op->propunere = "ȘTERGE suprafața " + Ghilimele(nume) + " (elementele care o folosesc trec pe alta)";
+        op->propunere = "ȘTERGE suprafața " + Ghilimele(nume) + " (elementele care o folosesc trec pe " +
+                        (locul.empty() ? "alta" : "suprafața " + Ghilimele(locul)) + ")";
         return {};
     }
     return "la suprafețe, `actiune` e creeaza, modifica sau sterge";
@@ -133,7 +140,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op*) {
         return CuDefinitii(API_MaterialID, sursa.rec.header.index, true, TextPanaLaZero(operatie, "nume"), Scrie(c));
     }
     if (!DupaNumeAfisat(API_MaterialID, TextPanaLaZero(operatie, "nume"), a)) return "suprafața nu mai există";
-    if (actiune == "sterge") return Refuzat(StergeAtribut(a.header));
+    if (actiune == "sterge") return StergeAtributul(a.header);
     return CuDefinitii(API_MaterialID, a.header.index, false, TextPanaLaZero(operatie, "nume_nou"), Scrie(c));
 }
 

@@ -20,7 +20,7 @@ using raspuns::Mici;
 namespace {
 
 constexpr std::size_t kNumeMaxim = 120;  // bytes
-constexpr UInt32 kUnitati = 255;
+constexpr UInt32 kUnitati = API_NavigatorNameLen;
 constexpr const char* kFaraUndo = " (Undo n-o scoate; se schimbă din View Map)";
 
 std::string GuidText(const API_Guid& g) { return raspuns::Utf8(GS::Guid(g).ToUniString()); }

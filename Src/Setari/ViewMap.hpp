@@ -29,7 +29,7 @@ struct Vedere {
 
 // The views in walk order (depth first, a folder ahead of its content); the folders appended to
 // `dosare` and the walk root's GUID written to `radacina` when given. The walk root is the map's
-// root, or its only child when that child is a folder. At most nine levels; a visit that begins
+// root, or its only child when that child is a folder the host named (not by hand). At most nine levels; a visit that begins
 // with more than 500 views listed lists nothing.
 std::vector<Vedere> Vederile(std::vector<Dosar>* dosare, API_Guid* radacina);  // fir principal
 // The recursive visit of the walk.

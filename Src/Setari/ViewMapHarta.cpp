@@ -18,7 +18,7 @@ constexpr int kAdancime = 8;
 constexpr std::size_t kVederi = 500;
 constexpr std::size_t kNiveluri = 8;
 constexpr std::size_t kNumeMaxim = 120;  // bytes
-constexpr UInt32 kUnitati = 255;
+constexpr UInt32 kUnitati = API_NavigatorNameLen;
 
 API_NavigatorItem Item(const API_Guid& g) {
     API_NavigatorItem i{};
@@ -78,7 +78,9 @@ std::vector<Vedere> Vederile(std::vector<Dosar>* dosare, API_Guid* radacina) {
     if (ACAPI_Navigator_GetNavigatorSet(&set, &index) != NoError) return {};
     API_NavigatorItem rad = Item(set.rootGuid);
     GS::Array<API_NavigatorItem> copii;
-    if (Copiii(set.rootGuid, &copii) && copii.size() == 1 && copii[0].itemType == API_FolderNavItem) {
+    // The host's own top folder (the project's, not named by hand) holds the map; a folder someone
+    // made and named stays part of every path, even while it is the only one.
+    if (Copiii(set.rootGuid, &copii) && copii.size() == 1 && copii[0].itemType == API_FolderNavItem && !copii[0].customName) {
         rad = copii[0];
         rad.mapId = kViewMap;
     }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "Control.hpp"
 #include "Gazda.hpp"
 
@@ -208,6 +211,198 @@ TEST_F(AtributeEdit, NumeleLungSeTaieIntreCaractere) {
     citit.header.index = a.header.index;
     ASSERT_EQ(ACAPI_Attribute_Get(&citit), NoError);
     EXPECT_EQ(std::string(citit.header.name), lung.substr(0, 254));
+}
+
+}  // namespace
+
+namespace {
+
+// Every kind of attribute some other thing names, each used by an element, a tool's defaults or
+// another attribute through its first entry: what takes a deleted one's place is one that remains.
+const char* kFolosite = R"({"format":"gazda",
+    "atribute":{"1":[{"index":2,"nume":"Pereti"}],
+                "2":[{"index":1,"nume":"Intrerupt","tip":1},{"index":2,"nume":"Plina","tip":0}],
+                "3":[{"index":1,"nume":"Beton"},{"index":2,"nume":"Gresie"}],
+                "4":[{"index":1,"nume":"Zid","straturi":[{"material":1,"grosime":0.3}],"linii":[[1,1,0],[1,1,0]]},
+                     {"index":2,"nume":"Placa","straturi":[{"material":2,"grosime":0.2}]}],
+                "5":[{"index":1,"nume":"Lemn"},{"index":2,"nume":"Vopsea"}],
+                "6":[{"index":1,"nume":"Tot","stari":{"2":[0,0]}}],
+                "7":[{"index":1,"nume":"Zi"},{"index":2,"nume":"Noapte"}],
+                "12":[{"index":1,"nume":"Beton armat","hasura":1,"suprafata":1},
+                      {"index":2,"nume":"Caramida","hasura":2,"suprafata":2}]},
+    "elemente":[{"tip":"wall","guid":"00000000-0000-0000-0000-000000000001","strat":2,"begC":[0,0],"endC":[5,0],
+                 "thickness":0.3,"height":3,"modelElemStructureType":1,"composite":1,"buildingMaterial":1},
+                {"tip":"line","guid":"00000000-0000-0000-0000-000000000002","begC":[0,0],"endC":[1,0],"ltypeInd":1}]})";
+
+const API_Guid kZid = GS::Guid("00000000-0000-0000-0000-000000000001").ToAPIGuid();
+const API_Guid kLinie = GS::Guid("00000000-0000-0000-0000-000000000002").ToAPIGuid();
+
+API_Element Implicite(API_ElemTypeID tip) {
+    API_Element e{};
+    e.header.type = ElemType(tip);
+    EXPECT_EQ(ACAPI_Element_GetDefaults(&e, nullptr), NoError);
+    return e;
+}
+
+API_Element Citit(const API_Guid& g) {
+    API_Element e{};
+    e.header.guid = g;
+    EXPECT_EQ(ACAPI_Element_Get(&e), NoError);
+    return e;
+}
+
+API_Attribute Atribut(API_AttrTypeID tip, Int32 index) {
+    API_Attribute a{};
+    a.header.typeID = tip;
+    a.header.index = API_AttributeIndex{index};
+    EXPECT_EQ(ACAPI_Attribute_Get(&a), NoError);
+    return a;
+}
+
+// What names an attribute of the kind, each read back as an index.
+std::vector<Int32> Folosirile(API_AttrTypeID tip) {
+    API_AttributeDefExt d{};
+    std::vector<Int32> r;
+    switch (tip) {
+        case API_LayerID:
+            r = {Implicite(API_WallID).header.layer.value};
+            EXPECT_EQ(ACAPI_Attribute_GetDefExt(API_LayerCombID, API_AttributeIndex{1}, &d), NoError);
+            r.push_back(d.layer_statItems->ContainsKey(API_AttributeIndex{2}) ? 2 : 0);
+            break;
+        case API_LinetypeID:
+            EXPECT_EQ(ACAPI_Attribute_GetDefExt(API_CompWallID, API_AttributeIndex{1}, &d), NoError);
+            r = {Citit(kLinie).line.ltypeInd.value, (*d.cwall_compLItems)[0].ltypeInd.value};
+            break;
+        case API_FilltypeID:
+            r = {Implicite(API_HatchID).hatch.fillInd.value, Atribut(API_BuildingMaterialID, 1).buildingMaterial.cutFill.value};
+            break;
+        case API_MaterialID:
+            r = {Atribut(API_BuildingMaterialID, 1).buildingMaterial.cutMaterial.value};
+            break;
+        case API_CompWallID:
+            r = {Citit(kZid).wall.composite.value, Implicite(API_WallID).wall.composite.value};
+            break;
+        case API_ZoneCatID:
+            r = {Implicite(API_ZoneID).zone.catInd.value};
+            break;
+        default:  // building materials
+            EXPECT_EQ(ACAPI_Attribute_GetDefExt(API_CompWallID, API_AttributeIndex{1}, &d), NoError);
+            r = {Citit(kZid).wall.buildingMaterial.value, Implicite(API_WallID).wall.buildingMaterial.value,
+                 (*d.cwall_compItems)[0].buildingMaterial.value};
+            break;
+    }
+    ACAPI_DisposeAttrDefsHdlsExt(&d);
+    return r;
+}
+
+class Folosite : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gazda::control::FaraEsecuri();
+        ASSERT_EQ(gazda::control::IncarcaProiectDinText(kFolosite), NoError);
+        // The tools' defaults name the first of each kind.
+        for (API_ElemTypeID tip : {API_WallID, API_HatchID, API_ZoneID}) {
+            API_Element e = Implicite(tip), masca{};
+            e.header.layer = API_AttributeIndex{tip == API_WallID ? 2 : 1};
+            e.wall.composite = e.wall.buildingMaterial = API_AttributeIndex{1};
+            if (tip == API_HatchID) e.hatch.fillInd = API_AttributeIndex{1};
+            if (tip == API_ZoneID) e.zone.catInd = API_AttributeIndex{1};
+            std::memset(&masca, 0xFF, sizeof masca);
+            ASSERT_EQ(ACAPI_Element_ChangeDefaults(&e, nullptr, &masca), NoError);
+        }
+    }
+};
+
+TEST_F(Folosite, CeFoloseaAtributulStersTrecePeUnulCareRamaneSiUndoIlPuneInapoi) {
+    struct Caz {
+        API_AttrTypeID tip;
+        Int32 sters;
+        std::vector<Int32> inainte, dupa;  // what names the kind, before and after
+    };
+    const std::vector<Caz> cazuri = {
+        {API_BuildingMaterialID, 1, {1, 1, 1}, {2, 2, 2}},
+        {API_FilltypeID, 1, {1, 1}, {2, 2}},
+        {API_MaterialID, 1, {1}, {2}},
+        {API_CompWallID, 1, {1, 1}, {2, 2}},
+        {API_ZoneCatID, 1, {1}, {2}},
+        {API_LinetypeID, 1, {1, 1}, {2, 2}},  // to the solid line, not the first that remains
+        {API_LayerID, 2, {2, 2}, {1, 0}},     // to the built-in layer; the combination forgets it
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.tip);
+        ASSERT_EQ(Folosirile(c.tip), c.inainte);
+        API_Attr_Head cap{};
+        cap.typeID = c.tip;
+        cap.index = API_AttributeIndex{c.sters};
+        ASSERT_EQ(InPas([&] { return ACAPI_Attribute_Delete(cap); }), NoError);
+        EXPECT_EQ(Folosirile(c.tip), c.dupa);
+        ASSERT_TRUE(gazda::control::Undo());
+        EXPECT_EQ(Folosirile(c.tip), c.inainte);
+    }
+}
+
+TEST_F(Folosite, UnProfilStersLasaStructuraSimplaIarUltimulFolositNuSeSterge) {
+    API_Attribute p{};
+    p.header.typeID = API_ProfileID;
+    std::snprintf(p.header.name, sizeof p.header.name, "%s", "Cornisa");
+    ASSERT_EQ(ACAPI_Attribute_Create(&p, nullptr), NoError);
+    API_Element zid = Citit(kZid), masca{};
+    zid.wall.modelElemStructureType = API_ProfileStructure;
+    zid.wall.profileAttr = p.header.index;
+    ACAPI_SetMaskField(masca.wall.modelElemStructureType);
+    ACAPI_SetMaskField(masca.wall.profileAttr);
+    ASSERT_EQ(InPas([&] { return ACAPI_Element_Change(&zid, &masca, nullptr, 0, true); }), NoError);
+
+    ASSERT_EQ(InPas([&] { return ACAPI_Attribute_Delete(p.header); }), NoError);
+    EXPECT_EQ(Citit(kZid).wall.modelElemStructureType, API_BasicStructure);
+    EXPECT_EQ(Citit(kZid).wall.profileAttr.value, 0);
+
+    // The zone tool names one of two categories; once the other is gone, nothing could take its place.
+    API_Attr_Head noapte{API_ZoneCatID, API_AttributeIndex{2}, {}, 0, {}, nullptr};
+    ASSERT_EQ(InPas([&] { return ACAPI_Attribute_Delete(noapte); }), NoError);
+    API_Attr_Head zi{API_ZoneCatID, API_AttributeIndex{1}, {}, 0, {}, nullptr};
+    EXPECT_EQ(ACAPI_Attribute_Delete(zi), APIERR_REFUSED);
+    EXPECT_EQ(Implicite(API_ZoneID).zone.catInd.value, 1);
+    EXPECT_EQ(Nume(API_ZoneCatID, 1), "Zi");
+}
+
+}  // namespace
+
+namespace {
+
+// A name past what the host keeps is cut there, a letter of two units never halved.
+TEST_F(AtributeEdit, NumeleSeTaieLaCatPastreazaGazda) {
+    struct Caz {
+        std::u16string nume;
+        std::size_t pastrat;
+    };
+    const std::vector<Caz> cazuri = {
+        {std::u16string(API_AttrNameLen, u'a'), API_AttrNameLen},
+        {std::u16string(300, u'b'), API_AttrNameLen},
+        {std::u16string(API_AttrNameLen - 1, u'c') + u"\U0001F600", API_AttrNameLen - 1},  // the pair would end past it
+    };
+    for (const Caz& c : cazuri) {
+        GS::UniString nume(c.nume);
+        API_Attribute s = Strat("");
+        s.header.uniStringNamePtr = &nume;
+        ASSERT_EQ(ACAPI_Attribute_Create(&s, nullptr), NoError);
+        GS::UniString citit;
+        API_Attribute r{};
+        r.header.typeID = API_LayerID;
+        r.header.index = s.header.index;
+        r.header.uniStringNamePtr = &citit;
+        ASSERT_EQ(ACAPI_Attribute_Get(&r), NoError);
+        EXPECT_EQ(citit.Units(), c.nume.substr(0, c.pastrat));
+    }
+    ASSERT_EQ(ACAPI_AutoText_CreateAnAutoText(GS::Guid::Generate().ToAPIGuid(), GS::UniString(std::u16string(400, u'e'))),
+              NoError);
+    GS::Array<GS::ArrayFB<GS::UniString, 3>> campuri;
+    ASSERT_EQ(ACAPI_AutoText_GetAutoTexts(&campuri, APIAutoText_Custom), NoError);
+    ASSERT_FALSE(campuri.empty());
+    EXPECT_EQ(campuri.back()[0].GetLength(), API_AutoTextLabelLen);
+    ASSERT_EQ(ACAPI_AutoText_SetAnAutoText(campuri.back()[1], GS::UniString(std::u16string(2000, u'v'))), NoError);
+    ASSERT_EQ(ACAPI_AutoText_GetAutoTexts(&campuri, APIAutoText_Custom), NoError);
+    EXPECT_EQ(campuri.back()[2].GetLength(), API_AutoTextValueLen);
 }
 
 }  // namespace

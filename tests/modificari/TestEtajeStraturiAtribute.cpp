@@ -155,6 +155,7 @@ TEST_F(TipuriProprii, EtajNouSiEtaj) {
     std::string doiOctetiX100;
     for (int i = 0; i < 100; ++i) doiOctetiX100 += "ă";
     std::string lung(256, 'n');
+    const std::string prealung = "`nume` are 256 de caractere: Archicad păstrează cel mult 255 într-un nume de etaj";
     Verifica({
         {R"({"tip":"etaj_nou","nume":"Mansardă","inaltime":3})",
          "= Etaj nou „Mansardă”, deasupra etajului 2 („Pod”), înălțime 3.00 m"},
@@ -171,7 +172,10 @@ TEST_F(TipuriProprii, EtajNouSiEtaj) {
         {R"({"tip":"etaj_nou","nume":"X","inaltime":3,"fata_de":40000})", "etajul 40000 nu există în model"},
         {R"({"tip":"etaj_nou","nume":")" + doiOctetiX100 + R"(","inaltime":3,"fata_de":0})",
          "= Etaj nou „" + doiOctetiX100 + "”, deasupra etajului 0 („Parter”), înălțime 3.00 m"},
-        {R"({"tip":"etaj_nou","nume":")" + doiOctetiX100 + R"(x","inaltime":3})", "la etaj_nou dai `nume`"},
+        // a name is held to what a story keeps, in UTF-16 units, not bytes
+        {R"({"tip":"etaj_nou","nume":")" + doiOctetiX100 + R"(x","inaltime":3})",
+         "= Etaj nou „" + doiOctetiX100 + "x”, deasupra etajului 2 („Pod”), înălțime 3.00 m"},
+        {R"({"tip":"etaj_nou","nume":")" + lung + R"(","inaltime":3})", prealung},
         {R"({"tip":"etaj_nou","nume":5,"inaltime":3})", "la etaj_nou dai `nume`"},
         {R"({"tip":"etaj","index":1,"nume":"Mansardă","inaltime":2.8,"cota":6})",
          "= Etajul 1 („Etaj 1”): nume → „Mansardă”, înălțime 3.00 → 2.80 m, cota → 6.00 m"},
@@ -189,7 +193,7 @@ TEST_F(TipuriProprii, EtajNouSiEtaj) {
         {R"({"tip":"etaj","nume":"A"})", index},
         {R"({"tip":"etaj","index":9,"nume":"A"})", "etajul 9 nu există în model"},
         // a name the story cannot hold whole is refused, not cut
-        {R"({"tip":"etaj","index":0,"nume":")" + lung + R"("})", "numele etajului e prea lung (cel mult 255 de caractere)"},
+        {R"({"tip":"etaj","index":0,"nume":")" + lung + R"("})", prealung},
         {R"({"tip":"etaj","index":0,"nume":")" + lung.substr(1) + R"("})",
          "= Etajul 0 („Parter”): nume → „" + lung.substr(1) + "”"},
     });
@@ -248,7 +252,9 @@ TEST_F(TipuriProprii, Strat) {
         {R"({"tip":"strat","nume":"Nou","ascuns":true})",
          "stratul „Nou” nu există; dă `creeaza`: true ca să-l fac (numele exacte: velto_archicad_atribute)"},
         {R"({"tip":"strat","nume":")" + n200 + R"(","creeaza":true})", "= Strat nou „" + n200 + "”"},
-        {R"({"tip":"strat","nume":")" + n200 + R"(s","creeaza":true})", "la strat dai `nume`"},
+        {R"({"tip":"strat","nume":")" + n200 + R"(s","creeaza":true})", "= Strat nou „" + n200 + "s”"},
+        {R"({"tip":"strat","nume":")" + std::string(256, 's') + R"(","creeaza":true})",
+         "`nume` are 256 de caractere: Archicad păstrează cel mult 255 într-un nume de atribut"},
         {R"({"tip":"strat","ascuns":true})", "la strat dai `nume`"},
     });
 }

@@ -44,8 +44,8 @@ TEST_F(CategoriiZone, CitesteSiRefuza) {
         {"modifica", R"("nume":"Birouri","cod":"B2")", "= Categoria „Birouri”: cod → B2"},
         {"modifica", R"("nume":"Birouri","nume_nou":"Office","culoare":"#00FF00")",
          "= Categoria „Birouri”: nume → „Office” culoare → #00FF00"},
-        {"sterge", R"("nume":"birouri")", "= ȘTERGE categoria de zonă „birouri” (4 zone trec pe altă categorie)"},
-        {"sterge", R"("nume":"Holuri")", "= ȘTERGE categoria de zonă „Holuri” (1 zone trec pe altă categorie)"},
+        {"sterge", R"("nume":"birouri")", "= ȘTERGE categoria de zonă „birouri” (4 zone trec pe categoria „Holuri”)"},
+        {"sterge", R"("nume":"Holuri")", "= ȘTERGE categoria de zonă „Holuri” (1 zone trec pe categoria „Birouri”)"},
     };
     for (const Caz& k : cazuri) EXPECT_EQ(Propune(Item(k.actiune, k.rest)), k.rezultat) << k.rest;
 }

@@ -85,7 +85,7 @@ TEST_F(Compozite, RefuzuriLaMarginiSiPropuneri) {
         {"modifica", R"("nume":"Perete 30","perete":false)", "= Compozitul „Perete 30”, pereți: nu"},
         {"modifica", R"("nume":"Perete 30","perete":0)",
          "la modificare dai nume_nou, straturi sau utilizările (perete, placa, acoperis, invelitoare)"},
-        {"sterge", R"("nume":"Gol")", "= ȘTERGE compozitul „Gol” (elementele care îl folosesc trec pe alt compozit)"},
+        {"sterge", R"("nume":"Gol")", "= ȘTERGE compozitul „Gol” (elementele care îl folosesc trec pe compozitul „Perete 30”)"},
         {"copiaza", R"("nume":"Gol")", "la compozite, `actiune` e creeaza, modifica sau sterge"},
     };
     for (const Caz& k : cazuri) EXPECT_EQ(Propune(Item(k.actiune, k.rest)), k.rezultat) << k.rest;

@@ -74,7 +74,7 @@ TEST_F(Hasuri, RefuzuriSiPropuneri) {
         {R"({"sectiune":"hasuri","actiune":"modifica","nume":"Plina","nume_nou":"Beton","taietura":true})",
          "= Hașura „Plina” → „Beton”, tăietură: da"},
         {R"({"sectiune":"hasuri","actiune":"sterge","nume":"Goala"})",
-         "= ȘTERGE hașura „Goala” (elementele care o folosesc trec pe alta)"},
+         "= ȘTERGE hașura „Goala” (elementele care o folosesc trec pe hașura „Vectoriala”)"},
     };
     for (const Caz& k : cazuri) EXPECT_EQ(Propune(k.item), k.rezultat) << k.item;
 }

@@ -104,9 +104,14 @@ TEST_F(Implicite, Refuzuri) {
         {R"("unealta":"perete","categorie":"Dormitor")", "`categorie` merge la zonă"},
         {R"("unealta":"zona","hasura":"Plină")", "`hasura` merge la unealta hasura (Fill)"},
         {R"("unealta":"perete","strat":"Nu-i")", "nu există stratul „Nu-i” (numele exact din velto_archicad_atribute)"},
+        {R"("unealta":"perete","grosime":0.3,"grosime_m":0.3)", "dai `grosime` sau `grosime_m`, nu amândouă"},
+        {R"("unealta":"stalp","inaltime_m":0)", "`inaltime` e în metri"},
     };
     for (const Caz& c : cazuri) EXPECT_EQ(Pregatit("implicite", c.membri).refuz, c.refuz) << c.membri;
     EXPECT_EQ(Pregatit("implicite", R"("unealta":"perete","grosime":5)").refuz, "");
+    // The keys as the read spells them are taken too.
+    EXPECT_EQ(Pregatit("implicite", R"("unealta":"perete","grosime_m":0.25,"inaltime_m":2.8)").op.propunere,
+              "Unealta perete, implicit: grosimea 0,25 m, înălțimea 2,80 m");
     EXPECT_EQ(Pregatit("implicite", R"("unealta":"perete","grosime":1)", "sterge").refuz, "la implicite, `actiune` e modifica");
 }
 

@@ -69,7 +69,7 @@ TEST_F(Linii, RefuzuriSiPropuneri) {
         {m + R"("nume_nou":"Axa","liniute":[{"linie_mm":2,"pauza_mm":0.5}]})",
          "= Tipul de linie „intrerupta” → „Axa”, liniuțe 2,0-0,5 mm"},
         {R"({"sectiune":"linii","actiune":"sterge","nume":"Intrerupta"})",
-         "= ȘTERGE tipul de linie „Intrerupta” (elementele care îl folosesc trec pe linia plină)"},
+         "= ȘTERGE tipul de linie „Intrerupta” (elementele care îl folosesc trec pe linia plină „Plina”)"},
     };
     for (const Caz& k : cazuri) EXPECT_EQ(Propune(k.item), k.rezultat) << k.item;
 }

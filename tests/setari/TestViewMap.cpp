@@ -331,3 +331,39 @@ TEST(Format, FoiAStandard) {
 }
 
 }  // namespace
+
+namespace {
+
+// The folders the read lists, as JSON text.
+std::string Dosarele() {
+    const std::string citit = proba::Citit("view_map");
+    const std::size_t p = citit.find("\"dosare\":");
+    return p == std::string::npos ? citit : citit.substr(p, citit.find("]]", p) + 2 - p);
+}
+
+// A path made in an empty View Map reads back as it was asked, and asking for it again (in either
+// spelling) changes nothing: the folder made first is not taken for the host's own top folder.
+TEST_F(ViewMap, CaleaCerutaDeDouaOriSeCitesteCaCerutaSiNuSeDubleaza) {
+    gazda::control::ProiectNou();
+    struct Caz {
+        std::string dosar;
+        bool exista;
+        std::string dosare;
+    };
+    const std::vector<Caz> cazuri = {
+        {R"(["Velto","Planuri"])", false, R"("dosare":[["Velto"],["Velto","Planuri"]])"},
+        {R"(["Velto","Planuri"])", true, R"("dosare":[["Velto"],["Velto","Planuri"]])"},
+        {R"("velto/planuri")", true, R"("dosare":[["Velto"],["Velto","Planuri"]])"},
+        {R"("Velto/Fatade")", false, R"("dosare":[["Velto"],["Velto","Planuri"],["Velto","Fatade"]])"},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.dosar);
+        setari::Op op;
+        op.actiune = "dosar";
+        ASSERT_EQ(Aplicat(R"("dosar":)" + c.dosar, "dosar", &op), "");
+        EXPECT_EQ(!op.nota.empty(), c.exista) << op.nota;
+        EXPECT_EQ(Dosarele(), c.dosare);
+    }
+}
+
+}  // namespace

@@ -113,7 +113,7 @@ TEST_F(Domeniu, ExportApoiImportInAltProiect) {
     EXPECT_NE(imp.propunere.find("): 2 etaje, 2 straturi, 1 arc, 1 hasura, 1 linie, 1 polilinie, 1 text. Straturile"),
               std::string::npos)
         << imp.propunere;
-    EXPECT_EQ(imp.nota.rfind("făcute: 1 arc, 2 etaje, 1 hasura, 1 linie, 1 polilinie, 1 straturi noi, 1 text", 0), 0u)
+    EXPECT_EQ(imp.nota.rfind("făcute: 1 arc, 1 etaje, 1 hasura, 1 linie, 1 polilinie, 1 straturi noi, 1 text", 0), 0u)
         << imp.nota;
     EXPECT_EQ(gazda::control::PasiDeUndo().size(), pasi + 1);
 }

@@ -172,7 +172,7 @@ TEST_F(Transfer, ImportulAdaugaEtajeleFaraSaLeSchimbePeCeleVechi) {
     std::string rezumat;
     EXPECT_EQ(Importat(R"({"format":"velto-transfer","atribute":{"etaje":{"lista":[)" + lista + "]}},\"elemente\":[]}", &rezumat),
               "");
-    EXPECT_EQ(rezumat, "făcute: 6 etaje");
+    EXPECT_EQ(rezumat, "făcute: 4 etaje");  // the stories it added
     std::vector<std::pair<int, std::string>> vazute;
     API_StoryInfo info{};
     ASSERT_EQ(ACAPI_ProjectSetting_GetStorySettings(&info), NoError);
@@ -212,7 +212,7 @@ TEST_F(Transfer, StraturileNoiSeInchidLaSfirsitCeleVechiRaminNeatinse) {
             R"("elemente":[{"t":"linie","strat":"Fatade","a":[0,0],"b":[1,1]},{"t":"linie","strat":"WALLS","a":[0,0],"b":[1,1]}]})",
             &rezumat),
         "");
-    EXPECT_EQ(rezumat, "făcute: 2 linie, 1 straturi noi; tipuri de linie care lipsesc aici (puse ca linie plină): „”");
+    EXPECT_EQ(rezumat, "făcute: 2 linie, 1 straturi noi");
     API_Attribute fatade{}, vechi{};
     ASSERT_TRUE(atribute::DupaNumeAfisat(API_LayerID, "WALLS", vechi));
     EXPECT_EQ(vechi.header.flags, APILay_Hidden);
@@ -292,9 +292,7 @@ TEST_F(Transfer, UnUndoScoateTotImportul) {
     const std::size_t pasi = gazda::control::PasiDeUndo().size();
     std::string rezumat;
     EXPECT_EQ(Importat(fisier, &rezumat), "");
-    EXPECT_EQ(rezumat,
-              "făcute: 1 cerc, 2 etaje, 1 linie, 1 straturi noi; create din fișier: 1 tipuri de linie; "
-              "tipuri de linie care lipsesc aici (puse ca linie plină): „”");
+    EXPECT_EQ(rezumat, "făcute: 1 cerc, 1 etaje, 1 linie, 1 straturi noi; create din fișier: 1 tipuri de linie");
     EXPECT_EQ(gazda::control::PasiDeUndo().size(), pasi + 1);
     ASSERT_TRUE(gazda::control::Undo());
     EXPECT_TRUE(gazda::control::Elemente(API_LineID).empty());
@@ -336,13 +334,11 @@ TEST_F(Transfer, DefinitiiSiElementeDinFisier) {
          "făcute: 1 linie; create din fișier: 1 tipuri de linie"},
         {R"("linii":[{"nume":"L","liniute":[)" + liniute(1001) + "]}]", l, "făcute: 1 linie" + lipsaL + "„L”"},
         {R"("linii":[{"nume":"L","plina":true}])", l, "făcute: 1 linie"},
-        {R"("hasuri":[{"nume":"H","c1":[1,0],"c2":[0,1],)" + simbol + "}]", h,
-         "făcute: 1 hasura; create din fișier: 1 hașuri" + lipsaL + "„”"},
+        {R"("hasuri":[{"nume":"H","c1":[1,0],"c2":[0,1],)" + simbol + "}]", h, "făcute: 1 hasura; create din fișier: 1 hașuri"},
         {R"("hasuri":[{"nume":"H","c1":[1,0],"c2":[2,0],)" + simbol + "}]", h,
-         "făcute: 1 hasura" + lipsaL + "„”; hașuri care lipsesc aici (puse ca hașură plină): „H”"},
-        {"", R"({"t":"cerc","o":[0,0]})", "făcute: 1 cerc" + lipsaL + "„”"},
-        {"", R"({"t":"cerc","o":[0,0],"r":0})",
-         "făcute: nimic; refuzate: 1 cerc" + lipsaL + "„”; cerc: Archicad a refuzat (cod -2130313112)"},
+         "făcute: 1 hasura; hașuri care lipsesc aici (puse ca hașură plină): „H”"},
+        {"", R"({"t":"cerc","o":[0,0]})", "făcute: 1 cerc"},
+        {"", R"({"t":"cerc","o":[0,0],"r":0})", "făcute: nimic; refuzate: 1 cerc; cerc: Archicad a refuzat (cod -2130313112)"},
         {"", R"({"t":"Linie","a":[0,0],"b":[1,1]})",
          "făcute: nimic; refuzate: 1 Linie; Linie: Archicad a refuzat (cod -2130313112)"},
         {"", R"({"t":"linie","etaj":65536,"a":[0,0],"b":[1,1]})",
@@ -350,9 +346,9 @@ TEST_F(Transfer, DefinitiiSiElementeDinFisier) {
         {"", R"({"t":"linie","creion":256,"a":[0,0],"b":[1,1]})",
          "făcute: nimic; refuzate: 1 linie; linie: Archicad a refuzat (cod -2130313112)"},
         {"", R"({"t":"polilinie","p":[[0,0],[1,0],[1,1]],"capete":[2]})",
-         "făcute: nimic; refuzate: 1 polilinie" + lipsaL + "„”; polilinie: Archicad a refuzat (cod -2130313112)"},
+         "făcute: nimic; refuzate: 1 polilinie; polilinie: Archicad a refuzat (cod -2130313112)"},
         {"", R"({"t":"polilinie","p":[[0,0],[1,0],[1,1]],"capete":[3],"arce":[[2,4,1.0]]})",
-         "făcute: nimic; refuzate: 1 polilinie" + lipsaL + "„”; polilinie: Archicad a refuzat (cod -2130313112)"},
+         "făcute: nimic; refuzate: 1 polilinie; polilinie: Archicad a refuzat (cod -2130313112)"},
     };
     for (const Caz& c : cazuri) {
         gazda::control::ProiectNou();
@@ -404,7 +400,7 @@ TEST_F(Transfer, MaterialulBateHasura) {
                  R"("linie":"","p":[[0,0],[1,0],[1,1],[0,0]],"capete":[4]}]})",
                  &rezumat),
         "");
-    EXPECT_EQ(rezumat, "făcute: 1 hasura; tipuri de linie care lipsesc aici (puse ca linie plină): „”");
+    EXPECT_EQ(rezumat, "făcute: 1 hasura");
 }
 
 TEST_F(Transfer, DouazeciDeTexteDinDouazecisiCinciDeRefuzuri) {

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "Efect.hpp"
+#include "Lot.hpp"
 #include "Luate.hpp"
+#include "Memo.hpp"
 #include "Raspuns/Text.hpp"
+#include "Setari/Cadru/Sursa.hpp"
 #include "Tipuri.hpp"
 
 namespace setari {
@@ -127,6 +130,142 @@ int AtributSters(API_AttrTypeID tip, const std::string& nume, API_AttributeIndex
     const std::vector<API_Guid> cuEl = CuAtributul(tip, index);
     CuElementele(tip == API_LayerID ? "de pe " + subiect : "care folosesc " + subiect, cuEl);
     return static_cast<int>(cuEl.size());
+}
+
+// ---- deleting an attribute ----
+
+namespace {
+
+bool FolosesteInElement(const API_Element& e, API_AttrTypeID tip, API_AttributeIndex index) {
+    if (tip == API_LayerID) return e.header.layer == index;
+    return std::any_of(std::begin(kCampuri), std::end(kCampuri),
+                       [&](const Camp& c) { return c.atribut == tip && c.element == e.header.type.typeID && c.din(e) == index; });
+}
+
+bool InCompozit(const Definitii& d, API_AttrTypeID tip, API_AttributeIndex index) {
+    if (tip == API_BuildingMaterialID && d.d.cwall_compItems != nullptr)
+        for (std::size_t i = 0, n = memo::Intrari(d.d.cwall_compItems); i < n; ++i)
+            if ((*d.d.cwall_compItems)[i].buildingMaterial == index) return true;
+    if (tip == API_LinetypeID && d.d.cwall_compLItems != nullptr)
+        for (std::size_t i = 0, n = memo::Intrari(d.d.cwall_compLItems); i < n; ++i)
+            if ((*d.d.cwall_compLItems)[i].ltypeInd == index) return true;
+    return false;
+}
+
+// The other attributes that name it, each as an effect names it.
+std::vector<std::string> AtributePeAtribut(API_AttrTypeID tip, API_AttributeIndex index) {
+    std::vector<std::string> r;
+    if (tip == API_BuildingMaterialID || tip == API_LinetypeID)
+        for (const atribute::Atribut& c : atribute::Atributele(API_CompWallID))
+            if (InCompozit(Definitii(API_CompWallID, c.rec.header.index), tip, index))
+                r.push_back(atribute::Subiect(API_CompWallID, raspuns::Utf8(c.nume)));
+    if (tip == API_FilltypeID || tip == API_MaterialID)
+        for (const atribute::Atribut& m : atribute::Atributele(API_BuildingMaterialID))
+            if ((tip == API_FilltypeID ? m.rec.buildingMaterial.cutFill : m.rec.buildingMaterial.cutMaterial) == index)
+                r.push_back(atribute::Subiect(API_BuildingMaterialID, raspuns::Utf8(m.nume)));
+    if (tip == API_LayerID)
+        for (const atribute::Atribut& c : atribute::Atributele(API_LayerCombID)) {
+            Definitii d(API_LayerCombID, c.rec.header.index);
+            if (d.cod == NoError && d.d.layer_statItems != nullptr && d.d.layer_statItems->ContainsKey(index))
+                r.push_back(atribute::Subiect(API_LayerCombID, raspuns::Utf8(c.nume)));
+        }
+    return r;
+}
+
+// The kinds a sentence names in the feminine: "o folosesc", "alta".
+bool Feminin(API_AttrTypeID tip) {
+    return tip == API_FilltypeID || tip == API_MaterialID || tip == API_LayerCombID || tip == API_ZoneCatID;
+}
+
+}  // namespace
+
+std::vector<std::string> UneltePeAtribut(API_AttrTypeID tip, API_AttributeIndex index) {
+    std::vector<std::string> r;
+    for (API_ElemTypeID t : tipuri::Numarate()) {
+        API_Element e{};
+        e.header.type = ElemType(t);
+        if (ACAPI_Element_GetDefaults(&e, nullptr) != NoError || !FolosesteInElement(e, tip, index)) continue;
+        const tipuri::Tip* k = tipuri::DupaApi(t);
+        r.push_back(std::string("implicitele uneltei ") + (k != nullptr && k->eticheta != nullptr ? k->eticheta : "?"));
+    }
+    return r;
+}
+
+std::string Inlocuitor(API_AttrTypeID tip, const std::string& nume, API_AttributeIndex sters) {
+    if (tip == API_ProfileID) return {};
+    std::string r;
+    for (const atribute::Atribut& a : atribute::Atributele(tip)) {
+        if (a.rec.header.index == sters || (tip == API_LinetypeID && a.rec.linetype.type != APILine_SolidLine)) continue;
+        r = raspuns::Utf8(a.nume);
+        atribute::Noteaza(tip, r, &a.rec);  // an earlier operation of the request that deletes it is seen
+        break;
+    }
+    if (efect::Activ())
+        efect::Citit("înlocuitorul pentru " + atribute::Subiect(tip, nume), r.empty() ? "niciunul" : atribute::Subiect(tip, r));
+    return r;
+}
+
+std::string Folositori(API_AttrTypeID tip, API_AttributeIndex index) {
+    std::vector<std::string> parti;
+    if (const std::size_t n = CuAtributul(tip, index).size(); n > 0)
+        parti.push_back(std::to_string(n) + (n == 1 ? " element" : " elemente"));
+    for (std::string& u : UneltePeAtribut(tip, index)) parti.push_back(std::move(u));
+    for (std::string& a : AtributePeAtribut(tip, index)) parti.push_back(std::move(a));
+    std::string r;
+    for (const std::string& p : parti) r += (r.empty() ? "" : ", ") + p;
+    return r;
+}
+
+std::string FaraInlocuitor(API_AttrTypeID tip, const std::string& nume, API_AttributeIndex index, std::string* inlocuitor) {
+    *inlocuitor = Inlocuitor(tip, nume, index);
+    if (!inlocuitor->empty() || tip == API_ProfileID || atribute::IndexCaNumar(index) == 0) return {};
+    const std::string cine = Folositori(tip, index);
+    if (cine.empty()) return {};
+    const bool f = Feminin(tip);
+    return "nu se poate șterge " + atribute::Subiect(tip, nume) + (f ? ": o folosesc " : ": îl folosesc ") + cine +
+           (f ? " și nu rămâne alta care să-i ia locul" : " și nu rămâne altul care să-i ia locul");
+}
+
+std::string StergeAtributul(const API_Attr_Head& cap) {
+    API_Attribute a{};
+    GS::UniString nume;
+    const std::string subiect = atribute::Subiect(cap.typeID, atribute::CuNume(cap, &a, &nume) ? raspuns::Utf8(nume) : "?");
+    if (std::string refuz = raspuns::Refuzat(atribute::StergeAtribut(cap)); !refuz.empty()) return refuz;
+    const std::string cine = Folositori(cap.typeID, cap.index);
+    if (cine.empty()) return {};
+    return "Archicad a șters " + subiect + (Feminin(cap.typeID) ? ", dar încă o folosesc: " : ", dar încă îl folosesc: ") + cine;
+}
+
+// ---- names within what the host keeps ----
+
+std::string PreaLung(const rapidjson::Value& operatie, const char* cheie, UInt32 maxim, const char* ce) {
+    return PreaLung(raspuns::TextPanaLaZero(operatie, cheie), std::string("`") + cheie + "`", maxim, ce);
+}
+
+std::string PreaLung(const std::string& text, const std::string& numit, UInt32 maxim, const char* ce) {
+    const UInt32 n = raspuns::Uni(text).GetLength();
+    if (n <= maxim) return {};
+    const UInt32 rest = n % 100;
+    return numit + " are " + std::to_string(n) + (rest >= 1 && rest <= 19 ? " caractere" : " de caractere") +
+           ": Archicad păstrează cel mult " + std::to_string(maxim) + " " + ce;
+}
+
+std::string NumeDeAtribut(const rapidjson::Value& operatie) {
+    for (const char* cheie : {"nume", "nume_nou", "set"})
+        if (std::string r = PreaLung(operatie, cheie, API_AttrNameLen, "într-un nume de atribut"); !r.empty()) return r;
+    return {};
+}
+
+std::string NumeleAtributului(const rapidjson::Value& operatie, API_AttrTypeID tip, const std::string& actiune) {
+    if (std::string r = NumeDeAtribut(operatie); !r.empty()) return r;
+    const std::string numeNou = raspuns::TextPanaLaZero(operatie, "nume_nou");
+    if (actiune != "modifica" || numeNou.empty()) return {};
+    const GS::UniString vechi = raspuns::Mici(raspuns::Uni(raspuns::TextPanaLaZero(operatie, "nume")));
+    atribute::Atribut alt;
+    const bool luat =
+        atribute::DupaNumeAfisat(tip, numeNou, alt) ? raspuns::Mici(alt.nume) != vechi : lot::Are(lot::DeAtribut(tip), numeNou);
+    if (!luat) return {};
+    return atribute::Subiect(tip, alt.nume.IsEmpty() ? numeNou : raspuns::Utf8(alt.nume)) + " există deja: alege alt `nume_nou`";
 }
 
 void AtributRedenumit(API_AttrTypeID tip, const std::string& nume) { efect::Schimba(atribute::Subiect(tip, nume), "redenumit"); }

@@ -51,6 +51,45 @@ void CuElementele(const std::string& unde, const std::vector<API_Guid>& elemente
 // the number of those elements.
 int AtributSters(API_AttrTypeID tip, const std::string& nume, API_AttributeIndex index);  // fir principal
 
+// The name of what takes a deleted attribute's place in what used it, as the host picks it: the
+// first of its kind that remains, a solid line type among line types. Empty for a profile (its elements fall
+// back to a basic structure) and when nothing of the kind remains. What it found is noted into the
+// effect being recorded, so a "da" whose replacement differs is refused.
+std::string Inlocuitor(API_AttrTypeID tip, const std::string& nume, API_AttributeIndex sters);  // fir principal
+
+// The tools whose defaults name the attribute, as "implicitele uneltei Perete", in type order.
+std::vector<std::string> UneltePeAtribut(API_AttrTypeID tip, API_AttributeIndex index);  // fir principal
+
+// What names the attribute: elements, tools' defaults and other attributes (a composite's skins and
+// lines, a building material's cut fill and surface, a combination's layer states), as words
+// ("3 elemente, implicitele uneltei Perete, compozitul „X”"); "" when nothing does.
+std::string Folositori(API_AttrTypeID tip, API_AttributeIndex index);  // fir principal
+
+// A deletion's prepare: the refusal when the attribute is in use and nothing would take its place,
+// else "" with `*inlocuitor` the name of what does (empty when nothing).
+std::string FaraInlocuitor(API_AttrTypeID tip, const std::string& nume, API_AttributeIndex index,
+                           std::string* inlocuitor);  // fir principal
+
+// Deletes the attribute, then checks that nothing names it any more: "" or the sentence that says
+// what Archicad refused or what still names it.
+std::string StergeAtributul(const API_Attr_Head& cap);  // fir principal
+
+// ---- names within what the host keeps ----
+
+// The refusal when the text under `cheie` is longer, in UTF-16 units, than the host keeps of `ce`
+// ("într-un nume de etaj"): "`nume` are 300 de caractere: Archicad păstrează cel mult 255 într-un
+// nume de etaj"; "" when it is absent or fits.
+std::string PreaLung(const rapidjson::Value& operatie, const char* cheie, UInt32 maxim, const char* ce);  // orice fir
+// The same for a text the sentence names as `numit` ("valoarea lui „Adresă”").
+std::string PreaLung(const std::string& text, const std::string& numit, UInt32 maxim, const char* ce);  // orice fir
+// The names an attribute domain gives or looks up (`nume`, `nume_nou`, `set`), within what the
+// host keeps of an attribute's name.
+std::string NumeDeAtribut(const rapidjson::Value& operatie);  // orice fir
+// The names of an attribute domain's change: within what the host keeps, and for a "modifica",
+// a `nume_nou` that names no other attribute of the kind, nor one an earlier operation of the
+// request makes (a change of letter case only is a rename like any). "" or the refusal.
+std::string NumeleAtributului(const rapidjson::Value& operatie, API_AttrTypeID tip, const std::string& actiune);  // fir principal
+
 // An attribute renamed: a later operation of the request that reads it by its old name is refused.
 void AtributRedenumit(API_AttrTypeID tip, const std::string& nume);  // fir principal
 
