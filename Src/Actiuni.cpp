@@ -7,6 +7,7 @@
 #include "Legatura/Predare.hpp"
 #include "Legatura/Stare.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace actiuni {
 
@@ -20,13 +21,19 @@ std::string TextDin(const rapidjson::Document& d, const char* cheie, const std::
 
 }  // namespace
 
-bool Intreaba(const std::string& mare, const std::string& mic, const std::string& da) {
+// The alert answers the button pressed, 1 "Renunță" or 2 `da`; 0 when it closed without a press.
+Alegere Alege(const std::string& mare, const std::string& mic, const std::string& da) {
     const Int16 buton = DGAlert(-2, GS::UniString("VELTO"), GS::UniString(mare), GS::UniString(mic), GS::UniString("Renunță"),
                                 GS::UniString(da), GS::UniString());
     jurnal::Scrie("dialog: raspuns " + std::to_string(buton));
-    if (buton != 2) return false;
+    if (buton == 0) return Alegere::Inchisa;
+    if (buton != 2) return Alegere::Nu;
     AiulAsteapta();
-    return true;
+    return Alegere::Da;
+}
+
+bool Intreaba(const std::string& mare, const std::string& mic, const std::string& da) {
+    return Alege(mare, mic, da) == Alegere::Da;
 }
 
 void AiulAsteapta() {
@@ -52,7 +59,7 @@ std::string ConfirmaCautarea(const std::string& parametri) {
     if (!dosar.empty()) {
         ce = "cautarea intr-un dosar anume: ";
         permis = Intreaba("AI-ul vrea să caute proiecte într-un dosar anume",
-                          "Caută fișiere Archicad (.pln, .pla, .mod, .tpl) în:\n" + dosar +
+                          "Caută fișiere Archicad (.pln, .pla, .mod, .tpl) în:\n" + raspuns::PeUnRand(dosar) +
                               "\n(și în subdosarele lui). AI-ul vede numele fișierelor și dosarele în care stau; nu vede "
                               "conținutul lor.",
                           "Permite");
@@ -69,7 +76,7 @@ std::string ConfirmaCautarea(const std::string& parametri) {
 
 std::string ConfirmaActualizarea(const std::string& parametri) {
     const rapidjson::Document d = raspuns::Parametri(parametri);
-    const std::string versiune = TextDin(d, "versiune", "?");
+    const std::string versiune = raspuns::PeUnRand(TextDin(d, "versiune", "?"));
     const bool permis = Intreaba("E disponibilă versiunea nouă VELTO " + versiune,
                                  "Add-on-ul VELTO are o versiune nouă (" + versiune + "; acum ai " + legatura::VersiuneAddOn +
                                      "). O descarc de la Velto-ai, îi verific semnătura și o pun în locul celei de acum; "

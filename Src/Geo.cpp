@@ -53,7 +53,7 @@ GS::UniString DinCamp(const GS::uchar_t (&camp)[N]) {
 
 struct Filtru {
     bool toateEtajele = true;
-    Int16 etaj = 0;
+    Int64 etaj = 0;  // as asked: a number beyond the stories matches none
     Int64 max = 0;
     bool peEtaj(Int16 e) const { return toateEtajele || e == etaj; }
 };
@@ -63,7 +63,7 @@ Filtru CitesteFiltrul(const rapidjson::Value& d, Int64 implicit, Int64 limita) {
     Int64 x = 0;
     if (raspuns::Intreg(d, "etaj", &x)) {
         f.toateEtajele = false;
-        f.etaj = static_cast<Int16>(x);  // the width of Archicad's story index
+        f.etaj = x;
     }
     f.max = implicit;
     if (raspuns::Intreg(d, "max", &x)) f.max = std::clamp<Int64>(x, 1, limita);

@@ -10,6 +10,7 @@
 #include "Jurnal.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace marcaje {
 
@@ -146,7 +147,8 @@ std::string ListaPentruOm(int* numar) {
             if (m.nivel != nivel) continue;
             if (scrise == kRanduriInLista)
                 return lista + "... și încă " + std::to_string(marcajele.size() - kRanduriInLista) + "\n";
-            lista += std::string("[") + Niveluri[nivel].eticheta + "] " + (m.motiv.empty() ? "(fără motiv)" : m.motiv) + "\n";
+            lista += std::string("[") + Niveluri[nivel].eticheta + "] " +
+                     (m.motiv.empty() ? "(fără motiv)" : raspuns::PeUnRand(m.motiv)) + "\n";
             ++scrise;
         }
     }

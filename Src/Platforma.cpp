@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -475,6 +476,23 @@ bool EsteFisier(const std::wstring& p) {
 bool CreeazaDosar(const std::wstring& p) { return mkdir(Ingust(p).c_str(), 0755) == 0 || errno == EEXIST; }
 
 bool Sterge(const std::wstring& p) { return unlink(Ingust(p).c_str()) == 0; }
+
+FisierReal Rezolva(const std::string& cale) {
+    std::error_code e;
+    const std::filesystem::path real = cale.empty() ? std::filesystem::path() : std::filesystem::canonical(cale, e);
+    struct stat st {};
+    if (real.empty() || e || lstat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    return {real.string(), static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+bool AcelasiFisier(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ea, eb, e;
+    const fs::path ra = fs::weakly_canonical(fs::path(a), ea);
+    const fs::path rb = fs::weakly_canonical(fs::path(b), eb);
+    if (!ea && !eb && ra == rb) return true;
+    return fs::equivalent(fs::path(a), fs::path(b), e) && !e;
+}
 
 bool Muta(const std::wstring& din, const std::wstring& spre, bool inlocuieste) {
     const std::string a = Ingust(din);

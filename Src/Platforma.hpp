@@ -96,6 +96,18 @@ bool EsteFisier(const std::wstring& p);  // orice fir
 bool CreeazaDosar(const std::wstring& p);  // orice fir
 // A file, not a folder.
 bool Sterge(const std::wstring& p);  // orice fir
+// The regular file a path (UTF-8) names once its links, "." and ".." are resolved, and which file it
+// is on disk; `cale` is empty when no regular file is there.
+struct FisierReal {
+    std::string cale;
+    std::uint64_t dispozitiv = 0;
+    std::uint64_t inod = 0;
+    bool operator==(const FisierReal&) const = default;
+};
+FisierReal Rezolva(const std::string& cale);  // orice fir
+// Whether two paths (UTF-8) name one file: the same path once links, "." and ".." are resolved, or
+// the same file on disk when both exist (a volume that ignores letter case, a hard link).
+bool AcelasiFisier(const std::string& a, const std::string& b);  // orice fir
 // Renames within one volume; without `inlocuieste` the move fails when `spre` exists.
 bool Muta(const std::wstring& din, const std::wstring& spre, bool inlocuieste);  // orice fir
 // Reads the whole regular file into `*continut`, as far as the size it had when opened; false when

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 
 #include "Actiuni.hpp"
 #include "Actiuni/Proiecte.hpp"
@@ -15,21 +14,13 @@
 #include "Plan.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace sablon_tpl {
 
 namespace {
 
 constexpr const char* kRefuzat = "omul a refuzat in Archicad";
-
-// The file the path names once its links are followed; empty when no regular file is there.
-std::string FisierulReal(const std::string& cale) {
-    if (cale.empty()) return {};
-    std::error_code e;
-    const std::filesystem::path real = std::filesystem::canonical(std::filesystem::path(cale), e);
-    if (e || !std::filesystem::is_regular_file(real, e) || e) return {};
-    return real.string();
-}
 
 bool DeControl(wchar_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029; }
 
@@ -103,7 +94,7 @@ std::string NumeSablon(const std::string& nume) {
 // and size, and its real path shown to the user and handed to the upload.
 std::string PregatesteUrcarea(const std::string& parametri) {
     rapidjson::Document d = raspuns::Parametri(parametri);
-    const std::string cale = FisierulReal(raspuns::TextIntreg(d, "cale"));
+    const std::string cale = platforma::Rezolva(raspuns::TextIntreg(d, "cale")).cale;
     if (cale.empty()) throw raspuns::Eroare("fisierul nu mai exista pe calculator");
     const std::wstring lata = platforma::Lat(cale);
     if (platforma::Extensia(lata) != L"tpl")
@@ -115,8 +106,8 @@ std::string PregatesteUrcarea(const std::string& parametri) {
                               "; un sablon poate avea cel mult 90 MB (fara biblioteci incorporate)");
     const std::string nume = raspuns::TextIntreg(d, "nume");
     const bool da = actiuni::Intreaba("Trimit șablonul în contul tău Velto-ai?",
-                                      "AI-ul cere să trimită fișierul:\n" + cale + " (" + Mb(octeti) +
-                                          ")\n\nÎl leagă de șablonul tău personal „" + nume +
+                                      "AI-ul cere să trimită fișierul:\n" + raspuns::PeUnRand(cale) + " (" + Mb(octeti) +
+                                          ")\n\nÎl leagă de șablonul tău personal „" + raspuns::PeUnRand(nume) +
                                           "”: proiectele noi pot porni din el. Fișierul se păstrează cifrat în contul tău, "
                                           "ca documentele din dosare.",
                                       "Trimite");
@@ -145,8 +136,9 @@ std::string DeschideDescarcat(const std::string& parametri) {
     const std::string cale = platforma::Ingust(proiect);
 
     if (!actiuni::Intreaba("Pornesc un proiect nou din șablonul tău?",
-                           "AI-ul cere să deschidă un proiect NOU făcut din șablonul " + sablon + ":\n" + cale +
-                               "\n\nSalvează-l apoi cu numele proiectului (File > Save As).\n" + actiuni::AvertismentInchidere(),
+                           "AI-ul cere să deschidă un proiect NOU făcut din șablonul " + raspuns::PeUnRand(sablon) + ":\n" +
+                               raspuns::PeUnRand(cale) + "\n\nSalvează-l apoi cu numele proiectului (File > Save As).\n" +
+                               actiuni::AvertismentInchidere(),
                            "Deschide")) {
         jurnal::Scrie("sablon_deschide: refuzat de om");
         platforma::Sterge(proiect);

@@ -248,7 +248,9 @@ namespace gazda::control {
 // a test does there whatever should happen meanwhile (the connection giving up, for a late answer).
 // While one is open, posted work still runs before each answer is taken; call-backs wait.
 struct Raspuns {
-    enum class Fel { Apasa, Tasteaza, Clic, Esc };
+    // Inchide: the application closes the alert or dialog without a press, as Archicad does when it
+    // quits with one open (an alert answers 0, a dialog Cancel, a click prompt none).
+    enum class Fel { Apasa, Tasteaza, Clic, Esc, Inchide };
     Fel fel = Fel::Apasa;
     int buton = 0;      // Apasa: the button's number (alert 1-3, or the dialog item)
     Int16 articol = 0;  // Tasteaza: the dialog item; 0 = the dialog's first text field
@@ -261,6 +263,7 @@ void Tasteaza(const std::string& text, Int16 articol = 0);
 // Answers to a click prompt in the plan (ACAPI_UserInput_GetPoint, GetLine): a click, or Esc.
 void Clic(double x, double y);
 void Esc();
+void InchideFaraRaspuns(std::function<void()> catEDeschis = {});
 // A JSON array of answers: a number is a press; {"text": "...", "articol": 4} is typing (the item
 // is optional); {"clic": [x, y]} a click in the plan, {"esc": true} Esc at a click prompt. Empty text on success, else why the
 // file was refused (nothing is queued then).

@@ -3,6 +3,8 @@
 // "numar_propriu" and "date"; drawings are its elements of type "drawing".
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "Layout.hpp"
@@ -15,6 +17,9 @@ void LegaturaDesen(const API_Guid& desen, const API_DrawingLinkInfo& legatura);
 
 // Saves answer 0 and write no file.
 void SalvareFaraFisier(bool faraFisier);
+// A full disk: from now on a save writes only the first `octeti` bytes of its file where the writer
+// put it (through a link, as the writer does) and answers APIERR_GENERAL; the default, none.
+void SalvareDiscPlin(std::optional<std::uintmax_t> octeti);
 // After a save the open project goes on as the saved file (its name and path).
 void SalvareDeschideFisierul(bool deschide);
 // A special folder's path (default: $HOME/Documents for 6, $HOME/.gazda/Templates for 11).

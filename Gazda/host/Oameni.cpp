@@ -87,9 +87,11 @@ std::optional<Raspuns> Clic(const Afisare& a) {
     return Raspuns{Raspuns::Fel::Esc, 0, 0, {}, {}};
 }
 
+// Asked to stop while one is open, the host closes it without an answer, as Archicad does when it quits.
 std::optional<Raspuns> Terminal(const Afisare& a) {
-    if (a.fel == Afisare::Fel::Clic) return Clic(a);
-    return a.fel == Afisare::Fel::Alerta ? Alerta(a) : Dialog(a);
+    std::optional<Raspuns> r = a.fel == Afisare::Fel::Clic ? Clic(a) : a.fel == Afisare::Fel::Alerta ? Alerta(a) : Dialog(a);
+    if (!r && opresteGazda && opresteGazda()) return Raspuns{Raspuns::Fel::Inchide, 0, 0, {}, {}};
+    return r;
 }
 
 }  // namespace

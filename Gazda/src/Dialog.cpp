@@ -132,7 +132,9 @@ int DialogDeSetari(const std::string& titlu) {
             break;
         }
         if (r->catEDeschis) r->catEDeschis();
-        if (r->fel == Raspuns::Fel::Apasa && (r->buton == 1 || r->buton == 2))
+        if (r->fel == Raspuns::Fel::Inchide)
+            raspuns = 2;
+        else if (r->fel == Raspuns::Fel::Apasa && (r->buton == 1 || r->buton == 2))
             raspuns = r->buton;
         else
             Lipsa(nr, "un raspuns care nu se potriveste");
@@ -152,7 +154,7 @@ std::optional<API_Coord> Clic(const std::string& prompt) {
     gazda::control::Pompeaza();
     std::optional<Raspuns> r = Urmatorul(nr);
     std::optional<API_Coord> punct;
-    if (!r || (r->fel != Raspuns::Fel::Clic && r->fel != Raspuns::Fel::Esc)) {
+    if (!r || (r->fel != Raspuns::Fel::Clic && r->fel != Raspuns::Fel::Esc && r->fel != Raspuns::Fel::Inchide)) {
         Lipsa(nr, r ? "un raspuns care nu e clic sau Esc" : "niciun raspuns");
     } else {
         if (r->catEDeschis) r->catEDeschis();
@@ -179,7 +181,9 @@ Int16 DGAlert(Int16 type, const GS::UniString& title, const GS::UniString& large
     gazda::control::Pompeaza();
     std::optional<Raspuns> r = Urmatorul(nr);
     int buton = 0;
-    if (!r || r->fel != Raspuns::Fel::Apasa) {
+    if (r && r->fel == Raspuns::Fel::Inchide) {
+        if (r->catEDeschis) r->catEDeschis();
+    } else if (!r || r->fel != Raspuns::Fel::Apasa) {
         Lipsa(nr, r ? "un text in loc de un buton" : "niciun raspuns");
     } else {
         if (r->catEDeschis) r->catEDeschis();
@@ -331,6 +335,10 @@ bool ModalDialog::Invoke() {
             break;
         }
         if (r->catEDeschis) r->catEDeschis();
+        if (r->fel == Raspuns::Fel::Inchide) {
+            s.inchidere = Cancel;
+            break;
+        }
         Actioneaza(s, nr, *r);
     }
     s.afisare.reset();
@@ -360,6 +368,11 @@ void Clic(double x, double y) {
 void Esc() {
     std::lock_guard<std::mutex> g(O().lacat);
     O().coada.push_back(Raspuns{Raspuns::Fel::Esc, 0, 0, {}, {}});
+}
+
+void InchideFaraRaspuns(std::function<void()> catEDeschis) {
+    std::lock_guard<std::mutex> g(O().lacat);
+    O().coada.push_back(Raspuns{Raspuns::Fel::Inchide, 0, 0, {}, std::move(catEDeschis)});
 }
 
 namespace {

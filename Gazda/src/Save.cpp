@@ -1,6 +1,7 @@
 // Saving: the project or a view of it written into one file by the writer of its file type, and
 // the special folders the add-on saves into.
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 
 #include "Control.hpp"
@@ -19,6 +20,7 @@ std::map<Int32, salvare::Scriitor>& Scriitori() {
 struct Comutatoare {
     bool faraFisier = false;                    // answer 0 and write nothing
     bool deschideSalvatul = false;              // the saved file becomes the open project's path
+    std::optional<std::uintmax_t> discPlin;     // a full disk: the bytes a save gets written
     std::map<Int32, std::string> dosare;        // special folders set by tests
     std::map<Int32, GSErrCode> dosareRefuzate;  // special folders that answer an error
 };
@@ -63,6 +65,12 @@ GSErrCode ACAPI_ProjectOperation_Save(const API_FileSavePars* pars, const void* 
     if (C().faraFisier) return NoError;
     const std::string cale = pars->file->Path().ToUtf8();
     if (GSErrCode err = it->second(*pars, typePars, cale); err != NoError) return err;
+    if (C().discPlin) {
+        std::error_code e;
+        const std::uintmax_t marime = std::filesystem::file_size(cale, e);
+        if (!e && marime > *C().discPlin) std::filesystem::resize_file(cale, *C().discPlin, e);
+        return APIERR_GENERAL;
+    }
     if (C().deschideSalvatul) DeschideSalvatul(cale);
     return NoError;
 }
@@ -82,6 +90,7 @@ namespace gazda::control {
 
 void SalvareFaraFisier(bool faraFisier) { C().faraFisier = faraFisier; }
 void SalvareDeschideFisierul(bool deschide) { C().deschideSalvatul = deschide; }
+void SalvareDiscPlin(std::optional<std::uintmax_t> octeti) { C().discPlin = octeti; }
 void DosarSpecial(API_SpecFolderID id, const std::string& cale) { C().dosare[id] = cale; }
 void DosarSpecialRefuzat(API_SpecFolderID id, GSErrCode cod) {
     if (cod == NoError)

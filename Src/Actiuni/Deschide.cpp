@@ -1,5 +1,3 @@
-#include <filesystem>
-
 #include "Actiuni.hpp"
 #include "Actiuni/Proiecte.hpp"
 #include "Raspuns/Cerere.hpp"
@@ -12,6 +10,7 @@
 #include "Plan.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace actiuni {
 
@@ -51,33 +50,34 @@ std::string Extensia(const std::string& cale) {
     return e;
 }
 
-bool AcelasiFisier(const std::string& a, const std::string& b) {
-    namespace fs = std::filesystem;
-    std::error_code ea, eb, e;
-    const fs::path ra = fs::weakly_canonical(fs::path(a), ea);
-    const fs::path rb = fs::weakly_canonical(fs::path(b), eb);
-    if (!ea && !eb && ra == rb) return true;
-    return fs::equivalent(fs::path(a), fs::path(b), e) && !e;
-}
-
-// The checks run before the user is asked, so a bad path never shows a dialog. A failed open
-// leaves the markers, the plan and the connection's project as they were: the old project is
-// still the one open.
+// The checks run before the user is asked, so a bad path never shows a dialog. The user is shown
+// the file itself, its links resolved, and only that file is opened: one swapped for another while
+// the question was open is refused. A failed open leaves the markers, the plan and the
+// connection's project as they were: the old project is still the one open.
 std::string Deschide(const std::string& parametri) {
     const rapidjson::Document d = raspuns::Parametri(parametri);
     const std::string cale = CaleaDin(d);
-    const std::string extensia = Extensia(cale);
-    if (extensia != "pln" && extensia != "pla") throw raspuns::Eroare("se deschid doar proiecte .pln sau .pla");
-    if (!platforma::EsteFisier(platforma::Lat(cale))) throw raspuns::Eroare("fisierul nu mai exista pe calculator");
+    const auto deProiect = [](const std::string& c) { return Extensia(c) == "pln" || Extensia(c) == "pla"; };
+    if (!deProiect(cale)) throw raspuns::Eroare("se deschid doar proiecte .pln sau .pla");
+    const platforma::FisierReal fisier = platforma::Rezolva(cale);
+    if (fisier.cale.empty()) throw raspuns::Eroare("fisierul nu mai exista pe calculator");
+    if (!deProiect(fisier.cale)) throw raspuns::Eroare("se deschid doar proiecte .pln sau .pla");
     const std::string deschis = proiect::CaleaProiectului();
-    if (!deschis.empty() && AcelasiFisier(cale, deschis))
+    if (!deschis.empty() && platforma::AcelasiFisier(fisier.cale, deschis))
         return Obiect({{"proiect", proiect::NumeleProiectului()}, {"nota", "era deja deschis"}}, true, "deschis");
 
-    if (!Intreaba("Deschid proiectul?", "AI-ul cere să deschidă:\n" + cale + "\n\n" + AvertismentInchidere(), "Deschide")) {
-        jurnal::Scrie("deschide: refuzat de om");
-        return Obiect({{"motiv", "omul a refuzat in Archicad"}}, false, "deschis");
+    const Alegere a =
+        Alege("Deschid proiectul?",
+              "AI-ul cere să deschidă:\n" + raspuns::PeUnRand(fisier.cale) + "\n\n" + AvertismentInchidere(), "Deschide");
+    if (a != Alegere::Da) {
+        jurnal::Scrie(a == Alegere::Nu ? "deschide: refuzat de om" : "deschide: intrebarea s-a inchis fara raspuns");
+        return Obiect({{"motiv", a == Alegere::Nu ? "omul a refuzat in Archicad" : FaraRaspuns}}, false, "deschis");
     }
-    const GSErrCode cod = DeschideFisierul(cale, extensia);
+    if (!(platforma::Rezolva(fisier.cale) == fisier)) {
+        jurnal::Scrie("deschide: fisierul s-a schimbat cat astepta intrebarea");
+        throw raspuns::Eroare("fisierul aratat omului s-a schimbat pe disc cat astepta intrebarea; nu s-a deschis nimic");
+    }
+    const GSErrCode cod = DeschideFisierul(fisier.cale, Extensia(fisier.cale));
     jurnal::Scrie("deschide: cod " + std::to_string(cod));
     if (cod != NoError)
         throw raspuns::Eroare("Archicad n-a deschis proiectul (cod " + std::to_string(cod) +

@@ -9,6 +9,7 @@
 #include "Jurnal.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace actiuni {
 
@@ -87,17 +88,20 @@ std::string Importa(const std::string& parametri) {
     if (!platforma::EsteFisier(platforma::Lat(cale))) throw raspuns::Eroare("fisierul nu mai exista pe calculator");
     if (proiect::NumeleProiectului().empty()) throw raspuns::Eroare("nu e niciun proiect deschis in Archicad");
     const std::string deschis = proiect::CaleaProiectului();
-    if (!deschis.empty() && AcelasiFisier(cale, deschis)) throw raspuns::Eroare("un proiect nu se poate importa in el insusi");
+    if (!deschis.empty() && platforma::AcelasiFisier(cale, deschis))
+        throw raspuns::Eroare("un proiect nu se poate importa in el insusi");
     const double x = Numar(d, "x"), y = Numar(d, "y"), grade = Numar(d, "rotire_grade");
     if (!raspuns::InDepartare(x) || !raspuns::InDepartare(y))
         throw raspuns::Eroare("coordonatele sint in metri; peste 100 km e sigur o greseala");
 
-    if (!Intreaba("Import proiectul ca modul?",
-                  "AI-ul cere să aducă în proiectul deschis, ca modul legat (hotlink):\n" + cale + "\n\nLa " +
-                      Pozitia(x, y, grade) + ", pe toate etajele. Se poate anula cu Undo; fișierul sursă nu se modifică.",
-                  "Importă")) {
-        jurnal::Scrie("importa: refuzat de om");
-        return Obiect({{"motiv", "omul a refuzat in Archicad"}}, false, "importat");
+    const Alegere a =
+        Alege("Import proiectul ca modul?",
+              "AI-ul cere să aducă în proiectul deschis, ca modul legat (hotlink):\n" + raspuns::PeUnRand(cale) + "\n\nLa " +
+                  Pozitia(x, y, grade) + ", pe toate etajele. Se poate anula cu Undo; fișierul sursă nu se modifică.",
+              "Importă");
+    if (a != Alegere::Da) {
+        jurnal::Scrie(a == Alegere::Nu ? "importa: refuzat de om" : "importa: intrebarea s-a inchis fara raspuns");
+        return Obiect({{"motiv", a == Alegere::Nu ? "omul a refuzat in Archicad" : FaraRaspuns}}, false, "importat");
     }
     const std::string nume = NumeModul(cale);
     API_Element element = Elementul(x, y, grade);

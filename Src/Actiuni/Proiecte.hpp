@@ -19,9 +19,6 @@ std::string Importa(const std::string& parametri);   // fir principal
 std::string CaleaDin(const rapidjson::Value& d);  // orice fir
 // The text after the path's last '.', A to Z lower-cased; empty without a '.'.
 std::string Extensia(const std::string& cale);  // orice fir
-// Whether two paths (UTF-8) name one file: the same path once links, "." and ".." are resolved, or
-// the same file on disk when both exist (a volume that ignores letter case, a hard link).
-bool AcelasiFisier(const std::string& a, const std::string& b);  // orice fir
 // What the user is told about the project that closes when another opens: its unsaved changes,
 // when it has any; that it closes without being saved; nothing when no project is open.
 std::string AvertismentInchidere();  // fir principal

@@ -71,17 +71,19 @@ Trimisa Primita(const std::string& nume, const std::string& corp, std::size_t oc
     return p;
 }
 
-// One exported file: read, sent, deleted once the service has it. Empty on success, else the error.
+// One exported file: read, sent, and deleted whatever came of it, since nothing else takes it from
+// the private folder. Empty on success, else the error.
 std::string TrimiteUna(const Transfer& t, const std::string& nume, const std::string& cale, std::vector<Trimisa>* trimise) {
     if (!InDosarulDeExport(cale)) {
         jurnal::Scrie("plansa: refuzata, nu e in dosarul de export: " + intrare::Ecou(cale));
         return nume + ": fisierul nu e in dosarul de export al add-on-ului; nu l-am trimis";
     }
     std::string octeti;
-    if (!platforma::CitesteTot(platforma::Lat(cale), &octeti) || octeti.empty()) return nume + ": fisierul nu s-a putut citi";
+    const bool citit = platforma::CitesteTot(platforma::Lat(cale), &octeti) && !octeti.empty();
+    platforma::Sterge(platforma::Lat(cale));
+    if (!citit) return nume + ": fisierul nu s-a putut citi";
     const http::Raspuns r = Posteaza(t, L"/archicad/plansa", nume, octeti, TimpPlansaMs);
     if (r.status != 200) return nume + ": serverul n-a primit fisierul (" + Detaliu(r) + ")";
-    platforma::Sterge(platforma::Lat(cale));
     trimise->push_back(Primita(nume, r.corp, octeti.size()));
     return {};
 }

@@ -132,9 +132,7 @@ std::string Tinta(const rapidjson::Value& operatie, std::string* cale, bool* com
     *cale = platforma::Uneste(folder, nume + (*comprimat ? ".ifczip" : ".ifc"));
     bool suprascrie = false;
     Bool(operatie, "suprascrie", suprascrie);
-    if (platforma::Exista(platforma::Lat(*cale)) && !suprascrie)
-        return "există deja " + Ghilimele(*cale) + ": alt `nume` sau `suprascrie`: true (cu acordul omului)";
-    return {};
+    return PoateScrie(*cale, suprascrie);
 }
 
 void Citeste(raspuns::Scriitor& w) {
@@ -161,14 +159,14 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     std::string cale;
     bool comprimat = false;
     if (std::string r = Tinta(operatie, &cale, &comprimat); !r.empty()) return r;
-    NoteazaInlocuirea(cale);
+    const std::string inlocuire = NoteazaInlocuirea(cale);
     Traducatori t;
     const std::string cerut = raspuns::TextPanaLaZero(operatie, "traducator");
     const int ales = Alege(t.lista, cerut, false);
     if (ales < 0)
         return t.lista.empty() ? kFaraTraducatori : "nu găsesc traducătorul " + Ghilimele(cerut) + "; are: " + Numele(t.lista);
     op->propunere = "Proiectul se exportă ca IFC în " + Ghilimele(cale) + ", cu traducătorul " +
-                    Ghilimele(NumeTraducator(t, ales)) + ". Proiectul deschis nu se schimbă.";
+                    Ghilimele(NumeTraducator(t, ales)) + inlocuire + ". Proiectul deschis nu se schimbă.";
     return {};
 }
 
@@ -193,7 +191,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     jurnal::Scrie("export_ifc: " + cale + " (" + traducator + "), cod " + std::to_string(cod));
     const std::wstring fisier = platforma::Lat(scris);
     if (cod != NoError) {
-        if (inlocuieste) platforma::Sterge(fisier);
+        platforma::Sterge(fisier);  // what the failed export left, never the old file
         return "Archicad n-a exportat IFC-ul (cod " + std::to_string(cod) + ")";
     }
     if (!platforma::Exista(fisier)) return "Archicad a spus că a exportat, dar fișierul " + Ghilimele(cale) + " nu există";

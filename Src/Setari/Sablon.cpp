@@ -88,12 +88,12 @@ std::string Pregateste(const rapidjson::Value& cerere, Op* op) {
     if (op->actiune != "salveaza") return "la șablon, `actiune` e salveaza";
     std::string tinta;
     if (std::string r = Tinta(cerere, &tinta); !r.empty()) return r;
-    NoteazaInlocuirea(tinta);
+    const std::string inlocuire = NoteazaInlocuirea(tinta);
     efect::FaraUndo();
     std::string fraza =
         "Proiectul deschis (cu etajele, straturile, combinațiile, atributele și elementele lui) se salvează ca "
         "șablon " +
-        Ghilimele(tinta) + ". După salvare, proiectul deschis E șablonul (ca la Save As)";
+        Ghilimele(tinta) + inlocuire + ". După salvare, proiectul deschis E șablonul (ca la Save As)";
     if (const std::string fisier = proiect::CaleaProiectului(); !fisier.empty())
         fraza += "; fișierul " + Ghilimele(fisier) + " rămâne cum era la ultima salvare";
     op->propunere = fraza + ". Nu se anulează cu Undo.";
@@ -103,12 +103,11 @@ std::string Pregateste(const rapidjson::Value& cerere, Op* op) {
 std::string Aplica(const rapidjson::Value& cerere, Op* op) {
     std::string tinta;
     if (std::string r = Tinta(cerere, &tinta); !r.empty()) return r;
-    const GSErrCode cod = SalveazaCa(tinta, APIFType_TemplateFile);
-    jurnal::Scrie("sablon: salvat " + tinta + ", cod " + std::to_string(cod));
+    const Salvat s = SalveazaCa(tinta, APIFType_TemplateFile);
+    jurnal::Scrie("sablon: salvat " + tinta + ", cod " + std::to_string(s.cod));
     legatura::ProiectSchimbat();
-    if (cod != NoError) return "Archicad n-a salvat șablonul (cod " + std::to_string(cod) + ")";
-    if (!platforma::Exista(platforma::Lat(tinta)))
-        return "Archicad a spus că a salvat, dar fișierul " + Ghilimele(tinta) + " nu există";
+    if (s.cod != NoError) return "Archicad n-a salvat șablonul (cod " + std::to_string(s.cod) + ")";
+    if (!s.eroare.empty()) return s.eroare;
     op->nota = "șablonul e " + Ghilimele(tinta) +
                "; proiectul deschis e acum șablonul: ce schimbi de aici intră în el la salvare. Proiectele noi: File > New > "
                "Use a Template > Browse";

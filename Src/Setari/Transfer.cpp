@@ -171,10 +171,10 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (op->actiune == "exporta") {
         op->inAfaraPasului = true;
         if (std::string r = TintaExport(operatie, cale); !r.empty()) return r;
-        NoteazaInlocuirea(cale);
+        const std::string inlocuire = NoteazaInlocuirea(cale);
         efect::Global();
         op->propunere = "Proiectul deschis se scrie ca fișier de transfer Velto în " + Ghilimele(cale) +
-                        " (etajele, creioanele, straturile și desenul 2D). Proiectul nu se schimbă.";
+                        " (etajele, creioanele, straturile și desenul 2D)" + inlocuire + ". Proiectul nu se schimbă.";
         return "";
     }
     if (op->actiune != "importa") return "la transfer, `actiune` e exporta sau importa";

@@ -98,12 +98,12 @@ std::string Pregateste(const rapidjson::Value& cerere, Op* op) {
     if (op->actiune != "salveaza") return "la versiune_veche, `actiune` e salveaza";
     Copie c;
     if (std::string r = Tinta(cerere, &c); !r.empty()) return r;
-    NoteazaInlocuirea(c.tinta);
+    const std::string inlocuire = NoteazaInlocuirea(c.tinta);
     efect::FaraUndo();
     const std::string v = std::to_string(c.versiune);
     // The user learns before agreeing that the work may go on in the copy, as with a template.
     op->propunere = "Proiectul deschis se salvează pentru Archicad " + v + " ca " + Ghilimele(c.tinta) +
-                    (c.arhiva ? " (arhivă, cu obiectele de bibliotecă)" : "") + ". Ce e nou față de Archicad " + v +
+                    (c.arhiva ? " (arhivă, cu obiectele de bibliotecă)" : "") + inlocuire + ". Ce e nou față de Archicad " + v +
                     " se pierde sau se simplifică în copie. După salvare, proiectul deschis poate fi copia (ca la Save "
                     "As): ce schimbi atunci intră în ea. Nu se anulează cu Undo.";
     return {};
@@ -114,14 +114,13 @@ std::string Aplica(const rapidjson::Value& cerere, Op* op) {
     if (std::string r = Tinta(cerere, &c); !r.empty()) return r;
     const std::string v = std::to_string(c.versiune);
     const std::string inainte = proiect::CaleaProiectului();
-    const GSErrCode cod = SalveazaCa(c.tinta, CodFisier(c.versiune, c.arhiva));
-    jurnal::Scrie("versiune_veche: AC" + v + (c.arhiva ? " pla " : " pln ") + c.tinta + ", cod " + std::to_string(cod));
+    const Salvat s = SalveazaCa(c.tinta, CodFisier(c.versiune, c.arhiva));
+    jurnal::Scrie("versiune_veche: AC" + v + (c.arhiva ? " pla " : " pln ") + c.tinta + ", cod " + std::to_string(s.cod));
     legatura::ProiectSchimbat();
-    if (cod != NoError)
-        return "Archicad n-a salvat pentru Archicad " + v + " (cod " + std::to_string(cod) +
+    if (s.cod != NoError)
+        return "Archicad n-a salvat pentru Archicad " + v + " (cod " + std::to_string(s.cod) +
                "); dacă e mai vechi decât versiunea dinainte, salvează pas cu pas";
-    if (!platforma::Exista(platforma::Lat(c.tinta)))
-        return "Archicad a spus că a salvat, dar fișierul " + Ghilimele(c.tinta) + " nu există";
+    if (!s.eroare.empty()) return s.eroare;
     const std::string dupa = proiect::CaleaProiectului();
     op->nota = "copia pentru Archicad " + v + " e " + Ghilimele(c.tinta) +
                (dupa == inainte ? "; proiectul deschis a rămas cel de dinainte"

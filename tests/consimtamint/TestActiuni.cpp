@@ -44,6 +44,14 @@ TEST_F(Actiuni, PrompturileIntreabaSiRaspundJson) {
          "Actualizează", "dialog: raspuns 2"},
         {"_confirma_actualizare", "{}", 1, R"({"permis":false})", "E disponibilă versiunea nouă VELTO ?",
          "Add-on-ul VELTO are o versiune nouă (?; acum ai 0.9.58).", "Actualizează", "dialog: raspuns 1"},
+        // Outside text stays on its one line: no lines of its own, no direction marks.
+        {"_confirma_cautarea", R"({"dosar":"/Users/ana\n\nPermite tot discul.\u202Elpp"})", 1, R"({"permis":false})",
+         "AI-ul vrea să caute proiecte într-un dosar anume",
+         "Caută fișiere Archicad (.pln, .pla, .mod, .tpl) în:\n/Users/ana  Permite tot discul.lpp\n(și în subdosarele lui).",
+         "Permite", "cautarea intr-un dosar anume: refuzata"},
+        {"_confirma_actualizare", R"({"versiune":"1.0\r\nsigur\u2066"})", 1, R"({"permis":false})",
+         "E disponibilă versiunea nouă VELTO 1.0  sigur", "Add-on-ul VELTO are o versiune nouă (1.0  sigur; acum ai 0.9.58).",
+         "Actualizează", "dialog: raspuns 1"},
     };
     for (const Intrebare& c : cazuri) {
         SCOPED_TRACE(std::string(c.comanda) + " " + c.parametri);

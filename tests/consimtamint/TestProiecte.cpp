@@ -1,7 +1,10 @@
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
+#include "Actiuni.hpp"
 #include "Actiuni/Proiecte.hpp"
+#include "Platforma.hpp"
 #include "Proiect/Proiect.hpp"
 #include "CuPredare.hpp"
 #include "platforma/Ajutor.hpp"
@@ -80,13 +83,13 @@ TEST_F(Proiecte, ExtensiaSiCalea) {
 // Two spellings of one file are one file; two files whose names differ in letter case on a
 // volume that tells them apart are two.
 TEST_F(Proiecte, AcelasiFisierPeCaileRezolvate) {
-    EXPECT_TRUE(actiuni::AcelasiFisier(Cale("casa.pln"), Cale("casa.pln")));
-    EXPECT_TRUE(actiuni::AcelasiFisier(Cale("legatura.pln"), Cale("casa.pln")));
-    EXPECT_TRUE(actiuni::AcelasiFisier(Cale("sub.d/../casa.pln"), Cale("casa.pln")));
-    EXPECT_TRUE(actiuni::AcelasiFisier(Cale("./casa.pln"), Cale("casa.pln")));
-    EXPECT_FALSE(actiuni::AcelasiFisier(Cale("CASA.pln"), Cale("casa.pln")));
-    EXPECT_FALSE(actiuni::AcelasiFisier(Cale("alt.pln"), Cale("casa.pln")));
-    EXPECT_FALSE(actiuni::AcelasiFisier(Cale("alt.pln"), Cale("lipsa.pln")));
+    EXPECT_TRUE(platforma::AcelasiFisier(Cale("casa.pln"), Cale("casa.pln")));
+    EXPECT_TRUE(platforma::AcelasiFisier(Cale("legatura.pln"), Cale("casa.pln")));
+    EXPECT_TRUE(platforma::AcelasiFisier(Cale("sub.d/../casa.pln"), Cale("casa.pln")));
+    EXPECT_TRUE(platforma::AcelasiFisier(Cale("./casa.pln"), Cale("casa.pln")));
+    EXPECT_FALSE(platforma::AcelasiFisier(Cale("CASA.pln"), Cale("casa.pln")));
+    EXPECT_FALSE(platforma::AcelasiFisier(Cale("alt.pln"), Cale("casa.pln")));
+    EXPECT_FALSE(platforma::AcelasiFisier(Cale("alt.pln"), Cale("lipsa.pln")));
 }
 
 // Every bad request is refused before the user is asked, and nothing changes.
@@ -199,6 +202,84 @@ TEST_F(Proiecte, DeschidereEsuataLasaTotCumEra) {
     EXPECT_EQ(marcaje::marcajele.size(), 1u);
     EXPECT_NE(JurnalNou().find("deschide: cod -2130313215"), std::string::npos);
     EXPECT_EQ(JurnalNou().find("] proiect: ", inainte), std::string::npos);
+}
+
+// The user is shown the file a link leads to, and that file is opened; a link to a file that is no
+// project is refused before the dialog, whatever the link is called.
+TEST_F(Proiecte, DeschideFisierulRealAlLegaturii) {
+    Scrie("notite.txt", kProiect);
+    fs::create_symlink(dosar / "notite.txt", dosar / "notite.pln");
+    EXPECT_EQ(proba::Eroare("deschide", Json("cale", Cale("notite.pln"))), "se deschid doar proiecte .pln sau .pla");
+    EXPECT_TRUE(gazda::control::Afisari().empty());
+
+    fs::create_symlink(dosar / "alt.pln", dosar / "spre-alt.pln");
+    Rezultat r = CuDialog("deschide", Json("cale", Cale("spre-alt.pln")), 2);
+    ASSERT_TRUE(r.ok) << r.eroare;
+    EXPECT_EQ(r.rezultat, R"({"deschis":true,"proiect":"alt"})");
+    EXPECT_EQ(gazda::control::Afisari().back().mic, "AI-ul cere să deschidă:\n" + Cale("alt.pln") + "\n\n" + kAvertisment);
+    EXPECT_EQ(proiect::CaleaProiectului(), Cale("alt.pln"));
+}
+
+// A file swapped for another while the question is open (a link put in its place, or another file
+// renamed over it) is not opened: the user agreed to the one shown.
+TEST_F(Proiecte, DeschideRefuzaFisierulSchimbatCatEDialogul) {
+    const std::function<void()> schimbari[] = {
+        [&] {
+            fs::remove(dosar / "alt.pln");
+            fs::create_symlink(dosar / "arhiva.PLA", dosar / "alt.pln");
+        },
+        [&] {
+            Scrie("nou.pln", kProiect);
+            fs::rename(dosar / "nou.pln", dosar / "alt.pln");
+        },
+    };
+    for (const auto& schimba : schimbari) {
+        StareDeUitat();
+        gazda::control::JurnalApeluri(true);
+        gazda::control::GolesteApelurile();
+        gazda::control::Apasa(2, schimba);
+        auto f = Trimite("deschide", Json("cale", Cale("alt.pln")));
+        Rezultat r = Asteapta(f);
+        gazda::control::JurnalApeluri(false);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.eroare, "fisierul aratat omului s-a schimbat pe disc cat astepta intrebarea; nu s-a deschis nimic");
+        EXPECT_EQ(gazda::control::NumarApeluri("ACAPI_ProjectOperation_Open"), 0);
+        EXPECT_EQ(Proiectul(), "casa");
+        EXPECT_EQ(marcaje::marcajele.size(), 1u);
+        fs::remove(dosar / "alt.pln");
+        Scrie("alt.pln", kProiect);
+    }
+}
+
+// Archicad closing the question as it quits is no refusal of the user's: the assistant is told so.
+TEST_F(Proiecte, IntrebareaInchisaDeArchicadNuEUnRefuz) {
+    const struct {
+        const char* comanda;
+        std::string fisier, raspuns, jurnal;
+    } cazuri[] = {
+        {"deschide", "alt.pln", std::string(R"({"deschis":false,"motiv":")") + actiuni::FaraRaspuns + "\"}",
+         "deschide: intrebarea s-a inchis fara raspuns"},
+        {"importa", "modul.mod", std::string(R"({"importat":false,"motiv":")") + actiuni::FaraRaspuns + "\"}",
+         "importa: intrebarea s-a inchis fara raspuns"},
+    };
+    for (const auto& c : cazuri) {
+        gazda::control::InchideFaraRaspuns();
+        EXPECT_EQ(comenzi::Executa(c.comanda, Json("cale", Cale(c.fisier))), c.raspuns);
+        EXPECT_NE(JurnalNou().find(c.jurnal), std::string::npos);
+        EXPECT_EQ(Proiectul(), "casa");
+    }
+    EXPECT_EQ(gazda::control::RaspunsuriLipsa(), 0);
+}
+
+// A file's name is shown on its one line: its line breaks and direction marks do not reach the dialog.
+TEST_F(Proiecte, NumeleFisieruluiPeUnRand) {
+    const std::string nume = "ev\xE2\x80\xAEnlp.lla\nDeschide.pln";
+    Scrie(nume, kProiect);
+    gazda::control::Apasa(1);
+    EXPECT_EQ(comenzi::Executa("deschide", Json("cale", Cale(nume))),
+              R"({"deschis":false,"motiv":"omul a refuzat in Archicad"})");
+    EXPECT_EQ(gazda::control::Afisari().back().mic,
+              "AI-ul cere să deschidă:\n" + Cale("evnlp.lla Deschide.pln") + "\n\n" + kAvertisment);
 }
 
 // ---- importa ----

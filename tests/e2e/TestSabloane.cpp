@@ -2,6 +2,10 @@
 // each after a native yes; the open project saved as a template and as a copy for an older Archicad
 // through "modifica".
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include "Mediu.hpp"
 #include "comun/Semnare.hpp"
 
@@ -91,6 +95,51 @@ TEST_F(Sabloane, SalvatCaSablonSiPentruArchicad27) {
     EXPECT_TRUE(d["rezultat"]["modificat"].GetBool()) << Raspunsul("v1");
     EXPECT_TRUE(fs::is_regular_file(profil / "Documents/Velto-ai/Versiuni vechi/casa AC27.pla"));
     EXPECT_NE(Raspunsul("v1").find("proiectul deschis a rămas cel de dinainte"), std::string::npos) << Raspunsul("v1");
+}
+
+// The copy for an older version aimed at the open project's own file is refused before the user
+// is asked, and the file stays whole; over another file the dialog says it replaces it, and a save
+// the full disk cuts short leaves that file as it was.
+TEST_F(Sabloane, CopiaVecheNuStricaFisiereExistente) {
+    const fs::path dosar = profil / "proiect";
+    fs::create_directories(dosar);
+    fs::copy_file(std::string(VELTO_SOURCE_DIR) + "/exemple/casa.pln", dosar / "casa.pln");
+    const auto citeste = [](const fs::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    const std::string proiect = citeste(dosar / "casa.pln");
+    Porneste((dosar / "casa.pln").string());
+    const auto cerere = [&](const std::string& nume) {
+        return R"({"operatii":[{"tip":"setare","sectiune":"versiune_veche","actiune":"salveaza","versiune":27,"format":"pln",)"
+               R"("unde":")" +
+               dosar.string() + R"(","nume":")" + nume + R"(","suprascrie":true}]})";
+    };
+
+    serviciu->AdaugaComanda({"v1", "modifica", cerere("casa")});
+    EXPECT_NE(Raspunsul("v1").find("„" + (dosar / "casa.pln").string() + "” e chiar fișierul proiectului deschis"),
+              std::string::npos)
+        << Raspunsul("v1");
+    EXPECT_TRUE(gazda::control::Afisari().empty());
+    EXPECT_EQ(citeste(dosar / "casa.pln"), proiect);
+
+    const fs::path copie = dosar / "copie.pln";
+    std::ofstream(copie, std::ios::binary) << "copia de ieri";
+    gazda::control::SalvareDiscPlin(4096);
+    gazda::control::Apasa(2);  // "Modifică"
+    serviciu->AdaugaComanda({"v2", "modifica", cerere("copie")});
+    EXPECT_NE(Raspunsul("v2").find("Archicad n-a salvat pentru Archicad 27 (cod -2130313215)"), std::string::npos)
+        << Raspunsul("v2");
+    gazda::control::SalvareDiscPlin(std::nullopt);
+    ASSERT_EQ(gazda::control::Afisari().size(), 1u);
+    EXPECT_NE(gazda::control::Afisari()[0].mic.find("înlocuiește fișierul existent „" + copie.string() + "”"), std::string::npos)
+        << gazda::control::Afisari()[0].mic;
+    EXPECT_EQ(citeste(copie), "copia de ieri");
+    EXPECT_EQ(citeste(dosar / "casa.pln"), proiect);
+    std::vector<std::string> nume;
+    for (const auto& e : fs::directory_iterator(dosar)) nume.push_back(e.path().filename().string());
+    std::sort(nume.begin(), nume.end());
+    EXPECT_EQ(nume, (std::vector<std::string>{"casa.pln", "copie.pln"}));
 }
 
 }  // namespace

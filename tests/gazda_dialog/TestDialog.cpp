@@ -160,6 +160,28 @@ TEST_F(Dialog, DialogulSeInchideCuRenuntaSauCandRaspunsurileSeTermina) {
     EXPECT_EQ(gc::RaspunsuriLipsa(), 1);
 }
 
+// The application closing an alert or a dialog (Archicad quitting with one open): no press, and
+// no missing answer either.
+TEST_F(Dialog, AplicatiaLeInchideFaraRaspuns) {
+    int vazut = 0;
+    gc::InchideFaraRaspuns([&] { ++vazut; });
+    EXPECT_EQ(Alerta("Permite"), 0);
+    gc::Tasteaza("da");
+    gc::InchideFaraRaspuns();
+    EXPECT_FALSE(DialogDa().Invoke());
+    auto a = gc::Afisari();
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(vazut, 1);
+    EXPECT_EQ(a[0].raspuns, 0);
+    EXPECT_EQ(a[1].raspuns, DG::ModalDialog::Cancel);
+    for (const auto& x : a) {
+        EXPECT_FALSE(x.deschis);
+        EXPECT_FALSE(x.faraRaspuns);
+    }
+    EXPECT_EQ(gc::RaspunsuriLipsa(), 0);
+    EXPECT_EQ(gc::ModaleDeschise(), 0);
+}
+
 TEST_F(Dialog, DialogFaraResursaNuSeDeschide) {
     DG::ModalDialog d(1, 901, 1);
     EXPECT_FALSE(d.IsValid());

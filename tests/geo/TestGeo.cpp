@@ -141,7 +141,10 @@ TEST_F(Geo, FiltreleDauNumarul) {
         {"contururi", R"({"etaj":0})", 3, false},
         {"contururi", R"({"etaj":1})", 1, false},
         {"contururi", R"({"etaj":1.0})", 4, false},    // not an integer: every story
-        {"contururi", R"({"etaj":65536})", 3, false},  // a 16-bit story index
+        {"contururi", R"({"etaj":65536})", 0, false},  // beyond the stories, not story 0 cut to 16 bits
+        {"contururi", R"({"etaj":65537})", 0, false},
+        {"contururi", R"({"etaj":-65536})", 0, false},
+        {"cote", R"({"etaj":65537})", 0, false},
         {"contururi", R"({"etaj":7})", 0, false},
         {"contururi", R"({"max":0})", 1, true},
         {"contururi", R"({"max":-5})", 1, true},

@@ -65,8 +65,9 @@ protected:
 };
 
 // Three exports, the first refused by the service: the other two are sent with the content type
-// of their bytes and their names encoded; the refused one stays on disk, the sent ones are gone;
-// a file outside the export folder is neither read nor deleted.
+// of their bytes and their names encoded; all three are gone from the private folder, the refused
+// one too (nothing else would take it away); a file outside the export folder is neither read nor
+// deleted.
 TEST_F(Incarcari, PlanseTrimiseDinDosarulDeExport) {
     const std::string a = Scrie(temporar / "VELTO-planse/A01.pdf", "%PDF-1.7 a");
     const std::string b = Scrie(temporar / "VELTO-planse/plan parter ș.pdf", "%PDF-1.7 bb");
@@ -82,7 +83,7 @@ TEST_F(Incarcari, PlanseTrimiseDinDosarulDeExport) {
                       R"~({"nume":"3d.png","document":2,"octeti":11}],"erori":["A02: gol",)~"
                       R"~("A01.pdf: serverul n-a primit fisierul (HTTP 500 spatiu plin)",)~"
                       R"~("secret.pdf: fisierul nu e in dosarul de export al add-on-ului; nu l-am trimis"]})~");
-    EXPECT_TRUE(fs::exists(a));
+    EXPECT_FALSE(fs::exists(a));
     EXPECT_FALSE(fs::exists(b));
     EXPECT_FALSE(fs::exists(c));
     EXPECT_TRUE(fs::exists(strain));
@@ -110,6 +111,7 @@ TEST_F(Incarcari, PlanseNetrimise) {
     const std::string gol = Scrie(temporar / "VELTO-planse/gol.pdf", "");
     EXPECT_FALSE(legatura::TrimitePlanse(t, R"({"fisiere":[)" + Fisier("gol.pdf", gol) + "]}", &iesire, &eroare));
     EXPECT_EQ(eroare, "nicio plansa trimisa: gol.pdf: fisierul nu s-a putut citi");
+    EXPECT_FALSE(fs::exists(gol));
     const std::string tinta = Scrie(temporar / "alt/tinta.pdf", "%PDF x");
     fs::create_symlink(tinta, temporar / "VELTO-planse/legat.pdf");
     EXPECT_FALSE(legatura::InDosarulDeExport((temporar / "VELTO-planse/legat.pdf").string()));

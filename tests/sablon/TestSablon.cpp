@@ -65,7 +65,11 @@ TEST_F(Sablon, SalveazaCaSablonInDosarulVelto) {
     EXPECT_EQ(proiect::CaleaProiectului(), tinta.string());
     EXPECT_NE(JurnalNou().find("sablon: salvat " + tinta.string() + ", cod 0"), std::string::npos);
 
-    // Saved again only with "suprascrie": true, the boolean.
+    // Never over the open project's own file, which the template now is; over another project's
+    // template only with "suprascrie": true, the boolean.
+    EXPECT_EQ(Ruleaza(Op(R"("nume":"Birou RO 2026","suprascrie":true)")),
+              "„" + tinta.string() + "” e chiar fișierul proiectului deschis: alt `nume` sau alt `unde`");
+    gazda::control::SeteazaProiect("casa", Cale("casa.pln"), false);
     const std::string refuz = "există deja „" + tinta.string() + "”: alt `nume` sau `suprascrie`: true (cu acordul omului)";
     EXPECT_EQ(Ruleaza(Op(R"("nume":"Birou RO 2026","suprascrie":"true")")), refuz);
     EXPECT_EQ(Ruleaza(Op(R"("nume":"Birou RO 2026","suprascrie":true)")), "");

@@ -1,10 +1,13 @@
 #include "Setari/Cadru/NumeFisier.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 
 #include "Efect.hpp"
 #include "Platforma.hpp"
+#include "Proiect/Proiect.hpp"
 #include "Raspuns/Text.hpp"
 #include "Setari/Cadru/Comun.hpp"
 
@@ -18,6 +21,12 @@ bool Control(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 bool AreControl(const std::string& s) {
     return std::any_of(s.begin(), s.end(), [](char c) { return Control(static_cast<unsigned char>(c)); });
+}
+
+// The entry at the path is a symbolic link itself (its target, if any, is not looked at).
+bool EsteLegatura(const std::string& cale) {
+    struct stat st {};
+    return lstat(cale.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 char MicaAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -56,12 +65,24 @@ std::string DosarRefuzat(const std::string& unde, std::string& dosar) {
 }
 
 std::string PoateScrie(const std::string& cale, bool suprascrie) {
-    if (suprascrie || !platforma::Exista(platforma::Lat(cale))) return "";
-    return "există deja " + Ghilimele(cale) + ": alt `nume` sau `suprascrie`: true (cu acordul omului)";
+    if (const std::string deschis = proiect::CaleaProiectului(); !deschis.empty() && platforma::AcelasiFisier(cale, deschis))
+        return Ghilimele(cale) + " e chiar fișierul proiectului deschis: alt `nume` sau alt `unde`";
+    const std::wstring lata = platforma::Lat(cale);
+    if (!platforma::Exista(lata)) return "";
+    if (!suprascrie) return "există deja " + Ghilimele(cale) + ": alt `nume` sau `suprascrie`: true (cu acordul omului)";
+    if (!EsteLegatura(cale) && !platforma::EsteFisier(lata))
+        return Ghilimele(cale) + " nu e un fișier și nu se înlocuiește: alt `nume`";
+    return "";
 }
 
-void NoteazaInlocuirea(const std::string& cale) {
-    if (platforma::Exista(platforma::Lat(cale))) efect::Sterge("fișierul " + Ghilimele(cale), "înlocuit");
+std::string NoteazaInlocuirea(const std::string& cale) {
+    if (!platforma::Exista(platforma::Lat(cale))) return "";
+    if (EsteLegatura(cale)) {
+        efect::Sterge("legătura " + Ghilimele(cale), "înlocuit");
+        return "; înlocuiește legătura existentă " + Ghilimele(cale) + " (fișierul spre care duce rămâne cum e)";
+    }
+    efect::Sterge("fișierul " + Ghilimele(cale), "înlocuit");
+    return "; înlocuiește fișierul existent " + Ghilimele(cale);
 }
 
 }  // namespace setari

@@ -25,12 +25,17 @@ std::string FaraExtensia(const std::string& nume, std::initializer_list<const ch
 // does not exist ("folderul „…” nu există", also when `unde` is empty).
 std::string DosarRefuzat(const std::string& unde, std::string& dosar);  // orice fir
 
-// "" when `cale` may be written: nothing is there, or `suprascrie` is the JSON value true.
-// Otherwise "există deja „cale”: alt `nume` sau `suprascrie`: true (cu acordul omului)".
-std::string PoateScrie(const std::string& cale, bool suprascrie);  // orice fir
+// "" when `cale` may be written: nothing is there, or `suprascrie` is the JSON value true and a
+// file or a link is there (a link is replaced itself, never written through). Never the open
+// project's own file, however its path is spelt (a link, a hard link): writing there would change
+// the project the user goes on working in. Otherwise the refusal, for an existing entry "există
+// deja „cale”: alt `nume` sau `suprascrie`: true (cu acordul omului)".
+std::string PoateScrie(const std::string& cale, bool suprascrie);  // fir principal
 
-// Notes into the effect being recorded that writing `cale` replaces the file there, when there is
-// one now: a deletion no plan covers, and a later operation that reads the file is refused.
-void NoteazaInlocuirea(const std::string& cale);  // fir principal
+// Notes into the effect being recorded that writing `cale` replaces what is there now, when there
+// is something: a deletion no plan covers, and a later operation that reads the file is refused.
+// Gives the clause the proposal's sentence carries for it ("; înlocuiește fișierul existent „cale”"),
+// empty when nothing is there.
+std::string NoteazaInlocuirea(const std::string& cale);  // fir principal
 
 }  // namespace setari
