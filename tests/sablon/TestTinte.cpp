@@ -31,7 +31,8 @@ const Actiune kActiuni[] = {
      },
      "Archicad n-a salvat pentru Archicad 27 (cod -2130313215); dacă e mai vechi decât versiunea dinainte, salvează pas cu "
      "pas"},
-    {"sablon", ".tpl", [](const std::string& n, const std::string& u, bool s) { return proba::Setare("sablon", "salveaza", Membri(n, u, s)); },
+    {"sablon", ".tpl",
+     [](const std::string& n, const std::string& u, bool s) { return proba::Setare("sablon", "salveaza", Membri(n, u, s)); },
      "Archicad n-a salvat șablonul (cod -2130313215)"},
     {"export_ifc", ".ifc",
      [](const std::string& n, const std::string& u, bool s) { return proba::Setare("export_ifc", "exporta", Membri(n, u, s)); },
