@@ -4,7 +4,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "Actiuni.hpp"
+#include "Actiuni/Actiuni.hpp"
 #include "Actiuni/Proiecte.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Eroare.hpp"
@@ -12,7 +12,7 @@
 #include "Jurnal.hpp"
 #include "Legatura/Proiect.hpp"
 #include "Marcaje.hpp"
-#include "Plan.hpp"
+#include "Plan/Plan.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 

@@ -1,4 +1,4 @@
-#include "Planse.hpp"
+#include "Planse/Planse.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -83,7 +83,7 @@ std::vector<Plansa> Toate() {
         if (ACAPI_Window_GetDatabaseInfo(&info) != NoError) continue;
         Plansa p;
         p.baza = id.elemSetId;
-        p.id = Utf8(GS::Guid(id.elemSetId).ToUniString());
+        p.id = raspuns::Utf8PanaLaZero(GS::Guid(id.elemSetId).ToUniString());
         p.ref = GS::UniString(info.ref);
         p.nume = GS::UniString(info.name);
         p.titlu = GS::UniString(info.title);
@@ -91,8 +91,6 @@ std::vector<Plansa> Toate() {
     }
     return r;
 }
-
-std::string Utf8(const GS::UniString& s) { return raspuns::Utf8PanaLaZero(s); }
 
 std::wstring DosarTemporar() {
     std::wstring d = platforma::Uneste(platforma::DosarCunoscut(platforma::Dosar::Temporar), std::wstring(L"VELTO-planse"));
@@ -103,7 +101,7 @@ std::wstring DosarTemporar() {
 std::wstring NumeFisier(const Plansa& p) {
     GS::UniString baza = p.titlu;
     if (baza.IsEmpty()) baza = GS::UniString(p.ref).Append(GS::UniString(" ")).Append(p.nume);
-    std::wstring n = platforma::Lat(Utf8(baza));
+    std::wstring n = platforma::Lat(raspuns::Utf8PanaLaZero(baza));
     for (wchar_t& c : n)
         if (c < 0x20 || std::wstring_view(L"<>:\"/\\|?*").find(c) != std::wstring_view::npos) c = L'-';
     while (!n.empty() && (n.back() == L' ' || n.back() == L'.')) n.pop_back();
@@ -287,8 +285,8 @@ void ScrieDesen(Scriitor& w, const API_Element& e) {
     }
     API_DrawingLinkInfo l{};
     if (ACAPI_Drawing_GetDrawingLink(e.header.guid, &l) == NoError) {
-        raspuns::Text(w, "nume", Utf8(l.name));
-        raspuns::Text(w, "numar", Utf8(l.number));
+        raspuns::Text(w, "nume", raspuns::Utf8PanaLaZero(l.name));
+        raspuns::Text(w, "numar", raspuns::Utf8PanaLaZero(l.number));
         raspuns::Text(w, "tip", TipDesen(l));
         if (l.linkedViewDeleted) {
             w.Key("vedere_stearsa");
@@ -298,7 +296,7 @@ void ScrieDesen(Scriitor& w, const API_Element& e) {
             raspuns::Text(w, "vedere_id", GuidText(l.linkedViewGuid));
             API_NavigatorItem sursa{};
             if (ACAPI_Navigator_GetNavigatorItem(&l.linkedViewGuid, &sursa) == NoError) {
-                raspuns::Text(w, "sursa", Utf8(GS::UniString(sursa.uName)));
+                raspuns::Text(w, "sursa", raspuns::Utf8PanaLaZero(GS::UniString(sursa.uName)));
                 raspuns::Text(w, "sursa_ref", Id(sursa));
                 raspuns::Text(w, "sursa_tip", TipItem(sursa.itemType));
                 if (sursa.itemType == API_StoryNavItem) {
@@ -334,9 +332,9 @@ void ScriePlansa(Scriitor& w, const API_DatabaseUnId& id, const std::string& tex
     if (ACAPI_Window_GetDatabaseInfo(&info) != NoError) return;
     w.StartObject();
     raspuns::Text(w, "id", text);
-    raspuns::Text(w, "ref", Utf8(GS::UniString(info.ref)));
-    raspuns::Text(w, "nume", Utf8(GS::UniString(info.name)));
-    raspuns::Text(w, "titlu", Utf8(GS::UniString(info.title)));
+    raspuns::Text(w, "ref", raspuns::Utf8PanaLaZero(GS::UniString(info.ref)));
+    raspuns::Text(w, "nume", raspuns::Utf8PanaLaZero(GS::UniString(info.name)));
+    raspuns::Text(w, "titlu", raspuns::Utf8PanaLaZero(GS::UniString(info.title)));
     API_LayoutInfo hartie{};
     if (ACAPI_Navigator_GetLayoutSets(&hartie, &id) == NoError) {
         delete hartie.customData;
@@ -349,7 +347,8 @@ void ScriePlansa(Scriitor& w, const API_DatabaseUnId& id, const std::string& tex
     API_DatabaseInfo master{};
     master.typeID = APIWind_MasterLayoutID;
     master.databaseUnId = info.masterLayoutUnId;
-    if (ACAPI_Window_GetDatabaseInfo(&master) == NoError) raspuns::Text(w, "master", Utf8(GS::UniString(master.name)));
+    if (ACAPI_Window_GetDatabaseInfo(&master) == NoError)
+        raspuns::Text(w, "master", raspuns::Utf8PanaLaZero(GS::UniString(master.name)));
     ScrieDesenele(w, info);
     w.EndObject();
 }
@@ -458,7 +457,7 @@ std::string Detalii(const std::string& parametri) {
         w.StartObject();
         raspuns::Text(w, "id", GuidText(v.guid));
         raspuns::Text(w, "tip", TipItem(v.itemType));
-        raspuns::Text(w, "nume", Utf8(GS::UniString(v.uName)));
+        raspuns::Text(w, "nume", raspuns::Utf8PanaLaZero(GS::UniString(v.uName)));
         raspuns::Text(w, "ref", Id(v));
         if (v.itemType == API_StoryNavItem) {
             w.Key("etaj");
@@ -485,7 +484,7 @@ std::string Detalii(const std::string& parametri) {
         w.StartObject();
         raspuns::Text(w, "id", GuidText(v.item.guid));
         raspuns::Text(w, "tip", TipItem(v.item.itemType));
-        raspuns::Text(w, "nume", Utf8(GS::UniString(v.item.uName)));
+        raspuns::Text(w, "nume", raspuns::Utf8PanaLaZero(GS::UniString(v.item.uName)));
         if (v.item.itemType == API_StoryNavItem) {
             w.Key("etaj");
             w.Int(v.item.floorNum);
