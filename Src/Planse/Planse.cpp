@@ -397,17 +397,17 @@ int CoteInBaza(API_WindowInfo baza, std::map<Int16, int>* peEtaj) {
     return n;
 }
 
-std::string Detalii(const std::string& parametri) {
-    std::set<std::string> restrictia = Restrictia(parametri);
+namespace {
+
+// "planse" (at most kPlanse, only those named when the request names some), "total" and
+// "trunchiat"; the database open before is open again after.
+void ScriePlansele(Scriitor& w, const std::set<std::string>& restrictia) {
     GS::Array<API_DatabaseUnId> planse;
     if (ACAPI_Database_GetLayoutDatabases(nullptr, &planse) != NoError) throw raspuns::Eroare("plansele nu s-au putut citi");
-    rapidjson::StringBuffer b;
-    Scriitor w(b);
-    w.StartObject();
     w.Key("planse");
     w.StartArray();
     API_DatabaseInfo inainte{};
-    bool areInainte = ACAPI_Database_GetCurrentDatabase(&inainte) == NoError;
+    const bool areInainte = ACAPI_Database_GetCurrentDatabase(&inainte) == NoError;
     int numarate = 0;
     bool trunchiat = false;
     for (const API_DatabaseUnId& id : planse) {
@@ -427,17 +427,29 @@ std::string Detalii(const std::string& parametri) {
         w.Key("trunchiat");
         w.Bool(true);
     }
+}
 
-    areInainte = ACAPI_Database_GetCurrentDatabase(&inainte) == NoError;
+// The project's views, with the walls and roofs of each story and the dimensions in each view's
+// own database (-1: not counted).
+struct VederiNumarate {
+    std::vector<API_NavigatorItem> vederi;
+    std::vector<int> cote;  // one per view
+    std::map<Int16, int> pereti, acoperisuri;
+};
+
+// Counts in each view's database; the database open before is open again after.
+VederiNumarate NumaraVederile() {
+    API_DatabaseInfo inainte{};
+    const bool areInainte = ACAPI_Database_GetCurrentDatabase(&inainte) == NoError;
     API_WindowInfo plan{};
     plan.typeID = APIWind_FloorPlanID;
-    std::map<Int16, int> cote, pereti, acoperisuri;
+    VederiNumarate r;
+    std::map<Int16, int> cote;
     CoteInBaza(plan, &cote);
-    NumaraPeEtaje(API_WallID, &pereti);
-    NumaraPeEtaje(API_RoofID, &acoperisuri);
-    std::vector<API_NavigatorItem> vederi = VederiProiect();
-    std::vector<int> coteVederi;
-    for (const auto& v : vederi) {
+    NumaraPeEtaje(API_WallID, &r.pereti);
+    NumaraPeEtaje(API_RoofID, &r.acoperisuri);
+    r.vederi = VederiProiect();
+    for (const auto& v : r.vederi) {
         int n = -1;
         if (v.itemType == API_SectionNavItem || v.itemType == API_ElevationNavItem ||
             v.itemType == API_InteriorElevationNavItem) {
@@ -446,14 +458,18 @@ std::string Detalii(const std::string& parametri) {
         } else if (v.itemType == API_StoryNavItem) {
             n = Din(cote, v.floorNum);
         }
-        coteVederi.push_back(n);
+        r.cote.push_back(n);
     }
     if (areInainte) ACAPI_Database_ChangeCurrentDatabase(&inainte);
+    return r;
+}
 
+// "vederi": each view with its counts.
+void ScrieVederile(Scriitor& w, const VederiNumarate& n) {
     w.Key("vederi");
     w.StartArray();
-    for (std::size_t i = 0; i < vederi.size(); ++i) {
-        const API_NavigatorItem& v = vederi[i];
+    for (std::size_t i = 0; i < n.vederi.size(); ++i) {
+        const API_NavigatorItem& v = n.vederi[i];
         w.StartObject();
         raspuns::Text(w, "id", GuidText(v.guid));
         raspuns::Text(w, "tip", TipItem(v.itemType));
@@ -463,18 +479,21 @@ std::string Detalii(const std::string& parametri) {
             w.Key("etaj");
             w.Int(v.floorNum);
             w.Key("pereti");
-            w.Int(Din(pereti, v.floorNum));
+            w.Int(Din(n.pereti, v.floorNum));
             w.Key("acoperisuri");
-            w.Int(Din(acoperisuri, v.floorNum));
+            w.Int(Din(n.acoperisuri, v.floorNum));
         }
-        if (coteVederi[i] >= 0) {
+        if (n.cote[i] >= 0) {
             w.Key("cote");
-            w.Int(coteVederi[i]);
+            w.Int(n.cote[i]);
         }
         w.EndObject();
     }
     w.EndArray();
+}
 
+// "vederi_view_map" (the saved views kept, with their folder and settings) and "dosare_view_map".
+void ScrieHartaVederilor(Scriitor& w) {
     std::vector<setari::view_map::Dosar> dosare;
     std::vector<setari::view_map::Vedere> hartaVederi = setari::view_map::Vederile(&dosare, nullptr);
     w.Key("vederi_view_map");
@@ -495,6 +514,18 @@ std::string Detalii(const std::string& parametri) {
     }
     w.EndArray();
     setari::view_map::ScrieDosare(w, "dosare_view_map", dosare);
+}
+
+}  // namespace
+
+std::string Detalii(const std::string& parametri) {
+    const std::set<std::string> restrictia = Restrictia(parametri);
+    rapidjson::StringBuffer b;
+    Scriitor w(b);
+    w.StartObject();
+    ScriePlansele(w, restrictia);
+    ScrieVederile(w, NumaraVederile());
+    ScrieHartaVederilor(w);
     w.EndObject();
     return std::string(b.GetString(), b.GetSize());
 }
