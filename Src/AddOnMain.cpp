@@ -20,7 +20,7 @@
 #include "Marcaje.hpp"
 #include "Paleta/Paleta.hpp"
 #include "Parcele/Index.hpp"
-#include "Plan.hpp"
+#include "Plan/Plan.hpp"
 #include "Platforma.hpp"
 #include "Resurse.hpp"
 #include "Unelte.hpp"

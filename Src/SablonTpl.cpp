@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "Actiuni.hpp"
+#include "Actiuni/Actiuni.hpp"
 #include "Actiuni/Proiecte.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Eroare.hpp"
@@ -11,7 +11,7 @@
 #include "Jurnal.hpp"
 #include "Legatura/Proiect.hpp"
 #include "Marcaje.hpp"
-#include "Plan.hpp"
+#include "Plan/Plan.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"

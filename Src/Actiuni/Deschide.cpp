@@ -7,7 +7,7 @@
 #include "Jurnal.hpp"
 #include "Legatura/Proiect.hpp"
 #include "Marcaje.hpp"
-#include "Plan.hpp"
+#include "Plan/Plan.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"

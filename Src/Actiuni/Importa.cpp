@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "Actiuni.hpp"
+#include "Actiuni/Actiuni.hpp"
 #include "Actiuni/Proiecte.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Eroare.hpp"

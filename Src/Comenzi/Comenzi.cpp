@@ -1,6 +1,6 @@
 #include "Comenzi/Comenzi.hpp"
 
-#include "Actiuni.hpp"
+#include "Actiuni/Actiuni.hpp"
 #include "Actiuni/Proiecte.hpp"
 #include "Biblioteca.hpp"
 #include "Comenzi/Atribute.hpp"
@@ -20,7 +20,7 @@
 #include "Parcele/Comanda.hpp"
 #include "Plan/Incheiere.hpp"
 #include "Plan/Propunere.hpp"
-#include "Planse.hpp"
+#include "Planse/Planse.hpp"
 #include "SablonTpl.hpp"
 #include "Setari/ExportIfc.hpp"
 #include "Setari/Cadru/Setari.hpp"
@@ -62,7 +62,7 @@ const Comanda kComenzi[] = {
     {"sterge_marcaje", [](const std::string&) { return marcaje::Sterge(); }},
     {"arata", marcaje::Arata},
     {"modifica", modificari::Modifica, kLung},
-    {"plan", plan::Propune, kLung},
+    {"plan", [](const std::string& p) { return plan::Propune(p, modificari::FelPentruPlan); }, kLung},
     {"plan_incheie", plan::Incheie},
     {"selecteaza", unelte::Selecteaza},
     {"unealta", unelte::Unealta},

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "Acord.hpp"
-#include "Actiuni.hpp"
+#include "Actiuni/Actiuni.hpp"
 #include "Atribute/Atribute.hpp"
 #include "Raspuns/Eroare.hpp"
 #include "DesenPdf/DesenPdf.hpp"

@@ -18,7 +18,7 @@
 #include "Modificari/Comun.hpp"
 #include "Modificari/StratSiRenovare.hpp"
 #include "Modificari/Tabel.hpp"
-#include "Plan.hpp"
+#include "Plan/Plan.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 

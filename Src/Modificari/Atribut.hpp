@@ -1,5 +1,5 @@
-// Attributes named by the request: the preparation that the kinds share, the active layer combination
-// ("combinatie_straturi") and the Fill tool's default fill ("hasura_implicita").
+// Attributes named by the request: the preparation and the look-up when applying that the kinds
+// naming an attribute share.
 #pragma once
 
 #include <string>
@@ -22,15 +22,5 @@ std::string PregatesteAtribut(const rapidjson::Value& op, Operatie* rec, API_Att
 // When applying: the attribute the record names, the one found when it was prepared or else one an
 // earlier operation of the request made under its name; "" or the failure.
 std::string Atributul(Operatie& rec, API_AttrTypeID tip);  // fir principal
-
-namespace combinatie {
-std::string Pregateste(const rapidjson::Value& op, Operatie* rec);  // fir principal
-std::string Aplica(Operatie& rec);                                  // fir principal
-}  // namespace combinatie
-
-namespace hasura_implicita {
-std::string Pregateste(const rapidjson::Value& op, Operatie* rec);  // fir principal
-std::string Aplica(Operatie& rec);                                  // fir principal
-}  // namespace hasura_implicita
 
 }  // namespace modificari

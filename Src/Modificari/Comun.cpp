@@ -45,7 +45,7 @@ double Num(const rapidjson::Value& v, const char* cheie, double implicit) {
     return m != nullptr && m->IsNumber() ? m->GetDouble() : implicit;
 }
 
-std::string Mic(std::string text) {
+std::string MicAscii(std::string text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return text;

@@ -23,8 +23,8 @@ std::string Cod(GSErrCode cod);  // orice fir
 std::string Rezultat(GSErrCode err);  // orice fir
 // The member `cheie` when it is a number of any kind, else `implicit`.
 double Num(const rapidjson::Value& v, const char* cheie, double implicit);  // orice fir
-// A-Z lowered, every other byte kept.
-std::string Mic(std::string text);  // orice fir
+// A-Z lowered, every other byte kept (raspuns::Mici lowers every letter of Unicode).
+std::string MicAscii(std::string text);  // orice fir
 // "peretele", "ușa", … "elementul".
 std::string NumeElement(API_ElemTypeID tip);  // orice fir
 // The first eight characters of the GUID and "…".

@@ -82,7 +82,7 @@ std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
     RezumatEtaj e = Etaj(rec->etaj);
     if (!e.exista) return NuExista(cerut);
     std::string nume = raspuns::TextIntreg(op, "nume");
-    rec->primul = !nume.empty();
+    rec->schimbaNumele = !nume.empty();
     rec->nume = GS::UniString(nume);
     // A name the story cannot hold whole is refused: the user would approve one name and get another.
     if (std::string r = setari::PreaLung(nume, "`nume`", kNumeMaxim, kUnde); !r.empty()) return r;
@@ -90,26 +90,28 @@ std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
     rec->areNivel = raspuns::NumarOarecare(op, "cota", &rec->nivel);
     if (!rec->areNivel) rec->nivel = 0;
     if (rec->areNivel && std::abs(rec->nivel) > kCotaMaxima) return "cota etajului nu arată a metri";
-    if (!rec->primul && !(rec->inaltime > 0) && !rec->areNivel) return "la etaj dai `nume`, `inaltime` și/sau `cota`";
+    if (!rec->schimbaNumele && !(rec->inaltime > 0) && !rec->areNivel) return "la etaj dai `nume`, `inaltime` și/sau `cota`";
     if (rec->inaltime != 0 && !InaltimeBuna(rec->inaltime)) return "înălțimea etajului nu arată a metri (între 1 și 30)";
     std::string f = "Etajul " + std::to_string(cerut) + " („" + e.nume + "”):";
-    if (rec->primul) f += " nume → „" + nume + "”";
+    if (rec->schimbaNumele) f += " nume → „" + nume + "”";
     if (rec->inaltime > 0)
-        f += std::string(rec->primul ? "," : "") + " înălțime " + (e.inaltime > 0 ? raspuns::MetriCuPunct(e.inaltime, 2) : "?") +
-             " → " + raspuns::MetriCuPunct(rec->inaltime, 2) + " m";
+        f += std::string(rec->schimbaNumele ? "," : "") + " înălțime " +
+             (e.inaltime > 0 ? raspuns::MetriCuPunct(e.inaltime, 2) : "?") + " → " + raspuns::MetriCuPunct(rec->inaltime, 2) +
+             " m";
     if (rec->areNivel)
-        f += std::string(rec->primul || rec->inaltime > 0 ? "," : "") + " cota → " + raspuns::MetriCuPunct(rec->nivel, 2) + " m";
+        f += std::string(rec->schimbaNumele || rec->inaltime > 0 ? "," : "") + " cota → " + raspuns::MetriCuPunct(rec->nivel, 2) +
+             " m";
     rec->descriere = f;
     etaje::Noteaza(rec->etaj);
     efect::PeEtaj(rec->etaj);
     if (rec->inaltime > 0) PeEtajeleDeLa(static_cast<Int16>(rec->etaj + 1));
     if (rec->areNivel) PeEtajeleDeLa(rec->etaj);
-    if (rec->primul) efect::Schimba("etajul " + std::to_string(rec->etaj), "redenumit");
+    if (rec->schimbaNumele) efect::Schimba("etajul " + std::to_string(rec->etaj), "redenumit");
     return {};
 }
 
 std::string Aplica(Operatie& rec) {
-    if (rec.primul)
+    if (rec.schimbaNumele)
         if (GSErrCode err = Comanda(APIStory_Rename, rec); err != NoError) return Cod(err);
     if (rec.inaltime > 0)
         if (GSErrCode err = Comanda(APIStory_SetHeight, rec); err != NoError) return Cod(err);

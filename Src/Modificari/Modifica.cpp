@@ -8,7 +8,7 @@
 
 #include "Acord.hpp"
 #include "Efect.hpp"
-#include "Actiuni.hpp"
+#include "Actiuni/Actiuni.hpp"
 #include "Etaje.hpp"
 #include "Lot.hpp"
 #include "Raspuns/Cerere.hpp"
@@ -20,7 +20,7 @@
 #include "Modificari/Comun.hpp"
 #include "Modificari/StratSiRenovare.hpp"
 #include "Modificari/Tabel.hpp"
-#include "Plan.hpp"
+#include "Plan/Plan.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
@@ -325,13 +325,16 @@ std::string Refuzat(const Cerere& c, const std::string& motivPlan) {
     return std::string(b.GetString(), b.GetSize());
 }
 
-// The plan weighs each operation by its effect: where it acts, how much, whether it deletes and
-// whether it is bound to no story.
+// The plan weighs each operation by its effect and its kind's row: where it acts, how much,
+// whether it deletes, whether it is bound to no story, and how the user reads its kind.
 bool InPlan(const Cerere& c, const std::vector<Operatie>& lista, std::string* motiv) {
     if (c.plan.empty()) return false;
     std::vector<plan::Schimbare> schimbari;
-    for (const auto& op : lista)
-        schimbari.push_back({op.tip, op.efect.etaje, op.efect.elemente, op.efect.distructiv, op.efect.global});
+    for (const auto& op : lista) {
+        const plan::Fel fel = FelPentruPlan(op.tip).value_or(plan::Fel{op.tip, false});
+        schimbari.push_back(
+            {op.tip, op.efect.etaje, op.efect.elemente, op.efect.distructiv || fel.stergere, op.efect.global, fel.fraza});
+    }
     return plan::Acopera(c.plan, schimbari, motiv);
 }
 
@@ -362,6 +365,21 @@ std::string Modifica(const std::string& parametri) {
     }
     clic::Alege(lista);
     return AplicaCererea(lista, Acord::Dialog, c.plan, acoperit, motivPlan);
+}
+
+std::optional<plan::Fel> FelPentruPlan(const std::string& tip) {
+    if (!Cunoscut(tip)) return std::nullopt;
+    return plan::Fel{Fraza(tip), Are(tip, &Tip::stergere)};
+}
+
+bool AcoperaInPlan(const std::string& id, const std::vector<std::string>& tipuri, const std::vector<Int16>& etaje,
+                   std::string* motiv) {
+    std::vector<plan::Schimbare> schimbari;
+    for (const std::string& tip : tipuri) {
+        const plan::Fel fel = FelPentruPlan(tip).value_or(plan::Fel{tip, false});
+        schimbari.push_back({tip, etaje, 1, fel.stergere, false, fel.fraza});
+    }
+    return plan::Acopera(id, schimbari, motiv);
 }
 
 }  // namespace modificari

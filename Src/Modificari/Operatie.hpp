@@ -23,8 +23,8 @@ struct Operatie {
     efect::Efect efect;               // what it does, as its preparation worked it out
     API_Guid guid{};                  // the element changed, or the first one created
     Int16 etaj = 0;                   // the story the operation works on
-    bool primul = false;              // "zona": the name changes; "etaj": the story is renamed
-    bool alDoilea = false;            // "zona": the number changes
+    bool schimbaNumele = false;       // "zona": the name changes; "etaj": the story is renamed
+    bool schimbaNumarul = false;      // "zona": the number changes
     GS::UniString numeZona;           // "zona", "incapere"
     GS::UniString numarZona;          // "zona", "incapere"
     API_Property proprietate;         // "proprietate": the definition found and the value to write

@@ -61,7 +61,7 @@ std::string AlegeGrupul(const rapidjson::Value& op, const std::string& cerut, GS
     std::string lista;
     for (const auto& d : alese) {
         std::string g = Grupul(d, grupuri);
-        if (!grup.empty() && Mic(g) == Mic(grup)) dinGrup.Push(d);
+        if (!grup.empty() && MicAscii(g) == MicAscii(grup)) dinGrup.Push(d);
         lista += (lista.empty() ? "„" : ", „") + g + "”";
     }
     if (dinGrup.size() == 1) {
@@ -83,7 +83,7 @@ std::string Pregateste(const rapidjson::Value& op, const API_Element& e, Operati
         return "proprietățile elementului nu se pot citi";
     GS::Array<API_PropertyDefinition> alese;
     for (const auto& d : definitii)
-        if (Mic(raspuns::Utf8(d.name)) == Mic(cerut)) alese.Push(d);
+        if (MicAscii(raspuns::Utf8(d.name)) == MicAscii(cerut)) alese.Push(d);
     if (alese.empty()) return "elementul nu are proprietatea „" + cerut + "”";
     if (alese.size() > 1)
         if (std::string m = AlegeGrupul(op, cerut, alese); !m.empty()) return m;

@@ -7,7 +7,8 @@
 #include "Efect.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Text.hpp"
-#include "Modificari/Atribut.hpp"
+#include "Modificari/CombinatieStraturi.hpp"
+#include "Modificari/HasuraImplicita.hpp"
 #include "Modificari/AtributElement.hpp"
 #include "Modificari/Clasificare.hpp"
 #include "Modificari/Creare.hpp"
@@ -55,7 +56,7 @@ registru::Tabel<Tip> Tipuri(std::vector<Tip>{
     {.nume = "etaj", .fraza = "numele și înălțimea etajelor", .pregateste = etaj::Pregateste, .aplica = etaj::Aplica},
     {.nume = "etaj_nou", .fraza = "etaje noi", .pregateste = etaj::PregatesteNou, .aplica = etaj::AplicaNou},
     {.nume = "strat", .fraza = "straturi (noi, ascunse, blocate)", .pregateste = strat::Pregateste, .aplica = strat::Aplica, .global = true},
-    {.nume = "combinatie_straturi", .fraza = "combinația de straturi activă", .pregateste = combinatie::Pregateste, .aplica = combinatie::Aplica, .global = true},
+    {.nume = "combinatie_straturi", .fraza = "combinația de straturi activă", .pregateste = combinatie_straturi::Pregateste, .aplica = combinatie_straturi::Aplica, .global = true},
     {.nume = "hasura_implicita", .fraza = "hașura implicită a uneltei Fill", .pregateste = hasura_implicita::Pregateste, .aplica = hasura_implicita::Aplica, .global = true},
     {.nume = "hasura", .fraza = "hașura elementelor", .pregatesteElement = atribut_element::Pregateste, .aplica = atribut_element::Aplica},
     {.nume = "material", .fraza = "materialul de construcție al elementelor", .pregatesteElement = atribut_element::Pregateste, .aplica = atribut_element::Aplica},
@@ -94,6 +95,14 @@ std::vector<Tip> Toate() {
 bool Are(const std::string& tip, bool Tip::*coloana) {
     const std::optional<Tip> t = Gaseste(tip);
     return t.has_value() && (*t).*coloana;
+}
+
+bool Cunoscut(const std::string& tip) { return Gaseste(tip).has_value(); }
+
+std::string Fraza(const std::string& tip) {
+    const std::optional<Tip> t = Gaseste(tip);
+    if (!t.has_value()) return tip;
+    return t->fraza != nullptr ? t->fraza : t->nume;
 }
 
 bool PeElement(const std::string& tip) {

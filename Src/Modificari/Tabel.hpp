@@ -65,6 +65,10 @@ std::vector<Tip> Toate();  // orice fir
 bool Are(const std::string& tip, bool Tip::*coloana);  // orice fir
 // Whether the row carried by a prepared record sets the column.
 bool Are(const Operatie& rec, bool Tip::*coloana);  // orice fir
+// Whether a row names the kind: those a plan may name, and the deletion.
+bool Cunoscut(const std::string& tip);  // orice fir
+// The kind as the user reads it in a plan; the kind itself when it has no phrase or no row.
+std::string Fraza(const std::string& tip);  // orice fir
 // Works on one existing element ("guid").
 bool PeElement(const std::string& tip);  // orice fir
 // Only these take "strat" and "renovare".

@@ -13,19 +13,19 @@ std::string Pregateste(const rapidjson::Value& op, const API_Element& e, Operati
         "Zona " + raspuns::Utf8(GS::UniString(e.zone.roomNoStr)) + " „" + raspuns::Utf8(GS::UniString(e.zone.roomName)) + "”:";
     auto nume = op.FindMember("nume");
     if (nume != op.MemberEnd() && nume->value.IsString()) {
-        rec->primul = true;
+        rec->schimbaNumele = true;
         rec->numeZona = GS::UniString(std::string(nume->value.GetString(), nume->value.GetStringLength()));
         if (rec->numeZona.GetLength() > 255) return "numele e prea lung";
         fraza += " nume → „" + raspuns::Utf8(rec->numeZona) + "”";
     }
     auto numar = op.FindMember("numar");
     if (numar != op.MemberEnd() && numar->value.IsString()) {
-        rec->alDoilea = true;
+        rec->schimbaNumarul = true;
         rec->numarZona = GS::UniString(std::string(numar->value.GetString(), numar->value.GetStringLength()));
         if (rec->numarZona.GetLength() > 31) return "numărul e prea lung";
         fraza += " număr → „" + raspuns::Utf8(rec->numarZona) + "”";
     }
-    if (!rec->primul && !rec->alDoilea) return "la zonă dai `nume` și/sau `numar`";
+    if (!rec->schimbaNumele && !rec->schimbaNumarul) return "la zonă dai `nume` și/sau `numar`";
     rec->descriere = fraza;
     return {};
 }
@@ -35,12 +35,12 @@ std::string Aplica(Operatie& rec) {
     e.header.guid = rec.guid;
     if (GSErrCode err = ACAPI_Element_Get(&e); err != NoError) return Cod(err);
     API_Element masca{};
-    if (rec.primul) {
+    if (rec.schimbaNumele) {
         GS::ucsncpy(e.zone.roomName, rec.numeZona.ToUStr(), 255);
         e.zone.roomName[std::min<std::size_t>(rec.numeZona.GetLength(), 255)] = 0;
         ACAPI_SetMaskField(masca.zone.roomName);
     }
-    if (rec.alDoilea) {
+    if (rec.schimbaNumarul) {
         GS::ucsncpy(e.zone.roomNoStr, rec.numarZona.ToUStr(), 31);
         e.zone.roomNoStr[std::min<std::size_t>(rec.numarZona.GetLength(), 31)] = 0;
         ACAPI_SetMaskField(masca.zone.roomNoStr);

@@ -2,7 +2,7 @@
 
 #include <rapidjson/document.h>
 
-#include "Plan.hpp"
+#include "Plan/Plan.hpp"
 #include "Plan/Propunere.hpp"
 #include "Raspuns/Raspuns.hpp"
 

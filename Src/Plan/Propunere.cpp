@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "Acord.hpp"
-#include "Actiuni.hpp"
+#include "Actiuni/Actiuni.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Eroare.hpp"
 #include "Etaje.hpp"
 #include "Jurnal.hpp"
-#include "Modificari/Tabel.hpp"
-#include "Plan.hpp"
+#include "Plan/Plan.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
@@ -35,7 +34,8 @@ struct Cerere {
     std::string cuvinte;  // the user's own words
     std::vector<std::string> pasi;
     std::set<std::string> tipuri;
-    std::set<Int16> etaje;  // empty: every story
+    std::vector<std::string> fraze;  // the kinds as the user reads them, in the order of `tipuri`
+    std::set<Int16> etaje;           // empty: every story
     Int32 maxim = 50;
     Int32 minute = 30;
 };
@@ -58,7 +58,7 @@ std::vector<std::string> Pasii(const rapidjson::Value& d) {
     return pasi;
 }
 
-std::set<std::string> Tipurile(const rapidjson::Value& d) {
+std::set<std::string> Tipurile(const rapidjson::Value& d, Feluri feluri) {
     const rapidjson::Value* v = raspuns::Membru(d, "tipuri");
     if (v == nullptr || !v->IsArray() || v->Empty())
         throw raspuns::Eroare(
@@ -68,11 +68,12 @@ std::set<std::string> Tipurile(const rapidjson::Value& d) {
     for (const rapidjson::Value& t : v->GetArray()) {
         if (!t.IsString()) continue;
         const std::string tip(t.GetString(), t.GetStringLength());
-        if (modificari::Are(tip, &modificari::Tip::stergere))
+        const std::optional<Fel> fel = feluri(tip);
+        if (fel.has_value() && fel->stergere)
             throw raspuns::Eroare(
                 "stergerea nu intra intr-un plan: cere-o separat, cu `modifica`, si omul confirma fiecare "
                 "stergere");
-        if (!TipCunoscut(tip)) throw raspuns::Eroare("tip necunoscut in plan: " + tip);
+        if (!fel.has_value()) throw raspuns::Eroare("tip necunoscut in plan: " + tip);
         tipuri.insert(tip);
     }
     return tipuri;
@@ -117,7 +118,7 @@ std::set<Int16> Regasite(const rapidjson::Value& d) {
 }
 
 // `dinPropunere`: a proposal stored by the add-on, whose stories are kept as the user read them.
-Cerere Citeste(const std::string& text, bool dinPropunere) {
+Cerere Citeste(const std::string& text, bool dinPropunere, Feluri feluri) {
     rapidjson::Document d = raspuns::Parametri(text);
     Cerere c;
     c.titlu = Text(d, "titlu", 120);
@@ -126,7 +127,8 @@ Cerere Citeste(const std::string& text, bool dinPropunere) {
     if (c.cuvinte.empty()) throw raspuns::Eroare("planul are nevoie de `cererea_omului`: ce a cerut omul, cuvant cu cuvant");
     c.pasi = Pasii(d);
     if (c.pasi.empty()) throw raspuns::Eroare("planul are nevoie de `pasi`: ce vei face, pe rand, in cuvinte pentru om");
-    c.tipuri = Tipurile(d);
+    c.tipuri = Tipurile(d, feluri);
+    for (const std::string& tip : c.tipuri) c.fraze.push_back(feluri(tip)->fraza);
     c.etaje = dinPropunere ? Regasite(d) : Etajele(d);
     c.maxim = Intreg(d, "max_elemente", 50, 1, 200);
     c.minute = Intreg(d, "minute", 30, 1, 120);
@@ -154,7 +156,7 @@ std::string TextPentruOm(const Cerere& c) {
         t += "\n  " + std::to_string(i + 1) + ". " + raspuns::PeUnRand(c.pasi[i]);
     if (c.pasi.size() > kPasiAratati) t += "\n  ... și încă " + std::to_string(c.pasi.size() - kPasiAratati);
     t += "\n\nCât timp planul e activ, AI-ul face fără să te mai întrebe:";
-    t += "\n  • " + Insirate(c.tipuri, NumeTip);
+    t += "\n  • " + Insirate(c.fraze, [](const std::string& fraza) { return fraza; });
     t += "\n  • " + UndeLucreaza(c.etaje);
     t += "\n  • cel mult " + std::to_string(c.maxim) + " elemente, timp de " + std::to_string(c.minute) + " minute";
     t += "\n\nCe iese din plan te întreabă din nou. Ștergerile cer mereu confirmarea ta. Fiecare pas se anulează cu Undo. "
@@ -214,8 +216,8 @@ std::string PastratPentruChat(const std::string& id, const std::string& text) {
 
 // `aprobatInChat`: a stored proposal the user said "da" to; `inChat`: the assistant asks for the
 // user's consent in the chat.
-std::string PropuneDin(const std::string& cerere, bool aprobatInChat, bool inChat) {
-    const Cerere c = Citeste(cerere, aprobatInChat);
+std::string PropuneDin(const std::string& cerere, bool aprobatInChat, bool inChat, Feluri feluri) {
+    const Cerere c = Citeste(cerere, aprobatInChat, feluri);
     const std::string text = TextPentruOm(c);
     if (inChat && !aprobatInChat) return PastratPentruChat(acord::Tine(kFel, DePastrat(cerere, c)), text);
 
@@ -242,15 +244,15 @@ std::string Text(const rapidjson::Value& obiect, const char* cheie, std::size_t 
     return text.size() > limita ? platforma::Primii(text, limita) + "…" : text;
 }
 
-std::string Propune(const std::string& parametri) {
+std::string Propune(const std::string& parametri, Feluri feluri) {
     rapidjson::Document d = raspuns::Parametri(parametri);
     const std::string id = Text(d, "propunere", 40);
     if (!id.empty()) {
         std::string pastrata;
         if (!acord::Ia(id, kFel, &pastrata)) throw raspuns::Eroare(acord::NuMaiE(id));
-        return PropuneDin(pastrata, true, false);
+        return PropuneDin(pastrata, true, false, feluri);
     }
-    return PropuneDin(parametri, false, Text(d, "acord", 10) == "chat");
+    return PropuneDin(parametri, false, Text(d, "acord", 10) == "chat", feluri);
 }
 
 }  // namespace plan

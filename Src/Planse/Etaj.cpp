@@ -8,7 +8,7 @@
 #include "Acord.hpp"
 #include "Raspuns/Eroare.hpp"
 #include "Jurnal.hpp"
-#include "Planse.hpp"
+#include "Planse/Planse.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 
@@ -174,7 +174,7 @@ std::string ExportaEtaj(const std::string& parametri) {
         throw raspuns::Eroare("planul etajului nu s-a putut salva ca PDF (cod " + std::to_string(cod) + ")");
     }
     jurnal::Scrie("planse: planul etajului " + std::to_string(index) + " exportat");
-    acord::Anunta("am luat " + Utf8(p.titlu) + " ca PDF în dosarul Velto-ai, la cerere");
+    acord::Anunta("am luat " + raspuns::Utf8PanaLaZero(p.titlu) + " ca PDF în dosarul Velto-ai, la cerere");
     const std::string id = "etaj:" + std::to_string(index);
     return RaspunsExport(
         [&](raspuns::Scriitor& w) {

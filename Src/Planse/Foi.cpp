@@ -3,7 +3,7 @@
 #include "Acord.hpp"
 #include "Raspuns/Eroare.hpp"
 #include "Jurnal.hpp"
-#include "Planse.hpp"
+#include "Planse/Planse.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 
@@ -30,10 +30,10 @@ void Listeaza(raspuns::Scriitor& w, const Fel& fel) {
         info.databaseUnId = id;
         if (ACAPI_Window_GetDatabaseInfo(&info) != NoError) continue;
         w.StartObject();
-        raspuns::Text(w, "id", Utf8(GS::Guid(id.elemSetId).ToUniString()));
+        raspuns::Text(w, "id", raspuns::Utf8PanaLaZero(GS::Guid(id.elemSetId).ToUniString()));
         raspuns::Text(w, "tip", fel.tip);
-        raspuns::Text(w, "ref", Utf8(GS::UniString(info.ref)));
-        raspuns::Text(w, "nume", Utf8(GS::UniString(info.name)));
+        raspuns::Text(w, "ref", raspuns::Utf8PanaLaZero(GS::UniString(info.ref)));
+        raspuns::Text(w, "nume", raspuns::Utf8PanaLaZero(GS::UniString(info.name)));
         w.EndObject();
     }
 }
@@ -83,7 +83,7 @@ std::string ExportaFoaie(const std::string& parametri) {
     inainte.PuneInapoi();
     if (cod != NoError || !platforma::Exista(cale))
         throw raspuns::Eroare("foaia nu s-a putut salva ca PDF (cod " + std::to_string(cod) + ")");
-    const std::string titlu = Utf8(p.titlu);
+    const std::string titlu = raspuns::Utf8PanaLaZero(p.titlu);
     jurnal::Scrie("planse: foaia " + titlu + " exportata");
     acord::Anunta("am luat " + titlu + " ca PDF în dosarul Velto-ai, la cerere");
     return RaspunsExport([&](raspuns::Scriitor& w) { ScrieFisier(w, id, numeFisier, cale); }, {});

@@ -9,7 +9,7 @@
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Eroare.hpp"
 #include "Jurnal.hpp"
-#include "Planse.hpp"
+#include "Planse/Planse.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 
@@ -44,7 +44,7 @@ std::wstring NumeLiber(const Plansa& p, std::set<std::string>* folosite) {
     return nume;
 }
 
-std::string Eticheta(const Plansa& p) { return Utf8(p.ref) + " " + Utf8(p.nume); }
+std::string Eticheta(const Plansa& p) { return raspuns::Utf8PanaLaZero(p.ref) + " " + raspuns::Utf8PanaLaZero(p.nume); }
 
 std::vector<Plansa> Alese(const rapidjson::Document& d, bool* cerute) {
     std::set<std::string> ids;
@@ -68,9 +68,9 @@ std::string Lista() {
         for (const Plansa& p : toate) {
             w.StartObject();
             raspuns::Text(w, "id", p.id);
-            raspuns::Text(w, "ref", Utf8(p.ref));
-            raspuns::Text(w, "nume", Utf8(p.nume));
-            raspuns::Text(w, "titlu", Utf8(p.titlu));
+            raspuns::Text(w, "ref", raspuns::Utf8PanaLaZero(p.ref));
+            raspuns::Text(w, "nume", raspuns::Utf8PanaLaZero(p.nume));
+            raspuns::Text(w, "titlu", raspuns::Utf8PanaLaZero(p.titlu));
             w.EndObject();
         }
         w.EndArray();

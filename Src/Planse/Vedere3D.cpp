@@ -7,7 +7,7 @@
 #include "Raspuns/Eroare.hpp"
 #include "Jurnal.hpp"
 #include "Marcaje.hpp"
-#include "Planse.hpp"
+#include "Planse/Planse.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 

@@ -8,7 +8,9 @@
 #include "Acord.hpp"
 #include "Jurnal.hpp"
 #include "Marcaje.hpp"
-#include "Plan.hpp"
+#include "Modificari/Modifica.hpp"
+#include "Modificari/Tabel.hpp"
+#include "Plan/Plan.hpp"
 #include "Platforma.hpp"
 #include "comun/Proiect.hpp"
 

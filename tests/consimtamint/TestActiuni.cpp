@@ -2,7 +2,7 @@
 #include <future>
 #include <thread>
 
-#include "Actiuni.hpp"
+#include "Actiuni/Actiuni.hpp"
 #include "CuPredare.hpp"
 #include "Legatura/Stare.hpp"
 

@@ -21,7 +21,7 @@ protected:
     static std::string Motiv(const std::vector<std::string>& tipuri, const std::vector<Int16>& etaje,
                              const std::string& id = kId) {
         std::string motiv = "neatins";
-        return plan::Acopera(id, tipuri, etaje, &motiv) ? "acoperit" : motiv;
+        return modificari::AcoperaInPlan(id, tipuri, etaje, &motiv) ? "acoperit" : motiv;
     }
 };
 
@@ -132,12 +132,12 @@ TEST_F(Plan, SchimbariCuMaiMulteEtajeSiElemente) {
 
 TEST_F(Plan, TipurileCunoscute) {
     for (const char* tip : {"sterge", "perete", "obiect", "setare", "pereti", "fatade", "vedere_noua", "axe"})
-        EXPECT_TRUE(plan::TipCunoscut(tip)) << tip;
-    for (const char* tip : {"", "Perete", "perete ", "stergere", "modifica"}) EXPECT_FALSE(plan::TipCunoscut(tip)) << tip;
-    EXPECT_EQ(plan::NumeTip("sterge"), "ștergeri");
-    EXPECT_EQ(plan::NumeTip("fatada"), plan::NumeTip("fatade"));
-    EXPECT_EQ(plan::NumeTip("axe"), "axe (linie de ax, bulină, etichetă)");
-    EXPECT_EQ(plan::NumeTip("necunoscut"), "necunoscut");
+        EXPECT_TRUE(modificari::Cunoscut(tip)) << tip;
+    for (const char* tip : {"", "Perete", "perete ", "stergere", "modifica"}) EXPECT_FALSE(modificari::Cunoscut(tip)) << tip;
+    EXPECT_EQ(modificari::Fraza("sterge"), "ștergeri");
+    EXPECT_EQ(modificari::Fraza("fatada"), modificari::Fraza("fatade"));
+    EXPECT_EQ(modificari::Fraza("axe"), "axe (linie de ax, bulină, etichetă)");
+    EXPECT_EQ(modificari::Fraza("necunoscut"), "necunoscut");
 }
 
 }  // namespace

@@ -80,8 +80,8 @@ TEST_F(PropunerePlan, AprobatInDialog) {
     EXPECT_EQ(plan::Descriere(), "„Pereții parterului”: 0 pași făcuți, 0 din 1 elemente, mai are 120 minute.");
 
     std::string motiv;
-    EXPECT_TRUE(plan::Acopera(id, {"usa"}, {2}, &motiv)) << motiv;
-    EXPECT_FALSE(plan::Acopera(id, {"usa"}, {1}, &motiv));
+    EXPECT_TRUE(modificari::AcoperaInPlan(id, {"usa"}, {2}, &motiv)) << motiv;
+    EXPECT_FALSE(modificari::AcoperaInPlan(id, {"usa"}, {1}, &motiv));
 }
 
 // Whole numbers only, clamped; anything else is absent and takes the default.
@@ -165,7 +165,7 @@ TEST_F(PropunerePlan, TipuriFaraTexteNuAcoperaNimic) {
     EXPECT_NE(r.rezultat.find(R"("tipuri":[],"etaje":[]})"), std::string::npos) << r.rezultat;
     EXPECT_NE(gazda::control::Afisari().back().mic.find("\n  • \n  • pe toate etajele\n"), std::string::npos);
     std::string motiv;
-    EXPECT_FALSE(plan::Acopera(Id(r.rezultat), {"perete"}, {0}, &motiv));
+    EXPECT_FALSE(modificari::AcoperaInPlan(Id(r.rezultat), {"perete"}, {0}, &motiv));
 }
 
 // The chat road: the request is stored and the active plan stays until the user's "da" comes
@@ -187,7 +187,7 @@ TEST_F(PropunerePlan, AprobatInChat) {
     EXPECT_EQ(acord::propuneri[propunere].continut,
               cerere.substr(0, cerere.size() - 1) + R"(,"etaje_vazute":[{"index":1,"nume":"Etaj 1","cota":3.0}]})");
     std::string motiv;
-    EXPECT_TRUE(plan::Acopera(idVechi, {"perete"}, {0}, &motiv)) << motiv;  // still active
+    EXPECT_TRUE(modificari::AcoperaInPlan(idVechi, {"perete"}, {0}, &motiv)) << motiv;  // still active
 
     // Approved in the chat, through the hand-off: the request is claimed as "modifica" claims its own.
     auto f = Trimite("plan", R"({"propunere":")" + propunere + R"(","titlu":"ignorat"})");
@@ -201,8 +201,8 @@ TEST_F(PropunerePlan, AprobatInChat) {
     EXPECT_NE(jurnal.find("plan " + idVechi + ": inlocuit de un plan nou propus"), std::string::npos);
     EXPECT_NE(jurnal.find("plan " + id + ": aprobat in chat (1 tipuri, 50 elemente, 30 minute)"), std::string::npos);
     EXPECT_NE(jurnal.find(": plan aprobat „Ușile”, 30 minute"), std::string::npos);
-    EXPECT_FALSE(plan::Acopera(idVechi, {"perete"}, {1}, &motiv));
-    EXPECT_TRUE(plan::Acopera(id, {"perete"}, {1}, &motiv)) << motiv;
+    EXPECT_FALSE(modificari::AcoperaInPlan(idVechi, {"perete"}, {1}, &motiv));
+    EXPECT_TRUE(modificari::AcoperaInPlan(id, {"perete"}, {1}, &motiv)) << motiv;
 
     // Taken once.
     EXPECT_EQ(proba::Eroare("plan", R"({"propunere":")" + propunere + R"("})"), acord::NuMaiE(propunere));

@@ -1,5 +1,5 @@
-// Test helpers for the modelling operations: a whole operation run as the pipeline runs it
-// (prepare, then apply inside one undoable step), and memo parts read back.
+// Test helpers for the modelling operations: memo parts and elements read back; the helpers that
+// run one operation are in Ruleaza.hpp.
 #pragma once
 
 #include <string>
@@ -8,22 +8,9 @@
 #include "comun/Proiect.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
+#include "modelare/Ruleaza.hpp"
 
 namespace proba {
-
-// Prepare's refusal, or apply's result after it ("" when both went well).
-inline std::string Operatie(const std::string& json, modelare::Op* op) {
-    rapidjson::Document d = Json(json);
-    if (std::string r = modelare::Pregateste(d, op); !r.empty()) return r;
-    std::string a;
-    EXPECT_EQ(ACAPI_CallUndoableCommand(GS::UniString("VELTO: proba"),
-                                        [&] {
-                                            a = modelare::Aplica(d, op);
-                                            return NoError;
-                                        }),
-              NoError);
-    return a;
-}
 
 template <class T>
 std::vector<T> Bloc(T** h) {

@@ -28,7 +28,7 @@ protected:
     // A multi-plane roof made by the operation; its GUID.
     API_Guid Acoperis(const std::string& membri, std::string* nota = nullptr) {
         modelare::Op op;
-        EXPECT_EQ(proba::Operatie(R"({"tip":"acoperis_pante",)" + membri + "}", &op), "");
+        EXPECT_EQ(proba::PregatesteSiAplica(R"({"tip":"acoperis_pante",)" + membri + "}", &op), "");
         if (nota != nullptr) *nota = op.nota;
         return op.create.empty() ? APINULLGuid : op.create.front();
     }
@@ -174,7 +174,7 @@ TEST_F(Acoperisuri, AcoperisNouPeContur) {
     gazda::control::ProiectNou();
     proba::Proiect(R"("etaje":[{"index":0,"nume":"Parter"},{"index":1,"nume":"Etaj","cota":3}],"etaj_activ":0)");
     modelare::Op op;
-    ASSERT_EQ(proba::Operatie(R"({"tip":"acoperis_pante","puncte":[[0,0],[10,0],[10,12],[0,12]],"etaj":1})", &op), "");
+    ASSERT_EQ(proba::PregatesteSiAplica(R"({"tip":"acoperis_pante","puncte":[[0,0],[10,0],[10,12],[0,12]],"etaj":1})", &op), "");
     EXPECT_EQ(op.propunere, "Acoperiș în 4 ape, etajul 1: pantă 30,00°, streașină 0,50 m, contur de 120,00 m²");
     EXPECT_EQ(op.etaj, 1);
     EXPECT_EQ(op.nota, "");
@@ -199,7 +199,7 @@ TEST_F(Acoperisuri, AcoperisNouPeContur) {
     // Given clockwise: stored counter-clockwise, and edge 1 is still the first edge given (the west one).
     modelare::Op cw;
     ASSERT_EQ(
-        proba::Operatie(
+        proba::PregatesteSiAplica(
             R"({"tip":"acoperis_pante","puncte":[[0,0],[0,12],[10,12],[10,0]],"laturi":[{"latura":1,"panta_grade":45}]})", &cw),
         "");
     EXPECT_EQ(cw.propunere,
@@ -215,7 +215,7 @@ TEST_F(Acoperisuri, AcoperisNouPeContur) {
     // An edge beyond the last: the roof stands, the note says why the edges did not change.
     modelare::Op noua;
     ASSERT_EQ(
-        proba::Operatie(
+        proba::PregatesteSiAplica(
             R"({"tip":"acoperis_pante","puncte":[[0,0],[10,0],[10,12],[0,12]],"laturi":[{"latura":9,"fronton":true}]})", &noua),
         "");
     EXPECT_EQ(noua.create.size(), 1u);
@@ -258,7 +258,7 @@ TEST_F(Acoperisuri, RefuzuriLaPregatire) {
 TEST_F(Acoperisuri, ModificareaUnuiAcoperis) {
     API_Guid g = Acoperis(R"("puncte":[[0,0],[10,0],[10,10],[0,10]],"nivel":3)");
     modelare::Op op;
-    ASSERT_EQ(proba::Operatie(R"({"tip":"acoperis_modifica","panta_grade":35,"frontoane":["est"]})", &op), "");
+    ASSERT_EQ(proba::PregatesteSiAplica(R"({"tip":"acoperis_modifica","panta_grade":35,"frontoane":["est"]})", &op), "");
     EXPECT_EQ(op.propunere,
               "Acoperișul de pe etajul 0: latura de vest: pantă 35,00°; latura de est: pantă 35,00°; "
               "latura de sud: pantă 35,00°; latura de nord: pantă 35,00°; latura de est: fronton");
@@ -294,9 +294,9 @@ TEST_F(Acoperisuri, ConturStricat) {
         "poligon":{"puncte":[[0,0],[4,0],[4,4],[0,0]],"capete":[9]},
         "memo_colturi":{"laturi_acoperis":[[1,0.5,0,0],[1,0.5,0,0]]}}])");
     modelare::Op op;
-    EXPECT_EQ(
-        proba::Operatie(R"({"tip":"acoperis_modifica","guid":"00000000-0000-0000-0000-0000000000F2","frontoane":[1]})", &op),
-        "conturul acoperișului nu se poate citi");
+    EXPECT_EQ(proba::PregatesteSiAplica(
+                  R"({"tip":"acoperis_modifica","guid":"00000000-0000-0000-0000-0000000000F2","frontoane":[1]})", &op),
+              "conturul acoperișului nu se poate citi");
 }
 
 }  // namespace

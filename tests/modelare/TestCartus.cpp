@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "comun/Proiect.hpp"
-#include "modelare/Operatia.hpp"
+#include "modelare/Ruleaza.hpp"
 #include "modelare/Operatie.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
 

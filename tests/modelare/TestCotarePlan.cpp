@@ -45,7 +45,7 @@ class CotarePlan : public proba::Test {};
 TEST_F(CotarePlan, CasaCuOFereastraSiOCamera) {
     proba::Proiect(Casa());
     modelare::Op op;
-    ASSERT_EQ(proba::Operatie(R"({"tip":"cotare_plan"})", &op), "");
+    ASSERT_EQ(proba::PregatesteSiAplica(R"({"tip":"cotare_plan"})", &op), "");
     EXPECT_EQ(op.propunere, "Cotarea etajului 0: 9 lanțuri exterioare, cotele a 1 încăperi, o cotă de nivel (cote statice)");
     EXPECT_EQ(op.numar, 12);
     EXPECT_EQ(op.nota, "");
@@ -68,7 +68,7 @@ TEST_F(CotarePlan, CasaCuOFereastraSiOCamera) {
     EXPECT_DOUBLE_EQ(nivel.levelDimension.loc.y, 3.7);
 
     modelare::Op din_nou;
-    ASSERT_EQ(proba::Operatie(R"({"tip":"cotare_plan"})", &din_nou), "");
+    ASSERT_EQ(proba::PregatesteSiAplica(R"({"tip":"cotare_plan"})", &din_nou), "");
     EXPECT_EQ(din_nou.propunere, "Etajul 0: nimic nou de cotat");
     EXPECT_EQ(din_nou.nota, "15 cote existau deja pe etaj (aceleași puncte): nu s-au pus din nou");
     EXPECT_EQ(din_nou.numar, 0);
@@ -96,7 +96,7 @@ TEST_F(CotarePlan, NimicDeCotat) {
     for (const Caz& c : cazuri) {
         proba::Proiect(c.proiect);
         modelare::Op op;
-        ASSERT_EQ(proba::Operatie(c.json, &op), "") << c.json;
+        ASSERT_EQ(proba::PregatesteSiAplica(c.json, &op), "") << c.json;
         EXPECT_EQ(op.propunere, c.propunere) << c.json;
         EXPECT_EQ(op.nota, c.nota) << c.json;
         EXPECT_EQ(op.numar, 0);
@@ -136,7 +136,7 @@ TEST_F(CotarePlan, PeretiSaritiSiAproapeOrizontali) {
                    Perete("A2", 0, 2, 3, 5) + "," + Perete("A3", 0, 6, 0.005, 6) + "," +
                    R"({"tip":"wall","begC":[0,9],"endC":[4,9],"thickness":0.3,"angle":0.5}])");
     modelare::Op op;
-    ASSERT_EQ(proba::Operatie(R"({"tip":"cotare_plan","laturi":["sud"],"lanturi":["goluri"],"nivel":false})", &op), "");
+    ASSERT_EQ(proba::PregatesteSiAplica(R"({"tip":"cotare_plan","laturi":["sud"],"lanturi":["goluri"],"nivel":false})", &op), "");
     EXPECT_EQ(op.propunere, "Cotarea etajului 0: 1 lanțuri exterioare (cote statice)");
     EXPECT_EQ(op.nota, "3 pereți oblici sau curbi săriți: le cotezi cu `cota`");
 }
@@ -149,7 +149,8 @@ TEST_F(CotarePlan, FatadaRetrasa) {
                        R"({"tip":"window","owner":"00000000-0000-0000-0000-0000000000A2","objLoc":2,"openingBase.width":1})" +
                        "]");
         modelare::Op op;
-        ASSERT_EQ(proba::Operatie(R"({"tip":"cotare_plan","laturi":["sud"],"lanturi":["goluri"],"nivel":false})", &op), "");
+        ASSERT_EQ(proba::PregatesteSiAplica(R"({"tip":"cotare_plan","laturi":["sud"],"lanturi":["goluri"],"nivel":false})", &op),
+                  "");
         ASSERT_EQ(op.create.size(), 1U);
         EXPECT_EQ(proba::Citeste(op.create[0]).dimension.nDimElem, inceput == 5.95 ? 6 : 2) << inceput;
     }
@@ -160,7 +161,7 @@ TEST_F(CotarePlan, CotaDeNivelLangaUnaExistenta) {
     for (double departe : {0.49, 0.5}) {
         proba::Proiect(Casa(true, R"(,{"tip":"leveldim","loc":[4.5,)" + std::to_string(3.7 + departe) + "]}"));
         modelare::Op op;
-        ASSERT_EQ(proba::Operatie(R"({"tip":"cotare_plan","laturi":[],"interior":false})", &op), "");
+        ASSERT_EQ(proba::PregatesteSiAplica(R"({"tip":"cotare_plan","laturi":[],"interior":false})", &op), "");
         EXPECT_EQ(op.create.size(), departe < 0.5 ? 0U : 1U) << departe;
         EXPECT_EQ(op.propunere,
                   departe < 0.5 ? "Etajul 0: nimic nou de cotat" : "Cotarea etajului 0: o cotă de nivel (cote statice)");
@@ -173,7 +174,7 @@ TEST_F(CotarePlan, RefuzurileLuiArchicadInNota) {
     modelare::Op op;
     gazda::control::Esueaza("ACAPI_Element_Create", APIERR_GENERAL, 1);         // the second chain
     gazda::control::Esueaza("ACAPI_Element_Create", APIERR_BADPARAMETERS, 10);  // the level mark
-    ASSERT_EQ(proba::Operatie(R"({"tip":"cotare_plan"})", &op), "");
+    ASSERT_EQ(proba::PregatesteSiAplica(R"({"tip":"cotare_plan"})", &op), "");
     EXPECT_EQ(op.create.size(), 10U);
     EXPECT_EQ(op.nota,
               "1 pereți oblici sau curbi săriți: le cotezi cu `cota`; lanțuri refuzate: pereți sud: Archicad a refuzat (cod "
@@ -182,7 +183,7 @@ TEST_F(CotarePlan, RefuzurileLuiArchicadInNota) {
     proba::Proiect(Casa(true, "," + Perete("A5", 20, 0, 23, 3)));
     modelare::Op niciuna;
     gazda::control::Esueaza("ACAPI_Element_Create", APIERR_GENERAL, 0, -1);
-    std::string r = proba::Operatie(R"({"tip":"cotare_plan"})", &niciuna);
+    std::string r = proba::PregatesteSiAplica(R"({"tip":"cotare_plan"})", &niciuna);
     EXPECT_EQ(r.rfind("goluri sud: Archicad a refuzat (cod -2130313215); pereți sud: ", 0), 0U) << r;
     EXPECT_LE(r.size(), 299U + 80U);
     EXPECT_TRUE(niciuna.create.empty());
@@ -300,14 +301,14 @@ TEST_F(CotarePlan, PlanNeregulatFixat) {
     for (const Caz& c : cazuri) {
         proba::Proiect(PlanNeregulat());
         modelare::Op op;
-        ASSERT_EQ(proba::Operatie(c.json, &op), "") << c.json;
+        ASSERT_EQ(proba::PregatesteSiAplica(c.json, &op), "") << c.json;
         const std::string plasate = Plasate(op);
         EXPECT_EQ(op.create.size(), c.plasate) << c.json;
         EXPECT_EQ(Amprenta(plasate), c.amprenta) << c.json << "\n" << plasate;
         EXPECT_EQ(op.propunere, c.propunere) << c.json;
         EXPECT_EQ(op.nota, c.nota) << c.json;
         modelare::Op doua;
-        ASSERT_EQ(proba::Operatie(c.json, &doua), "") << c.json;
+        ASSERT_EQ(proba::PregatesteSiAplica(c.json, &doua), "") << c.json;
         EXPECT_EQ(doua.propunere, c.propunereaDoua) << c.json;
         EXPECT_EQ(doua.nota, c.notaDoua) << c.json;
         EXPECT_TRUE(doua.create.empty()) << c.json;

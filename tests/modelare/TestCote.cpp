@@ -37,7 +37,8 @@ protected:
 // Points in any order make one static chain, ordered along x, on the line through the position.
 TEST_F(Cote, LantStaticOrdonat) {
     modelare::Op op;
-    ASSERT_EQ(proba::Operatie(R"({"tip":"cota","puncte":[[5,0],[0,0],[2,0]],"directie":"x","pozitie":[[0,-1]]})", &op), "");
+    ASSERT_EQ(proba::PregatesteSiAplica(R"({"tip":"cota","puncte":[[5,0],[0,0],[2,0]],"directie":"x","pozitie":[[0,-1]]})", &op),
+              "");
     EXPECT_EQ(op.propunere, "Lanț de cote, etajul 0: 3 puncte (static), orizontal, prin (0,00; -1,00)");
     ASSERT_EQ(op.create.size(), 1U);
     API_Element e = proba::Citeste(op.create[0]);
@@ -68,7 +69,7 @@ TEST_F(Cote, LantStaticOrdonat) {
 // the corner tied to the first wall's end.
 TEST_F(Cote, LantLegatDePereti) {
     modelare::Op op;
-    ASSERT_EQ(proba::Operatie(R"({"tip":"cota",)" + Ghid({kSud, kEst}) + R"(,"pozitie":[[0,-1]]})", &op), "");
+    ASSERT_EQ(proba::PregatesteSiAplica(R"({"tip":"cota",)" + Ghid({kSud, kEst}) + R"(,"pozitie":[[0,-1]]})", &op), "");
     EXPECT_EQ(op.propunere, "Lanț de cote, etajul 0: 2 puncte, legat de 2 pereți, aliniat, prin (0,00; -1,00)");
     API_Element e = proba::Citeste(op.create.at(0));
     EXPECT_FALSE(e.dimension.defStaticDim);
@@ -119,7 +120,7 @@ TEST_F(Cote, RefuzurileLantului) {
     EXPECT_EQ(modelare::Pregateste(Json(R"({"tip":"cota","puncte":[[0,0],[1,0]]})"), &op),
               "dai `pozitie`: [[x, y]], un punct prin care trece linia de cotă (de pildă la 1,5 m în afara fațadei)");
     // "aliniat" follows the first and the last point given, not the second
-    ASSERT_EQ(proba::Operatie(R"({"tip":"cota","puncte":[[0,0],[1,1],[4,0]],"pozitie":[[0,-1]]})", &op), "");
+    ASSERT_EQ(proba::PregatesteSiAplica(R"({"tip":"cota","puncte":[[0,0],[1,1],[4,0]],"pozitie":[[0,-1]]})", &op), "");
     EXPECT_EQ(proba::Citeste(op.create.at(0)).dimension.direction.y, 0.0);
     EXPECT_EQ(proba::PuncteCota(op.create[0]).size(), 3U);
 }
@@ -130,7 +131,7 @@ TEST_F(Cote, LantStaticDirectSiRefuzuriAleLuiArchicad) {
     EXPECT_EQ(g, APINULLGuid);
     gazda::control::Esueaza("ACAPI_Element_Create", APIERR_GENERAL);
     modelare::Op op;
-    EXPECT_EQ(proba::Operatie(R"({"tip":"cota","puncte":[[0,0],[3,0]],"pozitie":[[0,-1]]})", &op),
+    EXPECT_EQ(proba::PregatesteSiAplica(R"({"tip":"cota","puncte":[[0,0],[3,0]],"pozitie":[[0,-1]]})", &op),
               "Archicad a refuzat (cod -2130313215)");
     EXPECT_TRUE(op.create.empty());
     gazda::control::EsueazaAlocarea(2);  // after the tool's own points
@@ -142,7 +143,7 @@ TEST_F(Cote, LantStaticDirectSiRefuzuriAleLuiArchicad) {
 // One dimension across each wall, tied to its two sides; a wall of no length is measured across y.
 TEST_F(Cote, GrosimiDePereti) {
     modelare::Op op;
-    ASSERT_EQ(proba::Operatie(R"({"tip":"cota_grosime",)" + Ghid({kSud, kScurt}) + "}", &op), "");
+    ASSERT_EQ(proba::PregatesteSiAplica(R"({"tip":"cota_grosime",)" + Ghid({kSud, kScurt}) + "}", &op), "");
     EXPECT_EQ(op.propunere, "Cote pe grosimea a 2 pereți (la mijlocul fiecăruia, legate de ei)");
     EXPECT_EQ(op.numar, 2);
     ASSERT_EQ(op.create.size(), 2U);
@@ -160,12 +161,12 @@ TEST_F(Cote, GrosimiDePereti) {
     // the second refused: the first stays, the note says it; all refused: Archicad's refusal
     modelare::Op unul;
     gazda::control::Esueaza("ACAPI_Element_Create", APIERR_GENERAL, 1);
-    ASSERT_EQ(proba::Operatie(R"({"tip":"cota_grosime",)" + Ghid({kSud, kEst}) + "}", &unul), "");
+    ASSERT_EQ(proba::PregatesteSiAplica(R"({"tip":"cota_grosime",)" + Ghid({kSud, kEst}) + "}", &unul), "");
     EXPECT_EQ(unul.create.size(), 1U);
     EXPECT_EQ(unul.nota, "1 cote refuzate (cod -2130313215)");
     modelare::Op niciunul;
     gazda::control::Esueaza("ACAPI_Element_Create", APIERR_GENERAL, 0, -1);
-    EXPECT_EQ(proba::Operatie(R"({"tip":"cota_grosime",)" + Ghid({kSud}) + "}", &niciunul),
+    EXPECT_EQ(proba::PregatesteSiAplica(R"({"tip":"cota_grosime",)" + Ghid({kSud}) + "}", &niciunul),
               "Archicad a refuzat (cod -2130313215)");
 }
 
@@ -173,7 +174,7 @@ TEST_F(Cote, CoteDeNivelCuUnaRefuzata) {
     const std::string json = R"({"tip":"cota_nivel","puncte":[[1,1],[2,2],[3,3]]})";
     modelare::Op op;
     gazda::control::Esueaza("ACAPI_Element_Create", APIERR_GENERAL, 1);
-    ASSERT_EQ(proba::Operatie(json, &op), "");
+    ASSERT_EQ(proba::PregatesteSiAplica(json, &op), "");
     EXPECT_EQ(op.propunere,
               "3 cote de nivel pe etajul 0 (cota o măsoară Archicad: față plăcii sau a elementului de sub punct, altfel nivelul "
               "etajului)");
@@ -184,7 +185,7 @@ TEST_F(Cote, CoteDeNivelCuUnaRefuzata) {
 
     modelare::Op toate;
     gazda::control::Esueaza("ACAPI_Element_Create", APIERR_BADPARAMETERS, 0, -1);
-    EXPECT_EQ(proba::Operatie(json, &toate), "Archicad a refuzat (cod -2130313112)");
+    EXPECT_EQ(proba::PregatesteSiAplica(json, &toate), "Archicad a refuzat (cod -2130313112)");
     EXPECT_TRUE(toate.create.empty());
 }
 

@@ -3,7 +3,7 @@
 
 #include "comun/Proiect.hpp"
 #include "Lot.hpp"
-#include "modelare/Operatia.hpp"
+#include "modelare/Ruleaza.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modelare/Cadru/Vederi.hpp"
 #include "Setari/Cadru/Comun.hpp"

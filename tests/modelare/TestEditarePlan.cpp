@@ -14,7 +14,7 @@ namespace {
 using namespace std::chrono_literals;
 using proba::Citeste;
 using proba::G;
-using proba::Operatie;
+using proba::PregatesteSiAplica;
 
 constexpr const char* kEtaje =
     R"("etaje":[{"index":0,"nume":"Parter"},{"index":1,"nume":"Etaj","cota":3},{"index":2,"nume":"Pod","cota":6}],"etaj_activ":0)";
@@ -76,7 +76,7 @@ TEST_F(EditarePlan, UnireaScoatePereteleSiUsa) {
         modelare::Op op;
         std::string json = R"({"tip":"uneste_incaperi","incaperi":["living","BUCATARIE"])";
         if (c.nume != nullptr) json += R"(,"nume":")" + std::string(c.nume) + "\"";
-        ASSERT_EQ(Operatie(json + "}", &op), "") << json;
+        ASSERT_EQ(PregatesteSiAplica(json + "}", &op), "") << json;
         EXPECT_EQ(op.propunere, "Unesc „Living” (36,77 m²) cu „Bucătărie” (36,77 m²): scot 1 pereți (cu ușile din ei), rămâne „" +
                                     std::string(c.ramane) + "”");
         EXPECT_EQ(op.nota, c.nota);
@@ -95,7 +95,7 @@ TEST_F(EditarePlan, UnireaCuNumeNouRefuzataLasaCameraA) {
     Casa();
     gazda::control::Esueaza("ACAPI_Element_Create", APIERR_REFUSED);
     modelare::Op op;
-    EXPECT_EQ(Operatie(R"({"tip":"uneste_incaperi","incaperi":["Living","Bucătărie"],"nume":"Mare"})", &op),
+    EXPECT_EQ(PregatesteSiAplica(R"({"tip":"uneste_incaperi","incaperi":["Living","Bucătărie"],"nume":"Mare"})", &op),
               "Archicad a refuzat (cod " + std::to_string(APIERR_REFUSED) + ")");
     EXPECT_TRUE(gazda::control::ExistaElementul(kLiving));
     EXPECT_FALSE(gazda::control::ExistaElementul(kBucatarie));
@@ -105,14 +105,14 @@ TEST_F(EditarePlan, UnireaCuNumeNouRefuzataLasaCameraA) {
 TEST_F(EditarePlan, UnireaFaraPereteDrept) {
     Casa();
     modelare::Op op;
-    EXPECT_EQ(Operatie(R"({"tip":"uneste_incaperi","incaperi":["Living","1.01"]})", &op),
+    EXPECT_EQ(PregatesteSiAplica(R"({"tip":"uneste_incaperi","incaperi":["Living","1.01"]})", &op),
               "între „Living” și „Living” nu e niciun perete drept de scos");
     // Two rooms parted only by a curved wall.
     proba::Proiect(std::string(kEtaje) + R"(,"elemente":[
         {"tip":"wall","etaj":0,"begC":[4,0],"endC":[4,4],"thickness":0.2,"referenceLineLocation":1,"angle":0.5},
         {"tip":"zone","etaj":0,"manual":true,"roomName":"A","poligon":{"puncte":[[0,0],[4,0],[4,4],[0,4],[0,0]]}},
         {"tip":"zone","etaj":0,"manual":true,"roomName":"B","poligon":{"puncte":[[4,0],[8,0],[8,4],[4,4],[4,0]]}}])");
-    EXPECT_EQ(Operatie(R"({"tip":"uneste_incaperi","incaperi":["A","B"]})", &op),
+    EXPECT_EQ(PregatesteSiAplica(R"({"tip":"uneste_incaperi","incaperi":["A","B"]})", &op),
               "între „A” și „B” nu e niciun perete drept de scos");
 }
 
@@ -139,7 +139,9 @@ protected:
 TEST_F(MutareaPeretelui, DupaGuidCuPeretiiLegati) {
     const std::string model = gazda::control::ProiectCaText();
     modelare::Op op;
-    ASSERT_EQ(Operatie(R"({"tip":"muta_perete","guid":")" + std::string(kM) + R"(","distanta":0.5,"spre":"dreapta"})", &op), "");
+    ASSERT_EQ(
+        PregatesteSiAplica(R"({"tip":"muta_perete","guid":")" + std::string(kM) + R"(","distanta":0.5,"spre":"dreapta"})", &op),
+        "");
     EXPECT_EQ(op.propunere,
               "Mut peretele A0000000 cu 0,50 m (etajul 0); pereții legați de el îl urmează, încăperile din jur se refac");
     API_Element m = Citeste(G(kM)), s1 = Citeste(G(kS1)), s2 = Citeste(G(kS2)), o = Citeste(G(kO));
@@ -160,7 +162,8 @@ TEST_F(MutareaPeretelui, DupaGuidCuPeretiiLegati) {
 
 TEST_F(MutareaPeretelui, IntreIncaperiSpreCameraData) {
     modelare::Op op;
-    ASSERT_EQ(Operatie(R"({"tip":"muta_perete","incaperi":["Living","Bucătărie"],"spre":"living","distanta":0.5})", &op), "");
+    ASSERT_EQ(
+        PregatesteSiAplica(R"({"tip":"muta_perete","incaperi":["Living","Bucătărie"],"spre":"living","distanta":0.5})", &op), "");
     EXPECT_EQ(op.propunere,
               "Mut peretele dintre „Living” și „Bucătărie”, spre „Living” cu 0,50 m (etajul 0); pereții legați de el îl "
               "urmează, încăperile din jur se refac");
@@ -173,7 +176,7 @@ TEST_F(MutareaPeretelui, RefuzulPuneInapoi) {
     const std::string model = gazda::control::ProiectCaText();
     gazda::control::Esueaza("ACAPI_Element_Change", APIERR_REFUSED, 0, 1, G(kS2));
     modelare::Op op;
-    EXPECT_EQ(Operatie(R"({"tip":"muta_perete","guid":")" + std::string(kM) + R"(","distanta":0.5})", &op),
+    EXPECT_EQ(PregatesteSiAplica(R"({"tip":"muta_perete","guid":")" + std::string(kM) + R"(","distanta":0.5})", &op),
               "peretele legat 52000000: Archicad a refuzat (cod " + std::to_string(APIERR_REFUSED) + ")");
     EXPECT_DOUBLE_EQ(Citeste(G(kS1)).wall.begC.x, 4);
     EXPECT_DOUBLE_EQ(Citeste(G(kM)).wall.begC.x, 4);
@@ -215,7 +218,7 @@ TEST_F(EditarePlan, DespartireaUneiCamere) {
                  Perete("C0000000-0000-0000-0000-000000000004", 0, 4, 0, 0),
              {{"X", "12", {3, 2}}});
         modelare::Op op;
-        std::string r = Operatie(R"({"tip":"desparte_incapere","incapere":"12")" + std::string(c.membri) + "}", &op);
+        std::string r = PregatesteSiAplica(R"({"tip":"desparte_incapere","incapere":"12")" + std::string(c.membri) + "}", &op);
         if (std::string(c.raspuns).rfind("Despart", 0) != 0) {
             EXPECT_EQ(r, c.raspuns) << c.membri;
             continue;
@@ -246,7 +249,7 @@ TEST_F(EditarePlan, DespartireaUneiCamereInL) {
              Perete("D0000000-0000-0000-0000-000000000006", 3, 3, 3, 6),
          {{"L", "", {1, 1}}, {"Vecin", "", {4.5, 4.5}}});
     modelare::Op op;
-    ASSERT_EQ(Operatie(R"({"tip":"desparte_incapere","incapere":"L"})", &op), "");
+    ASSERT_EQ(PregatesteSiAplica(R"({"tip":"desparte_incapere","incapere":"L"})", &op), "");
     ASSERT_EQ(op.create.size(), 3u) << op.nota;
     API_Element w = Citeste(op.create[0]);
     EXPECT_DOUBLE_EQ(w.wall.begC.y, 0.1);
@@ -262,7 +265,7 @@ TEST_F(EditarePlan, DespartireaUneiCamereInL) {
     auto pereti = gazda::control::Elemente(API_WallID).size();
     gazda::control::Esueaza("ACAPI_Element_Create", APIERR_REFUSED, 1, 2);
     modelare::Op nimic;
-    EXPECT_EQ(Operatie(R"({"tip":"desparte_incapere","incapere":"X"})", &nimic),
+    EXPECT_EQ(PregatesteSiAplica(R"({"tip":"desparte_incapere","incapere":"X"})", &nimic),
               "nicio încăpere nouă nu s-a putut urmări: peretele nou a fost scos, „X” a rămas");
     EXPECT_EQ(gazda::control::Elemente(API_WallID).size(), pereti);
     EXPECT_NO_FATAL_FAILURE(Camera("X"));
@@ -296,7 +299,8 @@ protected:
 TEST_F(Copiere, PeAlteEtajeUsaInZidulEi) {
     const std::string model = gazda::control::ProiectCaText();
     modelare::Op op;
-    ASSERT_EQ(Operatie(R"({"tip":"copiaza","guiduri":)" + Guiduri({kUsaZid, kZid, kStalp}) + R"(,"etaje":[1,2],"dx":1})", &op),
+    ASSERT_EQ(PregatesteSiAplica(
+                  R"({"tip":"copiaza","guiduri":)" + Guiduri({kUsaZid, kZid, kStalp}) + R"(,"etaje":[1,2],"dx":1})", &op),
               "");
     EXPECT_EQ(op.propunere, "Copie: 1 pereți, 1 stâlpi, 1 uși pe etajele 1, 2 deplasate cu (1,00; 0,00) m");
     EXPECT_EQ(op.numar, 6);
@@ -333,20 +337,20 @@ TEST_F(Copiere, SariteSiRefuzate) {
         std::string g;
         for (const char* x : c.guiduri) g += (g.empty() ? "\"" : ",\"") + std::string(x) + "\"";
         modelare::Op op;
-        EXPECT_EQ(Operatie(R"({"tip":"copiaza","guiduri":[)" + g + R"(],"etaje":[1]})", &op), c.raspuns);
+        EXPECT_EQ(PregatesteSiAplica(R"({"tip":"copiaza","guiduri":[)" + g + R"(],"etaje":[1]})", &op), c.raspuns);
         EXPECT_EQ(op.nota, c.nota);
     }
     // A memo that cannot be read counts as refused: nothing is made from an empty one.
     gazda::control::Esueaza("ACAPI_Element_GetMemo", APIERR_REFUSED);
     modelare::Op op;
-    EXPECT_EQ(Operatie(R"({"tip":"copiaza","guiduri":[")" + std::string(kStalp) + R"("],"etaje":[1]})", &op),
+    EXPECT_EQ(PregatesteSiAplica(R"({"tip":"copiaza","guiduri":[")" + std::string(kStalp) + R"("],"etaje":[1]})", &op),
               "Archicad a refuzat (cod " + std::to_string(APIERR_REFUSED) + ")");
 }
 
 TEST_F(Copiere, InPlanOEditare) {
     auto editari = gazda::control::Editari().size();
     modelare::Op op;
-    ASSERT_EQ(Operatie(R"({"tip":"copiaza","guiduri":)" + Guiduri({kZid, kStalp}) + R"(,"dx":1.5})", &op), "");
+    ASSERT_EQ(PregatesteSiAplica(R"({"tip":"copiaza","guiduri":)" + Guiduri({kZid, kStalp}) + R"(,"dx":1.5})", &op), "");
     EXPECT_EQ(op.propunere, "Copie: 1 pereți, 1 stâlpi deplasate cu (1,50; 0,00) m");
     ASSERT_EQ(gazda::control::Editari().size(), editari + 1);
     const auto e = gazda::control::Editari().back();
@@ -363,7 +367,8 @@ TEST_F(Copiere, InPlanOEditare) {
 TEST_F(Copiere, MultiplicareOpritaDeUnRefuz) {
     gazda::control::Esueaza("ACAPI_Element_Edit", APIERR_REFUSED, 2);
     modelare::Op op;
-    ASSERT_EQ(Operatie(R"({"tip":"multiplica","guiduri":[")" + std::string(kStalp) + R"("],"dx":4,"numar":3})", &op), "");
+    ASSERT_EQ(PregatesteSiAplica(R"({"tip":"multiplica","guiduri":[")" + std::string(kStalp) + R"("],"dx":4,"numar":3})", &op),
+              "");
     EXPECT_EQ(op.propunere, "3 copii ale lui 1 stâlpi, din (4,00; 0,00) m în (4,00; 0,00) m");
     ASSERT_EQ(op.create.size(), 2u);
     EXPECT_DOUBLE_EQ(Citeste(op.create[1]).column.origoPos.x, 9);
@@ -374,9 +379,9 @@ TEST_F(Copiere, OglindireMutataSauCopiata) {
     for (bool copie : {false, true}) {
         SetUp();
         modelare::Op op;
-        ASSERT_EQ(Operatie(R"({"tip":"oglindeste","guiduri":)" + Guiduri({kStalp}) + R"(,"axa":[[0,2],[5,2],[9,9]],"copie":)" +
-                               (copie ? "true" : "\"da\"") + "}",
-                           &op),
+        ASSERT_EQ(PregatesteSiAplica(R"({"tip":"oglindeste","guiduri":)" + Guiduri({kStalp}) +
+                                         R"(,"axa":[[0,2],[5,2],[9,9]],"copie":)" + (copie ? "true" : "\"da\"") + "}",
+                                     &op),
                   "");
         EXPECT_EQ(op.propunere,
                   std::string(copie ? "Copie în oglindă" : "Oglindire") + ": 1 stâlpi, față de axa (0,00; 2,00) → (5,00; 2,00)");
@@ -389,7 +394,8 @@ TEST_F(Copiere, OglindireMutataSauCopiata) {
     SetUp();
     gazda::control::Esueaza("ACAPI_Element_ElemTypeToNeigID", APIERR_BADELEMTYPE, 1);
     modelare::Op op;
-    ASSERT_EQ(Operatie(R"({"tip":"oglindeste","guiduri":)" + Guiduri({kStalp, kZid}) + R"(,"axa":[[0,2],[5,2]]})", &op), "");
+    ASSERT_EQ(PregatesteSiAplica(R"({"tip":"oglindeste","guiduri":)" + Guiduri({kStalp, kZid}) + R"(,"axa":[[0,2],[5,2]]})", &op),
+              "");
     EXPECT_EQ(op.create, std::vector<API_Guid>{G(kStalp)});
     EXPECT_EQ(op.nota, "1 elemente lăsate deoparte (Archicad nu le poate edita)");
     EXPECT_DOUBLE_EQ(Citeste(G(kZid)).wall.begC.y, 0);
@@ -397,9 +403,9 @@ TEST_F(Copiere, OglindireMutataSauCopiata) {
 
 TEST_F(Copiere, RotireInJurulUnuiPunct) {
     modelare::Op op;
-    ASSERT_EQ(
-        Operatie(R"({"tip":"roteste","guiduri":)" + Guiduri({kStalp}) + R"(,"unghi":-90,"centru":[[2,3]],"copie":true})", &op),
-        "");
+    ASSERT_EQ(PregatesteSiAplica(
+                  R"({"tip":"roteste","guiduri":)" + Guiduri({kStalp}) + R"(,"unghi":-90,"centru":[[2,3]],"copie":true})", &op),
+              "");
     EXPECT_EQ(op.propunere, "Copie rotită: 1 stâlpi, -90,00° în jurul (2,00; 3,00)");
     const auto e = gazda::control::Editari().back();
     EXPECT_EQ(e.fel, APIEdit_Rotate);

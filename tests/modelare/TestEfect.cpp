@@ -8,7 +8,7 @@
 #include "comun/Proiect.hpp"
 #include "Efect.hpp"
 #include "Lot.hpp"
-#include "modelare/Operatia.hpp"
+#include "modelare/Ruleaza.hpp"
 #include "modelare/Operatie.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modificari/Aplicare.hpp"

@@ -25,7 +25,8 @@ protected:
 
 TEST_F(GolPlaca, GolNouCaUnContur) {
     modelare::Op op;
-    ASSERT_EQ(proba::Operatie(Op(R"("guid":")" + std::string(kPlaca) + R"(","etaj":7,"puncte":[[5,5],[7,5],[7,7],[5,7]])"), &op),
+    ASSERT_EQ(proba::PregatesteSiAplica(
+                  Op(R"("guid":")" + std::string(kPlaca) + R"(","etaj":7,"puncte":[[5,5],[7,5],[7,7],[5,7]])"), &op),
               "");
     EXPECT_EQ(op.propunere, "Gol în placa 00000000 (etajul 0): 4,00 m², 4 colțuri");
     EXPECT_EQ(op.create, std::vector<API_Guid>{proba::G(kPlaca)});
@@ -53,7 +54,7 @@ TEST_F(GolPlaca, GolNouCaUnContur) {
     EXPECT_EQ(m.taieturi[2].sideType, 0);
 
     // Given clockwise, opposite to the outline: kept in its order.
-    ASSERT_EQ(proba::Operatie(Op(R"("punct_in_placa":[[2,2]],"puncte":[[8,1],[8,2],[9,2]])"), &op), "");
+    ASSERT_EQ(proba::PregatesteSiAplica(Op(R"("punct_in_placa":[[2,2]],"puncte":[[8,1],[8,2],[9,2]])"), &op), "");
     m = proba::CitesteMemo(proba::G(kPlaca), APIMemoMask_Polygon);
     ASSERT_EQ(m.coords.size(), 20u);
     EXPECT_EQ(m.coords[16].x, 8);
@@ -90,7 +91,8 @@ TEST_F(GolPlaca, Refuzuri) {
 TEST_F(GolPlaca, RefuzateDeArchicadSauDeMemo) {
     modelare::Op op;
     EXPECT_EQ(
-        proba::Operatie(Op(std::string(R"("guid":")") + kPlaca + R"(","puncte":[[0.5,1.5],[3.5,1.5],[3.5,2.5],[0.5,2.5]])"), &op),
+        proba::PregatesteSiAplica(
+            Op(std::string(R"("guid":")") + kPlaca + R"(","puncte":[[0.5,1.5],[3.5,1.5],[3.5,2.5],[0.5,2.5]])"), &op),
         "Archicad a refuzat conturul: laturi care se intersectează sau se suprapun cu un contur existent (cod -2130313102)");
     EXPECT_TRUE(op.create.empty());
     EXPECT_EQ(proba::Citeste(proba::G(kPlaca)).slab.poly.nSubPolys, 2);

@@ -2,14 +2,14 @@
 
 #include "comun/JurnalProba.hpp"
 #include "comun/Proiect.hpp"
-#include "modelare/Aplicat.hpp"
+#include "modelare/Ruleaza.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modelare/Cadru/Paza.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
-using proba::Aplicat;
+using proba::AplicaPregatit;
 using proba::Json;
 
 class PereteCortina : public proba::Test {
@@ -79,7 +79,7 @@ TEST_F(PereteCortina, GrilaRefuzataLaPrimaIncercare) {
     const std::string json = Op(R"("puncte":[[0,0],[6,0],[6,4]],"modul":2,"rand":0.5,"inaltime":4)");
     modelare::Op op;
     ASSERT_EQ(modelare::Pregateste(Json(json), &op), "");
-    ASSERT_EQ(Aplicat(json, &op), "");
+    ASSERT_EQ(AplicaPregatit(json, &op), "");
     ASSERT_EQ(op.create.size(), 1u);
     EXPECT_EQ(op.nota, "");
     EXPECT_EQ(Grila(op.create[0]), std::make_pair(std::vector<double>{2}, std::vector<double>{0.5}));
@@ -92,7 +92,7 @@ TEST_F(PereteCortina, GrilaRefuzataLaPrimaIncercare) {
     gazda::control::GrilaCortineiRefuzata(true);
     proba::UrmaJurnalului jurnal;
     modelare::Op refuzat;
-    ASSERT_EQ(Aplicat(json, &refuzat), "");
+    ASSERT_EQ(AplicaPregatit(json, &refuzat), "");
     ASSERT_EQ(refuzat.create.size(), 1u);
     EXPECT_EQ(refuzat.nota, "grila cerută n-a fost primită: peretele-cortină are grila din unealta Curtain Wall");
     EXPECT_EQ(Grila(refuzat.create[0]), std::make_pair(std::vector<double>{1.5}, std::vector<double>{1.0}));
@@ -103,7 +103,7 @@ TEST_F(PereteCortina, GrilaRefuzataLaPrimaIncercare) {
     // No grid asked: one attempt only, and Archicad's refusal is the answer.
     modelare::Op faraGrila;
     gazda::control::Esueaza("ACAPI_Element_Create", APIERR_REFUSED);
-    EXPECT_EQ(Aplicat(Op(R"("puncte":[[0,0],[6,0]])"), &faraGrila), "Archicad a refuzat (cod -2130338041)");
+    EXPECT_EQ(AplicaPregatit(Op(R"("puncte":[[0,0],[6,0]])"), &faraGrila), "Archicad a refuzat (cod -2130338041)");
     EXPECT_EQ(gazda::control::Elemente(API_CurtainWallID).size(), 2u);
 }
 
@@ -116,7 +116,7 @@ TEST_F(PereteCortina, GrilaFaraMemorie) {
     for (int n = 1; n <= 25; ++n) {
         modelare::Op op;
         gazda::control::EsueazaAlocarea(n);
-        std::string r = Aplicat(json, &op);
+        std::string r = AplicaPregatit(json, &op);
         gazda::control::EsueazaAlocarea(0);
         EXPECT_EQ(gazda::control::BlocuriVii(), blocuri) << n;
         // The n-th allocation may be one a failure does not stop (the active story), or the

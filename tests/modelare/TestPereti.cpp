@@ -4,7 +4,7 @@
 #include "comun/JurnalProba.hpp"
 #include "comun/Proiect.hpp"
 #include "Lot.hpp"
-#include "modelare/Aplicat.hpp"
+#include "modelare/Ruleaza.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modelare/Cadru/Paza.hpp"
 #include "Setari/Cadru/Comun.hpp"
@@ -12,7 +12,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using proba::Aplicat;
+using proba::AplicaPregatit;
 using proba::Json;
 
 constexpr const char* kDreptunghi = "[[0,0],[5,0],[5,4],[0,4]]";
@@ -118,7 +118,7 @@ TEST_F(Pereti, LoculLinieiDupaSensulConturului) {
         modelare::Op op;
         std::string json = Op(std::string(R"("puncte":)") + c.puncte + R"(,"aliniere":")" + c.aliniere + "\"");
         ASSERT_EQ(Pregatit(json, &op), "");
-        ASSERT_EQ(Aplicat(json, &op), "") << json;
+        ASSERT_EQ(AplicaPregatit(json, &op), "") << json;
         ASSERT_EQ(op.create.size(), 4u);
         for (const API_Guid& g : op.create) {
             API_Element e = Perete(g);
@@ -147,7 +147,7 @@ TEST_F(Pereti, StructuraSiPeretiRefuzati) {
     modelare::Op op;
     ASSERT_EQ(Pregatit(json, &op), "");
     gazda::control::Esueaza("ACAPI_Element_Create", APIERR_REFUSED, 2, 1);
-    ASSERT_EQ(Aplicat(json, &op), "");
+    ASSERT_EQ(AplicaPregatit(json, &op), "");
     ASSERT_EQ(op.create.size(), 3u);
     EXPECT_EQ(
         op.nota,
@@ -162,7 +162,7 @@ TEST_F(Pereti, StructuraSiPeretiRefuzati) {
     // Every wall refused: Archicad's refusal, nothing made.
     modelare::Op nimic;
     gazda::control::Esueaza("ACAPI_Element_Create", APIERR_REFUSED, 0, -1);
-    EXPECT_EQ(Aplicat(json, &nimic), "Archicad a refuzat (cod -2130338041)");
+    EXPECT_EQ(AplicaPregatit(json, &nimic), "Archicad a refuzat (cod -2130338041)");
     EXPECT_TRUE(nimic.create.empty());
     gazda::control::FaraEsecuri();
 
@@ -174,7 +174,7 @@ TEST_F(Pereti, StructuraSiPeretiRefuzati) {
     proba::Proiect(R"("etaje":[{"index":0,"nume":"Parter"}],
         "atribute":{"4":[{"index":1,"nume":"Zid 30","straturi":[{"material":1,"grosime":0.3}]},
                          {"index":5,"nume":"Zid nou","straturi":[{"material":1,"grosime":0.4}]}]})");
-    ASSERT_EQ(Aplicat(cuCompozit, &compozit), "");
+    ASSERT_EQ(AplicaPregatit(cuCompozit, &compozit), "");
     API_Element z = Perete(compozit.create.at(0));
     EXPECT_EQ(z.wall.modelElemStructureType, API_CompositeStructure);
     EXPECT_EQ(z.wall.composite, API_AttributeIndex{5});

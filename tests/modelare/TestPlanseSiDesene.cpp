@@ -6,7 +6,7 @@
 #include "comun/JurnalProba.hpp"
 #include "comun/Proiect.hpp"
 #include "Lot.hpp"
-#include "modelare/Operatia.hpp"
+#include "modelare/Ruleaza.hpp"
 #include "modelare/Operatie.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modelare/VedereNoua.hpp"

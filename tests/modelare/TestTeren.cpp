@@ -104,7 +104,7 @@ TEST_F(Teren, FormaCaCalcululSimplu) {
                 json += "]";
             }
             modelare::Op op;
-            ASSERT_EQ(proba::Operatie(json + "}", &op), "") << runda;
+            ASSERT_EQ(proba::PregatesteSiAplica(json + "}", &op), "") << runda;
             // The numbers as the request reads them (the text keeps them within a unit in the last place).
             rapidjson::Document cerut = Json(json + "}");
             const rapidjson::Value& pc = cerut["puncte"];
@@ -152,7 +152,7 @@ TEST_F(Teren, FormaCaCalcululSimplu) {
 
 TEST_F(Teren, TreiPuncteFacUnTriunghi) {
     modelare::Op op;
-    ASSERT_EQ(proba::Operatie(R"({"tip":"teren","puncte":[[0,0,1],[0,10,3],[10,0,2]]})", &op), "");
+    ASSERT_EQ(proba::PregatesteSiAplica(R"({"tip":"teren","puncte":[[0,0,1],[0,10,3],[10,0,2]]})", &op), "");
     EXPECT_EQ(op.propunere,
               "Teren din 3 puncte topo, etajul 0: 50,00 m², 3 colțuri pe contur (înfășurătoarea punctelor), "
               "0 puncte în interior, cote de la 1,00 la 3,00 m");
@@ -175,7 +175,9 @@ TEST_F(Teren, TreiPuncteFacUnTriunghi) {
 TEST_F(Teren, ContururiSiPuncteInterioare) {
     // Without a contour: a point on a hull edge is a level point, not a corner.
     modelare::Op op;
-    ASSERT_EQ(proba::Operatie(R"({"tip":"teren","puncte":[[0,0,0],[4,0,0],[4,4,0],[0,4,0],[2,0,1],[1,1,2]],"etaj":1})", &op), "");
+    ASSERT_EQ(
+        proba::PregatesteSiAplica(R"({"tip":"teren","puncte":[[0,0,0],[4,0,0],[4,4,0],[0,4,0],[2,0,1],[1,1,2]],"etaj":1})", &op),
+        "");
     EXPECT_EQ(op.propunere,
               "Teren din 6 puncte topo, etajul 1: 16,00 m², 4 colțuri pe contur (înfășurătoarea punctelor), "
               "2 puncte în interior, cote de la 0,00 la 2,00 m");
@@ -190,9 +192,9 @@ TEST_F(Teren, ContururiSiPuncteInterioare) {
     // point on the corner (0, 0) is inside, the one on (1, 1) is not.
     const std::vector<Punct3> p = {{0, 0, 1}, {2, 0, 2}, {2, 2, 3}, {0, 2, 4}, {1, 1, 5}};
     modelare::Op cu;
-    ASSERT_EQ(proba::Operatie(R"({"tip":"teren","puncte":[[0,0,1],[2,0,2],[2,2,3],[0,2,4],[1,1,5]],
+    ASSERT_EQ(proba::PregatesteSiAplica(R"({"tip":"teren","puncte":[[0,0,1],[2,0,2],[2,2,3],[0,2,4],[1,1,5]],
         "contur":[[0,0],[0,1],[1,1],[1,0]]})",
-                              &cu),
+                                        &cu),
               "");
     EXPECT_EQ(cu.propunere,
               "Teren din 5 puncte topo, etajul 0: 1,00 m², 4 colțuri pe contur (conturul dat, cotele colțurilor "

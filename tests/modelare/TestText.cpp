@@ -77,7 +77,7 @@ TEST_F(Texte, TextPeDouaRanduriOrizontal) {
     gazda::control::SeteazaImplicite(implicit);
 
     modelare::Op op;
-    ASSERT_EQ(proba::Operatie(R"({"tip":"text","text":"A\r\nB","punct":[[1,2]]})", &op), "");
+    ASSERT_EQ(proba::PregatesteSiAplica(R"({"tip":"text","text":"A\r\nB","punct":[[1,2]]})", &op), "");
     EXPECT_EQ(op.propunere, "Text „A” (+1 rând, un singur element) pe etajul 0, la (1,00; 2,00)");
     ASSERT_EQ(op.create.size(), 1U);
     API_Element e = proba::Citeste(op.create[0]);
@@ -90,7 +90,8 @@ TEST_F(Texte, TextPeDouaRanduriOrizontal) {
     EXPECT_EQ(Memo(op.create[0]), "A\nB");
 
     modelare::Op rotit;
-    ASSERT_EQ(proba::Operatie(R"({"tip":"text","text":"A\n","punct":[[0,0]],"unghi":90,"marime":3.5,"etaj":1})", &rotit), "");
+    ASSERT_EQ(
+        proba::PregatesteSiAplica(R"({"tip":"text","text":"A\n","punct":[[0,0]],"unghi":90,"marime":3.5,"etaj":1})", &rotit), "");
     EXPECT_EQ(rotit.propunere, "Text „A” pe etajul 1, la (0,00; 0,00), 3,50 mm");
     API_Element r = proba::Citeste(rotit.create[0]);
     EXPECT_EQ(r.text.nLine, 2);
@@ -168,7 +169,7 @@ TEST_F(Texte, EtichetaCuContinutulUneltei) {
     for (bool cutie : {true, false}) {
         if (!cutie) gazda::control::Esueaza("ACAPI_Element_CalcBounds", APIERR_GENERAL, 0, 1, proba::G(kPerete));
         modelare::Op op;
-        ASSERT_EQ(proba::Operatie(std::string(R"({"tip":"eticheta","text":"","guid":")") + kPerete + "\"}", &op), "");
+        ASSERT_EQ(proba::PregatesteSiAplica(std::string(R"({"tip":"eticheta","text":"","guid":")") + kPerete + "\"}", &op), "");
         EXPECT_EQ(op.propunere, "Etichetă pe pereți 00000000 (conținutul din unealta Label), unde o pune Archicad");
         ASSERT_EQ(op.create.size(), 1U);
         API_Element e = proba::Citeste(op.create[0]);
@@ -185,11 +186,11 @@ TEST_F(Texte, EtichetaCuContinutulUneltei) {
 
 TEST_F(Texte, EtichetaCuTextulEiLaUnPunct) {
     modelare::Op op;
-    ASSERT_EQ(
-        proba::Operatie(std::string(R"({"tip":"eticheta","text":"Zid portant\nBCA","marime":3,"punct":[[2,-1.5]],"guid":")") +
-                            kPerete + "\"}",
-                        &op),
-        "");
+    ASSERT_EQ(proba::PregatesteSiAplica(
+                  std::string(R"({"tip":"eticheta","text":"Zid portant\nBCA","marime":3,"punct":[[2,-1.5]],"guid":")") + kPerete +
+                      "\"}",
+                  &op),
+              "");
     EXPECT_EQ(op.propunere, "Etichetă pe pereți 00000000: „Zid portant” (+1 rând, un singur element), textul la (2,00; -1,50)");
     API_Element e = proba::Citeste(op.create.at(0));
     EXPECT_EQ(e.label.labelClass, APILblClass_Text);

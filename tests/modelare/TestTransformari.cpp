@@ -14,7 +14,7 @@ namespace {
 
 using proba::Citeste;
 using proba::G;
-using proba::Operatie;
+using proba::PregatesteSiAplica;
 
 constexpr const char* kEtaje =
     R"("etaje":[{"index":0,"nume":"Parter"},{"index":1,"nume":"Etaj","cota":3},{"index":2,"nume":"Pod","cota":6}],"etaj_activ":0,)"
@@ -159,7 +159,7 @@ TEST_F(Transformari, CopiaPeAltEtajMutaFiecarePunct) {
         if (c.pregatire) c.pregatire(G(kSursa));
         const std::vector<API_Coord> inainte = c.puncte(G(kSursa));
         modelare::Op op;
-        ASSERT_EQ(Operatie(R"({"tip":"copiaza",)" + Cu(kSursa) + R"(,"etaje":[1],"dx":2,"dy":-3})", &op), "");
+        ASSERT_EQ(PregatesteSiAplica(R"({"tip":"copiaza",)" + Cu(kSursa) + R"(,"etaje":[1],"dx":2,"dy":-3})", &op), "");
         ASSERT_EQ(op.create.size(), 1u) << op.nota;
         EXPECT_EQ(Citeste(op.create[0]).header.floorInd, 1);
         const std::vector<API_Coord> copia = c.puncte(op.create[0]);
@@ -186,9 +186,9 @@ TEST_F(Transformari, CopiaPastreazaInaltimile) {
     API_Elem_Head cap = Citeste(G("F0000000-0000-0000-0000-000000000003")).header;
     ASSERT_EQ(ACAPI_Element_CalcBounds(&cap, &acoperis), NoError);
     modelare::Op op;
-    ASSERT_EQ(Operatie(R"({"tip":"copiaza","guiduri":[")" + std::string(kSursa) +
-                           R"(","F0000000-0000-0000-0000-000000000003"],"etaje":[1],"dy":10})",
-                       &op),
+    ASSERT_EQ(PregatesteSiAplica(R"({"tip":"copiaza","guiduri":[")" + std::string(kSursa) +
+                                     R"(","F0000000-0000-0000-0000-000000000003"],"etaje":[1],"dy":10})",
+                                 &op),
               "");
     ASSERT_EQ(op.create.size(), 2u);
     auto nivel = proba::CitesteMemo(op.create[0], APIMemoMask_MeshLevel).puncteNivel;
@@ -211,9 +211,9 @@ TEST_F(Transformari, CopiaInveliteriiMutaPunctulDeStart) {
               NoError);
     const API_Guid sursa = rec.guid;
     modelare::Op op;
-    ASSERT_EQ(Operatie(R"({"tip":"copiaza","guiduri":[")" + GS::Guid(sursa).ToUniString().ToUtf8() +
-                           R"("],"etaje":[2],"dx":1.5,"dy":2})",
-                       &op),
+    ASSERT_EQ(PregatesteSiAplica(R"({"tip":"copiaza","guiduri":[")" + GS::Guid(sursa).ToUniString().ToUtf8() +
+                                     R"("],"etaje":[2],"dx":1.5,"dy":2})",
+                                 &op),
               "");
     ASSERT_EQ(op.create.size(), 1u);
     const API_ShellType a = Citeste(sursa).shell, b = Citeste(op.create[0]).shell;
@@ -258,8 +258,8 @@ TEST_F(Transformari, FelNedeplasabilRefuzatInainte) {
         const std::string model = gazda::control::ProiectCaText();
         modelare::Op op;
         EXPECT_EQ(
-            Operatie(R"({"tip":"copiaza","guiduri":[")" + std::string(kStalp) + R"(",")" + kSursa + R"("],"etaje":[1],"dx":1})",
-                     &op),
+            PregatesteSiAplica(
+                R"({"tip":"copiaza","guiduri":[")" + std::string(kStalp) + R"(",")" + kSursa + R"("],"etaje":[1],"dx":1})", &op),
             c.refuz);
         EXPECT_TRUE(op.create.empty());
         EXPECT_EQ(gazda::control::ProiectCaText(), model);
@@ -269,19 +269,19 @@ TEST_F(Transformari, FelNedeplasabilRefuzatInainte) {
           R"(","etaj":0,"begC":[0,0],"endC":[4,0],"thickness":0.2},)"
           R"({"tip":"wall","guid":"F0000000-0000-0000-0000-000000000004","etaj":0,"begC":[4,0],"endC":[4,3],"thickness":0.2})");
     modelare::Op cota;
-    ASSERT_EQ(Operatie(R"({"tip":"cota","guiduri":[")" + std::string(kSursa) +
-                           R"(","F0000000-0000-0000-0000-000000000004"],"pozitie":[[0,-1]]})",
-                       &cota),
+    ASSERT_EQ(PregatesteSiAplica(R"({"tip":"cota","guiduri":[")" + std::string(kSursa) +
+                                     R"(","F0000000-0000-0000-0000-000000000004"],"pozitie":[[0,-1]]})",
+                                 &cota),
               "");
     ASSERT_EQ(cota.create.size(), 1u);
     const std::string g = GS::Guid(cota.create[0]).ToUniString().ToUtf8();
     modelare::Op op;
-    EXPECT_EQ(Operatie(R"({"tip":"copiaza","guiduri":[")" + g + R"("],"etaje":[1],"dy":1})", &op),
+    EXPECT_EQ(PregatesteSiAplica(R"({"tip":"copiaza","guiduri":[")" + g + R"("],"etaje":[1],"dy":1})", &op),
               "elementul " + g + " (cotă legată de elemente" + urmare);
     // Without a shift nothing has to be carried: the label is copied as before.
     Model(cazuri[0].element);
     modelare::Op fara;
-    EXPECT_EQ(Operatie(R"({"tip":"copiaza","guiduri":[")" + std::string(kSursa) + R"("],"etaje":[1]})", &fara), "");
+    EXPECT_EQ(PregatesteSiAplica(R"({"tip":"copiaza","guiduri":[")" + std::string(kSursa) + R"("],"etaje":[1]})", &fara), "");
     EXPECT_EQ(fara.create.size(), 1u);
 }
 
@@ -315,7 +315,7 @@ TEST_F(Transformari, DeplasareaMarginita) {
         Model(R"({"tip":"line","etaj":0,"begC":[9,9],"endC":[10,9]})");
         const std::string model = gazda::control::ProiectCaText();
         modelare::Op op;
-        ASSERT_EQ(Operatie("{" + c.operatie + "," + Cu(kStalp) + "}", &op), c.raspuns);
+        ASSERT_EQ(PregatesteSiAplica("{" + c.operatie + "," + Cu(kStalp) + "}", &op), c.raspuns);
         if (*c.raspuns != 0) {
             EXPECT_EQ(gazda::control::ProiectCaText(), model);
             continue;
@@ -338,8 +338,9 @@ void Refuzuri(const char* tip, const std::vector<Refuz>& cazuri) {
     const std::string model = gazda::control::ProiectCaText();
     for (const Refuz& c : cazuri) {
         modelare::Op op;
-        EXPECT_EQ(Operatie(R"({"tip":")" + std::string(tip) + "\"" + (c.membri.empty() ? "" : ",") + c.membri + "}", &op),
-                  c.refuz)
+        EXPECT_EQ(
+            PregatesteSiAplica(R"({"tip":")" + std::string(tip) + "\"" + (c.membri.empty() ? "" : ",") + c.membri + "}", &op),
+            c.refuz)
             << c.membri;
         EXPECT_TRUE(op.propunere.empty()) << c.membri;
     }
@@ -387,7 +388,7 @@ TEST_F(Transformari, RefuzurileMultiplicarii) {
                                 "`dx`/`dy` sunt în metri: pasul ori `numar` (până la ultima copie) e cel mult 100 km"},
                            });
     modelare::Op op;  // the bounds of `numar` themselves are accepted
-    EXPECT_EQ(Operatie(R"({"tip":"multiplica",)" + s + R"(,"dx":1,"numar":100})", &op), "");
+    EXPECT_EQ(PregatesteSiAplica(R"({"tip":"multiplica",)" + s + R"(,"dx":1,"numar":100})", &op), "");
     EXPECT_EQ(op.create.size(), 100u);
 }
 
@@ -405,7 +406,7 @@ TEST_F(Transformari, RefuzurileOglindirii) {
                                {s + R"(,"axa":[[1,1],[1,1.0099]])", "punctele axei sunt prea aproape"},
                            });
     modelare::Op op;
-    EXPECT_EQ(Operatie(R"({"tip":"oglindeste",)" + s + R"(,"axa":[[0,0],[0,0.01]]})", &op), "");
+    EXPECT_EQ(PregatesteSiAplica(R"({"tip":"oglindeste",)" + s + R"(,"axa":[[0,0],[0,0.01]]})", &op), "");
 }
 
 TEST_F(Transformari, RefuzurileRotirii) {
@@ -426,7 +427,7 @@ TEST_F(Transformari, RefuzurileRotirii) {
                         });
     for (const char* u : {"360", "-360"}) {
         modelare::Op op;
-        EXPECT_EQ(Operatie(R"({"tip":"roteste",)" + s + R"(,"unghi":)" + u + R"(,"centru":[[0,0]]})", &op), "") << u;
+        EXPECT_EQ(PregatesteSiAplica(R"({"tip":"roteste",)" + s + R"(,"unghi":)" + u + R"(,"centru":[[0,0]]})", &op), "") << u;
     }
 }
 

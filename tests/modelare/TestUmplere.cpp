@@ -23,7 +23,7 @@ protected:
 // A reversed rectangle goes in counter-clockwise, closed, with its vertex ids, and shows no area.
 TEST_F(Umplere, DreptunghiInvers) {
     modelare::Op op;
-    ASSERT_EQ(proba::Operatie(R"({"tip":"umplere","dreptunghi":[[4,3],[0,0]]})", &op), "");
+    ASSERT_EQ(proba::PregatesteSiAplica(R"({"tip":"umplere","dreptunghi":[[4,3],[0,0]]})", &op), "");
     EXPECT_EQ(op.propunere, "Suprafață hașurată (Fill) cu hașura uneltei Fill pe etajul 0, 12,00 m²");
     ASSERT_EQ(op.create.size(), 1U);
     API_Element e = proba::Citeste(op.create[0]);
@@ -72,7 +72,7 @@ TEST_F(Umplere, ContururiSiRefuzuri) {
     for (const Caz& c : cazuri) {
         modelare::Op op;
         std::string json = R"({"tip":"umplere")" + std::string(c.membri.empty() ? "" : ",") + c.membri + "}";
-        ASSERT_EQ(proba::Operatie(json, &op), c.refuz) << c.membri;
+        ASSERT_EQ(proba::PregatesteSiAplica(json, &op), c.refuz) << c.membri;
         if (!c.refuz.empty()) continue;
         proba::Memo m = proba::CitesteMemo(op.create.at(0), APIMemoMask_Polygon);
         EXPECT_EQ(m.coords.size(), c.colturi + 2) << c.membri;
@@ -90,7 +90,7 @@ TEST_F(Umplere, ContururiSiRefuzuri) {
 TEST_F(Umplere, ConturCareSeTaie) {
     modelare::Op op;
     EXPECT_EQ(
-        proba::Operatie(R"({"tip":"umplere","contur":[[0,0],[6,0],[0,4],[2,5]]})", &op),
+        proba::PregatesteSiAplica(R"({"tip":"umplere","contur":[[0,0],[6,0],[0,4],[2,5]]})", &op),
         "Archicad a refuzat conturul: laturi care se intersectează sau se suprapun cu un contur existent (cod -2130313102)");
     EXPECT_TRUE(op.create.empty());
     EXPECT_EQ(gazda::control::BlocuriVii(), 0U);
@@ -99,7 +99,7 @@ TEST_F(Umplere, ConturCareSeTaie) {
 // A fill named in any case; one that an earlier operation of the request makes is taken once made.
 TEST_F(Umplere, HasuraDupaNumeSiDinAceeasiCerere) {
     modelare::Op op;
-    ASSERT_EQ(proba::Operatie(R"({"tip":"umplere","dreptunghi":[[0,0],[1,1]],"hasura":"beton"})", &op), "");
+    ASSERT_EQ(proba::PregatesteSiAplica(R"({"tip":"umplere","dreptunghi":[[0,0],[1,1]],"hasura":"beton"})", &op), "");
     EXPECT_EQ(op.propunere, "Suprafață hașurată (Fill) „beton” pe etajul 0, 1,00 m²");
     EXPECT_EQ(proba::Citeste(op.create.at(0)).hatch.fillInd.value, 2);
 
@@ -128,7 +128,7 @@ TEST_F(Umplere, HasuraDupaNumeSiDinAceeasiCerere) {
     modelare::Op lipsa;
     auto alta = R"({"tip":"umplere","dreptunghi":[[0,0],[1,1]],"hasura":"Beton 3"})";
     ASSERT_EQ(modelare::Pregateste(Json(alta), &lipsa), "");
-    EXPECT_EQ(proba::Operatie(alta, &lipsa),
+    EXPECT_EQ(proba::PregatesteSiAplica(alta, &lipsa),
               "hașura „Beton 3” nu există în proiect (numele exacte: velto_archicad_atribute, tipul hasuri)");
 }
 

@@ -1,7 +1,7 @@
 // Views named by a request, the walk of the navigator's maps, and the release of a view's settings.
 #include "comun/Proiect.hpp"
 #include "Modelare/Cadru/Vederi.hpp"
-#include "Planse.hpp"
+#include "Planse/Planse.hpp"
 
 namespace {
 

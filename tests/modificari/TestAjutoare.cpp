@@ -66,7 +66,7 @@ TEST(Ajutor, TexteScurtePentruOm) {
     EXPECT_EQ(raspuns::MetriCuPunct(2.345, 2), printf);
     EXPECT_EQ(raspuns::MetriCuPunct(-0.004, 2), "-0.00");
     EXPECT_EQ(raspuns::MetriCuPunct(1234.5, 2), "1234.50");
-    EXPECT_EQ(modificari::Mic("ABC Ăz"), "abc Ăz");
+    EXPECT_EQ(modificari::MicAscii("ABC Ăz"), "abc Ăz");
     EXPECT_EQ(modificari::Scurt(APINULLGuid), "00000000…");
     EXPECT_EQ(modificari::Scurt(GS::Guid("1a2b3c4d-0000-0000-0000-000000000000").ToAPIGuid()), "1A2B3C4D…");
     EXPECT_EQ(modificari::NumeElement(API_DoorID), "ușa");

@@ -2,7 +2,7 @@
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modificari/Aplicare.hpp"
 #include "Modificari/Tabel.hpp"
-#include "Plan.hpp"
+#include "Plan/Plan.hpp"
 
 namespace {
 
@@ -38,7 +38,7 @@ protected:
 TEST_F(Tipuri, ListeleCititeDinTabel) {
     const std::vector<modificari::Tip> toate = modificari::Toate();
     for (const modificari::Tip& t : toate) {
-        EXPECT_TRUE(plan::TipCunoscut(t.nume)) << t.nume;
+        EXPECT_TRUE(modificari::Cunoscut(t.nume)) << t.nume;
         EXPECT_EQ(modificari::PeElement(t.nume), t.pregatesteElement != nullptr) << t.nume;
         EXPECT_FALSE(t.pregateste != nullptr && t.pregatesteElement != nullptr) << t.nume;
         if (t.dinImplicite == API_ZombieElemID) continue;
@@ -77,8 +77,8 @@ TEST_F(Tipuri, OrdineaSiOperatiileDeModelare) {
         EXPECT_NE(t.aplica, nullptr) << r.nume;
     }
     EXPECT_EQ(modelare::Intrari.size(), 34u);
-    EXPECT_EQ(plan::NumeTip("pereti"), "pereți noi pe contur sau pe axe");
-    EXPECT_EQ(plan::NumeTip("vedere_noua"), "vedere_noua");
+    EXPECT_EQ(modificari::Fraza("pereti"), "pereți noi pe contur sau pe axe");
+    EXPECT_EQ(modificari::Fraza("vedere_noua"), "vedere_noua");
 }
 
 // What the pipeline asks of a kind is a column of its row: the kinds that answer yes.
@@ -109,15 +109,15 @@ TEST_F(Tipuri, ColoaneleSpunCeFaceUnTip) {
 TEST_F(Tipuri, UnRandDeModelareEUnTip) {
     {
         modelare::IntrareDeProba proba{{"proba_model", PregatesteModel, AplicaModel, "modele de probă"}};
-        EXPECT_TRUE(plan::TipCunoscut("proba_model"));
-        EXPECT_EQ(plan::NumeTip("proba_model"), "modele de probă");
+        EXPECT_TRUE(modificari::Cunoscut("proba_model"));
+        EXPECT_EQ(modificari::Fraza("proba_model"), "modele de probă");
         EXPECT_TRUE(modificari::FaceElementeNoi("proba_model"));
         EXPECT_EQ(modificari::Toate().size(), 63u);
         modificari::Operatie rec;
         ASSERT_EQ(modificari::PregatesteTip(Json(R"({"tip":"proba_model"})"), &rec), "");
         EXPECT_EQ(rec.descriere, "Un model");
     }
-    EXPECT_FALSE(plan::TipCunoscut("proba_model"));
+    EXPECT_FALSE(modificari::Cunoscut("proba_model"));
     EXPECT_EQ(modificari::Toate().size(), 62u);
 }
 
@@ -127,8 +127,8 @@ TEST_F(Tipuri, UnRandNouEUnTipNou) {
     {
         modificari::TipDeProba proba(
             {.nume = "proba_tip", .fraza = "probe", .pregateste = PregatesteProba, .aplica = AplicaProba});
-        EXPECT_TRUE(plan::TipCunoscut("proba_tip"));
-        EXPECT_EQ(plan::NumeTip("proba_tip"), "probe");
+        EXPECT_TRUE(modificari::Cunoscut("proba_tip"));
+        EXPECT_EQ(modificari::Fraza("proba_tip"), "probe");
         std::vector<modificari::Operatie> lista(1);
         ASSERT_EQ(modificari::PregatesteTip(Json(R"({"tip":"proba_tip","text":"o probă"})"), &lista[0]), "");
         EXPECT_EQ(lista[0].descriere, "o probă");
@@ -138,7 +138,7 @@ TEST_F(Tipuri, UnRandNouEUnTipNou) {
         EXPECT_EQ(d["facute"].GetInt(), 1) << proba::Text(d);
         EXPECT_EQ(lista[0].atentie, "aplicat o probă");
     }
-    EXPECT_FALSE(plan::TipCunoscut("proba_tip"));
+    EXPECT_FALSE(modificari::Cunoscut("proba_tip"));
     modificari::Operatie rec;
     EXPECT_EQ(modificari::PregatesteTip(Json(R"({"tip":"proba_tip","text":"t"})"), &rec)
                   .rfind("operație necunoscută: proba_tip (merg: ", 0),

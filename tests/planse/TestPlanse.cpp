@@ -9,7 +9,7 @@
 #include "Ajutor.hpp"
 #include "ControlExport.hpp"
 #include "Marcaje.hpp"
-#include "Planse.hpp"
+#include "Planse/Planse.hpp"
 #include "Platforma.hpp"
 #include "comun/JurnalProba.hpp"
 #include "comun/Proiect.hpp"

@@ -14,7 +14,7 @@
 #include "Lot.hpp"
 #include "Modificari/Modifica.hpp"
 #include "Modificari/Tabel.hpp"
-#include "Plan.hpp"
+#include "Plan/Plan.hpp"
 #include "Raspuns/Eroare.hpp"
 #include "Setari/Cadru/Setari.hpp"
 #include "comun/Proiect.hpp"

@@ -2,7 +2,7 @@
 #include "setari/Domeniu.hpp"
 #include "Control.hpp"
 #include "Layout.hpp"
-#include "Planse.hpp"
+#include "Planse/Planse.hpp"
 #include "Setari/Renovare.hpp"
 #include "Setari/VederiModel.hpp"
 #include "Setari/ViewMap.hpp"

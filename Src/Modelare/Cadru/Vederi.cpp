@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Efect.hpp"
-#include "Planse.hpp"
+#include "Planse/Planse.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"

@@ -54,8 +54,6 @@ struct Plansa {
 
 // The layouts in the Layout Book's order; those whose information cannot be read are left out.
 std::vector<Plansa> Toate();  // fir principal
-// Up to the first zero character.
-std::string Utf8(const GS::UniString& s);  // orice fir
 // "VELTO-planse" in the user's temporary folder, created when missing.
 std::wstring DosarTemporar();  // orice fir
 // The PDF's name for a record: the title, else reference and name; characters a file name cannot

@@ -1,4 +1,4 @@
-#include "Plan.hpp"
+#include "Plan/Plan.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,6 @@
 
 #include "Etaje.hpp"
 #include "Jurnal.hpp"
-#include "Modificari/Tabel.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 
@@ -32,6 +31,8 @@ bool Aprobat(Int16 etaj) {
 }
 
 bool Verifica(const std::string& id, const std::vector<Schimbare>& schimbari, std::string* motiv);
+
+std::string Nume(const Schimbare& s) { return s.fraza.empty() ? s.tip : s.fraza; }
 
 std::string Contoare() { return std::to_string(stare.folosite) + " elemente, " + std::to_string(stare.pasi) + " pasi)"; }
 
@@ -66,14 +67,6 @@ std::optional<Int16> Regaseste(const EtajVazut& v) {
     return gasit;
 }
 
-bool TipCunoscut(const std::string& tip) { return modificari::Gaseste(tip).has_value(); }
-
-std::string NumeTip(const std::string& tip) {
-    const std::optional<modificari::Tip> t = modificari::Gaseste(tip);
-    if (!t.has_value()) return tip;
-    return t->fraza != nullptr ? t->fraza : t->nume;
-}
-
 void Activeaza(const std::string& id, const std::string& titlu, const std::set<std::string>& tipuri, const std::set<Int16>& etaje,
                Int32 maxim, Clipa expira) {
     std::vector<EtajVazut> vazute;
@@ -82,12 +75,6 @@ void Activeaza(const std::string& id, const std::string& titlu, const std::set<s
 }
 
 bool Acopera(const std::string& id, const std::vector<Schimbare>& schimbari, std::string* motiv) {
-    return Verifica(id, schimbari, motiv);
-}
-
-bool Acopera(const std::string& id, const std::vector<std::string>& tipuri, const std::vector<Int16>& etaje, std::string* motiv) {
-    std::vector<Schimbare> schimbari;
-    for (const std::string& tip : tipuri) schimbari.push_back({tip, etaje, 1, false, false});
     return Verifica(id, schimbari, motiv);
 }
 
@@ -104,18 +91,18 @@ bool Verifica(const std::string& id, const std::vector<Schimbare>& schimbari, st
     }
     // Each change's deletion, then its kind, in order; then where they act, then how much.
     for (const Schimbare& s : schimbari) {
-        if (s.distructiv || modificari::Are(s.tip, &modificari::Tip::stergere)) {
+        if (s.distructiv) {
             *motiv = "ștergerea cere mereu confirmarea ta";
             return false;
         }
         if (stare.tipuri.count(s.tip) == 0) {
-            *motiv = NumeTip(s.tip) + " nu erau în plan";
+            *motiv = Nume(s) + " nu erau în plan";
             return false;
         }
     }
     for (const Schimbare& s : schimbari)
         if (s.global && !stare.etaje.empty()) {
-            *motiv = NumeTip(s.tip) + " țin de tot proiectul, iar planul e doar pentru unele etaje";
+            *motiv = Nume(s) + " țin de tot proiectul, iar planul e doar pentru unele etaje";
             return false;
         }
     Int64 elemente = 0;

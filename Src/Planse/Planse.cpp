@@ -1,4 +1,4 @@
-#include "Planse.hpp"
+#include "Planse/Planse.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -83,7 +83,7 @@ std::vector<Plansa> Toate() {
         if (ACAPI_Window_GetDatabaseInfo(&info) != NoError) continue;
         Plansa p;
         p.baza = id.elemSetId;
-        p.id = Utf8(GS::Guid(id.elemSetId).ToUniString());
+        p.id = raspuns::Utf8PanaLaZero(GS::Guid(id.elemSetId).ToUniString());
         p.ref = GS::UniString(info.ref);
         p.nume = GS::UniString(info.name);
         p.titlu = GS::UniString(info.title);
@@ -91,8 +91,6 @@ std::vector<Plansa> Toate() {
     }
     return r;
 }
-
-std::string Utf8(const GS::UniString& s) { return raspuns::Utf8PanaLaZero(s); }
 
 std::wstring DosarTemporar() {
     std::wstring d = platforma::Uneste(platforma::DosarCunoscut(platforma::Dosar::Temporar), std::wstring(L"VELTO-planse"));
@@ -103,7 +101,7 @@ std::wstring DosarTemporar() {
 std::wstring NumeFisier(const Plansa& p) {
     GS::UniString baza = p.titlu;
     if (baza.IsEmpty()) baza = GS::UniString(p.ref).Append(GS::UniString(" ")).Append(p.nume);
-    std::wstring n = platforma::Lat(Utf8(baza));
+    std::wstring n = platforma::Lat(raspuns::Utf8PanaLaZero(baza));
     for (wchar_t& c : n)
         if (c < 0x20 || std::wstring_view(L"<>:\"/\\|?*").find(c) != std::wstring_view::npos) c = L'-';
     while (!n.empty() && (n.back() == L' ' || n.back() == L'.')) n.pop_back();
@@ -287,8 +285,8 @@ void ScrieDesen(Scriitor& w, const API_Element& e) {
     }
     API_DrawingLinkInfo l{};
     if (ACAPI_Drawing_GetDrawingLink(e.header.guid, &l) == NoError) {
-        raspuns::Text(w, "nume", Utf8(l.name));
-        raspuns::Text(w, "numar", Utf8(l.number));
+        raspuns::Text(w, "nume", raspuns::Utf8PanaLaZero(l.name));
+        raspuns::Text(w, "numar", raspuns::Utf8PanaLaZero(l.number));
         raspuns::Text(w, "tip", TipDesen(l));
         if (l.linkedViewDeleted) {
             w.Key("vedere_stearsa");
@@ -298,7 +296,7 @@ void ScrieDesen(Scriitor& w, const API_Element& e) {
             raspuns::Text(w, "vedere_id", GuidText(l.linkedViewGuid));
             API_NavigatorItem sursa{};
             if (ACAPI_Navigator_GetNavigatorItem(&l.linkedViewGuid, &sursa) == NoError) {
-                raspuns::Text(w, "sursa", Utf8(GS::UniString(sursa.uName)));
+                raspuns::Text(w, "sursa", raspuns::Utf8PanaLaZero(GS::UniString(sursa.uName)));
                 raspuns::Text(w, "sursa_ref", Id(sursa));
                 raspuns::Text(w, "sursa_tip", TipItem(sursa.itemType));
                 if (sursa.itemType == API_StoryNavItem) {
@@ -334,9 +332,9 @@ void ScriePlansa(Scriitor& w, const API_DatabaseUnId& id, const std::string& tex
     if (ACAPI_Window_GetDatabaseInfo(&info) != NoError) return;
     w.StartObject();
     raspuns::Text(w, "id", text);
-    raspuns::Text(w, "ref", Utf8(GS::UniString(info.ref)));
-    raspuns::Text(w, "nume", Utf8(GS::UniString(info.name)));
-    raspuns::Text(w, "titlu", Utf8(GS::UniString(info.title)));
+    raspuns::Text(w, "ref", raspuns::Utf8PanaLaZero(GS::UniString(info.ref)));
+    raspuns::Text(w, "nume", raspuns::Utf8PanaLaZero(GS::UniString(info.name)));
+    raspuns::Text(w, "titlu", raspuns::Utf8PanaLaZero(GS::UniString(info.title)));
     API_LayoutInfo hartie{};
     if (ACAPI_Navigator_GetLayoutSets(&hartie, &id) == NoError) {
         delete hartie.customData;
@@ -349,7 +347,8 @@ void ScriePlansa(Scriitor& w, const API_DatabaseUnId& id, const std::string& tex
     API_DatabaseInfo master{};
     master.typeID = APIWind_MasterLayoutID;
     master.databaseUnId = info.masterLayoutUnId;
-    if (ACAPI_Window_GetDatabaseInfo(&master) == NoError) raspuns::Text(w, "master", Utf8(GS::UniString(master.name)));
+    if (ACAPI_Window_GetDatabaseInfo(&master) == NoError)
+        raspuns::Text(w, "master", raspuns::Utf8PanaLaZero(GS::UniString(master.name)));
     ScrieDesenele(w, info);
     w.EndObject();
 }
@@ -398,17 +397,17 @@ int CoteInBaza(API_WindowInfo baza, std::map<Int16, int>* peEtaj) {
     return n;
 }
 
-std::string Detalii(const std::string& parametri) {
-    std::set<std::string> restrictia = Restrictia(parametri);
+namespace {
+
+// "planse" (at most kPlanse, only those named when the request names some), "total" and
+// "trunchiat"; the database open before is open again after.
+void ScriePlansele(Scriitor& w, const std::set<std::string>& restrictia) {
     GS::Array<API_DatabaseUnId> planse;
     if (ACAPI_Database_GetLayoutDatabases(nullptr, &planse) != NoError) throw raspuns::Eroare("plansele nu s-au putut citi");
-    rapidjson::StringBuffer b;
-    Scriitor w(b);
-    w.StartObject();
     w.Key("planse");
     w.StartArray();
     API_DatabaseInfo inainte{};
-    bool areInainte = ACAPI_Database_GetCurrentDatabase(&inainte) == NoError;
+    const bool areInainte = ACAPI_Database_GetCurrentDatabase(&inainte) == NoError;
     int numarate = 0;
     bool trunchiat = false;
     for (const API_DatabaseUnId& id : planse) {
@@ -428,17 +427,29 @@ std::string Detalii(const std::string& parametri) {
         w.Key("trunchiat");
         w.Bool(true);
     }
+}
 
-    areInainte = ACAPI_Database_GetCurrentDatabase(&inainte) == NoError;
+// The project's views, with the walls and roofs of each story and the dimensions in each view's
+// own database (-1: not counted).
+struct VederiNumarate {
+    std::vector<API_NavigatorItem> vederi;
+    std::vector<int> cote;  // one per view
+    std::map<Int16, int> pereti, acoperisuri;
+};
+
+// Counts in each view's database; the database open before is open again after.
+VederiNumarate NumaraVederile() {
+    API_DatabaseInfo inainte{};
+    const bool areInainte = ACAPI_Database_GetCurrentDatabase(&inainte) == NoError;
     API_WindowInfo plan{};
     plan.typeID = APIWind_FloorPlanID;
-    std::map<Int16, int> cote, pereti, acoperisuri;
+    VederiNumarate r;
+    std::map<Int16, int> cote;
     CoteInBaza(plan, &cote);
-    NumaraPeEtaje(API_WallID, &pereti);
-    NumaraPeEtaje(API_RoofID, &acoperisuri);
-    std::vector<API_NavigatorItem> vederi = VederiProiect();
-    std::vector<int> coteVederi;
-    for (const auto& v : vederi) {
+    NumaraPeEtaje(API_WallID, &r.pereti);
+    NumaraPeEtaje(API_RoofID, &r.acoperisuri);
+    r.vederi = VederiProiect();
+    for (const auto& v : r.vederi) {
         int n = -1;
         if (v.itemType == API_SectionNavItem || v.itemType == API_ElevationNavItem ||
             v.itemType == API_InteriorElevationNavItem) {
@@ -447,35 +458,42 @@ std::string Detalii(const std::string& parametri) {
         } else if (v.itemType == API_StoryNavItem) {
             n = Din(cote, v.floorNum);
         }
-        coteVederi.push_back(n);
+        r.cote.push_back(n);
     }
     if (areInainte) ACAPI_Database_ChangeCurrentDatabase(&inainte);
+    return r;
+}
 
+// "vederi": each view with its counts.
+void ScrieVederile(Scriitor& w, const VederiNumarate& n) {
     w.Key("vederi");
     w.StartArray();
-    for (std::size_t i = 0; i < vederi.size(); ++i) {
-        const API_NavigatorItem& v = vederi[i];
+    for (std::size_t i = 0; i < n.vederi.size(); ++i) {
+        const API_NavigatorItem& v = n.vederi[i];
         w.StartObject();
         raspuns::Text(w, "id", GuidText(v.guid));
         raspuns::Text(w, "tip", TipItem(v.itemType));
-        raspuns::Text(w, "nume", Utf8(GS::UniString(v.uName)));
+        raspuns::Text(w, "nume", raspuns::Utf8PanaLaZero(GS::UniString(v.uName)));
         raspuns::Text(w, "ref", Id(v));
         if (v.itemType == API_StoryNavItem) {
             w.Key("etaj");
             w.Int(v.floorNum);
             w.Key("pereti");
-            w.Int(Din(pereti, v.floorNum));
+            w.Int(Din(n.pereti, v.floorNum));
             w.Key("acoperisuri");
-            w.Int(Din(acoperisuri, v.floorNum));
+            w.Int(Din(n.acoperisuri, v.floorNum));
         }
-        if (coteVederi[i] >= 0) {
+        if (n.cote[i] >= 0) {
             w.Key("cote");
-            w.Int(coteVederi[i]);
+            w.Int(n.cote[i]);
         }
         w.EndObject();
     }
     w.EndArray();
+}
 
+// "vederi_view_map" (the saved views kept, with their folder and settings) and "dosare_view_map".
+void ScrieHartaVederilor(Scriitor& w) {
     std::vector<setari::view_map::Dosar> dosare;
     std::vector<setari::view_map::Vedere> hartaVederi = setari::view_map::Vederile(&dosare, nullptr);
     w.Key("vederi_view_map");
@@ -485,7 +503,7 @@ std::string Detalii(const std::string& parametri) {
         w.StartObject();
         raspuns::Text(w, "id", GuidText(v.item.guid));
         raspuns::Text(w, "tip", TipItem(v.item.itemType));
-        raspuns::Text(w, "nume", Utf8(GS::UniString(v.item.uName)));
+        raspuns::Text(w, "nume", raspuns::Utf8PanaLaZero(GS::UniString(v.item.uName)));
         if (v.item.itemType == API_StoryNavItem) {
             w.Key("etaj");
             w.Int(v.item.floorNum);
@@ -496,6 +514,18 @@ std::string Detalii(const std::string& parametri) {
     }
     w.EndArray();
     setari::view_map::ScrieDosare(w, "dosare_view_map", dosare);
+}
+
+}  // namespace
+
+std::string Detalii(const std::string& parametri) {
+    const std::set<std::string> restrictia = Restrictia(parametri);
+    rapidjson::StringBuffer b;
+    Scriitor w(b);
+    w.StartObject();
+    ScriePlansele(w, restrictia);
+    ScrieVederile(w, NumaraVederile());
+    ScrieHartaVederilor(w);
     w.EndObject();
     return std::string(b.GetString(), b.GetSize());
 }

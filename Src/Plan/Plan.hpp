@@ -23,16 +23,27 @@ struct EtajVazut {
     double cota = 0;
 };
 
-// One change of a request as a plan weighs it, from its effect: its kind, every story it makes,
-// changes or deletes elements on (the stories it moves included), how many elements, whether it
-// deletes or overwrites anything and whether it is bound to no story.
+// One change of a request as a plan weighs it, from its effect and its kind's row: its kind, every
+// story it makes, changes or deletes elements on (the stories it moves included), how many
+// elements, whether it deletes or overwrites anything (its kind a deletion included), whether it is
+// bound to no story, and its kind as the user reads it.
 struct Schimbare {
     std::string tip;
     std::vector<Int16> etaje;
     Int32 elemente = 1;
     bool distructiv = false;
     bool global = false;
+    std::string fraza;  // empty: the kind itself
 };
+
+// A kind of change as a plan knows it from the kinds table: its phrase for the user (the kind
+// itself when it has none) and whether it deletes.
+struct Fel {
+    std::string fraza;
+    bool stergere = false;
+};
+// The kind named `tip`, byte for byte; none for a kind no row names.
+using Feluri = std::optional<Fel> (*)(const std::string& tip);  // orice fir
 
 struct Stare {
     bool activ = false;
@@ -49,10 +60,6 @@ struct Stare {
 // The monotonic clock the plan reads; tests put a clock of their own here.
 extern Clipa (*ceas)();  // fir principal
 
-// The kinds of "modifica" (modificari::Gaseste): those a plan may name, and the deletion.
-bool TipCunoscut(const std::string& tip);  // orice fir
-// The kind as the user reads it; the kind itself when it has no phrase.
-std::string NumeTip(const std::string& tip);  // orice fir
 // A story as the user reads it: "2 (Etaj 2)", or the bare index when it has no name.
 std::string NumeEtaj(Int16 etaj);  // fir principal
 // The story at `etaj` as it is now; none when there is no such story.
@@ -70,9 +77,6 @@ void Activeaza(const std::string& id, const std::string& titlu, const std::set<s
 // only under a plan for every story, its elements within what is left; on refusal `*motiv` gets
 // the sentence for the assistant.
 bool Acopera(const std::string& id, const std::vector<Schimbare>& schimbari, std::string* motiv);  // fir principal
-// The same for changes of one element each: the kinds, and the stories they touch.
-bool Acopera(const std::string& id, const std::vector<std::string>& tipuri, const std::vector<Int16>& etaje,
-             std::string* motiv);  // fir principal
 // Counts a covered request that made or changed `numar` elements.
 void Numara(const std::string& id, Int32 numar);  // fir principal
 // Stops the plan; true when an active, unexpired plan was stopped.
