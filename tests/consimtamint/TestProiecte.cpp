@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Actiuni.hpp"
+#include "Actiuni/Actiuni.hpp"
 #include "Actiuni/Proiecte.hpp"
 #include "Platforma.hpp"
 #include "Proiect/Proiect.hpp"
