@@ -258,9 +258,10 @@ GSErrCode StratulPermite(API_AttributeIndex strat, bool siAscuns) {
     return NoError;
 }
 
+// From the end: Undo takes elements out newest first, so a large step undone stays linear.
 std::pair<Baza*, std::size_t> Locul(const API_Guid& g) {
     for (auto& b : P().baze)
-        for (std::size_t i = 0; i < b->elemente.size(); ++i)
+        for (std::size_t i = b->elemente.size(); i-- > 0;)
             if (b->elemente[i]->Guid() == g) return {b.get(), i};
     return {nullptr, 0};
 }
