@@ -106,10 +106,6 @@ void Pregateste(int n, Gata* g) {
         if (g->elemente[i].header.type.typeID == API_TextID) g->memo[i].textContent = &g->texte[t++];
 }
 
-// The host's undo steps outlive a project loaded anew, and a run of them would weigh on the later
-// steps: each step is undone after it.
-void Inapoi() { gazda::control::Undo(); }
-
 // The batch through the command, in a project loaded anew with its proposal held, beside the same
 // batch parsed and its elements made from the ready records in one undoable step.
 void BM_Lot(benchmark::State& st) {
@@ -126,8 +122,7 @@ void BM_Lot(benchmark::State& st) {
                  Proiect();
                  desen_pdf::Uita();
                  lot = Lot(n, acord::Tine("desen_pdf", R"({"cod":"R-1","etaj":0})"));
-             },
-             Inapoi},
+             }},
             {[&] {
                  rapidjson::Document d;
                  d.Parse(lotPodea.c_str(), lotPodea.size());
@@ -142,7 +137,7 @@ void BM_Lot(benchmark::State& st) {
                  });
                  return lotPodea.size();
              },
-             Proiect, Inapoi},
+             Proiect},
             {Heap()});
 }
 

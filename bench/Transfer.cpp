@@ -115,10 +115,8 @@ void BM_Export(benchmark::State& st) {
         {Heap()});
 }
 
-// Exported once from the generated plan, then imported into an empty project, made anew before
-// each step and undone after it: the host's undo steps outlive a new project, and a run of them
-// would weigh on the later steps.
-void Inapoi() { gazda::control::Undo(); }
+// Exported once from the generated plan, then imported into an empty project made anew before
+// each step (a new project starts with no undo steps).
 
 void PregatesteImportul(int n) {
     static int gata = -1;
@@ -144,7 +142,7 @@ void BM_Import(benchmark::State& st) {
                  });
                  return octeti;
              },
-             gazda::control::ProiectNou, Inapoi},
+             gazda::control::ProiectNou},
             {[] {
                  const std::string text = Citit(Cale());
                  rapidjson::Document d;
@@ -162,7 +160,7 @@ void BM_Import(benchmark::State& st) {
                  });
                  return text.size();
              },
-             gazda::control::ProiectNou, Inapoi},
+             gazda::control::ProiectNou},
             {Heap()});
 }
 

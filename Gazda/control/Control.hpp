@@ -22,7 +22,7 @@
 namespace gazda::control {
 
 // ---- project ----
-void ProiectNou();                                  // untitled, story 0, floor plan current
+void ProiectNou();                                  // untitled, story 0, floor plan current; no undo steps
 GSErrCode IncarcaProiect(const std::string& cale);  // a project file; the project becomes "saved" at that path
 GSErrCode IncarcaProiectDinText(const std::string& json, const std::string& cale = "");
 GSErrCode SalveazaProiect(const std::string& cale);

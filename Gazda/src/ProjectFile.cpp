@@ -464,6 +464,7 @@ GSErrCode IncarcaProiectDinText(const std::string& json, const std::string& cale
         if (p.nume.IsEmpty() && !p.nesalvat) p.nume = GS::UniString(NumeDinCale(Text(d, "cale")));
     }
     NumeleRadacinilor();
+    GolesteUndo();
     return NoError;
 }
 
@@ -554,6 +555,7 @@ GSErrCode SalveazaProiect(const std::string& cale) {
 void ProiectNou() {
     ProiectGol();
     SalvareImplicita();
+    GolesteUndo();
 }
 
 void SeteazaProiect(const std::string& nume, const std::string& cale, bool nesalvat, bool teamwork) {

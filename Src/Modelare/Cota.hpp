@@ -9,7 +9,7 @@
 #include <rapidjson/document.h>
 
 #include "Gazda.hpp"
-#include "Modelare/Cadru/Modelare.hpp"
+#include "Modelare/Cadru/Op.hpp"
 
 namespace modelare {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Modelare/Cadru/Modelare.hpp"
+#include "Modelare/Cadru/Op.hpp"
 
 namespace modelare::gol_placa {
 

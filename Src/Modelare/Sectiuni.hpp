@@ -6,7 +6,7 @@
 
 #include <rapidjson/document.h>
 
-#include "Modelare/Cadru/Modelare.hpp"
+#include "Modelare/Cadru/Op.hpp"
 
 namespace modelare {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "Modelare/Cadru/Modelare.hpp"
+#include "Modelare/Cadru/Op.hpp"
 
 namespace modelare::teren {
 

@@ -14,6 +14,7 @@
 #include "EtajeCererii.hpp"
 #include "Jurnal.hpp"
 #include "Marcaje.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
 #include "Modelare/Cadru/Paza.hpp"
 #include "Modificari/Comun.hpp"
 #include "Modificari/StratSiRenovare.hpp"

@@ -8,8 +8,8 @@
 
 #include "Efect.hpp"
 #include "Gazda.hpp"
-#include "Modelare/Cadru/Modelare.hpp"
-#include "Setari/Cadru/Setari.hpp"
+#include "Modelare/Cadru/Op.hpp"
+#include "Setari/Cadru/Op.hpp"
 
 namespace modificari {
 

@@ -2,6 +2,7 @@
 
 #include "Modificari/Comun.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Setari/Cadru/Setari.hpp"
 
 namespace modificari::setare {
 

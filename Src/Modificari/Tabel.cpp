@@ -6,6 +6,7 @@
 
 #include "Efect.hpp"
 #include "Platforma.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
 #include "Raspuns/Text.hpp"
 #include "Modificari/CombinatieStraturi.hpp"
 #include "Modificari/HasuraImplicita.hpp"

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "Setari/Cadru/Comun.hpp"
-#include "Setari/Cadru/Setari.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Setari/Cadru/Op.hpp"
 
 namespace setari::biblioteci {
 

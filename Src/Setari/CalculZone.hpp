@@ -8,7 +8,7 @@
 
 #include "Gazda.hpp"
 #include "Raspuns/Raspuns.hpp"
-#include "Setari/Cadru/Setari.hpp"
+#include "Setari/Cadru/Op.hpp"
 
 namespace setari::calcul_zone {
 

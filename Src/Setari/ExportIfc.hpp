@@ -9,7 +9,7 @@
 
 #include "Gazda.hpp"
 #include "Raspuns/Raspuns.hpp"
-#include "Setari/Cadru/Setari.hpp"
+#include "Setari/Cadru/Op.hpp"
 
 namespace setari::export_ifc {
 

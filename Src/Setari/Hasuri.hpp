@@ -4,7 +4,8 @@
 #include <string>
 
 #include "Setari/Cadru/Comun.hpp"
-#include "Setari/Cadru/Setari.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Setari/Cadru/Op.hpp"
 
 namespace setari::hasuri {
 

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "Setari/Cadru/Comun.hpp"
-#include "Setari/Cadru/Setari.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Setari/Cadru/Op.hpp"
 
 namespace setari::import_atribute {
 

@@ -8,7 +8,7 @@
 #include <rapidjson/document.h>
 
 #include "Raspuns/Raspuns.hpp"
-#include "Setari/Cadru/Setari.hpp"
+#include "Setari/Cadru/Op.hpp"
 
 namespace setari::sablon {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Raspuns/Raspuns.hpp"
-#include "Setari/Cadru/Setari.hpp"
+#include "Setari/Cadru/Op.hpp"
 
 namespace setari::view_map {
 

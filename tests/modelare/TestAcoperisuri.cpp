@@ -4,6 +4,7 @@
 #include "comun/JurnalProba.hpp"
 #include "Modelare/Cadru/LaturiAcoperis.hpp"
 #include "Operatie.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "comun/Proiect.hpp"
 #include "modelare/Operatie.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
 
 namespace {
 

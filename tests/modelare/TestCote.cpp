@@ -4,6 +4,7 @@
 #include "comun/Proiect.hpp"
 #include "modelare/Operatie.hpp"
 #include "Modelare/Cota.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
 
 namespace {
 

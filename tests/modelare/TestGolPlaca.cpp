@@ -1,4 +1,5 @@
 #include "Operatie.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
 
 namespace {
 

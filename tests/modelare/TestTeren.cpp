@@ -5,6 +5,7 @@
 
 #include "Modelare/Teren.hpp"
 #include "Operatie.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
 
 namespace {
 

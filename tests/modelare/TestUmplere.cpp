@@ -5,6 +5,7 @@
 #include "modelare/Operatie.hpp"
 #include "Setari/Cadru/Comun.hpp"
 #include "Setari/Cadru/Setari.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
 
 namespace {
 

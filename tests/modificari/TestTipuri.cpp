@@ -89,13 +89,12 @@ TEST_F(Tipuri, ColoaneleSpunCeFaceUnTip) {
             if (t.*coloana) r += std::string(r.empty() ? "" : " ") + t.nume;
         return r;
     };
-    const std::string proprii = "perete usa fereastra stalp scara placa incapere grinda acoperis invelitoare obiect";
-    // the modelling operations that change elements in place or work in another database make none
-    EXPECT_EQ(cu(&modificari::Tip::noi),
-              proprii +
-                  " pereti acoperis_pante copiaza multiplica oglindeste roteste scara_forma scara_spirala balustrada cota "
-                  "cota_grosime cota_nivel text eticheta sectiune fatada fatade teren perete_cortina desparte_incapere "
-                  "reface_incaperi cotare_plan umplere axe");
+    // the own kinds that make elements, then the modelling operations whose row says they do (each
+    // row's column is checked against the kind above)
+    std::string noi = "perete usa fereastra stalp scara placa incapere grinda acoperis invelitoare obiect";
+    for (const modelare::Intrare& r : modelare::Intrari)
+        if (r.noi) noi += std::string(" ") + r.nume;
+    EXPECT_EQ(cu(&modificari::Tip::noi), noi);
     EXPECT_EQ(cu(&modificari::Tip::global), "strat combinatie_straturi hasura_implicita unitati georeferentiere");
     EXPECT_EQ(cu(&modificari::Tip::verificaGrosimea), "perete placa dimensiuni");
     EXPECT_EQ(cu(&modificari::Tip::stergere), "sterge");

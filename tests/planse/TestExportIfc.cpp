@@ -11,6 +11,7 @@
 #include "comun/JurnalProba.hpp"
 #include "comun/Proiect.hpp"
 #include "setari/Domeniu.hpp"
+#include "Setari/Cadru/Setari.hpp"
 
 namespace {
 

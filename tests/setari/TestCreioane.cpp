@@ -2,6 +2,7 @@
 #include "Domenii.hpp"
 #include "Raspuns/Text.hpp"
 #include "Setari/Creioane.hpp"
+#include "Setari/Cadru/Setari.hpp"
 
 namespace {
 

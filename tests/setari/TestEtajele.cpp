@@ -2,6 +2,7 @@
 #include "setari/Domeniu.hpp"
 #include "EtajeCererii.hpp"
 #include "Setari/Etajele.hpp"
+#include "Setari/Cadru/Setari.hpp"
 
 namespace {
 

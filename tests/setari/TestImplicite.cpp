@@ -3,6 +3,7 @@
 #include "Atribute/Atribute.hpp"
 #include "Lot.hpp"
 #include "setari/Domeniu.hpp"
+#include "Setari/Cadru/Setari.hpp"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "Setari/Renovare.hpp"
 #include "Setari/VederiModel.hpp"
 #include "Setari/ViewMap.hpp"
+#include "Setari/Cadru/Setari.hpp"
 
 namespace {
 

@@ -1,34 +1,15 @@
-// Modelling operations: the record one operation fills while it is prepared and applied, and the
-// table through which the "modifica" pipeline reaches each operation by its "tip".
+// Modelling operations: the table through which the "modifica" pipeline reaches each operation by
+// its "tip". The record an operation fills, and its steps' type, are in Op.hpp.
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include <rapidjson/document.h>
 
-#include "Gazda.hpp"
+#include "Modelare/Cadru/Op.hpp"
 #include "Registru.hpp"
 
 namespace modelare {
-
-// One modelling operation of a "modifica" request; the pipeline hands the same record to the
-// operation's prepare step and, after consent, to its apply step.
-struct Op {
-    std::string nume;              // the operation's "tip"
-    std::string propunere;         // the sentence the user agrees to
-    std::string nota;              // what the user should know after applying
-    Int16 etaj = 0;                // the story the operation works on
-    int numar = 1;                 // how many elements the operation makes or changes, when it says so
-    std::vector<Int16> etaje;      // every story it makes or changes elements on, when it says so; else `etaj`
-    std::vector<API_Guid> create;  // elements made by apply, in creation order; working in place (`noi` false), those it changed
-    bool noi = true;               // this one makes new elements (false: it changes them in place, as a turn without a copy)
-    bool inAfaraPasului = false;   // runs after the request's shared undoable step, in steps of its own
-};
-
-// A prepare or apply step: the operation's JSON object and its record; the empty text on success,
-// otherwise the refusal or error for the assistant.
-using Pas = std::string (*)(const rapidjson::Value& operatie, Op* op);  // fir principal
 
 // One modelling operation: its steps and all that the "modifica" pipeline knows of it, which reads
 // the operation through this row alone (it is a kind of "modifica" as this row says).

@@ -9,7 +9,7 @@
 #include <rapidjson/document.h>
 
 #include "Gazda.hpp"
-#include "Setari/Cadru/Setari.hpp"
+#include "Setari/Cadru/Op.hpp"
 
 namespace setari {
 
