@@ -8,7 +8,7 @@
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Modelare/Cadru/Baze.hpp"
 #include "Modelare/FoaieLucru.hpp"
-#include "Modelare/Text.hpp"
+#include "Memo.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
@@ -209,7 +209,7 @@ GSErrCode Text(double x, double y, const std::string& continut) {
         e.text.angle = 0;
         e.text.anchor = 6;
         e.text.loc = Hartie(x, y);
-        ContinutText(&memo, continut, &e.text);
+        memo::ContinutText(&memo, continut, &e.text);
         err = ACAPI_Element_Create(&e, &memo);
     }
     ACAPI_DisposeElemMemoHdls(&memo);

@@ -11,7 +11,7 @@
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Modelare/Cadru/Baze.hpp"
 #include "Modelare/FoaieLucru.hpp"
-#include "Modelare/Text.hpp"
+#include "Memo.hpp"
 #include "Modelare/Cadru/Vederi.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
@@ -217,7 +217,7 @@ GSErrCode Eticheta(double x, const Cota& c) {
         e.text.loc = API_Coord{x - w, c.nivel + 0.05};
         e.text.anchor = 6;
         e.text.angle = 0;
-        ContinutText(&memo, c.eticheta, &e.text);
+        memo::ContinutText(&memo, c.eticheta, &e.text);
         err = ACAPI_Element_Create(&e, &memo);
     }
     ACAPI_DisposeElemMemoHdls(&memo);

@@ -8,7 +8,7 @@
 #include "Lot.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Modelare/Cadru/Baze.hpp"
-#include "Modelare/Text.hpp"
+#include "Memo.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
@@ -197,7 +197,7 @@ GSErrCode Text(API_Coord punct, const std::string& continut, double marime, Int3
         e.text.angle = 0;
         e.text.size = marime;
         e.text.anchor = ancora;
-        ContinutText(&memo, continut, &e.text);
+        memo::ContinutText(&memo, continut, &e.text);
         err = ACAPI_Element_Create(&e, &memo);
         if (err == NoError) *rezultat = e.header.guid;
     }
