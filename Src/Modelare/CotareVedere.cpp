@@ -9,7 +9,7 @@
 
 #include "Efect.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
-#include "Modelare/Cadru/Baze.hpp"
+#include "Baze/Baze.hpp"
 #include "Modelare/FoaieLucru.hpp"
 #include "Memo.hpp"
 #include "Modelare/Cadru/Vederi.hpp"
@@ -227,8 +227,8 @@ GSErrCode Eticheta(double x, const Cota& c) {
 // Inside the undoable command: the column of marks in the view's database.
 GSErrCode Deseneaza(const Cerere& c, const std::vector<Cota>& cote, Op* op, std::string* eroare, int* eticheteRefuzate) {
     API_WindowInfo baza{};
-    if (!BazaVederii(c.vedere, baza)) return *eroare = "baza vederii nu s-a găsit", APIERR_GENERAL;
-    InBaza in(baza);
+    if (!baze::BazaVederii(c.vedere, baza)) return *eroare = "baza vederii nu s-a găsit", APIERR_GENERAL;
+    baze::InBaza in(baza);
     if (!in.Reusit()) return *eroare = "vederea nu s-a putut deschide", APIERR_GENERAL;
     double stanga = 0;
     if (!MargineaStanga(&stanga)) return *eroare = "vederea e goală (niciun element tăiat sau văzut)", APIERR_GENERAL;

@@ -8,9 +8,9 @@
 #include <set>
 #include <string_view>
 
+#include "Baze/Baze.hpp"
 #include "Raspuns/Eroare.hpp"
 #include "Layout.hpp"
-#include "Modelare/Cadru/Baze.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Setari/ViewMap.hpp"
@@ -309,6 +309,7 @@ void ScrieDesen(Scriitor& w, const API_Element& e) {
     w.EndObject();
 }
 
+// Leaves the layout current: the listing of the layouts puts back what was current before.
 void ScrieDesenele(Scriitor& w, const API_DatabaseInfo& plansa) {
     w.Key("desene");
     w.StartArray();
@@ -406,8 +407,7 @@ void ScriePlansele(Scriitor& w, const std::set<std::string>& restrictia) {
     if (ACAPI_Database_GetLayoutDatabases(nullptr, &planse) != NoError) throw raspuns::Eroare("plansele nu s-au putut citi");
     w.Key("planse");
     w.StartArray();
-    API_DatabaseInfo inainte{};
-    const bool areInainte = ACAPI_Database_GetCurrentDatabase(&inainte) == NoError;
+    baze::Revine inainte;
     int numarate = 0;
     bool trunchiat = false;
     for (const API_DatabaseUnId& id : planse) {
@@ -419,7 +419,6 @@ void ScriePlansele(Scriitor& w, const std::set<std::string>& restrictia) {
         }
         ScriePlansa(w, id, text);
     }
-    if (areInainte) ACAPI_Database_ChangeCurrentDatabase(&inainte);
     w.EndArray();
     w.Key("total");
     w.Int(static_cast<int>(planse.size()));
@@ -439,8 +438,7 @@ struct VederiNumarate {
 
 // Counts in each view's database; the database open before is open again after.
 VederiNumarate NumaraVederile() {
-    API_DatabaseInfo inainte{};
-    const bool areInainte = ACAPI_Database_GetCurrentDatabase(&inainte) == NoError;
+    baze::Revine inainte;
     API_WindowInfo plan{};
     plan.typeID = APIWind_FloorPlanID;
     VederiNumarate r;
@@ -454,13 +452,12 @@ VederiNumarate NumaraVederile() {
         if (v.itemType == API_SectionNavItem || v.itemType == API_ElevationNavItem ||
             v.itemType == API_InteriorElevationNavItem) {
             API_WindowInfo baza{};
-            if (modelare::BazaVederii(v, baza)) n = CoteInBaza(baza, nullptr);
+            if (baze::BazaVederii(v, baza)) n = CoteInBaza(baza, nullptr);
         } else if (v.itemType == API_StoryNavItem) {
             n = Din(cote, v.floorNum);
         }
         r.cote.push_back(n);
     }
-    if (areInainte) ACAPI_Database_ChangeCurrentDatabase(&inainte);
     return r;
 }
 
