@@ -12,7 +12,7 @@
 #include "Baze/Baze.hpp"
 #include "Modelare/FoaieLucru.hpp"
 #include "Memo.hpp"
-#include "Modelare/Cadru/Vederi.hpp"
+#include "Navigator/Vederi.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
@@ -35,8 +35,8 @@ struct Cota {
 constexpr const char* kZero = "±0,00";
 
 std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
-    if (std::string r = Vederea(operatie, &c->vedere); !r.empty()) return r;
-    std::string tip = Tip(c->vedere.itemType);
+    if (std::string r = navigator::Vederea(operatie, &c->vedere); !r.empty()) return r;
+    std::string tip = navigator::Tip(c->vedere.itemType);
     if (tip != "sectiune" && tip != "fatada" && tip != "fatada_interioara")
         return "cotele de nivel se pun pe o secțiune sau o fațadă; pe planuri e `cotare_plan`";
     if (raspuns::Are(operatie, "departare") &&
@@ -267,7 +267,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     }
     op->numar = elemente;
     efect::Elemente(elemente);
-    op->propunere = "Cote de nivel pe " + raspuns::Ghilimele(NumeVedere(c.vedere)) + ": " + piese;
+    op->propunere = "Cote de nivel pe " + raspuns::Ghilimele(navigator::NumeVedere(c.vedere)) + ": " + piese;
     return "";
 }
 

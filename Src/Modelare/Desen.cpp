@@ -10,7 +10,8 @@
 #include "Baze/Baze.hpp"
 #include "Modelare/FoaieLucru.hpp"
 #include "Modelare/VedereNoua.hpp"
-#include "Modelare/Cadru/Vederi.hpp"
+#include "Navigator/SetariSalvate.hpp"
+#include "Navigator/Vederi.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
@@ -66,7 +67,7 @@ double ScaraVederii(const API_NavigatorItem& vedere) {
         API_NavigatorView v{};
         if (ACAPI_Navigator_GetNavigatorView(&item, &v) == NoError) {
             if (v.saveDScale && v.drawingScale > 0) s = v.drawingScale;
-            compat::ElibereazaVedere(&v);
+            navigator::ElibereazaVedere(&v);
         }
     }
     if (!(s > 0)) {
@@ -217,20 +218,20 @@ std::string VedereDinLista(const rapidjson::Value& operatie) {
 
 std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
     if (std::string r = CitesteFaraVedere(operatie, c); !r.empty()) return r;
-    return Vederea(operatie, &c->vedere);
+    return navigator::Vederea(operatie, &c->vedere);
 }
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     Cerere c;
     if (std::string r = CitesteFaraVedere(operatie, &c); !r.empty()) return r;
     std::string eticheta;
-    if (std::string r = Vederea(operatie, &c.vedere); !r.empty()) {
+    if (std::string r = navigator::Vederea(operatie, &c.vedere); !r.empty()) {
         // Made by an earlier item of the request: found when applying.
         const std::string nume = VedereDinLista(operatie);
         if (nume.empty()) return r;
         eticheta = nume + " (din View Map, făcută înainte în listă)";
     } else {
-        eticheta = NumeVedere(c.vedere);
+        eticheta = navigator::NumeVedere(c.vedere);
     }
     if (auto activ = etaje::Activ()) op->etaj = *activ;
     op->inAfaraPasului = true;
