@@ -1,8 +1,9 @@
-// Archicad's element memos: the blocks released on every path, and the number of records a handle
-// really holds, so no count read from a record walks past it.
+// Archicad's element memos: the blocks released on every path, the number of records a handle
+// really holds, so no count read from a record walks past it, and a text element's memo written.
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "Gazda.hpp"
 
@@ -26,5 +27,10 @@ template <class T>
 std::size_t Intrari(T** h) {  // orice fir
     return h == nullptr ? 0 : static_cast<std::size_t>(BMGetHandleSize(reinterpret_cast<GSHandle>(h))) / sizeof(T);
 }
+
+// Puts a UTF-8 text into the memo of a text element about to be made: the memo's old paragraphs
+// and byte text go, the text becomes its Unicode content (freed with ACAPI_DisposeElemMemoHdls),
+// and the element counts one line per "\n" plus one. Sets no length limit: callers bound their texts.
+void ContinutText(API_ElementMemo* memo, const std::string& text, API_TextType* element);  // fir principal
 
 }  // namespace memo

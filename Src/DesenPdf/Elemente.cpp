@@ -5,7 +5,6 @@
 
 #include "DesenPdf/DesenPdf.hpp"
 #include "Memo.hpp"
-#include "Modelare/Text.hpp"
 #include "Modificari/Creare.hpp"
 
 namespace desen_pdf {
@@ -151,7 +150,7 @@ GSErrCode Text(const Categorie& c, short creion, short etaj, double x, double y,
     e.text.anchor = 6;
     e.text.size = inaltimeMm > 100 ? 100 : inaltimeMm <= 0.3 ? 0.3 : inaltimeMm;
     e.text.pen = creion;
-    modelare::ContinutText(&m.m, text, &e.text);
+    memo::ContinutText(&m.m, text, &e.text);
     return Creeaza(&e, &m.m, guid);
 }
 

@@ -7,7 +7,6 @@
 
 #include "Atribute/Atribute.hpp"
 #include "Memo.hpp"
-#include "Modelare/Text.hpp"
 #include "Platforma.hpp"
 #include "FisierTransfer/FisierTransfer.hpp"
 #include "Raspuns/Cerere.hpp"
@@ -177,7 +176,7 @@ bool Text(const rapidjson::Value& e, API_TextType& t, API_ElementMemo& memo) {
     if (t.anchor < 0 || t.anchor > 8 || t.just < 0 || t.just > 4 || !std::isfinite(t.angle)) return false;
     const rapidjson::Value* p = raspuns::Membru(e, "p");
     if (p == nullptr || !Punct(*p, t.loc)) return false;
-    modelare::ContinutText(&memo, platforma::Primii(Sir(e, "s"), kTextMaxim), &t);
+    memo::ContinutText(&memo, platforma::Primii(Sir(e, "s"), kTextMaxim), &t);
     return true;
 }
 

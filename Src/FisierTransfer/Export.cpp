@@ -10,6 +10,7 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "Atribute/Atribute.hpp"
+#include "Baze/Baze.hpp"
 #include "Proiect/Proiect.hpp"
 #include "Etaje.hpp"
 #include "Memo.hpp"
@@ -425,7 +426,7 @@ void ScrieDefinitiile(Scriitor& w) {
 void Scrie2D(Scriitor& w, Numaratoare& numarate) { Scrie2DDin(w, numarate, Listele()); }
 
 std::string Exporta(const std::string& cale, std::string& rezumat) {
-    PePlan plan;
+    baze::PePlan plan;
     const Liste2D liste = Listele();
     rapidjson::StringBuffer b;
     b.Reserve(kOctetiPeElement * Cate(liste) + kOctetiAntet);

@@ -13,7 +13,6 @@
 #include <rapidjson/document.h>
 
 #include "Gazda.hpp"
-#include "Parcele/Comanda.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 
@@ -25,9 +24,6 @@ inline constexpr int VersiuneArchicad = 29;
 inline constexpr const char* VersiuneAddOn = "0.9.58";
 inline constexpr unsigned long long MarimeMaxima = 1073741824ULL;  // bytes
 inline constexpr GSErrCode CodElementRau = -2130313112;            // an element of the file that cannot be built
-
-// Makes the floor plan current while it lives; the parcel search's guard.
-using PePlan = parcele::PePlan;
 
 // The element types written, in writing order: lines, arcs, circles, polylines, fills, texts.
 extern const API_ElemTypeID Tipuri2D[6];

@@ -9,6 +9,7 @@
 #include <rapidjson/document.h>
 
 #include "Atribute/Atribute.hpp"
+#include "Baze/Baze.hpp"
 #include "Etaje.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
@@ -339,7 +340,7 @@ void InchideStraturile(const rapidjson::Document& d, const Harta& h, Rezultat& r
 }
 
 std::string Importa(const rapidjson::Document& d, std::string& rezumat) {
-    PePlan plan;
+    baze::PePlan plan;
     Harta h;
     Rezultat r;
     // Nothing thrown leaves the caller's undoable step: what Archicad cannot take ends the import

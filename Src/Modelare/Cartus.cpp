@@ -6,9 +6,9 @@
 
 #include "Efect.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
-#include "Modelare/Cadru/Baze.hpp"
+#include "Baze/Baze.hpp"
 #include "Modelare/FoaieLucru.hpp"
-#include "Modelare/Text.hpp"
+#include "Memo.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
@@ -209,7 +209,7 @@ GSErrCode Text(double x, double y, const std::string& continut) {
         e.text.angle = 0;
         e.text.anchor = 6;
         e.text.loc = Hartie(x, y);
-        ContinutText(&memo, continut, &e.text);
+        memo::ContinutText(&memo, continut, &e.text);
         err = ACAPI_Element_Create(&e, &memo);
     }
     ACAPI_DisposeElemMemoHdls(&memo);
@@ -250,7 +250,7 @@ struct Desen {
 };
 
 GSErrCode Deseneaza(Desen* d) {
-    InBaza baza(*d->master);
+    baze::InBaza baza(*d->master);
     if (!baza.Reusit()) return APIERR_GENERAL;
     d->deschis = true;
     UmpleGolurile(*d->operatie, *d->autotexte, d->completate, d->goale);
@@ -285,7 +285,7 @@ void ScoateMasterul(const API_DatabaseInfo& master) {
 // Paper and margins of the new master, its custom data left as it is; "" or the note.
 std::string PuneFormatul(const API_DatabaseInfo& master, const Cerere& c) {
     API_LayoutInfo s{};
-    GSErrCode err = SetariPlansei(master.databaseUnId, &s);
+    GSErrCode err = baze::SetariPlansei(master.databaseUnId, &s);
     if (err == NoError) {
         s.sizeX = c.latime, s.sizeY = c.inaltime;
         s.leftMargin = kStanga, s.topMargin = kMargine, s.rightMargin = kMargine, s.bottomMargin = kMargine;
@@ -312,7 +312,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     // its drawing goes).
     efect::Global();
     API_WindowInfo m{};
-    if (MasterDupaNume(c.nume, m, modelare::Nume::Exact))
+    if (baze::MasterDupaNume(c.nume, m, baze::Nume::Exact))
         op->nota = "masterul " + raspuns::Ghilimele(c.nume) + " există deja: rămâne cum e";
     else
         efect::FaraUndo();
@@ -333,7 +333,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     if (CitesteAutoTexte(&a) == NoError) FaCampurileProprii(&a);
     const GS::UniString pas = raspuns::Uni("VELTO: cartușul RO");
     API_WindowInfo m{};
-    if (MasterDupaNume(c.nume, m, modelare::Nume::Exact)) {
+    if (baze::MasterDupaNume(c.nume, m, baze::Nume::Exact)) {
         std::string completate, goale;
         bool rulat = false;
         GSErrCode err = ACAPI_CallUndoableCommand(pas, [&]() -> GSErrCode {

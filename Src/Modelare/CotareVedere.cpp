@@ -9,10 +9,10 @@
 
 #include "Efect.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
-#include "Modelare/Cadru/Baze.hpp"
+#include "Baze/Baze.hpp"
 #include "Modelare/FoaieLucru.hpp"
-#include "Modelare/Text.hpp"
-#include "Modelare/Cadru/Vederi.hpp"
+#include "Memo.hpp"
+#include "Navigator/Vederi.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
@@ -35,8 +35,8 @@ struct Cota {
 constexpr const char* kZero = "±0,00";
 
 std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
-    if (std::string r = Vederea(operatie, &c->vedere); !r.empty()) return r;
-    std::string tip = Tip(c->vedere.itemType);
+    if (std::string r = navigator::Vederea(operatie, &c->vedere); !r.empty()) return r;
+    std::string tip = navigator::Tip(c->vedere.itemType);
     if (tip != "sectiune" && tip != "fatada" && tip != "fatada_interioara")
         return "cotele de nivel se pun pe o secțiune sau o fațadă; pe planuri e `cotare_plan`";
     if (raspuns::Are(operatie, "departare") &&
@@ -217,7 +217,7 @@ GSErrCode Eticheta(double x, const Cota& c) {
         e.text.loc = API_Coord{x - w, c.nivel + 0.05};
         e.text.anchor = 6;
         e.text.angle = 0;
-        ContinutText(&memo, c.eticheta, &e.text);
+        memo::ContinutText(&memo, c.eticheta, &e.text);
         err = ACAPI_Element_Create(&e, &memo);
     }
     ACAPI_DisposeElemMemoHdls(&memo);
@@ -227,8 +227,8 @@ GSErrCode Eticheta(double x, const Cota& c) {
 // Inside the undoable command: the column of marks in the view's database.
 GSErrCode Deseneaza(const Cerere& c, const std::vector<Cota>& cote, Op* op, std::string* eroare, int* eticheteRefuzate) {
     API_WindowInfo baza{};
-    if (!BazaVederii(c.vedere, baza)) return *eroare = "baza vederii nu s-a găsit", APIERR_GENERAL;
-    InBaza in(baza);
+    if (!baze::BazaVederii(c.vedere, baza)) return *eroare = "baza vederii nu s-a găsit", APIERR_GENERAL;
+    baze::InBaza in(baza);
     if (!in.Reusit()) return *eroare = "vederea nu s-a putut deschide", APIERR_GENERAL;
     double stanga = 0;
     if (!MargineaStanga(&stanga)) return *eroare = "vederea e goală (niciun element tăiat sau văzut)", APIERR_GENERAL;
@@ -267,7 +267,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     }
     op->numar = elemente;
     efect::Elemente(elemente);
-    op->propunere = "Cote de nivel pe " + raspuns::Ghilimele(NumeVedere(c.vedere)) + ": " + piese;
+    op->propunere = "Cote de nivel pe " + raspuns::Ghilimele(navigator::NumeVedere(c.vedere)) + ": " + piese;
     return "";
 }
 

@@ -7,10 +7,11 @@
 #include "Efect.hpp"
 #include "Lot.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
-#include "Modelare/Cadru/Baze.hpp"
+#include "Baze/Baze.hpp"
 #include "Modelare/FoaieLucru.hpp"
 #include "Modelare/VedereNoua.hpp"
-#include "Modelare/Cadru/Vederi.hpp"
+#include "Navigator/SetariSalvate.hpp"
+#include "Navigator/Vederi.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
@@ -66,13 +67,13 @@ double ScaraVederii(const API_NavigatorItem& vedere) {
         API_NavigatorView v{};
         if (ACAPI_Navigator_GetNavigatorView(&item, &v) == NoError) {
             if (v.saveDScale && v.drawingScale > 0) s = v.drawingScale;
-            compat::ElibereazaVedere(&v);
+            navigator::ElibereazaVedere(&v);
         }
     }
     if (!(s > 0)) {
         API_WindowInfo baza{};
-        if (BazaVederii(vedere, baza)) {
-            InBaza in(baza);
+        if (baze::BazaVederii(vedere, baza)) {
+            baze::InBaza in(baza);
             if (in.Reusit() && ACAPI_Drawing_GetDrawingScale(&s) != NoError) s = 0;
         }
     }
@@ -119,7 +120,7 @@ struct Plasare {
 };
 
 GSErrCode Plaseaza(Plasare* p) {
-    InBaza baza(p->plansa);
+    baze::InBaza baza(p->plansa);
     if (!baza.Reusit()) return p->eroare = "planșa nu s-a putut deschide", APIERR_GENERAL;
     API_Element e{};
     e.header.type = ElemType(API_DrawingID);
@@ -139,7 +140,7 @@ GSErrCode Plaseaza(Plasare* p) {
 
 // The frame of the crop box on paper, and the position that puts the box's middle on the target.
 GSErrCode Decupeaza(const API_WindowInfo& plansa, API_Element desen, const API_Box& b, API_Coord t, double k) {
-    InBaza baza(plansa);
+    baze::InBaza baza(plansa);
     if (!baza.Reusit()) return NoError;
     API_Coord m = Mijloc(b);
     API_Coord p{t.x - k * m.x, t.y - k * m.y};
@@ -167,7 +168,7 @@ GSErrCode Decupeaza(const API_WindowInfo& plansa, API_Element desen, const API_B
 
 // Moves the drawing by `d` (m of paper).
 GSErrCode Muta(const API_WindowInfo& plansa, API_Element desen, API_Coord d) {
-    InBaza baza(plansa);
+    baze::InBaza baza(plansa);
     if (!baza.Reusit()) return APIERR_GENERAL;
     desen.drawing.pos.x += d.x;
     desen.drawing.pos.y += d.y;
@@ -217,20 +218,20 @@ std::string VedereDinLista(const rapidjson::Value& operatie) {
 
 std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
     if (std::string r = CitesteFaraVedere(operatie, c); !r.empty()) return r;
-    return Vederea(operatie, &c->vedere);
+    return navigator::Vederea(operatie, &c->vedere);
 }
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     Cerere c;
     if (std::string r = CitesteFaraVedere(operatie, &c); !r.empty()) return r;
     std::string eticheta;
-    if (std::string r = Vederea(operatie, &c.vedere); !r.empty()) {
+    if (std::string r = navigator::Vederea(operatie, &c.vedere); !r.empty()) {
         // Made by an earlier item of the request: found when applying.
         const std::string nume = VedereDinLista(operatie);
         if (nume.empty()) return r;
         eticheta = nume + " (din View Map, făcută înainte în listă)";
     } else {
-        eticheta = NumeVedere(c.vedere);
+        eticheta = navigator::NumeVedere(c.vedere);
     }
     if (auto activ = etaje::Activ()) op->etaj = *activ;
     op->inAfaraPasului = true;
@@ -238,7 +239,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     // request may make it: then it is found when applying).
     efect::Global();
     API_WindowInfo plansa{};
-    PlansaDupaNume(c.plansa, plansa);
+    baze::PlansaDupaNume(c.plansa, plansa);
     op->propunere =
         "Pe planșa " + raspuns::Ghilimele(c.plansa) + ": " + raspuns::Ghilimele(eticheta) + " la 1:" + std::to_string(c.scara);
     return "";
@@ -248,11 +249,11 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     Cerere c;
     if (std::string r = Citeste(operatie, &c); !r.empty()) return r;
     Plasare p;
-    if (!PlansaDupaNume(c.plansa, p.plansa)) return "planșa " + raspuns::Ghilimele(c.plansa) + " nu e în proiect";
+    if (!baze::PlansaDupaNume(c.plansa, p.plansa)) return "planșa " + raspuns::Ghilimele(c.plansa) + " nu e în proiect";
     const double s = ScaraVederii(c.vedere);
     API_LayoutInfo foaie{};
     // Without the sheet's size neither the middle nor the fit can be told: nothing is placed.
-    if (GSErrCode err = SetariPlansei(p.plansa.databaseUnId, &foaie); err != NoError)
+    if (GSErrCode err = baze::SetariPlansei(p.plansa.databaseUnId, &foaie); err != NoError)
         return "setările planșei nu s-au putut citi (cod " + std::to_string(err) + ")";
     const Zona z = ZonaLibera(foaie);
     const API_Coord mm = c.arePozitie ? c.pozitie : z.Mijloc();

@@ -7,8 +7,8 @@
 #include "Efect.hpp"
 #include "Lot.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
-#include "Modelare/Cadru/Baze.hpp"
-#include "Modelare/Text.hpp"
+#include "Baze/Baze.hpp"
+#include "Memo.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
@@ -197,7 +197,7 @@ GSErrCode Text(API_Coord punct, const std::string& continut, double marime, Int3
         e.text.angle = 0;
         e.text.size = marime;
         e.text.anchor = ancora;
-        ContinutText(&memo, continut, &e.text);
+        memo::ContinutText(&memo, continut, &e.text);
         err = ACAPI_Element_Create(&e, &memo);
         if (err == NoError) *rezultat = e.header.guid;
     }
@@ -319,7 +319,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     // A worksheet is a database of its own, bound to no story; a new one stays after Undo.
     efect::Global();
     API_WindowInfo f{};
-    bool exista = FoaiaDupaNume(c.nume, f);
+    bool exista = baze::FoaiaDupaNume(c.nume, f);
     if (!exista) efect::FaraUndo();
     op->propunere = std::string(exista ? "În foaia de lucru existentă " : "Foaie de lucru nouă ") + raspuns::Ghilimele(c.nume);
     if (!exista && !c.numar.empty()) op->propunere += " (nr. " + c.numar + ")";
@@ -332,7 +332,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     Cerere c;
     if (std::string r = Citeste(operatie, &c); !r.empty()) return r;
     API_WindowInfo f{};
-    if (!FoaiaDupaNume(c.nume, f)) {
+    if (!baze::FoaiaDupaNume(c.nume, f)) {
         f = API_WindowInfo{};
         f.typeID = APIWind_WorksheetID;
         GS::ucsncpy(f.name, raspuns::Uni(c.nume).ToUStr(), 255);
@@ -346,7 +346,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     const std::size_t inainte = op->create.size();
     GSErrCode err = ACAPI_CallUndoableCommand(raspuns::Uni("VELTO: desen în foaia de lucru"), [&]() -> GSErrCode {
         rulat = true;
-        InBaza baza(f);
+        baze::InBaza baza(f);
         if (!baza.Reusit()) return APIERR_GENERAL;
         deschisa = true;
         text = Deseneaza(c.desen, 0, op);

@@ -6,7 +6,7 @@
 #include "Efect.hpp"
 #include "Lot.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
-#include "Modelare/Cadru/Baze.hpp"
+#include "Baze/Baze.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 #include "Etaje.hpp"
@@ -18,7 +18,7 @@ namespace {
 // A layout about to be made is looked for by its very name: a name with "*" in it is no pattern.
 bool Exista(const std::string& nume) {
     API_WindowInfo p{};
-    return PlansaDupaNume(nume, p, modelare::Nume::Exact);
+    return baze::PlansaDupaNume(nume, p, baze::Nume::Exact);
 }
 
 std::string ExistaDeja(const std::string& nume) { return "există deja planșa " + raspuns::Ghilimele(nume); }
@@ -49,7 +49,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (lot::Are(lot::Planse, c.nume)) return "planșa " + raspuns::Ghilimele(c.nume) + " e cerută de două ori în aceeași listă";
     lot::Noteaza(lot::Planse, c.nume);
     API_WindowInfo m{};
-    bool areMaster = MasterDupaNume(c.master, m);
+    bool areMaster = baze::MasterDupaNume(c.master, m);
     if (!c.master.empty() && !areMaster)
         op->nota = "masterul " + raspuns::Ghilimele(c.master) + " nu e încă în proiect: trebuie făcut înainte (`cartus`)";
     op->propunere = "Planșă nouă " + raspuns::Ghilimele(c.nume);
@@ -68,10 +68,10 @@ std::string Aplica(const rapidjson::Value& operatie, Op*) {
     // Something made since the proposal may hold the name by now.
     if (Exista(c.nume)) return ExistaDeja(c.nume);
     API_WindowInfo m{};
-    if (!MasterDupaNume(c.master, m))
+    if (!baze::MasterDupaNume(c.master, m))
         return "masterul " + raspuns::Ghilimele(c.master.empty() ? "implicit" : c.master) + " nu e în proiect";
     API_LayoutInfo info{};
-    if (GSErrCode err = SetariPlansei(m.databaseUnId, &info); err != NoError)
+    if (GSErrCode err = baze::SetariPlansei(m.databaseUnId, &info); err != NoError)
         return "setările masterului nu s-au putut citi (" + Cod(err) + ")";
     GS::ucsncpy(info.layoutName, raspuns::Uni(c.nume).ToUStr(), 255);
     if (!c.numar.empty()) {

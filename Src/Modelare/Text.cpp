@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Etaje.hpp"
+#include "Memo.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
@@ -15,18 +16,6 @@ namespace {
 
 constexpr std::size_t kTextMaxim = 4000;
 constexpr const char* kMarime = "`marime` e înălțimea literei în mm pe hârtie, între 0,5 și 50";
-
-void Continut(API_ElementMemo* memo, const std::string& text, API_TextType* element) {
-    GS::UniString continut = raspuns::Uni(text);
-    ACAPI_DisposeParagraphsHdl(&memo->paragraphs);
-    memo->paragraphs = nullptr;
-    if (memo->textHdl != nullptr) BMKillHandle(&memo->textHdl);
-    delete memo->textContent;
-    memo->textContent = new GS::UniString(std::move(continut));
-    element->multiStyle = false;
-    element->nonBreaking = true;
-    element->nLine = 1 + static_cast<Int32>(std::count(text.begin(), text.end(), '\n'));
-}
 
 // The element and memo of a tool's defaults; the memo is released when it goes.
 struct Nou {
@@ -88,8 +77,6 @@ std::string Loc(const API_Coord& p) {
 
 }  // namespace
 
-void ContinutText(API_ElementMemo* memo, const std::string& text, API_TextType* element) { Continut(memo, text, element); }
-
 namespace text {
 
 namespace {
@@ -132,7 +119,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     t.loc = c.punct;
     t.angle = c.unghi * M_PI / 180.0;
     if (c.marime > 0) t.size = c.marime;
-    Continut(&n.memo, c.text, &t);
+    memo::ContinutText(&n.memo, c.text, &t);
     return n.Creeaza(op);
 }
 
@@ -195,7 +182,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     if (!c.text.empty()) {
         l.labelClass = APILblClass_Text;
         if (c.marime > 0) l.text.size = c.marime;
-        Continut(&n.memo, c.text, &l.text);
+        memo::ContinutText(&n.memo, c.text, &l.text);
         l.hasOwnText = true;
     }
     return n.Creeaza(op);

@@ -5,11 +5,12 @@
 #include "Luate.hpp"
 #include "Lot.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
-#include "Modelare/Cadru/Vederi.hpp"
+#include "Navigator/Harta.hpp"
+#include "Navigator/SetariSalvate.hpp"
+#include "Navigator/Vederi.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
-#include "Setari/ViewMap.hpp"
 
 namespace modelare::vedere_noua {
 
@@ -92,13 +93,13 @@ std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
         return "`scara` e N din 1:N (de pildă 500)";
     const rapidjson::Value* arata = raspuns::Membru(operatie, "arata_acoperisurile");
     c->aratAcoperisurile = arata != nullptr && arata->IsTrue();
-    if (std::string r = setari::view_map::CitesteCale(operatie, "dosar", &c->dosar); !r.empty()) return r;
-    return Vederea(operatie, &c->sursa);
+    if (std::string r = navigator::CitesteCale(operatie, "dosar", &c->dosar); !r.empty()) return r;
+    return navigator::Vederea(operatie, &c->sursa);
 }
 
 bool Exista(const std::string& nume) {
     API_NavigatorItem v{};
-    return VedereaDinViewMap(nume, &v);
+    return navigator::VedereaDinViewMap(nume, &v);
 }
 
 std::vector<std::pair<API_Guid, short>> AcoperisuriDeAratat(short etaj) {
@@ -130,12 +131,12 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     const bool exista = Exista(c.nume);
     if (exista) op->nota = DejaExista(c.nume);
     std::string& p = op->propunere;
-    p = "Vedere nouă în View Map " + raspuns::Ghilimele(c.nume) + " din " + raspuns::Ghilimele(NumeVedere(c.sursa)) +
+    p = "Vedere nouă în View Map " + raspuns::Ghilimele(c.nume) + " din " + raspuns::Ghilimele(navigator::NumeVedere(c.sursa)) +
         ", la 1:" + std::to_string(c.scara) + " (Undo n-o scoate; se șterge din View Map)";
-    if (!c.dosar.empty()) p += ", în dosarul " + raspuns::Ghilimele(setari::view_map::TextCale(c.dosar));
-    if (setari::view_map::AreSetari(operatie, false)) {
+    if (!c.dosar.empty()) p += ", în dosarul " + raspuns::Ghilimele(navigator::TextCale(c.dosar));
+    if (navigator::AreSetari(operatie, false)) {
         std::string lipsa;
-        p += "; " + setari::view_map::DescrieSetarile(operatie, &lipsa, false);
+        p += "; " + navigator::DescrieSetarile(operatie, &lipsa, false);
         if (!lipsa.empty()) raspuns::AdaugaFraza(op->nota, "nu există (încă) în proiect " + lipsa);
     }
     if (!exista && PeEtaj(c)) {
@@ -167,13 +168,13 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
         return "";
     }
     std::string eroare;
-    const API_Guid dosar = setari::view_map::Dosarul(c.dosar, true, &eroare);
+    const API_Guid dosar = navigator::Dosarul(c.dosar, true, &eroare);
     if (dosar == APINULLGuid) return eroare.empty() ? "View Map nu s-a putut citi" : eroare;
     API_Guid clona{};
     GSErrCode err = ACAPI_Navigator_CloneProjectMapItemToViewMap(&c.sursa.guid, &dosar, &clona);
     if (err == NoError && clona == APINULLGuid) err = APIERR_GENERAL;
     if (err != NoError) return "vederea nu s-a putut clona în View Map (" + Cod(err) + ")";
-    setari::view_map::LaCoada(clona, dosar);
+    navigator::LaCoada(clona, dosar);
     API_NavigatorItem item{};
     if (ACAPI_Navigator_GetNavigatorItem(&clona, &item) != NoError) return "vederea clonată nu se găsește";
     item.mapId = 2;
@@ -181,10 +182,10 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     if (err = ACAPI_Navigator_GetNavigatorView(&item, &vedere); err != NoError)
         return "setările vederii nu s-au putut citi (" + Cod(err) + ")";
     NumeSiScara(c, &item, &vedere, op);
-    compat::ElibereazaVedere(&vedere);
-    if (setari::view_map::AreSetari(operatie, false)) {
+    navigator::ElibereazaVedere(&vedere);
+    if (navigator::AreSetari(operatie, false)) {
         std::string lipsa;
-        std::string r = setari::view_map::PuneSetarile(operatie, &item, &lipsa);
+        std::string r = navigator::PuneSetarile(operatie, &item, &lipsa);
         raspuns::AdaugaFraza(lipsa, r);
         if (!lipsa.empty()) raspuns::AdaugaFraza(op->nota, "vederea e în View Map, dar " + lipsa);
     }

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "Baze/Baze.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Eroare.hpp"
 #include "Proiect/Proiect.hpp"
@@ -141,7 +142,7 @@ struct Stare {
 };
 
 void CautaInIndex(Stare& s) {
-    PePlan plan;
+    baze::PePlan plan;
     Plan p = CitestePlanul();
     s.verificareMs = p.verificareMs;
     const std::string motiv = DeCeRefac(p.semn, s.cerere.reconstruieste);
@@ -206,7 +207,7 @@ void FiltreazaUat(Stare& s) {
 }
 
 void DaContururi(Stare& s) {
-    PePlan plan;
+    baze::PePlan plan;
     const auto t0 = Ceas::now();
     Atribuie(idx, s.potriviri, &s.gasite, &s.faraParcela);
     s.cautareMs += Ms(t0);
@@ -394,17 +395,6 @@ void Eticheta(raspuns::Scriitor& w, const Text& t) {
     w.Key("etaj");
     w.Int(t.etaj);
     w.EndObject();
-}
-
-PePlan::PePlan() {
-    if (ACAPI_Database_GetCurrentDatabase(&inainte) != NoError || inainte.typeID == APIWind_FloorPlanID) return;
-    API_DatabaseInfo plan{};
-    plan.typeID = APIWind_FloorPlanID;
-    schimbat = ACAPI_Database_ChangeCurrentDatabase(&plan) == NoError;
-}
-
-PePlan::~PePlan() {
-    if (schimbat) ACAPI_Database_ChangeCurrentDatabase(&inainte);
 }
 
 std::string Cauta(const std::string& parametri) {

@@ -22,18 +22,4 @@ void SirSauNull(raspuns::Scriitor& w, const char* cheie, const std::string* text
 // The member "eticheta": the label's GUID, text, anchor and story.
 void Eticheta(raspuns::Scriitor& w, const Text& t);  // orice fir
 
-// Makes the floor plan the current database while it lives, when another one was; puts that one
-// back when it goes, also when an exception leaves its scope.
-class PePlan {
-public:
-    PePlan();   // fir principal
-    ~PePlan();  // fir principal
-    PePlan(const PePlan&) = delete;
-    PePlan& operator=(const PePlan&) = delete;
-
-private:
-    API_DatabaseInfo inainte{};
-    bool schimbat = false;
-};
-
 }  // namespace parcele

@@ -8,67 +8,13 @@
 #include <set>
 #include <string_view>
 
+#include "Baze/Baze.hpp"
 #include "Raspuns/Eroare.hpp"
 #include "Layout.hpp"
-#include "Modelare/Cadru/Baze.hpp"
+#include "Navigator/Harta.hpp"
+#include "Navigator/SetariSalvate.hpp"
 #include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
-#include "Setari/ViewMap.hpp"
-
-namespace planse {
-
-namespace {
-
-constexpr int kAdancime = 8;
-constexpr std::size_t kVederi = 500;
-
-bool Pastrat(API_NavigatorItemTypeID t) {
-    static const API_NavigatorItemTypeID tipuri[] = {
-        API_StoryNavItem,         API_SectionNavItem,           API_DetailDrawingNavItem,
-        API_ElevationNavItem,     API_InteriorElevationNavItem, API_WorksheetDrawingNavItem,
-        API_DocumentFrom3DNavItem};
-    return std::find(std::begin(tipuri), std::end(tipuri), t) != std::end(tipuri);
-}
-
-std::vector<API_NavigatorItem> Harta(Int32 harta, API_Guid* radacina, bool* taiat) {
-    if (taiat != nullptr) *taiat = false;
-    API_NavigatorSet set{};
-    set.mapId = harta;
-    Int32 index = 0;
-    if (ACAPI_Navigator_GetNavigatorSet(&set, &index) != NoError) return {};
-    if (radacina != nullptr) *radacina = set.rootGuid;
-    API_NavigatorItem rad{};
-    rad.guid = set.rootGuid;
-    rad.mapId = harta;
-    std::vector<API_NavigatorItem> vederi;
-    Parcurge(rad, 0, &vederi, taiat);
-    for (auto& v : vederi) v.mapId = harta;
-    return vederi;
-}
-
-}  // namespace
-
-void Parcurge(const API_NavigatorItem& item, int adancime, std::vector<API_NavigatorItem>* vederi, bool* taiat) {
-    GS::Array<API_NavigatorItem> copii;
-    API_NavigatorItem parinte = item;
-    bool limita = adancime > kAdancime || vederi->size() > kVederi;
-    if (ACAPI_Navigator_GetNavigatorChildrenItems(&parinte, &copii) != NoError) return;
-    if (limita) {
-        // Only an item with something below it leaves views out.
-        if (taiat != nullptr && !copii.empty()) *taiat = true;
-        return;
-    }
-    for (const auto& c : copii) {
-        if (Pastrat(c.itemType)) vederi->push_back(c);
-        Parcurge(c, adancime + 1, vederi, taiat);
-    }
-}
-
-std::vector<API_NavigatorItem> VederiProiect(bool* taiat) { return Harta(1, nullptr, taiat); }
-
-std::vector<API_NavigatorItem> VederiViewMap(API_Guid* radacina, bool* taiat) { return Harta(2, radacina, taiat); }
-
-}  // namespace planse
 
 namespace planse {
 
@@ -309,6 +255,7 @@ void ScrieDesen(Scriitor& w, const API_Element& e) {
     w.EndObject();
 }
 
+// Leaves the layout current: the listing of the layouts puts back what was current before.
 void ScrieDesenele(Scriitor& w, const API_DatabaseInfo& plansa) {
     w.Key("desene");
     w.StartArray();
@@ -406,8 +353,7 @@ void ScriePlansele(Scriitor& w, const std::set<std::string>& restrictia) {
     if (ACAPI_Database_GetLayoutDatabases(nullptr, &planse) != NoError) throw raspuns::Eroare("plansele nu s-au putut citi");
     w.Key("planse");
     w.StartArray();
-    API_DatabaseInfo inainte{};
-    const bool areInainte = ACAPI_Database_GetCurrentDatabase(&inainte) == NoError;
+    baze::Revine inainte;
     int numarate = 0;
     bool trunchiat = false;
     for (const API_DatabaseUnId& id : planse) {
@@ -419,7 +365,6 @@ void ScriePlansele(Scriitor& w, const std::set<std::string>& restrictia) {
         }
         ScriePlansa(w, id, text);
     }
-    if (areInainte) ACAPI_Database_ChangeCurrentDatabase(&inainte);
     w.EndArray();
     w.Key("total");
     w.Int(static_cast<int>(planse.size()));
@@ -439,8 +384,7 @@ struct VederiNumarate {
 
 // Counts in each view's database; the database open before is open again after.
 VederiNumarate NumaraVederile() {
-    API_DatabaseInfo inainte{};
-    const bool areInainte = ACAPI_Database_GetCurrentDatabase(&inainte) == NoError;
+    baze::Revine inainte;
     API_WindowInfo plan{};
     plan.typeID = APIWind_FloorPlanID;
     VederiNumarate r;
@@ -448,19 +392,18 @@ VederiNumarate NumaraVederile() {
     CoteInBaza(plan, &cote);
     NumaraPeEtaje(API_WallID, &r.pereti);
     NumaraPeEtaje(API_RoofID, &r.acoperisuri);
-    r.vederi = VederiProiect();
+    r.vederi = navigator::VederiProiect();
     for (const auto& v : r.vederi) {
         int n = -1;
         if (v.itemType == API_SectionNavItem || v.itemType == API_ElevationNavItem ||
             v.itemType == API_InteriorElevationNavItem) {
             API_WindowInfo baza{};
-            if (modelare::BazaVederii(v, baza)) n = CoteInBaza(baza, nullptr);
+            if (baze::BazaVederii(v, baza)) n = CoteInBaza(baza, nullptr);
         } else if (v.itemType == API_StoryNavItem) {
             n = Din(cote, v.floorNum);
         }
         r.cote.push_back(n);
     }
-    if (areInainte) ACAPI_Database_ChangeCurrentDatabase(&inainte);
     return r;
 }
 
@@ -494,12 +437,12 @@ void ScrieVederile(Scriitor& w, const VederiNumarate& n) {
 
 // "vederi_view_map" (the saved views kept, with their folder and settings) and "dosare_view_map".
 void ScrieHartaVederilor(Scriitor& w) {
-    std::vector<setari::view_map::Dosar> dosare;
-    std::vector<setari::view_map::Vedere> hartaVederi = setari::view_map::Vederile(&dosare, nullptr);
+    std::vector<navigator::Dosar> dosare;
+    std::vector<navigator::Vedere> hartaVederi = navigator::Vederile(&dosare, nullptr);
     w.Key("vederi_view_map");
     w.StartArray();
     for (auto& v : hartaVederi) {
-        if (!Pastrat(v.item.itemType)) continue;
+        if (!navigator::Pastrat(v.item.itemType)) continue;
         w.StartObject();
         raspuns::Text(w, "id", GuidText(v.item.guid));
         raspuns::Text(w, "tip", TipItem(v.item.itemType));
@@ -508,12 +451,12 @@ void ScrieHartaVederilor(Scriitor& w) {
             w.Key("etaj");
             w.Int(v.item.floorNum);
         }
-        setari::view_map::ScrieCale(w, "dosar", v.cale);
-        setari::view_map::ScrieSetarile(w, v.item);
+        navigator::ScrieCale(w, "dosar", v.cale);
+        navigator::ScrieSetarile(w, v.item);
         w.EndObject();
     }
     w.EndArray();
-    setari::view_map::ScrieDosare(w, "dosare_view_map", dosare);
+    navigator::ScrieDosare(w, "dosare_view_map", dosare);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// Layouts and views of the project: the walk of the navigator's maps that finds the views a
-// layout can show, and what the exports of layouts, plans, sheets and the 3D view share (the
-// layout record, the Layout Book, file names, the temporary folder and the save of one file).
+// Layouts and views of the project: the details of layouts and views, and what the exports of
+// layouts, plans, sheets and the 3D view share (the layout record, the Layout Book, file names,
+// the temporary folder and the save of one file).
 #pragma once
 
 #include <functional>
@@ -30,18 +30,6 @@ struct Format {
     static const Foaie A[5];
     static std::string Al(double latime, double inaltime);  // orice fir
 };
-
-// The views of the Project Map (stories, sections, details, elevations, interior elevations,
-// worksheets, 3D documents), depth first in the navigator's order, each marked with map 1.
-// The walk goes at most nine levels below the root and stops descending once more than 500
-// views are listed; `taiat`, when given, tells whether it left out items for that reason.
-std::vector<API_NavigatorItem> VederiProiect(bool* taiat = nullptr);  // fir principal
-// The same walk over the public View Map (map 2); `radacina` receives its root's GUID.
-std::vector<API_NavigatorItem> VederiViewMap(API_Guid* radacina = nullptr, bool* taiat = nullptr);  // fir principal
-
-// One level of the walk: the children of `item` at `adancime` below the root, appended to `vederi`.
-void Parcurge(const API_NavigatorItem& item, int adancime, std::vector<API_NavigatorItem>* vederi,
-              bool* taiat = nullptr);  // fir principal
 
 // One layout of the Layout Book; the exports of plans and sheets fill only the title.
 struct Plansa {

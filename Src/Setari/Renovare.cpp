@@ -3,6 +3,7 @@
 #include <set>
 
 #include "Efect.hpp"
+#include "Navigator/SetariSalvate.hpp"
 #include "Selectie.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
@@ -11,20 +12,16 @@
 
 namespace setari::renovare {
 
+using navigator::FiltrulDupaNume;
+using navigator::NumeFiltru;
+using navigator::NumeleFiltrelor;
 using raspuns::Bool;
 using raspuns::Cheie;
 using raspuns::Ghilimele;
-using raspuns::Mici;
 
 namespace {
 
 constexpr std::size_t kMaximElemente = 2000;
-
-std::vector<API_Guid> Filtrele() {
-    GS::Array<API_Guid> f;
-    if (ACAPI_Renovation_GetRenovationFilters(&f) != NoError) return {};
-    return std::vector<API_Guid>(f.begin(), f.end());
-}
 
 std::string Alaturate(const std::vector<std::string>& nume) {
     std::string r;
@@ -64,31 +61,6 @@ std::string AplicaStatut(const rapidjson::Value& o, Op* op) {
 }
 
 }  // namespace
-
-std::string NumeFiltru(const API_Guid& filtru) {
-    GS::UniString nume;
-    if (ACAPI_Renovation_GetRenovationFilterName(filtru, &nume) != NoError) return "";
-    return raspuns::Utf8PanaLaZero(nume);
-}
-
-bool FiltrulDupaNume(const std::string& nume, API_Guid* out) {
-    GS::UniString cautat = Mici(raspuns::Uni(nume));
-    for (const API_Guid& g : Filtrele()) {
-        GS::UniString n;
-        if (ACAPI_Renovation_GetRenovationFilterName(g, &n) != NoError) continue;
-        if (Mici(n) == cautat) {
-            *out = g;
-            return true;
-        }
-    }
-    return false;
-}
-
-std::vector<std::string> NumeleFiltrelor() {
-    std::vector<std::string> r;
-    for (const API_Guid& g : Filtrele()) r.push_back(NumeFiltru(g));
-    return r;
-}
 
 bool Statut(const std::string& cuvant, API_RenovationStatusType* out) {
     if (cuvant == "existent")

@@ -1,5 +1,6 @@
 // Settings domain "renovare": the renovation filters, the active one, and the renovation status of
-// chosen elements. Its filter lookups also serve the saved settings of views.
+// chosen elements. The filters are found by name as a view's saved settings find them
+// (navigator::FiltrulDupaNume).
 #pragma once
 
 #include <string>
@@ -14,12 +15,6 @@ void Citeste(raspuns::Scriitor& w);                                // fir princi
 std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal
 std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir principal
 
-// "" when not given.
-std::string NumeFiltru(const API_Guid& filtru);  // fir principal
-// Ignoring case.
-bool FiltrulDupaNume(const std::string& nume, API_Guid* out);  // fir principal
-// In the host's order.
-std::vector<std::string> NumeleFiltrelor();  // fir principal
 // "existent", "nou", "demolat".
 bool Statut(const std::string& cuvant, API_RenovationStatusType* out);  // orice fir
 // The selection (with "selectia": true), then the listed "guiduri".

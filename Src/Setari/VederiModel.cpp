@@ -10,6 +10,8 @@
 
 namespace setari::vederi_model {
 
+using navigator::Combinatiile;
+using navigator::NumeleCombinatiilor;
 using raspuns::Bool;
 using raspuns::Cheie;
 using raspuns::Ghilimele;
@@ -32,29 +34,6 @@ struct Optiuni {
 std::string Refuz(GSErrCode err) { return "Archicad a refuzat (cod " + std::to_string(err) + ")"; }
 
 }  // namespace
-
-std::vector<Combinatie> Combinatiile() {
-    std::vector<Combinatie> r;
-    Int32 n = 0;
-    if (ACAPI_Navigator_ModelViewOptions_GetNum(&n) != NoError) return r;
-    for (Int32 i = 1; i <= n; ++i) {
-        API_ModelViewOptionsType m{};
-        GS::UniString nume;
-        m.index = i;
-        m.uniName = &nume;
-        if (ACAPI_Navigator_ModelViewOptions_Get(&m) != NoError) continue;
-        std::string text = raspuns::Utf8PanaLaZero(nume);
-        if (text.empty()) text.assign(m.name, strnlen(m.name, sizeof m.name));
-        r.push_back({i, text});
-    }
-    return r;
-}
-
-std::vector<std::string> NumeleCombinatiilor() {
-    std::vector<std::string> r;
-    for (const auto& c : Combinatiile()) r.push_back(c.nume);
-    return r;
-}
 
 bool Gaseste(const std::string& nume, Combinatie* out) {
     GS::UniString cautat = Mici(raspuns::Uni(nume));

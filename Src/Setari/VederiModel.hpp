@@ -1,23 +1,19 @@
-// Settings domain "vederi_model": the model view options combinations, the one the current view
-// uses, and the current view's zone stamps. Its name list also serves the saved settings of views.
+// Settings domain "vederi_model": the model view options combinations (listed as a view's saved
+// settings list them, navigator::Combinatiile), the one the current view uses, and the current
+// view's zone stamps.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "Navigator/SetariSalvate.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Setari/Cadru/Op.hpp"
 
 namespace setari::vederi_model {
 
-struct Combinatie {
-    int index = 0;  // 1 to n
-    std::string nume;
-};
+using navigator::Combinatie;
 
-// In index order.
-std::vector<Combinatie> Combinatiile();          // fir principal
-std::vector<std::string> NumeleCombinatiilor();  // fir principal
 // Ignoring case, the lowest index first.
 bool Gaseste(const std::string& nume, Combinatie* out);  // fir principal
 

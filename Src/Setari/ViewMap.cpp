@@ -6,13 +6,27 @@
 #include <cstring>
 
 #include "Efect.hpp"
-#include "Modelare/Cadru/Vederi.hpp"
+#include "Navigator/Harta.hpp"
+#include "Navigator/SetariSalvate.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 #include "Setari/Cadru/Comun.hpp"
 
 namespace setari::view_map {
 
+using navigator::AreSetari;
+using navigator::CitesteCale;
+using navigator::DescrieSetarile;
+using navigator::Dosar;
+using navigator::Dosarul;
+using navigator::PuneSetarile;
+using navigator::ScrieCale;
+using navigator::ScrieDosare;
+using navigator::ScrieSetarile;
+using navigator::TextCale;
+using navigator::UltimulCopil;
+using navigator::Vedere;
+using navigator::Vederile;
 using raspuns::Cheie;
 using raspuns::Ghilimele;
 using raspuns::Mici;
@@ -83,7 +97,7 @@ std::string AplicaVedere(const rapidjson::Value& o, const std::vector<std::strin
     API_Guid dosar = Dosarul(cale, true, &eroare);
     if (dosar == APINULLGuid) return eroare;
     API_Guid dupa = UltimulCopil(dosar, item.guid);
-    if (GSErrCode err = compat::MutaInViewMap(item.guid, dosar, dupa); err != NoError)
+    if (GSErrCode err = navigator::MutaInViewMap(item.guid, dosar, dupa); err != NoError)
         return "vederea n-a putut fi mutată în dosarul " + Ghilimele(TextCale(cale)) + " (" + std::to_string(err) + ")";
     return "";
 }

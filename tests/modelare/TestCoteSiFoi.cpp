@@ -5,7 +5,7 @@
 #include "Lot.hpp"
 #include "modelare/Ruleaza.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
-#include "Modelare/Cadru/Vederi.hpp"
+#include "Navigator/Vederi.hpp"
 #include "Setari/Cadru/Comun.hpp"
 
 namespace {
@@ -189,7 +189,7 @@ TEST_F(Desene, FoaieNouaCuDesenInPasulEi) {
     ASSERT_TRUE(gazda::control::Undo());
     EXPECT_TRUE(In(APIWind_WorksheetID, API_LineID).empty());
     API_NavigatorItem v{};
-    EXPECT_EQ(modelare::Vederea(Json(R"({"vedere":{"tip":"foaie_lucru","nume":"D1 Detalii"}})"), &v), "");
+    EXPECT_EQ(navigator::Vederea(Json(R"({"vedere":{"tip":"foaie_lucru","nume":"D1 Detalii"}})"), &v), "");
 
     // The same name again draws into it.
     modelare::Op din;

@@ -5,7 +5,7 @@
 #include "comun/Proiect.hpp"
 #include "modelare/Ruleaza.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
-#include "Modelare/Cadru/Vederi.hpp"
+#include "Navigator/Vederi.hpp"
 #include "Setari/Cadru/Comun.hpp"
 
 namespace {
@@ -53,7 +53,7 @@ TEST_F(Sectiuni, SectiuneaPriveșteLaDreaptaCuCapeteleInversate) {
 
     // Its view in the Project Map, with a database of the same name and ID that sees the walls.
     API_NavigatorItem v{};
-    ASSERT_EQ(modelare::Vederea(Json(R"({"vedere":{"tip":"sectiune","nume":"1 A-A"}})"), &v), "");
+    ASSERT_EQ(navigator::Vederea(Json(R"({"vedere":{"tip":"sectiune","nume":"1 A-A"}})"), &v), "");
     GS::Array<API_DatabaseUnId> ids;
     ASSERT_EQ(ACAPI_Database_GetSectionDatabases(&ids), NoError);
     ASSERT_EQ(ids.size(), 1u);
@@ -64,7 +64,7 @@ TEST_F(Sectiuni, SectiuneaPriveșteLaDreaptaCuCapeteleInversate) {
     EXPECT_TRUE(Elemente(API_CutPlaneID).empty());
     ASSERT_EQ(ACAPI_Database_GetSectionDatabases(&ids), NoError);
     EXPECT_TRUE(ids.empty());
-    EXPECT_NE(modelare::Vederea(Json(R"({"vedere":{"tip":"sectiune","nume":"A-A"}})"), &v), "");
+    EXPECT_NE(navigator::Vederea(Json(R"({"vedere":{"tip":"sectiune","nume":"A-A"}})"), &v), "");
 }
 
 TEST_F(Sectiuni, LiniaSiNumeleSeVerificaInainte) {

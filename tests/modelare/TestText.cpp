@@ -3,8 +3,9 @@
 
 #include "comun/Proiect.hpp"
 #include "modelare/Operatie.hpp"
-#include "Modelare/Text.hpp"
+#include "Memo.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
+#include "Modelare/Text.hpp"
 
 namespace {
 
@@ -26,7 +27,7 @@ TEST_F(ContinutText, TextulAjungeInElementSiLiniileSeNumara) {
         memo.paragraphs = BMAllocateTypedHandle<API_ParagraphType>(2);
         memo.textHdl = BMAllocateHandle(8, ALLOCATE_CLEAR, 0);
         e.text.multiStyle = true;
-        modelare::ContinutText(&memo, c.text, &e.text);
+        memo::ContinutText(&memo, c.text, &e.text);
         EXPECT_EQ(memo.paragraphs, nullptr);
         EXPECT_EQ(memo.textHdl, nullptr);
         EXPECT_FALSE(e.text.multiStyle);

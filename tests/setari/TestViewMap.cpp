@@ -5,6 +5,7 @@
 #include "Planse/Planse.hpp"
 #include "Setari/Renovare.hpp"
 #include "Setari/VederiModel.hpp"
+#include "Navigator/Harta.hpp"
 #include "Setari/ViewMap.hpp"
 #include "Setari/Cadru/Setari.hpp"
 
@@ -12,7 +13,6 @@ namespace {
 
 using proba::Citit;
 using proba::Pregatit;
-namespace vm = setari::view_map;
 
 API_Guid Nod(const API_Guid& parinte, API_NavigatorItemTypeID tip, const std::string& nume) {
     return gazda::control::AdaugaInNavigator(2, parinte, tip, nume);
@@ -70,18 +70,18 @@ TEST_F(ViewMap, CaleaDinCerere) {
     for (const Caz& c : cazuri) {
         std::vector<std::string> cale{"x"};
         std::string cerere = c.cerere;
-        EXPECT_EQ(vm::CitesteCale(proba::Json(cerere), "dosar", &cale), c.refuz) << cerere;
+        EXPECT_EQ(navigator::CitesteCale(proba::Json(cerere), "dosar", &cale), c.refuz) << cerere;
         if (c.refuz.empty()) {
             EXPECT_EQ(cale, c.cale) << cerere;
         }
     }
-    EXPECT_EQ(vm::TextCale({"01 Planuri", "DTAC"}), "01 Planuri / DTAC");
+    EXPECT_EQ(navigator::TextCale({"01 Planuri", "DTAC"}), "01 Planuri / DTAC");
 }
 
 TEST_F(ViewMap, ParcurgereaPeOHartaFacuta) {
-    std::vector<vm::Dosar> dosare;
+    std::vector<navigator::Dosar> dosare;
     API_Guid rad{};
-    auto vederi = vm::Vederile(&dosare, &rad);
+    auto vederi = navigator::Vederile(&dosare, &rad);
     EXPECT_EQ(rad, radacina);
     ASSERT_EQ(vederi.size(), 2u);
     EXPECT_EQ(vederi[0].cale, (std::vector<std::string>{"01 Planuri", "DTAC"}));
@@ -110,7 +110,7 @@ TEST_F(ViewMap, ParcurgereaPeOHartaFacuta) {
     Nod(p, API_FolderNavItem, lung);
 
     dosare.clear();
-    vederi = vm::Vederile(&dosare, &rad);
+    vederi = navigator::Vederile(&dosare, &rad);
     EXPECT_EQ(rad, p);
     EXPECT_EQ(vederi.front().item.guid, v);
     EXPECT_TRUE(vederi.front().cale.empty());
@@ -119,14 +119,14 @@ TEST_F(ViewMap, ParcurgereaPeOHartaFacuta) {
     EXPECT_EQ(dosare[8].cale.size(), 9u);
     EXPECT_EQ(dosare.back().cale, (std::vector<std::string>{lung}));
     std::string eroare;
-    API_Guid x = vm::Dosarul({"X"}, true, &eroare);
+    API_Guid x = navigator::Dosarul({"X"}, true, &eroare);
     ASSERT_NE(x, APINULLGuid) << eroare;
-    EXPECT_EQ(vm::UltimulCopil(p, APINULLGuid), x);
-    EXPECT_EQ(vm::Dosarul({"multe"}, false, &eroare), multe);
-    EXPECT_EQ(vm::Dosarul({"nu", "e"}, false, &eroare), APINULLGuid);
+    EXPECT_EQ(navigator::UltimulCopil(p, APINULLGuid), x);
+    EXPECT_EQ(navigator::Dosarul({"multe"}, false, &eroare), multe);
+    EXPECT_EQ(navigator::Dosarul({"nu", "e"}, false, &eroare), APINULLGuid);
     EXPECT_EQ(eroare, "");
     gazda::control::DosarFaraGuid(true);
-    EXPECT_EQ(vm::Dosarul({"Y"}, true, &eroare), APINULLGuid);
+    EXPECT_EQ(navigator::Dosarul({"Y"}, true, &eroare), APINULLGuid);
     EXPECT_EQ(eroare, "dosarul „Y” nu s-a putut face în View Map (0)");
 }
 
@@ -136,9 +136,9 @@ TEST_F(ViewMap, DosarNouEUltimulInParinte) {
     EXPECT_EQ(op.propunere, "Dosar nou în View Map „01 Planuri / DTAC / Faza 2” (Undo n-o scoate; se schimbă din View Map)");
     EXPECT_TRUE(op.inAfaraPasului);
     std::string eroare;
-    API_Guid nou = vm::Dosarul({"01 planuri", "dtac", "faza 2"}, false, &eroare);
+    API_Guid nou = navigator::Dosarul({"01 planuri", "dtac", "faza 2"}, false, &eroare);
     ASSERT_NE(nou, APINULLGuid);
-    EXPECT_EQ(vm::UltimulCopil(dtac, APINULLGuid), nou);  // after the view "Parter"
+    EXPECT_EQ(navigator::UltimulCopil(dtac, APINULLGuid), nou);  // after the view "Parter"
 
     setari::Op deja;
     EXPECT_EQ(Aplicat(R"("dosar":["01 Planuri"])", "dosar", &deja), "");
@@ -168,7 +168,7 @@ TEST_F(ViewMap, VedereaSetariNumeSiDosar) {
     EXPECT_STREQ(s.modelViewOptName, "Prezentare");
     EXPECT_FALSE(s.saveDim);
     std::string eroare;
-    EXPECT_EQ(vm::UltimulCopil(vm::Dosarul({"Noi"}, false, &eroare), APINULLGuid), parter);
+    EXPECT_EQ(navigator::UltimulCopil(navigator::Dosarul({"Noi"}, false, &eroare), APINULLGuid), parter);
 
     // A refused rename keeps the settings written and does not move the view.
     gazda::control::Esueaza("ACAPI_Navigator_ChangeNavigatorView", APIERR_REFUSED, 1);
@@ -177,14 +177,14 @@ TEST_F(ViewMap, VedereaSetariNumeSiDosar) {
                       &altul),
               "numele vederii n-a putut fi pus (" + std::to_string(APIERR_REFUSED) + ")");
     EXPECT_EQ(gazda::control::SetariSalvate(fatada).drawingScale, 50);
-    EXPECT_EQ(vm::Dosarul({"Alt"}, false, &eroare), APINULLGuid);
+    EXPECT_EQ(navigator::Dosarul({"Alt"}, false, &eroare), APINULLGuid);
 
     // An item that cannot be read again is renamed and moved from the record found before.
     gazda::control::Esueaza("ACAPI_Navigator_GetNavigatorItem", APIERR_GENERAL);
     setari::Op treilea;
     EXPECT_EQ(Aplicat(R"("id":")" + Guid(fatada) + R"(","scara":200,"nume_nou":"Sud","dosar":"Alt")", "vedere", &treilea), "");
-    API_Guid alt = vm::Dosarul({"Alt"}, false, &eroare);
-    EXPECT_EQ(vm::UltimulCopil(alt, APINULLGuid), fatada);
+    API_Guid alt = navigator::Dosarul({"Alt"}, false, &eroare);
+    EXPECT_EQ(navigator::UltimulCopil(alt, APINULLGuid), fatada);
     gazda::control::FaraEsecuri();
     API_NavigatorItem i{};
     ASSERT_EQ(ACAPI_Navigator_GetNavigatorItem(&fatada, &i), NoError);

@@ -1,15 +1,16 @@
-// The View Map walk, folder paths, and the folders and places of its items.
+// The walk of the navigator's maps, folder paths, and the folders and places of View Map items.
+#include "Navigator/Harta.hpp"
+
 #include <algorithm>
 
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
-#include "Setari/Cadru/Comun.hpp"
-#include "Setari/ViewMap.hpp"
 
-namespace setari::view_map {
+namespace navigator {
 
 using raspuns::Ghilimele;
 using raspuns::Mici;
+using raspuns::Scriitor;
 
 namespace {
 
@@ -20,10 +21,10 @@ constexpr std::size_t kNiveluri = 8;
 constexpr std::size_t kNumeMaxim = 120;  // bytes
 constexpr UInt32 kUnitati = API_NavigatorNameLen;
 
-API_NavigatorItem Item(const API_Guid& g) {
+API_NavigatorItem Item(const API_Guid& g, Int32 harta = kViewMap) {
     API_NavigatorItem i{};
     i.guid = g;
-    i.mapId = kViewMap;
+    i.mapId = harta;
     return i;
 }
 
@@ -69,7 +70,67 @@ std::string DosarNou(const std::string& nume, const API_Guid& parinte, API_Guid*
     return "";
 }
 
+// Any item of the map but a folder or an item of no kind.
+bool EVedere(API_NavigatorItemTypeID tip) { return tip != API_UndefinedNavItem && tip != API_FolderNavItem; }
+
+std::vector<API_NavigatorItem> Harta(Int32 harta, API_Guid* radacina, bool* taiat) {
+    if (taiat != nullptr) *taiat = false;
+    API_NavigatorSet set{};
+    set.mapId = harta;
+    Int32 index = 0;
+    if (ACAPI_Navigator_GetNavigatorSet(&set, &index) != NoError) return {};
+    if (radacina != nullptr) *radacina = set.rootGuid;
+    API_NavigatorItem rad = Item(set.rootGuid, harta);
+    std::vector<Vedere> vederi;
+    std::vector<std::string> cale;
+    // Asked always, so the items at the limits are read alike whether the caller wants to know or not.
+    bool taiate = false;
+    Parcurge(rad, cale, 0, {harta, Pastrat, &vederi, nullptr, &taiate});
+    if (taiat != nullptr) *taiat = taiate;
+    std::vector<API_NavigatorItem> r;
+    r.reserve(vederi.size());
+    for (const auto& v : vederi) r.push_back(v.item);
+    return r;
+}
+
 }  // namespace
+
+void Parcurge(const API_NavigatorItem& item, std::vector<std::string>& cale, int adancime, const Parcurgere& p) {
+    const bool limita = adancime > kAdancime || p.vederi->size() > kVederi;
+    if (limita && p.taiat == nullptr) return;
+    API_NavigatorItem parinte = item;
+    GS::Array<API_NavigatorItem> copii;
+    if (ACAPI_Navigator_GetNavigatorChildrenItems(&parinte, &copii) != NoError) return;
+    if (limita) {
+        // Only an item with something below it leaves views out.
+        if (!copii.empty()) *p.taiat = true;
+        return;
+    }
+    for (auto& c : copii) {
+        c.mapId = p.harta;
+        const bool dosar = c.itemType == API_FolderNavItem;
+        if (dosar) {
+            cale.push_back(raspuns::Utf8PanaLaZero(GS::UniString(c.uName)));
+            if (p.dosare != nullptr) p.dosare->push_back({cale, c.guid});
+        } else if (p.pastreaza(c.itemType)) {
+            p.vederi->push_back({c, cale});
+        }
+        Parcurge(c, cale, adancime + 1, p);
+        if (dosar) cale.pop_back();
+    }
+}
+
+bool Pastrat(API_NavigatorItemTypeID tip) {
+    static const API_NavigatorItemTypeID tipuri[] = {
+        API_StoryNavItem,         API_SectionNavItem,           API_DetailDrawingNavItem,
+        API_ElevationNavItem,     API_InteriorElevationNavItem, API_WorksheetDrawingNavItem,
+        API_DocumentFrom3DNavItem};
+    return std::find(std::begin(tipuri), std::end(tipuri), tip) != std::end(tipuri);
+}
+
+std::vector<API_NavigatorItem> VederiProiect(bool* taiat) { return Harta(1, nullptr, taiat); }
+
+std::vector<API_NavigatorItem> VederiViewMap(API_Guid* radacina, bool* taiat) { return Harta(kViewMap, radacina, taiat); }
 
 std::vector<Vedere> Vederile(std::vector<Dosar>* dosare, API_Guid* radacina) {
     API_NavigatorSet set{};
@@ -87,29 +148,8 @@ std::vector<Vedere> Vederile(std::vector<Dosar>* dosare, API_Guid* radacina) {
     if (radacina != nullptr) *radacina = rad.guid;
     std::vector<Vedere> vederi;
     std::vector<std::string> cale;
-    Parcurge(rad, cale, 0, &vederi, dosare);
+    Parcurge(rad, cale, 0, {kViewMap, EVedere, &vederi, dosare, nullptr});
     return vederi;
-}
-
-void Parcurge(API_NavigatorItem& item, std::vector<std::string>& cale, int adancime, std::vector<Vedere>* vederi,
-              std::vector<Dosar>* dosare) {
-    if (adancime > kAdancime || vederi->size() > kVederi) return;
-    GS::Array<API_NavigatorItem> copii;
-    if (ACAPI_Navigator_GetNavigatorChildrenItems(&item, &copii) != NoError || copii.empty()) return;
-    for (auto& c : copii) {
-        c.mapId = kViewMap;
-        if (c.itemType == API_UndefinedNavItem) {
-            Parcurge(c, cale, adancime + 1, vederi, dosare);
-        } else if (c.itemType == API_FolderNavItem) {
-            cale.push_back(raspuns::Utf8PanaLaZero(GS::UniString(c.uName)));
-            if (dosare != nullptr) dosare->push_back({cale, c.guid});
-            Parcurge(c, cale, adancime + 1, vederi, dosare);
-            cale.pop_back();
-        } else {
-            vederi->push_back({c, cale});
-            Parcurge(c, cale, adancime + 1, vederi, dosare);
-        }
-    }
 }
 
 std::string TextCale(const std::vector<std::string>& cale) {
@@ -199,4 +239,8 @@ GSErrCode LaCoada(const API_Guid& item, const API_Guid& dosar) {
     return ACAPI_Navigator_SetNavigatorItemPosition(&item, &dosar, &ultimul);
 }
 
-}  // namespace setari::view_map
+GSErrCode MutaInViewMap(const API_Guid& item, const API_Guid& parinte, const API_Guid& frate) {
+    return ACAPI_Navigator_SetNavigatorItemPosition(&item, &parinte, frate == APINULLGuid ? nullptr : &frate);
+}
+
+}  // namespace navigator

@@ -1,19 +1,17 @@
-// The saved settings of a View Map view: read into an answer, described for a proposal, written.
+// The saved settings of a navigator view: the project's names for them, read into an answer,
+// described for a proposal, written.
+#include "Navigator/SetariSalvate.hpp"
+
 #include <cmath>
 #include <cstring>
 
 #include "Atribute/Atribute.hpp"
 #include "Efect.hpp"
-#include "Modelare/Cadru/Vederi.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
-#include "Setari/Cadru/Comun.hpp"
-#include "Setari/Renovare.hpp"
-#include "Setari/VederiModel.hpp"
-#include "Setari/ViewMap.hpp"
 
-namespace setari::view_map {
+namespace navigator {
 
 using atribute::Atributele;
 using raspuns::Are;
@@ -21,13 +19,14 @@ using raspuns::Cheie;
 using raspuns::Ghilimele;
 using raspuns::Intreg32;
 using raspuns::Mici;
+using raspuns::Scriitor;
 
 const std::array<CampSalvat, 6> Campuri{{
     {"combinatie_straturi", "combinația de straturi", CombinatiileDeStraturi, API_LayerCombID},
     {"set_creioane", "setul de creioane", SeturileDeCreioane, API_PenTableID},
-    {"optiuni_vedere", "opțiunile de vedere (Model View Options)", vederi_model::NumeleCombinatiilor},
+    {"optiuni_vedere", "opțiunile de vedere (Model View Options)", NumeleCombinatiilor},
     {"stil_cote", "stilul cotelor", StilurileDeCote},
-    {"filtru_renovare", "filtrul de renovare", renovare::NumeleFiltrelor},
+    {"filtru_renovare", "filtrul de renovare", NumeleFiltrelor},
     {"suprascrieri", "combinația de suprascrieri", CombinatiileDeSuprascrieri},
 }};
 
@@ -41,7 +40,7 @@ struct Citita {
     GSErrCode err;
 
     explicit Citita(API_NavigatorItem& item) : err(ACAPI_Navigator_GetNavigatorView(&item, &rec)) {}
-    ~Citita() { compat::ElibereazaVedere(&rec); }
+    ~Citita() { ElibereazaVedere(&rec); }
     Citita(const Citita&) = delete;
     Citita& operator=(const Citita&) = delete;
 };
@@ -71,6 +70,12 @@ std::string Piesa(const CampSalvat& camp, const std::string& valoare) {
 }
 
 void Adauga(std::string* lista, const std::string& piesa) { *lista += (lista->empty() ? "" : ", ") + piesa; }
+
+std::vector<API_Guid> Filtrele() {
+    GS::Array<API_Guid> f;
+    if (ACAPI_Renovation_GetRenovationFilters(&f) != NoError) return {};
+    return std::vector<API_Guid>(f.begin(), f.end());
+}
 
 }  // namespace
 
@@ -111,6 +116,54 @@ std::vector<std::string> CombinatiileDeSuprascrieri() {
     return r;
 }
 
+std::vector<Combinatie> Combinatiile() {
+    std::vector<Combinatie> r;
+    Int32 n = 0;
+    if (ACAPI_Navigator_ModelViewOptions_GetNum(&n) != NoError) return r;
+    for (Int32 i = 1; i <= n; ++i) {
+        API_ModelViewOptionsType m{};
+        GS::UniString nume;
+        m.index = i;
+        m.uniName = &nume;
+        if (ACAPI_Navigator_ModelViewOptions_Get(&m) != NoError) continue;
+        std::string text = raspuns::Utf8PanaLaZero(nume);
+        if (text.empty()) text.assign(m.name, strnlen(m.name, sizeof m.name));
+        r.push_back({i, text});
+    }
+    return r;
+}
+
+std::vector<std::string> NumeleCombinatiilor() {
+    std::vector<std::string> r;
+    for (const auto& c : Combinatiile()) r.push_back(c.nume);
+    return r;
+}
+
+std::string NumeFiltru(const API_Guid& filtru) {
+    GS::UniString nume;
+    if (ACAPI_Renovation_GetRenovationFilterName(filtru, &nume) != NoError) return "";
+    return raspuns::Utf8PanaLaZero(nume);
+}
+
+bool FiltrulDupaNume(const std::string& nume, API_Guid* out) {
+    GS::UniString cautat = Mici(raspuns::Uni(nume));
+    for (const API_Guid& g : Filtrele()) {
+        GS::UniString n;
+        if (ACAPI_Renovation_GetRenovationFilterName(g, &n) != NoError) continue;
+        if (Mici(n) == cautat) {
+            *out = g;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> NumeleFiltrelor() {
+    std::vector<std::string> r;
+    for (const API_Guid& g : Filtrele()) r.push_back(NumeFiltru(g));
+    return r;
+}
+
 std::string Gaseste(const CampSalvat& camp, const std::string& nume) {
     if (camp.atribut != API_ZombieAttrID) {
         atribute::Atribut a;
@@ -144,7 +197,7 @@ void ScrieSetarile(Scriitor& w, API_NavigatorItem& item) {
     numit(r.saveMVO, Nume8(r.modelViewOptName), "optiuni_vedere", "optiuni_vedere");
     numit(r.saveDim, Nume8(r.dimName), "stil_cote", "cote");
     if (r.renovationFilterGuid != APINULLGuid)
-        if (std::string f = renovare::NumeFiltru(r.renovationFilterGuid); !f.empty()) Cheie(w, "filtru_renovare", f);
+        if (std::string f = NumeFiltru(r.renovationFilterGuid); !f.empty()) Cheie(w, "filtru_renovare", f);
     if (std::string s = raspuns::Utf8PanaLaZero(GS::UniString(r.overrideCombination)); !s.empty()) Cheie(w, "suprascrieri", s);
     if (proprii.empty()) return;
     w.Key("proprii");
@@ -212,7 +265,7 @@ std::string PuneSetarile(const rapidjson::Value& c, API_NavigatorItem* item, std
             r.dimPrefs = nullptr;
         } else if (cheie == "filtru_renovare") {
             API_Guid f{};
-            if (renovare::FiltrulDupaNume(gasit, &f)) r.renovationFilterGuid = f;
+            if (FiltrulDupaNume(gasit, &f)) r.renovationFilterGuid = f;
         } else {
             GS::UniString u = raspuns::Uni(gasit);
             GS::ucsncpy(r.overrideCombination, u.ToUStr(), 255);
@@ -224,11 +277,25 @@ std::string PuneSetarile(const rapidjson::Value& c, API_NavigatorItem* item, std
     r.penTable = creioane;
     r.modelViewOpt = optiuni;
     r.dimPrefs = cote;
-    compat::ElibereazaVedere(&r);
+    ElibereazaVedere(&r);
     if (!lipsa.empty())
         *nota += (nota->empty() ? "" : "; ") + std::string("nu există în proiect ") + lipsa + ": vederea rămâne cu ce avea";
     if (err != NoError) return "setările vederii n-au putut fi puse (" + std::to_string(err) + ")";
     return "";
 }
 
-}  // namespace setari::view_map
+void ElibereazaVedere(API_NavigatorView* vedere) {
+    if (vedere == nullptr) return;
+    if (vedere->modelViewOpt != nullptr) {
+        ACAPI_FreeGDLModelViewOptionsPtr(&vedere->modelViewOpt->gdlOptions);
+        GSPtr p = reinterpret_cast<GSPtr>(vedere->modelViewOpt);
+        BMKillPtr(&p);
+        vedere->modelViewOpt = nullptr;
+    }
+    delete vedere->layerStats;
+    vedere->layerStats = nullptr;
+    BMKillPtr(&vedere->penTable);
+    vedere->penTable = nullptr;
+}
+
+}  // namespace navigator

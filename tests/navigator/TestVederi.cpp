@@ -1,7 +1,12 @@
 // Views named by a request, the walk of the navigator's maps, and the release of a view's settings.
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "comun/Proiect.hpp"
-#include "Modelare/Cadru/Vederi.hpp"
-#include "Planse/Planse.hpp"
+#include "Navigator/Harta.hpp"
+#include "Navigator/SetariSalvate.hpp"
+#include "Navigator/Vederi.hpp"
 
 namespace {
 
@@ -26,7 +31,7 @@ protected:
     // The view a request names, or the refusal.
     static std::string Cauta(const std::string& vedere, API_NavigatorItem* gasit) {
         auto d = Json(vedere.empty() ? "{}" : R"({"vedere":)" + vedere + "}");
-        return modelare::Vederea(d, gasit);
+        return navigator::Vederea(d, gasit);
     }
 
     API_Guid sectiuneA{}, vedereVM{};
@@ -73,7 +78,7 @@ TEST_F(Vederi, ReferinteleGasescOVedereSauSpunDeCeNu) {
         API_NavigatorItem v{};
         EXPECT_EQ(Cauta(c.vedere, &v), c.eroare) << c.vedere;
         if (c.eroare.empty()) {
-            EXPECT_EQ(modelare::NumeVedere(v), c.nume) << c.vedere;
+            EXPECT_EQ(navigator::NumeVedere(v), c.nume) << c.vedere;
         }
     }
 }
@@ -83,7 +88,7 @@ TEST_F(Vederi, ListaTaiataLaLimiteSpuneCaSATaiat) {
     for (int i = 0; i < 10; ++i) dosar = AdaugaInNavigator(1, dosar, API_FolderNavItem, "Nivel " + std::to_string(i));
     AdaugaInNavigator(1, dosar, API_SectionNavItem, "Adânc", "9");
     bool taiat = false;
-    auto vederi = planse::VederiProiect(&taiat);
+    auto vederi = navigator::VederiProiect(&taiat);
     EXPECT_TRUE(taiat);
     for (const auto& v : vederi) EXPECT_EQ(v.mapId, 1);
     API_NavigatorItem v{};
@@ -110,12 +115,70 @@ TEST_F(Vederi, SetarileVederiiSeElibereazaToate) {
     EXPECT_TRUE(v.saveDScale);
     EXPECT_NE(v.modelViewOpt, nullptr);
     EXPECT_GT(gazda::control::BlocuriVii(), inainte);
-    compat::ElibereazaVedere(&v);
+    navigator::ElibereazaVedere(&v);
     EXPECT_EQ(v.modelViewOpt, nullptr);
     EXPECT_EQ(v.layerStats, nullptr);
     EXPECT_EQ(v.penTable, nullptr);
     EXPECT_EQ(gazda::control::BlocuriVii(), inainte);
-    compat::ElibereazaVedere(&v);  // twice is harmless
+    navigator::ElibereazaVedere(&v);  // twice is harmless
+}
+
+// One walk serves both maps: the View Map's views of every kind with their folders, the kinds a
+// layout can show among them, and the Project Map's, each item marked with its map.
+TEST_F(Vederi, OSinguraParcurgereSlujesteAmbeleHarti) {
+    API_Guid planuri = AdaugaInNavigator(2, APINULLGuid, API_FolderNavItem, "01 Planuri");
+    API_Guid dtac = AdaugaInNavigator(2, planuri, API_FolderNavItem, "DTAC");
+    AdaugaInNavigator(2, dtac, API_SectionNavItem, "S-1");
+    AdaugaInNavigator(2, dtac, API_PerspectiveNavItem, "Perspectiva");
+    AdaugaInNavigator(2, dtac, API_DetailDrawingNavItem, "D-1");
+    auto nume = [](const API_NavigatorItem& i) { return GS::UniString(i.uName).ToUtf8(); };
+
+    std::vector<navigator::Dosar> dosare;
+    API_Guid rad{};
+    const auto toate = navigator::Vederile(&dosare, &rad);
+    EXPECT_EQ(rad, gazda::control::RadacinaNavigator(2));
+    const std::vector<std::string> dtacCale{"01 Planuri", "DTAC"};
+    struct Asteptat {
+        std::string nume;
+        std::vector<std::string> cale;
+        bool pastrat;
+    };
+    const Asteptat asteptate[] = {
+        {"Plan DTAC", {}, true}, {"S-1", dtacCale, true}, {"Perspectiva", dtacCale, false}, {"D-1", dtacCale, true}};
+    ASSERT_EQ(toate.size(), std::size(asteptate));
+    std::vector<std::string> pastrate;
+    for (std::size_t i = 0; i < toate.size(); ++i) {
+        EXPECT_EQ(nume(toate[i].item), asteptate[i].nume);
+        EXPECT_EQ(toate[i].cale, asteptate[i].cale) << asteptate[i].nume;
+        EXPECT_EQ(toate[i].item.mapId, 2) << asteptate[i].nume;
+        EXPECT_EQ(navigator::Pastrat(toate[i].item.itemType), asteptate[i].pastrat) << asteptate[i].nume;
+        if (asteptate[i].pastrat) pastrate.push_back(asteptate[i].nume);
+    }
+    ASSERT_EQ(dosare.size(), 2u);
+    EXPECT_EQ(dosare[0].guid, planuri);
+    EXPECT_EQ(dosare[1].cale, dtacCale);
+
+    // The layouts' walk of the same map keeps the kinds a layout shows, in the same order.
+    bool taiat = true;
+    API_Guid radacina{};
+    std::vector<std::string> gasite;
+    for (const auto& v : navigator::VederiViewMap(&radacina, &taiat)) {
+        gasite.push_back(nume(v));
+        EXPECT_EQ(v.mapId, 2);
+    }
+    EXPECT_EQ(gasite, pastrate);
+    EXPECT_EQ(radacina, rad);
+    EXPECT_FALSE(taiat);
+
+    // The Project Map's walk: its own items, none of the View Map's.
+    bool areA = false;
+    for (const auto& v : navigator::VederiProiect(&taiat)) {
+        EXPECT_EQ(v.mapId, 1);
+        EXPECT_NE(nume(v), "Plan DTAC");
+        areA = areA || v.guid == sectiuneA;
+    }
+    EXPECT_TRUE(areA);
+    EXPECT_FALSE(taiat);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Views named by a request ("vedere"): an id from the navigator, or a kind with a name or a story;
-// and the release of what Archicad hands out with a view's saved settings.
+// the word for a view's kind and the name a view is shown by.
 #pragma once
 
 #include <string>
@@ -8,7 +8,7 @@
 
 #include "Gazda.hpp"
 
-namespace modelare {
+namespace navigator {
 
 // The word a request uses under "tip" for the kind of view: "etaj", "sectiune", "detaliu",
 // "fatada", "fatada_interioara", "foaie_lucru", "document_3d"; "" for any other item.
@@ -22,15 +22,4 @@ std::string Vederea(const rapidjson::Value& operatie, API_NavigatorItem* vedere)
 // The View Map view named exactly `nume`, noted as read ("vederea „nume” din View Map"); false when none.
 bool VedereaDinViewMap(const std::string& nume, API_NavigatorItem* vedere);  // fir principal
 
-}  // namespace modelare
-
-namespace compat {
-
-// Releases the three blocks Archicad gives with a view's saved settings (model view options,
-// layer states, pen table) and leaves their pointers empty; call it after every read of them.
-void ElibereazaVedere(API_NavigatorView* vedere);  // fir principal
-// Moves the item, with what lies below it, under `parinte` right after `frate` (the null GUID:
-// first); the host's code.
-GSErrCode MutaInViewMap(const API_Guid& item, const API_Guid& parinte, const API_Guid& frate);  // fir principal
-
-}  // namespace compat
+}  // namespace navigator

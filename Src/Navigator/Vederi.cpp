@@ -1,15 +1,15 @@
-#include "Modelare/Cadru/Vederi.hpp"
+#include "Navigator/Vederi.hpp"
 
 #include <cstring>
 #include <vector>
 
 #include "Efect.hpp"
-#include "Planse/Planse.hpp"
+#include "Navigator/Harta.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 
-namespace modelare {
+namespace navigator {
 
 namespace {
 
@@ -91,9 +91,9 @@ std::string Vederea(const rapidjson::Value& operatie, API_NavigatorItem* vedere)
     if (v->IsString()) {
         c.dupaId = true;
         c.id.assign(v->GetString(), v->GetStringLength());
-        candidati = planse::VederiProiect(&taiat);
+        candidati = VederiProiect(&taiat);
         bool taiatHarta = false;
-        auto harta = planse::VederiViewMap(nullptr, &taiatHarta);
+        auto harta = VederiViewMap(nullptr, &taiatHarta);
         taiat = taiat || taiatHarta;
         candidati.insert(candidati.end(), harta.begin(), harta.end());
     } else if (!v->IsObject()) {
@@ -102,7 +102,7 @@ std::string Vederea(const rapidjson::Value& operatie, API_NavigatorItem* vedere)
         c.tip = raspuns::TextPanaLaZero(*v, "tip");
         c.nume = raspuns::TextPanaLaZero(*v, "nume");
         c.areEtaj = raspuns::Intreg32(*v, "etaj", c.etaj);
-        candidati = c.tip == "vedere" ? planse::VederiViewMap(nullptr, &taiat) : planse::VederiProiect(&taiat);
+        candidati = c.tip == "vedere" ? VederiViewMap(nullptr, &taiat) : VederiProiect(&taiat);
     }
     int gasite = 0;
     for (const auto& x : candidati) {
@@ -118,7 +118,7 @@ std::string Vederea(const rapidjson::Value& operatie, API_NavigatorItem* vedere)
 
 bool VedereaDinViewMap(const std::string& nume, API_NavigatorItem* vedere) {
     bool gasita = false;
-    for (const API_NavigatorItem& v : planse::VederiViewMap())
+    for (const API_NavigatorItem& v : VederiViewMap())
         if (raspuns::Utf8(GS::UniString(v.uName)) == nume) {
             *vedere = v;
             gasita = true;
@@ -128,26 +128,4 @@ bool VedereaDinViewMap(const std::string& nume, API_NavigatorItem* vedere) {
     return gasita;
 }
 
-}  // namespace modelare
-
-namespace compat {
-
-void ElibereazaVedere(API_NavigatorView* vedere) {
-    if (vedere == nullptr) return;
-    if (vedere->modelViewOpt != nullptr) {
-        ACAPI_FreeGDLModelViewOptionsPtr(&vedere->modelViewOpt->gdlOptions);
-        GSPtr p = reinterpret_cast<GSPtr>(vedere->modelViewOpt);
-        BMKillPtr(&p);
-        vedere->modelViewOpt = nullptr;
-    }
-    delete vedere->layerStats;
-    vedere->layerStats = nullptr;
-    BMKillPtr(&vedere->penTable);
-    vedere->penTable = nullptr;
-}
-
-GSErrCode MutaInViewMap(const API_Guid& item, const API_Guid& parinte, const API_Guid& frate) {
-    return ACAPI_Navigator_SetNavigatorItemPosition(&item, &parinte, frate == APINULLGuid ? nullptr : &frate);
-}
-
-}  // namespace compat
+}  // namespace navigator

@@ -1,4 +1,4 @@
-#include "Modelare/Cadru/Baze.hpp"
+#include "Baze/Baze.hpp"
 
 #include <cstring>
 
@@ -7,7 +7,7 @@
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 
-namespace modelare {
+namespace baze {
 
 namespace {
 
@@ -59,6 +59,23 @@ InBaza::InBaza(const API_WindowInfo& tinta) {
 InBaza::~InBaza() {
     if (areFereastra) ACAPI_Window_ChangeWindow(&fereastra);
     if (areBaza) ACAPI_Database_ChangeCurrentDatabase(&baza);
+}
+
+PePlan::PePlan() {
+    if (ACAPI_Database_GetCurrentDatabase(&inainte) != NoError || inainte.typeID == APIWind_FloorPlanID) return;
+    API_DatabaseInfo plan{};
+    plan.typeID = APIWind_FloorPlanID;
+    schimbat = ACAPI_Database_ChangeCurrentDatabase(&plan) == NoError;
+}
+
+PePlan::~PePlan() {
+    if (schimbat) ACAPI_Database_ChangeCurrentDatabase(&inainte);
+}
+
+Revine::Revine() { citita = ACAPI_Database_GetCurrentDatabase(&inainte) == NoError; }
+
+Revine::~Revine() {
+    if (citita) ACAPI_Database_ChangeCurrentDatabase(&inainte);
 }
 
 bool MasterDupaNume(const std::string& nume, API_WindowInfo& info, Nume fel) {
@@ -162,4 +179,4 @@ GSErrCode SetariPlansei(const API_DatabaseUnId& baza, API_LayoutInfo* info) {
     return err;
 }
 
-}  // namespace modelare
+}  // namespace baze

@@ -1,17 +1,18 @@
 // Working in another database: layouts, masters, worksheets, sections and elevations keep their
-// elements apart from the floor plan, and elements are made only in the current database.
+// elements apart from the floor plan, and elements are made only in the current database. The
+// guards that switch to one and back, and the finders of a database by its name or its view.
 #pragma once
 
 #include <string>
 
 #include "Gazda.hpp"
 
-namespace modelare {
+namespace baze {
 
 // Makes a database current, and its window the one in front, until the guard goes out of scope;
 // then the database and the window that were current come back, also when the work in between
 // failed. Test Reusit() right after making it: only then is the target the current database.
-//   modelare::InBaza baza(info);
+//   baze::InBaza baza(info);
 //   if (!baza.Reusit()) return APIERR_GENERAL;
 class InBaza {
 public:
@@ -28,6 +29,34 @@ private:
     API_DatabaseInfo baza{};
     bool areBaza = false;
     bool reusit = false;
+};
+
+// Makes the floor plan the current database while it lives, when another one was; puts that one
+// back when it goes, also when an exception leaves its scope.
+class PePlan {
+public:
+    PePlan();   // fir principal
+    ~PePlan();  // fir principal
+    PePlan(const PePlan&) = delete;
+    PePlan& operator=(const PePlan&) = delete;
+
+private:
+    API_DatabaseInfo inainte{};
+    bool schimbat = false;
+};
+
+// Puts back, when it goes, the database that was current when it was made (when the host told
+// it), whatever the work in between switched to; the window in front stays as that work left it.
+class Revine {
+public:
+    Revine();   // fir principal
+    ~Revine();  // fir principal
+    Revine(const Revine&) = delete;
+    Revine& operator=(const Revine&) = delete;
+
+private:
+    API_DatabaseInfo inainte{};
+    bool citita = false;
 };
 
 // How a finder reads the name it is given: as a wildcard pattern ("*", "?", letter case ignored),
@@ -52,4 +81,4 @@ bool BazaVederii(const API_NavigatorItem& item, API_WindowInfo& info);  // fir p
 // here, so that writing the record back leaves the custom data as it is); 0 or Archicad's code.
 GSErrCode SetariPlansei(const API_DatabaseUnId& baza, API_LayoutInfo* info);  // fir principal
 
-}  // namespace modelare
+}  // namespace baze
