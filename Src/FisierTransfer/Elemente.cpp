@@ -234,7 +234,7 @@ void Construieste2D(const rapidjson::Value& elemente, Harta& h, Rezultat& r) {
         if (cod == NoError)
             ++r.facuteDupaFel[t];
         else
-            r.Eroare(t.empty() ? "?" : t, "Archicad a refuzat (cod " + std::to_string(cod) + ")");
+            r.Eroare(t.empty() ? "?" : t, raspuns::Refuzat(cod));
     }
 }
 

@@ -341,7 +341,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
             UmpleGolurile(operatie, a, completate, goale);
             return NoError;
         });
-        if (!rulat) return NeRulat(err);
+        if (!rulat) return raspuns::RefuzatCuCod(err);
         NoteCompletari(op, completate, goale);
         return "";
     }
@@ -358,7 +358,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
         return Deseneaza(&d);
     });
     if (!rulat || !d.deschis || err != NoError) ScoateMasterul(master);
-    if (!rulat) return NeRulat(err);
+    if (!rulat) return raspuns::RefuzatCuCod(err);
     if (!d.deschis) return "masterul nou nu s-a putut deschide";
     if (err != NoError) return "cartușul nu s-a putut desena (" + Cod(err) + ")";
     if (!d.lipsa.empty())

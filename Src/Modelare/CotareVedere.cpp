@@ -283,7 +283,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
         rulat = true;
         return Deseneaza(c, cote, op, &eroare, &refuzate);
     });
-    if (!rulat) return NeRulat(err);
+    if (!rulat) return raspuns::RefuzatCuCod(err);
     PastreazaCeleCareExista(op, inainte);
     if (refuzate > 0)
         raspuns::AdaugaFraza(op->nota, refuzate == 1 ? std::string("o etichetă de cotă n-a putut fi scrisă")

@@ -265,7 +265,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     p.marire = s / c.scara;
     bool rulat = false;
     GSErrCode err = Pas([&] { return Plaseaza(&p); }, &rulat);
-    if (!rulat) return NeRulat(err);
+    if (!rulat) return raspuns::RefuzatCuCod(err);
     if (!p.eroare.empty()) return p.eroare;
     op->create.push_back(p.facut);
     API_Element desen{};

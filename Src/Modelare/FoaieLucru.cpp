@@ -293,8 +293,6 @@ void PastreazaCeleCareExista(Op* op, std::size_t dela) {
     }
 }
 
-std::string NeRulat(GSErrCode cod) { return "Archicad a refuzat (cod " + std::to_string(cod) + ")"; }
-
 namespace foaie_lucru {
 
 struct Cerere {
@@ -352,7 +350,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
         text = Deseneaza(c.desen, 0, op);
         return text.empty() ? NoError : APIERR_GENERAL;
     });
-    if (!rulat) return NeRulat(err);
+    if (!rulat) return raspuns::RefuzatCuCod(err);
     PastreazaCeleCareExista(op, inainte);
     return deschisa ? text : "foaia de lucru nu s-a putut deschide pentru desen";
 }

@@ -23,9 +23,8 @@ int Componenta(double x) { return static_cast<int>(std::round(std::clamp(x, 0.0,
 std::string Ghilimele(const std::string& text) { return "„" + text + "”"; }
 const char* DaNu(bool da) { return da ? "da" : "nu"; }
 
-std::string Refuzat(GSErrCode cod) {
-    return cod == NoError ? std::string() : "Archicad a refuzat (cod " + std::to_string(cod) + ")";
-}
+std::string RefuzatCuCod(GSErrCode cod) { return "Archicad a refuzat (cod " + std::to_string(cod) + ")"; }
+std::string Refuzat(GSErrCode cod) { return cod == NoError ? std::string() : RefuzatCuCod(cod); }
 
 void AdaugaTot(std::string& nota, const std::string& text) { nota += (nota.empty() ? "" : "; ") + text; }
 

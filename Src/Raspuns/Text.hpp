@@ -11,7 +11,9 @@ namespace raspuns {
 // „text”.
 std::string Ghilimele(const std::string& text);  // orice fir
 const char* DaNu(bool da);                       // orice fir
-// "" for NoError, else "Archicad a refuzat (cod …)".
+// "Archicad a refuzat (cod …)", whatever the code (a step that did not run may give NoError).
+std::string RefuzatCuCod(GSErrCode cod);  // orice fir
+// "" for NoError, else RefuzatCuCod(cod).
 std::string Refuzat(GSErrCode cod);  // orice fir
 
 // Two note joiners, side by side: both add after "; " when the note already says something;

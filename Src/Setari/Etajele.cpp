@@ -141,8 +141,6 @@ std::string PregatesteSterge(const std::vector<Etaj>& lista, const Etaj* tinta, 
     return "";
 }
 
-std::string Refuz(GSErrCode err) { return "Archicad a refuzat (cod " + std::to_string(err) + ")"; }
-
 // The story the operation targets now: the one the user saw when the proposal recorded it, as the
 // request's own earlier operations left it.
 bool Tinta(const rapidjson::Value& o, const Op* op, Int16* index) {
@@ -163,13 +161,14 @@ std::string AplicaModifica(const rapidjson::Value& o, Int16 index) {
     double x = 0;
     bool linia = false;
     if (!nume.empty())
-        if (GSErrCode err = Comanda(APIStory_Rename, index, nume, 0, false); err != NoError) return Refuz(err);
+        if (GSErrCode err = Comanda(APIStory_Rename, index, nume, 0, false); err != NoError) return raspuns::Refuzat(err);
     if (NumarFinit(o, "cota", x))
-        if (GSErrCode err = Comanda(APIStory_SetElevation, index, "", x, false); err != NoError) return Refuz(err);
+        if (GSErrCode err = Comanda(APIStory_SetElevation, index, "", x, false); err != NoError) return raspuns::Refuzat(err);
     if (NumarFinit(o, "inaltime", x))
-        if (GSErrCode err = Comanda(APIStory_SetHeight, index, "", x, false); err != NoError) return Refuz(err);
+        if (GSErrCode err = Comanda(APIStory_SetHeight, index, "", x, false); err != NoError) return raspuns::Refuzat(err);
     if (Bool(o, "linia_in_sectiuni", linia))
-        if (GSErrCode err = Comanda(APIStory_SetDispOnSections, index, "", 0, linia); err != NoError) return Refuz(err);
+        if (GSErrCode err = Comanda(APIStory_SetDispOnSections, index, "", 0, linia); err != NoError)
+            return raspuns::Refuzat(err);
     return "";
 }
 
@@ -243,14 +242,14 @@ std::string Aplica(const rapidjson::Value& o, Op* op) {
             return kSchimbat;
         }
         GSErrCode err = Comanda(sub ? APIStory_InsBelow : APIStory_InsAbove, ref, raspuns::TextPanaLaZero(o, "nume"), h, false);
-        return err == NoError ? "" : Refuz(err);
+        return raspuns::Refuzat(err);
     }
     if (op->actiune != "modifica" && op->actiune != "sterge") return "";
     Int16 index = 0;
     if (!Tinta(o, op, &index)) return kSchimbat;
     if (op->actiune == "modifica") return AplicaModifica(o, index);
     GSErrCode err = Comanda(APIStory_Delete, index, "", 0, false);
-    return err == NoError ? "" : Refuz(err);
+    return raspuns::Refuzat(err);
 }
 
 bool PeEtaj(const API_Elem_Head& cap, void* etaj) { return cap.floorInd == *static_cast<const Int16*>(etaj); }

@@ -160,7 +160,7 @@ std::string Aplica(const rapidjson::Value& o, Op* op) {
     API_Guid g{};
     if (!FiltrulDupaNume(raspuns::TextPanaLaZero(o, "filtru"), &g)) return "filtrul nu mai există";
     GSErrCode err = ACAPI_Renovation_SetActualRenovationFilter(g);
-    return err == NoError ? "" : "Archicad a refuzat (cod " + std::to_string(err) + ")";
+    return raspuns::Refuzat(err);
 }
 
 }  // namespace setari::renovare

@@ -29,8 +29,6 @@ struct Optiuni {
     Optiuni& operator=(const Optiuni&) = delete;
 };
 
-std::string Refuz(GSErrCode err) { return "Archicad a refuzat (cod " + std::to_string(err) + ")"; }
-
 }  // namespace
 
 std::vector<Combinatie> Combinatiile() {
@@ -123,7 +121,7 @@ std::string Aplica(const rapidjson::Value& v, Op* op) {
         o.rec.hideZoneStampsOfHiddenZones = ascunse;
         err = ACAPI_Navigator_ChangeViewOptions(&o.rec, nullptr);
     }
-    return err == NoError ? "" : Refuz(err);
+    return raspuns::Refuzat(err);
 }
 
 }  // namespace setari::vederi_model

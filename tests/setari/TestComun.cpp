@@ -78,6 +78,14 @@ TEST(Texte, MetriGhilimeleDaNu) {
     EXPECT_EQ(raspuns::Utf8(raspuns::Uni("Ștergere ă")), "Ștergere ă");
 }
 
+// A step that did not run may report NoError: its refusal still names the code.
+TEST(Texte, RefuzulLuiArchicad) {
+    EXPECT_EQ(raspuns::Refuzat(NoError), "");
+    EXPECT_EQ(raspuns::RefuzatCuCod(NoError), "Archicad a refuzat (cod 0)");
+    EXPECT_EQ(raspuns::Refuzat(APIERR_GENERAL), "Archicad a refuzat (cod -2130313215)");
+    EXPECT_EQ(raspuns::RefuzatCuCod(APIERR_GENERAL), raspuns::Refuzat(APIERR_GENERAL));
+}
+
 TEST(Potrivire, TiparCuStelutaSiSemnulIntrebarii) {
     struct Caz {
         const char* tipar;

@@ -9,6 +9,7 @@
 #include "Luate.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Selectie.hpp"
 #include "Tipuri.hpp"
 #include "Etaje.hpp"
@@ -128,7 +129,7 @@ std::string Cod(GSErrCode cod) {
         return "Archicad a refuzat conturul: laturi care se intersectează sau se suprapun cu un contur existent (cod " +
                std::to_string(cod) + ")";
     if (cod == APIERR_BADID) return "elementul nu mai e în model (l-a șters o operație de dinainte sau altcineva)";
-    return "Archicad a refuzat (cod " + std::to_string(cod) + ")";
+    return raspuns::RefuzatCuCod(cod);
 }
 
 std::vector<API_Element> PeretiDrepti(Int16 etaj) {
