@@ -141,7 +141,7 @@ void Locul(Scriitor& w, const API_GeoLocation& g) {
 
 void Cota(Scriitor& w, const API_Element& e, API_DimElem* const* puncte, std::size_t n) {
     w.StartObject();
-    raspuns::Text(w, "guid", raspuns::Utf8(GS::Guid(e.header.guid).ToUniString()));
+    raspuns::Text(w, "guid", raspuns::GuidText(e.header.guid));
     w.Key("etaj");
     w.Int(e.header.floorInd);
     w.Key("puncte");
@@ -169,7 +169,7 @@ void Cota(Scriitor& w, const API_Element& e, API_DimElem* const* puncte, std::si
 
 void Inceput(Scriitor& w, const API_Element& e, const char* fel) {
     w.StartObject();
-    raspuns::Text(w, "guid", raspuns::Utf8(GS::Guid(e.header.guid).ToUniString()));
+    raspuns::Text(w, "guid", raspuns::GuidText(e.header.guid));
     raspuns::Text(w, "tip", fel);
     w.Key("etaj");
     w.Int(e.header.floorInd);

@@ -35,7 +35,7 @@ std::string Cheie(std::string guid) {
     return guid;
 }
 
-API_Guid Guid(const std::string& text) { return GS::Guid(text.c_str()).ToAPIGuid(); }
+API_Guid Guid(const std::string& text) { return raspuns::GuidDinText(text.c_str()); }
 
 bool InModel(const std::string& cheie, API_Elem_Head* cap) {
     *cap = API_Elem_Head{};

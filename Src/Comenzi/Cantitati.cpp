@@ -145,7 +145,7 @@ private:
 };
 
 void Antet(Scriitor& w, const API_Element& e, const char* cheie) {
-    Text(w, "guid", Utf8(GS::Guid(e.header.guid).ToUniString()));
+    Text(w, "guid", raspuns::GuidText(e.header.guid));
     Text(w, "tip", cheie);
     w.Key("etaj");
     w.Int(e.header.floorInd);

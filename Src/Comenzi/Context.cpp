@@ -95,7 +95,7 @@ void ZoneleRezumatului(Scriitor& w) {
         w.StartObject();
         w.Key("etaj");
         w.Int(z.header.floorInd);
-        Text(w, "guid", Utf8(GS::Guid(g).ToUniString()));
+        Text(w, "guid", raspuns::GuidText(g));
         ScrieZona(w, z);
         w.EndObject();
         ++scrise;

@@ -60,8 +60,8 @@ CerereElemente CitesteCererea(const std::string& parametri) {
         c.areGuiduri = true;
         for (const auto& x : g->GetArray()) {
             if (!x.IsString()) continue;
-            GS::Guid guid(x.GetString());
-            if (!guid.IsNull()) c.guiduri.push_back(guid.ToAPIGuid());
+            const API_Guid guid = raspuns::GuidDinText(x.GetString());
+            if (guid != APINULLGuid) c.guiduri.push_back(guid);
         }
     }
     return c;

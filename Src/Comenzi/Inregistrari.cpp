@@ -368,7 +368,7 @@ void Proprietati(Scriitor& w, const API_Guid& g) {
 void ScrieElement(Scriitor& w, const API_Element& element, bool proprietati, bool tamplarie) {
     const API_Elem_Head& h = element.header;
     w.StartObject();
-    Text(w, "guid", Utf8(GS::Guid(h.guid).ToUniString()));
+    Text(w, "guid", raspuns::GuidText(h.guid));
     Text(w, "tip", tipuri::Parametru(h.type.typeID));
     w.Key("etaj");
     w.Int(h.floorInd);

@@ -154,7 +154,7 @@ void ScrieTamplarie(Scriitor& w, const API_Element& gol) {
         API_Element perete{};
         perete.header.guid = gol.window.owner;
         if (ACAPI_Element_Get(&perete) == NoError && perete.header.type.typeID == API_WallID) {
-            Text(w, "perete", Utf8(GS::Guid(gol.window.owner).ToUniString()));
+            Text(w, "perete", raspuns::GuidText(gol.window.owner));
             Numar(w, "grosime_perete_m", perete.wall.thickness, 3);
         }
     }

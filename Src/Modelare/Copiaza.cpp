@@ -85,7 +85,7 @@ void EfectulEditarii(const std::vector<API_Elem_Head>& elemente, bool copie, int
     op->numar = ori * CuGolurile(elemente);
     efect::Elemente(op->numar);
     if (copie) return;
-    for (const API_Elem_Head& e : elemente) efect::Schimba("elementul " + raspuns::Utf8(GS::Guid(e.guid).ToUniString()), "mutat");
+    for (const API_Elem_Head& e : elemente) efect::Schimba("elementul " + raspuns::GuidText(e.guid), "mutat");
 }
 
 }  // namespace modelare
@@ -213,7 +213,7 @@ std::string Nedeplasabil(const API_Elem_Head& cap) {
     } else {
         return {};
     }
-    return "elementul " + raspuns::Utf8(GS::Guid(cap.guid).ToUniString()) + " (" + fel +
+    return "elementul " + raspuns::GuidText(cap.guid) + " (" + fel +
            ") nu se poate deplasa pe alt etaj cu `dx`/`dy`: copiază-l fără deplasare sau lasă-l deoparte";
 }
 

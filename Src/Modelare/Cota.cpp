@@ -119,7 +119,7 @@ std::string Pereti(const rapidjson::Value& operatie, std::vector<API_Element>* p
         API_Element w{};
         w.header.guid = cap.guid;
         if (cap.type.typeID != API_WallID || ACAPI_Element_Get(&w) != NoError || w.header.type.typeID != API_WallID)
-            return "elementul " + raspuns::Utf8(GS::Guid(cap.guid).ToUniString()) + " nu e un perete";
+            return "elementul " + raspuns::GuidText(cap.guid) + " nu e un perete";
         pereti->push_back(w);
     }
     return "";

@@ -189,9 +189,9 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
             return "golul se suprapune cu un gol existent al plăcii (" +
                    raspuns::MetriCuVirgula(std::abs(ArieSemnata(inele[i])), 2) + " m²); mărește-l pe acela sau alege alt loc";
     }
-    op->propunere = "Gol în placa " + raspuns::Utf8(GS::Guid(placa).ToUniString()).substr(0, 8) + " (etajul " +
-                    std::to_string(op->etaj) + "): " + raspuns::MetriCuVirgula(std::abs(ArieSemnata(gol)), 2) + " m², " +
-                    std::to_string(gol.size()) + " colțuri";
+    op->propunere = "Gol în placa " + raspuns::GuidText(placa).substr(0, 8) + " (etajul " + std::to_string(op->etaj) +
+                    "): " + raspuns::MetriCuVirgula(std::abs(ArieSemnata(gol)), 2) + " m², " + std::to_string(gol.size()) +
+                    " colțuri";
     return {};
 }
 

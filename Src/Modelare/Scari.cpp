@@ -562,7 +562,7 @@ std::string Lateral(bool stanga) { return stanga ? "latura stângă" : "latura d
 std::string Citeste(const rapidjson::Value& op, Cerere& c) {
     if (raspuns::Are(op, "scara")) {
         std::string text = raspuns::TextPanaLaZero(op, "scara");
-        c.scara = GS::Guid(text.c_str()).ToAPIGuid();
+        c.scara = raspuns::GuidDinText(text);
         if (text.empty() || c.scara == APINULLGuid || !op["scara"].IsString())
             return "`scara` e guid-ul scării (din `noi` la crearea ei sau din velto_archicad_elemente)";
         const rapidjson::Value* laturi = raspuns::Membru(op, "laturi");

@@ -22,8 +22,6 @@ double Numar(const rapidjson::Value& d, const char* cheie, double implicit, doub
     return x;
 }
 
-std::string GuidText(const GS::Guid& g) { return g.ToUniString().ToCStr().Get(); }
-
 bool FiltrulPotriveste(const std::string& filtru, const std::string& guid) {
     if (filtru.size() != guid.size()) return false;
     for (std::size_t i = 0; i < filtru.size(); ++i)
@@ -53,7 +51,7 @@ void ScrieNori(raspuns::Scriitor& w, const std::vector<Nor>& nori) {
         w.Key("citit_unul_din"), w.Uint64(n.citit_unul_din);
         w.Key("culoare"), w.Bool(n.culoare);
         API_Element el{};
-        el.header.guid = GS::Guid(n.guid.c_str()).ToAPIGuid();
+        el.header.guid = raspuns::GuidDinText(n.guid.c_str());
         if (ACAPI_Element_Get(&el, 0) == NoError) w.Key("etaj"), w.Int(el.header.floorInd);
         if (n.max[0] >= n.min[0]) {
             w.Key("cutie");

@@ -122,4 +122,7 @@ std::string Utf8PanaLaZero(const GS::UniString& s) {
     return z == std::string::npos ? t : t.substr(0, z);
 }
 
+std::string GuidText(const API_Guid& g) { return Utf8(GS::Guid(g).ToUniString()); }
+API_Guid GuidDinText(const std::string& text) { return GS::Guid(Uni(text)).ToAPIGuid(); }
+
 }  // namespace raspuns

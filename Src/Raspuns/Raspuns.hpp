@@ -67,4 +67,11 @@ std::string MetriCuVirgula(double x, int zecimale);  // orice fir
 // The UTF-8 text up to its first zero character (library part names and paths).
 std::string Utf8PanaLaZero(const GS::UniString& s);  // orice fir
 
+// A GUID as the assistant reads and gives it: 36 capitals and dashes, no braces.
+std::string GuidText(const API_Guid& g);  // orice fir
+// The GUID a text names: 8-4-4-4-12 hex digits in either case, bare or in braces; the null GUID for
+// anything else, a zero byte included. A reader that stops at the first zero byte passes
+// `text.c_str()`.
+API_Guid GuidDinText(const std::string& text);  // orice fir
+
 }  // namespace raspuns

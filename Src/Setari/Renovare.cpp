@@ -108,7 +108,7 @@ std::vector<API_Guid> Elementele(const rapidjson::Value& o) {
     const rapidjson::Value* g = raspuns::Membru(o, "guiduri");
     if (g != nullptr && g->IsArray())
         for (const auto& v : g->GetArray())
-            if (v.IsString()) r.push_back(GS::Guid(raspuns::Uni(std::string(v.GetString(), v.GetStringLength()))).ToAPIGuid());
+            if (v.IsString()) r.push_back(raspuns::GuidDinText(std::string(v.GetString(), v.GetStringLength())));
     return r;
 }
 

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "Atribute/Atribute.hpp"
 #include "comun/Proiect.hpp"
@@ -76,6 +77,24 @@ TEST(Texte, MetriGhilimeleDaNu) {
     EXPECT_STREQ(raspuns::DaNu(true), "da");
     EXPECT_STREQ(raspuns::DaNu(false), "nu");
     EXPECT_EQ(raspuns::Utf8(raspuns::Uni("Ștergere ă")), "Ștergere ă");
+}
+
+TEST(Texte, GuidInTextSiInapoi) {
+    const std::string text = "6B2C9E41-7F3A-4D8B-9A51-3C0E2D7B8A64";
+    const API_Guid g = raspuns::GuidDinText(text);
+    ASSERT_NE(g, APINULLGuid);
+    EXPECT_EQ(raspuns::GuidText(g), text);
+    EXPECT_EQ(raspuns::GuidText(g), GS::Guid(g).ToUniString().ToUtf8());
+    EXPECT_EQ(raspuns::GuidText(APINULLGuid), "00000000-0000-0000-0000-000000000000");
+    for (const std::string& bun : std::vector<std::string>{"6b2c9e41-7f3a-4d8b-9a51-3c0e2d7b8a64", "{" + text + "}", text})
+        EXPECT_EQ(raspuns::GuidDinText(bun), g) << bun;
+    const std::string cuZero = text + std::string(1, '\0') + "x";
+    for (const std::string& rau :
+         std::vector<std::string>{"", text.substr(1), text + "0", "{" + text, "6B2C9E41-7F3A-4D8B-9A51 3C0E2D7B8A64",
+                                  "6B2C9E41-7F3A-4D8B-9A51-3C0E2D7B8AG4", "6B2C9E41-7F3A-4D8B-9A5ă3C0E2D7B8A64", cuZero})
+        EXPECT_EQ(raspuns::GuidDinText(rau), APINULLGuid) << rau;
+    // A reader that stops at the zero byte hands over the text up to it.
+    EXPECT_EQ(raspuns::GuidDinText(cuZero.c_str()), g);
 }
 
 // A step that did not run may report NoError: its refusal still names the code.

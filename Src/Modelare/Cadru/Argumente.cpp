@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::size_t kMaxElemente = 500;
 
-std::string Subiect(const API_Guid& g) { return "elementul " + raspuns::Utf8(GS::Guid(g).ToUniString()); }
+std::string Subiect(const API_Guid& g) { return "elementul " + raspuns::GuidText(g); }
 
 }  // namespace
 
@@ -35,8 +35,7 @@ std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_He
             API_Elem_Head cap{};
             cap.guid = g;
             // Only a selection kept from a proposal can name an element deleted since.
-            if (ACAPI_Element_GetHeader(&cap) != NoError)
-                return "elementul " + raspuns::Utf8(GS::Guid(g).ToUniString()) + " nu mai există în model";
+            if (ACAPI_Element_GetHeader(&cap) != NoError) return "elementul " + raspuns::GuidText(g) + " nu mai există în model";
             efect::Element(g, &cap);
             ia(cap);
         }
@@ -46,7 +45,7 @@ std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_He
             if (!v.IsString()) return "`guiduri` sunt texte";
             std::string text(v.GetString(), v.GetStringLength());
             API_Elem_Head cap{};
-            cap.guid = GS::Guid(raspuns::Uni(text)).ToAPIGuid();
+            cap.guid = raspuns::GuidDinText(text);
             if (cap.guid != APINULLGuid && luate.count(cap.guid) != 0) continue;
             if (cap.guid == APINULLGuid || ACAPI_Element_GetHeader(&cap) != NoError)
                 return "elementul " + text + " nu există în model";
@@ -59,7 +58,7 @@ std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_He
 }
 
 bool ElementulDupaGuid(const std::string& text, API_Element* element) {
-    return ElementulDupaGuid(GS::Guid(raspuns::Uni(text)).ToAPIGuid(), element);
+    return ElementulDupaGuid(raspuns::GuidDinText(text), element);
 }
 
 bool ElementulDupaGuid(const API_Guid& guid, API_Element* element) {
@@ -81,8 +80,7 @@ Int32 NoteazaStergerea(const API_Guid& element) {
         API_Elem_Head gol{};
         gol.guid = g;
         if (ACAPI_Element_GetHeader(&gol) != NoError) continue;
-        efect::CuEl(std::string(tipuri::Articulat(gol.type.typeID)) + " " +
-                    raspuns::Utf8(GS::Guid(g).ToUniString()).substr(0, 8) + "… din el");
+        efect::CuEl(std::string(tipuri::Articulat(gol.type.typeID)) + " " + raspuns::GuidText(g).substr(0, 8) + "… din el");
         efect::Sterge(Subiect(g));
         ++n;
     }

@@ -94,7 +94,7 @@ std::vector<API_Guid> PeretiSubFronton(Int16 etaj, const std::vector<LaturaFront
     return r;
 }
 
-std::string Scurt(const API_Guid& g) { return raspuns::Utf8(GS::Guid(g).ToUniString()).substr(0, 8); }
+std::string Scurt(const API_Guid& g) { return raspuns::GuidText(g).substr(0, 8); }
 
 GSErrCode SchimbaInaltimea(API_Element el, double inaltime) {
     API_Element masca{};
