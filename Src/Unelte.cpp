@@ -27,11 +27,6 @@ rapidjson::Document Parametri(const std::string& text) {
     return d;
 }
 
-bool EsteAdevarat(const rapidjson::Value& o, const char* k) {
-    const rapidjson::Value* v = raspuns::Membru(o, k);
-    return v != nullptr && v->IsTrue();
-}
-
 struct Alese {
     GS::Array<API_Neig> vecini;
     GS::Array<API_Guid> guiduri;
@@ -76,7 +71,7 @@ std::string Selecteaza(const std::string& parametri) {
     rapidjson::Document d = Parametri(parametri);
     if (d.HasParseError() || !d.IsObject() || !d.HasMember("elemente") || !d["elemente"].IsArray())
         throw raspuns::Eroare("parametri invalizi: lipseste lista `elemente` (guid-uri)");
-    bool adauga = EsteAdevarat(d, "adauga");
+    bool adauga = raspuns::Logic(d, "adauga", false);
     auto z = d.FindMember("zoom");
     bool zoom = z == d.MemberEnd() || !z->value.IsFalse();
     Alese a = Alege(d["elemente"]);
@@ -107,7 +102,7 @@ std::string Unealta(const std::string& parametri) {
     std::string cheie(d["unealta"].GetString(), d["unealta"].GetStringLength());
     const tipuri::Tip* u = tipuri::DupaUnealta(cheie);
     if (u == nullptr) throw raspuns::Eroare("unealta necunoscuta: " + cheie + "; cunosc: " + Cunoscute());
-    bool setari = EsteAdevarat(d, "setari");
+    bool setari = raspuns::Logic(d, "setari", false);
     API_ToolBoxItem articol{};
     articol.type = ElemType(u->api);
     GSErrCode cod = ACAPI_Toolbox_SetToolBoxMode(&articol);

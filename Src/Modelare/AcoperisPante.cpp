@@ -30,10 +30,7 @@ struct Cerere {
 // A number given under `cheie` within [min, max] (bounds excluded when `deschis`); absent leaves `out`.
 bool InInterval(const rapidjson::Value& o, const char* cheie, double min, double max, bool deschis, double* out) {
     if (!raspuns::Are(o, cheie)) return true;
-    double v = 0;
-    if (!raspuns::NumarFinit(o, cheie, v) || (deschis ? (v <= min || v >= max) : (v < min || v > max))) return false;
-    *out = v;
-    return true;
+    return raspuns::NumarIntre(o, cheie, min, max, out, deschis ? raspuns::Capete::Niciunul : raspuns::Capete::Ambele);
 }
 
 std::string Goluri(const rapidjson::Value& o, Cerere* c) {

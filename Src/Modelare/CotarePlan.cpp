@@ -97,7 +97,7 @@ std::string CitesteLista(const rapidjson::Value& operatie, const char* cheie, co
 
 std::string CitesteDistanta(const rapidjson::Value& operatie, const char* cheie, double maxim, double* out, const char* refuz) {
     if (!raspuns::Are(operatie, cheie)) return "";
-    if (!raspuns::NumarFinit(operatie, cheie, *out) || *out < 0.2 || *out > maxim) return refuz;
+    if (!raspuns::NumarIntre(operatie, cheie, 0.2, maxim, out)) return refuz;
     return "";
 }
 

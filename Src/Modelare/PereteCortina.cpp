@@ -30,7 +30,7 @@ double Segment(const Cerere& c, std::size_t i) {
 // A number member that is present must lie in [minim, maxim].
 bool Intre(const rapidjson::Value& op, const char* cheie, double minim, double maxim, double& out) {
     if (!raspuns::Are(op, cheie)) return true;
-    return raspuns::NumarFinit(op, cheie, out) && out >= minim && out <= maxim;
+    return raspuns::NumarIntre(op, cheie, minim, maxim, &out);
 }
 
 std::string Citeste(const rapidjson::Value& op, Cerere& c) {

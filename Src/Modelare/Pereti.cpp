@@ -38,7 +38,7 @@ double Lungime(const std::pair<API_Coord, API_Coord>& l) { return std::hypot(l.s
 // A length member that is present must be a number in (0, maxim].
 bool Lungimea(const rapidjson::Value& op, const char* cheie, double maxim, double& out) {
     if (!raspuns::Are(op, cheie)) return true;
-    return raspuns::NumarFinit(op, cheie, out) && out > 0 && out <= maxim;
+    return raspuns::NumarIntre(op, cheie, 0, maxim, &out, raspuns::Capete::FaraMinim);
 }
 
 bool Exista(API_AttrTypeID tip, const std::string& nume) {

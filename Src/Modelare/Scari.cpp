@@ -55,11 +55,6 @@ void OmoaraHandle(T**& h) {
     h = nullptr;
 }
 
-// A present number within [minim, maxim]; false otherwise (a number absent is checked by the caller).
-bool InInterval(const rapidjson::Value& v, const char* cheie, double minim, double maxim, double& out) {
-    return raspuns::NumarFinit(v, cheie, out) && out >= minim && out <= maxim;
-}
-
 // The points of a stair polyline from the memo, host numbering from 1 kept (entry 0 unused).
 std::vector<API_Coord> Puncte(const API_StairPolylineData& l) {
     std::size_t n = InregistrariH(l.coords);
@@ -74,11 +69,11 @@ std::vector<API_Coord> Puncte(const API_StairPolylineData& l) {
 namespace scari {
 
 std::string Comun(const rapidjson::Value& op, Cerere& c) {
-    if (raspuns::Are(op, "latime") && !InInterval(op, "latime", 0.5, 6, c.latime))
+    if (raspuns::Are(op, "latime") && !raspuns::NumarIntre(op, "latime", 0.5, 6, &c.latime))
         return "`latime` (a rampei) e în metri, între 0,5 și 6";
-    if (raspuns::Are(op, "inaltime") && !InInterval(op, "inaltime", 0.2, 20, c.inaltime))
+    if (raspuns::Are(op, "inaltime") && !raspuns::NumarIntre(op, "inaltime", 0.2, 20, &c.inaltime))
         return "`inaltime` (totală a scării) e în metri";
-    if (raspuns::Are(op, "treapta") && !InInterval(op, "treapta", 0.15, 0.50, c.treapta))
+    if (raspuns::Are(op, "treapta") && !raspuns::NumarIntre(op, "treapta", 0.15, 0.50, &c.treapta))
         return "`treapta` (lățimea treptei, pe linia de pas) e în metri, între 0,15 și 0,50";
     if (raspuns::Are(op, "contratrepte") &&
         !(raspuns::Intreg32(op, "contratrepte", c.contratrepte) && c.contratrepte >= 2 && c.contratrepte <= 200))
@@ -398,9 +393,10 @@ namespace scara_spirala {
 
 std::string Citeste(const rapidjson::Value& op, scari::Cerere& c, Spirala& s) {
     if (std::string e = raspuns::PunctInMetri(op, "centru", s.centru); !e.empty()) return e;
-    if (!InInterval(op, "raza", 0.4, 10, s.raza)) return "`raza` (a liniei de bază, pe axul rampei) e în metri, între 0,4 și 10";
+    if (!raspuns::NumarIntre(op, "raza", 0.4, 10, &s.raza))
+        return "`raza` (a liniei de bază, pe axul rampei) e în metri, între 0,4 și 10";
     // Without `unghi` the stair would turn a whole circle and end where it starts.
-    if (!InInterval(op, "unghi", 45, 355, s.unghi))
+    if (!raspuns::NumarIntre(op, "unghi", 45, 355, &s.unghi))
         return "`unghi` (cât se rotește scara) e în grade, între 45 și 355: o scară nu se poate suprapune peste ea în plan; "
                "pentru mai mult de o tură se fac două scări (a doua pe etajul următor)";
     if (raspuns::Are(op, "de_la") && (!raspuns::NumarFinit(op, "de_la", s.de_la) || std::abs(s.de_la) > 360))
@@ -465,7 +461,7 @@ std::string LiniaLibera(const rapidjson::Value& op, Cerere& c) {
         if (Distanta(c.puncte[k], c.puncte[(k + 1) % c.puncte.size()]) < kDistantaMinima)
             return "două puncte consecutive sunt prea aproape (latura " + std::to_string(k + 1) + ")";
     c.areCota = raspuns::Are(op, "la_cota");
-    if (c.areCota && !InInterval(op, "la_cota", -20, 100, c.la_cota))
+    if (c.areCota && !raspuns::NumarIntre(op, "la_cota", -20, 100, &c.la_cota))
         return "`la_cota` e în metri, față de etaj (de pildă cota feței plăcii)";
     return etaje::CerutInt32SauActiv(op, c.etaj);
 }

@@ -9,6 +9,7 @@
 
 #include "Raspuns/Eroare.hpp"
 #include "NorPuncte/Nori.hpp"
+#include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 
 namespace nor_puncte {
@@ -16,8 +17,8 @@ namespace nor_puncte {
 double Numar(const rapidjson::Value& d, const char* cheie, double implicit, double minim, double maxim) {
     const rapidjson::Value* v = raspuns::Membru(d, cheie);
     if (v == nullptr || !v->IsNumber()) return implicit;
-    const double x = v->GetDouble();
-    if (!std::isfinite(x) || x < minim || x > maxim)
+    double x = 0;
+    if (!raspuns::NumarIntre(d, cheie, minim, maxim, &x))
         throw raspuns::Eroare(std::string("`") + cheie + "` iese din intervalul permis");
     return x;
 }

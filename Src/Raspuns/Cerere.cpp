@@ -72,6 +72,23 @@ bool Intreg32(const rapidjson::Value& v, const char* cheie, int& out) {
     return true;
 }
 
+bool NumarIntre(const rapidjson::Value& v, const char* cheie, double minim, double maxim, double* out, Capete capete) {
+    double x = 0;
+    if (!NumarFinit(v, cheie, x)) return false;
+    const bool jos = capete == Capete::Ambele ? x >= minim : x > minim;
+    const bool sus = capete == Capete::Niciunul ? x < maxim : x <= maxim;
+    if (!jos || !sus) return false;
+    *out = x;
+    return true;
+}
+
+bool Intreg32Intre(const rapidjson::Value& v, const char* cheie, int minim, int maxim, int* out) {
+    int n = 0;
+    if (!Intreg32(v, cheie, n) || n < minim || n > maxim) return false;
+    *out = n;
+    return true;
+}
+
 bool InDepartare(double metri) { return std::isfinite(metri) && std::abs(metri) <= kDepartareMaxima; }
 
 std::string PuncteInMetri(const rapidjson::Value& v, const char* cheie, int minim, std::vector<API_Coord>& puncte) {

@@ -25,6 +25,15 @@ bool Bool(const rapidjson::Value& v, const char* cheie, bool& out);             
 // No decimal point, no exponent.
 bool Intreg32(const rapidjson::Value& v, const char* cheie, int& out);  // orice fir
 
+// Which ends of an interval belong to it.
+enum class Capete { Ambele, FaraMinim, Niciunul };
+// Two readers within bounds: false, `out` unchanged, also for a value outside them. A finite number
+// from `minim` to `maxim`, the ends as `capete` says;
+bool NumarIntre(const rapidjson::Value& v, const char* cheie, double minim, double maxim, double* out,
+                Capete capete = Capete::Ambele);  // orice fir
+// an integer as Intreg32 reads it, from `minim` to `maxim`.
+bool Intreg32Intre(const rapidjson::Value& v, const char* cheie, int minim, int maxim, int* out);  // orice fir
+
 // How far a request may reach, in metres: a point from the origin, or a shift of elements.
 inline constexpr double kDepartareMaxima = 100000;
 // A finite number of at most 100 km either way.

@@ -1,6 +1,7 @@
 #include "Setari/CalculZone.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
@@ -50,7 +51,7 @@ std::string Procent(const rapidjson::Value& cerere, const char* cheie, const cha
                     std::string* fraza) {
     if (!Are(cerere, cheie)) return {};
     int p = -1;
-    if (!Intreg32(cerere, cheie, p) || p < 0 || p > 100) return std::string("`") + cheie + "` e de la 0 la 100";
+    if (!raspuns::Intreg32Intre(cerere, cheie, 0, 100, &p)) return std::string("`") + cheie + "` e de la 0 la 100";
     *out = static_cast<unsigned char>(p);
     *luat = true;
     Parte(fraza, std::string("din ") + din + " se scade " + std::to_string(p) + "%");
@@ -61,7 +62,8 @@ std::string Procent(const rapidjson::Value& cerere, const char* cheie, const cha
 std::string Prag(const rapidjson::Value& cerere, const char* cheie, const char* ce, double* out, bool* luat, std::string* fraza) {
     if (!Are(cerere, cheie)) return {};
     double a = -1;
-    if (!NumarFinit(cerere, cheie, a) || a < 0) return std::string("`") + cheie + "` e aria în m2, de la 0 în sus";
+    if (!raspuns::NumarIntre(cerere, cheie, 0, std::numeric_limits<double>::infinity(), &a))
+        return std::string("`") + cheie + "` e aria în m2, de la 0 în sus";
     *out = a;
     *luat = true;
     Parte(fraza, std::string("se scad ") + ce + " peste " + raspuns::MetriCuVirgula(a, 2) + " m2");

@@ -40,12 +40,6 @@ const Etaj* DupaIndex(const std::vector<Etaj>& lista, int index) {
     return nullptr;
 }
 
-// A height or level given and not null must be a finite number in its range.
-bool InInterval(const rapidjson::Value& v, const char* cheie, double minim, bool minimInchis, double maxim, double* out) {
-    if (!NumarFinit(v, cheie, *out)) return false;
-    return (minimInchis ? *out >= minim : *out > minim) && *out <= maxim;
-}
-
 // The story the change names, as the user saw it: kept for applying, where the request's own
 // earlier changes may have moved it, and noted into the change's effect.
 void TineEtajul(const Etaj& e, Op* op) {
@@ -67,7 +61,8 @@ std::string PregatesteNou(const rapidjson::Value& o, const std::vector<Etaj>& li
     std::string nume = raspuns::TextPanaLaZero(o, "nume");
     if (nume.empty()) return "etajul nou cere `nume`";
     double h = kInaltimeImplicita;
-    if (Are(o, "inaltime") && !InInterval(o, "inaltime", 0, false, kInaltimeMaxima, &h)) return kInaltime;
+    if (Are(o, "inaltime") && !raspuns::NumarIntre(o, "inaltime", 0, kInaltimeMaxima, &h, raspuns::Capete::FaraMinim))
+        return kInaltime;
     bool sub = false;
     Bool(o, "sub", sub);
     const Etaj* ref = sub ? &lista.front() : &lista.back();
@@ -99,14 +94,14 @@ std::string PregatesteModifica(const rapidjson::Value& o, const std::vector<Etaj
     }
     if (Are(o, "inaltime")) {
         double h = 0;
-        if (!InInterval(o, "inaltime", 0, false, kInaltimeMaxima, &h)) return kInaltime;
+        if (!raspuns::NumarIntre(o, "inaltime", 0, kInaltimeMaxima, &h, raspuns::Capete::FaraMinim)) return kInaltime;
         f += " înălțime " + (tinta->inaltime < 0 ? std::string("?") : raspuns::MetriCuVirgula(tinta->inaltime, 2)) + " → " +
              raspuns::MetriCuVirgula(h, 2) + " m (etajele de deasupra se mută);";
         ceva = true;
     }
     if (Are(o, "cota")) {
         double c = 0;
-        if (!InInterval(o, "cota", kCotaMinima, true, kCotaMaxima, &c)) return kCota;
+        if (!raspuns::NumarIntre(o, "cota", kCotaMinima, kCotaMaxima, &c)) return kCota;
         f += " cotă " + raspuns::MetriCuVirgula(tinta->cota, 2) + " → " + raspuns::MetriCuVirgula(c, 2) + " m;";
         ceva = true;
     }

@@ -35,10 +35,7 @@ int ZileInLuna(int an, int luna) {
 // A number member in [min, max] when present and not null: 1 taken, 0 absent, -1 refused.
 int Interval(const rapidjson::Value& cerere, const char* cheie, double min, double max, double* out) {
     if (!Are(cerere, cheie)) return 0;
-    double v = 0;
-    if (!NumarFinit(cerere, cheie, v) || v < min || v > max) return -1;
-    *out = v;
-    return 1;
+    return raspuns::NumarIntre(cerere, cheie, min, max, out) ? 1 : -1;
 }
 
 }  // namespace

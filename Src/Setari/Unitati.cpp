@@ -71,7 +71,7 @@ std::string UnitateDin(const rapidjson::Value& grup, const char* cheie, const Un
 std::string Zecimale(const rapidjson::Value& obiect, const char* cheie, Int16* out, bool* schimbat) {
     if (!Are(obiect, cheie)) return {};
     int z = -1;
-    if (!Intreg32(obiect, cheie, z) || z < 0 || z > 5) return std::string("`") + cheie + "` e de la 0 la 5";
+    if (!raspuns::Intreg32Intre(obiect, cheie, 0, 5, &z)) return std::string("`") + cheie + "` e de la 0 la 5";
     *out = static_cast<Int16>(z);
     *schimbat = true;
     return {};

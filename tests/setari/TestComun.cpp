@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,41 @@ TEST(Cititori, TipurileCerute) {
     EXPECT_FALSE(raspuns::Bool(d, "bs", b));
     EXPECT_FALSE(raspuns::Bool(d, "bn", b));
     EXPECT_FALSE(b);
+}
+
+// The bounds readers: an end in or out as asked, the value written only when it is taken.
+TEST(Cititori, NumereInInterval) {
+    using raspuns::Capete;
+    auto d = proba::Json(R"({"zero":0,"zece":10,"cinci":5,"f":2.5,"text":"5","nul":null})");
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Caz {
+        const char* cheie;
+        double minim, maxim;
+        Capete capete;
+        bool da;
+    };
+    for (const Caz& c : {Caz{"zero", 0, 10, Capete::Ambele, true}, Caz{"zero", 0, 10, Capete::FaraMinim, false},
+                         Caz{"zece", 0, 10, Capete::FaraMinim, true}, Caz{"zece", 0, 10, Capete::Niciunul, false},
+                         Caz{"zero", 0, 10, Capete::Niciunul, false}, Caz{"cinci", 0, 10, Capete::Niciunul, true},
+                         Caz{"f", 2.5, 2.5, Capete::Ambele, true}, Caz{"cinci", 6, 10, Capete::Ambele, false},
+                         Caz{"cinci", 0, kInf, Capete::Ambele, true}, Caz{"text", 0, 10, Capete::Ambele, false},
+                         Caz{"nul", 0, 10, Capete::Ambele, false}, Caz{"lipsa", 0, 10, Capete::Ambele, false}}) {
+        double x = 42;
+        EXPECT_EQ(raspuns::NumarIntre(d, c.cheie, c.minim, c.maxim, &x, c.capete), c.da) << c.cheie << " " << c.minim;
+        EXPECT_EQ(x, c.da ? d[c.cheie].GetDouble() : 42) << c.cheie << " " << c.minim;
+    }
+    struct CazIntreg {
+        const char* cheie;
+        int minim, maxim;
+        bool da;
+    };
+    for (const CazIntreg& c : {CazIntreg{"cinci", 0, 5, true}, CazIntreg{"cinci", 5, 5, true}, CazIntreg{"cinci", 0, 4, false},
+                               CazIntreg{"zero", 1, 255, false}, CazIntreg{"zero", -1, 255, true}, CazIntreg{"f", 0, 10, false},
+                               CazIntreg{"text", 0, 10, false}, CazIntreg{"lipsa", 0, 10, false}}) {
+        int i = 42;
+        EXPECT_EQ(raspuns::Intreg32Intre(d, c.cheie, c.minim, c.maxim, &i), c.da) << c.cheie << " " << c.minim;
+        EXPECT_EQ(i, c.da ? d[c.cheie].GetInt() : 42) << c.cheie << " " << c.minim;
+    }
 }
 
 TEST(Scriitori, NumereRotunjiteSiTexteIntregi) {
