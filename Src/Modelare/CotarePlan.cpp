@@ -17,6 +17,7 @@
 #include "Modelare/Cadru/Zone.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace modelare {
 
@@ -681,7 +682,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
         if (r.empty()) {
             op->create.push_back(nou);
         } else if (refuzuri.size() <= kMaxRefuzuri) {
-            refuzuri += (refuzuri.empty() ? "" : "; ") + l.nume + ": " + r;
+            raspuns::AdaugaTot(refuzuri, l.nume + ": " + r);
         }
     }
     int niveluriRefuzate = 0;

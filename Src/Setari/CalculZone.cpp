@@ -37,12 +37,12 @@ std::string Reduceri(const rapidjson::Value& lista, API_ZonePrefs* z, std::strin
             return "`se_socoteste_procent` e de la 0 la 100";
         z->heightLimits[n] = h;
         z->heightLimitPercents[n] = static_cast<unsigned char>(procent);
-        Parte(fraza, "sub " + raspuns::MetriCuVirgula(h, 2) + " m se socotește " + std::to_string(procent) + "%");
+        raspuns::AdaugaTot(*fraza, "sub " + raspuns::MetriCuVirgula(h, 2) + " m se socotește " + std::to_string(procent) + "%");
         anterior = h;
         ++n;
     }
     z->nrOfHeightLimits = static_cast<UInt8>(n);
-    if (n == 0) Parte(fraza, "fără reducere după înălțime");
+    if (n == 0) raspuns::AdaugaTot(*fraza, "fără reducere după înălțime");
     return {};
 }
 
@@ -54,7 +54,7 @@ std::string Procent(const rapidjson::Value& cerere, const char* cheie, const cha
     if (!raspuns::Intreg32Intre(cerere, cheie, 0, 100, &p)) return std::string("`") + cheie + "` e de la 0 la 100";
     *out = static_cast<unsigned char>(p);
     *luat = true;
-    Parte(fraza, std::string("din ") + din + " se scade " + std::to_string(p) + "%");
+    raspuns::AdaugaTot(*fraza, std::string("din ") + din + " se scade " + std::to_string(p) + "%");
     return {};
 }
 
@@ -66,14 +66,14 @@ std::string Prag(const rapidjson::Value& cerere, const char* cheie, const char* 
         return std::string("`") + cheie + "` e aria în m2, de la 0 în sus";
     *out = a;
     *luat = true;
-    Parte(fraza, std::string("se scad ") + ce + " peste " + raspuns::MetriCuVirgula(a, 2) + " m2");
+    raspuns::AdaugaTot(*fraza, std::string("se scad ") + ce + " peste " + raspuns::MetriCuVirgula(a, 2) + " m2");
     return {};
 }
 
 void Scade(const rapidjson::Value& cerere, const char* cheie, const char* ce, bool* out, bool* luat, std::string* fraza) {
     if (!Bool(cerere, cheie, *out)) return;
     *luat = true;
-    Parte(fraza, std::string(*out ? "scade" : "nu scade") + " " + ce + " din arie");
+    raspuns::AdaugaTot(*fraza, std::string(*out ? "scade" : "nu scade") + " " + ce + " din arie");
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ std::string Ia(const rapidjson::Value& nivel, GS::UniString* nume, double* valoa
         if (!NumarFinit(nivel, "valoare_m", v) || v < -1000 || v > 9000) return "`valoare_m` e cota în metri";
         *valoare = v;
     }
-    Parte(fraza, Ghilimele(raspuns::Utf8(*nume)) + " = " + raspuns::MetriCuVirgula(*valoare, 3) + " m");
+    raspuns::AdaugaTot(*fraza, Ghilimele(raspuns::Utf8(*nume)) + " = " + raspuns::MetriCuVirgula(*valoare, 3) + " m");
     return {};
 }
 

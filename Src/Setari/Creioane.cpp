@@ -127,9 +127,9 @@ std::string Scrie(const std::vector<CereCreion>& cereri, API_AttributeDefExt& d,
             std::memset(pen->description, 0, sizeof pen->description);
             std::memcpy(pen->description, b.data(), b.size());
             if (!exact)
-                nota += (nota.empty() ? "" : "; ") + ("creionul " + std::to_string(c.index) + ": descrierea s-a scris " +
-                                                      Ghilimele(DinOptBiti(pen->description, sizeof pen->description)) +
-                                                      " (Archicad o ține pe 8 biți, cel mult 127 de caractere)");
+                raspuns::AdaugaTot(nota, "creionul " + std::to_string(c.index) + ": descrierea s-a scris " +
+                                             Ghilimele(DinOptBiti(pen->description, sizeof pen->description)) +
+                                             " (Archicad o ține pe 8 biți, cel mult 127 de caractere)");
         }
     }
     return {};
@@ -278,7 +278,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
         std::string nota;
         std::string r = CuDefinitii(API_PenTableID, set.rec.header.index, false, "",
                                     [&](API_Attribute&, API_AttributeDefExt& d) { return Scrie(cereri, d, nota); });
-        if (r.empty() && !nota.empty()) op->nota += (op->nota.empty() ? "" : "; ") + nota;
+        if (r.empty() && !nota.empty()) raspuns::AdaugaTot(op->nota, nota);
         return r;
     }
     if (actiune == "creeaza") {
