@@ -43,13 +43,12 @@ void PuneStare(const Stare& s, API_Attribute& a) {
 bool EsteIntern(const Atribut& a) { return a.rec.header.index == APIApplicationLayerAttributeIndex; }
 
 std::string Creeaza(const rapidjson::Value& operatie, const Stare& stare) {
+    // A new layer: group 1 and no flags, but for what the request sets.
     API_Attribute a{};
-    GS::UniString nume = Uni(TextPanaLaZero(operatie, "nume"));
-    a.header.typeID = API_LayerID;
-    a.header.uniStringNamePtr = &nume;
     a.layer.conClassId = 1;
     PuneStare(stare, a);
-    return Refuzat(ACAPI_Attribute_Create(&a, nullptr));
+    API_AttributeIndex index{};
+    return Refuzat(atribute::CreeazaStrat(Uni(TextPanaLaZero(operatie, "nume")), a.layer.conClassId, a.header.flags, &index));
 }
 
 std::string Sterge(const rapidjson::Value& operatie) {
