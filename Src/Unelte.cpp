@@ -123,11 +123,11 @@ std::string Unealta(const std::string& parametri) {
         }
     }
     return raspuns::Obiect([&](raspuns::Scriitor& w) {
-        raspuns::Text(w, "unealta", cheie);
-        raspuns::Text(w, "pentru_om", u->eticheta);
+        raspuns::Cheie(w, "unealta", cheie);
+        raspuns::Cheie(w, "pentru_om", u->eticheta);
         w.Key("activa");
         w.Bool(true);
-        raspuns::Text(w, "setari", stare);
+        raspuns::Cheie(w, "setari", stare);
     });
 }
 

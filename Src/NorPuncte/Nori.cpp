@@ -47,7 +47,7 @@ void ScrieNori(raspuns::Scriitor& w, const std::vector<Nor>& nori) {
     w.StartArray();
     for (const Nor& n : nori) {
         w.StartObject();
-        raspuns::Text(w, "guid", n.guid);
+        raspuns::Cheie(w, "guid", n.guid);
         w.Key("puncte"), w.Uint64(n.puncte);
         w.Key("citit_unul_din"), w.Uint64(n.citit_unul_din);
         w.Key("culoare"), w.Bool(n.culoare);

@@ -30,10 +30,10 @@ void Listeaza(raspuns::Scriitor& w, const Fel& fel) {
         info.databaseUnId = id;
         if (ACAPI_Window_GetDatabaseInfo(&info) != NoError) continue;
         w.StartObject();
-        raspuns::Text(w, "id", raspuns::GuidText(id.elemSetId));
-        raspuns::Text(w, "tip", fel.tip);
-        raspuns::Text(w, "ref", raspuns::Utf8PanaLaZero(GS::UniString(info.ref)));
-        raspuns::Text(w, "nume", raspuns::Utf8PanaLaZero(GS::UniString(info.name)));
+        raspuns::Cheie(w, "id", raspuns::GuidText(id.elemSetId));
+        raspuns::Cheie(w, "tip", fel.tip);
+        raspuns::Cheie(w, "ref", raspuns::Utf8PanaLaZero(GS::UniString(info.ref)));
+        raspuns::Cheie(w, "nume", raspuns::Utf8PanaLaZero(GS::UniString(info.name)));
         w.EndObject();
     }
 }

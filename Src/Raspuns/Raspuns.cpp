@@ -7,11 +7,6 @@ namespace raspuns {
 
 void Sir(Scriitor& w, const std::string& text) { w.String(text.data(), static_cast<rapidjson::SizeType>(text.size())); }
 
-void Text(Scriitor& w, const char* nume, const std::string& valoare) {
-    w.Key(nume);
-    Sir(w, valoare);
-}
-
 double Rotunjeste(double x, int zecimale) {
     static constexpr double kPuteri[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
     double f = zecimale >= 0 && zecimale < 7 ? kPuteri[zecimale] : std::pow(10.0, zecimale);
@@ -47,8 +42,12 @@ std::string Compact(const rapidjson::Value& v) {
     return std::string(b.GetString(), b.GetSize());
 }
 
-void Cheie(Scriitor& w, const char* cheie, const std::string& text) { Text(w, cheie, text); }
-void Cheie(Scriitor& w, const char* cheie, const char* text) { Text(w, cheie, text != nullptr ? text : ""); }
+void Cheie(Scriitor& w, const char* cheie, const std::string& text) {
+    w.Key(cheie);
+    Sir(w, text);
+}
+
+void Cheie(Scriitor& w, const char* cheie, const char* text) { Cheie(w, cheie, std::string(text != nullptr ? text : "")); }
 
 void Cheie(Scriitor& w, const char* cheie, double numar) {
     w.Key(cheie);
