@@ -87,8 +87,8 @@ bool HasuraNumita(const std::string& nume, API_AttributeIndex* index) {
 bool Familie(const rapidjson::Value& f, int i, API_FillLine* linie, double* liniuta, double* gol) {
     if (!f.IsObject()) return false;
     double unghi, pas, decalaj, x, y;
-    if (!raspuns::NumarFinit(f, "unghi", unghi) || !raspuns::NumarFinit(f, "pas", pas) ||
-        !raspuns::NumarFinit(f, "decalaj", decalaj) || !raspuns::NumarFinit(f, "x", x) || !raspuns::NumarFinit(f, "y", y) ||
+    if (!raspuns::NumarFinit(f, "unghi", &unghi) || !raspuns::NumarFinit(f, "pas", &pas) ||
+        !raspuns::NumarFinit(f, "decalaj", &decalaj) || !raspuns::NumarFinit(f, "x", &x) || !raspuns::NumarFinit(f, "y", &y) ||
         !(pas > 1e-6 && pas <= 1000))
         return false;
     *liniuta = 1, *gol = 0;

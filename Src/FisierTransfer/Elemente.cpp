@@ -149,8 +149,8 @@ bool Hasura(const rapidjson::Value& e, API_HatchType& f, API_ElementMemo& memo, 
     f.contLType = h.Linie(Sir(e, "linie"));
     f.showArea = raspuns::Logic(e, "arie", false);
     f.colorOverride &= ~(APIHatchColorOverride_Foreground | APIHatchColorOverride_Background);
-    if (raspuns::CuloareDinHex(Sir(e, "rgb"), f.foregroundRGB)) f.colorOverride |= APIHatchColorOverride_Foreground;
-    if (raspuns::CuloareDinHex(Sir(e, "rgb_fundal"), f.backgroundRGB)) f.colorOverride |= APIHatchColorOverride_Background;
+    if (raspuns::CuloareDinHex(Sir(e, "rgb"), &f.foregroundRGB)) f.colorOverride |= APIHatchColorOverride_Foreground;
+    if (raspuns::CuloareDinHex(Sir(e, "rgb_fundal"), &f.backgroundRGB)) f.colorOverride |= APIHatchColorOverride_Background;
     Orientare(e, f.hatchOrientation);
     return Memoul(e, memo, f.poly);
 }

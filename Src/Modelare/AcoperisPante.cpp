@@ -54,7 +54,7 @@ std::string Goluri(const rapidjson::Value& o, Cerere* c) {
 }
 
 std::string Citeste(const rapidjson::Value& o, Cerere* c) {
-    if (std::string r = raspuns::PuncteInMetri(o, "puncte", 3, c->contur); !r.empty()) return r;
+    if (std::string r = raspuns::PuncteInMetri(o, "puncte", 3, &c->contur); !r.empty()) return r;
     if (!InInterval(o, "panta_grade", 0, 80, true, &c->pantaGrade)) return "`panta_grade` e între 0 și 80";
     if (!InInterval(o, "streasina", 0, 3, false, &c->streasina)) return "`streasina` e în metri, între 0 și 3";
     if (raspuns::Are(o, "nivel")) {

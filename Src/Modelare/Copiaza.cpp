@@ -259,8 +259,8 @@ Int32 CopiiPeEtaj(const std::vector<API_Elem_Head>& elemente) {
 
 std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
     if (std::string e = Elementele(operatie, c->elemente); !e.empty()) return e;
-    raspuns::NumarFinit(operatie, "dx", c->dx);
-    raspuns::NumarFinit(operatie, "dy", c->dy);
+    raspuns::NumarFinit(operatie, "dx", &c->dx);
+    raspuns::NumarFinit(operatie, "dy", &c->dy);
     if (!raspuns::InDepartare(c->dx) || !raspuns::InDepartare(c->dy)) return "`dx`/`dy` sunt în metri, cel mult 100 km";
     if (std::string e = Etajele(operatie, &c->etaje); !e.empty()) return e;
     if (c->etaje.empty() && c->dx == 0 && c->dy == 0) return "la copiere dai `dx`/`dy` (în plan) sau `etaje` (pe alte etaje)";

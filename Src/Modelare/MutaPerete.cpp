@@ -82,7 +82,7 @@ std::string DupaGuid(const rapidjson::Value& operatie, Cerere* c) {
 }
 
 std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
-    if (!raspuns::NumarFinit(operatie, "distanta", c->distanta) || std::abs(c->distanta) < 0.005 || std::abs(c->distanta) > 20)
+    if (!raspuns::NumarFinit(operatie, "distanta", &c->distanta) || std::abs(c->distanta) < 0.005 || std::abs(c->distanta) > 20)
         return "dai `distanta` (metri, cu cât se mută peretele)";
     return operatie.HasMember("incaperi") ? IntreIncaperi(operatie, c) : DupaGuid(operatie, c);
 }

@@ -47,9 +47,9 @@ bool Exista(API_AttrTypeID tip, const std::string& nume) {
 }
 
 std::string Citeste(const rapidjson::Value& op, Cerere& c) {
-    if (std::string e = raspuns::PuncteInMetri(op, "puncte", 2, c.puncte); !e.empty()) return e;
+    if (std::string e = raspuns::PuncteInMetri(op, "puncte", 2, &c.puncte); !e.empty()) return e;
     c.inchis = c.puncte.size() >= 3;
-    raspuns::Bool(op, "inchis", c.inchis);
+    raspuns::Bool(op, "inchis", &c.inchis);
     if (c.inchis && c.puncte.size() < 3) return "un contur închis cere cel puțin 3 puncte";
     c.aliniere = raspuns::TextPanaLaZero(op, "aliniere");
     if (c.aliniere.empty()) c.aliniere = c.inchis ? "interior" : "ax";
@@ -156,7 +156,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     }
     if (op->create.empty()) return Cod(ultimul);
     if (refuzati > 0)
-        raspuns::AdaugaFraza(op->nota, std::to_string(refuzati) + " pereți refuzați (cod " + std::to_string(ultimul) + ")");
+        raspuns::AdaugaFraza(&op->nota, std::to_string(refuzati) + " pereți refuzați (cod " + std::to_string(ultimul) + ")");
     return {};
 }
 

@@ -76,7 +76,7 @@ std::string Comun(const rapidjson::Value& op, Cerere& c) {
     if (raspuns::Are(op, "treapta") && !raspuns::NumarIntre(op, "treapta", 0.15, 0.50, &c.treapta))
         return "`treapta` (lățimea treptei, pe linia de pas) e în metri, între 0,15 și 0,50";
     if (raspuns::Are(op, "contratrepte") &&
-        !(raspuns::Intreg32(op, "contratrepte", c.contratrepte) && c.contratrepte >= 2 && c.contratrepte <= 200))
+        !(raspuns::Intreg32(op, "contratrepte", &c.contratrepte) && c.contratrepte >= 2 && c.contratrepte <= 200))
         return "`contratrepte` e numărul de contratrepte (înălțimea / contratreapta)";
     return etaje::CerutInt32SauActiv(op, c.etaj);
 }
@@ -309,7 +309,7 @@ bool RefuzPeReguli(GSErrCode cod) { return cod == APIERR_GENERAL; }
 }  // namespace
 
 std::string Creeaza(const Cerere& c, Op* op) {
-    auto nota = [op](const std::string& text) { raspuns::AdaugaFraza(op->nota, text); };
+    auto nota = [op](const std::string& text) { raspuns::AdaugaFraza(&op->nota, text); };
     GSErrCode cod = APIERR_GENERAL;
     for (const Incercare& inc : Scara(c)) {
         API_Element scara{};
@@ -345,7 +345,7 @@ std::string Creeaza(const Cerere& c, Op* op) {
 namespace scara_forma {
 
 std::string Citeste(const rapidjson::Value& op, scari::Cerere& c) {
-    if (std::string e = raspuns::PuncteInMetri(op, "puncte", 2, c.puncte); !e.empty()) return e;
+    if (std::string e = raspuns::PuncteInMetri(op, "puncte", 2, &c.puncte); !e.empty()) return e;
     for (std::size_t k = 0; k + 1 < c.puncte.size(); ++k)
         if (Distanta(c.puncte[k], c.puncte[k + 1]) < 0.3)
             return "latura " + std::to_string(k + 1) + " a liniei scării are sub 0,3 m";
@@ -392,14 +392,14 @@ std::string Aplica(const rapidjson::Value& op, Op* rec) {
 namespace scara_spirala {
 
 std::string Citeste(const rapidjson::Value& op, scari::Cerere& c, Spirala& s) {
-    if (std::string e = raspuns::PunctInMetri(op, "centru", s.centru); !e.empty()) return e;
+    if (std::string e = raspuns::PunctInMetri(op, "centru", &s.centru); !e.empty()) return e;
     if (!raspuns::NumarIntre(op, "raza", 0.4, 10, &s.raza))
         return "`raza` (a liniei de bază, pe axul rampei) e în metri, între 0,4 și 10";
     // Without `unghi` the stair would turn a whole circle and end where it starts.
     if (!raspuns::NumarIntre(op, "unghi", 45, 355, &s.unghi))
         return "`unghi` (cât se rotește scara) e în grade, între 45 și 355: o scară nu se poate suprapune peste ea în plan; "
                "pentru mai mult de o tură se fac două scări (a doua pe etajul următor)";
-    if (raspuns::Are(op, "de_la") && (!raspuns::NumarFinit(op, "de_la", s.de_la) || std::abs(s.de_la) > 360))
+    if (raspuns::Are(op, "de_la") && (!raspuns::NumarFinit(op, "de_la", &s.de_la) || std::abs(s.de_la) > 360))
         return "`de_la` e unghiul (grade, de la axa x, între -360 și 360) unde începe scara";
     std::string sens = raspuns::TextPanaLaZero(op, "sens");
     if (sens == "orar")
@@ -450,8 +450,8 @@ namespace {
 constexpr double kDistantaMinima = 0.05;
 
 std::string LiniaLibera(const rapidjson::Value& op, Cerere& c) {
-    if (std::string e = raspuns::PuncteInMetri(op, "puncte", 2, c.puncte); !e.empty()) return e;
-    raspuns::Bool(op, "inchis", c.inchis);
+    if (std::string e = raspuns::PuncteInMetri(op, "puncte", 2, &c.puncte); !e.empty()) return e;
+    raspuns::Bool(op, "inchis", &c.inchis);
     // A closed line given with its first point repeated at the end closes by itself: the repeat
     // would be a side of no length.
     if (c.inchis && c.puncte.size() > 2 && Distanta(c.puncte.back(), c.puncte.front()) < 1e-9) c.puncte.pop_back();
@@ -718,7 +718,7 @@ std::string Aplica(const rapidjson::Value& op, Op* rec) {
         refuzate.push_back("pe " + Lateral(stanga) + " balustrada nu s-a făcut: " + e);
     }
     if (facute == 0) return prima;
-    for (const std::string& r : refuzate) raspuns::AdaugaFraza(rec->nota, r);
+    for (const std::string& r : refuzate) raspuns::AdaugaFraza(&rec->nota, r);
     return {};
 }
 

@@ -67,7 +67,7 @@ void PuneStratSiRenovare(Operatie& rec) {
         } else if (atribute::CreeazaStrat(GS::UniString(rec.strat), 1, 0, &strat) == NoError) {
             areStrat = true;
         } else {
-            raspuns::AdaugaTot(rec.atentie,
+            raspuns::AdaugaTot(&rec.atentie,
                                "stratul „" + rec.strat + "” nu s-a putut face: elementele au rămas pe stratul uneltei");
         }
     }
@@ -96,8 +96,9 @@ void PuneStratSiRenovare(Operatie& rec) {
         }
     }
     if (esecuri > 0)
-        raspuns::AdaugaTot(rec.atentie, std::to_string(esecuri) + " din " + std::to_string(elemente.size()) +
-                                            " elemente noi n-au primit stratul / statutul (cod " + std::to_string(ultimul) + ")");
+        raspuns::AdaugaTot(&rec.atentie, std::to_string(esecuri) + " din " + std::to_string(elemente.size()) +
+                                             " elemente noi n-au primit stratul / statutul (cod " + std::to_string(ultimul) +
+                                             ")");
 }
 
 }  // namespace modificari

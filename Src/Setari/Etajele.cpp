@@ -64,11 +64,11 @@ std::string PregatesteNou(const rapidjson::Value& o, const std::vector<Etaj>& li
     if (Are(o, "inaltime") && !raspuns::NumarIntre(o, "inaltime", 0, kInaltimeMaxima, &h, raspuns::Capete::FaraMinim))
         return kInaltime;
     bool sub = false;
-    Bool(o, "sub", sub);
+    Bool(o, "sub", &sub);
     const Etaj* ref = sub ? &lista.front() : &lista.back();
     if (Are(o, "fata_de")) {
         int f = 0;
-        ref = Intreg32(o, "fata_de", f) ? DupaIndex(lista, f) : nullptr;
+        ref = Intreg32(o, "fata_de", &f) ? DupaIndex(lista, f) : nullptr;
         if (ref == nullptr) return "`fata_de` e indexul unui etaj existent";
         TineEtajul(*ref, op);  // the story named by its index is the one the user saw
     }
@@ -105,7 +105,7 @@ std::string PregatesteModifica(const rapidjson::Value& o, const std::vector<Etaj
         f += " cotă " + raspuns::MetriCuVirgula(tinta->cota, 2) + " → " + raspuns::MetriCuVirgula(c, 2) + " m;";
         ceva = true;
     }
-    if (bool linia = false; Bool(o, "linia_in_sectiuni", linia)) {
+    if (bool linia = false; Bool(o, "linia_in_sectiuni", &linia)) {
         f += std::string(" linia în secțiuni: ") + DaNu(linia) + ";";
         ceva = true;
     }
@@ -141,7 +141,7 @@ std::string PregatesteSterge(const std::vector<Etaj>& lista, const Etaj* tinta, 
 bool Tinta(const rapidjson::Value& o, const Op* op, Int16* index) {
     if (!op->areEtajVazut) {
         int i = 0;
-        Intreg32(o, "index", i);
+        Intreg32(o, "index", &i);
         *index = static_cast<Int16>(i);
         return true;
     }
@@ -157,11 +157,11 @@ std::string AplicaModifica(const rapidjson::Value& o, Int16 index) {
     bool linia = false;
     if (!nume.empty())
         if (GSErrCode err = Comanda(APIStory_Rename, index, nume, 0, false); err != NoError) return raspuns::Refuzat(err);
-    if (NumarFinit(o, "cota", x))
+    if (NumarFinit(o, "cota", &x))
         if (GSErrCode err = Comanda(APIStory_SetElevation, index, "", x, false); err != NoError) return raspuns::Refuzat(err);
-    if (NumarFinit(o, "inaltime", x))
+    if (NumarFinit(o, "inaltime", &x))
         if (GSErrCode err = Comanda(APIStory_SetHeight, index, "", x, false); err != NoError) return raspuns::Refuzat(err);
-    if (Bool(o, "linia_in_sectiuni", linia))
+    if (Bool(o, "linia_in_sectiuni", &linia))
         if (GSErrCode err = Comanda(APIStory_SetDispOnSections, index, "", 0, linia); err != NoError)
             return raspuns::Refuzat(err);
     return "";
@@ -213,7 +213,7 @@ std::string Pregateste(const rapidjson::Value& o, Op* op) {
     std::vector<Etaj> lista = Lista(nullptr);
     if (lista.empty()) return "Archicad n-a dat etajele";
     const Etaj* tinta = nullptr;
-    if (int index = 0; Intreg32(o, "index", index)) {
+    if (int index = 0; Intreg32(o, "index", &index)) {
         tinta = DupaIndex(lista, index);
         if (tinta == nullptr) return "etajul " + std::to_string(index) + " nu există";
     }
@@ -226,9 +226,9 @@ std::string Pregateste(const rapidjson::Value& o, Op* op) {
 std::string Aplica(const rapidjson::Value& o, Op* op) {
     if (op->actiune == "nou") {
         double h = kInaltimeImplicita;
-        NumarFinit(o, "inaltime", h);
+        NumarFinit(o, "inaltime", &h);
         bool sub = false;
-        Bool(o, "sub", sub);
+        Bool(o, "sub", &sub);
         Int16 ref = op->etaj;
         if (!Are(o, "fata_de")) {
             std::vector<Etaj> lista = Lista(nullptr);

@@ -131,7 +131,7 @@ std::string Tinta(const rapidjson::Value& operatie, std::string* cale, bool* com
         return "folderul " + Ghilimele(folder.empty() ? unde : folder) + " nu există";
     *cale = platforma::Uneste(folder, nume + (*comprimat ? ".ifczip" : ".ifc"));
     bool suprascrie = false;
-    Bool(operatie, "suprascrie", suprascrie);
+    Bool(operatie, "suprascrie", &suprascrie);
     return PoateScrie(*cale, suprascrie);
 }
 

@@ -102,7 +102,8 @@ std::string Cererea(const rapidjson::Value& operatie, bool cuLot, Cerere& c, std
     for (const Fizic& f : kFizice) {
         if (!Are(operatie, f.cheie)) continue;
         double x = -1;
-        if (!NumarFinit(operatie, f.cheie, x) || x < 0 || x > f.maxim) return std::string("`") + f.cheie + "` e un număr pozitiv";
+        if (!NumarFinit(operatie, f.cheie, &x) || x < 0 || x > f.maxim)
+            return std::string("`") + f.cheie + "` e un număr pozitiv";
         if (x == 0) x = 0;  // -0 is stored and shown as 0
         c.*f.camp = x;
         lista += std::string(", ") + f.eticheta + " " + MetriCuVirgula(x, 3);

@@ -93,7 +93,7 @@ std::string Real(const rapidjson::Value& operatie, API_PropertyDefinition* d, AP
     d->measureType = masura;
     d->defaultValue.type = API_PropertyRealValueType;
     double x = 0;
-    d->defaultValue.doubleValue = NumarFinit(operatie, "implicit", x) ? x : 0;
+    d->defaultValue.doubleValue = NumarFinit(operatie, "implicit", &x) ? x : 0;
     return {};
 }
 
@@ -223,12 +223,12 @@ std::string Construieste(const rapidjson::Value& operatie, API_PropertyDefinitio
         d->valueType = API_PropertyIntegerValueType;
         d->defaultValue.type = API_PropertyIntegerValueType;
         int n = 0;
-        d->defaultValue.intValue = Intreg32(operatie, "implicit", n) ? n : 0;
+        d->defaultValue.intValue = Intreg32(operatie, "implicit", &n) ? n : 0;
     } else if (tip == "da_nu") {
         d->valueType = API_PropertyBooleanValueType;
         d->defaultValue.type = API_PropertyBooleanValueType;
         bool b = false;
-        d->defaultValue.boolValue = Bool(operatie, "implicit", b) ? b : false;
+        d->defaultValue.boolValue = Bool(operatie, "implicit", &b) ? b : false;
     } else if (tip == "lista") {
         refuz = Lista(operatie, d, descriere);
     } else {

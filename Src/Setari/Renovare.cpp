@@ -104,7 +104,7 @@ bool Statut(const std::string& cuvant, API_RenovationStatusType* out) {
 
 std::vector<API_Guid> Elementele(const rapidjson::Value& o) {
     std::vector<API_Guid> r;
-    if (bool sel = false; Bool(o, "selectia", sel) && sel) r = selectie::Elementele();
+    if (bool sel = false; Bool(o, "selectia", &sel) && sel) r = selectie::Elementele();
     const rapidjson::Value* g = raspuns::Membru(o, "guiduri");
     if (g != nullptr && g->IsArray())
         for (const auto& v : g->GetArray())

@@ -158,12 +158,12 @@ void Citeste(Scriitor& w) {
 }
 
 std::string CitesteStare(const rapidjson::Value& operatie, Stare& s) {
-    s.areAscuns = Bool(operatie, "ascuns", s.ascuns);
-    s.areBlocat = Bool(operatie, "blocat", s.blocat);
-    s.areWireframe = Bool(operatie, "wireframe", s.wireframe);
+    s.areAscuns = Bool(operatie, "ascuns", &s.ascuns);
+    s.areBlocat = Bool(operatie, "blocat", &s.blocat);
+    s.areWireframe = Bool(operatie, "wireframe", &s.wireframe);
     if (Are(operatie, "grup_intersectie")) {
         int g = 0;
-        if (!Intreg32(operatie, "grup_intersectie", g) || g < 1 || g > 99999)
+        if (!Intreg32(operatie, "grup_intersectie", &g) || g < 1 || g > 99999)
             return "`grup_intersectie` e un număr întreg de la 1";
         s.areGrup = true;
         s.grup = g;

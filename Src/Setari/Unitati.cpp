@@ -107,9 +107,9 @@ std::string Lucru(const rapidjson::Value& g, API_WorkingUnitPrefs* u, std::strin
           Zecimale(g, "zecimale_unghi", &u->angleDecimals, &schimbat)})
         if (!r.empty()) return r;
     if (schimbat)
-        raspuns::AdaugaTot(*fraza, "unitățile de lucru: " + Nume(Lungimi, u->lengthUnit) + " (" + std::to_string(u->lenDecimals) +
-                                       " zec.), " + Nume(Arii, u->areaUnit) + " (" + std::to_string(u->areaDecimals) +
-                                       " zec.), " + Nume(Unghiuri, u->angleUnit));
+        raspuns::AdaugaTot(fraza, "unitățile de lucru: " + Nume(Lungimi, u->lengthUnit) + " (" + std::to_string(u->lenDecimals) +
+                                      " zec.), " + Nume(Arii, u->areaUnit) + " (" + std::to_string(u->areaDecimals) + " zec.), " +
+                                      Nume(Unghiuri, u->angleUnit));
     return schimbat ? "" : "-";
 }
 
@@ -122,10 +122,10 @@ std::string Calcul(const rapidjson::Value& g, API_CalcUnitPrefs* c, std::string*
           Zecimale(g, "zecimale_lungime", &c->lenDecimals, &schimbat), Zecimale(g, "zecimale_arie", &c->areaDecimals, &schimbat),
           Zecimale(g, "zecimale_volum", &c->volumeDecimals, &schimbat)})
         if (!r.empty()) return r;
-    if (Bool(g, "valorile_afisate_in_calcul", c->useDisplayedValues)) schimbat = true;
+    if (Bool(g, "valorile_afisate_in_calcul", &c->useDisplayedValues)) schimbat = true;
     if (schimbat)
         raspuns::AdaugaTot(
-            *fraza, "unitățile de calcul: " + Nume(Arii, c->areaUnit) + " cu " + std::to_string(c->areaDecimals) + " zecimale");
+            fraza, "unitățile de calcul: " + Nume(Arii, c->areaUnit) + " cu " + std::to_string(c->areaDecimals) + " zecimale");
     return schimbat ? "" : "-";
 }
 
@@ -141,8 +141,8 @@ std::string CoteDin(const rapidjson::Value& g, API_DimensionPrefs* d, std::strin
         if (refuz.empty()) refuz = Zecimale(*m, "zecimale", &f.decimals, &luat);
         if (!refuz.empty()) return refuz;
         schimbat = true;
-        raspuns::AdaugaTot(*fraza, std::string("cotele ") + c.cheie + ": " + Nume(Lungimi, f.lengthUnit) + ", " +
-                                       std::to_string(f.decimals) + " zecimale");
+        raspuns::AdaugaTot(fraza, std::string("cotele ") + c.cheie + ": " + Nume(Lungimi, f.lengthUnit) + ", " +
+                                      std::to_string(f.decimals) + " zecimale");
     }
     if (const rapidjson::Value* m = raspuns::Membru(g, "arie"); m != nullptr) {
         bool luat = false;
@@ -150,7 +150,7 @@ std::string CoteDin(const rapidjson::Value& g, API_DimensionPrefs* d, std::strin
         if (refuz.empty()) refuz = Zecimale(*m, "zecimale", &d->areaDecimals, &luat);
         if (!refuz.empty()) return refuz;
         schimbat = true;
-        raspuns::AdaugaTot(*fraza,
+        raspuns::AdaugaTot(fraza,
                            "cotele de arie: " + Nume(Arii, d->areaUnit) + ", " + std::to_string(d->areaDecimals) + " zecimale");
     }
     return schimbat ? "" : "-";

@@ -85,7 +85,7 @@ void Citeste(Scriitor& w) {
 std::string Pregateste(const rapidjson::Value& v, Op* op) {
     if (op->actiune == "modifica") {
         bool ascunse = false;
-        if (!Bool(v, "stampilele_zonelor_ascunse", ascunse))
+        if (!Bool(v, "stampilele_zonelor_ascunse", &ascunse))
             return "la modificare dai `stampilele_zonelor_ascunse`: true / false (restul se schimbă în Archicad sau activând "
                    "altă combinație)";
         op->propunere = std::string("În vederea curentă, ștampilele zonelor: ") + (ascunse ? "ascunse" : "vizibile");
@@ -117,7 +117,7 @@ std::string Aplica(const rapidjson::Value& v, Op* op) {
         err = ACAPI_Navigator_ChangeViewOptions(&o.rec, &index);
     } else {
         bool ascunse = false;
-        Bool(v, "stampilele_zonelor_ascunse", ascunse);
+        Bool(v, "stampilele_zonelor_ascunse", &ascunse);
         o.rec.hideZoneStampsOfHiddenZones = ascunse;
         err = ACAPI_Navigator_ChangeViewOptions(&o.rec, nullptr);
     }

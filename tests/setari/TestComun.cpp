@@ -32,8 +32,8 @@ TEST(Cititori, TipurileCerute) {
                          Caz{"e", false, true}, Caz{"mare", false, true}, Caz{"s", false, false}, Caz{"z", false, false}}) {
         int i = 42;
         double x = 42;
-        EXPECT_EQ(raspuns::Intreg32(d, c.cheie, i), c.intreg) << c.cheie;
-        EXPECT_EQ(raspuns::NumarFinit(d, c.cheie, x), c.numar) << c.cheie;
+        EXPECT_EQ(raspuns::Intreg32(d, c.cheie, &i), c.intreg) << c.cheie;
+        EXPECT_EQ(raspuns::NumarFinit(d, c.cheie, &x), c.numar) << c.cheie;
         if (!c.intreg) {
             EXPECT_EQ(i, 42) << c.cheie;
         }
@@ -42,11 +42,11 @@ TEST(Cititori, TipurileCerute) {
         }
     }
     bool b = false;
-    EXPECT_TRUE(raspuns::Bool(d, "b", b));
+    EXPECT_TRUE(raspuns::Bool(d, "b", &b));
     EXPECT_TRUE(b);
     b = false;
-    EXPECT_FALSE(raspuns::Bool(d, "bs", b));
-    EXPECT_FALSE(raspuns::Bool(d, "bn", b));
+    EXPECT_FALSE(raspuns::Bool(d, "bs", &b));
+    EXPECT_FALSE(raspuns::Bool(d, "bn", &b));
     EXPECT_FALSE(b);
 }
 
@@ -181,14 +181,14 @@ TEST(Culori, HexInSiDin) {
     EXPECT_EQ(raspuns::CuloareHex(API_RGBColor{0, 1, 10.0 / 255}), "#00FF0A");
     for (const char* bun : {"#ff8000", "FF8000"}) {
         API_RGBColor c{};
-        EXPECT_TRUE(raspuns::CuloareDinHex(bun, c)) << bun;
+        EXPECT_TRUE(raspuns::CuloareDinHex(bun, &c)) << bun;
         EXPECT_DOUBLE_EQ(c.f_red, 1);
         EXPECT_DOUBLE_EQ(c.f_green, 128 / 255.0);
         EXPECT_DOUBLE_EQ(c.f_blue, 0);
     }
     for (const char* rau : {"#FF800", "#FF80000", "red", "##FF8000", "#FF80G0", ""}) {
         API_RGBColor c{0.5, 0.5, 0.5};
-        EXPECT_FALSE(raspuns::CuloareDinHex(rau, c)) << rau;
+        EXPECT_FALSE(raspuns::CuloareDinHex(rau, &c)) << rau;
         EXPECT_EQ(c.f_red, 0.5) << rau;
     }
 }

@@ -30,7 +30,7 @@ std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_He
         if (luate.insert(cap.guid).second) elemente.push_back(cap);
     };
     bool selectia = false;
-    if (operatie.IsObject() && raspuns::Bool(operatie, "selectia", selectia) && selectia)
+    if (operatie.IsObject() && raspuns::Bool(operatie, "selectia", &selectia) && selectia)
         for (const API_Guid& g : selectie::Elementele()) {
             API_Elem_Head cap{};
             cap.guid = g;
@@ -146,7 +146,7 @@ std::vector<API_Element> PeretiDrepti(Int16 etaj) {
 
 std::string GazdaDinPunct(const rapidjson::Value& operatie, API_Guid& perete, double& distanta) {
     API_Coord p{};
-    if (std::string e = raspuns::PunctInMetri(operatie, "punct", p); !e.empty()) return e;
+    if (std::string e = raspuns::PunctInMetri(operatie, "punct", &p); !e.empty()) return e;
     Int16 etaj = 0;
     if (std::string e = etaje::CerutInt32SauActiv(operatie, etaj); !e.empty()) return e;
     double cea = std::numeric_limits<double>::infinity();
