@@ -110,7 +110,7 @@ void Categorii(raspuns::Scriitor& w, const std::vector<Piesa>& catalog) {
     w.StartArray();
     for (std::size_t i = 0; i < ordine.size() && i < 60; ++i) {
         w.StartObject();
-        raspuns::Text(w, "dosar", ordine[i].first);
+        raspuns::Cheie(w, "dosar", ordine[i].first);
         w.Key("obiecte");
         w.Int(ordine[i].second);
         w.EndObject();
@@ -135,12 +135,12 @@ void Marimi(raspuns::Scriitor& w, Int32 index) {
 
 void Rezultat(raspuns::Scriitor& w, const Piesa& p) {
     w.StartObject();
-    raspuns::Text(w, "nume", p.nume);
-    raspuns::Text(w, "id", p.id);
-    raspuns::Text(w, "tip", p.tip);
-    if (!p.subtip.empty()) raspuns::Text(w, "subtip", p.subtip);
-    if (!p.subtipuri.empty()) raspuns::Text(w, "subtipuri", p.subtipuri);
-    if (!p.dosar.empty()) raspuns::Text(w, "dosar", p.dosar);
+    raspuns::Cheie(w, "nume", p.nume);
+    raspuns::Cheie(w, "id", p.id);
+    raspuns::Cheie(w, "tip", p.tip);
+    if (!p.subtip.empty()) raspuns::Cheie(w, "subtip", p.subtip);
+    if (!p.subtipuri.empty()) raspuns::Cheie(w, "subtipuri", p.subtipuri);
+    if (!p.dosar.empty()) raspuns::Cheie(w, "dosar", p.dosar);
     Marimi(w, p.index);
     w.EndObject();
 }

@@ -117,7 +117,7 @@ void Context(const std::string& cheie, const std::string& valoare) {
 
 void Element(const API_Guid& guid, const API_Elem_Head* cap) {
     if (gEfect == nullptr) return;
-    const std::string despre = "elementul " + raspuns::Utf8(GS::Guid(guid).ToUniString());
+    const std::string despre = "elementul " + raspuns::GuidText(guid);
     if (cap == nullptr) {
         Citit(despre, "lipsă");
         return;
@@ -176,7 +176,7 @@ void UrmaresteEtajele(std::function<std::optional<Int16>(Int16)> harta) { gHarta
 
 std::string Amprenta(const std::vector<API_Guid>& elemente) {
     std::vector<std::string> texte;
-    for (const API_Guid& g : elemente) texte.push_back(raspuns::Utf8(GS::Guid(g).ToUniString()));
+    for (const API_Guid& g : elemente) texte.push_back(raspuns::GuidText(g));
     std::sort(texte.begin(), texte.end());
     std::string tot;
     for (const std::string& t : texte) tot += t + ",";

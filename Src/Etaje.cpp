@@ -69,7 +69,7 @@ std::vector<Int16> Indexurile() {
 
 std::string CerutInt32SauActiv(const rapidjson::Value& v, Int16& etaj) {
     int cerut = 0;
-    if (v.IsObject() && raspuns::Intreg32(v, "etaj", cerut)) {
+    if (v.IsObject() && raspuns::Intreg32(v, "etaj", &cerut)) {
         for (Int16 i : Indexurile())
             if (i == cerut) {
                 Noteaza(i);

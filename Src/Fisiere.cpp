@@ -177,13 +177,13 @@ void Lista(raspuns::Scriitor& w, const char* cheie, const std::vector<std::wstri
 
 void ScrieGasit(raspuns::Scriitor& w, const Gasit& g) {
     w.StartObject();
-    raspuns::Text(w, "id", IdPentru(g.cale));
-    raspuns::Text(w, "nume", platforma::Ingust(g.nume));
-    raspuns::Text(w, "tip", platforma::Ingust(g.extensie));
-    raspuns::Text(w, "unde", platforma::Ingust(g.loc));
+    raspuns::Cheie(w, "id", IdPentru(g.cale));
+    raspuns::Cheie(w, "nume", platforma::Ingust(g.nume));
+    raspuns::Cheie(w, "tip", platforma::Ingust(g.extensie));
+    raspuns::Cheie(w, "unde", platforma::Ingust(g.loc));
     w.Key("marime_mb");
     w.Double(static_cast<double>(g.marime / 10485) / 100.0);
-    raspuns::Text(w, "modificat", platforma::DataLocala(g.modificat, false));
+    raspuns::Cheie(w, "modificat", platforma::DataLocala(g.modificat, false));
     w.EndObject();
 }
 
@@ -264,11 +264,11 @@ std::string Cauta(const std::string& parametri, const std::wstring& caleProiect,
         w.StartObject();
         Lista(w, "asteapta_permisiunea", asteapta);
         Lista(w, "refuzate", refuzate);
-        raspuns::Text(w, "ce_faci",
-                      !asteapta.empty() ? "macOS intreaba acum daca Archicad poate deschide aceste dosare: omul raspunde Allow "
-                                          "in dialogul sistemului, apoi cauti din nou"
-                                        : "omul da acces lui Archicad in System Settings > Privacy & Security > Files and "
-                                          "Folders, apoi cauti din nou");
+        raspuns::Cheie(w, "ce_faci",
+                       !asteapta.empty() ? "macOS intreaba acum daca Archicad poate deschide aceste dosare: omul raspunde Allow "
+                                           "in dialogul sistemului, apoi cauti din nou"
+                                         : "omul da acces lui Archicad in System Settings > Privacy & Security > Files and "
+                                           "Folders, apoi cauti din nou");
         w.EndObject();
     });
 }

@@ -141,7 +141,7 @@ void Locul(Scriitor& w, const API_GeoLocation& g) {
 
 void Cota(Scriitor& w, const API_Element& e, API_DimElem* const* puncte, std::size_t n) {
     w.StartObject();
-    raspuns::Text(w, "guid", raspuns::Utf8(GS::Guid(e.header.guid).ToUniString()));
+    raspuns::Cheie(w, "guid", raspuns::GuidText(e.header.guid));
     w.Key("etaj");
     w.Int(e.header.floorInd);
     w.Key("puncte");
@@ -169,8 +169,8 @@ void Cota(Scriitor& w, const API_Element& e, API_DimElem* const* puncte, std::si
 
 void Inceput(Scriitor& w, const API_Element& e, const char* fel) {
     w.StartObject();
-    raspuns::Text(w, "guid", raspuns::Utf8(GS::Guid(e.header.guid).ToUniString()));
-    raspuns::Text(w, "tip", fel);
+    raspuns::Cheie(w, "guid", raspuns::GuidText(e.header.guid));
+    raspuns::Cheie(w, "tip", fel);
     w.Key("etaj");
     w.Int(e.header.floorInd);
 }
@@ -219,7 +219,7 @@ bool Contur(Scriitor& w, const API_Element& e, const Fel& fel) {
 
 }  // namespace
 
-void Sir(Scriitor& w, const char* cheie, const GS::UniString& text) { raspuns::Text(w, cheie, raspuns::Utf8(text)); }
+void Sir(Scriitor& w, const char* cheie, const GS::UniString& text) { raspuns::Cheie(w, cheie, raspuns::Utf8(text)); }
 
 void Inel(Scriitor& w, const API_ElementMemo& memo, Int32 coordonate, Int32 contururi, Int32 arce) {
     const std::size_t nCoords = memo::Intrari(memo.coords);

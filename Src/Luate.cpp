@@ -20,7 +20,7 @@ std::vector<API_Guid> Golurile(const API_Guid& perete) {
             if (gazda == perete) r.push_back(g);
         }
     }
-    Noteaza("din peretele " + raspuns::Utf8(GS::Guid(perete).ToUniString()), r);
+    Noteaza("din peretele " + raspuns::GuidText(perete), r);
     return r;
 }
 

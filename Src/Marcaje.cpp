@@ -35,7 +35,7 @@ std::string Cheie(std::string guid) {
     return guid;
 }
 
-API_Guid Guid(const std::string& text) { return GS::Guid(text.c_str()).ToAPIGuid(); }
+API_Guid Guid(const std::string& text) { return raspuns::GuidDinText(text.c_str()); }
 
 bool InModel(const std::string& cheie, API_Elem_Head* cap) {
     *cap = API_Elem_Head{};
@@ -83,9 +83,8 @@ std::string Marcheaza(const std::string& parametri) {
     rapidjson::Document d;
     d.Parse(parametri.c_str(), parametri.size());
     const rapidjson::Value& elemente = Lista(d, "parametri invalizi: lipseste lista `elemente`");
-    const rapidjson::Value* adauga = Membru(d, "adauga");
     std::map<std::string, Marcaj> noi;
-    if (adauga != nullptr && adauga->IsBool() && adauga->GetBool()) noi = marcajele;
+    if (raspuns::Logic(d, "adauga", false)) noi = marcajele;
     int negasite = 0;
     for (const rapidjson::Value& e : elemente.GetArray()) {
         if (!e.IsObject() || Membru(e, "guid") == nullptr || !Membru(e, "guid")->IsString()) continue;

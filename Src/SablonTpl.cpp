@@ -68,7 +68,7 @@ std::string Raspuns(bool valoare, const char* cheie, const std::vector<std::pair
     return raspuns::Obiect([&](raspuns::Scriitor& w) {
         w.Key(cheie);
         w.Bool(valoare);
-        for (const auto& [nume, text] : texte) raspuns::Text(w, nume.c_str(), text);
+        for (const auto& [nume, text] : texte) raspuns::Cheie(w, nume.c_str(), text);
         if (octeti != 0) {
             w.Key("octeti");
             w.Uint64(octeti);

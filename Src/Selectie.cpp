@@ -13,7 +13,7 @@ namespace {
 
 std::string Text(const std::vector<API_Guid>& elemente) {
     std::string t;
-    for (const API_Guid& g : elemente) t += (t.empty() ? "" : ",") + raspuns::Utf8(GS::Guid(g).ToUniString());
+    for (const API_Guid& g : elemente) t += (t.empty() ? "" : ",") + raspuns::GuidText(g);
     return t;
 }
 
@@ -22,7 +22,7 @@ std::vector<API_Guid> DinText(const std::string& t) {
     for (std::size_t i = 0; i < t.size();) {
         std::size_t j = t.find(',', i);
         if (j == std::string::npos) j = t.size();
-        r.push_back(GS::Guid(t.substr(i, j - i).c_str()).ToAPIGuid());
+        r.push_back(raspuns::GuidDinText(t.substr(i, j - i).c_str()));
         i = j + 1;
     }
     return r;

@@ -27,11 +27,6 @@ rapidjson::Document Parametri(const std::string& text) {
     return d;
 }
 
-bool EsteAdevarat(const rapidjson::Value& o, const char* k) {
-    const rapidjson::Value* v = raspuns::Membru(o, k);
-    return v != nullptr && v->IsTrue();
-}
-
 struct Alese {
     GS::Array<API_Neig> vecini;
     GS::Array<API_Guid> guiduri;
@@ -48,7 +43,7 @@ Alese Alege(const rapidjson::Value& elemente) {
         for (char& c : text)
             if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
         API_Elem_Head h{};
-        h.guid = GS::Guid(text.c_str()).ToAPIGuid();
+        h.guid = raspuns::GuidDinText(text.c_str());
         API_NeigID neig = APINeig_None;
         if (ACAPI_Element_GetHeader(&h) != NoError || ACAPI_Element_ElemTypeToNeigID(h.type, neig) != NoError) {
             ++a.negasite;
@@ -76,7 +71,7 @@ std::string Selecteaza(const std::string& parametri) {
     rapidjson::Document d = Parametri(parametri);
     if (d.HasParseError() || !d.IsObject() || !d.HasMember("elemente") || !d["elemente"].IsArray())
         throw raspuns::Eroare("parametri invalizi: lipseste lista `elemente` (guid-uri)");
-    bool adauga = EsteAdevarat(d, "adauga");
+    bool adauga = raspuns::Logic(d, "adauga", false);
     auto z = d.FindMember("zoom");
     bool zoom = z == d.MemberEnd() || !z->value.IsFalse();
     Alese a = Alege(d["elemente"]);
@@ -107,7 +102,7 @@ std::string Unealta(const std::string& parametri) {
     std::string cheie(d["unealta"].GetString(), d["unealta"].GetStringLength());
     const tipuri::Tip* u = tipuri::DupaUnealta(cheie);
     if (u == nullptr) throw raspuns::Eroare("unealta necunoscuta: " + cheie + "; cunosc: " + Cunoscute());
-    bool setari = EsteAdevarat(d, "setari");
+    bool setari = raspuns::Logic(d, "setari", false);
     API_ToolBoxItem articol{};
     articol.type = ElemType(u->api);
     GSErrCode cod = ACAPI_Toolbox_SetToolBoxMode(&articol);
@@ -128,11 +123,11 @@ std::string Unealta(const std::string& parametri) {
         }
     }
     return raspuns::Obiect([&](raspuns::Scriitor& w) {
-        raspuns::Text(w, "unealta", cheie);
-        raspuns::Text(w, "pentru_om", u->eticheta);
+        raspuns::Cheie(w, "unealta", cheie);
+        raspuns::Cheie(w, "pentru_om", u->eticheta);
         w.Key("activa");
         w.Bool(true);
-        raspuns::Text(w, "setari", stare);
+        raspuns::Cheie(w, "setari", stare);
     });
 }
 

@@ -71,7 +71,7 @@ Numarate ListeazaFelul(raspuns::Scriitor& w, const Fel& fel, const GS::UniString
         std::string text = NumePentruAsistent(nume);
         if (fel.tip == API_LayerID) {
             w.StartObject();
-            raspuns::Text(w, "nume", text);
+            raspuns::Cheie(w, "nume", text);
             w.Key("ascuns");
             w.Bool((citit.header.flags & APILay_Hidden) != 0);
             w.Key("blocat");
@@ -131,7 +131,7 @@ std::string Preferinte() {
     w.StartObject();
     w.Key("unitati_de_lucru");
     w.StartObject();
-    raspuns::Text(w, "lungime", atribute::NumeLungime(u.lengthUnit));
+    raspuns::Cheie(w, "lungime", atribute::NumeLungime(u.lengthUnit));
     raspuns::Cheie(w, "zecimale_lungime", u.lenDecimals);
     raspuns::Cheie(w, "zecimale_arie", u.areaDecimals);
     raspuns::Cheie(w, "zecimale_unghi", u.angleDecimals);

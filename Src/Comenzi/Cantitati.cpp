@@ -17,9 +17,9 @@ namespace comenzi {
 
 using memo::Intrari;
 
+using raspuns::Cheie;
 using raspuns::Numar;
 using raspuns::Scriitor;
-using raspuns::Text;
 using raspuns::Utf8;
 
 namespace {
@@ -145,8 +145,8 @@ private:
 };
 
 void Antet(Scriitor& w, const API_Element& e, const char* cheie) {
-    Text(w, "guid", Utf8(GS::Guid(e.header.guid).ToUniString()));
-    Text(w, "tip", cheie);
+    Cheie(w, "guid", raspuns::GuidText(e.header.guid));
+    Cheie(w, "tip", cheie);
     w.Key("etaj");
     w.Int(e.header.floorInd);
 }
@@ -225,15 +225,15 @@ void InregistrareMateriale(Scriitor& w, const API_Element& e, const char* cheie,
     w.StartObject();
     Antet(w, e, cheie);
     if (structura == API_CompositeStructure)
-        Text(w, "compozit", atribute.Nume(API_CompWallID, compozit));
+        Cheie(w, "compozit", atribute.Nume(API_CompWallID, compozit));
     else if (structura == API_ProfileStructure)
-        Text(w, "structura", "profil");
+        Cheie(w, "structura", "profil");
     w.Key("straturi");
     w.StartArray();
     for (std::size_t i = 0; i < parti.size(); ++i) {
         const API_CompositeQuantity& p = parti[i];
         w.StartObject();
-        Text(w, "material", atribute.Nume(API_BuildingMaterialID, p.buildMatIndices));
+        Cheie(w, "material", atribute.Nume(API_BuildingMaterialID, p.buildMatIndices));
         Numar(w, "volum_m3", p.volumes, 3);
         Numar(w, "arie_proiectata_m2", p.projectedArea, 3);
         int s = StratulPartii(straturi, luate, parti.size(), i, p.buildMatIndices);
@@ -247,10 +247,10 @@ void InregistrareMateriale(Scriitor& w, const API_Element& e, const char* cheie,
 // ---- "suprafete" ----
 
 void MembriiZonei(Scriitor& w, const API_Element& e, const API_ZoneAllQuantity& q, Atribute& atribute) {
-    Text(w, "nume", Utf8(GS::UniString(e.zone.roomName)));
-    Text(w, "numar", Utf8(GS::UniString(e.zone.roomNoStr)));
+    Cheie(w, "nume", Utf8(GS::UniString(e.zone.roomName)));
+    Cheie(w, "numar", Utf8(GS::UniString(e.zone.roomNoStr)));
     const std::string& categorie = atribute.Nume(API_ZoneCatID, e.zone.catInd);
-    if (!categorie.empty()) Text(w, "categorie", categorie);
+    if (!categorie.empty()) Cheie(w, "categorie", categorie);
     Numar(w, "arie_m2", q.area, 3);
     Numar(w, "arie_neta_m2", q.netArea, 3);
     Numar(w, "perimetru_m", q.perimeter, 3);
@@ -356,7 +356,7 @@ void Obiectele(Scriitor& w, const CerereCantitati& c) {
         w.StartObject();
         w.Key("etaj");
         w.Int(cheie.first);
-        Text(w, "obiect", cheie.second);
+        Cheie(w, "obiect", cheie.second);
         w.Key("bucati");
         w.Int(n);
         w.EndObject();

@@ -17,9 +17,9 @@
 
 namespace comenzi {
 
+using raspuns::Cheie;
 using raspuns::Numar;
 using raspuns::Scriitor;
-using raspuns::Text;
 using raspuns::Utf8;
 
 namespace {
@@ -37,7 +37,7 @@ void ProiectulContextului(Scriitor& w) {
     proiect::InfoProiect p;
     if (p.cod == NoError) {
         bool areNume = !p.info.untitled && p.info.projectName != nullptr;
-        Text(w, "nume", areNume ? Utf8(*p.info.projectName) : std::string());
+        Cheie(w, "nume", areNume ? Utf8(*p.info.projectName) : std::string());
         w.Key("nesalvat");
         w.Bool(p.info.untitled);
         w.Key("teamwork");
@@ -51,9 +51,9 @@ void VedereaContextului(Scriitor& w) {
     if (ACAPI_Database_GetCurrentDatabase(&db) != NoError) return;
     w.Key("vedere");
     w.StartObject();
-    Text(w, "tip", FelFereastra(db.typeID));
-    Text(w, "nume", Utf8(GS::UniString(db.name)));
-    Text(w, "ref", Utf8(GS::UniString(db.ref)));
+    Cheie(w, "tip", FelFereastra(db.typeID));
+    Cheie(w, "nume", Utf8(GS::UniString(db.name)));
+    Cheie(w, "ref", Utf8(GS::UniString(db.ref)));
     w.EndObject();
 }
 
@@ -95,7 +95,7 @@ void ZoneleRezumatului(Scriitor& w) {
         w.StartObject();
         w.Key("etaj");
         w.Int(z.header.floorInd);
-        Text(w, "guid", Utf8(GS::Guid(g).ToUniString()));
+        Cheie(w, "guid", raspuns::GuidText(g));
         ScrieZona(w, z);
         w.EndObject();
         ++scrise;
@@ -165,9 +165,9 @@ std::string Info() {
     char versiune[64];
     std::snprintf(versiune, sizeof versiune, "%d (build %d)", rel.mainVersion, rel.buildNum);
     return raspuns::Obiect([&](Scriitor& w) {
-        Text(w, "proiect", proiect::NumeleProiectului());
-        Text(w, "versiune_archicad", versiune);
-        Text(w, "limba", Utf8(rel.language));
+        Cheie(w, "proiect", proiect::NumeleProiectului());
+        Cheie(w, "versiune_archicad", versiune);
+        Cheie(w, "limba", Utf8(rel.language));
     });
 }
 

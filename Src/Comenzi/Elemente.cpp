@@ -21,11 +21,11 @@ namespace comenzi {
 
 using memo::Intrari;
 
+using raspuns::Cheie;
 using raspuns::Intreg;
 using raspuns::Logic;
 using raspuns::Membru;
 using raspuns::Scriitor;
-using raspuns::Text;
 
 namespace {
 
@@ -60,8 +60,8 @@ CerereElemente CitesteCererea(const std::string& parametri) {
         c.areGuiduri = true;
         for (const auto& x : g->GetArray()) {
             if (!x.IsString()) continue;
-            GS::Guid guid(x.GetString());
-            if (!guid.IsNull()) c.guiduri.push_back(guid.ToAPIGuid());
+            const API_Guid guid = raspuns::GuidDinText(x.GetString());
+            if (guid != APINULLGuid) c.guiduri.push_back(guid);
         }
     }
     return c;
@@ -140,9 +140,9 @@ void ScrieMarquee(Scriitor& w) {
     w.StartArray();
     for (const auto& c : puncte) Punct(w, c);
     w.EndArray();
-    Text(w, "fel", sel.typeID == API_MarqueePoly ? "poligon" : "dreptunghi");
+    Cheie(w, "fel", sel.typeID == API_MarqueePoly ? "poligon" : "dreptunghi");
     if (sel.typeID == API_MarqueeRotBox)
-        Text(w, "atentie", "marquee rotit: colturile sint socotite din dreptunghi si unghi, verifica-le");
+        Cheie(w, "atentie", "marquee rotit: colturile sint socotite din dreptunghi si unghi, verifica-le");
     w.EndObject();
 }
 
@@ -171,7 +171,7 @@ std::string Elemente(const std::string& parametri) {
         w.Int64(potrivite);
         w.Key("trunchiat");
         w.Bool(scrise < potrivite);
-        Text(w, "sursa", sursa);
+        Cheie(w, "sursa", sursa);
         if (std::strcmp(sursa, "selectia") == 0) ScrieMarquee(w);
     });
 }

@@ -15,10 +15,10 @@ namespace comenzi {
 using memo::Intrari;
 using memo::Memo;
 
+using raspuns::Cheie;
 using raspuns::Numar;
 using raspuns::Rotunjeste;
 using raspuns::Scriitor;
-using raspuns::Text;
 using raspuns::Utf8;
 
 namespace {
@@ -56,7 +56,7 @@ void ScrieEtaj(Scriitor& w, const etaje::Etaj& etaj) {
     w.StartObject();
     w.Key("index");
     w.Int(etaj.index);
-    Text(w, "nume", Utf8(etaj.nume));
+    Cheie(w, "nume", Utf8(etaj.nume));
     Numar(w, "cota_m", etaj.cota, 3);
     if (etaj.inaltimeStiuta) Numar(w, "inaltime_m", etaj.inaltime, 3);
     w.EndObject();
@@ -68,10 +68,10 @@ void ScrieStructura(Scriitor& w, API_ModelElemStructureType tip, const API_Attri
 }
 
 void ScrieZona(Scriitor& w, const API_Element& zona) {
-    Text(w, "nume", Utf8(GS::UniString(zona.zone.roomName)));
-    Text(w, "numar", Utf8(GS::UniString(zona.zone.roomNoStr)));
+    Cheie(w, "nume", Utf8(GS::UniString(zona.zone.roomName)));
+    Cheie(w, "numar", Utf8(GS::UniString(zona.zone.roomNoStr)));
     std::string categorie = NumeAtribut(API_ZoneCatID, zona.zone.catInd);
-    if (!categorie.empty()) Text(w, "categorie", categorie);
+    if (!categorie.empty()) Cheie(w, "categorie", categorie);
     API_QuantitiesMask masca{};
     ACAPI_SetMaskField(masca.elements.zone.area);
     ACAPI_SetMaskField(masca.elements.zone.netArea);
@@ -139,7 +139,7 @@ void NumePiesa(Scriitor& w, Int32 libInd) {
     piesa.index = libInd;
     GSErrCode cod = ACAPI_LibraryPart_Get(&piesa);
     delete piesa.location;
-    if (cod == NoError) Text(w, "obiect", Utf8(GS::UniString(piesa.docu_UName)));
+    if (cod == NoError) Cheie(w, "obiect", Utf8(GS::UniString(piesa.docu_UName)));
 }
 
 namespace {
@@ -225,7 +225,7 @@ void MembriiScara(Scriitor& w, const API_Element& e) {
             double l = LungimeLinie(m.m.stairWalkingLine);
             if (l <= 0) l = LungimeLinie(m.m.stairBaseLine);
             if (l > 0) {
-                Text(w, "latime_treapta_din", "linia pasului / numarul de trepte");
+                Cheie(w, "latime_treapta_din", "linia pasului / numarul de trepte");
                 t = l / s.treadNum;
             }
         }
@@ -277,7 +277,7 @@ void MembriiTipului(Scriitor& w, const API_Element& e, bool tamplarie) {
             break;
         case API_HatchID:
             Contururi(w, e, e.hatch.poly);
-            Text(w, "hasura", NumeAtribut(API_FilltypeID, e.hatch.fillInd));
+            Cheie(w, "hasura", NumeAtribut(API_FilltypeID, e.hatch.fillInd));
             break;
         case API_PolyLineID:
             Contururi(w, e, e.polyLine.poly);
@@ -329,9 +329,9 @@ void Clasificari(Scriitor& w, const API_Guid& g) {
         w.StartObject();
         API_ClassificationSystem sistem;
         sistem.guid = p.first;
-        if (ACAPI_Classification_GetClassificationSystem(sistem) == NoError) Text(w, "sistem", Utf8(sistem.name));
-        Text(w, "cod", Utf8(articol.id));
-        Text(w, "nume", Utf8(articol.name));
+        if (ACAPI_Classification_GetClassificationSystem(sistem) == NoError) Cheie(w, "sistem", Utf8(sistem.name));
+        Cheie(w, "cod", Utf8(articol.id));
+        Cheie(w, "nume", Utf8(articol.name));
         w.EndObject();
     }
     w.EndArray();
@@ -355,8 +355,8 @@ void Proprietati(Scriitor& w, const API_Guid& g) {
         std::string valoare = Utf8(text);
         if (valoare.size() > 200) valoare = platforma::Primii(valoare, 200) + "…";
         w.StartObject();
-        Text(w, "nume", Utf8(p.definition.name));
-        Text(w, "valoare", valoare);
+        Cheie(w, "nume", Utf8(p.definition.name));
+        Cheie(w, "valoare", valoare);
         w.EndObject();
         ++scrise;
     }
@@ -368,22 +368,22 @@ void Proprietati(Scriitor& w, const API_Guid& g) {
 void ScrieElement(Scriitor& w, const API_Element& element, bool proprietati, bool tamplarie) {
     const API_Elem_Head& h = element.header;
     w.StartObject();
-    Text(w, "guid", Utf8(GS::Guid(h.guid).ToUniString()));
-    Text(w, "tip", tipuri::Parametru(h.type.typeID));
+    Cheie(w, "guid", raspuns::GuidText(h.guid));
+    Cheie(w, "tip", tipuri::Parametru(h.type.typeID));
     w.Key("etaj");
     w.Int(h.floorInd);
     std::string strat = NumeAtribut(API_LayerID, h.layer);
     if (strat.size() == 1 && static_cast<unsigned char>(strat[0]) < 32) strat = "ARCHICAD Layer";  // the built-in layer
-    if (!strat.empty()) Text(w, "strat", strat);
+    if (!strat.empty()) Cheie(w, "strat", strat);
     switch (h.renovationStatus) {
         case API_ExistingStatus:
-            Text(w, "renovare", "existent");
+            Cheie(w, "renovare", "existent");
             break;
         case API_NewStatus:
-            Text(w, "renovare", "nou");
+            Cheie(w, "renovare", "nou");
             break;
         case API_DemolishedStatus:
-            Text(w, "renovare", "demolat");
+            Cheie(w, "renovare", "demolat");
             break;
         default:
             break;

@@ -29,11 +29,11 @@ void StructuraCu(raspuns::Scriitor& w, API_ModelElemStructureType tip, const API
                  const API_AttributeIndex* compozit,
                  Nume&& nume) {  // fir principal
     if (tip == API_BasicStructure) {
-        raspuns::Text(w, "material", nume(API_BuildingMaterialID, material));
+        raspuns::Cheie(w, "material", nume(API_BuildingMaterialID, material));
     } else if (tip == API_CompositeStructure && compozit != nullptr) {
-        raspuns::Text(w, "compozit", nume(API_CompWallID, *compozit));
+        raspuns::Cheie(w, "compozit", nume(API_CompWallID, *compozit));
     } else if (tip == API_ProfileStructure) {
-        raspuns::Text(w, "structura", "profil");
+        raspuns::Cheie(w, "structura", "profil");
     }
 }
 // The same, the names read as they are needed.

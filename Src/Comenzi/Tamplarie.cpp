@@ -14,10 +14,10 @@ namespace comenzi {
 using memo::Intrari;
 using memo::Memo;
 
+using raspuns::Cheie;
 using raspuns::Numar;
 using raspuns::Rotunjeste;
 using raspuns::Scriitor;
-using raspuns::Text;
 using raspuns::Utf8;
 
 std::string ZonaPentruOm(const API_Guid& zona) {
@@ -41,7 +41,7 @@ void ScriePozitieGol(Scriitor& w, const API_Element& gol) {
         pozitie = "exterioara";
     else if (!aceeasi && !nume1.empty() && !nume2.empty())
         pozitie = "interioara";
-    Text(w, "pozitie", pozitie);
+    Cheie(w, "pozitie", pozitie);
     if (aceeasi) {
         w.Key("aceeasi_zona");
         w.Bool(true);
@@ -108,10 +108,10 @@ void ValoareParametru(Scriitor& w, const API_AddParType& p) {
             Numar(w, nume, p.value.real, 4);
             break;
         case APIParT_Mater:
-            Text(w, nume, NumeAtribut(API_MaterialID, API_AttributeIndex{Intregul<Int32>(p.value.real)}));
+            Cheie(w, nume, NumeAtribut(API_MaterialID, API_AttributeIndex{Intregul<Int32>(p.value.real)}));
             break;
         case APIParT_CString:
-            Text(w, nume, Utf8(GS::UniString(p.value.uStr)));
+            Cheie(w, nume, Utf8(GS::UniString(p.value.uStr)));
             break;
         case APIParT_Boolean:
             w.Key(nume);
@@ -142,7 +142,7 @@ void ParametriiTamplariei(Scriitor& w, const API_Guid& g) {
 
 void ScrieTamplarie(Scriitor& w, const API_Element& gol) {
     GS::UniString id;
-    if (ACAPI_Element_GetElementInfoString(&gol.header.guid, &id) == NoError && !id.IsEmpty()) Text(w, "id", Utf8(id));
+    if (ACAPI_Element_GetElementInfoString(&gol.header.guid, &id) == NoError && !id.IsEmpty()) Cheie(w, "id", Utf8(id));
     NumePiesa(w, gol.window.openingBase.libInd);
     w.Key("oglindit");
     w.Bool(gol.window.openingBase.reflected);
@@ -154,7 +154,7 @@ void ScrieTamplarie(Scriitor& w, const API_Element& gol) {
         API_Element perete{};
         perete.header.guid = gol.window.owner;
         if (ACAPI_Element_Get(&perete) == NoError && perete.header.type.typeID == API_WallID) {
-            Text(w, "perete", Utf8(GS::Guid(gol.window.owner).ToUniString()));
+            Cheie(w, "perete", raspuns::GuidText(gol.window.owner));
             Numar(w, "grosime_perete_m", perete.wall.thickness, 3);
         }
     }

@@ -56,13 +56,13 @@ std::string Pregateste(const rapidjson::Value& p) {
                        " elemente pe " + std::to_string(straturi) + " straturi VELTO-PDF " + cod + ", pe etajul " +
                        std::to_string(e) + ".";
     std::string continut = raspuns::Obiect([&](raspuns::Scriitor& w) {
-        raspuns::Text(w, "cod", cod);
+        raspuns::Cheie(w, "cod", cod);
         w.Key("etaj"), w.Int(e);
     });
     std::string id = acord::Tine("desen_pdf", continut);
     return Raspuns([&](raspuns::Scriitor& w) {
-        raspuns::Text(w, "propunere", id);
-        raspuns::Text(w, "text_pentru_om", text);
+        raspuns::Cheie(w, "propunere", id);
+        raspuns::Cheie(w, "text_pentru_om", text);
         w.Key("etaj"), w.Int(e);
     });
 }

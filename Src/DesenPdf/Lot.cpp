@@ -9,6 +9,7 @@
 #include "Jurnal.hpp"
 #include "Modelare/Cadru/Paza.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace desen_pdf {
 
@@ -83,8 +84,6 @@ std::string Categoriile(Context& c) {
     return "";
 }
 
-std::string Refuzat(GSErrCode err) { return err == NoError ? "" : "Archicad a refuzat (cod " + std::to_string(err) + ")"; }
-
 bool Numar(const rapidjson::Value& v, double* x) {
     if (!v.IsNumber()) return false;
     *x = v.GetDouble();
@@ -107,7 +106,7 @@ std::string Operatia(Context& c, const rapidjson::Value& op, GS::Array<API_Guid>
     API_Guid g{};
     auto unul = [&](GSErrCode err) {
         if (err == NoError) guiduri->Push(g);
-        return Refuzat(err);
+        return raspuns::Refuzat(err);
     };
     if (t == "l" || t == "p") {
         if (!op.HasMember("p") || !Puncte(op["p"], &p)) return "puncte greșite";
@@ -137,8 +136,9 @@ std::string Operatia(Context& c, const rapidjson::Value& op, GS::Array<API_Guid>
         if (areModel)
             if (std::string e = ModelHasura(op["model"], &model); !e.empty()) return e;
         bool gol = raspuns::Logic(op, "gol", false) && c.areGoala;
-        return Refuzat(Hasura(cat, creion, etaj, inele, col.empty() ? cat.culoare : col, c.arePlina ? &c.plina : nullptr, guiduri,
-                              raspuns::Logic(op, "arie", false), gol ? &c.goala : nullptr, areModel ? &model : nullptr));
+        return raspuns::Refuzat(Hasura(cat, creion, etaj, inele, col.empty() ? cat.culoare : col, c.arePlina ? &c.plina : nullptr,
+                                       guiduri, raspuns::Logic(op, "arie", false), gol ? &c.goala : nullptr,
+                                       areModel ? &model : nullptr));
     }
     if (t == "x") {
         if (!op.HasMember("p") || !Puncte(op["p"], &p) || p.size() != 1 || !op.HasMember("s") || !op["s"].IsString())
@@ -261,7 +261,7 @@ std::string Lot(const rapidjson::Document& d) {
                        (rulare.loturi > 0 ? " din " + std::to_string(rulare.loturi) : std::string()) + ")";
     GSErrCode pas = ACAPI_CallUndoableCommand(raspuns::Uni(nume), [&]() { return Deseneaza(c); });
     if (!c.eroare.empty()) throw raspuns::Eroare(c.eroare);
-    if (pas != NoError) throw raspuns::Eroare("Archicad a refuzat (cod " + std::to_string(pas) + ")");
+    if (pas != NoError) throw raspuns::Eroare(raspuns::Refuzat(pas));
     rulare.categorii = std::move(c.categorii);
     rulare.loturiFacute.insert(nr);
     bool gata = rulare.loturi > 0 && static_cast<std::size_t>(rulare.loturi) <= rulare.loturiFacute.size();

@@ -6,6 +6,7 @@
 
 #include "Atribute/Atribute.hpp"
 #include "DesenPdf/DesenPdf.hpp"
+#include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 
 namespace desen_pdf {
@@ -72,12 +73,6 @@ short Paleta::Creionul(const std::string& culoare, double grosime) {
 
 namespace {
 
-bool Finit(const rapidjson::Value& o, const char* cheie, double* x) {
-    if (!o.HasMember(cheie) || !o[cheie].IsNumber()) return false;
-    *x = o[cheie].GetDouble();
-    return std::isfinite(*x);
-}
-
 // The fill of exactly that name, compared byte by byte.
 bool HasuraNumita(const std::string& nume, API_AttributeIndex* index) {
     for (const auto& a : atribute::Atributele(API_FilltypeID))
@@ -92,8 +87,9 @@ bool HasuraNumita(const std::string& nume, API_AttributeIndex* index) {
 bool Familie(const rapidjson::Value& f, int i, API_FillLine* linie, double* liniuta, double* gol) {
     if (!f.IsObject()) return false;
     double unghi, pas, decalaj, x, y;
-    if (!Finit(f, "unghi", &unghi) || !Finit(f, "pas", &pas) || !Finit(f, "decalaj", &decalaj) || !Finit(f, "x", &x) ||
-        !Finit(f, "y", &y) || !(pas > 1e-6 && pas <= 1000))
+    if (!raspuns::NumarFinit(f, "unghi", &unghi) || !raspuns::NumarFinit(f, "pas", &pas) ||
+        !raspuns::NumarFinit(f, "decalaj", &decalaj) || !raspuns::NumarFinit(f, "x", &x) || !raspuns::NumarFinit(f, "y", &y) ||
+        !(pas > 1e-6 && pas <= 1000))
         return false;
     *liniuta = 1, *gol = 0;
     if (f.HasMember("bucati") && f["bucati"].IsArray() && f["bucati"].Size() == 2 && f["bucati"][0].IsNumber() &&

@@ -10,6 +10,7 @@
 #include "Platforma.hpp"
 #include "FisierTransfer/FisierTransfer.hpp"
 #include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 
 namespace fisier_transfer {
@@ -26,11 +27,6 @@ struct Fel {
 };
 constexpr Fel kFeluri[] = {{"linie", API_LineID},         {"arc", API_ArcID},      {"cerc", API_CircleID},
                            {"polilinie", API_PolyLineID}, {"hasura", API_HatchID}, {"text", API_TextID}};
-
-bool Adevarat(const rapidjson::Value& v, const char* cheie) {
-    const rapidjson::Value* m = raspuns::Membru(v, cheie);
-    return m != nullptr && m->IsTrue();
-}
 
 // A pen of the file: 0 to 255; anything else refuses the element.
 bool Creion(const rapidjson::Value& v, const char* cheie, int implicit, Int16& out) {
@@ -118,7 +114,7 @@ bool Arc(const rapidjson::Value& e, API_ArcType& a, Harta& h) {
     a.ratio = Nr(e, "raport", 1);
     a.begAng = Nr(e, "de_la", 0);
     a.endAng = Nr(e, "pana_la", kDoiPi);
-    a.reflected = Adevarat(e, "oglindit");
+    a.reflected = raspuns::Logic(e, "oglindit", false);
     const rapidjson::Value* o = raspuns::Membru(e, "o");
     return o != nullptr && Punct(*o, a.origC) && std::isfinite(a.r) && a.r > 0 && a.r <= 10000000 && std::isfinite(a.ratio) &&
            a.ratio > 0 && std::isfinite(a.mainAxisDir) && std::isfinite(a.begAng) && std::isfinite(a.endAng);
@@ -150,10 +146,10 @@ bool Hasura(const rapidjson::Value& e, API_HatchType& f, API_ElementMemo& memo, 
     if (!Creion(e, "creion", 1, f.fillPen) || !Creion(e, "contur", 0, f.contPen) || !Creion(e, "fundal", 0, f.fillBGPen))
         return false;
     f.contLType = h.Linie(Sir(e, "linie"));
-    f.showArea = Adevarat(e, "arie");
+    f.showArea = raspuns::Logic(e, "arie", false);
     f.colorOverride &= ~(APIHatchColorOverride_Foreground | APIHatchColorOverride_Background);
-    if (raspuns::CuloareDinHex(Sir(e, "rgb"), f.foregroundRGB)) f.colorOverride |= APIHatchColorOverride_Foreground;
-    if (raspuns::CuloareDinHex(Sir(e, "rgb_fundal"), f.backgroundRGB)) f.colorOverride |= APIHatchColorOverride_Background;
+    if (raspuns::CuloareDinHex(Sir(e, "rgb"), &f.foregroundRGB)) f.colorOverride |= APIHatchColorOverride_Foreground;
+    if (raspuns::CuloareDinHex(Sir(e, "rgb_fundal"), &f.backgroundRGB)) f.colorOverride |= APIHatchColorOverride_Background;
     Orientare(e, f.hatchOrientation);
     return Memoul(e, memo, f.poly);
 }
@@ -172,7 +168,7 @@ bool Text(const rapidjson::Value& e, API_TextType& t, API_ElementMemo& memo) {
     t.widthFactor = std::isfinite(latime) ? std::clamp(latime, 0.01, 100.0) : 1.0;
     double rinduri = Nr(e, "rinduri", t.spacingFactor);
     if (std::isfinite(rinduri) && rinduri > 0 && rinduri <= 100) t.spacingFactor = rinduri;
-    t.nonBreaking = Adevarat(e, "fix");
+    t.nonBreaking = raspuns::Logic(e, "fix", false);
     if (t.anchor < 0 || t.anchor > 8 || t.just < 0 || t.just > 4 || !std::isfinite(t.angle)) return false;
     const rapidjson::Value* p = raspuns::Membru(e, "p");
     if (p == nullptr || !Punct(*p, t.loc)) return false;
@@ -233,7 +229,7 @@ void Construieste2D(const rapidjson::Value& elemente, Harta& h, Rezultat& r) {
         if (cod == NoError)
             ++r.facuteDupaFel[t];
         else
-            r.Eroare(t.empty() ? "?" : t, "Archicad a refuzat (cod " + std::to_string(cod) + ")");
+            r.Eroare(t.empty() ? "?" : t, raspuns::Refuzat(cod));
     }
 }
 

@@ -62,7 +62,7 @@ void ScrieEtajele(Scriitor& w) {
             const API_StoryType& e = (*s.info.data)[i];
             w.StartObject();
             raspuns::Cheie(w, "index", e.index);
-            raspuns::Text(w, "nume", raspuns::Utf8(GS::UniString(e.uName)));
+            raspuns::Cheie(w, "nume", raspuns::Utf8(GS::UniString(e.uName)));
             Real4(w, "cota_m", e.level);
             w.Key("inaltime_m");
             if (i + 1 < n)
@@ -103,9 +103,9 @@ void ScrieHasura(Scriitor& w, const atribute::Atribut& a) {
     if (ACAPI_Attribute_GetDef(API_FilltypeID, a.rec.header.index, &def.d) != NoError) return;
     const API_AttributeDef& d = def.d;
     w.StartObject();
-    raspuns::Text(w, "nume", raspuns::Utf8(a.nume));
+    raspuns::Cheie(w, "nume", raspuns::Utf8(a.nume));
     raspuns::Cheie(w, "steaguri", a.rec.header.flags);
-    raspuns::Text(w, "tip", f.subType == APIFill_Symbol ? "simbol" : "vector");
+    raspuns::Cheie(w, "tip", f.subType == APIFill_Symbol ? "simbol" : "vector");
     w.Key("bitmap");
     w.StartArray();
     for (unsigned char b : f.bitPat) w.Int(b);
@@ -150,7 +150,7 @@ void ScrieLinia(Scriitor& w, const atribute::Atribut& a) {
     const API_LinetypeType& l = a.rec.linetype;
     if (l.type == APILine_SolidLine) {
         w.StartObject();
-        raspuns::Text(w, "nume", raspuns::Utf8(a.nume));
+        raspuns::Cheie(w, "nume", raspuns::Utf8(a.nume));
         raspuns::Cheie(w, "plina", true);
         w.EndObject();
         return;
@@ -159,7 +159,7 @@ void ScrieLinia(Scriitor& w, const atribute::Atribut& a) {
     Definitie def;
     if (ACAPI_Attribute_GetDef(API_LinetypeID, a.rec.header.index, &def.d) != NoError) return;
     w.StartObject();
-    raspuns::Text(w, "nume", raspuns::Utf8(a.nume));
+    raspuns::Cheie(w, "nume", raspuns::Utf8(a.nume));
     raspuns::Cheie(w, "steaguri", a.rec.header.flags);
     Real4(w, "scara", l.defineScale);
     Real4(w, "perioada", l.period);
@@ -220,15 +220,15 @@ const char* Fel(API_ElemTypeID t) {
 }
 
 void Antet(Scriitor& w, const API_Elem_Head& h) {
-    raspuns::Text(w, "t", Fel(h.type.typeID));
+    raspuns::Cheie(w, "t", Fel(h.type.typeID));
     raspuns::Cheie(w, "etaj", h.floorInd);
-    raspuns::Text(w, "strat", NumeAtribut(API_LayerID, h.layer));
+    raspuns::Cheie(w, "strat", NumeAtribut(API_LayerID, h.layer));
     raspuns::Cheie(w, "ordine", h.drwIndex);
 }
 
 void Arc(Scriitor& w, const API_ArcType& a) {
     raspuns::Cheie(w, "creion", a.pen);
-    raspuns::Text(w, "linie", NumeAtribut(API_LinetypeID, a.ltypeInd));
+    raspuns::Cheie(w, "linie", NumeAtribut(API_LinetypeID, a.ltypeInd));
     PunctM(w, "o", a.origC);
     Real4(w, "r", a.r);
     Real4(w, "axa", a.mainAxisDir);
@@ -239,15 +239,15 @@ void Arc(Scriitor& w, const API_ArcType& a) {
 }
 
 void Hasura(Scriitor& w, const API_HatchType& h, const API_ElementMemo& memo) {
-    if (h.useBuildingMaterial) raspuns::Text(w, "material", NumeAtribut(API_BuildingMaterialID, h.buildingMaterial));
-    raspuns::Text(w, "hasura", NumeAtribut(API_FilltypeID, h.fillInd));
+    if (h.useBuildingMaterial) raspuns::Cheie(w, "material", NumeAtribut(API_BuildingMaterialID, h.buildingMaterial));
+    raspuns::Cheie(w, "hasura", NumeAtribut(API_FilltypeID, h.fillInd));
     raspuns::Cheie(w, "creion", h.fillPen);
     raspuns::Cheie(w, "contur", h.contPen);
     raspuns::Cheie(w, "fundal", h.fillBGPen);
-    raspuns::Text(w, "linie", NumeAtribut(API_LinetypeID, h.contLType));
+    raspuns::Cheie(w, "linie", NumeAtribut(API_LinetypeID, h.contLType));
     raspuns::Cheie(w, "arie", h.showArea);
-    if (h.colorOverride & APIHatchColorOverride_Foreground) raspuns::Text(w, "rgb", raspuns::CuloareHex(h.foregroundRGB));
-    if (h.colorOverride & APIHatchColorOverride_Background) raspuns::Text(w, "rgb_fundal", raspuns::CuloareHex(h.backgroundRGB));
+    if (h.colorOverride & APIHatchColorOverride_Foreground) raspuns::Cheie(w, "rgb", raspuns::CuloareHex(h.foregroundRGB));
+    if (h.colorOverride & APIHatchColorOverride_Background) raspuns::Cheie(w, "rgb_fundal", raspuns::CuloareHex(h.backgroundRGB));
     const API_HatchOrientation& o = h.hatchOrientation;
     w.Key("orientare");
     w.StartArray();
@@ -258,7 +258,7 @@ void Hasura(Scriitor& w, const API_HatchType& h, const API_ElementMemo& memo) {
 }
 
 void Text(Scriitor& w, const API_TextType& t, const std::string& continut) {
-    raspuns::Text(w, "s", continut);
+    raspuns::Cheie(w, "s", continut);
     raspuns::Cheie(w, "creion", t.pen);
     PunctM(w, "p", t.loc);
     Real4(w, "mm", t.size);
@@ -292,7 +292,7 @@ bool ScrieElementul(Scriitor& w, const API_Element& el) {
     switch (tip) {
         case API_LineID:
             raspuns::Cheie(w, "creion", el.line.pen);
-            raspuns::Text(w, "linie", NumeAtribut(API_LinetypeID, el.line.ltypeInd));
+            raspuns::Cheie(w, "linie", NumeAtribut(API_LinetypeID, el.line.ltypeInd));
             PunctM(w, "a", el.line.begC);
             PunctM(w, "b", el.line.endC);
             break;
@@ -304,7 +304,7 @@ bool ScrieElementul(Scriitor& w, const API_Element& el) {
             break;
         case API_PolyLineID:
             raspuns::Cheie(w, "creion", el.polyLine.pen);
-            raspuns::Text(w, "linie", NumeAtribut(API_LinetypeID, el.polyLine.ltypeInd));
+            raspuns::Cheie(w, "linie", NumeAtribut(API_LinetypeID, el.polyLine.ltypeInd));
             Contur(w, memo.m, el.polyLine.poly);
             break;
         case API_HatchID:
@@ -388,7 +388,7 @@ void ScrieStraturile(Scriitor& w) {
     for (const atribute::Atribut& a : atribute::Atributele(API_LayerID)) {
         const Int16 f = a.rec.header.flags;
         w.StartObject();
-        raspuns::Text(w, "nume", raspuns::Utf8(a.nume));
+        raspuns::Cheie(w, "nume", raspuns::Utf8(a.nume));
         raspuns::Cheie(w, "ascuns", (f & APILay_Hidden) != 0);
         raspuns::Cheie(w, "blocat", (f & APILay_Locked) != 0);
         raspuns::Cheie(w, "wireframe", (f & APILay_ForceToWire) != 0);
@@ -434,12 +434,12 @@ std::string Exporta(const std::string& cale, std::string& rezumat) {
     w.SetMaxDecimalPlaces(10);
     Numaratoare numarate;
     w.StartObject();
-    raspuns::Text(w, "format", Format);
+    raspuns::Cheie(w, "format", Format);
     raspuns::Cheie(w, "versiune_format", VersiuneFormat);
     raspuns::Cheie(w, "archicad", VersiuneArchicad);
-    raspuns::Text(w, "addon", VersiuneAddOn);
-    raspuns::Text(w, "proiect", proiect::NumeleProiectului());
-    raspuns::Text(w, "scris", platforma::DataLocala(static_cast<long long>(std::time(nullptr)), false));
+    raspuns::Cheie(w, "addon", VersiuneAddOn);
+    raspuns::Cheie(w, "proiect", proiect::NumeleProiectului());
+    raspuns::Cheie(w, "scris", platforma::DataLocala(static_cast<long long>(std::time(nullptr)), false));
     w.Key("atribute");
     ScrieAtributeleGlobale(w);
     w.Key("definitii");

@@ -33,11 +33,6 @@ const rapidjson::Value* Sir_(const rapidjson::Value* v, const char* cheie) {
     return m != nullptr && m->IsArray() ? m : nullptr;
 }
 
-bool Adevarat(const rapidjson::Value& v, const char* cheie) {
-    const rapidjson::Value* m = raspuns::Membru(v, cheie);
-    return m != nullptr && m->IsTrue();
-}
-
 // ---- stories ----
 
 struct Etaj {
@@ -330,9 +325,9 @@ void InchideStraturile(const rapidjson::Document& d, const Harta& h, Rezultat& r
         std::string nume = Sir(s, "nume");
         if (h.straturiNoi.count(nume) == 0) continue;
         Int16 f = 0;
-        if (Adevarat(s, "ascuns")) f |= APILay_Hidden;
-        if (Adevarat(s, "blocat")) f |= APILay_Locked;
-        if (Adevarat(s, "wireframe")) f |= APILay_ForceToWire;
+        if (raspuns::Logic(s, "ascuns", false)) f |= APILay_Hidden;
+        if (raspuns::Logic(s, "blocat", false)) f |= APILay_Locked;
+        if (raspuns::Logic(s, "wireframe", false)) f |= APILay_ForceToWire;
         if (f == 0) continue;
         if (GSErrCode cod = SteaguriStrat(h.Strat(nume), f); cod != NoError)
             r.Eroare("straturi", Curat(nume) + " (starea, cod " + std::to_string(cod) + ")");

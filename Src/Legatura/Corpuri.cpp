@@ -85,14 +85,14 @@ std::string CorpSalut(std::string* cheieProiect) {
     }
     if (cheieProiect != nullptr) *cheieProiect = proiect + "|" + amprenta;
     return raspuns::Obiect([&](raspuns::Scriitor& w) {
-        raspuns::Text(w, "instanta", Instanta());
-        raspuns::Text(w, "proiect", proiect);
-        raspuns::Text(w, "amprenta", amprenta);
-        raspuns::Text(w, "dosar_proiect", dosar);
-        raspuns::Text(w, "calculator", platforma::NumeCalculator());
-        raspuns::Text(w, "versiune_archicad", versiune);
-        raspuns::Text(w, "versiune_addon", VersiuneAddOn);
-        raspuns::Text(w, "platforma", "mac");
+        raspuns::Cheie(w, "instanta", Instanta());
+        raspuns::Cheie(w, "proiect", proiect);
+        raspuns::Cheie(w, "amprenta", amprenta);
+        raspuns::Cheie(w, "dosar_proiect", dosar);
+        raspuns::Cheie(w, "calculator", platforma::NumeCalculator());
+        raspuns::Cheie(w, "versiune_archicad", versiune);
+        raspuns::Cheie(w, "versiune_addon", VersiuneAddOn);
+        raspuns::Cheie(w, "platforma", "mac");
     });
 }
 

@@ -20,8 +20,8 @@ std::string DosarAles(const std::string& cod) {
     http::Client client;
     if (!client.Configureaza(adresa, L"VELTO-Archicad-Paleta")) return "adresa serverului Velto-ai e gresita";
     std::string corp = raspuns::Obiect([&](raspuns::Scriitor& w) {
-        raspuns::Text(w, "sesiune", sesiune);
-        raspuns::Text(w, "dosar_ales", cod);
+        raspuns::Cheie(w, "sesiune", sesiune);
+        raspuns::Cheie(w, "dosar_ales", cod);
     });
     http::Raspuns r = client.Cere(L"POST", L"/archicad/actualizeaza", corp, k, 10000);
     if (r.status != 200) {

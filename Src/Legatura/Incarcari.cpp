@@ -103,7 +103,7 @@ bool ParametriCuCale(const Transfer&, const std::string& parametri, std::string*
         return false;
     }
     *noi = raspuns::Obiect([&](raspuns::Scriitor& w) {
-        raspuns::Text(w, "cale", platforma::Ingust(cale));
+        raspuns::Cheie(w, "cale", platforma::Ingust(cale));
         for (const char* cheie : {"x", "y", "rotire_grade"}) {
             const rapidjson::Value* v = raspuns::Membru(d, cheie);
             if (v == nullptr || !v->IsNumber()) continue;
@@ -111,7 +111,7 @@ bool ParametriCuCale(const Transfer&, const std::string& parametri, std::string*
             w.Double(v->GetDouble());
         }
         if (const rapidjson::Value* v = raspuns::Membru(d, "nume"); v != nullptr && v->IsString())
-            raspuns::Text(w, "nume", raspuns::TextIntreg(d, "nume"));
+            raspuns::Cheie(w, "nume", raspuns::TextIntreg(d, "nume"));
     });
     return true;
 }
@@ -144,7 +144,7 @@ bool TrimitePlanse(const Transfer& t, const std::string& rezultat, std::string* 
         w.StartArray();
         for (const Trimisa& p : trimise) {
             w.StartObject();
-            raspuns::Text(w, "nume", p.nume);
+            raspuns::Cheie(w, "nume", p.nume);
             w.Key("document");
             if (p.areDocument)
                 w.Int(p.document);

@@ -261,10 +261,10 @@ struct Drum {
             proiectSchimbat = false;
             cheieNoua = proiectCurent + "|" + amprentaCurenta;
             corp = raspuns::Obiect([&](raspuns::Scriitor& w) {
-                raspuns::Text(w, "sesiune", sesiune);
-                raspuns::Text(w, "proiect", proiectCurent);
-                raspuns::Text(w, "amprenta", amprentaCurenta);
-                raspuns::Text(w, "dosar_proiect", dosarProjectInfo);
+                raspuns::Cheie(w, "sesiune", sesiune);
+                raspuns::Cheie(w, "proiect", proiectCurent);
+                raspuns::Cheie(w, "amprenta", amprentaCurenta);
+                raspuns::Cheie(w, "dosar_proiect", dosarProjectInfo);
             });
         }
         if (cheieNoua == cheieProiect) return std::nullopt;
@@ -284,13 +284,13 @@ struct Drum {
         while (!opreste && jurnal::IaDeTrimis(&raport)) {
             std::string versiune = Copie(versiuneArchicad);
             std::string corp = raspuns::Obiect([&](raspuns::Scriitor& w) {
-                raspuns::Text(w, "program", "archicad");
-                raspuns::Text(w, "tip", raport.tip);
-                raspuns::Text(w, "mesaj", raport.mesaj);
-                raspuns::Text(w, "detalii", raport.detalii);
-                raspuns::Text(w, "loc", raport.loc);
-                raspuns::Text(w, "versiune", VersiuneAddOn);
-                raspuns::Text(w, "versiune_program", versiune);
+                raspuns::Cheie(w, "program", "archicad");
+                raspuns::Cheie(w, "tip", raport.tip);
+                raspuns::Cheie(w, "mesaj", raport.mesaj);
+                raspuns::Cheie(w, "detalii", raport.detalii);
+                raspuns::Cheie(w, "loc", raport.loc);
+                raspuns::Cheie(w, "versiune", VersiuneAddOn);
+                raspuns::Cheie(w, "versiune_program", versiune);
             });
             http::Raspuns r = Cere(L"POST", L"/archicad/eroare", corp, 15000);
             if (r.status != 200) jurnal::Scrie("eroare netrimisa (" + std::to_string(r.status) + "): " + raport.loc);
@@ -299,15 +299,15 @@ struct Drum {
 
     std::string CorpRaspuns(const std::string& id, bool ok, const std::string& rezultat, const std::string& eroare) const {
         return raspuns::Obiect([&](raspuns::Scriitor& w) {
-            raspuns::Text(w, "sesiune", sesiune);
-            raspuns::Text(w, "comanda", id);
+            raspuns::Cheie(w, "sesiune", sesiune);
+            raspuns::Cheie(w, "comanda", id);
             if (ok) {
                 // The handler's JSON as it is; a text it echoed may hold invalid UTF-8.
                 std::string curat = intrare::Utf8Curat(rezultat);
                 w.Key("rezultat");
                 w.RawValue(curat.data(), curat.size(), rapidjson::kObjectType);
             } else {
-                raspuns::Text(w, "eroare", intrare::Utf8Curat(eroare));
+                raspuns::Cheie(w, "eroare", intrare::Utf8Curat(eroare));
             }
         });
     }
@@ -391,8 +391,8 @@ struct Drum {
         client.Reactiveaza();
         std::string motiv = Copie(motivLaRevedere);
         std::string corp = raspuns::Obiect([&](raspuns::Scriitor& w) {
-            raspuns::Text(w, "sesiune", sesiune);
-            if (!motiv.empty()) raspuns::Text(w, "motiv", motiv);
+            raspuns::Cheie(w, "sesiune", sesiune);
+            if (!motiv.empty()) raspuns::Cheie(w, "motiv", motiv);
         });
         Cere(L"POST", L"/archicad/la-revedere", corp, 3000);
     }

@@ -45,7 +45,7 @@ std::string Citeste(const rapidjson::Value& o, Cerere* c) {
     if (std::string r = CitesteLaturile(o, &c->laturi); !r.empty()) return r;
     if (raspuns::Are(o, "panta_grade")) {
         double p = 0;
-        if (!raspuns::NumarFinit(o, "panta_grade", p) || p <= 0 || p >= 80) return "`panta_grade` e între 0 și 80";
+        if (!raspuns::NumarFinit(o, "panta_grade", &p) || p <= 0 || p >= 80) return "`panta_grade` e între 0 și 80";
         // One slope for the whole roof: every edge faces at least one way; edges named after
         // these are set again by their own entries.
         for (const char* nume : {"nord", "sud", "est", "vest"}) {

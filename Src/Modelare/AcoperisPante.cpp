@@ -30,10 +30,7 @@ struct Cerere {
 // A number given under `cheie` within [min, max] (bounds excluded when `deschis`); absent leaves `out`.
 bool InInterval(const rapidjson::Value& o, const char* cheie, double min, double max, bool deschis, double* out) {
     if (!raspuns::Are(o, cheie)) return true;
-    double v = 0;
-    if (!raspuns::NumarFinit(o, cheie, v) || (deschis ? (v <= min || v >= max) : (v < min || v > max))) return false;
-    *out = v;
-    return true;
+    return raspuns::NumarIntre(o, cheie, min, max, out, deschis ? raspuns::Capete::Niciunul : raspuns::Capete::Ambele);
 }
 
 std::string Goluri(const rapidjson::Value& o, Cerere* c) {
@@ -57,7 +54,7 @@ std::string Goluri(const rapidjson::Value& o, Cerere* c) {
 }
 
 std::string Citeste(const rapidjson::Value& o, Cerere* c) {
-    if (std::string r = raspuns::PuncteInMetri(o, "puncte", 3, c->contur); !r.empty()) return r;
+    if (std::string r = raspuns::PuncteInMetri(o, "puncte", 3, &c->contur); !r.empty()) return r;
     if (!InInterval(o, "panta_grade", 0, 80, true, &c->pantaGrade)) return "`panta_grade` e între 0 și 80";
     if (!InInterval(o, "streasina", 0, 3, false, &c->streasina)) return "`streasina` e în metri, între 0 și 3";
     if (raspuns::Are(o, "nivel")) {

@@ -295,8 +295,8 @@ std::string PuneFormatul(const API_DatabaseInfo& master, const Cerere& c) {
 }
 
 void NoteCompletari(Op* op, const std::string& completate, const std::string& goale) {
-    if (!completate.empty()) raspuns::AdaugaFraza(op->nota, "completate din dosar în Project Info: " + completate);
-    if (!goale.empty()) raspuns::AdaugaFraza(op->nota, "goale în Project Info, rămân albe pe planșă: " + goale);
+    if (!completate.empty()) raspuns::AdaugaFraza(&op->nota, "completate din dosar în Project Info: " + completate);
+    if (!goale.empty()) raspuns::AdaugaFraza(&op->nota, "goale în Project Info, rămân albe pe planșă: " + goale);
 }
 
 std::string Nume(const Cerere& c) { return c.format + (c.orizontal ? " orizontal" : " vertical"); }
@@ -341,7 +341,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
             UmpleGolurile(operatie, a, completate, goale);
             return NoError;
         });
-        if (!rulat) return NeRulat(err);
+        if (!rulat) return raspuns::RefuzatCuCod(err);
         NoteCompletari(op, completate, goale);
         return "";
     }
@@ -350,7 +350,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     GS::ucsncpy(master.name, raspuns::Uni(c.nume).ToUStr(), 255);
     if (GSErrCode err = ACAPI_Database_NewDatabase(&master, nullptr, nullptr); err != NoError)
         return "masterul nu s-a putut face (" + Cod(err) + ")";
-    if (std::string nota = PuneFormatul(master, c); !nota.empty()) raspuns::AdaugaFraza(op->nota, nota);
+    if (std::string nota = PuneFormatul(master, c); !nota.empty()) raspuns::AdaugaFraza(&op->nota, nota);
     Desen d{&master, &operatie, &a, &c};
     bool rulat = false;
     GSErrCode err = ACAPI_CallUndoableCommand(pas, [&]() -> GSErrCode {
@@ -358,11 +358,11 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
         return Deseneaza(&d);
     });
     if (!rulat || !d.deschis || err != NoError) ScoateMasterul(master);
-    if (!rulat) return NeRulat(err);
+    if (!rulat) return raspuns::RefuzatCuCod(err);
     if (!d.deschis) return "masterul nou nu s-a putut deschide";
     if (err != NoError) return "cartușul nu s-a putut desena (" + Cod(err) + ")";
     if (!d.lipsa.empty())
-        raspuns::AdaugaFraza(op->nota, "fără autotext în acest Archicad: " + d.lipsa + " (se completează de mână pe master)");
+        raspuns::AdaugaFraza(&op->nota, "fără autotext în acest Archicad: " + d.lipsa + " (se completează de mână pe master)");
     NoteCompletari(op, d.completate, d.goale);
     return "";
 }

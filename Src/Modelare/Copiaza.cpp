@@ -85,7 +85,7 @@ void EfectulEditarii(const std::vector<API_Elem_Head>& elemente, bool copie, int
     op->numar = ori * CuGolurile(elemente);
     efect::Elemente(op->numar);
     if (copie) return;
-    for (const API_Elem_Head& e : elemente) efect::Schimba("elementul " + raspuns::Utf8(GS::Guid(e.guid).ToUniString()), "mutat");
+    for (const API_Elem_Head& e : elemente) efect::Schimba("elementul " + raspuns::GuidText(e.guid), "mutat");
 }
 
 }  // namespace modelare
@@ -213,7 +213,7 @@ std::string Nedeplasabil(const API_Elem_Head& cap) {
     } else {
         return {};
     }
-    return "elementul " + raspuns::Utf8(GS::Guid(cap.guid).ToUniString()) + " (" + fel +
+    return "elementul " + raspuns::GuidText(cap.guid) + " (" + fel +
            ") nu se poate deplasa pe alt etaj cu `dx`/`dy`: copiază-l fără deplasare sau lasă-l deoparte";
 }
 
@@ -259,8 +259,8 @@ Int32 CopiiPeEtaj(const std::vector<API_Elem_Head>& elemente) {
 
 std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
     if (std::string e = Elementele(operatie, c->elemente); !e.empty()) return e;
-    raspuns::NumarFinit(operatie, "dx", c->dx);
-    raspuns::NumarFinit(operatie, "dy", c->dy);
+    raspuns::NumarFinit(operatie, "dx", &c->dx);
+    raspuns::NumarFinit(operatie, "dy", &c->dy);
     if (!raspuns::InDepartare(c->dx) || !raspuns::InDepartare(c->dy)) return "`dx`/`dy` sunt în metri, cel mult 100 km";
     if (std::string e = Etajele(operatie, &c->etaje); !e.empty()) return e;
     if (c->etaje.empty() && c->dx == 0 && c->dy == 0) return "la copiere dai `dx`/`dy` (în plan) sau `etaje` (pe alte etaje)";

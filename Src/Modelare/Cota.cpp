@@ -119,7 +119,7 @@ std::string Pereti(const rapidjson::Value& operatie, std::vector<API_Element>* p
         API_Element w{};
         w.header.guid = cap.guid;
         if (cap.type.typeID != API_WallID || ACAPI_Element_Get(&w) != NoError || w.header.type.typeID != API_WallID)
-            return "elementul " + raspuns::Utf8(GS::Guid(cap.guid).ToUniString()) + " nu e un perete";
+            return "elementul " + raspuns::GuidText(cap.guid) + " nu e un perete";
         pereti->push_back(w);
     }
     return "";
@@ -176,12 +176,12 @@ std::string DinPereti(const rapidjson::Value& operatie, Cerere* c) {
 }
 
 std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
-    if (!raspuns::PunctInMetri(operatie, "pozitie", c->pozitie).empty())
+    if (!raspuns::PunctInMetri(operatie, "pozitie", &c->pozitie).empty())
         return "dai `pozitie`: [[x, y]], un punct prin care trece linia de cotă (de pildă la 1,5 m în afara fațadei)";
     if (raspuns::Membru(operatie, "guiduri") != nullptr || raspuns::Membru(operatie, "selectia") != nullptr) {
         if (std::string r = DinPereti(operatie, c); !r.empty()) return r;
     } else {
-        if (std::string r = raspuns::PuncteInMetri(operatie, "puncte", 2, c->puncte); !r.empty())
+        if (std::string r = raspuns::PuncteInMetri(operatie, "puncte", 2, &c->puncte); !r.empty())
             return r + " (sau `guiduri` de pereți, pentru o cotă legată de ei)";
         if (std::string r = etaje::CerutInt32SauActiv(operatie, c->etaj); !r.empty()) return r;
     }
@@ -309,7 +309,7 @@ namespace cota_nivel {
 namespace {
 
 std::string Citeste(const rapidjson::Value& operatie, std::vector<API_Coord>* puncte, Int16* etaj) {
-    if (std::string r = raspuns::PuncteInMetri(operatie, "puncte", 1, *puncte); !r.empty()) return r;
+    if (std::string r = raspuns::PuncteInMetri(operatie, "puncte", 1, puncte); !r.empty()) return r;
     return etaje::CerutInt32SauActiv(operatie, *etaj);
 }
 

@@ -17,6 +17,7 @@
 #include "Modelare/Cadru/Zone.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace modelare {
 
@@ -97,7 +98,7 @@ std::string CitesteLista(const rapidjson::Value& operatie, const char* cheie, co
 
 std::string CitesteDistanta(const rapidjson::Value& operatie, const char* cheie, double maxim, double* out, const char* refuz) {
     if (!raspuns::Are(operatie, cheie)) return "";
-    if (!raspuns::NumarFinit(operatie, cheie, *out) || *out < 0.2 || *out > maxim) return refuz;
+    if (!raspuns::NumarIntre(operatie, cheie, 0.2, maxim, out)) return refuz;
     return "";
 }
 
@@ -111,11 +112,11 @@ std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
                                      "`laturi` = [\"sud\", \"nord\", \"vest\", \"est\"] (sudul = y mic)");
         !r.empty())
         return r;
-    raspuns::Bool(operatie, "interioare", c->interioare);
-    raspuns::Bool(operatie, "goluri_interioare", c->goluriInterioare);
+    raspuns::Bool(operatie, "interioare", &c->interioare);
+    raspuns::Bool(operatie, "goluri_interioare", &c->goluriInterioare);
     if (c->interioare && !raspuns::Are(operatie, "interior")) c->interior = false;
-    raspuns::Bool(operatie, "interior", c->interior);
-    raspuns::Bool(operatie, "nivel", c->nivel);
+    raspuns::Bool(operatie, "interior", &c->interior);
+    raspuns::Bool(operatie, "nivel", &c->nivel);
     if (std::string r = CitesteDistanta(operatie, "distanta", 10, &c->distanta,
                                         "`distanta` (m de la fațadă la primul lanț) e între 0,2 și 10");
         !r.empty())
@@ -681,7 +682,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
         if (r.empty()) {
             op->create.push_back(nou);
         } else if (refuzuri.size() <= kMaxRefuzuri) {
-            refuzuri += (refuzuri.empty() ? "" : "; ") + l.nume + ": " + r;
+            raspuns::AdaugaTot(&refuzuri, l.nume + ": " + r);
         }
     }
     int niveluriRefuzate = 0;

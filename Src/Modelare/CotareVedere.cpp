@@ -40,7 +40,7 @@ std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
     if (tip != "sectiune" && tip != "fatada" && tip != "fatada_interioara")
         return "cotele de nivel se pun pe o secțiune sau o fațadă; pe planuri e `cotare_plan`";
     if (raspuns::Are(operatie, "departare") &&
-        (!raspuns::NumarFinit(operatie, "departare", c->departare) || c->departare < 0.2 || c->departare > 10))
+        (!raspuns::NumarFinit(operatie, "departare", &c->departare) || c->departare < 0.2 || c->departare > 10))
         return "`departare` (m la stânga desenului) e între 0,2 și 10";
     return "";
 }
@@ -283,11 +283,11 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
         rulat = true;
         return Deseneaza(c, cote, op, &eroare, &refuzate);
     });
-    if (!rulat) return NeRulat(err);
+    if (!rulat) return raspuns::RefuzatCuCod(err);
     PastreazaCeleCareExista(op, inainte);
     if (refuzate > 0)
-        raspuns::AdaugaFraza(op->nota, refuzate == 1 ? std::string("o etichetă de cotă n-a putut fi scrisă")
-                                                     : std::to_string(refuzate) + " etichete de cotă n-au putut fi scrise");
+        raspuns::AdaugaFraza(&op->nota, refuzate == 1 ? std::string("o etichetă de cotă n-a putut fi scrisă")
+                                                      : std::to_string(refuzate) + " etichete de cotă n-au putut fi scrise");
     return eroare;
 }
 

@@ -39,7 +39,7 @@ std::string CitesteDecupajul(const rapidjson::Value& operatie, Cerere* c) {
         return "";
     }
     std::vector<API_Coord> p;
-    if (!raspuns::PuncteInMetri(operatie, "decupaj", 2, p).empty() || p.size() != 2) return kDecupaj;
+    if (!raspuns::PuncteInMetri(operatie, "decupaj", 2, &p).empty() || p.size() != 2) return kDecupaj;
     c->dreptunghi = p;
     return "";
 }
@@ -193,11 +193,11 @@ std::string CitesteFaraVedere(const rapidjson::Value& operatie, Cerere* c) {
     if (std::string r = CitesteDecupajul(operatie, c); !r.empty()) return r;
     c->plansa = raspuns::TextPanaLaZero(operatie, "plansa");
     if (c->plansa.empty()) return "dai `plansa` (numele, numărul sau id-ul planșei)";
-    if (raspuns::Are(operatie, "scara") && (!raspuns::Intreg32(operatie, "scara", c->scara) || c->scara < 1 || c->scara > 10000))
+    if (raspuns::Are(operatie, "scara") && (!raspuns::Intreg32(operatie, "scara", &c->scara) || c->scara < 1 || c->scara > 10000))
         return "`scara` e N din 1:N (de pildă 100)";
     if (raspuns::Are(operatie, "pozitie")) {
         API_Coord p{};
-        if (!raspuns::PunctInMetri(operatie, "pozitie", p).empty())
+        if (!raspuns::PunctInMetri(operatie, "pozitie", &p).empty())
             return "`pozitie` = [[x, y]] în mm pe hârtie, de la colțul din stânga jos";
         c->pozitie = p;
         c->arePozitie = true;
@@ -266,7 +266,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     p.marire = s / c.scara;
     bool rulat = false;
     GSErrCode err = Pas([&] { return Plaseaza(&p); }, &rulat);
-    if (!rulat) return NeRulat(err);
+    if (!rulat) return raspuns::RefuzatCuCod(err);
     if (!p.eroare.empty()) return p.eroare;
     op->create.push_back(p.facut);
     API_Element desen{};

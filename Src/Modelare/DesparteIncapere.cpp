@@ -48,13 +48,13 @@ std::vector<double> Taieturi(const Cerere& c) {
 std::string Pozitia(const rapidjson::Value& operatie, Cerere* c) {
     const double lo = c->vertical ? c->minim.x : c->minim.y, hi = c->vertical ? c->maxim.x : c->maxim.y;
     if (raspuns::Are(operatie, "la")) {
-        if (!raspuns::NumarFinit(operatie, "la", c->coordonata) || !(lo + 0.5 < c->coordonata && c->coordonata < hi - 0.5))
+        if (!raspuns::NumarFinit(operatie, "la", &c->coordonata) || !(lo + 0.5 < c->coordonata && c->coordonata < hi - 0.5))
             return std::string("`la` e coordonata peretelui nou (") + (c->vertical ? "x" : "y") + "), între " +
                    raspuns::MetriCuVirgula(lo + 0.5, 2) + " și " + raspuns::MetriCuVirgula(hi - 0.5, 2);
         return {};
     }
     double p = 0.5;
-    if (raspuns::Are(operatie, "proportie") && (!raspuns::NumarFinit(operatie, "proportie", p) || p < 0.1 || p > 0.9))
+    if (raspuns::Are(operatie, "proportie") && (!raspuns::NumarFinit(operatie, "proportie", &p) || p < 0.1 || p > 0.9))
         return "`proportie` e între 0,1 și 0,9";
     c->coordonata = lo + (hi - lo) * p;
     return {};
@@ -90,7 +90,7 @@ std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
         return "`perete` e vertical (paralel cu axa y) sau orizontal";
     if (std::string e = Pozitia(operatie, c); !e.empty()) return e;
     if (raspuns::Are(operatie, "grosime") &&
-        (!raspuns::NumarFinit(operatie, "grosime", c->grosime) || c->grosime < 0.05 || c->grosime > 1))
+        (!raspuns::NumarFinit(operatie, "grosime", &c->grosime) || c->grosime < 0.05 || c->grosime > 1))
         return "`grosime` e în metri";
     auto n = operatie.FindMember("nume");
     if (n != operatie.MemberEnd() && n->value.IsArray() && n->value.Size() == 2 && n->value[0].IsString() &&

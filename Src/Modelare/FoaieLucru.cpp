@@ -58,9 +58,9 @@ std::string CitesteLinii(const rapidjson::Value& operatie, Desen* d) {
     if (!v->IsArray()) return "`linii` = [{\"puncte\": [[x, y], ...], \"inchis\": false}, ...]";
     for (const auto& x : v->GetArray()) {
         Linie2D l;
-        if (!x.IsObject() || !raspuns::PuncteInMetri(x, "puncte", 2, l.puncte).empty())
+        if (!x.IsObject() || !raspuns::PuncteInMetri(x, "puncte", 2, &l.puncte).empty())
             return "fiecare linie are `puncte`: [[x, y], ...] (cel puțin 2)";
-        raspuns::Bool(x, "inchis", l.inchis);
+        raspuns::Bool(x, "inchis", &l.inchis);
         if (l.inchis && l.puncte.size() < 3) return "o linie închisă are cel puțin 3 puncte";
         d->linii.push_back(std::move(l));
     }
@@ -73,10 +73,10 @@ std::string CitesteTexte(const rapidjson::Value& operatie, Desen* d) {
     if (!v->IsArray()) return "`texte` = [{\"punct\": [[x, y]], \"text\": \"...\", \"marime\": 2.5}, ...]";
     for (const auto& x : v->GetArray()) {
         Text2D t;
-        if (!x.IsObject() || !raspuns::PunctInMetri(x, "punct", t.punct).empty()) return "fiecare text are `punct`: [[x, y]]";
+        if (!x.IsObject() || !raspuns::PunctInMetri(x, "punct", &t.punct).empty()) return "fiecare text are `punct`: [[x, y]]";
         t.text = raspuns::TextPanaLaZero(x, "text");
         if (t.text.empty() || t.text.size() > 500) return "fiecare text are `text` (cel mult 500 de caractere)";
-        if (raspuns::Are(x, "marime") && (!raspuns::NumarFinit(x, "marime", t.marime) || t.marime <= 0 || t.marime > 50))
+        if (raspuns::Are(x, "marime") && (!raspuns::NumarFinit(x, "marime", &t.marime) || t.marime <= 0 || t.marime > 50))
             return "`marime` e în mm pe hârtie (0-50)";
         d->texte.push_back(std::move(t));
     }
@@ -91,8 +91,8 @@ std::string CitesteAxe(const rapidjson::Value& operatie, Desen* d) {
                "\"ambele\"}, ...]";
     for (const auto& x : v->GetArray()) {
         Axa a;
-        if (!x.IsObject() || !raspuns::NumarFinit(x, "x1", a.x1) || !raspuns::NumarFinit(x, "y1", a.y1) ||
-            !raspuns::NumarFinit(x, "x2", a.x2) || !raspuns::NumarFinit(x, "y2", a.y2))
+        if (!x.IsObject() || !raspuns::NumarFinit(x, "x1", &a.x1) || !raspuns::NumarFinit(x, "y1", &a.y1) ||
+            !raspuns::NumarFinit(x, "x2", &a.x2) || !raspuns::NumarFinit(x, "y2", &a.y2))
             return "fiecare ax are `x1`, `y1`, `x2`, `y2` (metri)";
         if (!raspuns::InDepartare(a.x1) || !raspuns::InDepartare(a.y1) || !raspuns::InDepartare(a.x2) ||
             !raspuns::InDepartare(a.y2))
@@ -265,7 +265,7 @@ std::string Deseneaza(const Desen& d, Int16 etaj, Op* op) {
     API_AttributeIndex tip{};
     bool areTip = LiniaDeAx(d.tipLinie, &tip);
     if (!areTip)
-        raspuns::AdaugaFraza(op->nota, "proiectul n-are o linie de ax (Center / linie-punct): axele sint cu linia uneltei");
+        raspuns::AdaugaFraza(&op->nota, "proiectul n-are o linie de ax (Center / linie-punct): axele sint cu linia uneltei");
     const double r = RazaBulinei();
     for (const Axa& a : d.axe) {
         double l = std::hypot(a.x2 - a.x1, a.y2 - a.y1);
@@ -292,8 +292,6 @@ void PastreazaCeleCareExista(Op* op, std::size_t dela) {
         if (ACAPI_Element_GetHeader(&cap) != NoError) v.erase(v.begin() + static_cast<std::ptrdiff_t>(i - 1));
     }
 }
-
-std::string NeRulat(GSErrCode cod) { return "Archicad a refuzat (cod " + std::to_string(cod) + ")"; }
 
 namespace foaie_lucru {
 
@@ -352,7 +350,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
         text = Deseneaza(c.desen, 0, op);
         return text.empty() ? NoError : APIERR_GENERAL;
     });
-    if (!rulat) return NeRulat(err);
+    if (!rulat) return raspuns::RefuzatCuCod(err);
     PastreazaCeleCareExista(op, inainte);
     return deschisa ? text : "foaia de lucru nu s-a putut deschide pentru desen";
 }

@@ -13,8 +13,6 @@ namespace modelare {
 // After an own undoable command: the GUIDs of elements that no longer exist (the host rolled the
 // failed command back) leave the operation's list.
 void PastreazaCeleCareExista(Op* op, std::size_t dela);  // fir principal
-// The answer to an own undoable command that Archicad did not run: its code, as a refusal.
-std::string NeRulat(GSErrCode cod);  // orice fir
 
 namespace foaie_lucru {
 std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal

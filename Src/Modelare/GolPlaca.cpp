@@ -70,7 +70,7 @@ std::string Placa(const rapidjson::Value& o, API_Guid* placa, Int16* etaj) {
         return {};
     }
     std::vector<API_Coord> punct;
-    if (!raspuns::PuncteInMetri(o, "punct_in_placa", 1, punct).empty())
+    if (!raspuns::PuncteInMetri(o, "punct_in_placa", 1, &punct).empty())
         return "dai `guid`-ul plăcii sau `punct_in_placa`: [[x, y]] (un punct din placă) și `etaj`";
     if (std::string r = etaje::CerutInt32SauActiv(o, *etaj); !r.empty()) return r;
     GS::Array<API_Guid> placi;
@@ -174,7 +174,7 @@ std::string CuGol(API_ElementMemo& m, const API_Polygon& poli, std::vector<API_C
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     std::vector<API_Coord> gol;
-    if (std::string r = raspuns::PuncteInMetri(operatie, "puncte", 3, gol); !r.empty()) return r;
+    if (std::string r = raspuns::PuncteInMetri(operatie, "puncte", 3, &gol); !r.empty()) return r;
     API_Guid placa = APINULLGuid;
     if (std::string r = Placa(operatie, &placa, &op->etaj); !r.empty()) return r;
     std::vector<Inel> inele = Contururi(placa);
@@ -189,15 +189,15 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
             return "golul se suprapune cu un gol existent al plăcii (" +
                    raspuns::MetriCuVirgula(std::abs(ArieSemnata(inele[i])), 2) + " m²); mărește-l pe acela sau alege alt loc";
     }
-    op->propunere = "Gol în placa " + raspuns::Utf8(GS::Guid(placa).ToUniString()).substr(0, 8) + " (etajul " +
-                    std::to_string(op->etaj) + "): " + raspuns::MetriCuVirgula(std::abs(ArieSemnata(gol)), 2) + " m², " +
-                    std::to_string(gol.size()) + " colțuri";
+    op->propunere = "Gol în placa " + raspuns::GuidText(placa).substr(0, 8) + " (etajul " + std::to_string(op->etaj) +
+                    "): " + raspuns::MetriCuVirgula(std::abs(ArieSemnata(gol)), 2) + " m², " + std::to_string(gol.size()) +
+                    " colțuri";
     return {};
 }
 
 std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     std::vector<API_Coord> gol;
-    if (std::string r = raspuns::PuncteInMetri(operatie, "puncte", 3, gol); !r.empty()) return r;
+    if (std::string r = raspuns::PuncteInMetri(operatie, "puncte", 3, &gol); !r.empty()) return r;
     API_Guid placa = APINULLGuid;
     Int16 etaj = 0;
     if (std::string r = Placa(operatie, &placa, &etaj); !r.empty()) return r;

@@ -31,9 +31,9 @@ bool InDepartare(const Cerere& c) {
 // copies go is checked always.
 std::string Citeste(const rapidjson::Value& operatie, Cerere* c, bool verifica) {
     if (std::string e = Elementele(operatie, c->elemente); !e.empty()) return e;
-    raspuns::NumarFinit(operatie, "dx", c->dx);
-    raspuns::NumarFinit(operatie, "dy", c->dy);
-    bool intreg = raspuns::Intreg32(operatie, "numar", c->numar);
+    raspuns::NumarFinit(operatie, "dx", &c->dx);
+    raspuns::NumarFinit(operatie, "dy", &c->dy);
+    bool intreg = raspuns::Intreg32(operatie, "numar", &c->numar);
     if (verifica && c->dx == 0 && c->dy == 0) return "la multiplicare dai pasul `dx`/`dy` (metri, între copii)";
     if (verifica && (!intreg || c->numar < 1 || c->numar > 100)) return "`numar` = câte copii, de la 1 la 100";
     if (!InDepartare(*c)) return "`dx`/`dy` sunt în metri: pasul ori `numar` (până la ultima copie) e cel mult 100 km";
@@ -69,7 +69,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
         break;
     }
     std::string lasate = Lasate(c.elemente.size() - editate.size());
-    if (!lasate.empty()) raspuns::AdaugaFraza(op->nota, lasate);
+    if (!lasate.empty()) raspuns::AdaugaFraza(&op->nota, lasate);
     return {};
 }
 

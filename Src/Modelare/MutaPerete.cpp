@@ -82,7 +82,7 @@ std::string DupaGuid(const rapidjson::Value& operatie, Cerere* c) {
 }
 
 std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
-    if (!raspuns::NumarFinit(operatie, "distanta", c->distanta) || std::abs(c->distanta) < 0.005 || std::abs(c->distanta) > 20)
+    if (!raspuns::NumarFinit(operatie, "distanta", &c->distanta) || std::abs(c->distanta) < 0.005 || std::abs(c->distanta) > 20)
         return "dai `distanta` (metri, cu cât se mută peretele)";
     return operatie.HasMember("incaperi") ? IntreIncaperi(operatie, c) : DupaGuid(operatie, c);
 }
@@ -130,9 +130,9 @@ struct Mutari {
     }
 };
 
-std::string Scurt(const API_Guid& g) { return raspuns::Utf8(GS::Guid(g).ToUniString()).substr(0, 8); }
+std::string Scurt(const API_Guid& g) { return raspuns::GuidText(g).substr(0, 8); }
 
-std::string Subiect(const API_Guid& g) { return "elementul " + raspuns::Utf8(GS::Guid(g).ToUniString()); }
+std::string Subiect(const API_Guid& g) { return "elementul " + raspuns::GuidText(g); }
 
 // A straight wall with an end on the moved wall's body, and the ends it gets.
 struct Legat {
@@ -178,7 +178,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     const std::vector<Legat> legati = Legati(c, &oblice);
     std::vector<API_Guid> urmeaza;
     for (const Legat& l : legati) urmeaza.push_back(l.element.header.guid);
-    luate::Noteaza("legate de peretele " + raspuns::Utf8(GS::Guid(c.perete.element.header.guid).ToUniString()), urmeaza);
+    luate::Noteaza("legate de peretele " + raspuns::GuidText(c.perete.element.header.guid), urmeaza);
     efect::Schimba(Subiect(c.perete.element.header.guid), "mutat");
     for (const API_Guid& g : urmeaza) efect::Schimba(Subiect(g), "mutat");
     op->numar = 1 + static_cast<int>(legati.size()) + NoteazaRefacerea(c.etaj, IncaperileDinJur(c));

@@ -14,13 +14,13 @@ namespace {
 std::string Citeste(const rapidjson::Value& operatie, std::vector<API_Elem_Head>* elemente, std::vector<API_Coord>* axa,
                     bool* copie) {
     if (std::string e = Elementele(operatie, *elemente); !e.empty()) return e;
-    if (!raspuns::PuncteInMetri(operatie, "axa", 2, *axa).empty())
+    if (!raspuns::PuncteInMetri(operatie, "axa", 2, axa).empty())
         return "dai `axa`: [[x1, y1], [x2, y2]] — două puncte ale axei de oglindire";
     const API_Coord& a = (*axa)[0];
     const API_Coord& b = (*axa)[1];
     if (std::hypot(b.x - a.x, b.y - a.y) < 0.01) return "punctele axei sunt prea aproape";
     *copie = false;
-    raspuns::Bool(operatie, "copie", *copie);
+    raspuns::Bool(operatie, "copie", copie);
     return {};
 }
 

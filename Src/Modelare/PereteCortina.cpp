@@ -30,11 +30,11 @@ double Segment(const Cerere& c, std::size_t i) {
 // A number member that is present must lie in [minim, maxim].
 bool Intre(const rapidjson::Value& op, const char* cheie, double minim, double maxim, double& out) {
     if (!raspuns::Are(op, cheie)) return true;
-    return raspuns::NumarFinit(op, cheie, out) && out >= minim && out <= maxim;
+    return raspuns::NumarIntre(op, cheie, minim, maxim, &out);
 }
 
 std::string Citeste(const rapidjson::Value& op, Cerere& c) {
-    if (std::string e = raspuns::PuncteInMetri(op, "puncte", 2, c.puncte); !e.empty()) return e;
+    if (std::string e = raspuns::PuncteInMetri(op, "puncte", 2, &c.puncte); !e.empty()) return e;
     for (std::size_t i = 1; i < c.puncte.size(); ++i)
         if (Segment(c, i) < 0.3) return "latura " + std::to_string(i) + " are sub 0,3 m";
     if (!Intre(op, "inaltime", 0.5, 200, c.inaltime)) return "`inaltime` e în metri";

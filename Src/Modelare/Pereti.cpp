@@ -38,7 +38,7 @@ double Lungime(const std::pair<API_Coord, API_Coord>& l) { return std::hypot(l.s
 // A length member that is present must be a number in (0, maxim].
 bool Lungimea(const rapidjson::Value& op, const char* cheie, double maxim, double& out) {
     if (!raspuns::Are(op, cheie)) return true;
-    return raspuns::NumarFinit(op, cheie, out) && out > 0 && out <= maxim;
+    return raspuns::NumarIntre(op, cheie, 0, maxim, &out, raspuns::Capete::FaraMinim);
 }
 
 bool Exista(API_AttrTypeID tip, const std::string& nume) {
@@ -47,9 +47,9 @@ bool Exista(API_AttrTypeID tip, const std::string& nume) {
 }
 
 std::string Citeste(const rapidjson::Value& op, Cerere& c) {
-    if (std::string e = raspuns::PuncteInMetri(op, "puncte", 2, c.puncte); !e.empty()) return e;
+    if (std::string e = raspuns::PuncteInMetri(op, "puncte", 2, &c.puncte); !e.empty()) return e;
     c.inchis = c.puncte.size() >= 3;
-    raspuns::Bool(op, "inchis", c.inchis);
+    raspuns::Bool(op, "inchis", &c.inchis);
     if (c.inchis && c.puncte.size() < 3) return "un contur închis cere cel puțin 3 puncte";
     c.aliniere = raspuns::TextPanaLaZero(op, "aliniere");
     if (c.aliniere.empty()) c.aliniere = c.inchis ? "interior" : "ax";
@@ -156,7 +156,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     }
     if (op->create.empty()) return Cod(ultimul);
     if (refuzati > 0)
-        raspuns::AdaugaFraza(op->nota, std::to_string(refuzati) + " pereți refuzați (cod " + std::to_string(ultimul) + ")");
+        raspuns::AdaugaFraza(&op->nota, std::to_string(refuzati) + " pereți refuzați (cod " + std::to_string(ultimul) + ")");
     return {};
 }
 

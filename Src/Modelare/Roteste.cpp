@@ -14,14 +14,14 @@ namespace {
 std::string Citeste(const rapidjson::Value& operatie, std::vector<API_Elem_Head>* elemente, double* unghi, API_Coord* centru,
                     bool* copie) {
     if (std::string e = Elementele(operatie, *elemente); !e.empty()) return e;
-    if (!raspuns::NumarFinit(operatie, "unghi", *unghi) || *unghi == 0 || std::abs(*unghi) > 360)
+    if (!raspuns::NumarFinit(operatie, "unghi", unghi) || *unghi == 0 || std::abs(*unghi) > 360)
         return "dai `unghi` în grade (pozitiv = în sens trigonometric)";
     std::vector<API_Coord> puncte;
-    if (!raspuns::PuncteInMetri(operatie, "centru", 1, puncte).empty())
+    if (!raspuns::PuncteInMetri(operatie, "centru", 1, &puncte).empty())
         return "dai `centru`: [[x, y]] — punctul în jurul căruia se rotește";
     *centru = puncte.front();
     *copie = false;
-    raspuns::Bool(operatie, "copie", *copie);
+    raspuns::Bool(operatie, "copie", copie);
     return {};
 }
 

@@ -55,11 +55,6 @@ void OmoaraHandle(T**& h) {
     h = nullptr;
 }
 
-// A present number within [minim, maxim]; false otherwise (a number absent is checked by the caller).
-bool InInterval(const rapidjson::Value& v, const char* cheie, double minim, double maxim, double& out) {
-    return raspuns::NumarFinit(v, cheie, out) && out >= minim && out <= maxim;
-}
-
 // The points of a stair polyline from the memo, host numbering from 1 kept (entry 0 unused).
 std::vector<API_Coord> Puncte(const API_StairPolylineData& l) {
     std::size_t n = InregistrariH(l.coords);
@@ -74,14 +69,14 @@ std::vector<API_Coord> Puncte(const API_StairPolylineData& l) {
 namespace scari {
 
 std::string Comun(const rapidjson::Value& op, Cerere& c) {
-    if (raspuns::Are(op, "latime") && !InInterval(op, "latime", 0.5, 6, c.latime))
+    if (raspuns::Are(op, "latime") && !raspuns::NumarIntre(op, "latime", 0.5, 6, &c.latime))
         return "`latime` (a rampei) e în metri, între 0,5 și 6";
-    if (raspuns::Are(op, "inaltime") && !InInterval(op, "inaltime", 0.2, 20, c.inaltime))
+    if (raspuns::Are(op, "inaltime") && !raspuns::NumarIntre(op, "inaltime", 0.2, 20, &c.inaltime))
         return "`inaltime` (totală a scării) e în metri";
-    if (raspuns::Are(op, "treapta") && !InInterval(op, "treapta", 0.15, 0.50, c.treapta))
+    if (raspuns::Are(op, "treapta") && !raspuns::NumarIntre(op, "treapta", 0.15, 0.50, &c.treapta))
         return "`treapta` (lățimea treptei, pe linia de pas) e în metri, între 0,15 și 0,50";
     if (raspuns::Are(op, "contratrepte") &&
-        !(raspuns::Intreg32(op, "contratrepte", c.contratrepte) && c.contratrepte >= 2 && c.contratrepte <= 200))
+        !(raspuns::Intreg32(op, "contratrepte", &c.contratrepte) && c.contratrepte >= 2 && c.contratrepte <= 200))
         return "`contratrepte` e numărul de contratrepte (înălțimea / contratreapta)";
     return etaje::CerutInt32SauActiv(op, c.etaj);
 }
@@ -314,7 +309,7 @@ bool RefuzPeReguli(GSErrCode cod) { return cod == APIERR_GENERAL; }
 }  // namespace
 
 std::string Creeaza(const Cerere& c, Op* op) {
-    auto nota = [op](const std::string& text) { raspuns::AdaugaFraza(op->nota, text); };
+    auto nota = [op](const std::string& text) { raspuns::AdaugaFraza(&op->nota, text); };
     GSErrCode cod = APIERR_GENERAL;
     for (const Incercare& inc : Scara(c)) {
         API_Element scara{};
@@ -350,7 +345,7 @@ std::string Creeaza(const Cerere& c, Op* op) {
 namespace scara_forma {
 
 std::string Citeste(const rapidjson::Value& op, scari::Cerere& c) {
-    if (std::string e = raspuns::PuncteInMetri(op, "puncte", 2, c.puncte); !e.empty()) return e;
+    if (std::string e = raspuns::PuncteInMetri(op, "puncte", 2, &c.puncte); !e.empty()) return e;
     for (std::size_t k = 0; k + 1 < c.puncte.size(); ++k)
         if (Distanta(c.puncte[k], c.puncte[k + 1]) < 0.3)
             return "latura " + std::to_string(k + 1) + " a liniei scării are sub 0,3 m";
@@ -397,13 +392,14 @@ std::string Aplica(const rapidjson::Value& op, Op* rec) {
 namespace scara_spirala {
 
 std::string Citeste(const rapidjson::Value& op, scari::Cerere& c, Spirala& s) {
-    if (std::string e = raspuns::PunctInMetri(op, "centru", s.centru); !e.empty()) return e;
-    if (!InInterval(op, "raza", 0.4, 10, s.raza)) return "`raza` (a liniei de bază, pe axul rampei) e în metri, între 0,4 și 10";
+    if (std::string e = raspuns::PunctInMetri(op, "centru", &s.centru); !e.empty()) return e;
+    if (!raspuns::NumarIntre(op, "raza", 0.4, 10, &s.raza))
+        return "`raza` (a liniei de bază, pe axul rampei) e în metri, între 0,4 și 10";
     // Without `unghi` the stair would turn a whole circle and end where it starts.
-    if (!InInterval(op, "unghi", 45, 355, s.unghi))
+    if (!raspuns::NumarIntre(op, "unghi", 45, 355, &s.unghi))
         return "`unghi` (cât se rotește scara) e în grade, între 45 și 355: o scară nu se poate suprapune peste ea în plan; "
                "pentru mai mult de o tură se fac două scări (a doua pe etajul următor)";
-    if (raspuns::Are(op, "de_la") && (!raspuns::NumarFinit(op, "de_la", s.de_la) || std::abs(s.de_la) > 360))
+    if (raspuns::Are(op, "de_la") && (!raspuns::NumarFinit(op, "de_la", &s.de_la) || std::abs(s.de_la) > 360))
         return "`de_la` e unghiul (grade, de la axa x, între -360 și 360) unde începe scara";
     std::string sens = raspuns::TextPanaLaZero(op, "sens");
     if (sens == "orar")
@@ -454,8 +450,8 @@ namespace {
 constexpr double kDistantaMinima = 0.05;
 
 std::string LiniaLibera(const rapidjson::Value& op, Cerere& c) {
-    if (std::string e = raspuns::PuncteInMetri(op, "puncte", 2, c.puncte); !e.empty()) return e;
-    raspuns::Bool(op, "inchis", c.inchis);
+    if (std::string e = raspuns::PuncteInMetri(op, "puncte", 2, &c.puncte); !e.empty()) return e;
+    raspuns::Bool(op, "inchis", &c.inchis);
     // A closed line given with its first point repeated at the end closes by itself: the repeat
     // would be a side of no length.
     if (c.inchis && c.puncte.size() > 2 && Distanta(c.puncte.back(), c.puncte.front()) < 1e-9) c.puncte.pop_back();
@@ -465,7 +461,7 @@ std::string LiniaLibera(const rapidjson::Value& op, Cerere& c) {
         if (Distanta(c.puncte[k], c.puncte[(k + 1) % c.puncte.size()]) < kDistantaMinima)
             return "două puncte consecutive sunt prea aproape (latura " + std::to_string(k + 1) + ")";
     c.areCota = raspuns::Are(op, "la_cota");
-    if (c.areCota && !InInterval(op, "la_cota", -20, 100, c.la_cota))
+    if (c.areCota && !raspuns::NumarIntre(op, "la_cota", -20, 100, &c.la_cota))
         return "`la_cota` e în metri, față de etaj (de pildă cota feței plăcii)";
     return etaje::CerutInt32SauActiv(op, c.etaj);
 }
@@ -562,7 +558,7 @@ std::string Lateral(bool stanga) { return stanga ? "latura stângă" : "latura d
 std::string Citeste(const rapidjson::Value& op, Cerere& c) {
     if (raspuns::Are(op, "scara")) {
         std::string text = raspuns::TextPanaLaZero(op, "scara");
-        c.scara = GS::Guid(text.c_str()).ToAPIGuid();
+        c.scara = raspuns::GuidDinText(text);
         if (text.empty() || c.scara == APINULLGuid || !op["scara"].IsString())
             return "`scara` e guid-ul scării (din `noi` la crearea ei sau din velto_archicad_elemente)";
         const rapidjson::Value* laturi = raspuns::Membru(op, "laturi");
@@ -722,7 +718,7 @@ std::string Aplica(const rapidjson::Value& op, Op* rec) {
         refuzate.push_back("pe " + Lateral(stanga) + " balustrada nu s-a făcut: " + e);
     }
     if (facute == 0) return prima;
-    for (const std::string& r : refuzate) raspuns::AdaugaFraza(rec->nota, r);
+    for (const std::string& r : refuzate) raspuns::AdaugaFraza(&rec->nota, r);
     return {};
 }
 

@@ -25,13 +25,13 @@ struct Linie {
 
 std::string CitesteLinia(const rapidjson::Value& operatie, Linie* l) {
     std::vector<API_Coord> puncte;
-    if (std::string r = raspuns::PuncteInMetri(operatie, "puncte", 2, puncte); !r.empty())
+    if (std::string r = raspuns::PuncteInMetri(operatie, "puncte", 2, &puncte); !r.empty())
         return r + " (cele două capete ale liniei)";
     l->a = puncte[0], l->b = puncte[1];
     if (std::hypot(l->b.x - l->a.x, l->b.y - l->a.y) < 0.5) return "linia are sub 0,5 m";
     if (raspuns::Are(operatie, "adancime")) {
         double d = 0;
-        if (!raspuns::NumarFinit(operatie, "adancime", d) || d < 0.5 || d > 2000)
+        if (!raspuns::NumarFinit(operatie, "adancime", &d) || d < 0.5 || d > 2000)
             return "`adancime` (cât de departe vede, în metri) e între 0,5 și 2000";
         l->adancime = d;
     }
@@ -138,7 +138,7 @@ namespace fatade {
 std::string Citeste(const rapidjson::Value& operatie, double* departare, Int16* etaj, Cutie* cutie) {
     if (raspuns::Are(operatie, "departare")) {
         double d = 0;
-        if (!raspuns::NumarFinit(operatie, "departare", d) || d < 0.5 || d > 100)
+        if (!raspuns::NumarFinit(operatie, "departare", &d) || d < 0.5 || d > 100)
             return "`departare` (de la clădire la linia fațadei, în metri) e între 0,5 și 100";
         *departare = d;
     }
@@ -203,12 +203,12 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
             unaFacuta = true;
             continue;
         }
-        raspuns::AdaugaFraza(erori, std::string(r.id) + ": " + refuz);
+        raspuns::AdaugaFraza(&erori, std::string(r.id) + ": " + refuz);
     }
     if (!unaFacuta) return erori;
     if (!erori.empty()) op->nota = "fațade nefăcute: " + erori;
     if (inainte > 0)
-        raspuns::AdaugaFraza(op->nota,
+        raspuns::AdaugaFraza(&op->nota,
                              std::string("în proiect erau deja ") + std::to_string(inainte) +
                                  " fațade (de pildă cele din șablon); dacă nu-i mai trebuie, omul le șterge din Navigator");
     return "";

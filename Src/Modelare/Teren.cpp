@@ -75,7 +75,7 @@ std::string Citeste(const rapidjson::Value& o, Cerere* c, std::optional<Vecinata
         return "punctele " + std::to_string(dublura->first + 1) + " și " + std::to_string(dublura->second + 1) +
                " sunt în același loc";
     if (o.HasMember("contur")) {
-        if (std::string r = raspuns::PuncteInMetri(o, "contur", 3, c->contur); !r.empty()) return r;
+        if (std::string r = raspuns::PuncteInMetri(o, "contur", 3, &c->contur); !r.empty()) return r;
         if (std::abs(ArieSemnata(c->contur)) < 1.0) return "`contur` are sub 1 m²";
     }
     return etaje::CerutInt32SauActiv(o, c->etaj);

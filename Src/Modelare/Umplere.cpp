@@ -28,7 +28,7 @@ struct Cerere {
 
 std::string Dreptunghi(const rapidjson::Value& operatie, Cerere* c) {
     std::vector<API_Coord> colturi;
-    if (!raspuns::PuncteInMetri(operatie, "dreptunghi", 2, colturi).empty() || colturi.size() != 2)
+    if (!raspuns::PuncteInMetri(operatie, "dreptunghi", 2, &colturi).empty() || colturi.size() != 2)
         return "`dreptunghi` = [[x1, y1], [x2, y2]], două colțuri opuse";
     API_Coord lo{std::min(colturi[0].x, colturi[1].x), std::min(colturi[0].y, colturi[1].y)};
     API_Coord hi{std::max(colturi[0].x, colturi[1].x), std::max(colturi[0].y, colturi[1].y)};
@@ -38,7 +38,7 @@ std::string Dreptunghi(const rapidjson::Value& operatie, Cerere* c) {
 }
 
 std::string Contur(const rapidjson::Value& operatie, Cerere* c) {
-    if (!raspuns::PuncteInMetri(operatie, "contur", 3, c->contur).empty())
+    if (!raspuns::PuncteInMetri(operatie, "contur", 3, &c->contur).empty())
         return "dai `dreptunghi`: [[x1, y1], [x2, y2]] sau `contur`: [[x, y], ...] (cel puțin 3 puncte)";
     const API_Coord& a = c->contur.front();
     const API_Coord& b = c->contur.back();

@@ -78,8 +78,8 @@ void AcoperisurileSub(const Cerere& c, Op* op) {
         return ArataAcoperisurile(acoperisuri, op);
     });
     if (!rulat)
-        raspuns::AdaugaFraza(op->nota, "vederea e în View Map, dar Archicad n-a lăsat acoperișurile să se arate pe ea (cod " +
-                                           std::to_string(err) + ")");
+        raspuns::AdaugaFraza(&op->nota, "vederea e în View Map, dar Archicad n-a lăsat acoperișurile să se arate pe ea (cod " +
+                                            std::to_string(err) + ")");
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
     if (c->nume.empty() || c->nume.size() > kNumeMaxim)
         return "dai `nume` (numele vederii noi din View Map, cel mult 120 de caractere)";
     if (raspuns::Are(operatie, "scara") &&
-        (!raspuns::Intreg32(operatie, "scara", c->scara) || c->scara < 1 || c->scara > kScaraMaxima))
+        (!raspuns::Intreg32(operatie, "scara", &c->scara) || c->scara < 1 || c->scara > kScaraMaxima))
         return "`scara` e N din 1:N (de pildă 500)";
     const rapidjson::Value* arata = raspuns::Membru(operatie, "arata_acoperisurile");
     c->aratAcoperisurile = arata != nullptr && arata->IsTrue();
@@ -137,7 +137,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (navigator::AreSetari(operatie, false)) {
         std::string lipsa;
         p += "; " + navigator::DescrieSetarile(operatie, &lipsa, false);
-        if (!lipsa.empty()) raspuns::AdaugaFraza(op->nota, "nu există (încă) în proiect " + lipsa);
+        if (!lipsa.empty()) raspuns::AdaugaFraza(&op->nota, "nu există (încă) în proiect " + lipsa);
     }
     if (!exista && PeEtaj(c)) {
         const auto acoperisuri = AcoperisuriDeAratat(c.sursa.floorNum);
@@ -186,8 +186,8 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     if (navigator::AreSetari(operatie, false)) {
         std::string lipsa;
         std::string r = navigator::PuneSetarile(operatie, &item, &lipsa);
-        raspuns::AdaugaFraza(lipsa, r);
-        if (!lipsa.empty()) raspuns::AdaugaFraza(op->nota, "vederea e în View Map, dar " + lipsa);
+        raspuns::AdaugaFraza(&lipsa, r);
+        if (!lipsa.empty()) raspuns::AdaugaFraza(&op->nota, "vederea e în View Map, dar " + lipsa);
     }
     AcoperisurileSub(c, op);
     return "";

@@ -172,13 +172,13 @@ void ScrieRaspuns(raspuns::Scriitor& w, const Rezultate& a, Acord acord, const s
         w.Key("descriere");
         raspuns::Sir(w, rec.descriere);
         w.Key("guid");
-        raspuns::Sir(w, raspuns::Utf8(GS::Guid(rec.guid).ToUniString()));
+        raspuns::Sir(w, raspuns::GuidText(rec.guid));
         w.Key("facut");
         w.Bool(a.facut[k]);
         if (!rec.modelare.create.empty()) {
             w.Key("noi");
             w.StartArray();
-            for (const auto& g : rec.modelare.create) raspuns::Sir(w, raspuns::Utf8(GS::Guid(g).ToUniString()));
+            for (const auto& g : rec.modelare.create) raspuns::Sir(w, raspuns::GuidText(g));
             w.EndArray();
         }
         if (!rec.atentie.empty()) {
@@ -199,11 +199,11 @@ void Marcheaza(const Rezultate& a) {
     std::vector<std::string> guiduri;
     for (std::size_t k = 0; k < a.lista.size(); ++k)
         if (a.facut[k] && !Are(a.lista[k], &Tip::stergere) && a.lista[k].guid != APINULLGuid)
-            guiduri.push_back(raspuns::Utf8(GS::Guid(a.lista[k].guid).ToUniString()));
+            guiduri.push_back(raspuns::GuidText(a.lista[k].guid));
     for (std::size_t k = 0; k < a.lista.size(); ++k) {
         const auto& noi = a.lista[k].modelare.create;
         if (!a.facut[k] || noi.size() < 2) continue;
-        for (std::size_t i = 1; i < noi.size(); ++i) guiduri.push_back(raspuns::Utf8(GS::Guid(noi[i]).ToUniString()));
+        for (std::size_t i = 1; i < noi.size(); ++i) guiduri.push_back(raspuns::GuidText(noi[i]));
     }
     if (!guiduri.empty()) marcaje::Adauga(guiduri, "verde_fosforescent", "modificat de VELTO");
 }

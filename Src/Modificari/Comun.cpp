@@ -53,7 +53,7 @@ std::string MicAscii(std::string text) {
 
 std::string NumeElement(API_ElemTypeID tip) { return tipuri::Articulat(tip); }
 
-std::string Scurt(const API_Guid& g) { return Utf8(GS::Guid(g).ToUniString()).substr(0, 8) + "…"; }
+std::string Scurt(const API_Guid& g) { return raspuns::GuidText(g).substr(0, 8) + "…"; }
 
 std::string NumeAtribut(API_AttrTypeID tip, API_AttributeIndex index) {
     API_Attribute a{};

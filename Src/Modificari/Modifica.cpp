@@ -216,7 +216,7 @@ int Evidentiaza(const std::string& id, const std::vector<Operatie>& lista) {
     for (const auto& op : lista) {
         const API_Guid& g = op.guid != APINULLGuid ? op.guid : op.perete;
         if (g == APINULLGuid) continue;
-        elemente += std::string(n++ ? "," : "") + "\"" + raspuns::Utf8(GS::Guid(g).ToUniString()) + "\"";
+        elemente += std::string(n++ ? "," : "") + "\"" + raspuns::GuidText(g) + "\"";
     }
     if (n == 0) return 0;
     std::string cerere =

@@ -48,7 +48,7 @@ bool ValoareNoua(const rapidjson::Value& v, API_Property& p, std::string* text, 
 std::string Grupul(const API_PropertyDefinition& d, const GS::Array<API_PropertyGroup>& grupuri) {
     for (const auto& g : grupuri)
         if (g.guid == d.groupGuid) return raspuns::Utf8(g.name);
-    return raspuns::Utf8(GS::Guid(d.groupGuid).ToUniString());
+    return raspuns::GuidText(d.groupGuid);
 }
 
 // Several definitions of the element answer to the name: "grup" picks one; without it, or when it
@@ -91,7 +91,7 @@ std::string Pregateste(const rapidjson::Value& op, const API_Element& e, Operati
     if (ACAPI_Element_GetPropertyValues(e.header.guid, alese, valori) != NoError || valori.empty())
         return "valoarea proprietății nu se poate citi";
     API_Property p = valori.front();
-    efect::Citit("proprietatea " + raspuns::Ghilimele(cerut), raspuns::Utf8(GS::Guid(p.definition.guid).ToUniString()));
+    efect::Citit("proprietatea " + raspuns::Ghilimele(cerut), raspuns::GuidText(p.definition.guid));
     if (!p.definition.canValueBeEditable) return "proprietatea e calculată (nu se poate scrie)";
     if (p.definition.collectionType != API_PropertySingleCollectionType)
         return "proprietatea are o listă de valori; deocamdată se scriu doar text, număr, da/nu";

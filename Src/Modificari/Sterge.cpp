@@ -11,7 +11,7 @@ std::string Pregateste(const rapidjson::Value&, const API_Element& e, Operatie* 
     rec->tipElement = e.header.type.typeID;
     rec->descriere = "ȘTERGE " + NumeElement(rec->tipElement) + " " + Scurt(e.header.guid);
     if (rec->tipElement == API_ZoneID) rec->descriere += " „" + raspuns::Utf8(GS::UniString(e.zone.roomName)) + "”";
-    efect::Sterge("elementul " + raspuns::Utf8(GS::Guid(e.header.guid).ToUniString()));
+    efect::Sterge("elementul " + raspuns::GuidText(e.header.guid));
     Int32 numar = 1;
     // Archicad deletes a wall's doors and windows with it.
     if (rec->tipElement == API_WallID)
@@ -20,7 +20,7 @@ std::string Pregateste(const rapidjson::Value&, const API_Element& e, Operatie* 
             cap.guid = g;
             if (ACAPI_Element_GetHeader(&cap) != NoError) continue;
             efect::CuEl(NumeElement(cap.type.typeID) + " " + Scurt(g) + " din el");
-            efect::Sterge("elementul " + raspuns::Utf8(GS::Guid(g).ToUniString()));
+            efect::Sterge("elementul " + raspuns::GuidText(g));
             ++numar;
         }
     efect::Elemente(numar);

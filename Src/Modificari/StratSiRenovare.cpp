@@ -64,19 +64,11 @@ void PuneStratSiRenovare(Operatie& rec) {
         if (atribute::DupaNumeAfisat(API_LayerID, rec.strat, gasit)) {
             strat = gasit.header.index;
             areStrat = true;
+        } else if (atribute::CreeazaStrat(GS::UniString(rec.strat), 1, 0, &strat) == NoError) {
+            areStrat = true;
         } else {
-            API_Attribute nou{};
-            nou.header.typeID = API_LayerID;
-            GS::UniString nume(rec.strat);
-            nou.header.uniStringNamePtr = &nume;
-            nou.layer.conClassId = 1;
-            if (ACAPI_Attribute_Create(&nou, nullptr) == NoError) {
-                strat = nou.header.index;
-                areStrat = true;
-            } else {
-                raspuns::AdaugaTot(rec.atentie,
-                                   "stratul „" + rec.strat + "” nu s-a putut face: elementele au rămas pe stratul uneltei");
-            }
+            raspuns::AdaugaTot(&rec.atentie,
+                               "stratul „" + rec.strat + "” nu s-a putut face: elementele au rămas pe stratul uneltei");
         }
     }
     int esecuri = 0;
@@ -104,8 +96,9 @@ void PuneStratSiRenovare(Operatie& rec) {
         }
     }
     if (esecuri > 0)
-        raspuns::AdaugaTot(rec.atentie, std::to_string(esecuri) + " din " + std::to_string(elemente.size()) +
-                                            " elemente noi n-au primit stratul / statutul (cod " + std::to_string(ultimul) + ")");
+        raspuns::AdaugaTot(&rec.atentie, std::to_string(esecuri) + " din " + std::to_string(elemente.size()) +
+                                             " elemente noi n-au primit stratul / statutul (cod " + std::to_string(ultimul) +
+                                             ")");
 }
 
 }  // namespace modificari

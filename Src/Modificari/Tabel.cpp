@@ -7,6 +7,7 @@
 #include "Efect.hpp"
 #include "Platforma.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 #include "Modificari/CombinatieStraturi.hpp"
 #include "Modificari/HasuraImplicita.hpp"
@@ -165,7 +166,7 @@ std::string PeUnElement(const rapidjson::Value& op, const Tip& tip, Operatie* re
     auto g = op.FindMember("guid");
     if (g == op.MemberEnd() || !g->value.IsString()) return "operația " + rec->tip + " cere `guid`-ul elementului";
     std::string text(g->value.GetString(), g->value.GetStringLength());
-    rec->guid = GS::Guid(text.c_str()).ToAPIGuid();
+    rec->guid = raspuns::GuidDinText(text.c_str());
     API_Element e{};
     e.header.guid = rec->guid;
     if (ACAPI_Element_Get(&e) != NoError) return "elementul " + text + " nu mai e în model";

@@ -47,7 +47,7 @@ std::string Felii(const Cerere& c) {
         ScrieNori(w, nori);
         w.Key("pas"), w.Double(pas);
         w.Key("grosime"), w.Double(grosime);
-        raspuns::Text(w, "unitate", "mm");
+        raspuns::Cheie(w, "unitate", "mm");
         w.Key("felii");
         w.StartArray();
         for (std::size_t i = 0; i < cote.size(); ++i) {

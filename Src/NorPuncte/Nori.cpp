@@ -9,6 +9,7 @@
 
 #include "Raspuns/Eroare.hpp"
 #include "NorPuncte/Nori.hpp"
+#include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 
 namespace nor_puncte {
@@ -16,13 +17,11 @@ namespace nor_puncte {
 double Numar(const rapidjson::Value& d, const char* cheie, double implicit, double minim, double maxim) {
     const rapidjson::Value* v = raspuns::Membru(d, cheie);
     if (v == nullptr || !v->IsNumber()) return implicit;
-    const double x = v->GetDouble();
-    if (!std::isfinite(x) || x < minim || x > maxim)
+    double x = 0;
+    if (!raspuns::NumarIntre(d, cheie, minim, maxim, &x))
         throw raspuns::Eroare(std::string("`") + cheie + "` iese din intervalul permis");
     return x;
 }
-
-std::string GuidText(const GS::Guid& g) { return g.ToUniString().ToCStr().Get(); }
 
 bool FiltrulPotriveste(const std::string& filtru, const std::string& guid) {
     if (filtru.size() != guid.size()) return false;
@@ -48,12 +47,12 @@ void ScrieNori(raspuns::Scriitor& w, const std::vector<Nor>& nori) {
     w.StartArray();
     for (const Nor& n : nori) {
         w.StartObject();
-        raspuns::Text(w, "guid", n.guid);
+        raspuns::Cheie(w, "guid", n.guid);
         w.Key("puncte"), w.Uint64(n.puncte);
         w.Key("citit_unul_din"), w.Uint64(n.citit_unul_din);
         w.Key("culoare"), w.Bool(n.culoare);
         API_Element el{};
-        el.header.guid = GS::Guid(n.guid.c_str()).ToAPIGuid();
+        el.header.guid = raspuns::GuidDinText(n.guid.c_str());
         if (ACAPI_Element_Get(&el, 0) == NoError) w.Key("etaj"), w.Int(el.header.floorInd);
         if (n.max[0] >= n.min[0]) {
             w.Key("cutie");

@@ -57,7 +57,6 @@ inline constexpr double kDepartareMaxima = 1e7;
 // One point read in this many, so that at most kCitireMaxima are read.
 inline UInt64 Pasul(UInt64 n) { return n <= kCitireMaxima ? 1 : (n + kCitireMaxima - 1) / kCitireMaxima; }  // orice fir
 
-std::string GuidText(const GS::Guid& g);                                     // orice fir
 bool FiltrulPotriveste(const std::string& filtru, const std::string& guid);  // orice fir
 // Writes "nori": one object per cloud, in the order of the list.
 void ScrieNori(raspuns::Scriitor& w, const std::vector<Nor>& nori);  // fir principal
@@ -130,7 +129,7 @@ std::vector<Nor> Parcurge(const ModelerAPI::Model& model, const std::string& fil
         model.GetElement(i, &el);
         const Int32 cati = el.GetPointCloudCount();
         if (cati < 1) continue;
-        const std::string guid = GuidText(el.GetElemGuid());
+        const std::string guid = raspuns::GuidText(el.GetElemGuid().ToAPIGuid());
         if (!filtru.empty() && !FiltrulPotriveste(filtru, guid)) continue;
         for (Int32 j = 1; j <= cati; ++j) {
             ModelerAPI::PointCloud nor;

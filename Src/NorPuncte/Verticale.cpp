@@ -87,7 +87,7 @@ std::string Verticale(const Cerere& c) {
         w.Double(de);
         w.Double(pana);
         w.EndArray();
-        raspuns::Text(w, "unitate", "mm");
+        raspuns::Cheie(w, "unitate", "mm");
         w.Key("verticale");
         w.StartArray();
         for (std::size_t i = 0; i < linii.size(); ++i) {

@@ -28,8 +28,6 @@ bool AreLitera(std::string_view t) {
     return std::any_of(t.begin(), t.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 
-std::string GuidText(const API_Guid& g) { return raspuns::Utf8(GS::Guid(g).ToUniString()); }
-
 void Straturile() {
     GS::Array<API_Attribute> straturi;
     if (ACAPI_Attribute_GetAttributesByType(API_LayerID, straturi) != NoError) return;
@@ -113,7 +111,8 @@ void NumeleUat(const std::vector<std::uint32_t>& candidati) {
             ales->nume = nume;
             ales->numeNorm = NormUat(nume);
         } else if (ales->nume != nume) {
-            jurnal::Scrie("parcela: conturul UAT " + GuidText(ales->guid) + " are doua nume: " + ales->nume + " / " + nume);
+            jurnal::Scrie("parcela: conturul UAT " + raspuns::GuidText(ales->guid) + " are doua nume: " + ales->nume + " / " +
+                          nume);
         }
     }
 }

@@ -30,10 +30,10 @@ void Listeaza(raspuns::Scriitor& w, const Fel& fel) {
         info.databaseUnId = id;
         if (ACAPI_Window_GetDatabaseInfo(&info) != NoError) continue;
         w.StartObject();
-        raspuns::Text(w, "id", raspuns::Utf8PanaLaZero(GS::Guid(id.elemSetId).ToUniString()));
-        raspuns::Text(w, "tip", fel.tip);
-        raspuns::Text(w, "ref", raspuns::Utf8PanaLaZero(GS::UniString(info.ref)));
-        raspuns::Text(w, "nume", raspuns::Utf8PanaLaZero(GS::UniString(info.name)));
+        raspuns::Cheie(w, "id", raspuns::GuidText(id.elemSetId));
+        raspuns::Cheie(w, "tip", fel.tip);
+        raspuns::Cheie(w, "ref", raspuns::Utf8PanaLaZero(GS::UniString(info.ref)));
+        raspuns::Cheie(w, "nume", raspuns::Utf8PanaLaZero(GS::UniString(info.name)));
         w.EndObject();
     }
 }
@@ -60,7 +60,7 @@ std::string ExportaFoaie(const std::string& parametri) {
 
     API_WindowInfo foaia{};
     foaia.typeID = fel.fereastra;
-    foaia.databaseUnId.elemSetId = GS::Guid(id.c_str()).ToAPIGuid();
+    foaia.databaseUnId.elemSetId = raspuns::GuidDinText(id.c_str());
     API_WindowInfo info = foaia;
     if (ACAPI_Window_GetDatabaseInfo(&info) != NoError)
         throw raspuns::Eroare("foaia nu exista in proiect (cere din nou lista foilor)");

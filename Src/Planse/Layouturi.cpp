@@ -67,10 +67,10 @@ std::string Lista() {
         w.StartArray();
         for (const Plansa& p : toate) {
             w.StartObject();
-            raspuns::Text(w, "id", p.id);
-            raspuns::Text(w, "ref", raspuns::Utf8PanaLaZero(p.ref));
-            raspuns::Text(w, "nume", raspuns::Utf8PanaLaZero(p.nume));
-            raspuns::Text(w, "titlu", raspuns::Utf8PanaLaZero(p.titlu));
+            raspuns::Cheie(w, "id", p.id);
+            raspuns::Cheie(w, "ref", raspuns::Utf8PanaLaZero(p.ref));
+            raspuns::Cheie(w, "nume", raspuns::Utf8PanaLaZero(p.nume));
+            raspuns::Cheie(w, "titlu", raspuns::Utf8PanaLaZero(p.titlu));
             w.EndObject();
         }
         w.EndArray();

@@ -43,11 +43,11 @@ bool Are(const rapidjson::Value& v, const char* cheie) {
     return m != nullptr && !m->IsNull();
 }
 
-bool NumarFinit(const rapidjson::Value& v, const char* cheie, double& out) {
+bool NumarFinit(const rapidjson::Value& v, const char* cheie, double* out) {
     const rapidjson::Value* m = Membru(v, cheie);
     if (m == nullptr || !m->IsNumber()) return false;
-    out = m->GetDouble();
-    return std::isfinite(out);
+    *out = m->GetDouble();
+    return std::isfinite(*out);
 }
 
 bool NumarOarecare(const rapidjson::Value& v, const char* cheie, double* out) {
@@ -57,24 +57,41 @@ bool NumarOarecare(const rapidjson::Value& v, const char* cheie, double* out) {
     return true;
 }
 
-bool Bool(const rapidjson::Value& v, const char* cheie, bool& out) {
+bool Bool(const rapidjson::Value& v, const char* cheie, bool* out) {
     const rapidjson::Value* m = Membru(v, cheie);
     if (m == nullptr || !m->IsBool()) return false;
-    out = m->GetBool();
+    *out = m->GetBool();
     return true;
 }
 
-bool Intreg32(const rapidjson::Value& v, const char* cheie, int& out) {
+bool Intreg32(const rapidjson::Value& v, const char* cheie, int* out) {
     // A number written with a decimal point or an exponent is parsed as a double, never as an int.
     const rapidjson::Value* m = Membru(v, cheie);
     if (m == nullptr || !m->IsInt()) return false;
-    out = m->GetInt();
+    *out = m->GetInt();
+    return true;
+}
+
+bool NumarIntre(const rapidjson::Value& v, const char* cheie, double minim, double maxim, double* out, Capete capete) {
+    double x = 0;
+    if (!NumarFinit(v, cheie, &x)) return false;
+    const bool jos = capete == Capete::Ambele ? x >= minim : x > minim;
+    const bool sus = capete == Capete::Niciunul ? x < maxim : x <= maxim;
+    if (!jos || !sus) return false;
+    *out = x;
+    return true;
+}
+
+bool Intreg32Intre(const rapidjson::Value& v, const char* cheie, int minim, int maxim, int* out) {
+    int n = 0;
+    if (!Intreg32(v, cheie, &n) || n < minim || n > maxim) return false;
+    *out = n;
     return true;
 }
 
 bool InDepartare(double metri) { return std::isfinite(metri) && std::abs(metri) <= kDepartareMaxima; }
 
-std::string PuncteInMetri(const rapidjson::Value& v, const char* cheie, int minim, std::vector<API_Coord>& puncte) {
+std::string PuncteInMetri(const rapidjson::Value& v, const char* cheie, int minim, std::vector<API_Coord>* puncte) {
     std::string k = cheie;
     auto m = v.IsObject() ? v.FindMember(cheie) : v.MemberEnd();
     if (!v.IsObject() || m == v.MemberEnd() || !m->value.IsArray()) return "dai `" + k + "`: [[x, y], ...] în metri";
@@ -85,18 +102,18 @@ std::string PuncteInMetri(const rapidjson::Value& v, const char* cheie, int mini
         // Lengths and areas of farther points overflow: no such number reaches the model or the file.
         if (!InDepartare(c.x) || !InDepartare(c.y))
             return "punctele din `" + k + "` sunt în metri, cel mult 100 km de la origine";
-        puncte.push_back(c);
+        puncte->push_back(c);
     }
-    if (puncte.size() < static_cast<std::size_t>(std::max(minim, 0)))
+    if (puncte->size() < static_cast<std::size_t>(std::max(minim, 0)))
         return "`" + k + "` cere cel puțin " + std::to_string(minim) + " puncte";
-    if (puncte.size() > kMaxPuncte) return "`" + k + "` are prea multe puncte (cel mult 400)";
+    if (puncte->size() > kMaxPuncte) return "`" + k + "` are prea multe puncte (cel mult 400)";
     return {};
 }
 
-std::string PunctInMetri(const rapidjson::Value& v, const char* cheie, API_Coord& punct) {
+std::string PunctInMetri(const rapidjson::Value& v, const char* cheie, API_Coord* punct) {
     std::vector<API_Coord> lista;
-    if (!PuncteInMetri(v, cheie, 1, lista).empty()) return "dai `" + std::string(cheie) + "`: [[x, y]] în metri";
-    punct = lista.front();
+    if (!PuncteInMetri(v, cheie, 1, &lista).empty()) return "dai `" + std::string(cheie) + "`: [[x, y]] în metri";
+    *punct = lista.front();
     return {};
 }
 

@@ -7,11 +7,6 @@ namespace raspuns {
 
 void Sir(Scriitor& w, const std::string& text) { w.String(text.data(), static_cast<rapidjson::SizeType>(text.size())); }
 
-void Text(Scriitor& w, const char* nume, const std::string& valoare) {
-    w.Key(nume);
-    Sir(w, valoare);
-}
-
 double Rotunjeste(double x, int zecimale) {
     static constexpr double kPuteri[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
     double f = zecimale >= 0 && zecimale < 7 ? kPuteri[zecimale] : std::pow(10.0, zecimale);
@@ -47,8 +42,12 @@ std::string Compact(const rapidjson::Value& v) {
     return std::string(b.GetString(), b.GetSize());
 }
 
-void Cheie(Scriitor& w, const char* cheie, const std::string& text) { Text(w, cheie, text); }
-void Cheie(Scriitor& w, const char* cheie, const char* text) { Text(w, cheie, text != nullptr ? text : ""); }
+void Cheie(Scriitor& w, const char* cheie, const std::string& text) {
+    w.Key(cheie);
+    Sir(w, text);
+}
+
+void Cheie(Scriitor& w, const char* cheie, const char* text) { Cheie(w, cheie, std::string(text != nullptr ? text : "")); }
 
 void Cheie(Scriitor& w, const char* cheie, double numar) {
     w.Key(cheie);
@@ -121,5 +120,8 @@ std::string Utf8PanaLaZero(const GS::UniString& s) {
     std::size_t z = t.find('\0');
     return z == std::string::npos ? t : t.substr(0, z);
 }
+
+std::string GuidText(const API_Guid& g) { return Utf8(GS::Guid(g).ToUniString()); }
+API_Guid GuidDinText(const std::string& text) { return GS::Guid(Uni(text)).ToAPIGuid(); }
 
 }  // namespace raspuns

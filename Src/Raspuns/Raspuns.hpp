@@ -21,8 +21,6 @@ using Scriitor = rapidjson::Writer<rapidjson::StringBuffer>;
 
 // The text as one JSON string value, with its full length (a zero byte does not cut it).
 void Sir(Scriitor& w, const std::string& text);  // orice fir
-// One text member, its length given, so no value is cut at a zero byte.
-void Text(Scriitor& w, const char* nume, const std::string& valoare);  // orice fir
 // Halves away from zero.
 double Rotunjeste(double x, int zecimale);  // orice fir
 // One number member, rounded to `zecimale` decimals; null when that is not finite.
@@ -32,13 +30,17 @@ std::string Obiect(const std::function<void(Scriitor&)>& membri);  // orice fir
 // The JSON value as compact text, as the writer gives it.
 std::string Compact(const rapidjson::Value& v);  // orice fir
 
-// Members as the settings and the modelling operations write them: the name, then the value.
+// Members: the name, then the value. A text goes with its full length (a zero byte does not cut it);
+// a null `text` is written as "".
 void Cheie(Scriitor& w, const char* cheie, const std::string& text);  // orice fir
 void Cheie(Scriitor& w, const char* cheie, const char* text);         // orice fir
 // Rounded to 4 decimals, halves away from zero; null when not finite.
 void Cheie(Scriitor& w, const char* cheie, double numar);  // orice fir
 void Cheie(Scriitor& w, const char* cheie, int numar);     // orice fir
 void Cheie(Scriitor& w, const char* cheie, bool da);       // orice fir
+// The older name of the text member, still called by the layouts' and parcels' answers, the actions and
+// the plan until they write Cheie.
+inline void Text(Scriitor& w, const char* nume, const std::string& valoare) { Cheie(w, nume, valoare); }  // orice fir
 
 // ---- reading a request's members ----
 
@@ -66,5 +68,12 @@ std::string MetriCuPunct(double x, int zecimale);  // orice fir
 std::string MetriCuVirgula(double x, int zecimale);  // orice fir
 // The UTF-8 text up to its first zero character (library part names and paths).
 std::string Utf8PanaLaZero(const GS::UniString& s);  // orice fir
+
+// A GUID as the assistant reads and gives it: 36 capitals and dashes, no braces.
+std::string GuidText(const API_Guid& g);  // orice fir
+// The GUID a text names: 8-4-4-4-12 hex digits in either case, bare or in braces; the null GUID for
+// anything else, a zero byte included. A reader that stops at the first zero byte passes
+// `text.c_str()`.
+API_Guid GuidDinText(const std::string& text);  // orice fir
 
 }  // namespace raspuns

@@ -23,16 +23,15 @@ int Componenta(double x) { return static_cast<int>(std::round(std::clamp(x, 0.0,
 std::string Ghilimele(const std::string& text) { return "„" + text + "”"; }
 const char* DaNu(bool da) { return da ? "da" : "nu"; }
 
-std::string Refuzat(GSErrCode cod) {
-    return cod == NoError ? std::string() : "Archicad a refuzat (cod " + std::to_string(cod) + ")";
-}
+std::string RefuzatCuCod(GSErrCode cod) { return "Archicad a refuzat (cod " + std::to_string(cod) + ")"; }
+std::string Refuzat(GSErrCode cod) { return cod == NoError ? std::string() : RefuzatCuCod(cod); }
 
-void AdaugaTot(std::string& nota, const std::string& text) { nota += (nota.empty() ? "" : "; ") + text; }
+void AdaugaTot(std::string* nota, const std::string& text) { *nota += (nota->empty() ? "" : "; ") + text; }
 
-void AdaugaFraza(std::string& nota, const std::string& fraza) {
+void AdaugaFraza(std::string* nota, const std::string& fraza) {
     if (fraza.empty()) return;
-    if (!nota.empty()) nota += "; ";
-    nota += fraza;
+    if (!nota->empty()) *nota += "; ";
+    *nota += fraza;
 }
 
 std::string PeUnRand(const std::string& text) {
@@ -79,7 +78,7 @@ std::string CuloareHex(const API_RGBColor& c) {
     return buf;
 }
 
-bool CuloareDinHex(const std::string& text, API_RGBColor& out) {
+bool CuloareDinHex(const std::string& text, API_RGBColor* out) {
     std::string_view s(text);
     if (!s.empty() && s.front() == '#') s.remove_prefix(1);
     if (s.size() != 6) return false;
@@ -90,7 +89,7 @@ bool CuloareDinHex(const std::string& text, API_RGBColor& out) {
         if (a < 0 || b < 0) return false;
         v[i] = a * 16 + b;
     }
-    out = API_RGBColor{v[0] / 255.0, v[1] / 255.0, v[2] / 255.0};
+    *out = API_RGBColor{v[0] / 255.0, v[1] / 255.0, v[2] / 255.0};
     return true;
 }
 

@@ -11,13 +11,15 @@ namespace raspuns {
 // „text”.
 std::string Ghilimele(const std::string& text);  // orice fir
 const char* DaNu(bool da);                       // orice fir
-// "" for NoError, else "Archicad a refuzat (cod …)".
+// "Archicad a refuzat (cod …)", whatever the code (a step that did not run may give NoError).
+std::string RefuzatCuCod(GSErrCode cod);  // orice fir
+// "" for NoError, else RefuzatCuCod(cod).
 std::string Refuzat(GSErrCode cod);  // orice fir
 
 // Two note joiners, side by side: both add after "; " when the note already says something;
 // AdaugaTot adds even an empty text, AdaugaFraza adds nothing for an empty sentence.
-void AdaugaTot(std::string& nota, const std::string& text);     // orice fir
-void AdaugaFraza(std::string& nota, const std::string& fraza);  // orice fir
+void AdaugaTot(std::string* nota, const std::string& text);     // orice fir
+void AdaugaFraza(std::string* nota, const std::string& fraza);  // orice fir
 
 // Outside text (from the service or a file) made to stand on one line of a dialog: line breaks, tabs
 // and every other control character become a space, and the marks that turn or isolate the writing
@@ -27,7 +29,7 @@ std::string PeUnRand(const std::string& text);  // orice fir
 // "#RRGGBB".
 std::string CuloareHex(const API_RGBColor& c);  // orice fir
 // Six hex digits, "#" optional.
-bool CuloareDinHex(const std::string& text, API_RGBColor& out);  // orice fir
+bool CuloareDinHex(const std::string& text, API_RGBColor* out);  // orice fir
 
 // Host Unicode lower-casing, the form names are compared in.
 GS::UniString Mici(GS::UniString s);  // orice fir

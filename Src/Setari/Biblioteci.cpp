@@ -86,7 +86,7 @@ void ElementeFaraObiect(Lipsuri& l) {
             }
             if (!it->second) continue;
             ++l.elemente_fara_obiect;
-            if (l.guiduri.size() < kGuiduri) l.guiduri.push_back(Utf8(GS::Guid(g).ToUniString()));
+            if (l.guiduri.size() < kGuiduri) l.guiduri.push_back(raspuns::GuidText(g));
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "Setari/CalculZone.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
@@ -29,19 +30,19 @@ std::string Reduceri(const rapidjson::Value& lista, API_ZonePrefs* z, std::strin
     int n = 0;
     for (const auto& prag : lista.GetArray()) {
         double h = 0;
-        if (!NumarFinit(prag, "sub_inaltimea_m", h) || h <= anterior || h > 10)
+        if (!NumarFinit(prag, "sub_inaltimea_m", &h) || h <= anterior || h > 10)
             return "pragurile `sub_inaltimea_m` cresc, între 0 și 10 m";
         int procent = -1;
-        if (!Intreg32(prag, "se_socoteste_procent", procent) || procent < 0 || procent > 100)
+        if (!Intreg32(prag, "se_socoteste_procent", &procent) || procent < 0 || procent > 100)
             return "`se_socoteste_procent` e de la 0 la 100";
         z->heightLimits[n] = h;
         z->heightLimitPercents[n] = static_cast<unsigned char>(procent);
-        Parte(fraza, "sub " + raspuns::MetriCuVirgula(h, 2) + " m se socotește " + std::to_string(procent) + "%");
+        raspuns::AdaugaTot(fraza, "sub " + raspuns::MetriCuVirgula(h, 2) + " m se socotește " + std::to_string(procent) + "%");
         anterior = h;
         ++n;
     }
     z->nrOfHeightLimits = static_cast<UInt8>(n);
-    if (n == 0) Parte(fraza, "fără reducere după înălțime");
+    if (n == 0) raspuns::AdaugaTot(fraza, "fără reducere după înălțime");
     return {};
 }
 
@@ -50,10 +51,10 @@ std::string Procent(const rapidjson::Value& cerere, const char* cheie, const cha
                     std::string* fraza) {
     if (!Are(cerere, cheie)) return {};
     int p = -1;
-    if (!Intreg32(cerere, cheie, p) || p < 0 || p > 100) return std::string("`") + cheie + "` e de la 0 la 100";
+    if (!raspuns::Intreg32Intre(cerere, cheie, 0, 100, &p)) return std::string("`") + cheie + "` e de la 0 la 100";
     *out = static_cast<unsigned char>(p);
     *luat = true;
-    Parte(fraza, std::string("din ") + din + " se scade " + std::to_string(p) + "%");
+    raspuns::AdaugaTot(fraza, std::string("din ") + din + " se scade " + std::to_string(p) + "%");
     return {};
 }
 
@@ -61,17 +62,18 @@ std::string Procent(const rapidjson::Value& cerere, const char* cheie, const cha
 std::string Prag(const rapidjson::Value& cerere, const char* cheie, const char* ce, double* out, bool* luat, std::string* fraza) {
     if (!Are(cerere, cheie)) return {};
     double a = -1;
-    if (!NumarFinit(cerere, cheie, a) || a < 0) return std::string("`") + cheie + "` e aria în m2, de la 0 în sus";
+    if (!raspuns::NumarIntre(cerere, cheie, 0, std::numeric_limits<double>::infinity(), &a))
+        return std::string("`") + cheie + "` e aria în m2, de la 0 în sus";
     *out = a;
     *luat = true;
-    Parte(fraza, std::string("se scad ") + ce + " peste " + raspuns::MetriCuVirgula(a, 2) + " m2");
+    raspuns::AdaugaTot(fraza, std::string("se scad ") + ce + " peste " + raspuns::MetriCuVirgula(a, 2) + " m2");
     return {};
 }
 
 void Scade(const rapidjson::Value& cerere, const char* cheie, const char* ce, bool* out, bool* luat, std::string* fraza) {
-    if (!Bool(cerere, cheie, *out)) return;
+    if (!Bool(cerere, cheie, out)) return;
     *luat = true;
-    Parte(fraza, std::string(*out ? "scade" : "nu scade") + " " + ce + " din arie");
+    raspuns::AdaugaTot(fraza, std::string(*out ? "scade" : "nu scade") + " " + ce + " din arie");
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (c.nume.empty()) return "la categorii_zone dai `nume`";
     bool exista = Prezenta(c.nume);
     API_RGBColor culoare{};
-    if (!c.culoare.empty() && !CuloareDinHex(c.culoare, culoare)) return "`culoare` e #RRGGBB";
+    if (!c.culoare.empty() && !CuloareDinHex(c.culoare, &culoare)) return "`culoare` e #RRGGBB";
     const std::string& actiune = op->actiune;
     if (actiune == "creeaza") {
         if (exista) return "categoria " + Ghilimele(c.nume) + " există deja";
@@ -159,7 +159,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op*) {
     if (!c.numeNou.empty()) nume = Uni(c.numeNou);
     a.rec.header.uniStringNamePtr = &nume;
     if (!c.cod.empty()) PuneCod(a.rec.zoneCat, c.cod);
-    if (!c.culoare.empty()) CuloareDinHex(c.culoare, a.rec.zoneCat.rgb);
+    if (!c.culoare.empty()) CuloareDinHex(c.culoare, &a.rec.zoneCat.rgb);
     return Scrie(a.rec, sursa, !exista);
 }
 

@@ -61,8 +61,6 @@ bool Cauta(const GS::Array<API_ClassificationItem>& clase, const GS::UniString& 
 
 constexpr int kElementeMaxime = 100000;
 
-std::string GuidText(const API_Guid& g) { return Utf8(GS::Guid(g).ToUniString()); }
-
 std::string Subiect(const API_ClassificationSystem& s, const std::string& id) {
     return "clasa " + Ghilimele(id) + " din " + Ghilimele(Utf8(s.name));
 }
@@ -120,7 +118,7 @@ bool Sistemul(const std::string& nume, API_ClassificationSystem* out) {
     for (const auto& s : sisteme)
         if (Mici(s.name) == cautat) {
             *out = s;
-            efect::Citit("sistemul de clasificare " + Ghilimele(Utf8(s.name)), GuidText(s.guid), false);
+            efect::Citit("sistemul de clasificare " + Ghilimele(Utf8(s.name)), raspuns::GuidText(s.guid), false);
             return true;
         }
     efect::Citit("sistemul de clasificare " + Ghilimele(nume), "lipsă");
@@ -132,7 +130,7 @@ bool Clasa(const API_ClassificationSystem& sistem, const std::string& id, API_Cl
     const bool gasita = ACAPI_Classification_GetClassificationSystemRootItems(sistem.guid, radacini) == NoError &&
                         Cauta(radacini, Mici(Uni(id)), out, 1);
     if (gasita)
-        efect::Citit(Subiect(sistem, Utf8(out->id)), GuidText(out->guid), false);
+        efect::Citit(Subiect(sistem, Utf8(out->id)), raspuns::GuidText(out->guid), false);
     else
         efect::Citit(Subiect(sistem, id), "lipsă");
     return gasita;

@@ -64,10 +64,10 @@ std::string Stratul(const rapidjson::Value& s, bool cuLot, Strat& out, std::stri
         out.material = m.header.index;
     else if (out.numeMaterial.empty() || !cuLot || !lot::Are(lot::Materiale, out.numeMaterial))
         return "materialul " + Ghilimele(out.numeMaterial) + " nu există (numele exact din secțiunea materiale)";
-    if (!NumarFinit(s, "grosime", out.grosime) || out.grosime <= 0 || out.grosime > kGrosimeMaxima)
+    if (!NumarFinit(s, "grosime", &out.grosime) || out.grosime <= 0 || out.grosime > kGrosimeMaxima)
         return "fiecare strat are `grosime` în metri";
-    Bool(s, "miez", out.miez);
-    Bool(s, "finisaj", out.finisaj);
+    Bool(s, "miez", &out.miez);
+    Bool(s, "finisaj", &out.finisaj);
     lista += (lista.empty() ? "" : " | ") + out.numeMaterial + " " + Cm(out.grosime) + " cm" + (out.miez ? " (miez)" : "");
     return {};
 }
@@ -93,7 +93,7 @@ std::string Straturile(const rapidjson::Value& v, bool cuLot, Cerere& c) {
 
 // Reads the uses and the skins into `c`; "" or the refusal of the first bad field.
 std::string Cererea(const rapidjson::Value& operatie, bool cuLot, Cerere& c) {
-    for (const Folosire& f : kFolosiri) c.*f.are = Bool(operatie, f.cheie, c.*f.valoare);
+    for (const Folosire& f : kFolosiri) c.*f.are = Bool(operatie, f.cheie, &(c.*f.valoare));
     if (const rapidjson::Value* s = Membru(operatie, "straturi"))
         if (std::string r = Straturile(*s, cuLot, c); !r.empty()) return r;
     for (const Folosire& f : kFolosiri)

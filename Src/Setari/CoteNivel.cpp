@@ -40,10 +40,10 @@ std::string Ia(const rapidjson::Value& nivel, GS::UniString* nume, double* valoa
     if (!text.empty()) *nume = raspuns::Uni(text);
     if (Are(nivel, "valoare_m")) {
         double v = 0;
-        if (!NumarFinit(nivel, "valoare_m", v) || v < -1000 || v > 9000) return "`valoare_m` e cota în metri";
+        if (!NumarFinit(nivel, "valoare_m", &v) || v < -1000 || v > 9000) return "`valoare_m` e cota în metri";
         *valoare = v;
     }
-    Parte(fraza, Ghilimele(raspuns::Utf8(*nume)) + " = " + raspuns::MetriCuVirgula(*valoare, 3) + " m");
+    raspuns::AdaugaTot(fraza, Ghilimele(raspuns::Utf8(*nume)) + " = " + raspuns::MetriCuVirgula(*valoare, 3) + " m");
     return {};
 }
 

@@ -80,15 +80,15 @@ std::string Numele(const Atribut& a) { return Utf8(a.nume); }
 
 // Reads one pen object; "" or the refusal. The text gets the pen's description.
 std::string UnCreion(const rapidjson::Value& p, CereCreion& c, std::string& text) {
-    if (!p.IsObject() || !Intreg32(p, "index", c.index) || c.index < 1 || c.index > 255)
+    if (!p.IsObject() || !Intreg32(p, "index", &c.index) || c.index < 1 || c.index > 255)
         return "fiecare creion are `index` de la 1 la 255";
     std::string culoare = TextPanaLaZero(p, "culoare");
     if (!culoare.empty()) {
-        if (!CuloareDinHex(culoare, c.culoare)) return "`culoare` e #RRGGBB";
+        if (!CuloareDinHex(culoare, &c.culoare)) return "`culoare` e #RRGGBB";
         c.areCuloare = true;
     }
     if (Are(p, "grosime_mm")) {
-        if (!NumarFinit(p, "grosime_mm", c.grosime) || c.grosime < 0 || c.grosime > 5)
+        if (!NumarFinit(p, "grosime_mm", &c.grosime) || c.grosime < 0 || c.grosime > 5)
             return "`grosime_mm` e în milimetri pe hârtie, între 0 și 5";
         c.areGrosime = true;
     }
@@ -127,9 +127,9 @@ std::string Scrie(const std::vector<CereCreion>& cereri, API_AttributeDefExt& d,
             std::memset(pen->description, 0, sizeof pen->description);
             std::memcpy(pen->description, b.data(), b.size());
             if (!exact)
-                nota += (nota.empty() ? "" : "; ") + ("creionul " + std::to_string(c.index) + ": descrierea s-a scris " +
-                                                      Ghilimele(DinOptBiti(pen->description, sizeof pen->description)) +
-                                                      " (Archicad o ține pe 8 biți, cel mult 127 de caractere)");
+                raspuns::AdaugaTot(&nota, "creionul " + std::to_string(c.index) + ": descrierea s-a scris " +
+                                              Ghilimele(DinOptBiti(pen->description, sizeof pen->description)) +
+                                              " (Archicad o ține pe 8 biți, cel mult 127 de caractere)");
         }
     }
     return {};
@@ -278,7 +278,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
         std::string nota;
         std::string r = CuDefinitii(API_PenTableID, set.rec.header.index, false, "",
                                     [&](API_Attribute&, API_AttributeDefExt& d) { return Scrie(cereri, d, nota); });
-        if (r.empty() && !nota.empty()) op->nota += (op->nota.empty() ? "" : "; ") + nota;
+        if (r.empty() && !nota.empty()) raspuns::AdaugaTot(&op->nota, nota);
         return r;
     }
     if (actiune == "creeaza") {

@@ -40,12 +40,6 @@ const Etaj* DupaIndex(const std::vector<Etaj>& lista, int index) {
     return nullptr;
 }
 
-// A height or level given and not null must be a finite number in its range.
-bool InInterval(const rapidjson::Value& v, const char* cheie, double minim, bool minimInchis, double maxim, double* out) {
-    if (!NumarFinit(v, cheie, *out)) return false;
-    return (minimInchis ? *out >= minim : *out > minim) && *out <= maxim;
-}
-
 // The story the change names, as the user saw it: kept for applying, where the request's own
 // earlier changes may have moved it, and noted into the change's effect.
 void TineEtajul(const Etaj& e, Op* op) {
@@ -67,13 +61,14 @@ std::string PregatesteNou(const rapidjson::Value& o, const std::vector<Etaj>& li
     std::string nume = raspuns::TextPanaLaZero(o, "nume");
     if (nume.empty()) return "etajul nou cere `nume`";
     double h = kInaltimeImplicita;
-    if (Are(o, "inaltime") && !InInterval(o, "inaltime", 0, false, kInaltimeMaxima, &h)) return kInaltime;
+    if (Are(o, "inaltime") && !raspuns::NumarIntre(o, "inaltime", 0, kInaltimeMaxima, &h, raspuns::Capete::FaraMinim))
+        return kInaltime;
     bool sub = false;
-    Bool(o, "sub", sub);
+    Bool(o, "sub", &sub);
     const Etaj* ref = sub ? &lista.front() : &lista.back();
     if (Are(o, "fata_de")) {
         int f = 0;
-        ref = Intreg32(o, "fata_de", f) ? DupaIndex(lista, f) : nullptr;
+        ref = Intreg32(o, "fata_de", &f) ? DupaIndex(lista, f) : nullptr;
         if (ref == nullptr) return "`fata_de` e indexul unui etaj existent";
         TineEtajul(*ref, op);  // the story named by its index is the one the user saw
     }
@@ -99,18 +94,18 @@ std::string PregatesteModifica(const rapidjson::Value& o, const std::vector<Etaj
     }
     if (Are(o, "inaltime")) {
         double h = 0;
-        if (!InInterval(o, "inaltime", 0, false, kInaltimeMaxima, &h)) return kInaltime;
+        if (!raspuns::NumarIntre(o, "inaltime", 0, kInaltimeMaxima, &h, raspuns::Capete::FaraMinim)) return kInaltime;
         f += " înălțime " + (tinta->inaltime < 0 ? std::string("?") : raspuns::MetriCuVirgula(tinta->inaltime, 2)) + " → " +
              raspuns::MetriCuVirgula(h, 2) + " m (etajele de deasupra se mută);";
         ceva = true;
     }
     if (Are(o, "cota")) {
         double c = 0;
-        if (!InInterval(o, "cota", kCotaMinima, true, kCotaMaxima, &c)) return kCota;
+        if (!raspuns::NumarIntre(o, "cota", kCotaMinima, kCotaMaxima, &c)) return kCota;
         f += " cotă " + raspuns::MetriCuVirgula(tinta->cota, 2) + " → " + raspuns::MetriCuVirgula(c, 2) + " m;";
         ceva = true;
     }
-    if (bool linia = false; Bool(o, "linia_in_sectiuni", linia)) {
+    if (bool linia = false; Bool(o, "linia_in_sectiuni", &linia)) {
         f += std::string(" linia în secțiuni: ") + DaNu(linia) + ";";
         ceva = true;
     }
@@ -141,14 +136,12 @@ std::string PregatesteSterge(const std::vector<Etaj>& lista, const Etaj* tinta, 
     return "";
 }
 
-std::string Refuz(GSErrCode err) { return "Archicad a refuzat (cod " + std::to_string(err) + ")"; }
-
 // The story the operation targets now: the one the user saw when the proposal recorded it, as the
 // request's own earlier operations left it.
 bool Tinta(const rapidjson::Value& o, const Op* op, Int16* index) {
     if (!op->areEtajVazut) {
         int i = 0;
-        Intreg32(o, "index", i);
+        Intreg32(o, "index", &i);
         *index = static_cast<Int16>(i);
         return true;
     }
@@ -163,13 +156,14 @@ std::string AplicaModifica(const rapidjson::Value& o, Int16 index) {
     double x = 0;
     bool linia = false;
     if (!nume.empty())
-        if (GSErrCode err = Comanda(APIStory_Rename, index, nume, 0, false); err != NoError) return Refuz(err);
-    if (NumarFinit(o, "cota", x))
-        if (GSErrCode err = Comanda(APIStory_SetElevation, index, "", x, false); err != NoError) return Refuz(err);
-    if (NumarFinit(o, "inaltime", x))
-        if (GSErrCode err = Comanda(APIStory_SetHeight, index, "", x, false); err != NoError) return Refuz(err);
-    if (Bool(o, "linia_in_sectiuni", linia))
-        if (GSErrCode err = Comanda(APIStory_SetDispOnSections, index, "", 0, linia); err != NoError) return Refuz(err);
+        if (GSErrCode err = Comanda(APIStory_Rename, index, nume, 0, false); err != NoError) return raspuns::Refuzat(err);
+    if (NumarFinit(o, "cota", &x))
+        if (GSErrCode err = Comanda(APIStory_SetElevation, index, "", x, false); err != NoError) return raspuns::Refuzat(err);
+    if (NumarFinit(o, "inaltime", &x))
+        if (GSErrCode err = Comanda(APIStory_SetHeight, index, "", x, false); err != NoError) return raspuns::Refuzat(err);
+    if (Bool(o, "linia_in_sectiuni", &linia))
+        if (GSErrCode err = Comanda(APIStory_SetDispOnSections, index, "", 0, linia); err != NoError)
+            return raspuns::Refuzat(err);
     return "";
 }
 
@@ -219,7 +213,7 @@ std::string Pregateste(const rapidjson::Value& o, Op* op) {
     std::vector<Etaj> lista = Lista(nullptr);
     if (lista.empty()) return "Archicad n-a dat etajele";
     const Etaj* tinta = nullptr;
-    if (int index = 0; Intreg32(o, "index", index)) {
+    if (int index = 0; Intreg32(o, "index", &index)) {
         tinta = DupaIndex(lista, index);
         if (tinta == nullptr) return "etajul " + std::to_string(index) + " nu există";
     }
@@ -232,9 +226,9 @@ std::string Pregateste(const rapidjson::Value& o, Op* op) {
 std::string Aplica(const rapidjson::Value& o, Op* op) {
     if (op->actiune == "nou") {
         double h = kInaltimeImplicita;
-        NumarFinit(o, "inaltime", h);
+        NumarFinit(o, "inaltime", &h);
         bool sub = false;
-        Bool(o, "sub", sub);
+        Bool(o, "sub", &sub);
         Int16 ref = op->etaj;
         if (!Are(o, "fata_de")) {
             std::vector<Etaj> lista = Lista(nullptr);
@@ -243,14 +237,14 @@ std::string Aplica(const rapidjson::Value& o, Op* op) {
             return kSchimbat;
         }
         GSErrCode err = Comanda(sub ? APIStory_InsBelow : APIStory_InsAbove, ref, raspuns::TextPanaLaZero(o, "nume"), h, false);
-        return err == NoError ? "" : Refuz(err);
+        return raspuns::Refuzat(err);
     }
     if (op->actiune != "modifica" && op->actiune != "sterge") return "";
     Int16 index = 0;
     if (!Tinta(o, op, &index)) return kSchimbat;
     if (op->actiune == "modifica") return AplicaModifica(o, index);
     GSErrCode err = Comanda(APIStory_Delete, index, "", 0, false);
-    return err == NoError ? "" : Refuz(err);
+    return raspuns::Refuzat(err);
 }
 
 bool PeEtaj(const API_Elem_Head& cap, void* etaj) { return cap.floorInd == *static_cast<const Int16*>(etaj); }

@@ -131,7 +131,7 @@ std::string Tinta(const rapidjson::Value& operatie, std::string* cale, bool* com
         return "folderul " + Ghilimele(folder.empty() ? unde : folder) + " nu există";
     *cale = platforma::Uneste(folder, nume + (*comprimat ? ".ifczip" : ".ifc"));
     bool suprascrie = false;
-    Bool(operatie, "suprascrie", suprascrie);
+    Bool(operatie, "suprascrie", &suprascrie);
     return PoateScrie(*cale, suprascrie);
 }
 
@@ -245,7 +245,7 @@ std::string PentruDosar(const std::string& parametri) {
     }
     acord::Anunta("am exportat modelul ca IFC în dosarul Velto-ai, la cerere");
     return raspuns::Obiect([&](raspuns::Scriitor& w) {
-        raspuns::Text(w, "traducator", traducator);
+        raspuns::Cheie(w, "traducator", traducator);
         w.Key("octeti");
         w.Uint64(octeti);
         w.Key("secunde");
@@ -253,9 +253,9 @@ std::string PentruDosar(const std::string& parametri) {
         w.Key("fisiere");
         w.StartArray();
         w.StartObject();
-        raspuns::Text(w, "id", "ifc");
-        raspuns::Text(w, "nume", nume + ".ifc");
-        raspuns::Text(w, "cale", platforma::Ingust(cale));
+        raspuns::Cheie(w, "id", "ifc");
+        raspuns::Cheie(w, "nume", nume + ".ifc");
+        raspuns::Cheie(w, "cale", platforma::Ingust(cale));
         w.EndObject();
         w.EndArray();
         w.Key("erori");

@@ -97,7 +97,7 @@ std::string CreeazaFavorita(const std::string& nume, const std::string& guid) {
     API_Favorite f;
     f.name = Uni(nume);
     f.element = API_Element{};
-    f.element.header.guid = GS::Guid(guid.c_str()).ToAPIGuid();
+    f.element.header.guid = raspuns::GuidDinText(guid.c_str());
     if (GSErrCode err = ACAPI_Element_Get(&f.element); err != NoError)
         return "elementul nu mai există (cod " + std::to_string(err) + ")";
     memo::Memo memo(f.element.header.guid, kMemoElement);
@@ -141,7 +141,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         if (!unealta.empty() || lot::Are(lot::Favorite, nume)) return "favorita " + Ghilimele(nume) + " există deja";
         std::string guid = TextPanaLaZero(operatie, "guid");
         API_Elem_Head cap{};
-        cap.guid = GS::Guid(guid.c_str()).ToAPIGuid();
+        cap.guid = raspuns::GuidDinText(guid.c_str());
         const bool are = !guid.empty() && ACAPI_Element_GetHeader(&cap) == NoError;
         if (!guid.empty()) efect::Element(cap.guid, are ? &cap : nullptr);
         if (!are) return "favorita nouă cere `guid` = elementul din model după care se face";

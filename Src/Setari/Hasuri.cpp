@@ -28,9 +28,9 @@ using raspuns::Utf8;
 
 Utilizari CitesteUtilizari(const rapidjson::Value& operatie) {
     Utilizari u;
-    u.areTaietura = Bool(operatie, "taietura", u.taietura);
-    u.areDesen = Bool(operatie, "desen", u.desen);
-    u.areAcoperire = Bool(operatie, "acoperire", u.acoperire);
+    u.areTaietura = Bool(operatie, "taietura", &u.taietura);
+    u.areDesen = Bool(operatie, "desen", &u.desen);
+    u.areAcoperire = Bool(operatie, "acoperire", &u.acoperire);
     return u;
 }
 

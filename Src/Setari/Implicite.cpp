@@ -64,10 +64,7 @@ bool Este(const Unealta* u, std::initializer_list<API_ElemTypeID> tipuri) {
 // A length in (0, max] when present and not null: 1 taken, 0 absent, -1 refused.
 int Lungime(const rapidjson::Value& cerere, const char* cheie, double max, double* out) {
     if (!Are(cerere, cheie)) return 0;
-    double v = 0;
-    if (!NumarFinit(cerere, cheie, v) || !(v > 0) || v > max) return -1;
-    *out = v;
-    return 1;
+    return raspuns::NumarIntre(cerere, cheie, 0, max, out, raspuns::Capete::FaraMinim) ? 1 : -1;
 }
 
 std::string Lista() {

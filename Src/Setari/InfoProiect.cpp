@@ -127,7 +127,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         if (std::string refuz = CampuriNoi(campuri, *v, &bucati); !refuz.empty()) return refuz;
     if (bucati.empty()) return "la info_proiect dai `valori` și/sau `campuri_noi`";
     std::string text;
-    for (const auto& b : bucati) text += (text.empty() ? "" : "; ") + b;
+    for (const auto& b : bucati) raspuns::AdaugaTot(&text, b);
     op->propunere = "Project Info: " + text;
     return {};
 }

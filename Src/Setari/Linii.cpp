@@ -124,7 +124,7 @@ std::string Liniute(const rapidjson::Value& operatie, std::vector<API_DashItems>
     if (!l->IsArray() || l->Empty() || l->Size() > kMaxLiniute) return "`liniute` e o listă (1-20) de {linie_mm, pauza_mm}";
     for (const auto& e : l->GetArray()) {
         double linie = -1, pauza = -1;
-        bool bun = e.IsObject() && NumarFinit(e, "linie_mm", linie) && NumarFinit(e, "pauza_mm", pauza) && linie >= 0 &&
+        bool bun = e.IsObject() && NumarFinit(e, "linie_mm", &linie) && NumarFinit(e, "pauza_mm", &pauza) && linie >= 0 &&
                    linie <= kMaxMm && pauza >= 0 && pauza <= kMaxMm && linie + pauza > 0;
         if (!bun) return "fiecare liniuță are linie_mm și pauza_mm (mm pe hârtie, nu ambândouă zero)";
         liniute.push_back(API_DashItems{linie, pauza});

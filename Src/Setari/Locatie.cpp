@@ -35,10 +35,7 @@ int ZileInLuna(int an, int luna) {
 // A number member in [min, max] when present and not null: 1 taken, 0 absent, -1 refused.
 int Interval(const rapidjson::Value& cerere, const char* cheie, double min, double max, double* out) {
     if (!Are(cerere, cheie)) return 0;
-    double v = 0;
-    if (!NumarFinit(cerere, cheie, v) || v < min || v > max) return -1;
-    *out = v;
-    return 1;
+    return raspuns::NumarIntre(cerere, cheie, min, max, out) ? 1 : -1;
 }
 
 }  // namespace
@@ -89,7 +86,7 @@ std::string Calculeaza(const rapidjson::Value& cerere, API_PlaceInfo* p, std::st
         case -1:
             return "`latitudine` e în grade, între -90 și 90";
         case 1:
-            Parte(fraza, "latitudine " + MetriCuVirgula(p->latitude, 5) + " → " + MetriCuVirgula(v, 5));
+            raspuns::AdaugaTot(fraza, "latitudine " + MetriCuVirgula(p->latitude, 5) + " → " + MetriCuVirgula(v, 5));
             p->latitude = v;
             break;
         default:
@@ -99,7 +96,7 @@ std::string Calculeaza(const rapidjson::Value& cerere, API_PlaceInfo* p, std::st
         case -1:
             return "`longitudine` e în grade, între -180 și 180";
         case 1:
-            Parte(fraza, "longitudine " + MetriCuVirgula(p->longitude, 5) + " → " + MetriCuVirgula(v, 5));
+            raspuns::AdaugaTot(fraza, "longitudine " + MetriCuVirgula(p->longitude, 5) + " → " + MetriCuVirgula(v, 5));
             p->longitude = v;
             break;
         default:
@@ -109,7 +106,7 @@ std::string Calculeaza(const rapidjson::Value& cerere, API_PlaceInfo* p, std::st
         case -1:
             return "`altitudine_m` e în metri";
         case 1:
-            Parte(fraza, "altitudine " + MetriCuVirgula(v, 2) + " m");
+            raspuns::AdaugaTot(fraza, "altitudine " + MetriCuVirgula(v, 2) + " m");
             p->altitude = v;
             break;
         default:
@@ -119,7 +116,7 @@ std::string Calculeaza(const rapidjson::Value& cerere, API_PlaceInfo* p, std::st
         case -1:
             return "`nord_grade` e unghiul nordului în grade";
         case 1:
-            Parte(fraza, "nordul " + MetriCuVirgula(Grade(p->north), 2) + "° → " + MetriCuVirgula(v, 2) + "°");
+            raspuns::AdaugaTot(fraza, "nordul " + MetriCuVirgula(Grade(p->north), 2) + "° → " + MetriCuVirgula(v, 2) + "°");
             p->north = Radiani(v);
             break;
         default:
@@ -127,15 +124,16 @@ std::string Calculeaza(const rapidjson::Value& cerere, API_PlaceInfo* p, std::st
     }
     if (Are(cerere, "fus_orar_minute")) {
         int fus = 0;
-        if (!Intreg32(cerere, "fus_orar_minute", fus) || fus < -720 || fus > 840)
+        if (!Intreg32(cerere, "fus_orar_minute", &fus) || fus < -720 || fus > 840)
             return "`fus_orar_minute` e diferența față de Greenwich (România: 120)";
         p->timeZoneInMinutes = static_cast<Int16>(fus);
-        Parte(fraza, "fusul orar " + std::to_string(fus) + " min");
+        raspuns::AdaugaTot(fraza, "fusul orar " + std::to_string(fus) + " min");
     }
-    if (Bool(cerere, "ora_de_vara", p->summerTime)) Parte(fraza, std::string("ora de vară: ") + DaNu(p->summerTime));
+    if (Bool(cerere, "ora_de_vara", &p->summerTime))
+        raspuns::AdaugaTot(fraza, std::string("ora de vară: ") + DaNu(p->summerTime));
     if (std::string data = raspuns::TextPanaLaZero(cerere, "data_ora_soare"); !data.empty()) {
         if (!DataOra(data, p)) return "`data_ora_soare` e „AAAA-LL-ZZ HH:MM”, ora locului";
-        Parte(fraza, "soarele la " + data);
+        raspuns::AdaugaTot(fraza, "soarele la " + data);
     }
     if (fraza->empty())
         return "la locatie dai măcar unul din: latitudine, longitudine, altitudine_m, nord_grade, fus_orar_minute, ora_de_vara, "

@@ -55,10 +55,6 @@ void CitesteText(const rapidjson::Value& operatie, const char* cheie, const char
     lista += std::string(", ") + eticheta + " " + Ghilimele(text);
 }
 
-bool IntregIntre(const rapidjson::Value& operatie, const char* cheie, int minim, int maxim, int& out) {
-    return Intreg32(operatie, cheie, out) && out >= minim && out <= maxim;
-}
-
 // A fill or surface named by the item: found in the project, or, while preparing, one that an
 // earlier item creates. At apply only the project counts, so no index 0 is ever written.
 std::string Atributul(const rapidjson::Value& operatie, const char* cheie, API_AttrTypeID tip, bool cuLot, const char* refuz,
@@ -81,7 +77,8 @@ std::string Cererea(const rapidjson::Value& operatie, bool cuLot, Cerere& c, std
     CitesteText(operatie, "producator", "producător", c.producator, c.areProducator, lista);
     CitesteText(operatie, "descriere", "descriere", c.descriere, c.areDescriere, lista);
     if (Are(operatie, "prioritate")) {
-        if (!IntregIntre(operatie, "prioritate", 0, 999, c.prioritate)) return "`prioritate` e de la 0 la 999 (ca în Archicad)";
+        if (!raspuns::Intreg32Intre(operatie, "prioritate", 0, 999, &c.prioritate))
+            return "`prioritate` e de la 0 la 999 (ca în Archicad)";
         lista += ", prioritatea " + std::to_string(c.prioritate);
     }
     if (std::string r =
@@ -93,18 +90,20 @@ std::string Cererea(const rapidjson::Value& operatie, bool cuLot, Cerere& c, std
         !r.empty())
         return r;
     if (Are(operatie, "creion_hasura")) {
-        if (!IntregIntre(operatie, "creion_hasura", 1, 255, c.creionHasura)) return "`creion_hasura` e de la 1 la 255";
+        if (!raspuns::Intreg32Intre(operatie, "creion_hasura", 1, 255, &c.creionHasura))
+            return "`creion_hasura` e de la 1 la 255";
         lista += ", creionul hașurii " + std::to_string(c.creionHasura);
     }
     if (Are(operatie, "creion_fundal")) {
-        if (!IntregIntre(operatie, "creion_fundal", -1, 255, c.creionFundal))
+        if (!raspuns::Intreg32Intre(operatie, "creion_fundal", -1, 255, &c.creionFundal))
             return "`creion_fundal` e de la 0 la 255 (-1 = transparent)";
         lista += ", creionul de fundal " + std::to_string(c.creionFundal);
     }
     for (const Fizic& f : kFizice) {
         if (!Are(operatie, f.cheie)) continue;
         double x = -1;
-        if (!NumarFinit(operatie, f.cheie, x) || x < 0 || x > f.maxim) return std::string("`") + f.cheie + "` e un număr pozitiv";
+        if (!NumarFinit(operatie, f.cheie, &x) || x < 0 || x > f.maxim)
+            return std::string("`") + f.cheie + "` e un număr pozitiv";
         if (x == 0) x = 0;  // -0 is stored and shown as 0
         c.*f.camp = x;
         lista += std::string(", ") + f.eticheta + " " + MetriCuVirgula(x, 3);

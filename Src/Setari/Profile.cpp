@@ -30,10 +30,10 @@ const char kActiuni[] = "la profile, `actiune` e copiaza, modifica sau sterge";
 
 Utilizari CitesteUtilizari(const rapidjson::Value& operatie) {
     Utilizari u;
-    u.arePerete = Bool(operatie, "perete", u.perete);
-    u.areGrinda = Bool(operatie, "grinda", u.grinda);
-    u.areStalp = Bool(operatie, "stalp", u.stalp);
-    u.areManaCurenta = Bool(operatie, "mana_curenta", u.manaCurenta);
+    u.arePerete = Bool(operatie, "perete", &u.perete);
+    u.areGrinda = Bool(operatie, "grinda", &u.grinda);
+    u.areStalp = Bool(operatie, "stalp", &u.stalp);
+    u.areManaCurenta = Bool(operatie, "mana_curenta", &u.manaCurenta);
     return u;
 }
 

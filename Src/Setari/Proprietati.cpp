@@ -67,8 +67,6 @@ std::string SubiectDefinitie(const std::string& nume, const std::string& grup) {
     return "proprietatea " + Ghilimele(nume) + " din " + Ghilimele(grup);
 }
 
-std::string GuidText(const API_Guid& g) { return Utf8(GS::Guid(g).ToUniString()); }
-
 // An element that holds a value of its own for one of the definitions.
 bool AreValoare(const API_Elem_Head& cap, void* context) {
     const auto& definitii = *static_cast<const GS::Array<API_PropertyDefinition>*>(context);
@@ -95,7 +93,7 @@ std::string Real(const rapidjson::Value& operatie, API_PropertyDefinition* d, AP
     d->measureType = masura;
     d->defaultValue.type = API_PropertyRealValueType;
     double x = 0;
-    d->defaultValue.doubleValue = NumarFinit(operatie, "implicit", x) ? x : 0;
+    d->defaultValue.doubleValue = NumarFinit(operatie, "implicit", &x) ? x : 0;
     return {};
 }
 
@@ -178,7 +176,7 @@ bool Grupul(const std::string& nume, API_PropertyGroup* out) {
     for (const auto& g : Grupuri())
         if (Mici(g.name) == cautat) {
             *out = g;
-            efect::Citit(SubiectGrup(Utf8(g.name)), GuidText(g.guid), false);
+            efect::Citit(SubiectGrup(Utf8(g.name)), raspuns::GuidText(g.guid), false);
             return true;
         }
     efect::Citit(SubiectGrup(nume), "lipsă");
@@ -190,7 +188,7 @@ bool Definitia(const API_PropertyGroup& grup, const std::string& nume, API_Prope
     for (const auto& d : Definitiile(grup))
         if (Mici(d.name) == cautat) {
             *out = d;
-            efect::Citit(SubiectDefinitie(Utf8(d.name), Utf8(grup.name)), GuidText(d.guid), false);
+            efect::Citit(SubiectDefinitie(Utf8(d.name), Utf8(grup.name)), raspuns::GuidText(d.guid), false);
             return true;
         }
     efect::Citit(SubiectDefinitie(nume, Utf8(grup.name)), "lipsă");
@@ -225,12 +223,12 @@ std::string Construieste(const rapidjson::Value& operatie, API_PropertyDefinitio
         d->valueType = API_PropertyIntegerValueType;
         d->defaultValue.type = API_PropertyIntegerValueType;
         int n = 0;
-        d->defaultValue.intValue = Intreg32(operatie, "implicit", n) ? n : 0;
+        d->defaultValue.intValue = Intreg32(operatie, "implicit", &n) ? n : 0;
     } else if (tip == "da_nu") {
         d->valueType = API_PropertyBooleanValueType;
         d->defaultValue.type = API_PropertyBooleanValueType;
         bool b = false;
-        d->defaultValue.boolValue = Bool(operatie, "implicit", b) ? b : false;
+        d->defaultValue.boolValue = Bool(operatie, "implicit", &b) ? b : false;
     } else if (tip == "lista") {
         refuz = Lista(operatie, d, descriere);
     } else {

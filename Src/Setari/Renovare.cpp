@@ -76,11 +76,11 @@ bool Statut(const std::string& cuvant, API_RenovationStatusType* out) {
 
 std::vector<API_Guid> Elementele(const rapidjson::Value& o) {
     std::vector<API_Guid> r;
-    if (bool sel = false; Bool(o, "selectia", sel) && sel) r = selectie::Elementele();
+    if (bool sel = false; Bool(o, "selectia", &sel) && sel) r = selectie::Elementele();
     const rapidjson::Value* g = raspuns::Membru(o, "guiduri");
     if (g != nullptr && g->IsArray())
         for (const auto& v : g->GetArray())
-            if (v.IsString()) r.push_back(GS::Guid(raspuns::Uni(std::string(v.GetString(), v.GetStringLength()))).ToAPIGuid());
+            if (v.IsString()) r.push_back(raspuns::GuidDinText(std::string(v.GetString(), v.GetStringLength())));
     return r;
 }
 
@@ -132,7 +132,7 @@ std::string Aplica(const rapidjson::Value& o, Op* op) {
     API_Guid g{};
     if (!FiltrulDupaNume(raspuns::TextPanaLaZero(o, "filtru"), &g)) return "filtrul nu mai există";
     GSErrCode err = ACAPI_Renovation_SetActualRenovationFilter(g);
-    return err == NoError ? "" : "Archicad a refuzat (cod " + std::to_string(err) + ")";
+    return raspuns::Refuzat(err);
 }
 
 }  // namespace setari::renovare

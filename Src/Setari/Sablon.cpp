@@ -50,7 +50,7 @@ std::string Tinta(const rapidjson::Value& cerere, std::string* tinta) {
     for (const std::string& existent : Sabloanele(dosar))
         if (raspuns::Mici(raspuns::Uni(existent)) == cerut) *tinta = platforma::Uneste(dosar, existent);
     bool suprascrie = false;
-    Bool(cerere, "suprascrie", suprascrie);
+    Bool(cerere, "suprascrie", &suprascrie);
     return PoateScrie(*tinta, suprascrie);
 }
 

@@ -43,13 +43,12 @@ void PuneStare(const Stare& s, API_Attribute& a) {
 bool EsteIntern(const Atribut& a) { return a.rec.header.index == APIApplicationLayerAttributeIndex; }
 
 std::string Creeaza(const rapidjson::Value& operatie, const Stare& stare) {
+    // A new layer: group 1 and no flags, but for what the request sets.
     API_Attribute a{};
-    GS::UniString nume = Uni(TextPanaLaZero(operatie, "nume"));
-    a.header.typeID = API_LayerID;
-    a.header.uniStringNamePtr = &nume;
     a.layer.conClassId = 1;
     PuneStare(stare, a);
-    return Refuzat(ACAPI_Attribute_Create(&a, nullptr));
+    API_AttributeIndex index{};
+    return Refuzat(atribute::CreeazaStrat(Uni(TextPanaLaZero(operatie, "nume")), a.layer.conClassId, a.header.flags, &index));
 }
 
 std::string Sterge(const rapidjson::Value& operatie) {
@@ -159,12 +158,12 @@ void Citeste(Scriitor& w) {
 }
 
 std::string CitesteStare(const rapidjson::Value& operatie, Stare& s) {
-    s.areAscuns = Bool(operatie, "ascuns", s.ascuns);
-    s.areBlocat = Bool(operatie, "blocat", s.blocat);
-    s.areWireframe = Bool(operatie, "wireframe", s.wireframe);
+    s.areAscuns = Bool(operatie, "ascuns", &s.ascuns);
+    s.areBlocat = Bool(operatie, "blocat", &s.blocat);
+    s.areWireframe = Bool(operatie, "wireframe", &s.wireframe);
     if (Are(operatie, "grup_intersectie")) {
         int g = 0;
-        if (!Intreg32(operatie, "grup_intersectie", g) || g < 1 || g > 99999)
+        if (!Intreg32(operatie, "grup_intersectie", &g) || g < 1 || g > 99999)
             return "`grup_intersectie` e un număr întreg de la 1";
         s.areGrup = true;
         s.grup = g;

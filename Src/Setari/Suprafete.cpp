@@ -34,18 +34,18 @@ using raspuns::Utf8;
 std::string Cererea(const rapidjson::Value& operatie, Cerere& c, std::string& lista) {
     std::string culoare = TextPanaLaZero(operatie, "culoare");
     if (!culoare.empty()) {
-        if (!CuloareDinHex(culoare, c.culoare)) return "`culoare` e #RRGGBB";
+        if (!CuloareDinHex(culoare, &c.culoare)) return "`culoare` e #RRGGBB";
         c.areCuloare = true;
         lista += ", culoare " + culoare;
     }
     if (Are(operatie, "transparenta_procent")) {
-        if (!Intreg32(operatie, "transparenta_procent", c.transparenta) || c.transparenta < 0 || c.transparenta > 100)
+        if (!Intreg32(operatie, "transparenta_procent", &c.transparenta) || c.transparenta < 0 || c.transparenta > 100)
             return "`transparenta_procent` e de la 0 la 100";
         c.areTransparenta = true;
         lista += ", transparență " + std::to_string(c.transparenta) + "%";
     }
     if (Are(operatie, "luciu")) {
-        if (!Intreg32(operatie, "luciu", c.luciu) || c.luciu < 0 || c.luciu > 10000)
+        if (!Intreg32(operatie, "luciu", &c.luciu) || c.luciu < 0 || c.luciu > 10000)
             return "`luciu` e de la 0 la 10000 (ca în Archicad)";
         c.areLuciu = true;
         lista += ", luciu " + std::to_string(c.luciu);

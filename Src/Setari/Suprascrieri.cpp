@@ -24,7 +24,7 @@ void Noteaza(const char* subiect, const std::string& cerut, const GS::UniString*
     if (gasit == nullptr)
         efect::Citit(subiect + Ghilimele(cerut), "lipsă");
     else
-        efect::Citit(subiect + Ghilimele(Utf8(*gasit)), Utf8(GS::Guid(guid).ToUniString()), false);
+        efect::Citit(subiect + Ghilimele(Utf8(*gasit)), raspuns::GuidText(guid), false);
 }
 
 constexpr const char* kRegula = "regula de suprascriere ";

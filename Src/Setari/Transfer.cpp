@@ -32,7 +32,7 @@ constexpr const char* kUndeCauta = " în Documente › Velto-ai › Pentru colab
 // The user's documents folder as Archicad gives it; empty when it gives none.
 bool Suprascrie(const rapidjson::Value& operatie) {
     bool da = false;
-    return Bool(operatie, "suprascrie", da) && da;
+    return Bool(operatie, "suprascrie", &da) && da;
 }
 
 std::string SchimbatDeLaPropunere(const std::string& cale) {

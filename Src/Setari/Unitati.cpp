@@ -71,7 +71,7 @@ std::string UnitateDin(const rapidjson::Value& grup, const char* cheie, const Un
 std::string Zecimale(const rapidjson::Value& obiect, const char* cheie, Int16* out, bool* schimbat) {
     if (!Are(obiect, cheie)) return {};
     int z = -1;
-    if (!Intreg32(obiect, cheie, z) || z < 0 || z > 5) return std::string("`") + cheie + "` e de la 0 la 5";
+    if (!raspuns::Intreg32Intre(obiect, cheie, 0, 5, &z)) return std::string("`") + cheie + "` e de la 0 la 5";
     *out = static_cast<Int16>(z);
     *schimbat = true;
     return {};
@@ -107,9 +107,9 @@ std::string Lucru(const rapidjson::Value& g, API_WorkingUnitPrefs* u, std::strin
           Zecimale(g, "zecimale_unghi", &u->angleDecimals, &schimbat)})
         if (!r.empty()) return r;
     if (schimbat)
-        Parte(fraza, "unitățile de lucru: " + Nume(Lungimi, u->lengthUnit) + " (" + std::to_string(u->lenDecimals) + " zec.), " +
-                         Nume(Arii, u->areaUnit) + " (" + std::to_string(u->areaDecimals) + " zec.), " +
-                         Nume(Unghiuri, u->angleUnit));
+        raspuns::AdaugaTot(fraza, "unitățile de lucru: " + Nume(Lungimi, u->lengthUnit) + " (" + std::to_string(u->lenDecimals) +
+                                      " zec.), " + Nume(Arii, u->areaUnit) + " (" + std::to_string(u->areaDecimals) + " zec.), " +
+                                      Nume(Unghiuri, u->angleUnit));
     return schimbat ? "" : "-";
 }
 
@@ -122,9 +122,10 @@ std::string Calcul(const rapidjson::Value& g, API_CalcUnitPrefs* c, std::string*
           Zecimale(g, "zecimale_lungime", &c->lenDecimals, &schimbat), Zecimale(g, "zecimale_arie", &c->areaDecimals, &schimbat),
           Zecimale(g, "zecimale_volum", &c->volumeDecimals, &schimbat)})
         if (!r.empty()) return r;
-    if (Bool(g, "valorile_afisate_in_calcul", c->useDisplayedValues)) schimbat = true;
+    if (Bool(g, "valorile_afisate_in_calcul", &c->useDisplayedValues)) schimbat = true;
     if (schimbat)
-        Parte(fraza, "unitățile de calcul: " + Nume(Arii, c->areaUnit) + " cu " + std::to_string(c->areaDecimals) + " zecimale");
+        raspuns::AdaugaTot(
+            fraza, "unitățile de calcul: " + Nume(Arii, c->areaUnit) + " cu " + std::to_string(c->areaDecimals) + " zecimale");
     return schimbat ? "" : "-";
 }
 
@@ -140,8 +141,8 @@ std::string CoteDin(const rapidjson::Value& g, API_DimensionPrefs* d, std::strin
         if (refuz.empty()) refuz = Zecimale(*m, "zecimale", &f.decimals, &luat);
         if (!refuz.empty()) return refuz;
         schimbat = true;
-        Parte(fraza, std::string("cotele ") + c.cheie + ": " + Nume(Lungimi, f.lengthUnit) + ", " + std::to_string(f.decimals) +
-                         " zecimale");
+        raspuns::AdaugaTot(fraza, std::string("cotele ") + c.cheie + ": " + Nume(Lungimi, f.lengthUnit) + ", " +
+                                      std::to_string(f.decimals) + " zecimale");
     }
     if (const rapidjson::Value* m = raspuns::Membru(g, "arie"); m != nullptr) {
         bool luat = false;
@@ -149,7 +150,8 @@ std::string CoteDin(const rapidjson::Value& g, API_DimensionPrefs* d, std::strin
         if (refuz.empty()) refuz = Zecimale(*m, "zecimale", &d->areaDecimals, &luat);
         if (!refuz.empty()) return refuz;
         schimbat = true;
-        Parte(fraza, "cotele de arie: " + Nume(Arii, d->areaUnit) + ", " + std::to_string(d->areaDecimals) + " zecimale");
+        raspuns::AdaugaTot(fraza,
+                           "cotele de arie: " + Nume(Arii, d->areaUnit) + ", " + std::to_string(d->areaDecimals) + " zecimale");
     }
     return schimbat ? "" : "-";
 }

@@ -31,8 +31,6 @@ struct Optiuni {
     Optiuni& operator=(const Optiuni&) = delete;
 };
 
-std::string Refuz(GSErrCode err) { return "Archicad a refuzat (cod " + std::to_string(err) + ")"; }
-
 }  // namespace
 
 bool Gaseste(const std::string& nume, Combinatie* out) {
@@ -66,7 +64,7 @@ void Citeste(Scriitor& w) {
 std::string Pregateste(const rapidjson::Value& v, Op* op) {
     if (op->actiune == "modifica") {
         bool ascunse = false;
-        if (!Bool(v, "stampilele_zonelor_ascunse", ascunse))
+        if (!Bool(v, "stampilele_zonelor_ascunse", &ascunse))
             return "la modificare dai `stampilele_zonelor_ascunse`: true / false (restul se schimbă în Archicad sau activând "
                    "altă combinație)";
         op->propunere = std::string("În vederea curentă, ștampilele zonelor: ") + (ascunse ? "ascunse" : "vizibile");
@@ -98,11 +96,11 @@ std::string Aplica(const rapidjson::Value& v, Op* op) {
         err = ACAPI_Navigator_ChangeViewOptions(&o.rec, &index);
     } else {
         bool ascunse = false;
-        Bool(v, "stampilele_zonelor_ascunse", ascunse);
+        Bool(v, "stampilele_zonelor_ascunse", &ascunse);
         o.rec.hideZoneStampsOfHiddenZones = ascunse;
         err = ACAPI_Navigator_ChangeViewOptions(&o.rec, nullptr);
     }
-    return err == NoError ? "" : Refuz(err);
+    return raspuns::Refuzat(err);
 }
 
 }  // namespace setari::vederi_model

@@ -53,7 +53,7 @@ std::string Numele(const rapidjson::Value& cerere, int versiune, std::string* nu
 
 // The copy the request asks for, or the refusal; checks in a fixed order, the first failure answers.
 std::string Tinta(const rapidjson::Value& cerere, Copie* c) {
-    if (!Intreg32(cerere, "versiune", c->versiune)) return "dai `versiune`: Archicad-ul pentru care se salvează (de pildă 28)";
+    if (!Intreg32(cerere, "versiune", &c->versiune)) return "dai `versiune`: Archicad-ul pentru care se salvează (de pildă 28)";
     if (c->versiune >= Archicad) return "acesta e Archicad " + kArchicad + ": salvează doar pentru versiuni mai vechi";
     const std::string format = raspuns::TextIntreg(cerere, "format");
     if (format != "" && format != "pln" && format != "pla")
@@ -68,7 +68,7 @@ std::string Tinta(const rapidjson::Value& cerere, Copie* c) {
     if (std::string r = DosarRefuzat(unde.empty() ? DosarVelto("Versiuni vechi") : unde, dosar); !r.empty()) return r;
     c->tinta = platforma::Uneste(dosar, nume + (c->arhiva ? ".pla" : ".pln"));
     bool suprascrie = false;
-    Bool(cerere, "suprascrie", suprascrie);
+    Bool(cerere, "suprascrie", &suprascrie);
     return PoateScrie(c->tinta, suprascrie);
 }
 

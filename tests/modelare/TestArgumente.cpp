@@ -29,7 +29,7 @@ protected:
 
 std::string Puncte(const std::string& op, int minim, std::size_t* citite = nullptr) {
     std::vector<API_Coord> p;
-    std::string r = raspuns::PuncteInMetri(Json(op), "puncte", minim, p);
+    std::string r = raspuns::PuncteInMetri(Json(op), "puncte", minim, &p);
     if (citite != nullptr) *citite = p.size();
     return r;
 }
@@ -67,9 +67,9 @@ TEST(Puncte, ListeDePuncte) {
         EXPECT_EQ(n, c.citite) << c.op.substr(0, 60);
     }
     API_Coord p{9, 9};
-    EXPECT_EQ(raspuns::PunctInMetri(Json(R"({"punct":[0,0]})"), "punct", p), "dai `punct`: [[x, y]] în metri");
+    EXPECT_EQ(raspuns::PunctInMetri(Json(R"({"punct":[0,0]})"), "punct", &p), "dai `punct`: [[x, y]] în metri");
     EXPECT_EQ(p.x, 9);
-    EXPECT_EQ(raspuns::PunctInMetri(Json(R"({"punct":[[2,3],[4,5]]})"), "punct", p), "");
+    EXPECT_EQ(raspuns::PunctInMetri(Json(R"({"punct":[[2,3],[4,5]]})"), "punct", &p), "");
     EXPECT_EQ(p.x, 2);
     EXPECT_EQ(p.y, 3);
 }

@@ -13,7 +13,7 @@ using proba::Json;
 // apply makes nothing but names what it would have made.
 std::string PregatestePereti(const rapidjson::Value& op, modelare::Op* rec) {
     int etaj = 0;
-    if (!raspuns::Intreg32(op, "etaj", etaj)) return "dai `etaj`";
+    if (!raspuns::Intreg32(op, "etaj", &etaj)) return "dai `etaj`";
     rec->etaj = static_cast<Int16>(etaj);
     rec->propunere = "Pereți noi pe etajul " + std::to_string(etaj);
     return {};

@@ -19,7 +19,7 @@ constexpr const char* kSablon = R"({"format":"gazda","versiune":29,"fel":"sablon
 // A JSON object of text members.
 std::string Json(std::initializer_list<std::pair<const char*, std::string>> membri) {
     return raspuns::Obiect([&](raspuns::Scriitor& w) {
-        for (const auto& [cheie, text] : membri) raspuns::Text(w, cheie, text);
+        for (const auto& [cheie, text] : membri) raspuns::Cheie(w, cheie, text);
     });
 }
 std::string Json(const char* cheie, const std::string& text) { return Json({{cheie, text}}); }

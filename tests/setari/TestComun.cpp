@@ -1,4 +1,6 @@
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "Atribute/Atribute.hpp"
 #include "comun/Proiect.hpp"
@@ -30,8 +32,8 @@ TEST(Cititori, TipurileCerute) {
                          Caz{"e", false, true}, Caz{"mare", false, true}, Caz{"s", false, false}, Caz{"z", false, false}}) {
         int i = 42;
         double x = 42;
-        EXPECT_EQ(raspuns::Intreg32(d, c.cheie, i), c.intreg) << c.cheie;
-        EXPECT_EQ(raspuns::NumarFinit(d, c.cheie, x), c.numar) << c.cheie;
+        EXPECT_EQ(raspuns::Intreg32(d, c.cheie, &i), c.intreg) << c.cheie;
+        EXPECT_EQ(raspuns::NumarFinit(d, c.cheie, &x), c.numar) << c.cheie;
         if (!c.intreg) {
             EXPECT_EQ(i, 42) << c.cheie;
         }
@@ -40,12 +42,47 @@ TEST(Cititori, TipurileCerute) {
         }
     }
     bool b = false;
-    EXPECT_TRUE(raspuns::Bool(d, "b", b));
+    EXPECT_TRUE(raspuns::Bool(d, "b", &b));
     EXPECT_TRUE(b);
     b = false;
-    EXPECT_FALSE(raspuns::Bool(d, "bs", b));
-    EXPECT_FALSE(raspuns::Bool(d, "bn", b));
+    EXPECT_FALSE(raspuns::Bool(d, "bs", &b));
+    EXPECT_FALSE(raspuns::Bool(d, "bn", &b));
     EXPECT_FALSE(b);
+}
+
+// The bounds readers: an end in or out as asked, the value written only when it is taken.
+TEST(Cititori, NumereInInterval) {
+    using raspuns::Capete;
+    auto d = proba::Json(R"({"zero":0,"zece":10,"cinci":5,"f":2.5,"text":"5","nul":null})");
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Caz {
+        const char* cheie;
+        double minim, maxim;
+        Capete capete;
+        bool da;
+    };
+    for (const Caz& c : {Caz{"zero", 0, 10, Capete::Ambele, true}, Caz{"zero", 0, 10, Capete::FaraMinim, false},
+                         Caz{"zece", 0, 10, Capete::FaraMinim, true}, Caz{"zece", 0, 10, Capete::Niciunul, false},
+                         Caz{"zero", 0, 10, Capete::Niciunul, false}, Caz{"cinci", 0, 10, Capete::Niciunul, true},
+                         Caz{"f", 2.5, 2.5, Capete::Ambele, true}, Caz{"cinci", 6, 10, Capete::Ambele, false},
+                         Caz{"cinci", 0, kInf, Capete::Ambele, true}, Caz{"text", 0, 10, Capete::Ambele, false},
+                         Caz{"nul", 0, 10, Capete::Ambele, false}, Caz{"lipsa", 0, 10, Capete::Ambele, false}}) {
+        double x = 42;
+        EXPECT_EQ(raspuns::NumarIntre(d, c.cheie, c.minim, c.maxim, &x, c.capete), c.da) << c.cheie << " " << c.minim;
+        EXPECT_EQ(x, c.da ? d[c.cheie].GetDouble() : 42) << c.cheie << " " << c.minim;
+    }
+    struct CazIntreg {
+        const char* cheie;
+        int minim, maxim;
+        bool da;
+    };
+    for (const CazIntreg& c : {CazIntreg{"cinci", 0, 5, true}, CazIntreg{"cinci", 5, 5, true}, CazIntreg{"cinci", 0, 4, false},
+                               CazIntreg{"zero", 1, 255, false}, CazIntreg{"zero", -1, 255, true}, CazIntreg{"f", 0, 10, false},
+                               CazIntreg{"text", 0, 10, false}, CazIntreg{"lipsa", 0, 10, false}}) {
+        int i = 42;
+        EXPECT_EQ(raspuns::Intreg32Intre(d, c.cheie, c.minim, c.maxim, &i), c.da) << c.cheie << " " << c.minim;
+        EXPECT_EQ(i, c.da ? d[c.cheie].GetInt() : 42) << c.cheie << " " << c.minim;
+    }
 }
 
 TEST(Scriitori, NumereRotunjiteSiTexteIntregi) {
@@ -76,6 +113,32 @@ TEST(Texte, MetriGhilimeleDaNu) {
     EXPECT_STREQ(raspuns::DaNu(true), "da");
     EXPECT_STREQ(raspuns::DaNu(false), "nu");
     EXPECT_EQ(raspuns::Utf8(raspuns::Uni("Ștergere ă")), "Ștergere ă");
+}
+
+TEST(Texte, GuidInTextSiInapoi) {
+    const std::string text = "6B2C9E41-7F3A-4D8B-9A51-3C0E2D7B8A64";
+    const API_Guid g = raspuns::GuidDinText(text);
+    ASSERT_NE(g, APINULLGuid);
+    EXPECT_EQ(raspuns::GuidText(g), text);
+    EXPECT_EQ(raspuns::GuidText(g), GS::Guid(g).ToUniString().ToUtf8());
+    EXPECT_EQ(raspuns::GuidText(APINULLGuid), "00000000-0000-0000-0000-000000000000");
+    for (const std::string& bun : std::vector<std::string>{"6b2c9e41-7f3a-4d8b-9a51-3c0e2d7b8a64", "{" + text + "}", text})
+        EXPECT_EQ(raspuns::GuidDinText(bun), g) << bun;
+    const std::string cuZero = text + std::string(1, '\0') + "x";
+    for (const std::string& rau :
+         std::vector<std::string>{"", text.substr(1), text + "0", "{" + text, "6B2C9E41-7F3A-4D8B-9A51 3C0E2D7B8A64",
+                                  "6B2C9E41-7F3A-4D8B-9A51-3C0E2D7B8AG4", "6B2C9E41-7F3A-4D8B-9A5ă3C0E2D7B8A64", cuZero})
+        EXPECT_EQ(raspuns::GuidDinText(rau), APINULLGuid) << rau;
+    // A reader that stops at the zero byte hands over the text up to it.
+    EXPECT_EQ(raspuns::GuidDinText(cuZero.c_str()), g);
+}
+
+// A step that did not run may report NoError: its refusal still names the code.
+TEST(Texte, RefuzulLuiArchicad) {
+    EXPECT_EQ(raspuns::Refuzat(NoError), "");
+    EXPECT_EQ(raspuns::RefuzatCuCod(NoError), "Archicad a refuzat (cod 0)");
+    EXPECT_EQ(raspuns::Refuzat(APIERR_GENERAL), "Archicad a refuzat (cod -2130313215)");
+    EXPECT_EQ(raspuns::RefuzatCuCod(APIERR_GENERAL), raspuns::Refuzat(APIERR_GENERAL));
 }
 
 TEST(Potrivire, TiparCuStelutaSiSemnulIntrebarii) {
@@ -118,14 +181,14 @@ TEST(Culori, HexInSiDin) {
     EXPECT_EQ(raspuns::CuloareHex(API_RGBColor{0, 1, 10.0 / 255}), "#00FF0A");
     for (const char* bun : {"#ff8000", "FF8000"}) {
         API_RGBColor c{};
-        EXPECT_TRUE(raspuns::CuloareDinHex(bun, c)) << bun;
+        EXPECT_TRUE(raspuns::CuloareDinHex(bun, &c)) << bun;
         EXPECT_DOUBLE_EQ(c.f_red, 1);
         EXPECT_DOUBLE_EQ(c.f_green, 128 / 255.0);
         EXPECT_DOUBLE_EQ(c.f_blue, 0);
     }
     for (const char* rau : {"#FF800", "#FF80000", "red", "##FF8000", "#FF80G0", ""}) {
         API_RGBColor c{0.5, 0.5, 0.5};
-        EXPECT_FALSE(raspuns::CuloareDinHex(rau, c)) << rau;
+        EXPECT_FALSE(raspuns::CuloareDinHex(rau, &c)) << rau;
         EXPECT_EQ(c.f_red, 0.5) << rau;
     }
 }

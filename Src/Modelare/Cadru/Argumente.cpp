@@ -9,6 +9,7 @@
 #include "Luate.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Selectie.hpp"
 #include "Tipuri.hpp"
 #include "Etaje.hpp"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr std::size_t kMaxElemente = 500;
 
-std::string Subiect(const API_Guid& g) { return "elementul " + raspuns::Utf8(GS::Guid(g).ToUniString()); }
+std::string Subiect(const API_Guid& g) { return "elementul " + raspuns::GuidText(g); }
 
 }  // namespace
 
@@ -29,13 +30,12 @@ std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_He
         if (luate.insert(cap.guid).second) elemente.push_back(cap);
     };
     bool selectia = false;
-    if (operatie.IsObject() && raspuns::Bool(operatie, "selectia", selectia) && selectia)
+    if (operatie.IsObject() && raspuns::Bool(operatie, "selectia", &selectia) && selectia)
         for (const API_Guid& g : selectie::Elementele()) {
             API_Elem_Head cap{};
             cap.guid = g;
             // Only a selection kept from a proposal can name an element deleted since.
-            if (ACAPI_Element_GetHeader(&cap) != NoError)
-                return "elementul " + raspuns::Utf8(GS::Guid(g).ToUniString()) + " nu mai există în model";
+            if (ACAPI_Element_GetHeader(&cap) != NoError) return "elementul " + raspuns::GuidText(g) + " nu mai există în model";
             efect::Element(g, &cap);
             ia(cap);
         }
@@ -45,7 +45,7 @@ std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_He
             if (!v.IsString()) return "`guiduri` sunt texte";
             std::string text(v.GetString(), v.GetStringLength());
             API_Elem_Head cap{};
-            cap.guid = GS::Guid(raspuns::Uni(text)).ToAPIGuid();
+            cap.guid = raspuns::GuidDinText(text);
             if (cap.guid != APINULLGuid && luate.count(cap.guid) != 0) continue;
             if (cap.guid == APINULLGuid || ACAPI_Element_GetHeader(&cap) != NoError)
                 return "elementul " + text + " nu există în model";
@@ -58,7 +58,7 @@ std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_He
 }
 
 bool ElementulDupaGuid(const std::string& text, API_Element* element) {
-    return ElementulDupaGuid(GS::Guid(raspuns::Uni(text)).ToAPIGuid(), element);
+    return ElementulDupaGuid(raspuns::GuidDinText(text), element);
 }
 
 bool ElementulDupaGuid(const API_Guid& guid, API_Element* element) {
@@ -80,8 +80,7 @@ Int32 NoteazaStergerea(const API_Guid& element) {
         API_Elem_Head gol{};
         gol.guid = g;
         if (ACAPI_Element_GetHeader(&gol) != NoError) continue;
-        efect::CuEl(std::string(tipuri::Articulat(gol.type.typeID)) + " " +
-                    raspuns::Utf8(GS::Guid(g).ToUniString()).substr(0, 8) + "… din el");
+        efect::CuEl(std::string(tipuri::Articulat(gol.type.typeID)) + " " + raspuns::GuidText(g).substr(0, 8) + "… din el");
         efect::Sterge(Subiect(g));
         ++n;
     }
@@ -128,7 +127,7 @@ std::string Cod(GSErrCode cod) {
         return "Archicad a refuzat conturul: laturi care se intersectează sau se suprapun cu un contur existent (cod " +
                std::to_string(cod) + ")";
     if (cod == APIERR_BADID) return "elementul nu mai e în model (l-a șters o operație de dinainte sau altcineva)";
-    return "Archicad a refuzat (cod " + std::to_string(cod) + ")";
+    return raspuns::RefuzatCuCod(cod);
 }
 
 std::vector<API_Element> PeretiDrepti(Int16 etaj) {
@@ -147,7 +146,7 @@ std::vector<API_Element> PeretiDrepti(Int16 etaj) {
 
 std::string GazdaDinPunct(const rapidjson::Value& operatie, API_Guid& perete, double& distanta) {
     API_Coord p{};
-    if (std::string e = raspuns::PunctInMetri(operatie, "punct", p); !e.empty()) return e;
+    if (std::string e = raspuns::PunctInMetri(operatie, "punct", &p); !e.empty()) return e;
     Int16 etaj = 0;
     if (std::string e = etaje::CerutInt32SauActiv(operatie, etaj); !e.empty()) return e;
     double cea = std::numeric_limits<double>::infinity();

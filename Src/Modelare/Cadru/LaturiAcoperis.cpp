@@ -39,15 +39,15 @@ bool Latura(const rapidjson::Value& v, LaturaAcoperis* l) {
 std::string CitesteUna(const rapidjson::Value& e, LaturaAcoperis* l) {
     if (!e.IsObject() || !e.HasMember("latura")) return kFaraLatura;
     if (!Latura(e["latura"], l)) return kLaturaRea;
-    raspuns::Bool(e, "fronton", l->fronton);
+    raspuns::Bool(e, "fronton", &l->fronton);
     if (raspuns::Are(e, "panta_grade")) {
         double p = 0;
-        if (!raspuns::NumarFinit(e, "panta_grade", p) || p <= 0 || p >= 80) return "`panta_grade` pe latură e între 0 și 80";
+        if (!raspuns::NumarFinit(e, "panta_grade", &p) || p <= 0 || p >= 80) return "`panta_grade` pe latură e între 0 și 80";
         l->arePanta = true, l->pantaGrade = p;
     }
     if (raspuns::Are(e, "streasina")) {
         double s = 0;
-        if (!raspuns::NumarFinit(e, "streasina", s) || s < 0 || s > 3) return "`streasina` pe latură e în metri, între 0 și 3";
+        if (!raspuns::NumarFinit(e, "streasina", &s) || s < 0 || s > 3) return "`streasina` pe latură e în metri, între 0 și 3";
         l->areStreasina = true, l->streasina = s;
     }
     if (!l->fronton && !l->arePanta && !l->areStreasina) return "pe fiecare latură dai `panta_grade`, `fronton` sau `streasina`";
@@ -94,7 +94,7 @@ std::vector<API_Guid> PeretiSubFronton(Int16 etaj, const std::vector<LaturaFront
     return r;
 }
 
-std::string Scurt(const API_Guid& g) { return raspuns::Utf8(GS::Guid(g).ToUniString()).substr(0, 8); }
+std::string Scurt(const API_Guid& g) { return raspuns::GuidText(g).substr(0, 8); }
 
 GSErrCode SchimbaInaltimea(API_Element el, double inaltime) {
     API_Element masca{};
@@ -104,7 +104,7 @@ GSErrCode SchimbaInaltimea(API_Element el, double inaltime) {
 }
 
 void Adauga(std::string* nota, const std::string& fraza) {
-    if (nota != nullptr) raspuns::AdaugaFraza(*nota, fraza);
+    if (nota != nullptr) raspuns::AdaugaFraza(nota, fraza);
 }
 
 // Raises the walls under the gables 0.3 m above the roof's top and trims them to it; walls raised

@@ -181,8 +181,7 @@ std::string ZonaDupaNume(Int16 etaj, const std::string& text, Zona* out) {
     if (gasite.size() == 1) {
         *out = *gasite.front();
         const bool dupaNume = Pliaza(out->nume) == cheie;
-        efect::Citit(dupaNume ? "încăperea " + raspuns::Ghilimele(text) : "încăperea nr. " + text,
-                     raspuns::Utf8(GS::Guid(out->guid).ToUniString()));
+        efect::Citit(dupaNume ? "încăperea " + raspuns::Ghilimele(text) : "încăperea nr. " + text, raspuns::GuidText(out->guid));
         API_Elem_Head cap{};
         cap.guid = out->guid;
         cap.type = ElemType(API_ZoneID);

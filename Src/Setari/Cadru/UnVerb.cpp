@@ -11,9 +11,4 @@ std::string PregatesteUnVerb(const char* domeniu, Op* op, const Imbinare& imbina
     return {};
 }
 
-void Parte(std::string* fraza, const std::string& parte) {
-    if (!fraza->empty()) *fraza += "; ";
-    *fraza += parte;
-}
-
 }  // namespace setari

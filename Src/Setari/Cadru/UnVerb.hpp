@@ -22,7 +22,4 @@ using Imbinare = std::function<std::string(std::string* fraza)>;  // fir princip
 std::string PregatesteUnVerb(const char* domeniu, Op* op, const Imbinare& imbina, const std::string& inceput,
                              const std::string& sfarsit = "");  // fir principal
 
-// Appends one part to a sentence, after "; " when it is not the first.
-void Parte(std::string* fraza, const std::string& parte);  // orice fir
-
 }  // namespace setari
