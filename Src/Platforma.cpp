@@ -3,12 +3,9 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <pwd.h>
-#include <spawn.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <openssl/core_names.h>
@@ -33,7 +30,8 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "Folders.hpp"
+#include "Workspace.hpp"
 
 namespace platforma {
 
@@ -288,88 +286,32 @@ std::wstring CaleAbsoluta(const std::wstring& p) {
 
 namespace {
 
-// The home folder: $HOME, else the user's entry in the password database.
-std::wstring Acasa() {
-    const std::string home = Mediu("HOME");
-    if (!home.empty()) return Lat(home);
-    struct passwd intrare {};
-    struct passwd* gasit = nullptr;
-    std::vector<char> tampon(16384);
-    if (getpwuid_r(getuid(), &intrare, tampon.data(), tampon.size(), &gasit) != 0 || gasit == nullptr) return {};
-    return Lat(gasit->pw_dir ? gasit->pw_dir : "");
-}
-
-std::wstring InAcasa(const wchar_t* nume) {
-    const std::wstring acasa = Acasa();
-    return acasa.empty() ? std::wstring() : Uneste(acasa, nume);
-}
-
-std::wstring SuportAplicatii() {
-    const std::string xdg = Mediu("XDG_DATA_HOME");
-    if (!xdg.empty() && xdg.front() == SeparatorIngust) return Lat(xdg);
-    return InAcasa(L".local/share");
-}
-
-// The user's own folder under the system's temporary folder: created 0700, and accepted only
-// as a real folder (not a link) that belongs to the user and that nobody else may enter.
-std::wstring Temporar() {
-    std::wstring baza = FaraSeparatorFinal(Lat(Mediu("TMPDIR")));
-    if (baza.empty()) baza = L"/tmp";
-    const std::wstring dosar = Uneste(baza, Lat("velto-" + std::to_string(getuid())));
-    const std::string cale = Ingust(dosar);
-    if (mkdir(cale.c_str(), 0700) != 0 && errno != EEXIST) return {};
-    struct stat st {};
-    if (lstat(cale.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) return {};
-    if ((st.st_mode & 077) != 0 && chmod(cale.c_str(), 0700) != 0) return {};
-    return dosar;
-}
-
 bool AcelasiDosar(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// The roots named in $VELTO_RADACINI_INSTALARI (':'-separated), else the standard ones.
-std::vector<std::string> RadaciniPropuse() {
-    const std::string lista = Mediu("VELTO_RADACINI_INSTALARI");
-    if (lista.empty()) return {"/Applications/GRAPHISOFT", "/Applications/Graphisoft"};
-    std::vector<std::string> radacini;
-    std::size_t i = 0;
-    while (i <= lista.size()) {
-        std::size_t sfarsit = lista.find(':', i);
-        if (sfarsit == std::string::npos) sfarsit = lista.size();
-        if (sfarsit > i) radacini.push_back(lista.substr(i, sfarsit - i));
-        i = sfarsit + 1;
-    }
-    return radacini;
-}
-
-std::wstring CaleaExecutabilului() {
-    char tampon[4096];
-    const ssize_t n = readlink("/proc/self/exe", tampon, sizeof tampon);
-    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof tampon) return {};
-    return Lat(std::string(tampon, static_cast<std::size_t>(n)));
-}
 
 }  // namespace
 
 std::wstring DosarCunoscut(Dosar d) {
     switch (d) {
         case Dosar::Birou:
-            return InAcasa(L"Desktop");
+            return Lat(NSSearchPathForDirectory(NSDesktopDirectory));
         case Dosar::Documente:
-            return InAcasa(L"Documents");
+            return Lat(NSSearchPathForDirectory(NSDocumentDirectory));
         case Dosar::Descarcari:
-            return InAcasa(L"Downloads");
+            return Lat(NSSearchPathForDirectory(NSDownloadsDirectory));
         case Dosar::OneDrive:
             return OneDrive();
         case Dosar::SuportAplicatii:
-            return SuportAplicatii();
+            return Lat(NSSearchPathForDirectory(NSApplicationSupportDirectory));
         case Dosar::Temporar:
-            return Temporar();
+            return Lat(NSTemporaryDirectory());
     }
     return {};
 }
 
 std::wstring OneDrive() {
-    const std::wstring nor = Uneste(Lat(Mediu("HOME")), L"Library/CloudStorage");
+    const std::wstring acasa = Lat(NSHomeDirectory());
+    if (acasa.empty()) return {};
+    const std::wstring nor = Uneste(acasa, L"Library/CloudStorage");
     const std::wstring prefix = L"OneDrive-";
     std::vector<std::wstring> nume;
     Parcurge(nor, [&](const Intrare& e) {
@@ -380,11 +322,7 @@ std::wstring OneDrive() {
     return Uneste(nor, *std::min_element(nume.begin(), nume.end()));
 }
 
-std::wstring DosarArchicad() {
-    const std::string setat = Mediu("VELTO_DOSAR_ARCHICAD");
-    if (!setat.empty()) return Lat(setat);
-    return Parinte(CaleaExecutabilului());
-}
+std::wstring DosarArchicad() { return Lat(MainBundleFolder()); }
 
 std::wstring CaleaAddOnului() {
     Dl_info info{};
@@ -398,7 +336,7 @@ std::wstring CaleaAddOnului() {
 std::vector<std::wstring> RadaciniInstalari() {
     std::vector<std::wstring> radacini;
     std::vector<struct stat> vazute;
-    for (const std::string& r : RadaciniPropuse()) {
+    for (const std::string& r : InstallationRoots()) {
         struct stat st {};
         if (stat(r.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
         if (std::any_of(vazute.begin(), vazute.end(), [&](const struct stat& v) { return AcelasiDosar(v, st); })) continue;
@@ -675,31 +613,9 @@ bool EsteAdresa(const std::wstring& a) {
     return true;
 }
 
-// Collects a child so that it leaves no zombie; the caller does not wait for it.
-void Culege(pid_t copil) {
-    try {
-        std::thread([copil] {
-            int stare = 0;
-            while (waitpid(copil, &stare, 0) < 0 && errno == EINTR) {
-            }
-        }).detach();
-    } catch (const std::system_error&) {
-        // Without a thread the child stays a zombie until the process ends; nothing worse.
-    }
-}
-
 }  // namespace
 
-bool DeschideInBrowser(const std::wstring& adresa) {
-    if (!EsteAdresa(adresa)) return false;
-    std::string program = "xdg-open";
-    std::string url = Ingust(adresa);
-    char* argumente[] = {program.data(), url.data(), nullptr};
-    pid_t copil = 0;
-    if (posix_spawnp(&copil, program.c_str(), nullptr, nullptr, argumente, environ) != 0) return false;
-    Culege(copil);
-    return true;
-}
+bool DeschideInBrowser(const std::wstring& adresa) { return EsteAdresa(adresa) && NSWorkspace_openURL(Ingust(adresa)); }
 
 // --- Time, process, identifiers ---
 

@@ -11,6 +11,7 @@
 #include <set>
 #include <thread>
 
+#include "ControlWorkspace.hpp"
 #include "Platforma.hpp"
 #include "platforma/Ajutor.hpp"
 
@@ -309,6 +310,16 @@ TEST(Browser, DaAdresaDeschizatoruluiCaUnSingurArgument) {
 
     const MediuTest faraDeschizator("PATH", d.Cale("lipsa").c_str());
     EXPECT_FALSE(platforma::DeschideInBrowser(L"https://exemplu.ro/"));
+}
+
+// The host's workspace gets exactly the addresses the add-on accepts, as UTF-8.
+TEST(Browser, GazdaPrimesteDoarAdreseleBune) {
+    DosarTest gol;
+    const MediuTest cale("PATH", gol.Cale().c_str());  // nothing runs
+    gazda::control::UitaAdreseleDeschise();
+    EXPECT_FALSE(platforma::DeschideInBrowser(L"http://a b"));
+    EXPECT_FALSE(platforma::DeschideInBrowser(L"https://velto.ai/x?y=%C4%83#z"));  // well-formed, but no opener runs
+    EXPECT_EQ(gazda::control::AdreseDeschise(), std::vector<std::string>{"https://velto.ai/x?y=%C4%83#z"});
 }
 
 TEST(Timp, DataLocala) {
