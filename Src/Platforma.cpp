@@ -415,21 +415,26 @@ bool CreeazaDosar(const std::wstring& p) { return mkdir(Ingust(p).c_str(), 0755)
 
 bool Sterge(const std::wstring& p) { return unlink(Ingust(p).c_str()) == 0; }
 
-FisierReal Rezolva(const std::string& cale) {
+std::string Canonica(const std::string& cale, Rezolvare cat) {
+    if (cale.empty()) return {};
     std::error_code e;
-    const std::filesystem::path real = cale.empty() ? std::filesystem::path() : std::filesystem::canonical(cale, e);
+    const std::filesystem::path c =
+        cat == Rezolvare::Toata ? std::filesystem::canonical(cale, e) : std::filesystem::weakly_canonical(cale, e);
+    return e ? std::string() : c.string();
+}
+
+FisierReal Rezolva(const std::string& cale) {
+    const std::string real = Canonica(cale);
     struct stat st {};
-    if (real.empty() || e || lstat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-    return {real.string(), static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    if (real.empty() || lstat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    return {real, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 bool AcelasiFisier(const std::string& a, const std::string& b) {
-    namespace fs = std::filesystem;
-    std::error_code ea, eb, e;
-    const fs::path ra = fs::weakly_canonical(fs::path(a), ea);
-    const fs::path rb = fs::weakly_canonical(fs::path(b), eb);
-    if (!ea && !eb && ra == rb) return true;
-    return fs::equivalent(fs::path(a), fs::path(b), e) && !e;
+    const std::string ra = Canonica(a, Rezolvare::CatExista);
+    if (!ra.empty() && ra == Canonica(b, Rezolvare::CatExista)) return true;
+    std::error_code e;
+    return std::filesystem::equivalent(a, b, e) && !e;
 }
 
 bool Muta(const std::wstring& din, const std::wstring& spre, bool inlocuieste) {

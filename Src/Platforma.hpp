@@ -96,6 +96,14 @@ bool EsteFisier(const std::wstring& p);  // orice fir
 bool CreeazaDosar(const std::wstring& p);  // orice fir
 // A file, not a folder.
 bool Sterge(const std::wstring& p);  // orice fir
+// How much of a path `Canonica` needs on disk.
+enum class Rezolvare {
+    Toata,      // every component
+    CatExista,  // what follows the last component that exists may be missing; it is kept, its "." and ".." resolved
+};
+// The path (UTF-8) with its links, "." and ".." resolved on disk, absolute when any of it exists; empty
+// when `cale` is empty or does not resolve. `CaleAbsoluta` is the lexical form, which never looks at the disk.
+std::string Canonica(const std::string& cale, Rezolvare cat = Rezolvare::Toata);  // orice fir
 // The regular file a path (UTF-8) names once its links, "." and ".." are resolved, and which file it
 // is on disk; `cale` is empty when no regular file is there.
 struct FisierReal {

@@ -106,6 +106,26 @@ TEST(Fisiere, CitireaSeOpresteLaMarimeaVerificata) {
     EXPECT_EQ(citit, "0123456789");
 }
 
+TEST(Fisiere, CanonicaCereToataCaleaSauCatExista) {
+    DosarTest d;
+    ScrieFisier(d.Cale("fisier"), "x");
+    ASSERT_EQ(mkdir(d.Cale("dosar").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("dosar", d.Cale("spre_dosar").c_str()), 0);
+    const std::string real = std::filesystem::canonical(d.Cale()).string();  // $TMPDIR may itself lie behind a link
+    struct Caz {
+        std::string cale, toata, catExista;
+    };
+    const Caz cazuri[] = {
+        {d.Cale("spre_dosar/../fisier"), real + "/fisier", real + "/fisier"},
+        {d.Cale("spre_dosar/./lipsa/../nou"), "", real + "/dosar/nou"},
+        {"", "", ""},
+    };
+    for (const auto& c : cazuri) {
+        EXPECT_EQ(platforma::Canonica(c.cale), c.toata) << c.cale;
+        EXPECT_EQ(platforma::Canonica(c.cale, platforma::Rezolvare::CatExista), c.catExista) << c.cale;
+    }
+}
+
 TEST(Fisiere, MutaCuSiFaraInlocuire) {
     DosarTest d;
     ScrieFisier(d.Cale("a"), "A");
