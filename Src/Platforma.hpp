@@ -1,5 +1,7 @@
 // The add-on's view of the operating system: text conversions, paths, files and folders,
-// clocks, identifiers, SHA-256 and P-256 signature checks.
+// clocks, identifiers, SHA-256 and P-256 signature checks. The sections below follow the files of
+// Src/Platforma/. The known folders and opening a web address are asked of the host's system
+// services; the rest uses the C++ library, POSIX, ICU and OpenSSL directly.
 // Every function may run on any thread and reports failure in its result, never by an exception.
 #pragma once
 
@@ -19,7 +21,7 @@ namespace platforma {
 inline constexpr wchar_t Separator = L'/';
 inline constexpr char SeparatorIngust = '/';
 
-// --- Text ---
+// --- Text (Text.cpp) ---
 
 // UTF-8 to wide; each malformed sequence becomes one U+FFFD.
 std::wstring Lat(const std::string& utf8);  // orice fir
@@ -36,7 +38,7 @@ bool LaFel(const std::wstring& a, const std::wstring& b);  // orice fir
 // is cut at `n` bytes).
 std::string Primii(const std::string& text, std::size_t n);  // orice fir
 
-// --- Paths ---
+// --- Path text (Cai.cpp) ---
 
 // `b` when `a` is empty; `a` + `b` when `a` ends in '/'; otherwise `a` + "/" + `b`.
 std::wstring Uneste(const std::wstring& a, const std::wstring& b);  // orice fir
@@ -51,17 +53,18 @@ std::wstring Extensia(const std::wstring& p);  // orice fir
 // Drops trailing '/' but keeps "/" and a drive root such as "C:/".
 std::wstring FaraSeparatorFinal(std::wstring p);  // orice fir
 // Absolute, with empty, "." and ".." components resolved and no trailing '/'; relative paths
-// start at the working directory. Empty when that cannot be read or `p` is empty.
+// start at the working directory. Empty when that cannot be read or `p` is empty. Only the text is
+// worked on: links stay as written (`Canonica` resolves them on disk).
 std::wstring CaleAbsoluta(const std::wstring& p);  // orice fir
 
-// --- Known folders and locations ---
+// --- Known folders and locations, as the host tells them (Dosare.cpp) ---
 
 enum class Dosar { Birou = 0, Documente = 1, Descarcari = 2, OneDrive = 3, SuportAplicatii = 4, Temporar = 5 };
 
 // The known folder's path, empty when it cannot be found. The temporary folder is the user's own
 // (mode 0700) under $TMPDIR, created on demand.
 std::wstring DosarCunoscut(Dosar d);  // orice fir
-// The first "OneDrive-*" folder (by code point order) of $HOME/Library/CloudStorage, else empty.
+// The first "OneDrive-*" folder (by code point order) of Library/CloudStorage in the home folder, else empty.
 std::wstring OneDrive();  // orice fir
 // The folder of the running Archicad installation.
 std::wstring DosarArchicad();  // orice fir
@@ -70,7 +73,7 @@ std::wstring CaleaAddOnului();  // orice fir
 // Archicad's install roots that exist as folders, each folder once.
 std::vector<std::wstring> RadaciniInstalari();  // orice fir
 
-// --- Files ---
+// --- Files and folders (Fisiere.cpp) ---
 
 struct InchideFisier {
     void operator()(std::FILE* f) const { std::fclose(f); }  // orice fir
@@ -96,6 +99,14 @@ bool EsteFisier(const std::wstring& p);  // orice fir
 bool CreeazaDosar(const std::wstring& p);  // orice fir
 // A file, not a folder.
 bool Sterge(const std::wstring& p);  // orice fir
+// How much of a path `Canonica` needs on disk.
+enum class Rezolvare {
+    Toata,      // every component
+    CatExista,  // what follows the last component that exists may be missing; it is kept, its "." and ".." resolved
+};
+// The path (UTF-8) with its links, "." and ".." resolved on disk, absolute when any of it exists; empty
+// when `cale` is empty or does not resolve. `CaleAbsoluta` is the lexical form, which never looks at the disk.
+std::string Canonica(const std::string& cale, Rezolvare cat = Rezolvare::Toata);  // orice fir
 // The regular file a path (UTF-8) names once its links, "." and ".." are resolved, and which file it
 // is on disk; `cale` is empty when no regular file is there.
 struct FisierReal {
@@ -144,10 +155,13 @@ int PoateCiti(const std::wstring& dosar, unsigned ms, const std::function<bool()
               const std::function<bool(const std::string&)>& deschide = {});  // orice fir
 // The probes started and not answered yet.
 int SondeInCurs();  // orice fir
-// Hands a web address to the desktop's opener; false for a malformed address or when no opener runs.
+
+// --- Opening a web address (Browser.cpp) ---
+
+// Hands a web address to the host's browser; false for a malformed address or when no opener runs.
 bool DeschideInBrowser(const std::wstring& adresa);  // orice fir
 
-// --- Time, process, identifiers ---
+// --- Time, process, identifiers (Timp.cpp) ---
 
 // Raw monotonic milliseconds, for deadlines and durations.
 std::uint64_t Ms();  // orice fir
@@ -163,7 +177,7 @@ std::string NumeCalculator();  // orice fir
 // 16 lower-case hexadecimal digits from 8 random bytes.
 std::string IdNou();  // orice fir
 
-// --- SHA-256 and signatures ---
+// --- SHA-256 and signatures (Semnaturi.cpp) ---
 
 // The SHA-256 digest of `n` bytes into the 32 bytes at `rezumat`.
 bool Sha256(const void* date, unsigned long n, unsigned char* rezumat);  // orice fir

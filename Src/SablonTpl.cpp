@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "Actiuni/Actiuni.hpp"
+#include "Intrebare.hpp"
 #include "Actiuni/Proiecte.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Eroare.hpp"
@@ -105,12 +105,12 @@ std::string PregatesteUrcarea(const std::string& parametri) {
         throw raspuns::Eroare(numeFisier + " are " + Mb(octeti) +
                               "; un sablon poate avea cel mult 90 MB (fara biblioteci incorporate)");
     const std::string nume = raspuns::TextIntreg(d, "nume");
-    const bool da = actiuni::Intreaba("Trimit șablonul în contul tău Velto-ai?",
-                                      "AI-ul cere să trimită fișierul:\n" + raspuns::PeUnRand(cale) + " (" + Mb(octeti) +
-                                          ")\n\nÎl leagă de șablonul tău personal „" + raspuns::PeUnRand(nume) +
-                                          "”: proiectele noi pot porni din el. Fișierul se păstrează cifrat în contul tău, "
-                                          "ca documentele din dosare.",
-                                      "Trimite");
+    const bool da = intrebare::Intreaba("Trimit șablonul în contul tău Velto-ai?",
+                                        "AI-ul cere să trimită fișierul:\n" + raspuns::PeUnRand(cale) + " (" + Mb(octeti) +
+                                            ")\n\nÎl leagă de șablonul tău personal „" + raspuns::PeUnRand(nume) +
+                                            "”: proiectele noi pot porni din el. Fișierul se păstrează cifrat în contul tău, "
+                                            "ca documentele din dosare.",
+                                        "Trimite");
     jurnal::Scrie(std::string("sablon_urca: ") + (da ? "permis" : "refuzat de om") + ", " + std::to_string(octeti) + " octeti");
     if (!da) return Raspuns(false, "trimis", {{"motiv", kRefuzat}}, 0);
     return Raspuns(true, "de_trimis", {{"cale", cale}, {"nume_fisier", numeFisier}}, octeti);
@@ -135,11 +135,11 @@ std::string DeschideDescarcat(const std::string& parametri) {
     }
     const std::string cale = platforma::Ingust(proiect);
 
-    if (!actiuni::Intreaba("Pornesc un proiect nou din șablonul tău?",
-                           "AI-ul cere să deschidă un proiect NOU făcut din șablonul " + raspuns::PeUnRand(sablon) + ":\n" +
-                               raspuns::PeUnRand(cale) + "\n\nSalvează-l apoi cu numele proiectului (File > Save As).\n" +
-                               actiuni::AvertismentInchidere(),
-                           "Deschide")) {
+    if (!intrebare::Intreaba("Pornesc un proiect nou din șablonul tău?",
+                             "AI-ul cere să deschidă un proiect NOU făcut din șablonul " + raspuns::PeUnRand(sablon) + ":\n" +
+                                 raspuns::PeUnRand(cale) + "\n\nSalvează-l apoi cu numele proiectului (File > Save As).\n" +
+                                 actiuni::AvertismentInchidere(),
+                             "Deschide")) {
         jurnal::Scrie("sablon_deschide: refuzat de om");
         platforma::Sterge(proiect);
         return Raspuns(false, "deschis", {{"motiv", kRefuzat}, {"fisier", sablon}}, 0);

@@ -18,6 +18,7 @@
 #include "EventLoop.hpp"
 #include "Export.hpp"
 #include "Favorite.hpp"
+#include "Folders.hpp"
 #include "GraphicalOverride.hpp"
 #include "Hotlink.hpp"
 #include "GeoLocation.hpp"
@@ -48,3 +49,4 @@
 #include "View.hpp"
 #include "ViewOptions.hpp"
 #include "WindowSystem.hpp"
+#include "Workspace.hpp"

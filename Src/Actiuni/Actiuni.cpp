@@ -1,10 +1,9 @@
 #include "Actiuni/Actiuni.hpp"
 
 #include "Raspuns/Cerere.hpp"
-#include "Raspuns/Eroare.hpp"
 #include "Gazda.hpp"
+#include "Intrebare.hpp"
 #include "Jurnal.hpp"
-#include "Legatura/Predare.hpp"
 #include "Legatura/Stare.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
@@ -20,25 +19,6 @@ std::string TextDin(const rapidjson::Document& d, const char* cheie, const std::
 }
 
 }  // namespace
-
-// The alert answers the button pressed, 1 "Renunță" or 2 `da`; 0 when it closed without a press.
-Alegere Alege(const std::string& mare, const std::string& mic, const std::string& da) {
-    const Int16 buton = DGAlert(-2, GS::UniString("VELTO"), GS::UniString(mare), GS::UniString(mic), GS::UniString("Renunță"),
-                                GS::UniString(da), GS::UniString());
-    jurnal::Scrie("dialog: raspuns " + std::to_string(buton));
-    if (buton == 0) return Alegere::Inchisa;
-    if (buton != 2) return Alegere::Nu;
-    AiulAsteapta();
-    return Alegere::Da;
-}
-
-bool Intreaba(const std::string& mare, const std::string& mic, const std::string& da) {
-    return Alege(mare, mic, da) == Alegere::Da;
-}
-
-void AiulAsteapta() {
-    if (!legatura::Revendica()) throw raspuns::Eroare(RaspunsTarziu);
-}
 
 std::string Obiect(const std::vector<std::pair<std::string, std::string>>& perechi, bool valoare, const char* cheie) {
     rapidjson::StringBuffer buf;
@@ -58,17 +38,19 @@ std::string ConfirmaCautarea(const std::string& parametri) {
     bool permis = false;
     if (!dosar.empty()) {
         ce = "cautarea intr-un dosar anume: ";
-        permis = Intreaba("AI-ul vrea să caute proiecte într-un dosar anume",
-                          "Caută fișiere Archicad (.pln, .pla, .mod, .tpl) în:\n" + raspuns::PeUnRand(dosar) +
-                              "\n(și în subdosarele lui). AI-ul vede numele fișierelor și dosarele în care stau; nu vede "
-                              "conținutul lor.",
-                          "Permite");
+        permis =
+            intrebare::Intreaba("AI-ul vrea să caute proiecte într-un dosar anume",
+                                "Caută fișiere Archicad (.pln, .pla, .mod, .tpl) în:\n" + raspuns::PeUnRand(dosar) +
+                                    "\n(și în subdosarele lui). AI-ul vede numele fișierelor și dosarele în care stau; nu vede "
+                                    "conținutul lor.",
+                                "Permite");
     } else {
-        permis = Intreaba("AI-ul vrea să vadă proiectele de pe acest calculator",
-                          "Caută fișiere Archicad (.pln, .pla, .mod, .tpl) în dosarul proiectului deschis, pe Desktop, în "
-                          "Documente, Descărcări și OneDrive. AI-ul vede numele fișierelor și dosarele în care stau; nu vede "
-                          "conținutul lor.\n\nPermisiunea ține până închizi Archicad.",
-                          "Permite");
+        permis = intrebare::Intreaba(
+            "AI-ul vrea să vadă proiectele de pe acest calculator",
+            "Caută fișiere Archicad (.pln, .pla, .mod, .tpl) în dosarul proiectului deschis, pe Desktop, în "
+            "Documente, Descărcări și OneDrive. AI-ul vede numele fișierelor și dosarele în care stau; nu vede "
+            "conținutul lor.\n\nPermisiunea ține până închizi Archicad.",
+            "Permite");
     }
     jurnal::Scrie(std::string(ce) + (permis ? "permisa" : "refuzata"));
     return Obiect({}, permis, "permis");
@@ -77,12 +59,13 @@ std::string ConfirmaCautarea(const std::string& parametri) {
 std::string ConfirmaActualizarea(const std::string& parametri) {
     const rapidjson::Document d = raspuns::Parametri(parametri);
     const std::string versiune = raspuns::PeUnRand(TextDin(d, "versiune", "?"));
-    const bool permis = Intreaba("E disponibilă versiunea nouă VELTO " + versiune,
-                                 "Add-on-ul VELTO are o versiune nouă (" + versiune + "; acum ai " + legatura::VersiuneAddOn +
-                                     "). O descarc de la Velto-ai, îi verific semnătura și o pun în locul celei de acum; "
-                                     "intră în lucru la următoarea pornire a lui Archicad.\n\nDacă add-on-ul stă într-un "
-                                     "dosar protejat, macOS îți cere parola de administrator.",
-                                 "Actualizează");
+    const bool permis =
+        intrebare::Intreaba("E disponibilă versiunea nouă VELTO " + versiune,
+                            "Add-on-ul VELTO are o versiune nouă (" + versiune + "; acum ai " + legatura::VersiuneAddOn +
+                                "). O descarc de la Velto-ai, îi verific semnătura și o pun în locul celei de acum; "
+                                "intră în lucru la următoarea pornire a lui Archicad.\n\nDacă add-on-ul stă într-un "
+                                "dosar protejat, macOS îți cere parola de administrator.",
+                            "Actualizează");
     return Obiect({}, permis, "permis");
 }
 

@@ -1,5 +1,5 @@
-// The user's yes or no in a native alert, with the rule for an answer that comes too late, and
-// the internal prompts through which the connection asks the user something.
+// The internal prompts through which the connection asks the user something, and the compact answer
+// object the user's actions give.
 #pragma once
 
 #include <string>
@@ -9,22 +9,6 @@
 #include <rapidjson/document.h>
 
 namespace actiuni {
-
-inline constexpr const char* RaspunsTarziu = "omul a raspuns dupa ce AI-ul nu mai astepta; nu s-a facut nimic";
-// The reason given when the alert closed without the user's answer: Archicad closes it as it quits.
-inline constexpr const char* FaraRaspuns = "Archicad se inchide: intrebarea s-a inchis fara raspunsul omului; nu s-a facut nimic";
-
-// What came of a yes/no alert: yes, no, or none at all when Archicad closed it without a press.
-enum class Alegere { Da, Nu, Inchisa };
-
-// Asks in a yes/no alert ("Renunță" and `da`). A yes that comes after the connection stopped
-// waiting for the command throws raspuns::Eroare(RaspunsTarziu).
-Alegere Alege(const std::string& mare, const std::string& mic, const std::string& da);  // fir principal
-// The same, true only for yes.
-bool Intreaba(const std::string& mare, const std::string& mic, const std::string& da);  // fir principal
-// Throws raspuns::Eroare(RaspunsTarziu) when the connection no longer waits for the command
-// running now. Every road that acts on the user's consent asks it right before acting.
-void AiulAsteapta();  // fir principal
 
 // {cheie: valoare, then each pair as a text member, in order}, compact.
 std::string Obiect(const std::vector<std::pair<std::string, std::string>>& perechi, bool valoare,

@@ -1,5 +1,6 @@
 #include "Actiuni/Actiuni.hpp"
 #include "Actiuni/Proiecte.hpp"
+#include "Intrebare.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Eroare.hpp"
 #include "Proiect/Proiect.hpp"
@@ -66,12 +67,13 @@ std::string Deschide(const std::string& parametri) {
     if (!deschis.empty() && platforma::AcelasiFisier(fisier.cale, deschis))
         return Obiect({{"proiect", proiect::NumeleProiectului()}, {"nota", "era deja deschis"}}, true, "deschis");
 
-    const Alegere a =
-        Alege("Deschid proiectul?",
-              "AI-ul cere să deschidă:\n" + raspuns::PeUnRand(fisier.cale) + "\n\n" + AvertismentInchidere(), "Deschide");
-    if (a != Alegere::Da) {
-        jurnal::Scrie(a == Alegere::Nu ? "deschide: refuzat de om" : "deschide: intrebarea s-a inchis fara raspuns");
-        return Obiect({{"motiv", a == Alegere::Nu ? "omul a refuzat in Archicad" : FaraRaspuns}}, false, "deschis");
+    const intrebare::Alegere a = intrebare::Alege(
+        "Deschid proiectul?", "AI-ul cere să deschidă:\n" + raspuns::PeUnRand(fisier.cale) + "\n\n" + AvertismentInchidere(),
+        "Deschide");
+    if (a != intrebare::Alegere::Da) {
+        jurnal::Scrie(a == intrebare::Alegere::Nu ? "deschide: refuzat de om" : "deschide: intrebarea s-a inchis fara raspuns");
+        return Obiect({{"motiv", a == intrebare::Alegere::Nu ? "omul a refuzat in Archicad" : intrebare::FaraRaspuns}}, false,
+                      "deschis");
     }
     if (!(platforma::Rezolva(fisier.cale) == fisier)) {
         jurnal::Scrie("deschide: fisierul s-a schimbat cat astepta intrebarea");

@@ -2,6 +2,7 @@
 
 #include "Actiuni/Actiuni.hpp"
 #include "Actiuni/Proiecte.hpp"
+#include "Intrebare.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Eroare.hpp"
 #include "Proiect/Proiect.hpp"
@@ -94,14 +95,15 @@ std::string Importa(const std::string& parametri) {
     if (!raspuns::InDepartare(x) || !raspuns::InDepartare(y))
         throw raspuns::Eroare("coordonatele sint in metri; peste 100 km e sigur o greseala");
 
-    const Alegere a =
-        Alege("Import proiectul ca modul?",
-              "AI-ul cere să aducă în proiectul deschis, ca modul legat (hotlink):\n" + raspuns::PeUnRand(cale) + "\n\nLa " +
-                  Pozitia(x, y, grade) + ", pe toate etajele. Se poate anula cu Undo; fișierul sursă nu se modifică.",
-              "Importă");
-    if (a != Alegere::Da) {
-        jurnal::Scrie(a == Alegere::Nu ? "importa: refuzat de om" : "importa: intrebarea s-a inchis fara raspuns");
-        return Obiect({{"motiv", a == Alegere::Nu ? "omul a refuzat in Archicad" : FaraRaspuns}}, false, "importat");
+    const intrebare::Alegere a = intrebare::Alege(
+        "Import proiectul ca modul?",
+        "AI-ul cere să aducă în proiectul deschis, ca modul legat (hotlink):\n" + raspuns::PeUnRand(cale) + "\n\nLa " +
+            Pozitia(x, y, grade) + ", pe toate etajele. Se poate anula cu Undo; fișierul sursă nu se modifică.",
+        "Importă");
+    if (a != intrebare::Alegere::Da) {
+        jurnal::Scrie(a == intrebare::Alegere::Nu ? "importa: refuzat de om" : "importa: intrebarea s-a inchis fara raspuns");
+        return Obiect({{"motiv", a == intrebare::Alegere::Nu ? "omul a refuzat in Archicad" : intrebare::FaraRaspuns}}, false,
+                      "importat");
     }
     const std::string nume = NumeModul(cale);
     API_Element element = Elementul(x, y, grade);

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "Acord.hpp"
-#include "Actiuni/Actiuni.hpp"
+#include "Intrebare.hpp"
 #include "Atribute/Atribute.hpp"
 #include "Raspuns/Eroare.hpp"
 #include "DesenPdf/DesenPdf.hpp"
@@ -91,10 +91,10 @@ std::string Sterge(const std::string& cod) {
         rulari.erase(it);
         rulare = nullptr;
     } else if (!lista.empty() || rulare != nullptr) {
-        if (!actiuni::Intreaba("Șterg desenul din PDF " + cod + "?",
-                               std::to_string(lista.size()) + " elemente ale desenului se șterg; " + std::to_string(deMutat) +
-                                   " elemente ale etajului se pun înapoi pe straturile lor.",
-                               "Șterge"))
+        if (!intrebare::Intreaba("Șterg desenul din PDF " + cod + "?",
+                                 std::to_string(lista.size()) + " elemente ale desenului se șterg; " + std::to_string(deMutat) +
+                                     " elemente ale etajului se pun înapoi pe straturile lor.",
+                                 "Șterge"))
             throw raspuns::Eroare("omul nu a vrut să fie șters desenul din PDF " + cod + "; nu s-a schimbat nimic");
         std::vector<std::pair<API_Guid, API_AttributeIndex>> ramase;
         GSErrCode err = ACAPI_CallUndoableCommand(raspuns::Uni("VELTO: șterge desenul din PDF " + cod), [&]() -> GSErrCode {

@@ -44,13 +44,6 @@ http::Raspuns Posteaza(const Transfer& t, const wchar_t* cale, const std::string
     return t.client->Cere(L"POST", url, octeti, t.cheie, ms, TipContinut(octeti));
 }
 
-// The canonical form of a folder, empty when it does not exist.
-std::filesystem::path Canonic(const std::filesystem::path& p) {
-    std::error_code e;
-    std::filesystem::path c = std::filesystem::canonical(p, e);
-    return e ? std::filesystem::path() : c;
-}
-
 struct Trimisa {
     std::string nume;
     bool areDocument = false;
@@ -258,11 +251,11 @@ std::string ParametriDeschidere(const std::string& temp, const std::string& nume
 bool InDosarulDeExport(const std::string& cale) {
     struct stat st {};
     if (cale.empty() || lstat(cale.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    const std::filesystem::path fisier = Canonic(cale);
+    const std::filesystem::path fisier = platforma::Canonica(cale);
     const std::wstring temporar = platforma::DosarCunoscut(platforma::Dosar::Temporar);
     if (fisier.empty() || temporar.empty()) return false;
     for (const wchar_t* nume : {L"VELTO-planse", L"VELTO-ifc"}) {
-        const std::filesystem::path dosar = Canonic(platforma::Ingust(platforma::Uneste(temporar, nume)));
+        const std::filesystem::path dosar = platforma::Canonica(platforma::Ingust(platforma::Uneste(temporar, nume)));
         if (dosar.empty()) continue;
         auto [d, f] = std::mismatch(dosar.begin(), dosar.end(), fisier.begin(), fisier.end());
         if (d == dosar.end() && f != fisier.end()) return true;

@@ -8,7 +8,7 @@
 
 #include "Acord.hpp"
 #include "Efect.hpp"
-#include "Actiuni/Actiuni.hpp"
+#include "Intrebare.hpp"
 #include "Etaje.hpp"
 #include "Lot.hpp"
 #include "Raspuns/Cerere.hpp"
@@ -306,7 +306,7 @@ bool IntreabaOmul(const Cerere& c, const std::vector<Operatie>& lista, const std
     mic += "AI-ul cere să modifice " + std::to_string(lista.size()) + (lista.size() == 1 ? " lucru" : " lucruri") + " în model";
     if (!c.motiv.empty()) mic += " (" + raspuns::PeUnRand(platforma::Primii(c.motiv, 200)) + ")";
     mic += ":\n" + Liniile(lista) + "\n" + Subsol(lista);
-    return actiuni::Intreaba("Modific modelul?", mic, "Modifică");
+    return intrebare::Intreaba("Modific modelul?", mic, "Modifică");
 }
 
 std::string Refuzat(const Cerere& c, const std::string& motivPlan) {
@@ -348,13 +348,13 @@ std::string Modifica(const std::string& parametri) {
     std::string n = std::to_string(lista.size());
     if (!c.propunere.empty()) {
         jurnal::Scrie("modifica: propunerea " + c.propunere + " aprobata in chat (" + n + " operatii)");
-        actiuni::AiulAsteapta();  // claims the request: applied only when its answer will say so
+        intrebare::AiulAsteapta();  // claims the request: applied only when its answer will say so
         clic::Alege(lista);
         return AplicaCererea(lista, Acord::Chat, c.plan, acoperit, motivPlan);
     }
     if (acoperit) {
         jurnal::Scrie("modifica: in planul " + c.plan + ", fara dialog (" + n + " operatii)");
-        actiuni::AiulAsteapta();
+        intrebare::AiulAsteapta();
         clic::Alege(lista);
         return AplicaCererea(lista, Acord::Plan, c.plan, acoperit, motivPlan);
     }

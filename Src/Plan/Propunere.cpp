@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Acord.hpp"
-#include "Actiuni/Actiuni.hpp"
+#include "Intrebare.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Eroare.hpp"
 #include "Etaje.hpp"
@@ -223,9 +223,9 @@ std::string PropuneDin(const std::string& cerere, bool aprobatInChat, bool inCha
 
     // Approved in the chat, the request is claimed as the "modifica" roads claim theirs: the plan
     // starts only when its answer will say so.
-    if (aprobatInChat) actiuni::AiulAsteapta();
+    if (aprobatInChat) intrebare::AiulAsteapta();
     Inlocuieste();
-    if (!aprobatInChat && !actiuni::Intreaba("Aprobi planul AI-ului?", text, "Aprobă planul")) {
+    if (!aprobatInChat && !intrebare::Intreaba("Aprobi planul AI-ului?", text, "Aprobă planul")) {
         jurnal::Scrie("plan: refuzat de om");
         return R"({"aprobat":false,"motiv":"omul a refuzat planul in Archicad"})";
     }

@@ -4,6 +4,7 @@
 
 #include "Actiuni/Actiuni.hpp"
 #include "CuPredare.hpp"
+#include "Intrebare.hpp"
 #include "Legatura/Stare.hpp"
 
 namespace {
@@ -100,9 +101,9 @@ TEST_F(Actiuni, ObiectulPuneSteagulIntii) {
 // No request waits (a menu action, or the connection gave up): a yes does nothing, a no is a no.
 TEST_F(Actiuni, DaFaraCerereInAsteptareNuFaceNimic) {
     gazda::control::Apasa(1);
-    EXPECT_FALSE(actiuni::Intreaba("Mare", "mic", "Da"));
+    EXPECT_FALSE(intrebare::Intreaba("Mare", "mic", "Da"));
     gazda::control::Apasa(2);
-    EXPECT_EQ(proba::Eroare("_confirma_cautarea", "{}"), actiuni::RaspunsTarziu);
+    EXPECT_EQ(proba::Eroare("_confirma_cautarea", "{}"), intrebare::RaspunsTarziu);
     EXPECT_EQ(JurnalNou().find("cautarea proiectelor: permisa"), std::string::npos);
 }
 
@@ -139,7 +140,7 @@ TEST_F(Actiuni, DaDupaOprireNuFaceNimic) {
     auto f = Trimite("_confirma_cautarea", "{}");
     Rezultat r = Asteapta(f);
     EXPECT_FALSE(r.ok);  // whichever the connection saw first: its own stop, or the late yes
-    EXPECT_TRUE(r.eroare == "add-on-ul se opreste" || r.eroare == actiuni::RaspunsTarziu) << r.eroare;
+    EXPECT_TRUE(r.eroare == "add-on-ul se opreste" || r.eroare == intrebare::RaspunsTarziu) << r.eroare;
     EXPECT_NE(JurnalNou().find("dialog: raspuns 2"), std::string::npos);
     EXPECT_EQ(JurnalNou().find("cautarea proiectelor: permisa"), std::string::npos);
 }

@@ -2,8 +2,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Actiuni/Actiuni.hpp"
 #include "Actiuni/Proiecte.hpp"
+#include "Intrebare.hpp"
 #include "Platforma.hpp"
 #include "Proiect/Proiect.hpp"
 #include "CuPredare.hpp"
@@ -257,9 +257,9 @@ TEST_F(Proiecte, IntrebareaInchisaDeArchicadNuEUnRefuz) {
         const char* comanda;
         std::string fisier, raspuns, jurnal;
     } cazuri[] = {
-        {"deschide", "alt.pln", std::string(R"({"deschis":false,"motiv":")") + actiuni::FaraRaspuns + "\"}",
+        {"deschide", "alt.pln", std::string(R"({"deschis":false,"motiv":")") + intrebare::FaraRaspuns + "\"}",
          "deschide: intrebarea s-a inchis fara raspuns"},
-        {"importa", "modul.mod", std::string(R"({"importat":false,"motiv":")") + actiuni::FaraRaspuns + "\"}",
+        {"importa", "modul.mod", std::string(R"({"importat":false,"motiv":")") + intrebare::FaraRaspuns + "\"}",
          "importa: intrebarea s-a inchis fara raspuns"},
     };
     for (const auto& c : cazuri) {

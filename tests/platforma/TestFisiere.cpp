@@ -11,6 +11,7 @@
 #include <set>
 #include <thread>
 
+#include "ControlWorkspace.hpp"
 #include "Platforma.hpp"
 #include "platforma/Ajutor.hpp"
 
@@ -103,6 +104,26 @@ TEST(Fisiere, CitireaSeOpresteLaMarimeaVerificata) {
     EXPECT_TRUE(citit.empty());
     EXPECT_TRUE(platforma::CitesteTot(d.Lat("f"), &citit, 10));
     EXPECT_EQ(citit, "0123456789");
+}
+
+TEST(Fisiere, CanonicaCereToataCaleaSauCatExista) {
+    DosarTest d;
+    ScrieFisier(d.Cale("fisier"), "x");
+    ASSERT_EQ(mkdir(d.Cale("dosar").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("dosar", d.Cale("spre_dosar").c_str()), 0);
+    const std::string real = std::filesystem::canonical(d.Cale()).string();  // $TMPDIR may itself lie behind a link
+    struct Caz {
+        std::string cale, toata, catExista;
+    };
+    const Caz cazuri[] = {
+        {d.Cale("spre_dosar/../fisier"), real + "/fisier", real + "/fisier"},
+        {d.Cale("spre_dosar/./lipsa/../nou"), "", real + "/dosar/nou"},
+        {"", "", ""},
+    };
+    for (const auto& c : cazuri) {
+        EXPECT_EQ(platforma::Canonica(c.cale), c.toata) << c.cale;
+        EXPECT_EQ(platforma::Canonica(c.cale, platforma::Rezolvare::CatExista), c.catExista) << c.cale;
+    }
 }
 
 TEST(Fisiere, MutaCuSiFaraInlocuire) {
@@ -309,6 +330,16 @@ TEST(Browser, DaAdresaDeschizatoruluiCaUnSingurArgument) {
 
     const MediuTest faraDeschizator("PATH", d.Cale("lipsa").c_str());
     EXPECT_FALSE(platforma::DeschideInBrowser(L"https://exemplu.ro/"));
+}
+
+// The host's workspace gets exactly the addresses the add-on accepts, as UTF-8.
+TEST(Browser, GazdaPrimesteDoarAdreseleBune) {
+    DosarTest gol;
+    const MediuTest cale("PATH", gol.Cale().c_str());  // nothing runs
+    gazda::control::UitaAdreseleDeschise();
+    EXPECT_FALSE(platforma::DeschideInBrowser(L"http://a b"));
+    EXPECT_FALSE(platforma::DeschideInBrowser(L"https://velto.ai/x?y=%C4%83#z"));  // well-formed, but no opener runs
+    EXPECT_EQ(gazda::control::AdreseDeschise(), std::vector<std::string>{"https://velto.ai/x?y=%C4%83#z"});
 }
 
 TEST(Timp, DataLocala) {
