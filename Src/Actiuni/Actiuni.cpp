@@ -26,7 +26,7 @@ std::string Obiect(const std::vector<std::pair<std::string, std::string>>& perec
     w.StartObject();
     w.Key(cheie);
     w.Bool(valoare);
-    for (const auto& [nume, text] : perechi) raspuns::Text(w, nume.c_str(), text);
+    for (const auto& [nume, text] : perechi) raspuns::Cheie(w, nume.c_str(), text);
     w.EndObject();
     return std::string(buf.GetString(), buf.GetSize());
 }

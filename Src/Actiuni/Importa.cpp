@@ -114,7 +114,7 @@ std::string Importa(const std::string& parametri) {
         throw raspuns::Eroare("Archicad n-a putut lega fisierul (cod " + std::to_string(c.nod) +
                               "); poate e deschis in alta parte sau e din alta versiune");
     if (c.total != NoError) throw raspuns::Eroare("modulul n-a putut fi plasat (cod " + std::to_string(c.total) + ")");
-    return Obiect({{"modul", nume}, {"guid", raspuns::Utf8(GS::Guid(element.header.guid).ToUniString())}}, true, "importat");
+    return Obiect({{"modul", nume}, {"guid", raspuns::GuidText(element.header.guid)}}, true, "importat");
 }
 
 }  // namespace actiuni

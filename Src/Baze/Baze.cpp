@@ -35,7 +35,7 @@ bool Descriere(API_DatabaseTypeID tip, const API_DatabaseUnId& id, API_WindowInf
 
 // The finder's note: the database found, or none.
 bool Noteaza(const std::string& despre, const API_WindowInfo* gasita) {
-    efect::Citit(despre, gasita != nullptr ? raspuns::Utf8(GS::Guid(gasita->databaseUnId.elemSetId).ToUniString()) : "lipsă");
+    efect::Citit(despre, gasita != nullptr ? raspuns::GuidText(gasita->databaseUnId.elemSetId) : "lipsă");
     return gasita != nullptr;
 }
 
@@ -110,7 +110,7 @@ bool PlansaDupaNume(const std::string& text, API_WindowInfo& info, Nume fel) {
         API_WindowInfo p{};
         if (!Descriere(APIWind_LayoutID, id, p)) continue;
         if (Potriveste(t, p.name, fel) || Potriveste(t, p.ref, fel) || Potriveste(t, p.title, fel) ||
-            raspuns::Utf8(GS::Guid(id.elemSetId).ToUniString()) == text) {
+            raspuns::GuidText(id.elemSetId) == text) {
             info = p;
             return Noteaza(despre, &info);
         }

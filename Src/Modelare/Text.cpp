@@ -50,7 +50,7 @@ std::string CitesteTextul(const rapidjson::Value& operatie, std::string* out, bo
 
 std::string CitesteMarimea(const rapidjson::Value& operatie, double* marime) {
     if (!raspuns::Are(operatie, "marime")) return "";
-    if (!raspuns::NumarFinit(operatie, "marime", *marime) || *marime < 0.5 || *marime > 50) return kMarime;
+    if (!raspuns::NumarIntre(operatie, "marime", 0.5, 50, marime)) return kMarime;
     return "";
 }
 
@@ -91,9 +91,9 @@ struct Cerere {
 
 std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
     if (std::string r = CitesteTextul(operatie, &c->text, true); !r.empty()) return r;
-    if (std::string r = raspuns::PunctInMetri(operatie, "punct", c->punct); !r.empty()) return r;
+    if (std::string r = raspuns::PunctInMetri(operatie, "punct", &c->punct); !r.empty()) return r;
     if (std::string r = CitesteMarimea(operatie, &c->marime); !r.empty()) return r;
-    if (raspuns::Are(operatie, "unghi") && (!raspuns::NumarFinit(operatie, "unghi", c->unghi) || std::abs(c->unghi) > 360))
+    if (raspuns::Are(operatie, "unghi") && (!raspuns::NumarFinit(operatie, "unghi", &c->unghi) || std::abs(c->unghi) > 360))
         return "`unghi` e în grade, între -360 și 360";
     return etaje::CerutInt32SauActiv(operatie, c->etaj);
 }
@@ -146,7 +146,7 @@ std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
     if (std::string r = CitesteTextul(operatie, &c->text, false); !r.empty()) return r;
     if (std::string r = CitesteMarimea(operatie, &c->marime); !r.empty()) return r;
     if (raspuns::Membru(operatie, "punct") != nullptr) {
-        if (std::string r = raspuns::PunctInMetri(operatie, "punct", c->punct); !r.empty()) return r;
+        if (std::string r = raspuns::PunctInMetri(operatie, "punct", &c->punct); !r.empty()) return r;
         c->arePunct = true;
     }
     return "";
@@ -158,7 +158,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     Cerere c;
     if (std::string r = Citeste(operatie, &c); !r.empty()) return r;
     op->etaj = c.cap.floorInd;
-    std::string id = raspuns::Utf8(GS::Guid(c.cap.guid).ToUniString()).substr(0, 8);
+    std::string id = raspuns::GuidText(c.cap.guid).substr(0, 8);
     op->propunere = std::string("Etichetă pe ") + NumeTip(c.cap.type.typeID) + " " + id;
     op->propunere += c.text.empty() ? " (conținutul din unealta Label)" : ": " + Scurt(c.text);
     op->propunere += c.arePunct ? ", textul la " + Loc(c.punct) : ", unde o pune Archicad";

@@ -2,6 +2,7 @@
 // described for a proposal, written.
 #include "Navigator/SetariSalvate.hpp"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -63,7 +64,7 @@ void Pune8(char (&camp)[N], const std::string& text) {
 }
 
 // The requested scale, 1:N with N a JSON integer above 0.
-bool Scara(const rapidjson::Value& c, int* n) { return Intreg32(c, "scara", *n) && *n > 0; }
+bool Scara(const rapidjson::Value& c, int* n) { return raspuns::Intreg32Intre(c, "scara", 1, INT_MAX, n); }
 
 std::string Piesa(const CampSalvat& camp, const std::string& valoare) {
     return std::string(camp.eticheta) + " " + Ghilimele(valoare);
@@ -278,8 +279,7 @@ std::string PuneSetarile(const rapidjson::Value& c, API_NavigatorItem* item, std
     r.modelViewOpt = optiuni;
     r.dimPrefs = cote;
     ElibereazaVedere(&r);
-    if (!lipsa.empty())
-        *nota += (nota->empty() ? "" : "; ") + std::string("nu există în proiect ") + lipsa + ": vederea rămâne cu ce avea";
+    if (!lipsa.empty()) raspuns::AdaugaTot(nota, "nu există în proiect " + lipsa + ": vederea rămâne cu ce avea");
     if (err != NoError) return "setările vederii n-au putut fi puse (" + std::to_string(err) + ")";
     return "";
 }

@@ -33,7 +33,7 @@ struct Cerere {
 };
 
 bool Potriveste(const Cerere& c, const API_NavigatorItem& v) {
-    if (c.dupaId) return raspuns::Utf8(GS::Guid(v.guid).ToUniString()) == c.id;
+    if (c.dupaId) return raspuns::GuidText(v.guid) == c.id;
     GS::UniString tipar = raspuns::Uni(c.nume);
     if (c.tip == "vedere") return raspuns::Potriveste(tipar, GS::UniString(v.uName));
     std::string fel = Tip(v.itemType);
@@ -51,7 +51,7 @@ std::string Subiect(const Cerere& c) {
     return "vederea " + c.tip + " " + raspuns::Ghilimele(c.nume);
 }
 
-std::string GuidText(const API_Guid& g) { return raspuns::Utf8(GS::Guid(g).ToUniString()); }
+using raspuns::GuidText;
 
 }  // namespace
 
@@ -101,7 +101,7 @@ std::string Vederea(const rapidjson::Value& operatie, API_NavigatorItem* vedere)
     } else {
         c.tip = raspuns::TextPanaLaZero(*v, "tip");
         c.nume = raspuns::TextPanaLaZero(*v, "nume");
-        c.areEtaj = raspuns::Intreg32(*v, "etaj", c.etaj);
+        c.areEtaj = raspuns::Intreg32(*v, "etaj", &c.etaj);
         candidati = c.tip == "vedere" ? VederiViewMap(nullptr, &taiat) : VederiProiect(&taiat);
     }
     int gasite = 0;

@@ -42,7 +42,7 @@ const Uat* UatulEtichetei(const Index& index, Punct p) {
 }
 
 const Poligon* Geometria(Index& index, const Contur& c) {
-    const std::string cheie = Guid(c.guid);
+    const std::string cheie = raspuns::GuidText(c.guid);
     auto it = index.poligoane.find(cheie);
     if (it != index.poligoane.end()) return &it->second;
     Poligon p;
@@ -109,7 +109,7 @@ void Ordoneaza(std::vector<Gasit>& gasite, std::size_t max, std::vector<std::str
     std::set<std::string> vazute;
     std::vector<Gasit> unice;
     for (const Gasit& g : gasite)
-        if (vazute.insert(Guid(g.contur->guid)).second) unice.push_back(g);
+        if (vazute.insert(raspuns::GuidText(g.contur->guid)).second) unice.push_back(g);
     if (unice.size() > max) {
         atentie->push_back("am intors primele " + std::to_string(max) + " din " + std::to_string(unice.size()) + " parcele");
         unice.resize(max);

@@ -229,13 +229,13 @@ void MarcheazaSiZoom(Stare& s) {
         if (i == 0) cutie = {p.minim.x, p.minim.y, p.maxim.x, p.maxim.y};
         cutie = {std::min(cutie.xMin, p.minim.x), std::min(cutie.yMin, p.minim.y), std::max(cutie.xMax, p.maxim.x),
                  std::max(cutie.yMax, p.maxim.y)};
-        guiduri.push_back(Guid(s.gasite[i].contur->guid));
+        guiduri.push_back(raspuns::GuidText(s.gasite[i].contur->guid));
     }
     marcaje::Scoate(idx.ultimulMarcaj);
     idx.ultimulMarcaj.clear();
     const std::string cerere = raspuns::Obiect([&](raspuns::Scriitor& w) {
-        raspuns::Text(w, "culoare", s.cerere.culoare);
-        raspuns::Text(w, "motiv", "parcela " + s.cerere.numar);
+        raspuns::Cheie(w, "culoare", s.cerere.culoare);
+        raspuns::Cheie(w, "motiv", "parcela " + s.cerere.numar);
         w.Key("elemente");
         w.StartArray();
         for (const std::string& g : guiduri) raspuns::Sir(w, g);
@@ -287,7 +287,7 @@ void ScrieParcela(raspuns::Scriitor& w, const Gasit& g) {
     const Poligon& p = *g.poligon;
     auto strat = idx.numeStraturi.find(c.strat);
     w.StartObject();
-    Sir(w, "id", Guid(c.guid));
+    Sir(w, "id", raspuns::GuidText(c.guid));
     Sir(w, "strat", strat != idx.numeStraturi.end() ? strat->second : std::string());
     w.Key("etaj");
     w.Int(c.etaj);
@@ -372,9 +372,7 @@ std::string Raspunsul(const Stare& s, Ceas::time_point inceput) {
 
 }  // namespace
 
-std::string Guid(const API_Guid& g) { return raspuns::Utf8(GS::Guid(g).ToUniString()); }
-
-void Sir(raspuns::Scriitor& w, const char* cheie, const std::string& text) { raspuns::Text(w, cheie, text); }
+void Sir(raspuns::Scriitor& w, const char* cheie, const std::string& text) { raspuns::Cheie(w, cheie, text); }
 
 void SirSauNull(raspuns::Scriitor& w, const char* cheie, const std::string* text) {
     if (text != nullptr) {
@@ -388,7 +386,7 @@ void SirSauNull(raspuns::Scriitor& w, const char* cheie, const std::string* text
 void Eticheta(raspuns::Scriitor& w, const Text& t) {
     w.Key("eticheta");
     w.StartObject();
-    Sir(w, "id", Guid(t.guid));
+    Sir(w, "id", raspuns::GuidText(t.guid));
     Sir(w, "text", std::string(idx.TextulEtichetei(t)));
     raspuns::Numar(w, "x", t.ancora.x, 3);
     raspuns::Numar(w, "y", t.ancora.y, 3);

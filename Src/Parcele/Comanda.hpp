@@ -14,8 +14,6 @@ namespace parcele {
 // The answer of the search; throws raspuns::Eroare for parameters it cannot use.
 std::string Cauta(const std::string& parametri);  // fir principal
 
-// The GUID in Archicad's text form.
-std::string Guid(const API_Guid& g);                                         // orice fir
 void Sir(raspuns::Scriitor& w, const char* cheie, const std::string& text);  // orice fir
 // The member with the text, or null when there is none.
 void SirSauNull(raspuns::Scriitor& w, const char* cheie, const std::string* text);  // orice fir

@@ -173,7 +173,7 @@ std::string IdNou() {
 std::string Aprobat(const std::string& id, const Cerere& c) {
     return raspuns::Obiect([&](raspuns::Scriitor& w) {
         w.Key("aprobat"), w.Bool(true);
-        raspuns::Text(w, "plan", id);
+        raspuns::Cheie(w, "plan", id);
         w.Key("minute"), w.Int(c.minute);
         w.Key("max_elemente"), w.Int(c.maxim);
         w.Key("tipuri"), w.StartArray();
@@ -208,9 +208,9 @@ std::string DePastrat(const std::string& cerere, const Cerere& c) {
 std::string PastratPentruChat(const std::string& id, const std::string& text) {
     return raspuns::Obiect([&](raspuns::Scriitor& w) {
         w.Key("aprobat"), w.Bool(false);
-        raspuns::Text(w, "propunere", id);
+        raspuns::Cheie(w, "propunere", id);
         w.Key("valabila_minute"), w.Int(acord::MinuteValabile);
-        raspuns::Text(w, "text_pentru_om", text);
+        raspuns::Cheie(w, "text_pentru_om", text);
     });
 }
 

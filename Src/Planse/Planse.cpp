@@ -58,9 +58,9 @@ std::wstring NumeFisier(const Plansa& p) {
 
 void ScrieFisier(raspuns::Scriitor& w, const std::string& id, const std::wstring& nume, const std::wstring& cale) {
     w.StartObject();
-    raspuns::Text(w, "id", id);
-    raspuns::Text(w, "nume", platforma::Ingust(nume));
-    raspuns::Text(w, "cale", platforma::Ingust(cale));
+    raspuns::Cheie(w, "id", id);
+    raspuns::Cheie(w, "nume", platforma::Ingust(nume));
+    raspuns::Cheie(w, "cale", platforma::Ingust(cale));
     w.EndObject();
 }
 
@@ -202,7 +202,7 @@ std::string TipDesen(const API_DrawingLinkInfo& l) {
     }
 }
 
-std::string GuidText(const API_Guid& g) { return raspuns::Utf8(GS::Guid(g).ToUniString()); }
+using raspuns::GuidText;
 
 std::string Id(const API_NavigatorItem& i) { return std::string(i.uiId, strnlen(i.uiId, sizeof i.uiId)); }
 
@@ -223,7 +223,7 @@ std::set<std::string> Restrictia(const std::string& parametri) {
 
 void ScrieDesen(Scriitor& w, const API_Element& e) {
     w.StartObject();
-    raspuns::Text(w, "id", GuidText(e.header.guid));
+    raspuns::Cheie(w, "id", GuidText(e.header.guid));
     double produs = (e.drawing.ratio > 0 ? e.drawing.ratio : 1.0) * e.drawing.drawingScale;
     if (produs > 1e-9) {
         w.Key("scara");
@@ -231,20 +231,20 @@ void ScrieDesen(Scriitor& w, const API_Element& e) {
     }
     API_DrawingLinkInfo l{};
     if (ACAPI_Drawing_GetDrawingLink(e.header.guid, &l) == NoError) {
-        raspuns::Text(w, "nume", raspuns::Utf8PanaLaZero(l.name));
-        raspuns::Text(w, "numar", raspuns::Utf8PanaLaZero(l.number));
-        raspuns::Text(w, "tip", TipDesen(l));
+        raspuns::Cheie(w, "nume", raspuns::Utf8PanaLaZero(l.name));
+        raspuns::Cheie(w, "numar", raspuns::Utf8PanaLaZero(l.number));
+        raspuns::Cheie(w, "tip", TipDesen(l));
         if (l.linkedViewDeleted) {
             w.Key("vedere_stearsa");
             w.Bool(true);
         }
         if (l.linkType == API_DrawingLink_InternalViewpoint && l.linkedViewGuid != APINULLGuid) {
-            raspuns::Text(w, "vedere_id", GuidText(l.linkedViewGuid));
+            raspuns::Cheie(w, "vedere_id", GuidText(l.linkedViewGuid));
             API_NavigatorItem sursa{};
             if (ACAPI_Navigator_GetNavigatorItem(&l.linkedViewGuid, &sursa) == NoError) {
-                raspuns::Text(w, "sursa", raspuns::Utf8PanaLaZero(GS::UniString(sursa.uName)));
-                raspuns::Text(w, "sursa_ref", Id(sursa));
-                raspuns::Text(w, "sursa_tip", TipItem(sursa.itemType));
+                raspuns::Cheie(w, "sursa", raspuns::Utf8PanaLaZero(GS::UniString(sursa.uName)));
+                raspuns::Cheie(w, "sursa_ref", Id(sursa));
+                raspuns::Cheie(w, "sursa_tip", TipItem(sursa.itemType));
                 if (sursa.itemType == API_StoryNavItem) {
                     w.Key("etaj");
                     w.Int(sursa.floorNum);
@@ -278,10 +278,10 @@ void ScriePlansa(Scriitor& w, const API_DatabaseUnId& id, const std::string& tex
     info.databaseUnId = id;
     if (ACAPI_Window_GetDatabaseInfo(&info) != NoError) return;
     w.StartObject();
-    raspuns::Text(w, "id", text);
-    raspuns::Text(w, "ref", raspuns::Utf8PanaLaZero(GS::UniString(info.ref)));
-    raspuns::Text(w, "nume", raspuns::Utf8PanaLaZero(GS::UniString(info.name)));
-    raspuns::Text(w, "titlu", raspuns::Utf8PanaLaZero(GS::UniString(info.title)));
+    raspuns::Cheie(w, "id", text);
+    raspuns::Cheie(w, "ref", raspuns::Utf8PanaLaZero(GS::UniString(info.ref)));
+    raspuns::Cheie(w, "nume", raspuns::Utf8PanaLaZero(GS::UniString(info.name)));
+    raspuns::Cheie(w, "titlu", raspuns::Utf8PanaLaZero(GS::UniString(info.title)));
     API_LayoutInfo hartie{};
     if (ACAPI_Navigator_GetLayoutSets(&hartie, &id) == NoError) {
         delete hartie.customData;
@@ -289,13 +289,13 @@ void ScriePlansa(Scriitor& w, const API_DatabaseUnId& id, const std::string& tex
         w.Double(static_cast<double>(Rotunjit(hartie.sizeX * 10)) / 10);
         w.Key("inaltime_mm");
         w.Double(static_cast<double>(Rotunjit(hartie.sizeY * 10)) / 10);
-        raspuns::Text(w, "format", Format::Al(hartie.sizeX, hartie.sizeY));
+        raspuns::Cheie(w, "format", Format::Al(hartie.sizeX, hartie.sizeY));
     }
     API_DatabaseInfo master{};
     master.typeID = APIWind_MasterLayoutID;
     master.databaseUnId = info.masterLayoutUnId;
     if (ACAPI_Window_GetDatabaseInfo(&master) == NoError)
-        raspuns::Text(w, "master", raspuns::Utf8PanaLaZero(GS::UniString(master.name)));
+        raspuns::Cheie(w, "master", raspuns::Utf8PanaLaZero(GS::UniString(master.name)));
     ScrieDesenele(w, info);
     w.EndObject();
 }
@@ -414,10 +414,10 @@ void ScrieVederile(Scriitor& w, const VederiNumarate& n) {
     for (std::size_t i = 0; i < n.vederi.size(); ++i) {
         const API_NavigatorItem& v = n.vederi[i];
         w.StartObject();
-        raspuns::Text(w, "id", GuidText(v.guid));
-        raspuns::Text(w, "tip", TipItem(v.itemType));
-        raspuns::Text(w, "nume", raspuns::Utf8PanaLaZero(GS::UniString(v.uName)));
-        raspuns::Text(w, "ref", Id(v));
+        raspuns::Cheie(w, "id", GuidText(v.guid));
+        raspuns::Cheie(w, "tip", TipItem(v.itemType));
+        raspuns::Cheie(w, "nume", raspuns::Utf8PanaLaZero(GS::UniString(v.uName)));
+        raspuns::Cheie(w, "ref", Id(v));
         if (v.itemType == API_StoryNavItem) {
             w.Key("etaj");
             w.Int(v.floorNum);
@@ -444,9 +444,9 @@ void ScrieHartaVederilor(Scriitor& w) {
     for (auto& v : hartaVederi) {
         if (!navigator::Pastrat(v.item.itemType)) continue;
         w.StartObject();
-        raspuns::Text(w, "id", GuidText(v.item.guid));
-        raspuns::Text(w, "tip", TipItem(v.item.itemType));
-        raspuns::Text(w, "nume", raspuns::Utf8PanaLaZero(GS::UniString(v.item.uName)));
+        raspuns::Cheie(w, "id", GuidText(v.item.guid));
+        raspuns::Cheie(w, "tip", TipItem(v.item.itemType));
+        raspuns::Cheie(w, "nume", raspuns::Utf8PanaLaZero(GS::UniString(v.item.uName)));
         if (v.item.itemType == API_StoryNavItem) {
             w.Key("etaj");
             w.Int(v.item.floorNum);

@@ -50,16 +50,4 @@ std::string PunctInMetri(const rapidjson::Value& v, const char* cheie, API_Coord
 // than a centimetre are one, a last corner on the first is dropped; 3 to 200 corners.
 std::string ColturiContur(const rapidjson::Value& v, std::vector<API_Coord>* colturi);  // orice fir
 
-// The reference forms of three readers, still called by the views' and the View Map's readers and
-// the text operations until they pass a pointer.
-inline bool NumarFinit(const rapidjson::Value& v, const char* cheie, double& out) {  // orice fir
-    return NumarFinit(v, cheie, &out);
-}
-inline bool Intreg32(const rapidjson::Value& v, const char* cheie, int& out) {  // orice fir
-    return Intreg32(v, cheie, &out);
-}
-inline std::string PunctInMetri(const rapidjson::Value& v, const char* cheie, API_Coord& punct) {  // orice fir
-    return PunctInMetri(v, cheie, &punct);
-}
-
 }  // namespace raspuns

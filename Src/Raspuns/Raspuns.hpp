@@ -38,9 +38,6 @@ void Cheie(Scriitor& w, const char* cheie, const char* text);         // orice f
 void Cheie(Scriitor& w, const char* cheie, double numar);  // orice fir
 void Cheie(Scriitor& w, const char* cheie, int numar);     // orice fir
 void Cheie(Scriitor& w, const char* cheie, bool da);       // orice fir
-// The older name of the text member, still called by the layouts' and parcels' answers, the actions and
-// the plan until they write Cheie.
-inline void Text(Scriitor& w, const char* nume, const std::string& valoare) { Cheie(w, nume, valoare); }  // orice fir
 
 // ---- reading a request's members ----
 

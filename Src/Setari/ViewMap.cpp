@@ -37,7 +37,7 @@ constexpr std::size_t kNumeMaxim = 120;  // bytes
 constexpr UInt32 kUnitati = API_NavigatorNameLen;
 constexpr const char* kFaraUndo = " (Undo n-o scoate; se schimbă din View Map)";
 
-std::string GuidText(const API_Guid& g) { return raspuns::Utf8(GS::Guid(g).ToUniString()); }
+using raspuns::GuidText;
 
 std::string NumeItem(const API_NavigatorItem& i) { return raspuns::Utf8PanaLaZero(GS::UniString(i.uName)); }
 
@@ -120,7 +120,7 @@ std::string Vederea(const rapidjson::Value& o, API_NavigatorItem* item) {
     std::string id = raspuns::TextPanaLaZero(o, "id");
     std::string nume = raspuns::TextPanaLaZero(o, "vedere");
     if (id.empty() && nume.empty()) return "dai `vedere` (numele vederii din View Map) sau `id`";
-    API_Guid cautat = id.empty() ? APINULLGuid : GS::Guid(raspuns::Uni(id)).ToAPIGuid();
+    API_Guid cautat = id.empty() ? APINULLGuid : raspuns::GuidDinText(id);
     GS::UniString numeMic = Mici(raspuns::Uni(nume));
     int gasite = 0;
     for (const auto& v : Vederile(nullptr, nullptr)) {

@@ -20,7 +20,7 @@ protected:
         parcele::Ordoneaza(r.gasite, max, &r.atentie);
         return r;
     }
-    static std::string Guid(const parcele::Gasit& g) { return raspuns::Utf8(GS::Guid(g.contur->guid).ToUniString()); }
+    static std::string Guid(const parcele::Gasit& g) { return raspuns::GuidText(g.contur->guid); }
 };
 
 std::string Patrat(const char* guid, int strat, double x0, double y0, double latura) {
