@@ -7,7 +7,7 @@
 #include "Bulina/Bulina.hpp"
 #include "Jurnal.hpp"
 #include "Paleta/Paleta.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 
 namespace acord {
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "Jurnal.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 
 namespace activare {
 

@@ -22,7 +22,7 @@
 #include "Legatura/Corpuri.hpp"
 #include "Legatura/Predare.hpp"
 #include "Legatura/Stare.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 
 namespace actualizare {
 

@@ -21,7 +21,7 @@
 #include "Paleta/Paleta.hpp"
 #include "Parcele/Index.hpp"
 #include "Plan/Plan.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 #include "Resurse.hpp"
 #include "Unelte.hpp"
 

@@ -7,10 +7,10 @@
 #include <rapidjson/document.h>
 
 #include "Efect.hpp"
+#include "Jurnal.hpp"
+#include "Platforma/Platforma.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Eroare.hpp"
-#include "Jurnal.hpp"
-#include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 

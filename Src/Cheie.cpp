@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 
 namespace cheie {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Tipuri.hpp"
 

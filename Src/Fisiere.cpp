@@ -7,9 +7,9 @@
 
 #include <rapidjson/document.h>
 
-#include "Raspuns/Eroare.hpp"
 #include "Intrare.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Raspuns/Raspuns.hpp"
 
 namespace fisiere {

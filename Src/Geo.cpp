@@ -4,10 +4,10 @@
 #include <array>
 #include <cmath>
 
+#include "Jurnal.hpp"
+#include "Memo.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Eroare.hpp"
-#include "Memo.hpp"
-#include "Jurnal.hpp"
 #include "Raspuns/Raspuns.hpp"
 
 namespace geo {

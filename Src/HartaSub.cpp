@@ -2,8 +2,8 @@
 // story's other pictures and drawings, and the JPEG check before anything is placed.
 #include "HartaSub.hpp"
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include <algorithm>
 #include <array>
@@ -14,12 +14,12 @@
 #include <cstring>
 
 #include "Atribute/Atribute.hpp"
-#include "Memo.hpp"
-#include "Raspuns/Cerere.hpp"
-#include "Raspuns/Eroare.hpp"
 #include "Etaje.hpp"
 #include "Jurnal.hpp"
+#include "Memo.hpp"
 #include "Modificari/Creare.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "Intrare.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 
 namespace jurnal {
 

@@ -4,11 +4,11 @@
 
 #include <rapidjson/document.h>
 
-#include "Raspuns/Eroare.hpp"
-#include "Gazda.hpp"
 #include "Etaje.hpp"
+#include "Gazda.hpp"
 #include "Jurnal.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 

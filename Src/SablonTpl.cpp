@@ -3,16 +3,16 @@
 #include <cstdio>
 #include <ctime>
 
-#include "Intrebare.hpp"
 #include "Actiuni/Proiecte.hpp"
-#include "Raspuns/Cerere.hpp"
-#include "Raspuns/Eroare.hpp"
-#include "Proiect/Proiect.hpp"
+#include "Intrebare.hpp"
 #include "Jurnal.hpp"
 #include "Legatura/Proiect.hpp"
 #include "Marcaje.hpp"
 #include "Plan/Plan.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
+#include "Proiect/Proiect.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 

@@ -5,10 +5,10 @@
 
 #include <rapidjson/document.h>
 
-#include "Raspuns/Eroare.hpp"
 #include "Etaje.hpp"
 #include "Jurnal.hpp"
 #include "Legatura/Predare.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Tipuri.hpp"
 

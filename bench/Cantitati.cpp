@@ -9,9 +9,9 @@
 #include <string>
 
 #include "Comenzi/Comenzi.hpp"
-#include "Gazda.hpp"
-#include "Control.hpp"
 #include "Comun.hpp"
+#include "Control.hpp"
+#include "Gazda.hpp"
 
 namespace {
 

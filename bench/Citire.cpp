@@ -10,9 +10,9 @@
 #include <string>
 
 #include "Comenzi/Comenzi.hpp"
+#include "Control.hpp"
 #include "Gazda.hpp"
 #include "Tipuri.hpp"
-#include "Control.hpp"
 
 #include "Comun.hpp"
 

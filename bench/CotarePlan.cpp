@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "Control.hpp"
 #include "Gazda.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
-#include "Control.hpp"
 
 #include "Comun.hpp"
 

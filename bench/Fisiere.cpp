@@ -12,7 +12,7 @@
 
 #include "Fisiere.hpp"
 #include "Pereche.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 
 namespace {
 

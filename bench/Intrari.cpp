@@ -33,7 +33,7 @@
 #include "FisierTransfer/FisierTransfer.hpp"
 #include "Gazda.hpp"
 #include "HartaSub.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 
 namespace {
 

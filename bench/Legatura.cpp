@@ -18,8 +18,8 @@
 #include "Legatura/Corpuri.hpp"
 #include "Legatura/Legatura.hpp"
 #include "Legatura/Predare.hpp"
-#include "Platforma.hpp"
 #include "Pereche.hpp"
+#include "Platforma/Platforma.hpp"
 #include "Serviciu.hpp"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "Comenzi/Comenzi.hpp"
+#include "Control.hpp"
 #include "Gazda.hpp"
 #include "NorPuncte/Nori.hpp"
-#include "Control.hpp"
 
 #include "Comun.hpp"
 

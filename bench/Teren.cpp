@@ -12,10 +12,10 @@
 #include <random>
 #include <string>
 
+#include "Control.hpp"
 #include "Gazda.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modelare/Teren.hpp"
-#include "Control.hpp"
 
 #include "Comun.hpp"
 

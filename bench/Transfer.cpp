@@ -18,8 +18,8 @@
 #include <string>
 
 #include "Control.hpp"
-#include "Gazda.hpp"
 #include "FisierTransfer/FisierTransfer.hpp"
+#include "Gazda.hpp"
 
 #include "Comun.hpp"
 

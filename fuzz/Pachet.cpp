@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Actualizare.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "Control.hpp"
 #include "FisierTransfer/FisierTransfer.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "AddOn.hpp"
+#include "Database.hpp"
 #include "ElementTypes.hpp"
 #include "GeoLocation.hpp"
-#include "Notify.hpp"
-#include "Database.hpp"
 #include "Navigator.hpp"
-#include "Selection.hpp"
+#include "Notify.hpp"
 #include "PlaceInfo.hpp"
+#include "Selection.hpp"
 
 namespace gazda::control {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "Camera.hpp"
+#include "ControlSave.hpp"
 #include "Database.hpp"
 #include "Export.hpp"
-#include "ControlSave.hpp"
 
 namespace gazda::control {
 

@@ -9,11 +9,11 @@
 // no way in besides its four entry points: this needs the test build of the module
 // (tests/gazda_modul), which adds the export VeltoExecutaComanda.
 // --salveaza writes the project, as it is when the loop ends, to FILE before the host quits.
+#include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>

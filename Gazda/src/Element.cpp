@@ -1,15 +1,15 @@
 #include "Element.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <algorithm>
 #include <map>
 #include <unordered_map>
 
 #include "Control.hpp"
+#include "Drawing.hpp"
 #include "Geometrie.hpp"
 #include "Memory.hpp"
-#include "Drawing.hpp"
 #include "Model.hpp"
 #include "PereteCortina.hpp"
 

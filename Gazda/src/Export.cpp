@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "Camera.hpp"
-#include "Element.hpp"
 #include "ControlExport.hpp"
-#include "ViewIntern.hpp"
-#include "Save.hpp"
+#include "Element.hpp"
 #include "Model.hpp"
+#include "Save.hpp"
 #include "View.hpp"
+#include "ViewIntern.hpp"
 
 using namespace gazda;
 

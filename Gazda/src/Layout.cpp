@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "Control.hpp"
+#include "LayoutIntern.hpp"
 #include "Model.hpp"
 #include "NavigatorIntern.hpp"
-#include "LayoutIntern.hpp"
 
 using namespace gazda;
 

@@ -13,18 +13,18 @@
 
 #include "Attribute.hpp"
 #include "AttributeEdit.hpp"
+#include "Control.hpp"
 #include "Database.hpp"
 #include "ElementTypes.hpp"
-#include "GraphicalOverride.hpp"
-#include "Property.hpp"
 #include "GeoLocation.hpp"
+#include "GraphicalOverride.hpp"
 #include "Layout.hpp"
 #include "Library.hpp"
 #include "Navigator.hpp"
-#include "Project.hpp"
 #include "PreferencesIntern.hpp"
+#include "Project.hpp"
+#include "Property.hpp"
 #include "Selection.hpp"
-#include "Control.hpp"
 
 namespace gazda {
 

@@ -11,9 +11,9 @@
 #include <polyclipping/clipper.hpp>
 
 #include "Geometrie.hpp"
-#include "PolygonIntern.hpp"
 #include "Memory.hpp"
 #include "Model.hpp"
+#include "PolygonIntern.hpp"
 
 using namespace gazda;
 namespace bg = boost::geometry;

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "Memory.hpp"
 #include "Control.hpp"
+#include "Memory.hpp"
 #include "Model.hpp"
 
 using namespace gazda;

@@ -44,10 +44,10 @@
 #include <sstream>
 
 #include "Control.hpp"
+#include "LayoutIntern.hpp"
+#include "Model.hpp"
 #include "ProjectFile.hpp"
 #include "ProjectFileParts.hpp"
-#include "Model.hpp"
-#include "LayoutIntern.hpp"
 
 using namespace gazda;
 using namespace gazda::fisier;

@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "ProjectFileParts.hpp"
 #include "NavigatorIntern.hpp"
+#include "ProjectFileParts.hpp"
 
 namespace gazda::fisier {
 

@@ -8,9 +8,9 @@
 
 #include "Control.hpp"
 #include "Element.hpp"
+#include "Geometrie.hpp"
 #include "Memory.hpp"
 #include "Model.hpp"
-#include "Geometrie.hpp"
 #include "NavigatorIntern.hpp"
 
 using namespace gazda;

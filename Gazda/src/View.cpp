@@ -1,16 +1,16 @@
 // The zoom box of every window and the floor plan's trace reference, as tests set them.
 #include "View.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
-#include <algorithm>
 #include <utility>
 
 #include "Control.hpp"
-#include "Element.hpp"
 #include "ControlExport.hpp"
-#include "ViewIntern.hpp"
+#include "Element.hpp"
 #include "Model.hpp"
+#include "ViewIntern.hpp"
 
 using namespace gazda;
 

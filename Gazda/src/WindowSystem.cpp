@@ -1,9 +1,9 @@
 #include "WindowSystem.hpp"
 
-#include <chrono>
-#include <cstdio>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <thread>
 

@@ -1,10 +1,10 @@
 #include "Actiuni/Actiuni.hpp"
 
-#include "Raspuns/Cerere.hpp"
 #include "Gazda.hpp"
 #include "Intrebare.hpp"
 #include "Jurnal.hpp"
 #include "Legatura/Stare.hpp"
+#include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 

@@ -2,13 +2,13 @@
 
 #include "Actiuni/Actiuni.hpp"
 #include "Actiuni/Proiecte.hpp"
+#include "Gazda.hpp"
 #include "Intrebare.hpp"
+#include "Jurnal.hpp"
+#include "Platforma/Platforma.hpp"
+#include "Proiect/Proiect.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Eroare.hpp"
-#include "Proiect/Proiect.hpp"
-#include "Gazda.hpp"
-#include "Jurnal.hpp"
-#include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 

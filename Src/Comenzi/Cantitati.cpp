@@ -6,11 +6,11 @@
 
 #include <rapidjson/document.h>
 
-#include "Raspuns/Eroare.hpp"
 #include "Comenzi/Inregistrari.hpp"
-#include "Selectie.hpp"
 #include "Memo.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Selectie.hpp"
 #include "Tipuri.hpp"
 
 namespace comenzi {

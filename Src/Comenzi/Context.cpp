@@ -8,11 +8,11 @@
 #include <rapidjson/document.h>
 
 #include "Comenzi/Inregistrari.hpp"
-#include "Selectie.hpp"
-#include "Proiect/Proiect.hpp"
 #include "Dosar.hpp"
 #include "Etaje.hpp"
+#include "Proiect/Proiect.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Selectie.hpp"
 #include "Tipuri.hpp"
 
 namespace comenzi {

@@ -9,12 +9,12 @@
 
 #include <rapidjson/document.h>
 
+#include "Comenzi/Inregistrari.hpp"
+#include "Memo.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Eroare.hpp"
-#include "Comenzi/Inregistrari.hpp"
-#include "Selectie.hpp"
-#include "Memo.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Selectie.hpp"
 #include "Tipuri.hpp"
 
 namespace comenzi {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Comenzi/Tamplarie.hpp"
 #include "Etaje.hpp"
 #include "Memo.hpp"
-#include "Comenzi/Tamplarie.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Tipuri.hpp"
 

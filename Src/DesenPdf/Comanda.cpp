@@ -1,8 +1,8 @@
 // "desen_pdf": choosing the form, the prepare form, and the runs kept while the project is open.
 #include "Acord.hpp"
+#include "DesenPdf/DesenPdf.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Eroare.hpp"
-#include "DesenPdf/DesenPdf.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 

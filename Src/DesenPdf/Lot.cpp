@@ -4,10 +4,10 @@
 
 #include "Acord.hpp"
 #include "Atribute/Atribute.hpp"
-#include "Raspuns/Eroare.hpp"
 #include "DesenPdf/DesenPdf.hpp"
 #include "Jurnal.hpp"
 #include "Modelare/Cadru/Paza.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 

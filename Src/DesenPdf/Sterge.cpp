@@ -3,11 +3,11 @@
 #include <set>
 
 #include "Acord.hpp"
-#include "Intrebare.hpp"
 #include "Atribute/Atribute.hpp"
-#include "Raspuns/Eroare.hpp"
 #include "DesenPdf/DesenPdf.hpp"
+#include "Intrebare.hpp"
 #include "Jurnal.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Raspuns/Raspuns.hpp"
 
 namespace desen_pdf {

@@ -4,9 +4,9 @@
 #include <limits>
 #include <new>
 
-#include "Intrare.hpp"
-#include "Platforma.hpp"
 #include "FisierTransfer/FisierTransfer.hpp"
+#include "Intrare.hpp"
+#include "Platforma/Platforma.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Text.hpp"
 

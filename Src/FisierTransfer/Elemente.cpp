@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "Atribute/Atribute.hpp"
-#include "Memo.hpp"
-#include "Platforma.hpp"
 #include "FisierTransfer/FisierTransfer.hpp"
+#include "Memo.hpp"
+#include "Platforma/Platforma.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"

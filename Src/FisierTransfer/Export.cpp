@@ -3,22 +3,22 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <ctime>
+#include <iterator>
 #include <unordered_set>
 
 #include <rapidjson/stringbuffer.h>
 
 #include "Atribute/Atribute.hpp"
 #include "Baze/Baze.hpp"
-#include "Proiect/Proiect.hpp"
 #include "Etaje.hpp"
+#include "FisierTransfer/FisierTransfer.hpp"
 #include "Memo.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
+#include "Proiect/Proiect.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 #include "Setari/Creioane.hpp"
-#include "FisierTransfer/FisierTransfer.hpp"
 
 namespace fisier_transfer {
 

@@ -13,7 +13,7 @@
 #include <rapidjson/document.h>
 
 #include "Gazda.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 
 namespace fisier_transfer {

@@ -11,10 +11,10 @@
 #include "Atribute/Atribute.hpp"
 #include "Baze/Baze.hpp"
 #include "Etaje.hpp"
+#include "FisierTransfer/FisierTransfer.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 #include "Setari/Creioane.hpp"
-#include "FisierTransfer/FisierTransfer.hpp"
 
 namespace fisier_transfer {
 

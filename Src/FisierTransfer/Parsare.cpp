@@ -10,8 +10,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "Intrare.hpp"
 #include "FisierTransfer/FisierTransfer.hpp"
+#include "Intrare.hpp"
 
 namespace fisier_transfer {
 

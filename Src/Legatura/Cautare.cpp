@@ -7,13 +7,13 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "Raspuns/Eroare.hpp"
 #include "Fisiere.hpp"
 #include "Intrare.hpp"
 #include "Legatura/Corpuri.hpp"
 #include "Legatura/Predare.hpp"
 #include "Legatura/Stare.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Raspuns/Raspuns.hpp"
 
 namespace legatura {

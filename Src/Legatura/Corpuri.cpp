@@ -12,7 +12,7 @@
 #include "Jurnal.hpp"
 #include "Legatura/Intern.hpp"
 #include "Legatura/Stare.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 
 namespace legatura {

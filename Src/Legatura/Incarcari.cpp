@@ -13,7 +13,7 @@
 #include "Jurnal.hpp"
 #include "Legatura/Corpuri.hpp"
 #include "Legatura/Predare.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 
 namespace legatura {

@@ -14,7 +14,6 @@
 #include <rapidjson/document.h>
 
 #include "Cheie.hpp"
-#include "Raspuns/Eroare.hpp"
 #include "Http.hpp"
 #include "Intrare.hpp"
 #include "Jurnal.hpp"
@@ -26,7 +25,8 @@
 #include "Legatura/Predare.hpp"
 #include "Legatura/Proiect.hpp"
 #include "Legatura/Stare.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Raspuns/Raspuns.hpp"
 
 namespace legatura {

@@ -3,12 +3,12 @@
 #include <mutex>
 #include <string>
 
-#include "Proiect/Proiect.hpp"
 #include "Dosar.hpp"
 #include "Jurnal.hpp"
 #include "Legatura/Intern.hpp"
 #include "Legatura/Stare.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
+#include "Proiect/Proiect.hpp"
 
 namespace legatura {
 

@@ -7,7 +7,7 @@
 #include "Cheie.hpp"
 #include "Jurnal.hpp"
 #include "Legatura/Intern.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 
 namespace legatura {
 

@@ -4,16 +4,16 @@
 #include <cstring>
 #include <vector>
 
-#include "Efect.hpp"
-#include "Modelare/Cadru/Argumente.hpp"
 #include "Baze/Baze.hpp"
-#include "Modelare/FoaieLucru.hpp"
+#include "Efect.hpp"
+#include "Etaje.hpp"
+#include "Jurnal.hpp"
 #include "Memo.hpp"
+#include "Modelare/Cadru/Argumente.hpp"
+#include "Modelare/FoaieLucru.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
-#include "Etaje.hpp"
-#include "Jurnal.hpp"
 
 namespace modelare::cartus {
 

@@ -7,16 +7,16 @@
 #include <set>
 #include <vector>
 
-#include "Efect.hpp"
-#include "Modelare/Cadru/Argumente.hpp"
 #include "Baze/Baze.hpp"
-#include "Modelare/FoaieLucru.hpp"
+#include "Efect.hpp"
+#include "Etaje.hpp"
 #include "Memo.hpp"
+#include "Modelare/Cadru/Argumente.hpp"
+#include "Modelare/FoaieLucru.hpp"
 #include "Navigator/Vederi.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
-#include "Etaje.hpp"
 
 namespace modelare::cotare_vedere {
 

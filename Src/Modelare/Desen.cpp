@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <functional>
 
+#include "Baze/Baze.hpp"
 #include "Efect.hpp"
+#include "Etaje.hpp"
+#include "Jurnal.hpp"
 #include "Lot.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
-#include "Baze/Baze.hpp"
 #include "Modelare/FoaieLucru.hpp"
 #include "Modelare/VedereNoua.hpp"
 #include "Navigator/SetariSalvate.hpp"
@@ -15,8 +17,6 @@
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
-#include "Etaje.hpp"
-#include "Jurnal.hpp"
 
 namespace modelare::desen {
 

@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "Atribute/Atribute.hpp"
-#include "Efect.hpp"
-#include "Lot.hpp"
-#include "Modelare/Cadru/Argumente.hpp"
 #include "Baze/Baze.hpp"
+#include "Efect.hpp"
+#include "Etaje.hpp"
+#include "Lot.hpp"
 #include "Memo.hpp"
+#include "Modelare/Cadru/Argumente.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
-#include "Etaje.hpp"
 
 namespace modelare {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Baze/Baze.hpp"
 #include "Efect.hpp"
+#include "Etaje.hpp"
 #include "Lot.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
-#include "Baze/Baze.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
-#include "Etaje.hpp"
 
 namespace modelare::plansa {
 

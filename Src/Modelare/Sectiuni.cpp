@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "Etaje.hpp"
-#include "Luate.hpp"
 #include "Jurnal.hpp"
+#include "Luate.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"

@@ -2,8 +2,8 @@
 
 #include "Efect.hpp"
 #include "Etaje.hpp"
-#include "Luate.hpp"
 #include "Lot.hpp"
+#include "Luate.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Navigator/Harta.hpp"
 #include "Navigator/SetariSalvate.hpp"

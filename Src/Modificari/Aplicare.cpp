@@ -20,7 +20,7 @@
 #include "Modificari/StratSiRenovare.hpp"
 #include "Modificari/Tabel.hpp"
 #include "Plan/Plan.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 
 namespace modificari {

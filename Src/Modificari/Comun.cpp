@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "Raspuns/Raspuns.hpp"
-#include "Raspuns/Cerere.hpp"
-#include "Tipuri.hpp"
 #include "Etaje.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Tipuri.hpp"
 
 namespace modificari {
 

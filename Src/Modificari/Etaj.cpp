@@ -7,9 +7,9 @@
 #include "Etaje.hpp"
 #include "EtajeCererii.hpp"
 #include "Modificari/Comun.hpp"
-#include "Setari/Cadru/Comun.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Setari/Cadru/Comun.hpp"
 
 namespace modificari::etaj {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "Efect.hpp"
-#include "Raspuns/Text.hpp"
 #include "Modificari/Comun.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace modificari::proprietate {
 

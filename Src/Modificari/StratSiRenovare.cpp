@@ -1,9 +1,9 @@
 #include "Modificari/StratSiRenovare.hpp"
 
 #include "Atribute/Atribute.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
 #include "Modificari/Comun.hpp"
 #include "Modificari/Tabel.hpp"
-#include "Modelare/Cadru/Modelare.hpp"
 #include "Raspuns/Text.hpp"
 
 namespace modificari {

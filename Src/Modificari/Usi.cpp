@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "Efect.hpp"
 #include "Biblioteca.hpp"
+#include "Efect.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Modificari/Comun.hpp"
 #include "Raspuns/Cerere.hpp"

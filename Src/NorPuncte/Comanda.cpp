@@ -4,11 +4,11 @@
 #include <chrono>
 #include <memory>
 
-#include "Raspuns/Cerere.hpp"
-#include "Raspuns/Eroare.hpp"
 #include "Jurnal.hpp"
 #include "NorPuncte/NorPuncte.hpp"
 #include "NorPuncte/Nori.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Raspuns/Raspuns.hpp"
 
 namespace nor_puncte {

@@ -1,6 +1,6 @@
 // "felii": horizontal cuts of the clouds at the heights asked for, each averaged on a plan grid.
-#include "Raspuns/Eroare.hpp"
 #include "NorPuncte/Nori.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Raspuns/Raspuns.hpp"
 
 namespace nor_puncte {

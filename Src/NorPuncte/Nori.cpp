@@ -7,9 +7,9 @@
 #include <sys/mman.h>
 #endif
 
-#include "Raspuns/Eroare.hpp"
 #include "NorPuncte/Nori.hpp"
 #include "Raspuns/Cerere.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Raspuns/Raspuns.hpp"
 
 namespace nor_puncte {

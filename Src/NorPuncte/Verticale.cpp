@@ -1,8 +1,8 @@
 // "verticale": vertical profiles along plan lines, each averaged on a grid of distance and height.
 #include <algorithm>
 
-#include "Raspuns/Eroare.hpp"
 #include "NorPuncte/Nori.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Raspuns/Raspuns.hpp"
 
 namespace nor_puncte {

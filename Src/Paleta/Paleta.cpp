@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "Jurnal.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 
 namespace paleta {
 

@@ -9,14 +9,14 @@
 #include <cstdio>
 
 #include "Cheie.hpp"
-#include "Proiect/Proiect.hpp"
 #include "Dosar.hpp"
-#include "Legatura/DosarAles.hpp"
 #include "Http.hpp"
 #include "Jurnal.hpp"
+#include "Legatura/DosarAles.hpp"
 #include "Legatura/Stare.hpp"
 #include "Paleta/Paleta.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
+#include "Proiect/Proiect.hpp"
 #include "Selectie.hpp"
 
 namespace paleta {

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "Baze/Baze.hpp"
-#include "Raspuns/Cerere.hpp"
-#include "Raspuns/Eroare.hpp"
-#include "Proiect/Proiect.hpp"
 #include "Jurnal.hpp"
 #include "Marcaje.hpp"
 #include "Parcele/Cautare.hpp"
 #include "Parcele/Nume.hpp"
+#include "Proiect/Proiect.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Raspuns/Raspuns.hpp"
 
 namespace parcele {

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <cmath>
 
-#include "Memo.hpp"
 #include "Jurnal.hpp"
+#include "Memo.hpp"
 #include "Parcele/Nume.hpp"
 #include "Raspuns/Raspuns.hpp"
 

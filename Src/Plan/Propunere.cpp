@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "Acord.hpp"
-#include "Intrebare.hpp"
-#include "Raspuns/Cerere.hpp"
-#include "Raspuns/Eroare.hpp"
 #include "Etaje.hpp"
+#include "Intrebare.hpp"
 #include "Jurnal.hpp"
 #include "Plan/Plan.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 

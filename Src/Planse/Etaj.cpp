@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "Acord.hpp"
-#include "Raspuns/Eroare.hpp"
 #include "Jurnal.hpp"
 #include "Planse/Planse.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Raspuns/Raspuns.hpp"
 
 namespace planse {

@@ -1,10 +1,10 @@
 // The commands "foi" (the worksheets and details) and "foaie" (one of them as a PDF in the
 // temporary folder, for the connection to upload).
 #include "Acord.hpp"
-#include "Raspuns/Eroare.hpp"
 #include "Jurnal.hpp"
 #include "Planse/Planse.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Raspuns/Raspuns.hpp"
 
 namespace planse {

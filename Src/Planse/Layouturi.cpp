@@ -6,11 +6,11 @@
 #include <unicode/unistr.h>
 
 #include "Acord.hpp"
-#include "Raspuns/Cerere.hpp"
-#include "Raspuns/Eroare.hpp"
 #include "Jurnal.hpp"
 #include "Planse/Planse.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
+#include "Raspuns/Cerere.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Raspuns/Raspuns.hpp"
 
 namespace planse {

@@ -1,19 +1,19 @@
 #include "Planse/Planse.hpp"
 
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
 #include <set>
 #include <string_view>
 
 #include "Baze/Baze.hpp"
-#include "Raspuns/Eroare.hpp"
 #include "Layout.hpp"
 #include "Navigator/Harta.hpp"
 #include "Navigator/SetariSalvate.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Raspuns/Raspuns.hpp"
 
 namespace planse {

@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "Acord.hpp"
-#include "Raspuns/Eroare.hpp"
 #include "Jurnal.hpp"
 #include "Marcaje.hpp"
 #include "Planse/Planse.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Raspuns/Raspuns.hpp"
 
 namespace planse {

@@ -1,4 +1,4 @@
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>

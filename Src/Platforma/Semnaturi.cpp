@@ -1,4 +1,4 @@
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 
 #include <openssl/core_names.h>
 #include <openssl/evp.h>

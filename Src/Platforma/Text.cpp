@@ -1,4 +1,4 @@
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 
 #include <unicode/ustring.h>
 #include <unicode/utypes.h>

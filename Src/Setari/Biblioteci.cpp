@@ -4,8 +4,8 @@
 #include <regex>
 
 #include "Efect.hpp"
+#include "Platforma/Platforma.hpp"
 #include "Proiect/Proiect.hpp"
-#include "Platforma.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "Setari/Cadru/Comun.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Setari/Cadru/Comun.hpp"
 #include "Setari/Cadru/Op.hpp"
 
 namespace setari::biblioteci {

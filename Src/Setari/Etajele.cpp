@@ -3,8 +3,8 @@
 #include <cmath>
 #include <optional>
 
-#include "Etaje.hpp"
 #include "Efect.hpp"
+#include "Etaje.hpp"
 #include "EtajeCererii.hpp"
 #include "Luate.hpp"
 #include "Raspuns/Cerere.hpp"

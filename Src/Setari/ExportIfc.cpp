@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "Acord.hpp"
+#include "Jurnal.hpp"
+#include "Platforma/Platforma.hpp"
+#include "Proiect/Proiect.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Eroare.hpp"
-#include "Proiect/Proiect.hpp"
-#include "Jurnal.hpp"
-#include "Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 #include "Setari/Cadru/Comun.hpp"

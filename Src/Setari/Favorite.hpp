@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "Setari/Cadru/Comun.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Setari/Cadru/Comun.hpp"
 #include "Setari/Cadru/Op.hpp"
 
 namespace setari::favorite {

@@ -7,11 +7,11 @@
 
 #include "Atribute/Atribute.hpp"
 #include "Efect.hpp"
-#include "Lot.hpp"
-#include "Proiect/Proiect.hpp"
 #include "Fisiere.hpp"
 #include "Jurnal.hpp"
-#include "Platforma.hpp"
+#include "Lot.hpp"
+#include "Platforma/Platforma.hpp"
+#include "Proiect/Proiect.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 

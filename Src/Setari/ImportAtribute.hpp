@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "Setari/Cadru/Comun.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Setari/Cadru/Comun.hpp"
 #include "Setari/Cadru/Op.hpp"
 
 namespace setari::import_atribute {

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 #include "Setari/Cadru/Comun.hpp"

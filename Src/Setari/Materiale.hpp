@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "Setari/Cadru/Comun.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Setari/Cadru/Comun.hpp"
 #include "Setari/Cadru/Op.hpp"
 
 namespace setari::materiale {

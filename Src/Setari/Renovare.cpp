@@ -4,10 +4,10 @@
 
 #include "Efect.hpp"
 #include "Navigator/SetariSalvate.hpp"
-#include "Selectie.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
+#include "Selectie.hpp"
 #include "Setari/Cadru/Comun.hpp"
 
 namespace setari::renovare {

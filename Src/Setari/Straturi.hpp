@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Atribute/Atribute.hpp"
-#include "Setari/Cadru/Comun.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Setari/Cadru/Comun.hpp"
 #include "Setari/Cadru/Op.hpp"
 
 namespace setari::straturi {

@@ -1,10 +1,10 @@
 #include "Setari/VersiuneVeche.hpp"
 
 #include "Efect.hpp"
-#include "Proiect/Proiect.hpp"
 #include "Jurnal.hpp"
 #include "Legatura/Proiect.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
+#include "Proiect/Proiect.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"

@@ -9,9 +9,9 @@
 #include <fstream>
 
 #include "Actualizare.hpp"
+#include "Platforma/Platforma.hpp"
 #include "comun/Arhiva.hpp"
 #include "comun/Semnare.hpp"
-#include "Platforma.hpp"
 #include "platforma/Ajutor.hpp"
 
 namespace {

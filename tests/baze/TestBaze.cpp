@@ -1,8 +1,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "comun/Proiect.hpp"
 #include "Baze/Baze.hpp"
+#include "comun/Proiect.hpp"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "comun/Proiect.hpp"
-#include "Platforma.hpp"
-#include "platforma/Ajutor.hpp"
+#include "Platforma/Platforma.hpp"
 #include "Setari/Biblioteci.hpp"
+#include "comun/Proiect.hpp"
+#include "platforma/Ajutor.hpp"
 #include "setari/Domeniu.hpp"
 
 namespace {

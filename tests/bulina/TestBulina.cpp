@@ -7,8 +7,8 @@
 
 #include "Bulina/Bulina.hpp"
 #include "Control.hpp"
-#include "ControlWindowSystem.hpp"
 #include "ControlPalette.hpp"
+#include "ControlWindowSystem.hpp"
 #include "Paleta/Paleta.hpp"
 #include "Sigla.hpp"
 #include "comun/JurnalProba.hpp"

@@ -2,8 +2,8 @@
 // form keeps the dialog open with the message, and the key never reaches what is shown.
 #include <gtest/gtest.h>
 
-#include "DialogCheie.hpp"
 #include "Control.hpp"
+#include "DialogCheie.hpp"
 #include "Resurse.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Jurnal.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 
 namespace proba {
 

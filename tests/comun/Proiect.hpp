@@ -9,9 +9,9 @@
 #include <string>
 
 #include "Comenzi/Comenzi.hpp"
-#include "Raspuns/Eroare.hpp"
 #include "Control.hpp"
 #include "Gazda.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Resurse.hpp"
 
 namespace proba {

@@ -11,7 +11,7 @@
 #include "Modificari/Modifica.hpp"
 #include "Modificari/Tabel.hpp"
 #include "Plan/Plan.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 #include "comun/Proiect.hpp"
 
 namespace proba {

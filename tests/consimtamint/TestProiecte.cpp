@@ -1,12 +1,12 @@
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "Actiuni/Proiecte.hpp"
-#include "Intrebare.hpp"
-#include "Platforma.hpp"
-#include "Proiect/Proiect.hpp"
 #include "CuPredare.hpp"
+#include "Intrebare.hpp"
+#include "Platforma/Platforma.hpp"
+#include "Proiect/Proiect.hpp"
 #include "platforma/Ajutor.hpp"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "comun/Proiect.hpp"
 #include "Dosar.hpp"
+#include "comun/Proiect.hpp"
 
 namespace {
 

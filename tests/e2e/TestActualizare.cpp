@@ -1,7 +1,7 @@
 #include <regex>
 
-#include "Mediu.hpp"
 #include "ControlSystemServices.hpp"
+#include "Mediu.hpp"
 #include "comun/Arhiva.hpp"
 #include "comun/Semnare.hpp"
 

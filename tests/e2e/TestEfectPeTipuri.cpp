@@ -5,8 +5,8 @@
 // as the stored sentence says; with nothing between, it is applied.
 #include <regex>
 
-#include "comun/Mostre.hpp"
 #include "Mediu.hpp"
+#include "comun/Mostre.hpp"
 
 namespace e2e {
 namespace {

@@ -1,9 +1,9 @@
 // Objects placed by clicks, stories, layers, the default fill, attributes of existing elements and
 // the georeference, asked through the service on the sample project and agreed in the dialog.
 #include "Element.hpp"
+#include "Mediu.hpp"
 #include "Memory.hpp"
 #include "Project.hpp"
-#include "Mediu.hpp"
 
 namespace e2e {
 namespace {

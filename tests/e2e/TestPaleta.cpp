@@ -1,7 +1,7 @@
 // The palette's page through the built add-on: the chat token and the folder link against the
 // local test service.
-#include "ControlWindowSystem.hpp"
 #include "ControlPalette.hpp"
+#include "ControlWindowSystem.hpp"
 #include "Mediu.hpp"
 
 namespace e2e {

@@ -1,21 +1,21 @@
 // The search for project files over a made-up home folder: the roots, the walk's rules, the answer,
 // the time budget with a slow folder, the probes and the ids.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
-#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <thread>
 
-#include "Raspuns/Eroare.hpp"
 #include "Fisiere.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "platforma/Ajutor.hpp"
 
 namespace {

@@ -1,6 +1,6 @@
 // The host's master layouts, new layouts on them, and what a drawing on a layout measures.
-#include "comun/Proiect.hpp"
 #include "Layout.hpp"
+#include "comun/Proiect.hpp"
 
 namespace {
 

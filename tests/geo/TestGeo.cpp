@@ -2,9 +2,9 @@
 #include <cmath>
 
 #include "Geo.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "comun/JurnalProba.hpp"
 #include "comun/Proiect.hpp"
-#include "Raspuns/Raspuns.hpp"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include "Atribute/Atribute.hpp"
 #include "HartaSub.hpp"
-#include "comun/Jpeg.hpp"
-#include "comun/Proiect.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Setari/Cadru/Comun.hpp"
+#include "comun/Jpeg.hpp"
+#include "comun/Proiect.hpp"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <set>
 
 #include "Atribute/Atribute.hpp"
-#include "comun/Proiect.hpp"
 #include "Fisiere.hpp"
 #include "Lot.hpp"
-#include "Platforma.hpp"
-#include "platforma/Ajutor.hpp"
-#include "Setari/ImportAtribute.hpp"
+#include "Platforma/Platforma.hpp"
 #include "Setari/Cadru/Sursa.hpp"
+#include "Setari/ImportAtribute.hpp"
+#include "comun/Proiect.hpp"
+#include "platforma/Ajutor.hpp"
 #include "setari/Domeniu.hpp"
 
 namespace {

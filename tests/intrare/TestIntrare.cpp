@@ -3,9 +3,9 @@
 #include <string>
 
 #include "Comenzi/Comenzi.hpp"
-#include "Raspuns/Eroare.hpp"
 #include "Control.hpp"
 #include "Intrare.hpp"
+#include "Raspuns/Eroare.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "Jurnal.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 #include "platforma/Ajutor.hpp"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "Legatura/Legatura.hpp"
 #include "Legatura/Proiect.hpp"
 #include "Legatura/Stare.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 #include "Serviciu.hpp"
 #include "comun/Predare.hpp"
 #include "platforma/Ajutor.hpp"

@@ -14,7 +14,7 @@
 #include "Control.hpp"
 #include "Fisiere.hpp"
 #include "Legatura/Incarcari.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 #include "Serviciu.hpp"
 #include "comun/Predare.hpp"
 #include "platforma/Ajutor.hpp"

@@ -1,9 +1,9 @@
 // SIGTERM to the host program at any point of the connection: it ends within a second of the add-on's
 // own waits (the goodbye's 3 s at most), leaves no thread behind (the process ends), says goodbye when
 // it holds a session, and leaves every log line whole.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 
 #include <chrono>

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "comun/Proiect.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
+#include "comun/Proiect.hpp"
 #include "modelare/Ruleaza.hpp"
 
 namespace proba {

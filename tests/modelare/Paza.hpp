@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "comun/Proiect.hpp"
 #include "Modelare/Cadru/Paza.hpp"
+#include "comun/Proiect.hpp"
 
 namespace proba {
 

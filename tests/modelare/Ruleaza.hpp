@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "comun/Proiect.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
+#include "comun/Proiect.hpp"
 
 namespace proba {
 

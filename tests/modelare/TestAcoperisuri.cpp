@@ -1,10 +1,10 @@
 #include <cmath>
 #include <set>
 
-#include "comun/JurnalProba.hpp"
 #include "Modelare/Cadru/LaturiAcoperis.hpp"
-#include "Operatie.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
+#include "Operatie.hpp"
+#include "comun/JurnalProba.hpp"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <cmath>
 #include <limits>
 
-#include "comun/Proiect.hpp"
 #include "Etaje.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "comun/Proiect.hpp"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "comun/Proiect.hpp"
 #include "Acord.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modificari/Tabel.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Setari/Cadru/Comun.hpp"
+#include "comun/Proiect.hpp"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // what it leaves when Archicad refuses part of it.
 #include <algorithm>
 
-#include "comun/Proiect.hpp"
-#include "modelare/Ruleaza.hpp"
-#include "modelare/Operatie.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
+#include "comun/Proiect.hpp"
+#include "modelare/Operatie.hpp"
+#include "modelare/Ruleaza.hpp"
 
 namespace {
 

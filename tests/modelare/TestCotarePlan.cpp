@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "Modelare/Cadru/Modelare.hpp"
 #include "comun/Proiect.hpp"
 #include "modelare/Operatie.hpp"
-#include "Modelare/Cadru/Modelare.hpp"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Dimension chains, dimensions across walls and level marks.
 #include <cmath>
 
+#include "Modelare/Cadru/Modelare.hpp"
+#include "Modelare/Cota.hpp"
 #include "comun/Proiect.hpp"
 #include "modelare/Operatie.hpp"
-#include "Modelare/Cota.hpp"
-#include "Modelare/Cadru/Modelare.hpp"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Level marks on sections, worksheet drawings and grid axes.
 #include <cmath>
 
-#include "comun/Proiect.hpp"
 #include "Lot.hpp"
-#include "modelare/Ruleaza.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Navigator/Vederi.hpp"
 #include "Setari/Cadru/Comun.hpp"
+#include "comun/Proiect.hpp"
+#include "modelare/Ruleaza.hpp"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <chrono>
 #include <cmath>
 
+#include "Modelare/Cadru/Modelare.hpp"
+#include "Modelare/Cadru/Zone.hpp"
 #include "comun/Proiect.hpp"
 #include "modelare/Operatie.hpp"
-#include "Modelare/Cadru/Modelare.hpp"
 #include "modelare/Paza.hpp"
-#include "Modelare/Cadru/Zone.hpp"
 
 namespace {
 

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "comun/Proiect.hpp"
 #include "Efect.hpp"
 #include "Lot.hpp"
-#include "modelare/Ruleaza.hpp"
-#include "modelare/Operatie.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modificari/Aplicare.hpp"
 #include "Modificari/Operatie.hpp"
 #include "Modificari/StratSiRenovare.hpp"
 #include "Modificari/Tabel.hpp"
+#include "comun/Proiect.hpp"
+#include "modelare/Operatie.hpp"
+#include "modelare/Ruleaza.hpp"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "Operatie.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
+#include "Operatie.hpp"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <chrono>
 
+#include "Modelare/Cadru/Modelare.hpp"
+#include "Modelare/Cadru/Paza.hpp"
 #include "comun/JurnalProba.hpp"
 #include "comun/Proiect.hpp"
 #include "modelare/Ruleaza.hpp"
-#include "Modelare/Cadru/Modelare.hpp"
-#include "Modelare/Cadru/Paza.hpp"
 
 namespace {
 

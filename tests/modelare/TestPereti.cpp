@@ -1,13 +1,13 @@
 #include <chrono>
 #include <functional>
 
-#include "comun/JurnalProba.hpp"
-#include "comun/Proiect.hpp"
 #include "Lot.hpp"
-#include "modelare/Ruleaza.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modelare/Cadru/Paza.hpp"
 #include "Setari/Cadru/Comun.hpp"
+#include "comun/JurnalProba.hpp"
+#include "comun/Proiect.hpp"
+#include "modelare/Ruleaza.hpp"
 
 namespace {
 

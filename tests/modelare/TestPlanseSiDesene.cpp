@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "comun/JurnalProba.hpp"
-#include "comun/Proiect.hpp"
+#include "Layout.hpp"
 #include "Lot.hpp"
-#include "modelare/Ruleaza.hpp"
-#include "modelare/Operatie.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modelare/VedereNoua.hpp"
-#include "Layout.hpp"
 #include "Setari/Cadru/Comun.hpp"
+#include "comun/JurnalProba.hpp"
+#include "comun/Proiect.hpp"
+#include "modelare/Operatie.hpp"
+#include "modelare/Ruleaza.hpp"
 
 namespace {
 

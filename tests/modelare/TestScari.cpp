@@ -1,9 +1,9 @@
 #include <cmath>
 
-#include "comun/JurnalProba.hpp"
-#include "comun/Proiect.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modelare/Scari.hpp"
+#include "comun/JurnalProba.hpp"
+#include "comun/Proiect.hpp"
 
 namespace {
 

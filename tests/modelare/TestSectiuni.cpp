@@ -2,11 +2,11 @@
 #include <cmath>
 #include <functional>
 
-#include "comun/Proiect.hpp"
-#include "modelare/Ruleaza.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Navigator/Vederi.hpp"
 #include "Setari/Cadru/Comun.hpp"
+#include "comun/Proiect.hpp"
+#include "modelare/Ruleaza.hpp"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <random>
 
+#include "Modelare/Cadru/Modelare.hpp"
 #include "Modelare/Teren.hpp"
 #include "Operatie.hpp"
-#include "Modelare/Cadru/Modelare.hpp"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <cmath>
 #include <string>
 
-#include "comun/Proiect.hpp"
-#include "modelare/Operatie.hpp"
 #include "Memo.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modelare/Text.hpp"
+#include "comun/Proiect.hpp"
+#include "modelare/Operatie.hpp"
 
 namespace {
 

@@ -3,12 +3,12 @@
 // every refusal of their prepare steps with its exact text.
 #include <functional>
 
-#include "comun/Proiect.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
+#include "Modelare/Cadru/Zone.hpp"
 #include "Modificari/Invelitoare.hpp"
+#include "comun/Proiect.hpp"
 #include "modelare/Operatie.hpp"
 #include "modelare/Paza.hpp"
-#include "Modelare/Cadru/Zone.hpp"
 
 namespace {
 

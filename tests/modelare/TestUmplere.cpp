@@ -1,11 +1,11 @@
 // Filled areas from a rectangle or an outline.
 #include "Atribute/Atribute.hpp"
-#include "comun/Proiect.hpp"
 #include "Lot.hpp"
-#include "modelare/Operatie.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
 #include "Setari/Cadru/Comun.hpp"
 #include "Setari/Cadru/Setari.hpp"
-#include "Modelare/Cadru/Modelare.hpp"
+#include "comun/Proiect.hpp"
+#include "modelare/Operatie.hpp"
 
 namespace {
 

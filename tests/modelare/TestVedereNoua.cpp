@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "comun/Proiect.hpp"
 #include "Lot.hpp"
-#include "modelare/Operatie.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modelare/VedereNoua.hpp"
 #include "Setari/Cadru/Comun.hpp"
+#include "comun/Proiect.hpp"
+#include "modelare/Operatie.hpp"
 
 namespace {
 

@@ -2,14 +2,14 @@
 #include <cmath>
 #include <functional>
 
-#include "comun/JurnalProba.hpp"
-#include "comun/Proiect.hpp"
 #include "Etaje.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
-#include "modelare/Paza.hpp"
 #include "Modelare/Cadru/PeretiDintre.hpp"
 #include "Modelare/Cadru/Zone.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "comun/JurnalProba.hpp"
+#include "comun/Proiect.hpp"
+#include "modelare/Paza.hpp"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "comun/Proiect.hpp"
 #include "Lot.hpp"
 #include "Modificari/Tabel.hpp"
+#include "comun/Proiect.hpp"
 
 namespace proba {
 

@@ -2,10 +2,9 @@
 #include <cmath>
 
 #include "Atribute/Atribute.hpp"
-#include "comun/Proiect.hpp"
-#include "Modelare/Cadru/Paza.hpp"
 #include "Marcaje.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
+#include "Modelare/Cadru/Paza.hpp"
 #include "Modificari/Aplicare.hpp"
 #include "Modificari/Comun.hpp"
 #include "Modificari/Creare.hpp"
@@ -13,8 +12,9 @@
 #include "Modificari/StratSiRenovare.hpp"
 #include "Modificari/Tabel.hpp"
 #include "Raspuns/Raspuns.hpp"
-#include "Setari/Cadru/Setari.hpp"
 #include "Setari/Cadru/Comun.hpp"
+#include "Setari/Cadru/Setari.hpp"
+#include "comun/Proiect.hpp"
 
 #include "Control.hpp"
 

@@ -1,8 +1,8 @@
 // Objects placed where the user clicks after agreeing: the place, then the direction, Esc at either.
-#include "comun/Predare.hpp"
-#include "consimtamint/Scena.hpp"
 #include "Modificari/Clic.hpp"
 #include "Modificari/Tabel.hpp"
+#include "comun/Predare.hpp"
+#include "consimtamint/Scena.hpp"
 
 namespace {
 

@@ -3,14 +3,14 @@
 // them puts in the model.
 #include <cmath>
 
-#include "comun/Proiect.hpp"
 #include "Memo.hpp"
-#include "modificari/Cazuri.hpp"
 #include "Modificari/Aplicare.hpp"
 #include "Modificari/Comun.hpp"
 #include "Modificari/Creare.hpp"
 #include "Modificari/Invelitoare.hpp"
 #include "Modificari/Tabel.hpp"
+#include "comun/Proiect.hpp"
+#include "modificari/Cazuri.hpp"
 
 namespace {
 

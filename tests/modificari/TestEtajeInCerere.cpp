@@ -3,9 +3,9 @@
 // still; a story changed by someone else between the proposal and the "da" is refused.
 #include <cstdio>
 
+#include "Setari/Etajele.hpp"
 #include "comun/Predare.hpp"
 #include "consimtamint/Scena.hpp"
-#include "Setari/Etajele.hpp"
 
 namespace {
 

@@ -4,10 +4,10 @@
 // applying them leaves in the model.
 #include <cmath>
 
-#include "comun/Proiect.hpp"
-#include "modificari/Cazuri.hpp"
 #include "Modificari/Aplicare.hpp"
 #include "Modificari/Tabel.hpp"
+#include "comun/Proiect.hpp"
+#include "modificari/Cazuri.hpp"
 
 namespace {
 

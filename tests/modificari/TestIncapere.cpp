@@ -1,10 +1,10 @@
 #include <chrono>
 #include <cmath>
 
-#include "comun/Proiect.hpp"
 #include "Modelare/Cadru/Paza.hpp"
 #include "Modificari/Incapere.hpp"
 #include "Modificari/Tabel.hpp"
+#include "comun/Proiect.hpp"
 
 namespace {
 

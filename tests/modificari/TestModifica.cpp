@@ -1,6 +1,6 @@
+#include "Modificari/Tabel.hpp"
 #include "comun/Predare.hpp"
 #include "consimtamint/Scena.hpp"
-#include "Modificari/Tabel.hpp"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The samples that the tables of every kind iterate: one for each kind of change and one for each
 // settings domain, in the order of their own tables, so that a new row without a sample fails here.
-#include "comun/Mostre.hpp"
-#include "comun/Proiect.hpp"
 #include "Modificari/Tabel.hpp"
 #include "Setari/Cadru/Setari.hpp"
+#include "comun/Mostre.hpp"
+#include "comun/Proiect.hpp"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "comun/Proiect.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modificari/Aplicare.hpp"
 #include "Modificari/Tabel.hpp"
 #include "Plan/Plan.hpp"
+#include "comun/Proiect.hpp"
 
 namespace {
 

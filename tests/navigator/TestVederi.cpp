@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "comun/Proiect.hpp"
 #include "Navigator/Harta.hpp"
 #include "Navigator/SetariSalvate.hpp"
 #include "Navigator/Vederi.hpp"
+#include "comun/Proiect.hpp"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "ControlPalette.hpp"
 #include "Jurnal.hpp"
 #include "Paleta/Paleta.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 #include "comun/JurnalProba.hpp"
 #include "comun/Proiect.hpp"
 

@@ -2,8 +2,8 @@
 // taken from the cache or built again, and the refusals.
 #include <rapidjson/document.h>
 
-#include "Raspuns/Eroare.hpp"
 #include "Parcele/Comanda.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "comun/JurnalProba.hpp"
 #include "parcele/Plan.hpp"
 

@@ -6,12 +6,12 @@
 
 #include "Ajutor.hpp"
 #include "ControlExport.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
+#include "Setari/Cadru/Setari.hpp"
 #include "Setari/ExportIfc.hpp"
 #include "comun/JurnalProba.hpp"
 #include "comun/Proiect.hpp"
 #include "setari/Domeniu.hpp"
-#include "Setari/Cadru/Setari.hpp"
 
 namespace {
 

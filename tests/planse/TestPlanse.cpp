@@ -10,7 +10,7 @@
 #include "ControlExport.hpp"
 #include "Marcaje.hpp"
 #include "Planse/Planse.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 #include "comun/JurnalProba.hpp"
 #include "comun/Proiect.hpp"
 

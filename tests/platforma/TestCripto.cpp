@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Actualizare.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 #include "comun/Semnare.hpp"
 #include "platforma/Ajutor.hpp"
 

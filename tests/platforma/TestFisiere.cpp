@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "ControlWorkspace.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 #include "platforma/Ajutor.hpp"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 #include "platforma/Ajutor.hpp"
 
 using platforma::Ingust;

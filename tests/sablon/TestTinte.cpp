@@ -3,8 +3,8 @@
 // judged by the files on disk, the sentence the user approves and what the assistant is told.
 #include <algorithm>
 
-#include "Proiect/Proiect.hpp"
 #include "ControlExport.hpp"
+#include "Proiect/Proiect.hpp"
 #include "Salvari.hpp"
 
 namespace {

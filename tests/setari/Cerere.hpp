@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "comun/Proiect.hpp"
 #include "Lot.hpp"
 #include "Setari/Cadru/Comun.hpp"
 #include "Setari/Cadru/Setari.hpp"
+#include "comun/Proiect.hpp"
 
 namespace proba {
 

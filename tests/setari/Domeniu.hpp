@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "comun/Proiect.hpp"
 #include "Setari/Cadru/Comun.hpp"
 #include "Setari/Cadru/Setari.hpp"
+#include "comun/Proiect.hpp"
 
 namespace proba {
 

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "Atribute/Atribute.hpp"
-#include "comun/Proiect.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 #include "Setari/Cadru/Comun.hpp"
+#include "comun/Proiect.hpp"
 
 namespace {
 

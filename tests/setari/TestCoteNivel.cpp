@@ -1,5 +1,5 @@
-#include "setari/Domeniu.hpp"
 #include "Setari/CoteNivel.hpp"
+#include "setari/Domeniu.hpp"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "Atribute/Atribute.hpp"
 #include "Domenii.hpp"
 #include "Raspuns/Text.hpp"
-#include "Setari/Creioane.hpp"
 #include "Setari/Cadru/Setari.hpp"
+#include "Setari/Creioane.hpp"
 
 namespace {
 

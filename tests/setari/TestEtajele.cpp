@@ -1,8 +1,8 @@
 #include "Etaje.hpp"
-#include "setari/Domeniu.hpp"
 #include "EtajeCererii.hpp"
-#include "Setari/Etajele.hpp"
 #include "Setari/Cadru/Setari.hpp"
+#include "Setari/Etajele.hpp"
+#include "setari/Domeniu.hpp"
 
 namespace {
 

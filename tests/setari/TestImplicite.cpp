@@ -2,8 +2,8 @@
 
 #include "Atribute/Atribute.hpp"
 #include "Lot.hpp"
-#include "setari/Domeniu.hpp"
 #include "Setari/Cadru/Setari.hpp"
+#include "setari/Domeniu.hpp"
 
 namespace {
 

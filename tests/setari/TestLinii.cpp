@@ -1,7 +1,7 @@
 #include "Atribute/Atribute.hpp"
 #include "Domenii.hpp"
-#include "Setari/Linii.hpp"
 #include "Setari/Cadru/Setari.hpp"
+#include "Setari/Linii.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "Atribute/Atribute.hpp"
-#include "comun/Proiect.hpp"
 #include "Lot.hpp"
 #include "Setari/Cadru/Comun.hpp"
+#include "comun/Proiect.hpp"
 
 namespace {
 

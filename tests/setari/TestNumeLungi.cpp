@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "Raspuns/Eroare.hpp"
 #include "comun/Predare.hpp"
 #include "setari/Domeniu.hpp"
-#include "Raspuns/Eroare.hpp"
 
 namespace {
 

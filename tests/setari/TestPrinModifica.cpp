@@ -1,8 +1,8 @@
 // The attribute domains reached through "modifica", with its consent roads.
 #include "Atribute/Atribute.hpp"
+#include "Domenii.hpp"
 #include "comun/Predare.hpp"
 #include "consimtamint/Scena.hpp"
-#include "Domenii.hpp"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "comun/Proiect.hpp"
 #include "Acord.hpp"
 #include "Comenzi/Comenzi.hpp"
 #include "Modificari/Tabel.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Setari/Cadru/Comun.hpp"
 #include "Setari/Cadru/Setari.hpp"
+#include "comun/Proiect.hpp"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "comun/Predare.hpp"
-#include "consimtamint/Scena.hpp"
-#include "setari/Domeniu.hpp"
 #include "Atribute/Atribute.hpp"
 #include "Raspuns/Eroare.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "comun/Predare.hpp"
+#include "consimtamint/Scena.hpp"
+#include "setari/Domeniu.hpp"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "Raspuns/Raspuns.hpp"
-#include "setari/Domeniu.hpp"
 #include "Control.hpp"
 #include "Layout.hpp"
+#include "Navigator/Harta.hpp"
 #include "Planse/Planse.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "Setari/Cadru/Setari.hpp"
 #include "Setari/Renovare.hpp"
 #include "Setari/VederiModel.hpp"
-#include "Navigator/Harta.hpp"
 #include "Setari/ViewMap.hpp"
-#include "Setari/Cadru/Setari.hpp"
+#include "setari/Domeniu.hpp"
 
 namespace {
 

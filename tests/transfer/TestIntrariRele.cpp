@@ -14,7 +14,7 @@
 
 #include "Control.hpp"
 #include "FisierTransfer/FisierTransfer.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "comun/Proiect.hpp"
 #include "platforma/Ajutor.hpp"

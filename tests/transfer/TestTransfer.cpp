@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <unistd.h>
 
 #include "Atribute/Atribute.hpp"
 #include "Control.hpp"
+#include "FisierTransfer/FisierTransfer.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Setari/Cadru/Comun.hpp"
 #include "Setari/Creioane.hpp"
-#include "FisierTransfer/FisierTransfer.hpp"
 #include "comun/Proiect.hpp"
 #include "platforma/Ajutor.hpp"
 

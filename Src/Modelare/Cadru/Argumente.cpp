@@ -6,13 +6,13 @@
 #include <set>
 
 #include "Efect.hpp"
+#include "Etaje.hpp"
 #include "Luate.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 #include "Selectie.hpp"
 #include "Tipuri.hpp"
-#include "Etaje.hpp"
 
 namespace modelare {
 

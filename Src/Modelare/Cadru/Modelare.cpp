@@ -1,7 +1,9 @@
 #include "Modelare/Cadru/Modelare.hpp"
 
+#include "Etaje.hpp"
 #include "Modelare/AcoperisModifica.hpp"
 #include "Modelare/AcoperisPante.hpp"
+#include "Modelare/Cadru/Paza.hpp"
 #include "Modelare/Cartus.hpp"
 #include "Modelare/Copiaza.hpp"
 #include "Modelare/Cota.hpp"
@@ -14,7 +16,6 @@
 #include "Modelare/Multiplica.hpp"
 #include "Modelare/MutaPerete.hpp"
 #include "Modelare/Oglindeste.hpp"
-#include "Modelare/Cadru/Paza.hpp"
 #include "Modelare/PereteCortina.hpp"
 #include "Modelare/Pereti.hpp"
 #include "Modelare/Plansa.hpp"
@@ -27,7 +28,6 @@
 #include "Modelare/Umplere.hpp"
 #include "Modelare/UnesteIncaperi.hpp"
 #include "Modelare/VedereNoua.hpp"
-#include "Etaje.hpp"
 #include "Raspuns/Raspuns.hpp"
 
 namespace modelare {

@@ -1,7 +1,7 @@
 #include "Modelare/Cadru/Paza.hpp"
 
 #include "Jurnal.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 
 namespace modelare {
 

@@ -12,7 +12,7 @@
 #include "Luate.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Modelare/Cadru/Paza.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "Efect.hpp"
-#include "Platforma.hpp"
+#include "Platforma/Platforma.hpp"
 #include "Proiect/Proiect.hpp"
 #include "Raspuns/Text.hpp"
 #include "Setari/Cadru/Comun.hpp"

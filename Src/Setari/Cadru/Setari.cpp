@@ -3,21 +3,22 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "Atribute/Atribute.hpp"
+#include "Etaje.hpp"
+#include "Jurnal.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Eroare.hpp"
-#include "Jurnal.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Setari/Biblioteci.hpp"
+#include "Setari/Cadru/Comun.hpp"
 #include "Setari/CalculZone.hpp"
 #include "Setari/CategoriiZone.hpp"
 #include "Setari/Clasificari.hpp"
 #include "Setari/Combinatii.hpp"
 #include "Setari/Compozite.hpp"
-#include "Setari/ExportIfc.hpp"
-#include "Setari/Cadru/Comun.hpp"
 #include "Setari/CoteNivel.hpp"
 #include "Setari/Creioane.hpp"
 #include "Setari/Etajele.hpp"
+#include "Setari/ExportIfc.hpp"
 #include "Setari/Favorite.hpp"
 #include "Setari/Hasuri.hpp"
 #include "Setari/Implicite.hpp"
@@ -38,7 +39,6 @@
 #include "Setari/VederiModel.hpp"
 #include "Setari/VersiuneVeche.hpp"
 #include "Setari/ViewMap.hpp"
-#include "Etaje.hpp"
 
 namespace setari {
 
