@@ -1,5 +1,7 @@
 #include "SystemServices.hpp"
 
+#include "Folders.hpp"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -41,12 +43,11 @@ bool Exista(const std::string& cale) {
     return lstat(cale.c_str(), &st) == 0;
 }
 
-// The freedesktop Trash of the user: $XDG_DATA_HOME/Trash, else ~/.local/share/Trash.
+// The freedesktop Trash of the user: "Trash" in the data folder that Application Support stands for
+// ($XDG_DATA_HOME, else ~/.local/share); none when that folder is not absolute.
 std::string Cosul() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg != nullptr && *xdg == '/') return std::string(xdg) + "/Trash";
-    const char* acasa = std::getenv("HOME");
-    return acasa != nullptr && *acasa == '/' ? std::string(acasa) + "/.local/share/Trash" : std::string();
+    const std::string date = NSSearchPathForDirectory(NSApplicationSupportDirectory);
+    return !date.empty() && date.front() == '/' ? date + "/Trash" : std::string();
 }
 
 std::string NumeDin(const std::string& cale) {
