@@ -5,7 +5,11 @@
 //   "raport"               the path's summed time over the floor's: the figure held against its goal
 //   a peak of memory       per peak measured, the largest of the path's steps under its name and the
 //                          floor's under the name with "_podea"
-// The repetitions' median, minimum and maximum come with the aggregates (scripts/bench reads them).
+// The repetitions' median, minimum and maximum come with the aggregates. scripts/bench runs each
+// program several times, minutes apart, and pools the repetitions of all its runs: on a shared
+// machine a neighbour's load comes in spells of a minute or more, and slows a path that works
+// through more memory than its floor more than the floor, so the repetitions of one process may
+// all fall in one spell.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -35,7 +39,7 @@ struct Varf {
     std::function<double()> citeste;
 };
 
-constexpr int kRepetitii = 5;
+constexpr int kRepetitii = 3;
 
 // What one side came to over a run.
 struct Sumar {
@@ -89,12 +93,12 @@ double Minim(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_el
 double Maxim(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
 // A pair's registration (->Apply(CaPereche)): its own clock; half a second of pairs first, not
-// counted, so that no repetition pays for cold caches and a first walk; at least a second of it in
-// each repetition; the repetitions and their spread, in milliseconds.
+// counted, so that no repetition pays for cold caches and a first walk; at least half a second of
+// it in each repetition; the repetitions and their spread, in milliseconds.
 [[maybe_unused]] void CaPereche(benchmark::internal::Benchmark* b) {
     b->UseManualTime()
         ->MinWarmUpTime(0.5)
-        ->MinTime(1.0)
+        ->MinTime(0.5)
         ->Repetitions(kRepetitii)
         ->ComputeStatistics("min", Minim)
         ->ComputeStatistics("max", Maxim)

@@ -2,7 +2,8 @@
 """The benchmarks' table: each pair's ratio of path to floor (median of its repetitions, their
 minimum and maximum) beside its goal from bench/tinte.txt.
 
-    tabel.py DOSAR              the table of one run (the JSON files the programs wrote in DOSAR)
+    tabel.py DOSAR              the table of one run: the repetitions in every JSON file the
+                                programs wrote under DOSAR (one folder per round), pooled
     tabel.py DOSAR DOSAR...     each run's median side by side, and how far the farthest lies
                                 from their median
 
@@ -30,27 +31,43 @@ def tinte():
     return r
 
 
-def rezultate(dosar):
-    """{(pair, label): {"n": size, "median"|"min"|"max": {counter: value}}}, in the programs' order."""
+def fisiere_json(dosar):
+    for radacina, dosare, nume in os.walk(dosar):
+        dosare.sort()
+        for n in sorted(nume):
+            if n.endswith(".json"):
+                yield os.path.join(radacina, n)
+
+
+def repetitii(dosar):
+    """{(pair, label): [counters of one repetition, ...]} over every round, in the programs' order."""
     r = {}
-    for nume in sorted(os.listdir(dosar)):
-        if not nume.endswith(".json"):
-            continue
+    for cale in fisiere_json(dosar):
         try:
-            with open(os.path.join(dosar, nume), encoding="utf-8") as f:
+            with open(cale, encoding="utf-8") as f:
                 date = json.load(f)
         except (OSError, ValueError) as e:
-            print("tabel: %s nu se poate citi (%s)" % (nume, e), file=sys.stderr)
+            print("tabel: %s nu se poate citi (%s)" % (cale, e), file=sys.stderr)
             continue
         for b in date.get("benchmarks", []):
-            if b.get("run_type") != "aggregate" or b.get("aggregate_name") not in ("median", "min", "max"):
-                continue
-            if "raport" not in b:
+            if b.get("run_type") != "iteration" or "raport" not in b or b.get("error_occurred"):
                 continue
             pereche = b["run_name"].split("/")[0]
-            eticheta = b.get("label", "")
-            intrare = r.setdefault((pereche, eticheta), {"n": marime(eticheta)})
-            intrare[b["aggregate_name"]] = b
+            r.setdefault((pereche, b.get("label", "")), []).append(b)
+    return r
+
+
+def rezultate(dosar):
+    """{(pair, label): {"n": size, "median"|"min"|"max": {counter: value}}}: each counter's median,
+    minimum and maximum over the pooled repetitions."""
+    r = {}
+    for (pereche, eticheta), lista in repetitii(dosar).items():
+        contoare = [k for k, v in lista[0].items() if isinstance(v, (int, float)) and not isinstance(v, bool)]
+        intrare = {"n": marime(eticheta), "median": {}, "min": {}, "max": {}}
+        for k in contoare:
+            v = [b[k] for b in lista if k in b]
+            intrare["median"][k], intrare["min"][k], intrare["max"][k] = statistics.median(v), min(v), max(v)
+        r[(pereche, eticheta)] = intrare
     return r
 
 
