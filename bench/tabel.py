@@ -7,6 +7,8 @@ minimum and maximum) beside its goal from bench/tinte.txt.
     tabel.py DOSAR DOSAR...     each run's median side by side, and how far the farthest lies
                                 from their median
 
+A pair whose rounds disagree (their medians further apart than RUNDE_DEPARTE) is marked "*": the
+machine's neighbours loaded some rounds and not others, and the figure depends on how many.
 A report, not a test: it exits 0 whatever the ratios are.
 """
 import json
@@ -15,6 +17,9 @@ import re
 import statistics
 import sys
 
+# Rounds whose medians of one pair lie further apart than this (the slowest over the fastest) were
+# run under different loads of the machine's neighbours: the pair's figure is marked.
+RUNDE_DEPARTE = 1.15
 TINTE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tinte.txt")
 
 
@@ -40,7 +45,8 @@ def fisiere_json(dosar):
 
 
 def repetitii(dosar):
-    """{(pair, label): [counters of one repetition, ...]} over every round, in the programs' order."""
+    """{(pair, label): [counters of one repetition, ...]} over every round, in the programs' order;
+    each repetition also says its round (its file's folder) under "runda"."""
     r = {}
     for cale in fisiere_json(dosar):
         try:
@@ -53,13 +59,14 @@ def repetitii(dosar):
             if b.get("run_type") != "iteration" or "raport" not in b or b.get("error_occurred"):
                 continue
             pereche = b["run_name"].split("/")[0]
-            r.setdefault((pereche, b.get("label", "")), []).append(b)
+            r.setdefault((pereche, b.get("label", "")), []).append(dict(b, runda=os.path.dirname(cale)))
     return r
 
 
 def rezultate(dosar):
-    """{(pair, label): {"n": size, "median"|"min"|"max": {counter: value}}}: each counter's median,
-    minimum and maximum over the pooled repetitions."""
+    """{(pair, label): {"n": size, "median"|"min"|"max": {counter: value}, "runde": bool}}: each
+    counter's median, minimum and maximum over the pooled repetitions; "runde" is true where the
+    rounds disagree (see RUNDE_DEPARTE)."""
     r = {}
     for (pereche, eticheta), lista in repetitii(dosar).items():
         contoare = [k for k, v in lista[0].items() if isinstance(v, (int, float)) and not isinstance(v, bool)]
@@ -67,6 +74,11 @@ def rezultate(dosar):
         for k in contoare:
             v = [b[k] for b in lista if k in b]
             intrare["median"][k], intrare["min"][k], intrare["max"][k] = statistics.median(v), min(v), max(v)
+        pe_runde = {}
+        for b in lista:
+            pe_runde.setdefault(b["runda"], []).append(b["raport"])
+        mediane = [statistics.median(v) for v in pe_runde.values()]
+        intrare["runde"] = min(mediane) > 0 and max(mediane) / min(mediane) > RUNDE_DEPARTE
         r[(pereche, eticheta)] = intrare
     return r
 
@@ -105,19 +117,19 @@ def liniare(rez, pereche):
         v = (mare["median"]["raport"] / mic["median"]["raport"], mare["min"]["raport"] / mic["max"]["raport"],
              mare["max"]["raport"] / mic["min"]["raport"])
         cuvinte = (e0 + " → " + e1) if not rest else (e0.replace(rest, "").strip() + " → " + e1)
-        r.append((cuvinte, v))
+        r.append((cuvinte, v, mic["runde"] or mare["runde"]))
     return r
 
 
 def randuri(rez):
-    """Rows (pair and measure, size, measure, (median, low, high), bound): the file's goals first,
-    then every other pair's time ratio."""
+    """Rows (pair and measure, size, measure, (median, low, high), bound, rounds disagree): the
+    file's goals first, then every other pair's time ratio."""
     r = []
     numite = set()
     for pereche, masura, prag in tinte():
         if masura == "liniar":
-            for eticheta, v in liniare(rez, pereche):
-                r.append((pereche + " liniar", eticheta, masura, v, prag))
+            for eticheta, v, runde in liniare(rez, pereche):
+                r.append((pereche + " liniar", eticheta, masura, v, prag, runde))
             continue
         for (p, eticheta), intrare in rez.items():
             if p != pereche:
@@ -128,10 +140,10 @@ def randuri(rez):
             if contor == "raport":
                 numite.add(p)
             nume = pereche if contor == "raport" else pereche + " " + masura
-            r.append((nume, eticheta, masura, valori(intrare, masura), prag))
+            r.append((nume, eticheta, masura, valori(intrare, masura), prag, contor == "raport" and intrare["runde"]))
     for (p, eticheta), intrare in rez.items():
         if p not in numite:
-            r.append((p, eticheta, "timp", valori(intrare, "timp"), None))
+            r.append((p, eticheta, "timp", valori(intrare, "timp"), None, intrare["runde"]))
     return r
 
 
@@ -161,22 +173,32 @@ def tabel(linii, antet):
 
 def unul(dosar):
     linii = []
-    for nume, eticheta, masura, (m, lo, hi), prag in randuri(rezultate(dosar)):
+    marcate = False
+    for nume, eticheta, masura, (m, lo, hi), prag, runde in randuri(rezultate(dosar)):
         interval = "%s (%s – %s)" % (scrie(masura, m), scrie(masura, lo), scrie(masura, hi))
-        linii.append([nume, eticheta, interval, tinta(masura, prag), atinsa(masura, m, prag)])
+        linii.append([nume, eticheta, interval + (" *" if runde else ""), tinta(masura, prag), atinsa(masura, m, prag)])
+        marcate = marcate or runde
     tabel(linii, ["drum", "marime", "mediana (min – max)", "tinta", "atinsa"])
+    if marcate:
+        print("\n* rundele nu se potrivesc (mediana celei mai lente peste %.2f × a celei mai rapide): masina a avut "
+              "vecini ocupati in unele runde, si cifra depinde de cate" % RUNDE_DEPARTE)
 
 
 def mai_multe(dosare):
     rulari = [{(r[0], r[1]): r for r in randuri(rezultate(d))} for d in dosare]
     linii = []
-    for cheie, (nume, eticheta, masura, _, prag) in rulari[0].items():
-        mediane = [r[cheie][3][0] for r in rulari if cheie in r]
+    marcate = False
+    for cheie, (nume, eticheta, masura, _, prag, _) in rulari[0].items():
+        ale_lor = [r[cheie] for r in rulari if cheie in r]
+        mediane = [x[3][0] for x in ale_lor]
         centru = statistics.median(mediane)
         abatere = max(abs(x / centru - 1) for x in mediane) if centru else 0
-        linii.append([nume, eticheta, "  ".join(scrie(masura, x) for x in mediane), "±%.0f %%" % (100 * abatere),
-                      tinta(masura, prag)])
+        texte = [scrie(masura, x[3][0]) + ("*" if x[5] else "") for x in ale_lor]
+        linii.append([nume, eticheta, "  ".join(texte), "±%.0f %%" % (100 * abatere), tinta(masura, prag)])
+        marcate = marcate or any(x[5] for x in ale_lor)
     tabel(linii, ["drum", "marime", "medianele rularilor", "abatere", "tinta"])
+    if marcate:
+        print("\n* o rulare ale carei runde nu se potrivesc (vezi tabelul ei)")
 
 
 def main():
