@@ -4,6 +4,7 @@
 // search's time budget cut a walk ("trunchiat").
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -46,8 +47,34 @@ const std::string& Arbore() {
     return radacina;
 }
 
-// The search beside `find` over the same tree; both rates in files walked per second.
+// The process kept on the processor it runs on while it lives, and `find`, which inherits it,
+// with it: left to the scheduler, `find` lands on whichever processor is free, loaded or not by
+// the machine's neighbours, and the pair's ratio swings by a third between runs.
+class PeUnProcesor {
+public:
+    PeUnProcesor() {
+        const int cpu = sched_getcpu();
+        if (cpu < 0 || sched_getaffinity(0, sizeof inainte_, &inainte_) != 0) return;
+        cpu_set_t unul;
+        CPU_ZERO(&unul);
+        CPU_SET(cpu, &unul);
+        pus_ = sched_setaffinity(0, sizeof unul, &unul) == 0;
+    }
+    ~PeUnProcesor() {
+        if (pus_) sched_setaffinity(0, sizeof inainte_, &inainte_);
+    }
+    PeUnProcesor(const PeUnProcesor&) = delete;
+    PeUnProcesor& operator=(const PeUnProcesor&) = delete;
+
+private:
+    cpu_set_t inainte_{};
+    bool pus_ = false;
+};
+
+// The search beside `find` over the same tree, on one processor; both rates in files walked per
+// second.
 void BM_Cautare(benchmark::State& st) {
+    const PeUnProcesor pe;
     const std::string parametri = R"({"dosar":")" + Arbore() + R"("})";
     const fisiere::Sistem sistem = fisiere::SistemulReal();
     const std::string comanda = "find '" + Arbore() + "' -type f > /dev/null";

@@ -7,8 +7,8 @@ minimum and maximum) beside its goal from bench/tinte.txt.
     tabel.py DOSAR DOSAR...     each run's median side by side, and how far the farthest lies
                                 from their median
 
-A pair whose rounds disagree (their medians further apart than RUNDE_DEPARTE) is marked "*": the
-machine's neighbours loaded some rounds and not others, and the figure depends on how many.
+The median leaves out the rounds a neighbour's load raised (see rezultate): a pair with such a
+round is marked "*", its minimum and maximum still over every round.
 A report, not a test: it exits 0 whatever the ratios are.
 """
 import json
@@ -17,8 +17,8 @@ import re
 import statistics
 import sys
 
-# Rounds whose medians of one pair lie further apart than this (the slowest over the fastest) were
-# run under different loads of the machine's neighbours: the pair's figure is marked.
+# A round all of whose repetitions of one pair lie further than this above the lowest round's
+# median ran under a neighbour's load: it is left out of the pair's median, and the pair is marked.
 RUNDE_DEPARTE = 1.15
 TINTE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tinte.txt")
 
@@ -65,20 +65,27 @@ def repetitii(dosar):
 
 def rezultate(dosar):
     """{(pair, label): {"n": size, "median"|"min"|"max": {counter: value}, "runde": bool}}: each
-    counter's median, minimum and maximum over the pooled repetitions; "runde" is true where the
-    rounds disagree (see RUNDE_DEPARTE)."""
+    counter's median over the repetitions of the quiet rounds, its minimum and maximum over those
+    of every round; "runde" is true where a round was left out. A neighbour's load slows a path
+    more than its floor and lasts minutes, so it raises some rounds and not others, while a
+    slower add-on raises them all: a round each of whose repetitions lies more than RUNDE_DEPARTE
+    above the lowest round's median was loaded, and is left out of the median (a round that is
+    only noisy keeps some repetition below that, and stays)."""
     r = {}
     for (pereche, eticheta), lista in repetitii(dosar).items():
+        pe_runde = {}
+        for b in lista:
+            pe_runde.setdefault(b["runda"], []).append(b)
+        mediane = {runda: statistics.median(b["raport"] for b in v) for runda, v in pe_runde.items()}
+        prag = min(mediane.values()) * RUNDE_DEPARTE
+        linistite = [b for v in pe_runde.values() if min(b["raport"] for b in v) <= prag for b in v]
         contoare = [k for k, v in lista[0].items() if isinstance(v, (int, float)) and not isinstance(v, bool)]
         intrare = {"n": marime(eticheta), "median": {}, "min": {}, "max": {}}
         for k in contoare:
             v = [b[k] for b in lista if k in b]
-            intrare["median"][k], intrare["min"][k], intrare["max"][k] = statistics.median(v), min(v), max(v)
-        pe_runde = {}
-        for b in lista:
-            pe_runde.setdefault(b["runda"], []).append(b["raport"])
-        mediane = [statistics.median(v) for v in pe_runde.values()]
-        intrare["runde"] = min(mediane) > 0 and max(mediane) / min(mediane) > RUNDE_DEPARTE
+            intrare["min"][k], intrare["max"][k] = min(v), max(v)
+            intrare["median"][k] = statistics.median(b[k] for b in linistite if k in b)
+        intrare["runde"] = len(linistite) < len(lista)
         r[(pereche, eticheta)] = intrare
     return r
 
@@ -180,8 +187,8 @@ def unul(dosar):
         marcate = marcate or runde
     tabel(linii, ["drum", "marime", "mediana (min – max)", "tinta", "atinsa"])
     if marcate:
-        print("\n* rundele nu se potrivesc (mediana celei mai lente peste %.2f × a celei mai rapide): masina a avut "
-              "vecini ocupati in unele runde, si cifra depinde de cate" % RUNDE_DEPARTE)
+        print("\n* fara rundele ale caror repetitii trec toate de %.2f × mediana celei mai joase: masina a avut "
+              "vecini ocupati in ele" % RUNDE_DEPARTE)
 
 
 def mai_multe(dosare):
@@ -198,7 +205,7 @@ def mai_multe(dosare):
         marcate = marcate or any(x[5] for x in ale_lor)
     tabel(linii, ["drum", "marime", "medianele rularilor", "abatere", "tinta"])
     if marcate:
-        print("\n* o rulare ale carei runde nu se potrivesc (vezi tabelul ei)")
+        print("\n* o rulare cu runde lasate deoparte (vezi tabelul ei)")
 
 
 def main():
