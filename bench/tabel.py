@@ -129,7 +129,7 @@ def liniare(rez, pereche):
 
 
 def randuri(rez):
-    """Rows (pair and measure, size, measure, (median, low, high), bound, rounds disagree): the
+    """Rows (pair and measure, size, measure, (median, low, high), bound, a round left out): the
     file's goals first, then every other pair's time ratio."""
     r = []
     numite = set()
