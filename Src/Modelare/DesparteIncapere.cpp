@@ -159,10 +159,19 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     std::string nefacute;
     for (const auto& [punct, nume, numar] : {std::tuple{s1, c.nume1, numar1}, std::tuple{s2, c.nume2, numar2}}) {
         API_Guid g{};
-        if (ZonaAutomata(c.etaj, punct, nume, numar, &c.zona.categorie, &g) == NoError)
-            noi.push_back(g);
-        else
+        if (ZonaAutomata(c.etaj, punct, nume, numar, &c.zona.categorie, &g) != NoError) {
             nefacute += (nefacute.empty() ? "" : ", ") + nume;
+            continue;
+        }
+        noi.push_back(g);
+        // Both halves take over the classes and property values of the room they split.
+        if (GSErrCode err = PreiaDatele(c.zona.guid, g); err != NoError) {
+            noi.push_back(perete);
+            Sterge(noi);
+            return "proprietățile sau clasificările din " + raspuns::Ghilimele(c.zona.nume) + " n-au trecut pe " +
+                   raspuns::Ghilimele(nume) + " (" + Cod(err) + "): peretele nou a fost scos, " +
+                   raspuns::Ghilimele(c.zona.nume) + " a rămas";
+        }
     }
     if (noi.empty()) {
         Sterge({perete});

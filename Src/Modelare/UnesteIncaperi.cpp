@@ -12,10 +12,16 @@ namespace modelare::uneste_incaperi {
 
 namespace {
 
-// With a new name: the merged room is made first, and room A goes only once it stands.
+// With a new name: the merged room is made first, with room A's classes and property values, and
+// room A goes only once it stands.
 std::string CuNumeNou(Int16 etaj, const Zona& a, const std::string& nume, Op* op) {
     API_Guid nou{};
     if (GSErrCode err = ZonaAutomata(etaj, a.punct, nume, a.numar, &a.categorie, &nou); err != NoError) return Cod(err);
+    if (GSErrCode err = PreiaDatele(a.guid, nou); err != NoError) {
+        Sterge({nou});
+        return "proprietățile sau clasificările din " + raspuns::Ghilimele(a.nume) + " n-au trecut pe încăperea unită (" +
+               Cod(err) + "): " + raspuns::Ghilimele(a.nume) + " a rămas";
+    }
     if (GSErrCode err = Sterge({a.guid}); err != NoError) {
         Sterge({nou});
         return Cod(err);
@@ -48,6 +54,10 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
                     raspuns::Ghilimele(b.nume) + " (" + raspuns::MetriCuVirgula(b.arie, 2) + " m²): scot " +
                     std::to_string(pereti) + " pereți (cu ușile din ei), rămâne " +
                     raspuns::Ghilimele(nume.empty() ? a.nume : nume);
+    // The merged room takes room A's place, and what the user gave A; what B held alone goes with B.
+    if (const std::string pierdute = DateNepreluate(b, a); !pierdute.empty())
+        op->propunere += "; proprietățile și clasificările din " + raspuns::Ghilimele(b.nume) + " se pierd (" + pierdute +
+                         "), rămân cele din " + raspuns::Ghilimele(a.nume);
     return {};
 }
 

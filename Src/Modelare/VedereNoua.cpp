@@ -20,8 +20,20 @@ constexpr std::size_t kNumeMaxim = 120;  // bytes of UTF-8
 constexpr int kScaraMaxima = 10000;
 constexpr const char* kPasAcoperisuri = "VELTO: acoperișurile pe planul acoperișului";
 
+// A new view under a name the View Map holds would be no new view: the request is refused, never
+// proposed as one and answered done with nothing made.
 std::string DejaExista(const std::string& nume) {
-    return "vederea " + raspuns::Ghilimele(nume) + " e deja în View Map: rămâne cum e";
+    return "vederea " + raspuns::Ghilimele(nume) + " e deja în View Map: alege alt `nume` pentru cea nouă";
+}
+
+// An earlier item of the request makes a view of exactly this name (the View Map tells names apart
+// by case too).
+bool CerutaInainte(const std::string& nume) {
+    const auto noi = lot::nume.find(lot::Vederi);
+    if (noi == lot::nume.end()) return false;
+    for (const GS::UniString& n : noi->second)
+        if (raspuns::Utf8(n) == nume) return true;
+    return false;
 }
 
 bool CitesteAcoperisul(const API_Guid& g, API_Element* e) {
@@ -126,10 +138,11 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     // A view belongs to no story, and Undo does not take it back.
     efect::Global();
     efect::FaraUndo();
+    if (Exista(c.nume)) return DejaExista(c.nume);
+    // Two items of one request making the same view would leave two views of one name.
+    if (CerutaInainte(c.nume)) return "vederea " + raspuns::Ghilimele(c.nume) + " e cerută de două ori în aceeași listă";
     // A later "desen" of the request may name the view this item makes.
     lot::Noteaza(lot::Vederi, c.nume);
-    const bool exista = Exista(c.nume);
-    if (exista) op->nota = DejaExista(c.nume);
     std::string& p = op->propunere;
     p = "Vedere nouă în View Map " + raspuns::Ghilimele(c.nume) + " din " + raspuns::Ghilimele(navigator::NumeVedere(c.sursa)) +
         ", la 1:" + std::to_string(c.scara) + " (Undo n-o scoate; se șterge din View Map)";
@@ -139,7 +152,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         p += "; " + navigator::DescrieSetarile(operatie, &lipsa, false);
         if (!lipsa.empty()) raspuns::AdaugaFraza(&op->nota, "nu există (încă) în proiect " + lipsa);
     }
-    if (!exista && PeEtaj(c)) {
+    if (PeEtaj(c)) {
         const auto acoperisuri = AcoperisuriDeAratat(c.sursa.floorNum);
         if (!acoperisuri.empty()) p += "; " + TextAcoperisuri(acoperisuri.size());
         // The roofs below change where they show, each on its own story.
@@ -163,10 +176,8 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     Cerere c;
     if (std::string r = Citeste(operatie, &c); !r.empty()) return r;
     op->nota.clear();
-    if (Exista(c.nume)) {
-        op->nota = DejaExista(c.nume);
-        return "";
-    }
+    // Something made since the proposal may hold the name by now.
+    if (Exista(c.nume)) return DejaExista(c.nume);
     std::string eroare;
     const API_Guid dosar = navigator::Dosarul(c.dosar, true, &eroare);
     if (dosar == APINULLGuid) return eroare.empty() ? "View Map nu s-a putut citi" : eroare;

@@ -2,11 +2,13 @@
 // project: proposed in the chat, approved with "da", then in the model as one undo step.
 #include "Gazda.hpp"
 #include "Mediu.hpp"
+#include "comun/DateElement.hpp"
 
 namespace e2e {
 namespace {
 
-constexpr const char* kLiving = "C39ED4DA-7F89-5D1B-A372-D4EC14465919";  // an automatic room of story 0
+constexpr const char* kLiving = "C39ED4DA-7F89-5D1B-A372-D4EC14465919";     // an automatic room of story 0
+constexpr const char* kBucatarie = "056EC21C-28C1-5048-9E72-CE1C28DEE25D";  // its neighbour
 
 class PeretiSiIncaperi : public Mediu {};
 
@@ -98,6 +100,93 @@ TEST_F(PeretiSiIncaperi, StratSiRenovarePePeretiiNoi) {
     EXPECT_EQ(gazda::control::PasiDeUndo().size(), pasi + 1);
     EXPECT_TRUE(gazda::control::Undo());
     EXPECT_EQ(FaraVedere(gazda::control::ProiectCaText()), FaraVedere(model));
+}
+
+// The room of story 0 of that name; none when there is not exactly one.
+API_Guid Incaperea(const std::string& nume) {
+    API_Guid r{};
+    int gasite = 0;
+    for (const API_Guid& g : gazda::control::Elemente(API_ZoneID)) {
+        API_Element e{};
+        e.header.guid = g;
+        if (ACAPI_Element_Get(&e) == NoError && e.header.floorInd == 0 && GS::UniString(e.zone.roomName).ToUtf8() == nume) {
+            r = g;
+            ++gasite;
+        }
+    }
+    return gasite == 1 ? r : APINULLGuid;
+}
+
+// Every operation that traces rooms again, merges or splits them, agreed in the chat: the rooms in
+// Living's and Bucătărie's places keep the classes and property values the user gave them, and one
+// Undo brings the old rooms back with theirs.
+TEST_F(PeretiSiIncaperi, IncaperileInLoculCelorVechiIauDateleLor) {
+    Porneste();
+    auto d = Aproba("date", std::string(R"([{"tip":"proprietate","guid":")") + kLiving +
+                                R"(","proprietate":"Rezistență la foc","valoare":"EI 60"},
+        {"tip":"clasificare","guid":")" +
+                                kLiving + R"(","clasa":"Wall"},
+        {"tip":"proprietate","guid":")" +
+                                kBucatarie + R"(","proprietate":"Rezistență la foc","valoare":"EI 30"}])");
+    ASSERT_TRUE(d.IsObject() && d.HasMember("rezultat")) << Text(d);
+    ASSERT_EQ(d["rezultat"]["facute"].GetInt(), 3) << Text(d);
+    const API_Guid living = GS::Guid(kLiving).ToAPIGuid();
+    const std::string lui = "Wall | Rezistență la foc: EI 60", ei = " | Rezistență la foc: EI 30";
+    const struct {
+        std::string operatie;
+        std::vector<std::pair<std::string, std::string>> incaperi;  // name, what it holds
+    } cazuri[] = {
+        {R"({"tip":"reface_incaperi","etaj":0})", {{"Living", lui}, {"Bucătărie", ei}}},
+        {R"({"tip":"uneste_incaperi","incaperi":["Living","Bucătărie"]})", {{"Living", lui}}},
+        {R"({"tip":"uneste_incaperi","incaperi":["Living","Bucătărie"],"nume":"Living mare"})", {{"Living mare", lui}}},
+        {R"({"tip":"muta_perete","incaperi":["Living","Bucătărie"],"distanta":0.5})", {{"Living", lui}, {"Bucătărie", ei}}},
+        {R"({"tip":"desparte_incapere","incapere":"Living","perete":"orizontal"})",
+         {{"Living 1", lui}, {"Living 2", lui}, {"Bucătărie", ei}}},
+    };
+    int n = 0;
+    for (const auto& c : cazuri) {
+        const std::string model = FaraVedere(gazda::control::ProiectCaText());
+        const auto pasi = gazda::control::PasiDeUndo().size();
+        auto r = Aproba("o" + std::to_string(++n), "[" + c.operatie + "]");
+        ASSERT_TRUE(r.IsObject() && r.HasMember("rezultat")) << Text(r);
+        EXPECT_EQ(r["rezultat"]["facute"].GetInt(), 1) << Text(r);
+        EXPECT_TRUE(r["rezultat"]["erori"].Empty()) << Text(r);
+        EXPECT_FALSE(gazda::control::ExistaElementul(living)) << c.operatie;
+        for (const auto& [nume, date] : c.incaperi) {
+            const API_Guid g = Incaperea(nume);
+            ASSERT_NE(g, APINULLGuid) << c.operatie << ": " << nume;
+            EXPECT_EQ(proba::DateElement(g), date) << c.operatie << ": " << nume;
+        }
+        EXPECT_EQ(gazda::control::PasiDeUndo().size(), pasi + 1) << c.operatie;
+        EXPECT_TRUE(gazda::control::Undo());
+        EXPECT_EQ(FaraVedere(gazda::control::ProiectCaText()), model) << c.operatie;
+        EXPECT_EQ(proba::DateElement(living), lui);
+    }
+
+    // What a merge loses with Bucătărie is in the chat's proposal; once Bucătărie holds more by the
+    // "da", the merge is refused and both rooms stay.
+    const std::string uneste = R"([{"tip":"uneste_incaperi","incaperi":["Living","Bucătărie"]}])";
+    serviciu->AdaugaComanda({"u", "modifica", R"({"acord":"chat","operatii":)" + uneste + "}"});
+    auto p = Json(Raspunsul("u"));
+    ASSERT_TRUE(p.IsObject() && p.HasMember("rezultat") && p["rezultat"].HasMember("propunere")) << Text(p);
+    const std::string descriere = p["rezultat"]["schimbari"][0]["descriere"].GetString();
+    EXPECT_EQ(descriere.rfind("Unesc „Living” (36,77 m²) cu „Bucătărie” (36,77 m²): scot 1 pereți (cu ușile din ei), rămâne "
+                              "„Living”; proprietățile și clasificările din „Bucătărie” se pierd (1 valoare de proprietate), "
+                              "rămân cele din „Living”",
+                              0),
+              0u)
+        << descriere;
+    auto mai = Aproba("mai", std::string(R"([{"tip":"clasificare","guid":")") + kBucatarie + R"(","clasa":"Door"}])");
+    ASSERT_TRUE(mai.IsObject() && mai.HasMember("rezultat")) << Text(mai);
+    const std::string model = FaraVedere(gazda::control::ProiectCaText());
+    serviciu->AdaugaComanda(
+        {"da", "modifica", R"({"propunere":")" + std::string(p["rezultat"]["propunere"].GetString()) + R"("})"});
+    const std::string refuz = Raspunsul("da");
+    EXPECT_NE(refuz.find("de la propunere, ce se pierde cu încăperea „Bucătărie” e 1 valoare de proprietate și 1 clasificare, "
+                         "nu 1 valoare de proprietate; propune din nou"),
+              std::string::npos)
+        << refuz;
+    EXPECT_EQ(FaraVedere(gazda::control::ProiectCaText()), model);
 }
 
 }  // namespace

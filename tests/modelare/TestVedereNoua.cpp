@@ -112,16 +112,35 @@ TEST_F(VedereNoua, DinPlanInDosarCuScaraEi) {
     EXPECT_TRUE(gazda::control::SetariSalvate(Vederea("Parter").guid).saveDScale);
 }
 
-TEST_F(VedereNoua, NumeleLuatInAceeasiScriereNuFaceNimic) {
+// A name the View Map holds, in the same case, would make no new view: refused before the user is
+// asked, and again at apply when the view appeared since; so is a name an earlier item makes.
+TEST_F(VedereNoua, NumeleLuatSeRefuza) {
     const auto inainte = gazda::control::Navigator(2).size();
+    const std::string luat = "vederea „Plan vechi” e deja în View Map: alege alt `nume` pentru cea nouă";
     modelare::Op op;
-    ASSERT_EQ(Ruleaza(R"({"tip":"vedere_noua","vedere":{"tip":"etaj","etaj":0},"nume":"Plan vechi","dosar":"Nou"})", &op), "");
-    EXPECT_EQ(op.nota, "vederea „Plan vechi” e deja în View Map: rămâne cum e");
+    EXPECT_EQ(Ruleaza(R"({"tip":"vedere_noua","vedere":{"tip":"etaj","etaj":0},"nume":"Plan vechi","dosar":"Nou"})", &op),
+              "pregatire: " + luat);
+    EXPECT_EQ(op.propunere, "");
     EXPECT_EQ(gazda::control::Navigator(2).size(), inainte);
     // In another case it is another name.
-    ASSERT_EQ(Ruleaza(R"({"tip":"vedere_noua","vedere":{"tip":"etaj","etaj":0},"nume":"PLAN VECHI"})", &op), "");
-    EXPECT_EQ(op.nota, "");
+    modelare::Op alta;
+    ASSERT_EQ(Ruleaza(R"({"tip":"vedere_noua","vedere":{"tip":"etaj","etaj":0},"nume":"PLAN VECHI"})", &alta), "");
+    EXPECT_EQ(alta.nota, "");
     EXPECT_EQ(gazda::control::Navigator(2).size(), inainte + 1);
+
+    // One request: a second item of the same name is refused, one in another case is not.
+    const std::string nou = R"({"tip":"vedere_noua","vedere":{"tip":"etaj","etaj":0},"nume":"Nou"})";
+    lot::Incepe();
+    modelare::Op unu, doi, trei;
+    ASSERT_EQ(modelare::Pregateste(Json(nou), &unu), "");
+    EXPECT_EQ(modelare::Pregateste(Json(nou), &doi), "vederea „Nou” e cerută de două ori în aceeași listă");
+    EXPECT_EQ(modelare::Pregateste(Json(R"({"tip":"vedere_noua","vedere":{"tip":"etaj","etaj":0},"nume":"NOU"})"), &trei), "");
+
+    // The view made by hand between the proposal and its apply: refused, nothing more made.
+    gazda::control::AdaugaInNavigator(2, radacina, API_StoryNavItem, "Nou", "", 0);
+    const auto acum = gazda::control::Navigator(2).size();
+    EXPECT_EQ(modelare::Aplica(Json(nou), &unu), "vederea „Nou” e deja în View Map: alege alt `nume` pentru cea nouă");
+    EXPECT_EQ(gazda::control::Navigator(2).size(), acum);
 }
 
 TEST_F(VedereNoua, CloneRefuzataSiSetariLipsa) {
@@ -195,8 +214,9 @@ TEST_F(VedereNoua, AcoperisurileRamanCandVedereaNuSeFace) {
     } cazuri[] = {
         // a section's story is no roof plan
         {R"({"tip":"vedere_noua","vedere":{"tip":"sectiune","nume":"S2"},"nume":"S","arata_acoperisurile":true})", ""},
-        // the name is taken: nothing is made
-        {R"({"tip":"vedere_noua","vedere":{"tip":"etaj","etaj":2},"nume":"Plan vechi","arata_acoperisurile":true})", ""},
+        // the name is taken: refused, nothing is made
+        {R"({"tip":"vedere_noua","vedere":{"tip":"etaj","etaj":2},"nume":"Plan vechi","arata_acoperisurile":true})",
+         "pregatire: vederea „Plan vechi” e deja în View Map: alege alt `nume` pentru cea nouă"},
         // only JSON true asks for the roofs
         {R"({"tip":"vedere_noua","vedere":{"tip":"etaj","etaj":2},"nume":"X","arata_acoperisurile":"da"})", ""},
         {R"({"tip":"vedere_noua","vedere":{"tip":"etaj","etaj":2},"nume":"Y","arata_acoperisurile":1})", ""},

@@ -281,6 +281,77 @@ int ZonaAutomata(Int16 etaj, const API_Coord& punct, const std::string& nume, co
 
 namespace {
 
+// The property values set on the element by hand: custom definitions whose value is the element's
+// own (not the default, not empty) and may be written.
+GSErrCode ValorileProprii(const API_Guid& g, GS::Array<API_Property>* out) {
+    GS::Array<API_PropertyDefinition> definitii;
+    if (GSErrCode err = ACAPI_Element_GetPropertyDefinitions(g, API_PropertyDefinitionFilter_UserDefined, definitii);
+        err != NoError)
+        return err;
+    if (definitii.empty()) return NoError;
+    GS::Array<API_Property> valori;
+    if (GSErrCode err = ACAPI_Element_GetPropertyValues(g, definitii, valori); err != NoError) return err;
+    for (const API_Property& p : valori)
+        if (!p.isDefault && p.value.variantStatus == API_VariantStatusNormal && p.definition.canValueBeEditable) out->Push(p);
+    return NoError;
+}
+
+std::string TextValoare(const API_Property& p) {
+    GS::UniString t;
+    ACAPI_Property_GetPropertyValueString(p, &t);
+    return raspuns::Utf8(t);
+}
+
+// "1 valoare", "2 valori", "20 de valori": Romanian puts "de" before counts past 19.
+std::string Cate(std::size_t n, const char* unu, const char* multe) {
+    const std::size_t rest = n % 100;
+    if (n == 1) return "1 " + std::string(unu);
+    return std::to_string(n) + (rest >= 1 && rest <= 19 ? " " : " de ") + multe;
+}
+
+}  // namespace
+
+GSErrCode PreiaDatele(const API_Guid& vechi, const API_Guid& nou) {
+    // The classes first: a property may be offered only to the elements of a class.
+    GS::Array<GS::Pair<API_Guid, API_Guid>> clase;
+    if (GSErrCode err = ACAPI_Element_GetClassificationItems(vechi, clase); err != NoError) return err;
+    for (const auto& c : clase)
+        if (GSErrCode err = ACAPI_Element_AddClassificationItem(nou, c.second); err != NoError) return err;
+    GS::Array<API_Property> valori;
+    if (GSErrCode err = ValorileProprii(vechi, &valori); err != NoError) return err;
+    for (const API_Property& p : valori)
+        if (GSErrCode err = ACAPI_Element_SetProperty(nou, p); err != NoError) return err;
+    return NoError;
+}
+
+std::string DateNepreluate(const Zona& pierduta, const Zona& ramasa) {
+    GS::Array<GS::Pair<API_Guid, API_Guid>> clasePierdute, claseRamase;
+    GS::Array<API_Property> valoriPierdute, valoriRamase;
+    std::string r;
+    if (ACAPI_Element_GetClassificationItems(pierduta.guid, clasePierdute) != NoError ||
+        ACAPI_Element_GetClassificationItems(ramasa.guid, claseRamase) != NoError ||
+        ValorileProprii(pierduta.guid, &valoriPierdute) != NoError || ValorileProprii(ramasa.guid, &valoriRamase) != NoError) {
+        r = "oricare ar fi: nu s-au putut citi";
+    } else {
+        std::set<API_Guid> ramase;
+        for (const auto& c : claseRamase) ramase.insert(c.second);
+        std::size_t clase = 0, valori = 0;
+        for (const auto& c : clasePierdute) clase += ramase.count(c.second) == 0 ? 1 : 0;
+        for (const API_Property& p : valoriPierdute) {
+            bool aceeasi = false;
+            for (const API_Property& q : valoriRamase)
+                aceeasi = aceeasi || (q.definition.guid == p.definition.guid && TextValoare(q) == TextValoare(p));
+            valori += aceeasi ? 0 : 1;
+        }
+        if (valori != 0) r = Cate(valori, "valoare de proprietate", "valori de proprietăți");
+        if (clase != 0) r += (r.empty() ? "" : " și ") + Cate(clase, "clasificare", "clasificări");
+    }
+    efect::Citit("ce se pierde cu încăperea " + raspuns::Ghilimele(pierduta.nume), r.empty() ? "nimic" : r);
+    return r;
+}
+
+namespace {
+
 // The rooms RefaZonele traces again: the automatic zones of the story, of `alese` only when it is not empty.
 std::vector<Zona> DeRefacut(Int16 etaj, const std::vector<API_Guid>& alese) {
     std::set<API_Guid> doar(alese.begin(), alese.end());
@@ -316,12 +387,19 @@ Int32 NoteazaRefacerea(Int16 etaj, const std::vector<API_Guid>& alese) {
 std::string RefaZonele(Int16 etaj, const std::vector<API_Guid>& alese, std::string* raportArii,
                        std::vector<API_Guid>* guiduriNoi) {
     std::vector<std::pair<Zona, API_Guid>> refacute;
-    std::string nerefacute;
+    std::string nerefacute, faraDate;
     for (const Zona& z : DeRefacut(etaj, alese)) {
         API_Guid nou{};
         if (GSErrCode err = Reface(z, &nou); err != NoError) {
             nerefacute += (nerefacute.empty() ? "" : ", ") + z.nume;
             jurnal::Scrie("modelare: zona " + z.nume + " nu s-a refacut, " + std::to_string(err));
+            continue;
+        }
+        // A room whose classes or values do not pass to its new zone keeps its old one.
+        if (GSErrCode err = PreiaDatele(z.guid, nou); err != NoError) {
+            Sterge({nou});
+            faraDate += (faraDate.empty() ? "" : ", ") + z.nume;
+            jurnal::Scrie("modelare: zona " + z.nume + " nu si-a primit datele, " + std::to_string(err));
             continue;
         }
         refacute.emplace_back(z, nou);
@@ -344,8 +422,12 @@ std::string RefaZonele(Int16 etaj, const std::vector<API_Guid>& alese, std::stri
         if (!raportArii->empty()) *raportArii += ", ";
         *raportArii += z.nume + " " + raspuns::MetriCuVirgula(z.arie, 2) + " → " + raspuns::MetriCuVirgula(arie, 2) + " m²";
     }
-    if (nerefacute.empty()) return {};
-    return "încăperi nerefacute (punctul lor a ajuns pe un perete?): " + nerefacute;
+    std::string r;
+    if (!nerefacute.empty()) r = "încăperi nerefacute (punctul lor a ajuns pe un perete?): " + nerefacute;
+    if (!faraDate.empty())
+        raspuns::AdaugaFraza(&r,
+                             "încăperi nerefacute (proprietățile sau clasificările lor n-au trecut pe cele noi): " + faraDate);
+    return r;
 }
 
 }  // namespace modelare

@@ -63,13 +63,24 @@ public:
 };
 
 // An automatic zone on `etaj` traced around `punct`; Archicad's code, the new GUID in `*out` on success.
+// Made in an old room's place, it takes what the user gave that room through PreiaDatele.
 int ZonaAutomata(Int16 etaj, const API_Coord& punct, const std::string& nume, const std::string& numar,
                  const API_AttributeIndex* categorie, API_Guid* out);  // fir principal
 
+// A room made in the place of `vechi` (traced again, merged, split) takes over what the user gave
+// the old one beside its record: its classification items and the property values set on it.
+// Archicad's first refusal; what went before it stays on `nou`, which the caller then deletes.
+GSErrCode PreiaDatele(const API_Guid& vechi, const API_Guid& nou);  // fir principal
+// What of `pierduta`'s classification items and property values `ramasa` does not hold, for a
+// sentence ("1 valoare de proprietate și 2 clasificări"); "" when nothing is lost. Noted into the
+// effect being recorded, so that what goes cannot grow after the proposal unseen.
+std::string DateNepreluate(const Zona& pierduta, const Zona& ramasa);  // fir principal
+
 // The automatic zones of the story (those of `alese` only, when it is not empty) traced again at
-// their reference points. A room is replaced only once its new zone traced; one that does not
-// trace stays as it was and is named in the result. Area changes above 0.05 m² go to
-// `raportArii`, the new GUIDs to `guiduriNoi` (each may be null).
+// their reference points, each with its record, classes and property values. A room is replaced
+// only once its new zone traced and took them; one that does not stays as it was and is named in the
+// result. Area changes above 0.05 m² go to `raportArii`, the new GUIDs to `guiduriNoi` (each may be
+// null).
 std::string RefaZonele(Int16 etaj, const std::vector<API_Guid>& alese, std::string* raportArii,
                        std::vector<API_Guid>* guiduriNoi);  // fir principal
 // The rooms RefaZonele traces again, noted into the effect being recorded: their list as read, and
