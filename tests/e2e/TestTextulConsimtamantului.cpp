@@ -75,7 +75,7 @@ TEST_F(TextulConsimtamantului, NumeleDateDeServiciu) {
          "dai `nume` (numele vederii noi din View Map, cel mult 120 de caractere)"},
         {"încăpere redenumită", std::string(R"({"tip":"zona","guid":")") + kLiving + R"(","nume":@})", "`nume`",
          "numele e prea lung"},
-        {"încăpere nouă", R"({"tip":"incapere","contur":[[40,0],[44,0],[44,4],[40,4]],"nume":@})", "`nume`",
+        {"încăpere nouă", R"({"tip":"incapere","puncte":[[40,0],[44,0],[44,4],[40,4]],"nume":@})", "`nume`",
          "numele e prea lung"},
         {"planșă nouă", R"({"tip":"plansa","nume":@})", "`nume`", "dai `nume` (titlul planșei, cel mult 120 de caractere)"},
         {"foaie de lucru nouă", R"({"tip":"foaie_lucru","nume":@})", "`nume`",
@@ -125,7 +125,7 @@ TEST_F(TextulConsimtamantului, PropunereaSpuneCeSpuneDialogul) {
         std::string operatii;
         std::vector<std::string> descrieri;
         std::vector<bool> faraUndo;
-        std::string total;  // empty: none
+        std::string total;
         std::string undo;
     };
     const std::string toate = "Toate se anulează dintr-o dată cu Undo. Proiectul nu se salvează singur.";
@@ -140,14 +140,14 @@ TEST_F(TextulConsimtamantului, PropunereaSpuneCeSpuneDialogul) {
          R"({"tip":"cartus","nume":"Master RO"},{"tip":"foaie_lucru","nume":"Detaliu 1"})",
          {},
          {true, true},
-         "",
+         "În total: 2 elemente făcute sau schimbate.",
          "Schimbările 1, 2 nu se anulează cu Undo; Proiectul nu se salvează singur."},
         {"o încăpere redenumită între ele",
          R"({"tip":"cartus","nume":"Master RO"},{"tip":"zona","guid":")" + std::string(kLiving) +
              R"(","nume":"Salon"},{"tip":"foaie_lucru","nume":"Detaliu 1"})",
          {},
          {true, false, true},
-         "În total: 1 element făcut sau schimbat.",
+         "În total: 3 elemente făcute sau schimbate.",
          "Schimbările 1, 3 nu se anulează cu Undo; celelalte se anulează dintr-o dată cu Undo. Proiectul nu se salvează singur."},
     };
     const std::string model = FaraVedere(gazda::control::ProiectCaText());
@@ -178,7 +178,7 @@ TEST_F(TextulConsimtamantului, PropunereaSpuneCeSpuneDialogul) {
         ASSERT_EQ(a.size(), 1u);
         std::string asteptat;
         for (const std::string& l : descrieri) asteptat += "  " + l + "\n";
-        asteptat += (c.total.empty() ? "" : c.total + "\n") + "\n" + c.undo;
+        asteptat += c.total + "\n\n" + c.undo;
         EXPECT_EQ(a[0].mic.substr(a[0].mic.find(":\n") + 2), asteptat) << a[0].mic;
     }
     EXPECT_EQ(FaraVedere(gazda::control::ProiectCaText()), model);
