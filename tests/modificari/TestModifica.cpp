@@ -317,10 +317,10 @@ TEST_F(Modifica, DialogulCuMulteStergeri) {
     };
     for (const Caz& c : cazuri) {
         SCOPED_TRACE(c.ce);
+        // Straight on the main thread: a refusal claims nothing, so no hand-off's deadline runs while
+        // a big request is prepared.
         gazda::control::Apasa(1);  // Renunță
-        auto f = proba::Trimite("modifica", Cerere(c.ops));
-        auto r = proba::Asteapta(f);
-        ASSERT_TRUE(r.ok) << r.eroare;
+        EXPECT_EQ(modificari::Modifica(Cerere(c.ops)), R"({"modificat":false,"motiv":"omul a refuzat in Archicad"})");
         const std::string t = gazda::control::Afisari().back().mic;
         std::vector<std::string> linii;
         for (std::size_t a = 0, b; a <= t.size(); a = b + 1) {
