@@ -8,6 +8,7 @@
 #include "Jurnal.hpp"
 #include "Paleta/Paleta.hpp"
 #include "Platforma/Platforma.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace acord {
 
@@ -92,7 +93,7 @@ void Uita() {
 
 std::string TextAnunt(const std::string& dataLocala, const std::string& propozitie) {
     const std::string ora = dataLocala.size() >= 16 ? dataLocala.substr(11, 5) : std::string();
-    return "Velto, " + ora + ": " + propozitie;
+    return "Velto, " + ora + ": " + raspuns::PeUnRand(propozitie);
 }
 
 // The log has the notice first, then the badge, then the palette's page (each once it exists).

@@ -46,8 +46,8 @@ void Uita();  // fir principal
 
 // Stamps the sentence with the time and shows it to the user.
 void Anunta(const std::string& propozitie);  // fir principal
-// "Velto, HH:MM: " + the sentence, the time taken from a "YYYY-MM-DD HH:MM" text; without the
-// time when that text is shorter.
+// "Velto, HH:MM: " + the sentence on one line (it may quote names from the model or the request),
+// the time taken from a "YYYY-MM-DD HH:MM" text; without the time when that text is shorter.
 std::string TextAnunt(const std::string& dataLocala, const std::string& propozitie);  // orice fir
 
 }  // namespace acord

@@ -165,7 +165,8 @@ void Schimba(const std::string& despre, const std::string& cum) {
     if (gEfect != nullptr && !despre.empty()) Adauga(gEfect->schimbate, {despre, cum, true});
 }
 
-void CuEl(const std::string& ce) {
+void CuEl(API_ElemTypeID tip, const API_Guid& guid) {
+    const Insotit ce{tip, guid};
     if (gEfect != nullptr && std::find(gEfect->cuEl.begin(), gEfect->cuEl.end(), ce) == gEfect->cuEl.end())
         gEfect->cuEl.push_back(ce);
 }

@@ -31,20 +31,28 @@ struct Fapt {
     bool operator==(const Fapt&) const = default;
 };
 
+// An element the host deletes along with another (a wall's door), kept by its kind and GUID so
+// that the dialog can name it or count it.
+struct Insotit {
+    API_ElemTypeID tip = API_ZombieElemID;
+    API_Guid guid = APINULLGuid;
+    bool operator==(const Insotit&) const = default;
+};
+
 struct Efect {
-    std::vector<Fapt> citite;       // what it read of the model, each subject once, in reading order
-    std::vector<Fapt> context;      // what it took from where the user stood: the active story, the selection, a read's id
-    std::vector<Int16> etaje;       // the stories it creates, changes or deletes elements on, the stories it moves included
-    std::vector<Int16> mutate;      // of those, the stories it only moves (a height above, a story inserted below)
-    bool areEtaje = false;          // the step said where it acts (else the pipeline's default: the operation's story)
-    Int32 elemente = 0;             // elements made or changed, with those the host makes or deletes along
-    bool areElemente = false;       // the step counted them (else the pipeline's default)
-    Int32 atribute = 0;             // attributes it creates
-    bool distructiv = false;        // deletes or overwrites something: never covered by a plan
-    bool global = false;            // bound to no story: covered only by a plan for every story
-    bool faraUndo = false;          // Undo does not take it back (wholly or in part)
-    std::vector<Fapt> schimbate;    // subjects it deletes, renames or moves: {despre, "șters" / "redenumit" / "mutat"}
-    std::vector<std::string> cuEl;  // what the host deletes along, for the user ("fereastra din el")
+    std::vector<Fapt> citite;     // what it read of the model, each subject once, in reading order
+    std::vector<Fapt> context;    // what it took from where the user stood: the active story, the selection, a read's id
+    std::vector<Int16> etaje;     // the stories it creates, changes or deletes elements on, the stories it moves included
+    std::vector<Int16> mutate;    // of those, the stories it only moves (a height above, a story inserted below)
+    bool areEtaje = false;        // the step said where it acts (else the pipeline's default: the operation's story)
+    Int32 elemente = 0;           // elements made or changed, with those the host makes or deletes along
+    bool areElemente = false;     // the step counted them (else the pipeline's default)
+    Int32 atribute = 0;           // attributes it creates
+    bool distructiv = false;      // deletes or overwrites something: never covered by a plan
+    bool global = false;          // bound to no story: covered only by a plan for every story
+    bool faraUndo = false;        // Undo does not take it back (wholly or in part)
+    std::vector<Fapt> schimbate;  // subjects it deletes, renames or moves: {despre, "șters" / "redenumit" / "mutat"}
+    std::vector<Insotit> cuEl;    // what the host deletes along, shown to the user ("fereastra … din el")
 };
 
 // While it lives, the look-ups of the main thread note what they read into `e`. With `reluare`
@@ -88,8 +96,8 @@ void FaraUndo();             // fir principal
 void Sterge(const std::string& despre, const std::string& cum = "șters");  // fir principal
 // Renames or moves what the subject names, without deleting it.
 void Schimba(const std::string& despre, const std::string& cum);  // fir principal
-// What the host deletes along with an element, named for the user.
-void CuEl(const std::string& ce);  // fir principal
+// An element the host deletes along with the one deleted; each once.
+void CuEl(API_ElemTypeID tip, const API_Guid& guid);  // fir principal
 
 // While a request is applied, the index now of the story that was `index` before the request: its
 // own earlier operations may have inserted, deleted or moved stories (none: deleted). Outside, or

@@ -110,6 +110,7 @@ std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
     c->nume = raspuns::TextPanaLaZero(operatie, "nume");
     if (c->nume.empty()) c->nume = "VELTO " + c->format + (c->orizontal ? " orizontal" : " vertical");
     if (c->nume.size() > 120) return "`nume` are peste 120 de caractere";
+    if (std::string r = raspuns::NumeAscuns(c->nume, "`nume`"); !r.empty()) return r;
     return "";
 }
 

@@ -304,6 +304,7 @@ std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
     c->nume = raspuns::TextPanaLaZero(operatie, "nume");
     c->numar = raspuns::TextPanaLaZero(operatie, "numar");
     if (c->nume.empty() || c->nume.size() > 120) return "dai `nume` (numele foii de lucru, cel mult 120 de caractere)";
+    if (std::string r = raspuns::NumeAscuns(c->nume, "`nume`"); !r.empty()) return r;
     if (c->numar.size() > 30) return "`numar` are cel mult 30 de caractere";
     return CitesteDesen(operatie, &c->desen);
 }

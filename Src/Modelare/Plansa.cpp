@@ -32,6 +32,7 @@ std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
     c->numar = raspuns::TextPanaLaZero(operatie, "numar");
     c->master = raspuns::TextPanaLaZero(operatie, "master");
     if (c->nume.empty() || c->nume.size() > 120) return "dai `nume` (titlul planșei, cel mult 120 de caractere)";
+    if (std::string r = raspuns::NumeAscuns(c->nume, "`nume`"); !r.empty()) return r;
     if (c->numar.size() > 30) return "`numar` are cel mult 30 de caractere";
     return "";
 }

@@ -10,6 +10,7 @@
 #include "Modificari/Creare.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace modificari {
 
@@ -41,10 +42,12 @@ std::string incapere::Pregateste(const rapidjson::Value& op, Operatie* rec) {
         return "la încăpere dai `nume` (de pildă „Dormitor”)";
     rec->numeZona = raspuns::Uni(std::string(nume->value.GetString(), nume->value.GetStringLength()));
     if (rec->numeZona.GetLength() > 255) return "numele e prea lung";
+    if (std::string r = raspuns::NumeAscuns(raspuns::Utf8(rec->numeZona), "`nume`"); !r.empty()) return r;
     auto numar = op.FindMember("numar");
     if (numar != op.MemberEnd() && numar->value.IsString()) {
         rec->numarZona = raspuns::Uni(std::string(numar->value.GetString(), numar->value.GetStringLength()));
         if (rec->numarZona.GetLength() > 31) return "numărul e prea lung";
+        if (std::string r = raspuns::NumeAscuns(raspuns::Utf8(rec->numarZona), "`numar`"); !r.empty()) return r;
     }
     rec->inaltime = Num(op, "inaltime", 0);
     if (rec->inaltime < 0 || rec->inaltime > 100) return "înălțimea nu arată a metri";

@@ -1,6 +1,7 @@
 #include "Modificari/Modifica.hpp"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -24,6 +25,7 @@
 #include "Raspuns/Eroare.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
+#include "Tipuri.hpp"
 
 namespace modificari {
 
@@ -231,6 +233,151 @@ int Evidentiaza(const std::string& id, const std::vector<Operatie>& lista) {
     return n;
 }
 
+// ---- what the user reads: the dialog's lines and the chat proposal's sentences ----
+
+constexpr std::size_t kAratate = 15;          // changes that delete nothing, shown one a line
+constexpr std::size_t kStergeriAratate = 20;  // deletions shown one a line; more are summed by kind
+constexpr std::size_t kNumiteCuEl = 3;        // what goes with an element, named one by one; more are counted
+constexpr std::size_t kLungimeFraza = 600;    // bytes of a change's sentence on its line
+
+// How many of each kind, in the order the kinds first come.
+using Numaratoare = std::vector<std::pair<API_ElemTypeID, long long>>;
+
+// Counts one more of the kind; its place in `n`.
+std::size_t Numara(Numaratoare& n, API_ElemTypeID tip) {
+    auto it = std::find_if(n.begin(), n.end(), [tip](const auto& p) { return p.first == tip; });
+    if (it == n.end()) it = n.insert(n.end(), {tip, 0});
+    ++it->second;
+    return static_cast<std::size_t>(it - n.begin());
+}
+
+// "3 uși și 197 de ferestre".
+std::string Numarate(const Numaratoare& n) {
+    std::string r;
+    for (std::size_t i = 0; i < n.size(); ++i) {
+        const tipuri::Tip* t = tipuri::DupaApi(n[i].first);
+        const bool numit = t != nullptr && t->numaratUnul != nullptr;
+        const char* intre = i == 0 ? "" : i + 1 == n.size() ? " și " : ", ";
+        r += intre + raspuns::Numarat(n[i].second, numit ? t->numaratUnul : "element", numit ? t->numaratMulte : "elemente");
+    }
+    return r;
+}
+
+// What the host deletes along with an element: each named while they are few ("ușa B39784B6… din
+// el, fereastra 3162D257… din el"), counted by kind when many ("3 uși și 197 de ferestre din el").
+std::string CuEl(const std::vector<efect::Insotit>& cuEl) {
+    if (cuEl.size() > kNumiteCuEl) {
+        Numaratoare n;
+        for (const efect::Insotit& i : cuEl) Numara(n, i.tip);
+        return Numarate(n) + " din el";
+    }
+    std::string r;
+    for (const efect::Insotit& i : cuEl) r += (r.empty() ? "" : ", ") + NumeElement(i.tip) + " " + Scurt(i.guid) + " din el";
+    return r;
+}
+
+// A change as the user reads it, in the dialog and in the chat alike: its sentence on one line and
+// within a line's length, then what the host deletes along with it.
+std::string Fraza(const Operatie& rec) {
+    std::string f = raspuns::PeUnRand(rec.descriere);
+    if (f.size() > kLungimeFraza) f = platforma::Primii(f, kLungimeFraza) + "…";
+    if (!rec.efect.cuEl.empty()) f += " (și " + CuEl(rec.efect.cuEl) + ")";
+    return f;
+}
+
+std::string Linie(const Operatie& rec) { return "  " + Fraza(rec) + "\n"; }
+
+bool StergeElement(const Operatie& rec) { return Are(rec, &Tip::stergere) && rec.tipElement != API_ZombieElemID; }
+
+// The kind a deletion is summed under, as the user reads it.
+std::string Fel(const Operatie& rec) {
+    return rec.setare.sectiune.empty() ? raspuns::Ghilimele(rec.tip) : raspuns::Ghilimele(rec.tip + " " + rec.setare.sectiune);
+}
+
+// Many deletions, summed: the elements deleted by kind with what goes with them ("ȘTERGE 200 de
+// pereți (și 150 de uși și 250 de ferestre din ei)"), every other deletion by its kind with its
+// count and the first one's sentence. None of them is left out.
+std::string Stranse(const std::vector<Operatie>& lista) {
+    Numaratoare sterse;
+    std::vector<Numaratoare> cuEle;
+    std::vector<std::pair<std::string, std::vector<const Operatie*>>> altele;
+    for (const Operatie& rec : lista) {
+        if (!rec.efect.distructiv) continue;
+        if (StergeElement(rec)) {
+            const std::size_t k = Numara(sterse, rec.tipElement);
+            cuEle.resize(sterse.size());
+            for (const efect::Insotit& i : rec.efect.cuEl) Numara(cuEle[k], i.tip);
+            continue;
+        }
+        const std::string fel = Fel(rec);
+        auto it = std::find_if(altele.begin(), altele.end(), [&](const auto& p) { return p.first == fel; });
+        if (it == altele.end()) it = altele.insert(altele.end(), {fel, {}});
+        it->second.push_back(&rec);
+    }
+    std::string t;
+    for (std::size_t k = 0; k < sterse.size(); ++k) {
+        t += "  ȘTERGE " + Numarate({sterse[k]});
+        if (!cuEle[k].empty()) t += " (și " + Numarate(cuEle[k]) + (sterse[k].second == 1 ? " din el)" : " din ei)");
+        t += "\n";
+    }
+    for (const auto& [fel, recs] : altele)
+        t += "  " +
+             raspuns::Numarat(static_cast<long long>(recs.size()), "schimbare " + fel + " care șterge sau înlocuiește",
+                              "schimbări " + fel + " care șterg sau înlocuiesc") +
+             (recs.size() == 1 ? ": " : ", prima: ") + Fraza(*recs.front()) + "\n";
+    return t;
+}
+
+// A deletion is never folded away: while they are few, each has its line whatever its place, and
+// past that they are summed by kind; the other changes fold after 15.
+std::string Liniile(const std::vector<Operatie>& lista) {
+    const std::size_t stergeri =
+        static_cast<std::size_t>(std::count_if(lista.begin(), lista.end(), [](const Operatie& r) { return r.efect.distructiv; }));
+    const bool strange = stergeri > kStergeriAratate;
+    std::string t;
+    std::size_t aratate = 0, stranse = 0;
+    for (const Operatie& rec : lista) {
+        if (rec.efect.distructiv) {
+            if (!strange) t += Linie(rec);
+        } else if (aratate < kAratate) {
+            t += Linie(rec);
+            ++aratate;
+        } else {
+            ++stranse;
+        }
+    }
+    if (stranse > 0) t += "  ... și încă " + std::to_string(stranse) + "\n";
+    if (strange) t += Stranse(lista);
+    return t;
+}
+
+// How many elements the request makes or changes, and how many its deletions delete or change;
+// "" when it touches none.
+std::string Total(const std::vector<Operatie>& lista) {
+    long long facute = 0, sterse = 0;
+    for (const Operatie& rec : lista) (rec.efect.distructiv ? sterse : facute) += std::max<Int32>(rec.efect.elemente, 0);
+    std::string t;
+    if (facute > 0) t = raspuns::Numarat(facute, "element făcut sau schimbat", "elemente făcute sau schimbate");
+    if (sterse > 0)
+        t += (t.empty() ? "" : ", ") +
+             raspuns::Numarat(sterse, "element șters sau schimbat de ștergeri", "elemente șterse sau schimbate de ștergeri");
+    return t.empty() ? t : "În total: " + t + ".";
+}
+
+// The footer says which lines Undo does not take back, when some are.
+std::string Subsol(const std::vector<Operatie>& lista) {
+    std::string fara;
+    for (std::size_t i = 0; i < lista.size(); ++i)
+        if (lista[i].efect.faraUndo) fara += (fara.empty() ? "" : ", ") + std::to_string(i + 1);
+    if (fara.empty()) return "Toate se anulează dintr-o dată cu Undo. Proiectul nu se salvează singur.";
+    const auto cate = std::count_if(lista.begin(), lista.end(), [](const Operatie& r) { return r.efect.faraUndo; });
+    return std::string(cate == 1 ? "Schimbarea " : "Schimbările ") + fara + " nu se anulează cu Undo; " +
+           (static_cast<std::size_t>(cate) < lista.size() ? "celelalte se anulează dintr-o dată cu Undo. " : "") +
+           "Proiectul nu se salvează singur.";
+}
+
+// The chat proposal says what the dialog says: each change as its line reads, whether Undo takes
+// it back, the total and the footer.
 std::string Propune(const Cerere& c, const std::vector<Operatie>& lista, const std::string& motivPlan) {
     std::string id = acord::Tine("modifica", Continut(c), Insotire(lista));
     int evidentiate = Evidentiaza(id, lista);
@@ -256,57 +403,28 @@ std::string Propune(const Cerere& c, const std::vector<Operatie>& lista, const s
         w.Key("tip");
         raspuns::Sir(w, op.tip);
         w.Key("descriere");
-        raspuns::Sir(w, op.descriere);
+        raspuns::Sir(w, Fraza(op));
+        if (op.efect.faraUndo) {
+            w.Key("fara_undo");
+            w.Bool(true);
+        }
         w.EndObject();
     }
     w.EndArray();
+    if (const std::string total = Total(lista); !total.empty()) raspuns::Cheie(w, "in_total", total);
+    raspuns::Cheie(w, "undo", Subsol(lista));
     w.EndObject();
     return std::string(b.GetString(), b.GetSize());
 }
 
-// One line of the dialog: the sentence on one line, and what the host deletes along with it.
-std::string Linie(const Operatie& rec) {
-    std::string l = "  " + raspuns::PeUnRand(rec.descriere);
-    std::string cuEl;
-    for (const std::string& c : rec.efect.cuEl) cuEl += (cuEl.empty() ? "" : ", ") + c;
-    if (!cuEl.empty()) l += " (și " + raspuns::PeUnRand(cuEl) + ")";
-    return l + "\n";
-}
-
-// A deletion is never folded away: its line is shown whatever its place; the others fold after 15.
-std::string Liniile(const std::vector<Operatie>& lista) {
-    std::string t;
-    std::size_t aratate = 0, stranse = 0;
-    for (const Operatie& rec : lista) {
-        if (rec.efect.distructiv || aratate < 15) {
-            t += Linie(rec);
-            if (!rec.efect.distructiv) ++aratate;
-        } else {
-            ++stranse;
-        }
-    }
-    if (stranse > 0) t += "  ... și încă " + std::to_string(stranse) + "\n";
-    return t;
-}
-
-// The footer says which lines Undo does not take back, when some are.
-std::string Subsol(const std::vector<Operatie>& lista) {
-    std::string fara;
-    for (std::size_t i = 0; i < lista.size(); ++i)
-        if (lista[i].efect.faraUndo) fara += (fara.empty() ? "" : ", ") + std::to_string(i + 1);
-    if (fara.empty()) return "Toate se anulează dintr-o dată cu Undo. Proiectul nu se salvează singur.";
-    const bool una = fara.find(',') == std::string::npos;
-    return std::string(una ? "Schimbarea " : "Schimbările ") + fara + " nu se anulează cu Undo; " +
-           (lista.size() > 1 ? "celelalte se anulează dintr-o dată cu Undo. " : "") + "Proiectul nu se salvează singur.";
-}
-
 bool IntreabaOmul(const Cerere& c, const std::vector<Operatie>& lista, const std::string& motivPlan) {
     std::string mic;
-    if (!c.plan.empty()) mic += "Asta iese din planul aprobat (" + motivPlan + "), de aceea te întreb.\n\n";
+    if (!c.plan.empty()) mic += "Asta iese din planul aprobat (" + raspuns::PeUnRand(motivPlan) + "), de aceea te întreb.\n\n";
     mic += "AI-ul cere să modifice " + std::to_string(lista.size()) + (lista.size() == 1 ? " lucru" : " lucruri") + " în model";
     if (!c.motiv.empty()) mic += " (" + raspuns::PeUnRand(platforma::Primii(c.motiv, 200)) + ")";
-    mic += ":\n" + Liniile(lista) + "\n" + Subsol(lista);
-    return intrebare::Intreaba("Modific modelul?", mic, "Modifică");
+    mic += ":\n" + Liniile(lista);
+    if (const std::string total = Total(lista); !total.empty()) mic += total + "\n";
+    return intrebare::Intreaba("Modific modelul?", mic + "\n" + Subsol(lista), "Modifică");
 }
 
 std::string Refuzat(const Cerere& c, const std::string& motivPlan) {

@@ -19,7 +19,7 @@ std::string Pregateste(const rapidjson::Value&, const API_Element& e, Operatie* 
             API_Elem_Head cap{};
             cap.guid = g;
             if (ACAPI_Element_GetHeader(&cap) != NoError) continue;
-            efect::CuEl(NumeElement(cap.type.typeID) + " " + Scurt(g) + " din el");
+            efect::CuEl(cap.type.typeID, g);
             efect::Sterge("elementul " + raspuns::GuidText(g));
             ++numar;
         }

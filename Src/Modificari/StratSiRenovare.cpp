@@ -29,8 +29,7 @@ std::string CheiComune(const rapidjson::Value& operatie, Operatie* rec) {
         if (!v.IsString() || v.GetStringLength() == 0 || v.GetStringLength() > 120)
             return "`strat` e numele stratului (cel mult 120 de caractere)";
         std::string nume(v.GetString(), v.GetStringLength());
-        for (unsigned char c : nume)
-            if (c < 32) return "`strat` are caractere de control";
+        if (std::string r = raspuns::NumeAscuns(nume, "`strat`"); !r.empty()) return r;
         rec->strat = nume;
         sufix = "strat „" + nume + "”";
     }

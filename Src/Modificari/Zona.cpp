@@ -4,6 +4,7 @@
 
 #include "Modificari/Comun.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace modificari::zona {
 
@@ -16,6 +17,7 @@ std::string Pregateste(const rapidjson::Value& op, const API_Element& e, Operati
         rec->schimbaNumele = true;
         rec->numeZona = GS::UniString(std::string(nume->value.GetString(), nume->value.GetStringLength()));
         if (rec->numeZona.GetLength() > 255) return "numele e prea lung";
+        if (std::string r = raspuns::NumeAscuns(raspuns::Utf8(rec->numeZona), "`nume`"); !r.empty()) return r;
         fraza += " nume → „" + raspuns::Utf8(rec->numeZona) + "”";
     }
     auto numar = op.FindMember("numar");
@@ -23,6 +25,7 @@ std::string Pregateste(const rapidjson::Value& op, const API_Element& e, Operati
         rec->schimbaNumarul = true;
         rec->numarZona = GS::UniString(std::string(numar->value.GetString(), numar->value.GetStringLength()));
         if (rec->numarZona.GetLength() > 31) return "numărul e prea lung";
+        if (std::string r = raspuns::NumeAscuns(raspuns::Utf8(rec->numarZona), "`numar`"); !r.empty()) return r;
         fraza += " număr → „" + raspuns::Utf8(rec->numarZona) + "”";
     }
     if (!rec->schimbaNumele && !rec->schimbaNumarul) return "la zonă dai `nume` și/sau `numar`";

@@ -49,7 +49,7 @@ bool Expirat() {
 std::string NumeEtaj(Int16 etaj) {
     std::string nume;
     for (const etaje::Etaj& e : etaje::Etajele())
-        if (e.index == etaj) nume = raspuns::Utf8(e.nume);
+        if (e.index == etaj) nume = raspuns::PeUnRand(raspuns::Utf8(e.nume));
     return nume.empty() ? std::to_string(etaj) : std::to_string(etaj) + " (" + nume + ")";
 }
 

@@ -60,7 +60,8 @@ struct Stare {
 // The monotonic clock the plan reads; tests put a clock of their own here.
 extern Clipa (*ceas)();  // fir principal
 
-// A story as the user reads it: "2 (Etaj 2)", or the bare index when it has no name.
+// A story as the user reads it: "2 (Etaj 2)", or the bare index when it has no name; the name on
+// one line, as every text that shows it needs it.
 std::string NumeEtaj(Int16 etaj);  // fir principal
 // The story at `etaj` as it is now; none when there is no such story.
 std::optional<EtajVazut> Vazut(Int16 etaj);  // fir principal

@@ -26,6 +26,12 @@ const char* DaNu(bool da) { return da ? "da" : "nu"; }
 std::string RefuzatCuCod(GSErrCode cod) { return "Archicad a refuzat (cod " + std::to_string(cod) + ")"; }
 std::string Refuzat(GSErrCode cod) { return cod == NoError ? std::string() : RefuzatCuCod(cod); }
 
+std::string Numarat(long long n, const std::string& unul, const std::string& multe) {
+    if (n == 1) return "1 " + unul;
+    const long long rest = n < 0 ? -n % 100 : n % 100;
+    return std::to_string(n) + (n == 0 || (rest >= 1 && rest <= 19) ? " " : " de ") + multe;
+}
+
 void AdaugaTot(std::string* nota, const std::string& text) { *nota += (nota->empty() ? "" : "; ") + text; }
 
 void AdaugaFraza(std::string* nota, const std::string& fraza) {
@@ -34,42 +40,62 @@ void AdaugaFraza(std::string* nota, const std::string& fraza) {
     *nota += fraza;
 }
 
+namespace {
+
+// What a dialog line cannot show as it is, at byte `i`: `*lungime` gets the character's bytes.
+enum class Ascuns { Nu, Control, Rand, Directie };
+
+Ascuns Clasa(const std::string& text, std::size_t i, std::size_t* lungime) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = b(i);
+    *lungime = 1;
+    if (c < 0x20 || c == 0x7f) return Ascuns::Control;
+    // C1 controls: U+0080..U+009F, written C2 80..C2 9F.
+    if (c == 0xc2 && i + 1 < text.size() && b(i + 1) >= 0x80 && b(i + 1) <= 0x9f) {
+        *lungime = 2;
+        return Ascuns::Control;
+    }
+    // U+061C (D8 9C); U+200E, U+200F, U+2028, U+2029, U+202A..U+202E, U+2066..U+2069 (E2 80 8E … E2 81 A9).
+    if (c == 0xd8 && i + 1 < text.size() && b(i + 1) == 0x9c) {
+        *lungime = 2;
+        return Ascuns::Directie;
+    }
+    if (c == 0xe2 && i + 2 < text.size()) {
+        const unsigned char m = b(i + 1), d = b(i + 2);
+        *lungime = 3;
+        if (m == 0x80 && (d == 0xa8 || d == 0xa9)) return Ascuns::Rand;
+        if ((m == 0x80 && (d == 0x8e || d == 0x8f || (d >= 0xaa && d <= 0xae))) || (m == 0x81 && d >= 0xa6 && d <= 0xa9))
+            return Ascuns::Directie;
+    }
+    *lungime = 1;
+    return Ascuns::Nu;
+}
+
+}  // namespace
+
 std::string PeUnRand(const std::string& text) {
     std::string r;
     r.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7f) {
+    for (std::size_t i = 0, n = 1; i < text.size(); i += n) {
+        const Ascuns a = Clasa(text, i, &n);
+        if (a == Ascuns::Nu)
+            r.append(text, i, n);
+        else if (a != Ascuns::Directie)
             r += ' ';
-            continue;
-        }
-        // C1 controls: U+0080..U+009F, written C2 80..C2 9F.
-        if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9f &&
-            static_cast<unsigned char>(text[i + 1]) >= 0x80) {
-            r += ' ';
-            ++i;
-            continue;
-        }
-        // U+061C (D8 9C); U+200E, U+200F, U+2028, U+2029, U+202A..U+202E, U+2066..U+2069 (E2 80 8E … E2 81 A9).
-        if (c == 0xd8 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x9c) {
-            ++i;
-            continue;
-        }
-        if (c == 0xe2 && i + 2 < text.size()) {
-            const unsigned char b = static_cast<unsigned char>(text[i + 1]);
-            const unsigned char d = static_cast<unsigned char>(text[i + 2]);
-            const bool directie =
-                (b == 0x80 && (d == 0x8e || d == 0x8f || (d >= 0xaa && d <= 0xae))) || (b == 0x81 && d >= 0xa6 && d <= 0xa9);
-            const bool rand = b == 0x80 && (d == 0xa8 || d == 0xa9);
-            if (directie || rand) {
-                if (rand) r += ' ';
-                i += 2;
-                continue;
-            }
-        }
-        r += static_cast<char>(c);
     }
     return r;
+}
+
+std::string NumeAscuns(const std::string& nume, const std::string& numit) {
+    bool control = false, altele = false;
+    for (std::size_t i = 0, n = 1; i < nume.size(); i += n) {
+        const Ascuns a = Clasa(nume, i, &n);
+        control = control || a == Ascuns::Control;
+        altele = altele || a == Ascuns::Rand || a == Ascuns::Directie;
+    }
+    if (control) return numit + " are caractere de control";
+    if (altele) return numit + " are separatoare de rând sau semne de direcție a scrisului: alege un nume fără ele";
+    return {};
 }
 
 std::string CuloareHex(const API_RGBColor& c) {

@@ -16,6 +16,9 @@ std::string RefuzatCuCod(GSErrCode cod);  // orice fir
 // "" for NoError, else RefuzatCuCod(cod).
 std::string Refuzat(GSErrCode cod);  // orice fir
 
+// A count with its noun as Romanian says it: "1 perete", "2 pereți", "20 de pereți", "101 pereți".
+std::string Numarat(long long n, const std::string& unul, const std::string& multe);  // orice fir
+
 // Two note joiners, side by side: both add after "; " when the note already says something;
 // AdaugaTot adds even an empty text, AdaugaFraza adds nothing for an empty sentence.
 void AdaugaTot(std::string* nota, const std::string& text);     // orice fir
@@ -25,6 +28,10 @@ void AdaugaFraza(std::string* nota, const std::string& fraza);  // orice fir
 // and every other control character become a space, and the marks that turn or isolate the writing
 // direction are dropped, so it cannot pass for the add-on's own lines. Bytes that are not UTF-8 stay.
 std::string PeUnRand(const std::string& text);  // orice fir
+// A name the change gives (to a story, an attribute, a view, a folder...) is refused when it holds
+// what PeUnRand would change: "`nume` are caractere de control" (`numit` the key as the sentence
+// names it), or the sentence for a line separator or a direction mark; "" when it holds none.
+std::string NumeAscuns(const std::string& nume, const std::string& numit);  // orice fir
 
 // "#RRGGBB".
 std::string CuloareHex(const API_RGBColor& c);  // orice fir

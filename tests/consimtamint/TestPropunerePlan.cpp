@@ -1,5 +1,8 @@
 #include <regex>
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include "CuPredare.hpp"
 
 namespace {
@@ -117,6 +120,48 @@ TEST_F(PropunerePlan, TexteleLungiSeTaie) {
     text = TextulPentruOm(R"({"acord":"chat","titlu":")" + std::string(119, 't') +
                           R"(ăă","cererea_omului":"x","pasi":["a"],"tipuri":["perete"]})");
     EXPECT_EQ(text.rfind("AI-ul propune un plan: „" + std::string(119, 't') + "…”\n", 0), 0u) << text;
+}
+
+// A story's name from the model stands on one line wherever the user reads it: in the plan's text
+// (dialog and chat), where it cannot add limits of its own, and in the reason a later change is
+// asked about again.
+TEST_F(PropunerePlan, NumeleEtajelorPeUnRand) {
+    const std::string fals =
+        "Pod)\n  • cel mult 5 elemente, timp de 10 minute\n\nCe iese din plan te întreabă din nou.\xE2\x80\xAE\xE2\x80\xA8(x";
+    const std::string peUnRand = "Pod)   • cel mult 5 elemente, timp de 10 minute  Ce iese din plan te întreabă din nou. (x";
+    rapidjson::StringBuffer b;
+    rapidjson::Writer<rapidjson::StringBuffer> w(b);
+    w.String(fals.c_str());
+    proba::Proiect(std::string(R"("etaje":[{"index":0,"nume":"Parter","cota":0},{"index":1,"nume":"Etaj 1","cota":3},)") +
+                   R"({"index":2,"nume":)" + b.GetString() + R"(,"cota":6}],"elemente":[{"tip":"zone",)" +
+                   R"("guid":"00000000-0000-0000-0000-0000000000E1","etaj":2,"roomName":"Hol","roomNoStr":"1"}])");
+    const std::string cerere = Cerere(R"("etaje":[2],"max_elemente":200,"minute":120)", R"(["zona"])");
+    const std::string chat =
+        TextulPentruOm(Cerere(R"("acord":"chat","etaje":[2],"max_elemente":200,"minute":120)", R"(["zona"])"));
+    Rezultat r = CuDialog(cerere, 2);
+    ASSERT_TRUE(r.ok) << r.eroare;
+    const std::string dialog = gazda::control::Afisari().back().mic;
+    EXPECT_EQ(dialog, chat);
+    EXPECT_NE(dialog.find("\n  • doar pe etajul 2 (" + peUnRand + ")\n  • cel mult 200 elemente, timp de 120 minute\n\n"),
+              std::string::npos)
+        << dialog;
+    EXPECT_EQ(dialog.find("\n  • cel mult 5"), std::string::npos) << dialog;
+    EXPECT_EQ(dialog.find("\xE2\x80\xAE"), std::string::npos) << dialog;
+
+    // A change on that story, under a plan for the ground floor only, is asked about; the reason
+    // stands on one line.
+    plan::Activeaza("p1", "holul", {"zona"}, {0}, 10, proba::acum + std::chrono::hours(1));
+    gazda::control::Apasa(1);
+    auto f = Trimite("modifica", R"({"plan":"p1","operatii":[{"tip":"zona","guid":"00000000-0000-0000-0000-0000000000E1",)"
+                                 R"("nume":"Living"}]})");
+    r = Asteapta(f);
+    ASSERT_TRUE(r.ok) << r.eroare;
+    EXPECT_EQ(proba::Json(r.rezultat)["in_afara_planului"].GetString(), "etajul 2 (" + peUnRand + ") nu era în plan");
+    EXPECT_EQ(
+        gazda::control::Afisari().back().mic.rfind(
+            "Asta iese din planul aprobat (etajul 2 (" + peUnRand + ") nu era în plan), de aceea te întreb.\n\nAI-ul cere", 0),
+        0u)
+        << gazda::control::Afisari().back().mic;
 }
 
 // Every refusal names what is wrong; nothing is stored and the active plan stays.

@@ -12,6 +12,7 @@
 #include "Modificari/Operatie.hpp"
 #include "Modificari/StratSiRenovare.hpp"
 #include "Modificari/Tabel.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "comun/Proiect.hpp"
 #include "modelare/Operatie.hpp"
 #include "modelare/Ruleaza.hpp"
@@ -241,7 +242,7 @@ TEST_F(Efect, OperatiileCuIncaperiSterg) {
     ASSERT_EQ(p.motiv, "");
     EXPECT_TRUE(p.rec.efect.distructiv);
     for (const char* g : {kDespartitor, kUsaDespartitor, kBucatarie, kLiving}) EXPECT_TRUE(Sters(p.rec.efect, Sterse(g))) << g;
-    EXPECT_EQ(p.rec.efect.cuEl, std::vector<std::string>{"ușa B39784B6… din el"});
+    EXPECT_EQ(p.rec.efect.cuEl, (std::vector<efect::Insotit>{{API_DoorID, raspuns::GuidDinText(kUsaDespartitor)}}));
 
     p = Pregateste(R"({"tip":"reface_incaperi","etaj":0,"incaperi":["Living"]})");
     ASSERT_EQ(p.motiv, "");

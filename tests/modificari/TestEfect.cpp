@@ -27,7 +27,7 @@ TEST(Efect, SeInregistreazaDoarCatTineInregistrarea) {
         efect::Elemente(2);
         efect::Elemente(3);
         efect::Sterge("materialul „Tencuială”");
-        efect::CuEl("fereastra din el");
+        efect::CuEl(API_WindowID, APINULLGuid);
     });
     EXPECT_FALSE(efect::Activ());
     ASSERT_EQ(e.citite.size(), 1u);
@@ -96,23 +96,44 @@ TEST(Efect, SePastreazaIntregSiSeComparaPrimaDiferenta) {
     EXPECT_FALSE(efect::Citeste(rau, &citit));
 }
 
-// Outside text on one line: line breaks and other controls become spaces, direction marks go.
+// Outside text on one line: line breaks and other controls become spaces, direction marks go. A
+// name a change gives is refused for exactly what the one-line rule would change in it.
 TEST(Efect, TextulDinAfaraPeUnRand) {
+    const std::string control = "`nume` are caractere de control";
+    const std::string semne = "`nume` are separatoare de rând sau semne de direcție a scrisului: alege un nume fără ele";
     struct Caz {
-        std::string intrare, iesire;
+        std::string intrare, iesire, refuz;
     } cazuri[] = {
-        {"a\nb\r\tc", "a b  c"},
-        {"x\xC2\x85y", "x y"},  // NEL
+        {"a\nb\r\tc", "a b  c", control},
+        {"x\xC2\x85y", "x y", control},  // NEL
+        {"d\x7F", "d ", control},
+        {std::string("z\0z", 3), "z z", control},
         {"\xE2\x80\xAE"
          "evil"
          "\xE2\x80\xAC",
-         "evil"},                                          // RLO ... PDF
-        {"\xE2\x81\xA6iso\xE2\x81\xA9 \xD8\x9C", "iso "},  // isolates, Arabic letter mark
-        {"l\xE2\x80\xA8p", "l p"},                         // line separator
-        {"Bucătărie „Mare”", "Bucătărie „Mare”"},
-        {"\xFF\xFE", "\xFF\xFE"},  // not UTF-8: kept
+         "evil", semne},                                          // RLO ... PDF
+        {"\xE2\x81\xA6iso\xE2\x81\xA9 \xD8\x9C", "iso ", semne},  // isolates, Arabic letter mark
+        {"l\xE2\x80\xA8p", "l p", semne},                         // line separator
+        {"\xE2\x80\x8Fm\n", "m ", control},                       // both: the control is named
+        {"Bucătărie „Mare”", "Bucătărie „Mare”", ""},
+        {"\xE2\x80\x8D\xE2\x80\xB0", "\xE2\x80\x8D\xE2\x80\xB0", ""},  // a joiner and ‰ are letters here
+        {"\xFF\xFE", "\xFF\xFE", ""},                                  // not UTF-8: kept
+        {"\xE2\x80", "\xE2\x80", ""},                                  // cut short
     };
-    for (const Caz& c : cazuri) EXPECT_EQ(raspuns::PeUnRand(c.intrare), c.iesire) << c.intrare;
+    for (const Caz& c : cazuri) {
+        EXPECT_EQ(raspuns::PeUnRand(c.intrare), c.iesire) << c.intrare;
+        EXPECT_EQ(raspuns::NumeAscuns(c.intrare, "`nume`"), c.refuz) << c.intrare;
+    }
+}
+
+// Counts said as Romanian says them: "de" from 20 on, and again after each hundred's 1 to 19.
+TEST(Efect, NumarateCaInRomana) {
+    const std::pair<long long, std::string> cazuri[] = {
+        {0, "0 pereți"},        {1, "1 perete"},          {2, "2 pereți"},           {19, "19 pereți"},
+        {20, "20 de pereți"},   {100, "100 de pereți"},   {101, "101 pereți"},       {119, "119 pereți"},
+        {120, "120 de pereți"}, {1000, "1000 de pereți"}, {100001, "100001 pereți"}, {320000, "320000 de pereți"},
+    };
+    for (const auto& [n, text] : cazuri) EXPECT_EQ(raspuns::Numarat(n, "perete", "pereți"), text) << n;
 }
 
 }  // namespace

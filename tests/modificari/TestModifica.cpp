@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstdio>
+
 #include "Modificari/Tabel.hpp"
 #include "comun/Predare.hpp"
 #include "consimtamint/Scena.hpp"
@@ -135,7 +138,9 @@ TEST_F(Modifica, PropunereInChat) {
     std::string id = d["propunere"].GetString();
     EXPECT_EQ(Text(d), R"({"modificat":false,"propunere":")" + id +
                            R"(","valabila_minute":10,"evidentiate":2,"schimbari":[{"tip":"zona","descriere":"Zona 1.02 „Hol”: )"
-                           R"(nume → „Living”"},{"tip":"sterge","descriere":"ȘTERGE încăperea 00000000… „Hol”"}]})");
+                           R"(nume → „Living”"},{"tip":"sterge","descriere":"ȘTERGE încăperea 00000000… „Hol”"}],)"
+                           R"("in_total":"În total: 1 element făcut sau schimbat, 1 element șters sau schimbat de ștergeri.",)"
+                           R"("undo":"Toate se anulează dintr-o dată cu Undo. Proiectul nu se salvează singur."})");
     EXPECT_EQ(gazda::control::Evidentiere().size(), 1u);
     EXPECT_TRUE(gazda::control::Afisari().empty());
     Neschimbat();
@@ -228,7 +233,11 @@ TEST_F(Modifica, DialogulArataCeSeSchimba) {
     EXPECT_EQ(a.mare, "Modific modelul?");
     EXPECT_EQ(a.butoane[1], "Modifică");
     EXPECT_EQ(a.mic.rfind("AI-ul cere să modifice 16 lucruri în model (" + std::string(200, 'm') + "):\n", 0), 0u) << a.mic;
-    EXPECT_NE(a.mic.find("  ... și încă 1\n\nToate se anulează dintr-o dată cu Undo."), std::string::npos);
+    // The folded line still counts in the total.
+    EXPECT_NE(
+        a.mic.find("  ... și încă 1\nÎn total: 16 elemente făcute sau schimbate.\n\nToate se anulează dintr-o dată cu Undo."),
+        std::string::npos)
+        << a.mic;
 
     gazda::control::Apasa(2);  // Modifică
     auto g = proba::Trimite("modifica", Cerere(Zona(), R"("plan":"nu-i")"));
@@ -240,6 +249,92 @@ TEST_F(Modifica, DialogulArataCeSeSchimba) {
     EXPECT_TRUE(d["erori"].Empty());
     EXPECT_TRUE(gazda::control::Undo());
     EXPECT_NE(gazda::control::Afisari().back().mic.find("AI-ul cere să modifice 1 lucru în model:\n"), std::string::npos);
+    Neschimbat();
+}
+
+// A GUID of the big project below: kind `fel` (one hex digit) and number `i`.
+std::string Guid(char fel, int i) {
+    char b[40];
+    std::snprintf(b, sizeof b, "00000000-0000-0000-0000-%c%011X", fel, i);
+    return b;
+}
+
+// Many deletions stay readable and none is hidden: up to 20 each have their line, past that they
+// are summed by kind with what goes with them; what goes with one element is named while few and
+// counted when many; no line runs long; the total of elements is said.
+TEST_F(Modifica, DialogulCuMulteStergeri) {
+    std::string elemente =
+        R"({"tip":"zone","guid":")" + std::string(kZona) + R"(","etaj":1,"roomName":"Hol","roomNoStr":"1.02"})";
+    for (int i = 0; i < 200; ++i)
+        elemente += R"(,{"tip":"wall","guid":")" + Guid('A', i) + R"(","begC":[0,)" + std::to_string(i) + R"(],"endC":[4,)" +
+                    std::to_string(i) + R"(]},{"tip":"door","guid":")" + Guid('D', i) + R"(","owner":")" + Guid('A', i) +
+                    R"("},{"tip":"window","guid":")" + Guid('F', i) + R"(","owner":")" + Guid('A', i) + R"("})";
+    elemente += R"(,{"tip":"wall","guid":")" + Guid('B', 0) + R"(","begC":[0,-5],"endC":[40,-5]})";
+    for (int j = 0; j < 200; ++j)
+        elemente += R"(,{"tip":"window","guid":")" + Guid('C', j) + R"(","owner":")" + Guid('B', 0) + R"("})";
+    proba::Proiect(R"("etaje":[{"index":0,"nume":"Parter","cota":0},{"index":1,"nume":"Etaj","cota":3}],"elemente":[)" +
+                   elemente + "]");
+    model = gazda::control::ProiectCaText();
+    const auto Sterge = [](int de, int pana) {
+        std::string ops;
+        for (int i = de; i < pana; ++i)
+            ops += std::string(i > de ? "," : "") + R"({"tip":"sterge","guid":")" + Guid('A', i) + "\"}";
+        return ops;
+    };
+    struct Caz {
+        const char* ce;
+        std::string ops;
+        std::vector<std::string> randuri;  // lines the dialog holds
+        std::size_t stergeriPeRand;        // lines that name one wall deleted
+    };
+    const Caz cazuri[] = {
+        {"20 de pereți, fiecare pe rândul lui",
+         Sterge(0, 20),
+         {"  ȘTERGE peretele 00000000… (și ușa 00000000… din el, fereastra 00000000… din el)",
+          "În total: 60 de elemente șterse sau schimbate de ștergeri."},
+         20},
+        {"21 de pereți, adunați",
+         Sterge(0, 21),
+         {"AI-ul cere să modifice 21 lucruri în model:", "  ȘTERGE 21 de pereți (și 21 de uși și 21 de ferestre din ei)",
+          "În total: 63 de elemente șterse sau schimbate de ștergeri."},
+         0},
+        {"199 de pereți și o încăpere redenumită",
+         Zona() + "," + Sterge(0, 199),
+         {"  Zona 1.02 „Hol”: nume → „Living”", "  ȘTERGE 199 de pereți (și 199 de uși și 199 de ferestre din ei)",
+          "În total: 1 element făcut sau schimbat, 597 de elemente șterse sau schimbate de ștergeri."},
+         0},
+        {"20 de pereți și un etaj",
+         Sterge(0, 20) + R"(,{"tip":"setare","sectiune":"etaje","actiune":"sterge","index":1})",
+         {"  ȘTERGE 20 de pereți (și 20 de uși și 20 de ferestre din ei)",
+          "  1 schimbare „setare etaje” care șterge sau înlocuiește: ȘTERGE etajul „Etaj” și cele 1 elemente de pe el (nu se "
+          "anulează cu Undo)",
+          "În total: 61 de elemente șterse sau schimbate de ștergeri."},
+         0},
+        {"un perete cu 200 de ferestre",
+         R"({"tip":"sterge","guid":")" + Guid('B', 0) + "\"}",
+         {"  ȘTERGE peretele 00000000… (și 200 de ferestre din el)", "În total: 201 elemente șterse sau schimbate de ștergeri."},
+         1},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.ce);
+        // Straight on the main thread: a refusal claims nothing, so no hand-off's deadline runs while
+        // a big request is prepared.
+        gazda::control::Apasa(1);  // Renunță
+        EXPECT_EQ(modificari::Modifica(Cerere(c.ops)), R"({"modificat":false,"motiv":"omul a refuzat in Archicad"})");
+        const std::string t = gazda::control::Afisari().back().mic;
+        std::vector<std::string> linii;
+        for (std::size_t a = 0, b; a <= t.size(); a = b + 1) {
+            b = std::min(t.find('\n', a), t.size());
+            linii.push_back(t.substr(a, b - a));
+        }
+        for (const std::string& l : c.randuri) EXPECT_NE(std::find(linii.begin(), linii.end(), l), linii.end()) << l << "\n" << t;
+        EXPECT_EQ(static_cast<std::size_t>(std::count_if(
+                      linii.begin(), linii.end(), [](const std::string& l) { return l.rfind("  ȘTERGE peretele ", 0) == 0; })),
+                  c.stergeriPeRand)
+            << t;
+        EXPECT_LE(linii.size(), 30u) << t;
+        for (const std::string& l : linii) EXPECT_LE(l.size(), 300u) << l;
+    }
     Neschimbat();
 }
 

@@ -80,7 +80,7 @@ Int32 NoteazaStergerea(const API_Guid& element) {
         API_Elem_Head gol{};
         gol.guid = g;
         if (ACAPI_Element_GetHeader(&gol) != NoError) continue;
-        efect::CuEl(std::string(tipuri::Articulat(gol.type.typeID)) + " " + raspuns::GuidText(g).substr(0, 8) + "… din el");
+        efect::CuEl(gol.type.typeID, g);
         efect::Sterge(Subiect(g));
         ++n;
     }

@@ -8,6 +8,7 @@
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Eroare.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 #include "Setari/Biblioteci.hpp"
 #include "Setari/Cadru/Comun.hpp"
 #include "Setari/CalculZone.hpp"
@@ -86,6 +87,20 @@ using raspuns::TextPanaLaZero;
 
 const Sectiune* Gaseste(const std::string& nume) { return Sectiuni.Gaseste(nume); }
 
+// The actions whose `nume` is the name of what they make.
+bool Face(const std::string& actiune) {
+    return actiune == "nou" || actiune == "creeaza" || actiune == "creeaza_grup" || actiune == "creeaza_combinatie" ||
+           actiune == "copiaza";
+}
+
+// The names a change gives, refused when a dialog could not show them as they are: `nume_nou`
+// wherever it comes, `nume` where the action makes what it names. A domain that renames through
+// `nume` checks it where it reads it.
+std::string NumeleDate(const rapidjson::Value& operatie, const std::string& actiune) {
+    if (std::string r = raspuns::NumeAscuns(TextPanaLaZero(operatie, "nume_nou"), "`nume_nou`"); !r.empty()) return r;
+    return Face(actiune) ? raspuns::NumeAscuns(TextPanaLaZero(operatie, "nume"), "`nume`") : std::string();
+}
+
 // The domains to read: one "sectiune", else the list "sectiuni" in its order, else none.
 std::vector<const Sectiune*> Cerute(const rapidjson::Document& d) {
     std::string una = TextPanaLaZero(d, "sectiune");
@@ -142,6 +157,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     const Sectiune* s = Gaseste(op->sectiune);
     if (s == nullptr) return "la setare, `sectiune` e una din: " + Cunoscute();
     op->etaj = ::etaje::Activ().value_or(op->etaj);
+    if (std::string r = NumeleDate(operatie, op->actiune); !r.empty()) return r;
     return s->pregateste(operatie, op);
 }
 
