@@ -231,7 +231,7 @@ std::string Raspuns(bool peModel, int scoase, int etaj) {
             std::isfinite(z.xMax) && std::isfinite(z.yMax) && z.xMax > z.xMin && z.yMax > z.yMin) {
             w.Key("vedere");
             w.StartArray();
-            for (double v : {z.xMin, z.yMin, z.xMax, z.yMax}) w.Double(v);
+            for (double v : {z.xMin, z.yMin, z.xMax, z.yMax}) raspuns::Real(w, v);
             w.EndArray();
         }
         ScrieReferinta(w);

@@ -101,7 +101,7 @@ bool ParametriCuCale(const Transfer&, const std::string& parametri, std::string*
             const rapidjson::Value* v = raspuns::Membru(d, cheie);
             if (v == nullptr || !v->IsNumber()) continue;
             w.Key(cheie);
-            w.Double(v->GetDouble());
+            raspuns::Real(w, v->GetDouble());
         }
         if (const rapidjson::Value* v = raspuns::Membru(d, "nume"); v != nullptr && v->IsString())
             raspuns::Cheie(w, "nume", raspuns::TextIntreg(d, "nume"));
