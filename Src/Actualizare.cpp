@@ -332,6 +332,8 @@ constexpr zip_int64_t kIntrariMaxime = 10000;
 constexpr zip_uint64_t kIntrareMaxima = zip_uint64_t{128} << 20;
 constexpr zip_uint64_t kTotalMaxim = zip_uint64_t{256} << 20;
 constexpr zip_uint64_t kLegaturaMaxima = 4096;  // bytes of a link's target
+constexpr std::size_t kAdancimeMaxima = 32;     // folders and name of one entry's path
+constexpr int kDosareMaxime = 1000;             // folders a package makes
 
 struct InchideArhiva {
     void operator()(zip_t* z) const { zip_discard(z); }
@@ -340,7 +342,8 @@ struct InchideIntrarea {
     void operator()(zip_file_t* f) const { zip_fclose(f); }
 };
 
-// The components of an entry's name; false for an absolute name or one that climbs with "..".
+// The components of an entry's name; false for an absolute name, one that climbs with "..", or one
+// deeper than an add-on's bundle ever is.
 bool Componente(const std::string& nume, std::vector<std::string>* parti) {
     if (nume.empty() || nume.front() == '/') return false;
     parti->clear();
@@ -351,10 +354,21 @@ bool Componente(const std::string& nume, std::vector<std::string>* parti) {
         const std::string p = nume.substr(i, j - i);
         if (p == "..") return false;
         if (!p.empty() && p != ".") parti->push_back(p);
+        if (parti->size() > kAdancimeMaxima) return false;
         i = j + 1;
     }
     return !parti->empty();
 }
+
+// The folders a package made so far, against kDosareMaxime.
+struct Dosare {
+    int facute = 0;
+    // Makes the folder `nume` in `dosar` when missing; false when it cannot, or one more is too many.
+    bool Fa(int dosar, const std::string& nume) {
+        if (mkdirat(dosar, nume.c_str(), 0755) == 0) return ++facute <= kDosareMaxime;
+        return errno == EEXIST;
+    }
+};
 
 // A link stays inside when its target is relative and never climbs; links inside the archive may
 // lead to each other, so a target that climbs could leave through one of them.
@@ -364,10 +378,10 @@ bool LegaturaRamaneInauntru(const std::string& tinta) {
 }
 
 // Opens (creating when missing) each folder of `parti` but the last, never through a link.
-Fd DosarulIntrarii(int radacina, const std::vector<std::string>& parti) {
+Fd DosarulIntrarii(int radacina, const std::vector<std::string>& parti, Dosare* dosare) {
     Fd curent(dup(radacina));
     for (std::size_t k = 0; k + 1 < parti.size() && curent; ++k) {
-        if (mkdirat(curent.get(), parti[k].c_str(), 0755) != 0 && errno != EEXIST) return Fd();
+        if (!dosare->Fa(curent.get(), parti[k])) return Fd();
         curent = Fd(openat(curent.get(), parti[k].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     }
     return curent;
@@ -412,7 +426,7 @@ bool ScrieIntrarea(zip_t* z, zip_uint64_t i, int dosar, const std::string& nume,
     return ok;
 }
 
-bool ScoateIntrarea(zip_t* z, zip_uint64_t i, int radacina, zip_uint64_t* ramas) {
+bool ScoateIntrarea(zip_t* z, zip_uint64_t i, int radacina, zip_uint64_t* ramas, Dosare* dosare) {
     const char* numeZip = zip_get_name(z, i, ZIP_FL_ENC_GUESS);
     if (numeZip == nullptr) return false;
     const std::string nume = numeZip;
@@ -423,10 +437,10 @@ bool ScoateIntrarea(zip_t* z, zip_uint64_t i, int radacina, zip_uint64_t* ramas)
         mod = static_cast<mode_t>(atribute >> 16);
     std::vector<std::string> parti;
     if (!Componente(nume, &parti)) return false;
-    const Fd dosar = DosarulIntrarii(radacina, parti);
+    const Fd dosar = DosarulIntrarii(radacina, parti, dosare);
     if (!dosar) return false;
     const std::string& ultim = parti.back();
-    if (nume.back() == '/' || S_ISDIR(mod)) return mkdirat(dosar.get(), ultim.c_str(), 0755) == 0 || errno == EEXIST;
+    if (nume.back() == '/' || S_ISDIR(mod)) return dosare->Fa(dosar.get(), ultim);
     if (S_ISLNK(mod)) {
         std::string tinta;
         const bool citit = CitesteIntrarea(z, i, kLegaturaMaxima, [&](const char* octeti, std::size_t n) {
@@ -467,8 +481,10 @@ bool Dezarhiveaza(const std::wstring& zip, const std::wstring& dosar) {
         const zip_int64_t n = zip_get_num_entries(z.get(), 0);
         ok = radacina && n > 0 && n <= kIntrariMaxime && MarimiDeclarateBune(z.get(), n);
         zip_uint64_t ramas = kTotalMaxim;
+        Dosare dosare;
+        // Unpacking stops with the add-on: quitting Archicad never waits for a package.
         for (zip_int64_t i = 0; ok && i < n; ++i)
-            ok = ScoateIntrarea(z.get(), static_cast<zip_uint64_t>(i), radacina.get(), &ramas);
+            ok = !legatura::opreste && ScoateIntrarea(z.get(), static_cast<zip_uint64_t>(i), radacina.get(), &ramas, &dosare);
     }
     if (!ok) StergeTot(dosar);
     return ok;

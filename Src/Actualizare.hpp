@@ -59,8 +59,9 @@ std::wstring Indeparteaza(const std::wstring& cale);  // orice fir
 std::string VerificaSemnatura(const std::wstring& pachet);  // orice fir
 // Unpacks the zip file into the folder `dosar` (which must not exist); refuses absolute names,
 // ".." and links that lead out, and a package of more than 10,000 entries, an entry of more than
-// 128 MiB or more than 256 MiB in all (counted as they come out, whatever the archive claims).
-// Entries are streamed to disk. True on success; on failure nothing stays of `dosar`.
+// 128 MiB or more than 256 MiB in all (counted as they come out, whatever the archive claims), a
+// path more than 32 deep or more than 1,000 folders made. Entries are streamed to disk; it stops
+// when the add-on stops. True on success; on failure nothing stays of `dosar`.
 bool Dezarhiveaza(const std::wstring& zip, const std::wstring& dosar);  // orice fir
 
 }  // namespace actualizare

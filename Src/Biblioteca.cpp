@@ -128,9 +128,9 @@ void Marimi(raspuns::Scriitor& w, Int32 index) {
         a = b = 0;
     }
     w.Key("a");
-    w.Double(raspuns::Rotunjeste(a, 3));
+    raspuns::Real(w, a, 3);
     w.Key("b");
-    w.Double(raspuns::Rotunjeste(b, 3));
+    raspuns::Real(w, b, 3);
 }
 
 void Rezultat(raspuns::Scriitor& w, const Piesa& p) {

@@ -1,6 +1,9 @@
 #include "Efect.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <unordered_map>
 #include <utility>
 
 #include "Platforma/Platforma.hpp"
@@ -11,19 +14,50 @@ namespace efect {
 
 namespace {
 
-// The effect being recorded and the context being replayed, on the main thread.
+// The facts of one list by their subject, so that N facts noted or compared cost N look-ups, not
+// N²/2 comparisons. It follows the list as it grows; a list it did not index, or one that shrank, is
+// indexed again.
+class Index {
+public:
+    // The first fact of `lista` about `despre`.
+    const Fapt* Cauta(const std::vector<Fapt>& lista, const std::string& despre) {
+        Urmeaza(lista);
+        const auto [de, pana] = pozitii_.equal_range(std::hash<std::string>{}(despre));
+        std::size_t prima = lista.size();
+        for (auto it = de; it != pana; ++it)
+            if (it->second < prima && lista[it->second].despre == despre) prima = it->second;
+        return prima < lista.size() ? &lista[prima] : nullptr;
+    }
+
+private:
+    void Urmeaza(const std::vector<Fapt>& lista) {
+        if (lista_ != &lista || lista.size() < n_) {
+            lista_ = &lista;
+            n_ = 0;
+            pozitii_.clear();
+        }
+        for (; n_ < lista.size(); ++n_) pozitii_.emplace(std::hash<std::string>{}(lista[n_].despre), n_);
+    }
+
+    const std::vector<Fapt>* lista_ = nullptr;
+    std::size_t n_ = 0;
+    std::unordered_multimap<std::size_t, std::size_t> pozitii_;
+};
+
+// The indexes of one recording's lists, and of the context it replays.
+struct Indexuri {
+    Index citite, context, schimbate, reluare;
+};
+
+// The effect being recorded and the context being replayed, on the main thread, with the indexes of
+// each recording, the innermost last.
 Efect* gEfect = nullptr;
 const std::vector<Fapt>* gReluare = nullptr;
+std::vector<std::unique_ptr<Indexuri>> gIndexuri;
 std::function<std::optional<Int16>(Int16)> gHartaEtajelor;
 
-const Fapt* Cauta(const std::vector<Fapt>& lista, const std::string& despre) {
-    for (const Fapt& f : lista)
-        if (f.despre == despre) return &f;
-    return nullptr;
-}
-
-void Adauga(std::vector<Fapt>& lista, Fapt f) {
-    if (Cauta(lista, f.despre) == nullptr) lista.push_back(std::move(f));
+void Adauga(std::vector<Fapt>& lista, Index& index, Fapt f) {
+    if (index.Cauta(lista, f.despre) == nullptr) lista.push_back(std::move(f));
 }
 
 rapidjson::Value Sir(const std::string& t, rapidjson::Document::AllocatorType& a) {
@@ -59,23 +93,26 @@ std::string Diferit(const Fapt& atunci, const Fapt* acum) {
 
 // The first fact of `atunci` that `acum` has otherwise (or lacks), then the first new one.
 std::string DiferentaFapte(const std::vector<Fapt>& atunci, const std::vector<Fapt>& acum) {
+    Index inAtunci, inAcum;
     for (const Fapt& f : atunci) {
-        const Fapt* g = Cauta(acum, f.despre);
+        const Fapt* g = inAcum.Cauta(acum, f.despre);
         if (g == nullptr || !(*g == f)) return Diferit(f, g);
     }
     for (const Fapt& g : acum)
-        if (Cauta(atunci, g.despre) == nullptr) return "de la propunere, citește în plus " + g.despre;
+        if (inAtunci.Cauta(atunci, g.despre) == nullptr) return "de la propunere, citește în plus " + g.despre;
     return {};
 }
 
 // What the change deletes, renames or moves, subject by subject.
 std::string DiferentaSchimbari(const std::vector<Fapt>& atunci, const std::vector<Fapt>& acum) {
+    Index inAtunci, inAcum;
     for (const Fapt& g : acum) {
-        const Fapt* f = Cauta(atunci, g.despre);
+        const Fapt* f = inAtunci.Cauta(atunci, g.despre);
         if (f == nullptr || f->valoare != g.valoare) return "de la propunere, schimbarea ar face " + g.despre + " " + g.valoare;
     }
     for (const Fapt& f : atunci)
-        if (Cauta(acum, f.despre) == nullptr) return "de la propunere, schimbarea nu mai face " + f.despre + " " + f.valoare;
+        if (inAcum.Cauta(acum, f.despre) == nullptr)
+            return "de la propunere, schimbarea nu mai face " + f.despre + " " + f.valoare;
     return {};
 }
 
@@ -88,6 +125,7 @@ std::string Etajele(const std::vector<Int16>& etaje) {
 }  // namespace
 
 Inregistrare::Inregistrare(Efect& e, const std::vector<Fapt>* reluare) : inainte_(gEfect), reluareInainte_(gReluare) {
+    gIndexuri.push_back(std::make_unique<Indexuri>());
     gEfect = &e;
     gReluare = reluare;
 }
@@ -95,24 +133,25 @@ Inregistrare::Inregistrare(Efect& e, const std::vector<Fapt>* reluare) : inainte
 Inregistrare::~Inregistrare() {
     gEfect = inainte_;
     gReluare = reluareInainte_;
+    gIndexuri.pop_back();
 }
 
 bool Activ() { return gEfect != nullptr; }
 
 void Citit(const std::string& despre, const std::string& valoare, bool arata) {
-    if (gEfect != nullptr) Adauga(gEfect->citite, {despre, valoare, arata});
+    if (gEfect != nullptr) Adauga(gEfect->citite, gIndexuri.back()->citite, {despre, valoare, arata});
 }
 
 std::optional<std::string> DinContext(const std::string& cheie) {
     if (gReluare == nullptr) return std::nullopt;
-    const Fapt* f = Cauta(*gReluare, cheie);
+    const Fapt* f = gIndexuri.back()->reluare.Cauta(*gReluare, cheie);
     if (f == nullptr) return std::nullopt;
-    if (gEfect != nullptr) Adauga(gEfect->context, *f);
+    if (gEfect != nullptr) Adauga(gEfect->context, gIndexuri.back()->context, *f);
     return f->valoare;
 }
 
 void Context(const std::string& cheie, const std::string& valoare) {
-    if (gEfect != nullptr) Adauga(gEfect->context, {cheie, valoare, true});
+    if (gEfect != nullptr) Adauga(gEfect->context, gIndexuri.back()->context, {cheie, valoare, true});
 }
 
 void Element(const API_Guid& guid, const API_Elem_Head* cap) {
@@ -158,11 +197,11 @@ void FaraUndo() {
 void Sterge(const std::string& despre, const std::string& cum) {
     if (gEfect == nullptr) return;
     gEfect->distructiv = true;
-    if (!despre.empty()) Adauga(gEfect->schimbate, {despre, cum, true});
+    if (!despre.empty()) Adauga(gEfect->schimbate, gIndexuri.back()->schimbate, {despre, cum, true});
 }
 
 void Schimba(const std::string& despre, const std::string& cum) {
-    if (gEfect != nullptr && !despre.empty()) Adauga(gEfect->schimbate, {despre, cum, true});
+    if (gEfect != nullptr && !despre.empty()) Adauga(gEfect->schimbate, gIndexuri.back()->schimbate, {despre, cum, true});
 }
 
 void CuEl(API_ElemTypeID tip, const API_Guid& guid) {

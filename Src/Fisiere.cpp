@@ -182,7 +182,7 @@ void ScrieGasit(raspuns::Scriitor& w, const Gasit& g) {
     raspuns::Cheie(w, "tip", platforma::Ingust(g.extensie));
     raspuns::Cheie(w, "unde", platforma::Ingust(g.loc));
     w.Key("marime_mb");
-    w.Double(static_cast<double>(g.marime / 10485) / 100.0);
+    raspuns::Real(w, static_cast<double>(g.marime / 10485) / 100.0);
     raspuns::Cheie(w, "modificat", platforma::DataLocala(g.modificat, false));
     w.EndObject();
 }

@@ -13,7 +13,7 @@
 namespace geo {
 
 using raspuns::Numar;
-using raspuns::Rotunjeste;
+using raspuns::Real;
 using raspuns::Scriitor;
 
 const Fel Feluri[3] = {
@@ -28,16 +28,16 @@ constexpr double kPi = 3.14159265358979323846;
 
 void Punct(Scriitor& w, double x, double y, int zecimale) {
     w.StartArray();
-    w.Double(Rotunjeste(x, zecimale));
-    w.Double(Rotunjeste(y, zecimale));
+    Real(w, x, zecimale);
+    Real(w, y, zecimale);
     w.EndArray();
 }
 
 void PunctIntreg(Scriitor& w, const char* cheie, const API_Coord& c) {
     w.Key(cheie);
     w.StartArray();
-    w.Double(c.x);
-    w.Double(c.y);
+    Real(w, c.x);
+    Real(w, c.y);
     w.EndArray();
 }
 
@@ -150,7 +150,7 @@ void Cota(Scriitor& w, const API_Element& e, API_DimElem* const* puncte, std::si
     w.EndArray();
     w.Key("valori_m");
     w.StartArray();
-    for (std::size_t i = 1; i < n; ++i) w.Double(Rotunjeste((*puncte)[i].dimVal, 4));
+    for (std::size_t i = 1; i < n; ++i) Real(w, (*puncte)[i].dimVal, 4);
     w.EndArray();
     w.Key("texte");
     w.StartArray();
@@ -252,7 +252,7 @@ std::string Geo() {
         if (t != NoError) return;
         w.Key("transformare_topo");
         w.StartArray();
-        for (double x : transformare.tmx) w.Double(Rotunjeste(x, 9));
+        for (double x : transformare.tmx) Real(w, x, 9);
         w.EndArray();
     });
 }

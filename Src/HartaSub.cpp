@@ -16,6 +16,7 @@
 #include "Atribute/Atribute.hpp"
 #include "Etaje.hpp"
 #include "Jurnal.hpp"
+#include "Legatura/Predare.hpp"
 #include "Memo.hpp"
 #include "Modificari/Creare.hpp"
 #include "Raspuns/Cerere.hpp"
@@ -41,6 +42,8 @@ constexpr int kPasiInFata = 64;
 constexpr const char* kJpegPreaMare =
     "imaginea JPEG e progresiva si prea mare: citirea ei ar cere peste 64 MB; trimite-o ca JPEG obisnuit (baseline) sau "
     "mai mica";
+// How many rows of blocks libjpeg reads between two looks at whether the connection still waits.
+constexpr unsigned kRanduriIntrePriviri = 64;
 
 // ---- reading the request ----
 
@@ -231,7 +234,7 @@ std::string Raspuns(bool peModel, int scoase, int etaj) {
             std::isfinite(z.xMax) && std::isfinite(z.yMax) && z.xMax > z.xMin && z.yMax > z.yMin) {
             w.Key("vedere");
             w.StartArray();
-            for (double v : {z.xMin, z.yMin, z.xMax, z.yMax}) w.Double(v);
+            for (double v : {z.xMin, z.yMin, z.xMax, z.yMax}) raspuns::Real(w, v);
             w.EndArray();
         }
         ScrieReferinta(w);
@@ -259,8 +262,19 @@ std::string Pune(const rapidjson::Document& d, const std::string& strat, const s
     Plasare p;
     p.strat = strat;
     if (!DinBase64(raspuns::TextIntreg(d, "jpeg_b64"), kJpegMaxim, &p.jpeg)) throw raspuns::Eroare("imaginea nu e JPEG");
-    if (const Jpeg j = CitesteJpeg(p.jpeg); j != Jpeg::Da)
-        throw raspuns::Eroare(j == Jpeg::PreaMare ? kJpegPreaMare : "imaginea nu e JPEG");
+    switch (CitesteJpeg(p.jpeg)) {
+        case Jpeg::Da:
+            break;
+        case Jpeg::PreaMare:
+            throw raspuns::Eroare(kJpegPreaMare);
+        case Jpeg::PreaMulteScanari:
+            throw raspuns::Eroare("imaginea JPEG are peste " + std::to_string(ScanariMaxime) +
+                                  " de scanari; trimite-o ca JPEG obisnuit (baseline)");
+        case Jpeg::Parasita:
+            throw raspuns::Eroare(legatura::kOcupat);
+        case Jpeg::Nu:
+            throw raspuns::Eroare("imaginea nu e JPEG");
+    }
     p.x = Numar(d, "x");
     p.y = Numar(d, "y");
     p.latime = Numar(d, "latime");
@@ -286,13 +300,27 @@ std::string Pune(const rapidjson::Document& d, const std::string& strat, const s
 
 struct ErorileJpeg {
     jpeg_error_mgr mgr;
+    jpeg_progress_mgr progres;
     std::jmp_buf inapoi;
     bool taiat = false;  // the data ran out before the image's end
+    unsigned randuri = 0;
 };
+
+// Where a reading that stops jumps back to, and what it says.
+enum Salt { kEroare = 1, kMemorie, kScanari, kParasita };
 
 [[noreturn]] void IesireJpeg(j_common_ptr c) {
     auto* e = reinterpret_cast<ErorileJpeg*>(c->err);
-    std::longjmp(e->inapoi, e->mgr.msg_code == JERR_NO_BACKING_STORE ? 2 : 1);
+    std::longjmp(e->inapoi, e->mgr.msg_code == JERR_NO_BACKING_STORE ? kMemorie : kEroare);
+}
+
+// Called by libjpeg at each scan's start and each row of blocks: a picture of more scans than any
+// encoder writes is refused at the first scan past them (each costs a pass over the whole picture),
+// and the reading stops when the connection no longer waits for the command.
+void ProgresJpeg(j_common_ptr c) {
+    auto* e = reinterpret_cast<ErorileJpeg*>(c->err);
+    if (reinterpret_cast<j_decompress_ptr>(c)->input_scan_number > ScanariMaxime) std::longjmp(e->inapoi, kScanari);
+    if (++e->randuri % kRanduriIntrePriviri == 0 && legatura::CerereaParasita()) std::longjmp(e->inapoi, kParasita);
 }
 void MesajJpeg(j_common_ptr c, int nivel) {
     auto* e = reinterpret_cast<ErorileJpeg*>(c->err);
@@ -307,17 +335,29 @@ bool MarimeBuna(JDIMENSION latime, JDIMENSION inaltime) {
 // The whole picture read by libjpeg, at an eighth of its size, as far as its end marker: what
 // follows the marker is never read, and data that ends before it is refused. Nothing here may
 // need a destructor, as an error jumps back; the row buffer is libjpeg's own.
-Jpeg Decodeaza(const unsigned char* date, unsigned long n) {
+Jpeg Decodeaza(const unsigned char* date, unsigned long n, int* scanari) {
     jpeg_decompress_struct c;
-    ErorileJpeg e;
+    ErorileJpeg e{};
     c.err = jpeg_std_error(&e.mgr);
     e.mgr.error_exit = IesireJpeg;
     e.mgr.emit_message = MesajJpeg;
+    e.progres.progress_monitor = ProgresJpeg;
     if (const int sarit = setjmp(e.inapoi); sarit != 0) {
+        *scanari = c.input_scan_number;
         jpeg_destroy_decompress(&c);
-        return sarit == 2 ? Jpeg::PreaMare : Jpeg::Nu;
+        switch (sarit) {
+            case kMemorie:
+                return Jpeg::PreaMare;
+            case kScanari:
+                return Jpeg::PreaMulteScanari;
+            case kParasita:
+                return Jpeg::Parasita;
+            default:
+                return Jpeg::Nu;
+        }
     }
     jpeg_create_decompress(&c);
+    c.progress = &e.progres;
     // With no backing store, a need above this is an error, raised before the memory is taken.
     c.mem->max_memory_to_use = kMemorieJpeg;
     jpeg_mem_src(&c, date, n);
@@ -333,6 +373,7 @@ Jpeg Decodeaza(const unsigned char* date, unsigned long n) {
         if (!e.taiat) jpeg_finish_decompress(&c);
         ok = !e.taiat;
     }
+    *scanari = c.input_scan_number;
     jpeg_destroy_decompress(&c);
     return ok ? Jpeg::Da : Jpeg::Nu;
 }
@@ -380,9 +421,12 @@ bool DinBase64(const std::string& text, std::size_t maxim, std::vector<unsigned 
     return umplutura <= 2 && (cifre + umplutura) % 4 == 0 && cifre % 4 != 1;
 }
 
-Jpeg CitesteJpeg(const std::vector<unsigned char>& o) {
+Jpeg CitesteJpeg(const std::vector<unsigned char>& o, int* scanari) {
+    int niciuna = 0;
+    if (scanari == nullptr) scanari = &niciuna;
+    *scanari = 0;
     if (o.size() < 4 || o[0] != 0xFF || o[1] != 0xD8) return Jpeg::Nu;
-    return Decodeaza(o.data(), static_cast<unsigned long>(o.size()));
+    return Decodeaza(o.data(), static_cast<unsigned long>(o.size()), scanari);
 }
 
 bool EJpeg(const std::vector<unsigned char>& o) { return CitesteJpeg(o) == Jpeg::Da; }

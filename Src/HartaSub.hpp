@@ -15,9 +15,14 @@ std::string Executa(const std::string& parametri);  // fir principal
 // false for any other character or a malformed end, or above `maxim` bytes.
 bool DinBase64(const std::string& text, std::size_t maxim, std::vector<unsigned char>* octeti);  // orice fir
 // What the check of a picture found: one whole JPEG image that libjpeg can read, of sensible size;
-// anything else; or a picture that would need more memory to read than a map picture may take.
-enum class Jpeg { Da, Nu, PreaMare };
-Jpeg CitesteJpeg(const std::vector<unsigned char>& octeti);  // orice fir
-bool EJpeg(const std::vector<unsigned char>& octeti);        // orice fir
+// anything else; a picture that would need more memory to read than a map picture may take; one of
+// more scans than any encoder writes (each scan is a pass over the whole picture); or a reading
+// stopped because the connection gave the command up.
+enum class Jpeg { Da, Nu, PreaMare, PreaMulteScanari, Parasita };
+// The scans a picture may have.
+inline constexpr int ScanariMaxime = 500;
+// `*scanari` (when given): the scans begun before the reading ended.
+Jpeg CitesteJpeg(const std::vector<unsigned char>& octeti, int* scanari = nullptr);  // orice fir
+bool EJpeg(const std::vector<unsigned char>& octeti);                                // orice fir
 
 }  // namespace harta_sub

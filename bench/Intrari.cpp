@@ -270,7 +270,7 @@ std::vector<unsigned char> AntetMincinos(unsigned w, unsigned h) {
 }
 
 void Harta() {
-    const char* numeFel[] = {"da", "nu", "prea mare"};
+    const char* numeFel[] = {"da", "nu", "prea mare", "prea multe scanari", "parasita"};
     const auto antet = AntetMincinos(16384, 16384);
     Masoara("jpeg: antet progresiv 16384 x 16384", 0,
             [&] { std::printf("  %zu octeti: %s\n", antet.size(), numeFel[static_cast<int>(harta_sub::CitesteJpeg(antet))]); });

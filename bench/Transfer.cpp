@@ -2,7 +2,8 @@
 // 100,000 2D elements, each paired with its floor. The export's floor reads the same records from
 // the host and writes the same document with RapidJSON; the import's floor parses the same file
 // and makes the elements with bare ACAPI_Element_Create calls; the reading's floor loads the file
-// and parses it. Peak heap ("varf") is reported beside the times, and for the reading its peak per
+// and parses it; the proposal of a file of many names (layers, line types) stands beside its reading
+// alone. Peak heap ("varf") is reported beside the times, and for the reading its peak per
 // byte of the file ("varf_pe_octet"), counted over the whole heap (RapidJSON's buffers and
 // documents come from malloc, not from new). The benchmarks share the loaded project and the
 // file: run them in their listed order, without random interleaving.
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "Control.hpp"
+#include "Efect.hpp"
 #include "FisierTransfer/FisierTransfer.hpp"
 #include "Gazda.hpp"
 
@@ -189,10 +191,54 @@ void BM_Citire(benchmark::State& st) {
     }
 }
 
+// A file of n layers this project lacks and n elements naming n line types it lacks, each defined
+// in the file: what a file of many names asks of the proposal.
+std::string FisierCuNume(int n) {
+    std::string straturi, linii, elemente;
+    for (int i = 0; i < n; ++i) {
+        const std::string k = std::to_string(i);
+        straturi += (i ? "," : "") + std::string(R"({"nume":"Strat )") + k + "\"}";
+        linii += (i ? "," : "") + std::string(R"({"nume":"Linie )") + k + R"(","liniute":[[1,1]]})";
+        elemente += (i ? "," : "") + std::string(R"({"t":"linie","a":[0,0],"b":[1,0],"linie":"Linie )") + k + "\"}";
+    }
+    return R"({"format":"velto-transfer","atribute":{"straturi":[)" + straturi + R"(]},"definitii":{"linii":[)" + linii +
+           R"(]},"elemente":[)" + elemente + "]}";
+}
+
+// The proposal of such a file, with its effect recorded as the consent roads record it, beside the
+// file read alone: both in proportion to the file, so their ratio stays as the names grow.
+void BM_Propunere(benchmark::State& st) {
+    const int n = static_cast<int>(st.range(0));
+    const std::string cale = Cale() + ".nume";
+    static int scris = -1;
+    if (scris != n) {
+        gazda::control::SeteazaFirulPrincipal();
+        gazda::control::ProiectNou();
+        std::ofstream(cale, std::ios::binary) << FisierCuNume(n);
+        scris = n;
+    }
+    const std::size_t octeti = Marimea(cale);
+    st.SetLabel(Mii(st.range(0)) + " nume");
+    Pereche(st, {[&] {
+                rapidjson::Document d;
+                if (!fisier_transfer::Citeste(cale, d).empty()) std::abort();
+                efect::Efect e;
+                efect::Inregistrare r(e);
+                if (fisier_transfer::Cuprinde(d).atributeNoi != 2 * n) std::abort();
+                return octeti;
+            }},
+            {[&] {
+                rapidjson::Document d;
+                if (!fisier_transfer::Citeste(cale, d).empty()) std::abort();
+                return octeti;
+            }});
+}
+
 }  // namespace
 
 BENCHMARK(BM_Export)->Name("export")->Arg(10000)->Arg(100000)->Apply(CaPereche);
 BENCHMARK(BM_Import)->Name("import")->Arg(10000)->Arg(100000)->Apply(CaPereche);
 BENCHMARK(BM_Citire)->Name("citire_transfer")->Arg(10000)->Arg(100000)->Apply(CaPereche);
+BENCHMARK(BM_Propunere)->Name("propunere_transfer")->Arg(10000)->Arg(100000)->Apply(CaPereche);
 
 BENCHMARK_MAIN();

@@ -1,12 +1,13 @@
-// Arbitrary bytes as a transfer file: read and tested, described, and when accepted built into an
-// empty project inside one undoable step. No crash; a refusal is one of the reader's; the digest is
-// of every byte; the step closes whatever the file holds, so the next one opens.
+// Arbitrary bytes as a transfer file: read and tested, described, proposed with its effect recorded,
+// and when accepted built into an empty project inside one undoable step. No crash; a refusal is one of the reader's; the digest
+// is of every byte; the step closes whatever the file holds, so the next one opens.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "Control.hpp"
+#include "Efect.hpp"
 #include "FisierTransfer/FisierTransfer.hpp"
 #include "Platforma/Platforma.hpp"
 
@@ -41,6 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* date, std::size_t mari
         return 0;
     }
     (void)fisier_transfer::Descrie(d);
+    {
+        // The proposal, as the consent roads prepare it: every look-up noted into an effect.
+        efect::Efect e;
+        efect::Inregistrare inregistrare(e);
+        (void)fisier_transfer::Cuprinde(d);
+    }
     std::string rezumat;
     ACAPI_CallUndoableCommand(
         "VELTO: fuzz", [&]() -> GSErrCode { return fisier_transfer::Importa(d, rezumat).empty() ? NoError : APIERR_GENERAL; });

@@ -17,7 +17,7 @@ using memo::Memo;
 
 using raspuns::Cheie;
 using raspuns::Numar;
-using raspuns::Rotunjeste;
+using raspuns::Real;
 using raspuns::Scriitor;
 using raspuns::Utf8;
 
@@ -32,8 +32,8 @@ double Grade(double rad) { return rad * 180.0 / kPi; }
 
 void Punct(Scriitor& w, const API_Coord& c) {
     w.StartArray();
-    w.Double(Rotunjeste(c.x, 3));
-    w.Double(Rotunjeste(c.y, 3));
+    Real(w, c.x, 3);
+    Real(w, c.y, 3);
     w.EndArray();
 }
 
@@ -305,8 +305,8 @@ void Cutia(Scriitor& w, const API_Element& e) {
     auto interval = [&](const char* k, double a, double z) {
         w.Key(k);
         w.StartArray();
-        w.Double(Rotunjeste(a, 3));
-        w.Double(Rotunjeste(z, 3));
+        Real(w, a, 3);
+        Real(w, z, 3);
         w.EndArray();
     };
     w.Key("cutie_m");

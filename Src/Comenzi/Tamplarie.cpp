@@ -16,7 +16,7 @@ using memo::Memo;
 
 using raspuns::Cheie;
 using raspuns::Numar;
-using raspuns::Rotunjeste;
+using raspuns::Real;
 using raspuns::Scriitor;
 using raspuns::Utf8;
 
@@ -93,7 +93,7 @@ void ValoareParametru(Scriitor& w, const API_AddParType& p) {
         const double* v = reinterpret_cast<const double*>(*p.value.array);
         w.Key(nume);
         w.StartArray();
-        for (std::size_t i = 0; i < n; ++i) w.Double(Rotunjeste(v[i], 4));
+        for (std::size_t i = 0; i < n; ++i) Real(w, v[i], 4);
         w.EndArray();
         return;
     }

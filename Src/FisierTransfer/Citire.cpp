@@ -1,5 +1,7 @@
 // Reading a transfer file: the acceptance rules, the description the user agrees to, and the
 // tolerant readers of the file's members.
+#include <unicode/uchar.h>
+
 #include <cmath>
 #include <limits>
 #include <new>
@@ -104,12 +106,18 @@ long CodLa(const std::string& t, std::size_t i, std::size_t* n) {
     return cp;
 }
 
-// What a sentence the user agrees to must not show as it is: control characters (C0, DEL, C1),
-// the marks and controls that turn the direction of the text around, the line and paragraph
-// separators, and „ and ”, which would end the sentence's own quotes.
+// Control characters (C0, DEL, C1) and the line and paragraph separators: they break a line.
+bool Control(long cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029; }
+
+// The invisible format characters: the marks and controls that turn the direction of the text around,
+// the zero-width spaces and joiners, the soft hyphen, the byte-order mark (Unicode's class Cf).
+bool Invizibil(long cp) { return u_charType(static_cast<UChar32>(cp)) == U_FORMAT_CHAR; }
+
+// What a sentence the user agrees to must not show as it is: the controls, the format characters, and
+// every double quote mark, any of which could seem to end the sentence's own quotes.
 bool Ascuns(long cp) {
-    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x061C || cp == 0x200E || cp == 0x200F ||
-           (cp >= 0x2028 && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0xFEFF || cp == 0x201E || cp == 0x201D;
+    return Control(cp) || Invizibil(cp) || cp == '"' || cp == 0x201C || cp == 0x201D || cp == 0x201E || cp == 0x201F ||
+           cp == 0x00AB || cp == 0x00BB;
 }
 
 }  // namespace
@@ -122,6 +130,20 @@ std::string Curat(const std::string& text) {
         r.append(text, i, n);
     }
     return platforma::Primii(r, 80);
+}
+
+std::string NumeScris(const std::string& text) {
+    std::string r;
+    for (std::size_t i = 0, n = 1; i < text.size(); i += n) {
+        const long cp = CodLa(text, i, &n);
+        if (cp < 0 || Invizibil(cp)) continue;
+        if (Control(cp))
+            r += ' ';
+        else
+            r.append(text, i, n);
+    }
+    const std::size_t inceput = r.find_first_not_of(' ');
+    return inceput == std::string::npos ? std::string() : r.substr(inceput, r.find_last_not_of(' ') - inceput + 1);
 }
 
 std::string Descrie(const rapidjson::Document& d) {

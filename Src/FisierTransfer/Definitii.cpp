@@ -14,14 +14,6 @@ namespace {
 
 constexpr double kMaxim = 1000000;
 
-// The definition object whose "nume" equals the name byte for byte.
-const rapidjson::Value* Gaseste(const rapidjson::Value* definitii, const std::string& nume) {
-    if (definitii == nullptr || !definitii->IsArray()) return nullptr;
-    for (const auto& d : definitii->GetArray())
-        if (d.IsObject() && Sir(d, "nume") == nume) return &d;
-    return nullptr;
-}
-
 // An array of exactly `n` finite numbers.
 bool Numere(const rapidjson::Value& v, std::size_t n, double* out) {
     if (!v.IsArray() || v.Size() != n) return false;
@@ -60,7 +52,9 @@ struct Definitie {
 };
 
 bool Creeaza(API_Attribute& a, const std::string& nume, API_AttributeDef* def, API_AttributeIndex& index) {
-    GS::UniString u = raspuns::Uni(nume);
+    const std::string scris = NumeScris(nume);
+    if (scris.empty()) return false;
+    GS::UniString u = raspuns::Uni(scris);
     a.header.uniStringNamePtr = &u;
     if (ACAPI_Attribute_Create(&a, def) != NoError) return false;
     index = a.header.index;
@@ -183,13 +177,30 @@ bool Simbol(const rapidjson::Value& def, API_FilltypeType& f, Definitie& d) {
 
 }  // namespace
 
-bool EsteLiniePlina(const rapidjson::Value* definitii, const std::string& nume) {
-    const rapidjson::Value* d = Gaseste(definitii, nume);
+Definitii::Definitii(const rapidjson::Value* lista) {
+    if (lista == nullptr || !lista->IsArray()) return;
+    for (const auto& d : lista->GetArray()) {
+        const rapidjson::Value* nume = d.IsObject() ? raspuns::Membru(d, "nume") : nullptr;
+        const std::string_view cheie = nume != nullptr && nume->IsString()
+                                           ? std::string_view(nume->GetString(), nume->GetStringLength())
+                                           : std::string_view();
+        // A definition with no text name answers the empty name, as its reading gives "".
+        if (d.IsObject()) dupaNume_.emplace(cheie, &d);
+    }
+}
+
+const rapidjson::Value* Definitii::Gaseste(const std::string& nume) const {
+    const auto it = dupaNume_.find(std::string_view(nume));
+    return it == dupaNume_.end() ? nullptr : it->second;
+}
+
+bool EsteLiniePlina(const Definitii& definitii, const std::string& nume) {
+    const rapidjson::Value* d = definitii.Gaseste(nume);
     return d != nullptr && raspuns::Membru(*d, "plina") != nullptr && raspuns::Membru(*d, "plina")->IsTrue();
 }
 
-bool CreeazaLinie(const rapidjson::Value* definitii, const std::string& nume, API_AttributeIndex& index) {
-    const rapidjson::Value* def = Gaseste(definitii, nume);
+bool CreeazaLinie(const Definitii& definitii, const std::string& nume, API_AttributeIndex& index) {
+    const rapidjson::Value* def = definitii.Gaseste(nume);
     if (def == nullptr || EsteLiniePlina(definitii, nume)) return false;
     API_Attribute a{};
     a.header.typeID = API_LinetypeID;
@@ -216,8 +227,8 @@ bool CreeazaLinie(const rapidjson::Value* definitii, const std::string& nume, AP
     return d.d.ltype_dashItems != nullptr && Creeaza(a, nume, &d.d, index);
 }
 
-bool CreeazaHasura(const rapidjson::Value* definitii, const std::string& nume, API_AttributeIndex& index) {
-    const rapidjson::Value* def = Gaseste(definitii, nume);
+bool CreeazaHasura(const Definitii& definitii, const std::string& nume, API_AttributeIndex& index) {
+    const rapidjson::Value* def = definitii.Gaseste(nume);
     if (def == nullptr) return false;
     const bool vector = Sir(*def, "tip") == "vector";
     API_Attribute a{};
@@ -248,7 +259,7 @@ API_AttributeIndex Harta::Linie(const std::string& nume) {
     if (auto it = liniiDupaNume.find(nume); it != liniiDupaNume.end()) return it->second;
     API_Attribute a{};
     API_AttributeIndex index{};
-    if (!nume.empty() && atribute::DupaNumeAfisat(API_LinetypeID, nume, a))
+    if (!nume.empty() && atribute::DupaNumeAfisat(API_LinetypeID, NumeScris(nume), a))
         index = a.header.index;
     else if (!nume.empty() && CreeazaLinie(defLinii, nume, index))
         ++createDinFisier["tipuri de linie"];
@@ -265,7 +276,7 @@ API_AttributeIndex Harta::Hasura(const std::string& nume) {
     if (auto it = hasuriDupaNume.find(nume); it != hasuriDupaNume.end()) return it->second;
     API_Attribute a{};
     API_AttributeIndex index{};
-    if (!nume.empty() && atribute::DupaNumeAfisat(API_FilltypeID, nume, a))
+    if (!nume.empty() && atribute::DupaNumeAfisat(API_FilltypeID, NumeScris(nume), a))
         index = a.header.index;
     else if (!nume.empty() && CreeazaHasura(defHasuri, nume, index))
         ++createDinFisier["hașuri"];

@@ -34,8 +34,8 @@ void Real4(Scriitor& w, const char* cheie, double x) { raspuns::Numar(w, cheie, 
 
 void ScriePunct(Scriitor& w, const API_Coord& c) {
     w.StartArray();
-    w.Double(c.x);
-    w.Double(c.y);
+    raspuns::Real(w, c.x);
+    raspuns::Real(w, c.y);
     w.EndArray();
 }
 
@@ -66,7 +66,7 @@ void ScrieEtajele(Scriitor& w) {
             Real4(w, "cota_m", e.level);
             w.Key("inaltime_m");
             if (i + 1 < n)
-                w.Double(raspuns::Rotunjeste((*s.info.data)[i + 1].level - e.level, 4));
+                raspuns::Real(w, (*s.info.data)[i + 1].level - e.level, 4);
             else
                 w.Null();
             raspuns::Cheie(w, "linia_in_sectiuni", e.dispOnSections);
@@ -117,7 +117,7 @@ void ScrieHasura(Scriitor& w, const atribute::Atribut& a) {
     PunctM(w, "c2", f.c2);
     auto reale = [&](std::initializer_list<double> v) {
         w.StartArray();
-        for (double x : v) w.Double(x);
+        for (double x : v) raspuns::Real(w, x);
         w.EndArray();
     };
     if (f.subType == APIFill_Symbol) {
@@ -141,7 +141,7 @@ void ScrieHasura(Scriitor& w, const atribute::Atribut& a) {
             reale({l.lFreq, l.lDir, l.lOffsetLine, l.lOffset.x, l.lOffset.y, static_cast<double>(l.lPartNumb),
                    static_cast<double>(l.lPartOffs)});
         });
-        Lista(w, "lungimi", d.fill_lineLength, [&](double x) { w.Double(x); });
+        Lista(w, "lungimi", d.fill_lineLength, [&](double x) { raspuns::Real(w, x); });
     }
     w.EndObject();
 }
@@ -165,8 +165,8 @@ void ScrieLinia(Scriitor& w, const atribute::Atribut& a) {
     Real4(w, "perioada", l.period);
     Lista(w, "liniute", def.d.ltype_dashItems, [&](const API_DashItems& x) {
         w.StartArray();
-        w.Double(x.dash);
-        w.Double(x.gap);
+        raspuns::Real(w, x.dash);
+        raspuns::Real(w, x.gap);
         w.EndArray();
     });
     w.EndObject();
@@ -189,7 +189,7 @@ void Contur(Scriitor& w, const API_ElementMemo& memo, const API_Polygon& poly) {
         w.StartArray();
         w.Int(a.begIndex);
         w.Int(a.endIndex);
-        w.Double(a.arcAngle);
+        raspuns::Real(w, a.arcAngle);
         w.EndArray();
     }
     w.EndArray();
@@ -252,7 +252,7 @@ void Hasura(Scriitor& w, const API_HatchType& h, const API_ElementMemo& memo) {
     w.Key("orientare");
     w.StartArray();
     w.Int(o.type);
-    for (double x : {o.origo.x, o.origo.y, o.matrix00, o.matrix10, o.matrix01, o.matrix11}) w.Double(x);
+    for (double x : {o.origo.x, o.origo.y, o.matrix00, o.matrix10, o.matrix01, o.matrix11}) raspuns::Real(w, x);
     w.EndArray();
     Contur(w, memo, h.poly);
 }

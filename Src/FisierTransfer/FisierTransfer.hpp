@@ -8,6 +8,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -68,8 +70,9 @@ std::string Amprenta(const std::string& continut);  // orice fir
 enum class Parsat { Da, Nu, NuSeCiteste };
 // Parses the file's bytes as they are read, at most `marime` (a UTF-8 byte-order mark skipped,
 // strict JSON in valid UTF-8), into `d`: every element of the top "elemente" array that is an
-// object or an array is kept as its compact JSON text, a string, so the document costs little more
-// than the file. With `amprenta`, the SHA-256 of all bytes read (empty when it cannot be taken).
+// object or an array is kept as its compact JSON text, a string, and a member of the top object
+// that nothing here reads is not built, so the document costs little more than the file. With
+// `amprenta`, the SHA-256 of all bytes read (empty when it cannot be taken).
 Parsat Parseaza(std::FILE* f, std::uint64_t marime, rapidjson::Document& d, std::string* amprenta);  // orice fir
 // An element of a read document as an object: the value itself, or the object its text holds,
 // parsed into `loc` (which it replaces); null for anything else.
@@ -78,12 +81,30 @@ const rapidjson::Value* Element(const rapidjson::Value& e, rapidjson::Document& 
 std::string FelulElementului(const rapidjson::Value& e);  // orice fir
 // What the file holds, for the sentence the user agrees to. Texts from the file are cleaned.
 std::string Descrie(const rapidjson::Document& d);  // orice fir
-// A text of the file made fit for a sentence: no control character, no „ or ”, at most 80 bytes.
+// A text of the file made fit for a sentence: no control or format character (direction marks,
+// zero-width and other invisible ones), no double quote mark of any kind, at most 80 bytes.
 std::string Curat(const std::string& text);  // orice fir
+// A name of the file made fit to be written into the project (a layer, a line type, a fill, a
+// story): a control character becomes a space, an invisible format character goes, the ends are
+// trimmed. The project is looked up and written by this name; empty when nothing visible is left.
+std::string NumeScris(const std::string& text);  // orice fir
 // Whether the file's element kind ("t") is one the import builds.
 bool FelCunoscut(const std::string& t);  // orice fir
 
 // ---- import ----
+
+// The file's definitions of one kind ("linii" or "hasuri") by their "nume", byte for byte: the first
+// object of a name, as the import takes it. Built in one pass; it points into the document, which
+// outlives it.
+class Definitii {
+public:
+    Definitii() = default;
+    explicit Definitii(const rapidjson::Value* lista);               // orice fir
+    const rapidjson::Value* Gaseste(const std::string& nume) const;  // orice fir
+
+private:
+    std::unordered_map<std::string_view, const rapidjson::Value*> dupaNume_;
+};
 
 struct Harta {
     std::map<std::string, API_AttributeIndex> straturiDupaNume;
@@ -95,8 +116,8 @@ struct Harta {
     std::map<std::string, int> liniiLipsa;
     std::map<std::string, int> hasuriLipsa;
     std::map<Int16, Int16> etajeDupaIndex;
-    const rapidjson::Value* defHasuri = nullptr;
-    const rapidjson::Value* defLinii = nullptr;
+    Definitii defHasuri;
+    Definitii defLinii;
     std::map<std::string, int> createDinFisier;
     // Layers the import made, by exact name, and the flags of this project's layers it opened.
     std::set<std::string> straturiNoi;
@@ -137,8 +158,8 @@ void Construieste2D(const rapidjson::Value& elemente, Harta& h, Rezultat& r);   
 void InchideStraturile(const rapidjson::Document& d, const Harta& h, Rezultat& r);  // fir principal
 
 // A line type or a fill made from the file's definition; false when it cannot be.
-bool CreeazaLinie(const rapidjson::Value* definitii, const std::string& nume, API_AttributeIndex& index);   // fir principal
-bool CreeazaHasura(const rapidjson::Value* definitii, const std::string& nume, API_AttributeIndex& index);  // fir principal
-bool EsteLiniePlina(const rapidjson::Value* definitii, const std::string& nume);                            // orice fir
+bool CreeazaLinie(const Definitii& definitii, const std::string& nume, API_AttributeIndex& index);   // fir principal
+bool CreeazaHasura(const Definitii& definitii, const std::string& nume, API_AttributeIndex& index);  // fir principal
+bool EsteLiniePlina(const Definitii& definitii, const std::string& nume);                            // orice fir
 
 }  // namespace fisier_transfer

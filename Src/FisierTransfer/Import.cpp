@@ -110,7 +110,7 @@ void PuneEtajele(const rapidjson::Value& lista, Harta& h, Rezultat& r) {
         h.etajeDupaIndex[e.index] = e.index;
         // Only the stories this import made take the file's names and levels.
         if (facute.count(e.index) == 0) continue;
-        if (std::string nume = Sir(*e.v, "nume"); !nume.empty()) Etaje(APIStory_Rename, e.index, nume, 0);
+        if (std::string nume = NumeScris(Sir(*e.v, "nume")); !nume.empty()) Etaje(APIStory_Rename, e.index, nume, 0);
         const rapidjson::Value* cota = raspuns::Membru(*e.v, "cota_m");
         if (cota != nullptr && cota->IsNumber() && std::isfinite(cota->GetDouble()) && std::abs(cota->GetDouble()) <= 100000)
             Etaje(APIStory_SetElevation, e.index, "", cota->GetDouble());
@@ -175,9 +175,16 @@ void PuneStraturile(const rapidjson::Value& straturi, Harta& h, Rezultat& r) {
     if (!straturi.IsArray()) return;
     int noi = 0;
     for (const auto& s : straturi.GetArray()) {
-        std::string nume = Sir(s, "nume");
-        if (nume.empty()) continue;
+        const std::string dinFisier = Sir(s, "nume");
+        if (dinFisier.empty()) continue;
+        // The project knows the layer by its name as written; the file's elements name it as the file does.
+        const std::string nume = NumeScris(dinFisier);
+        if (nume.empty()) {
+            r.Eroare("straturi", "un nume fără niciun caracter vizibil");
+            continue;
+        }
         if (auto it = h.straturiDupaNume.find(nume); it != h.straturiDupaNume.end()) {
+            h.straturiDupaNume[dinFisier] = it->second;
             // Opened while the elements are placed; its own flags come back at the end.
             const Int16 f = steaguri.count(nume) ? steaguri[nume] : 0;
             if ((f & (APILay_Hidden | APILay_Locked)) != 0 && h.straturiDeschise.count(nume) == 0 &&
@@ -195,6 +202,7 @@ void PuneStraturile(const rapidjson::Value& straturi, Harta& h, Rezultat& r) {
             continue;
         }
         h.straturiDupaNume[nume] = index;
+        h.straturiDupaNume[dinFisier] = index;
         h.straturiNoi.insert(nume);
         ++noi;
     }
@@ -213,25 +221,18 @@ void NumeLipsa(std::string& s, const char* titlu, const std::map<std::string, in
 
 // ---- what the import would make ----
 
-// The definition of the name among the file's own, byte for byte, as the import looks it up.
-bool AreDefinitie(const rapidjson::Value* definitii, const std::string& nume) {
-    if (definitii == nullptr || !definitii->IsArray()) return false;
-    for (const auto& d : definitii->GetArray())
-        if (d.IsObject() && Sir(d, "nume") == nume) return true;
-    return false;
-}
-
 // Each name once: a line type or fill the project lacks and the file defines is made.
 struct NumeNoi {
     API_AttrTypeID tip;
-    const rapidjson::Value* definitii;
+    Definitii definitii;
     std::set<std::string> vazute;
     int noi = 0;
 
     void Vede(const std::string& nume) {
         if (nume.empty() || !vazute.insert(nume).second) return;
         API_Attribute a{};
-        if (atribute::DupaNumeAfisat(tip, nume, a) || !AreDefinitie(definitii, nume)) return;
+        const std::string scris = NumeScris(nume);
+        if (scris.empty() || atribute::DupaNumeAfisat(tip, scris, a) || definitii.Gaseste(nume) == nullptr) return;
         if (tip == API_LinetypeID && EsteLiniePlina(definitii, nume)) return;
         ++noi;
     }
@@ -264,12 +265,12 @@ Cuprins Cuprinde(const rapidjson::Document& d) {
     std::set<std::string> straturi;
     if (const rapidjson::Value* lista = Sir_(at, "straturi"))
         for (const auto& s : lista->GetArray()) {
-            const std::string nume = Sir(s, "nume");
+            const std::string nume = NumeScris(Sir(s, "nume"));
             API_Attribute a{};
             if (!nume.empty() && straturi.insert(nume).second && !atribute::DupaNumeAfisat(API_LayerID, nume, a)) ++c.atributeNoi;
         }
-    NumeNoi linii{API_LinetypeID, def != nullptr ? raspuns::Membru(*def, "linii") : nullptr, {}, 0};
-    NumeNoi hasuri{API_FilltypeID, def != nullptr ? raspuns::Membru(*def, "hasuri") : nullptr, {}, 0};
+    NumeNoi linii{API_LinetypeID, Definitii(def != nullptr ? raspuns::Membru(*def, "linii") : nullptr), {}, 0};
+    NumeNoi hasuri{API_FilltypeID, Definitii(def != nullptr ? raspuns::Membru(*def, "hasuri") : nullptr), {}, 0};
     rapidjson::Document loc;
     if (const rapidjson::Value* el = raspuns::Membru(d, "elemente"); el != nullptr && el->IsArray())
         for (const auto& valoare : el->GetArray()) {
@@ -308,8 +309,8 @@ std::string PuneAtributele(const rapidjson::Document& d, Harta& h, Rezultat& r) 
     const rapidjson::Value* at = Obiect(&d, "atribute");
     if (at == nullptr) return "fișierul n-are atributele proiectului";
     if (const rapidjson::Value* def = Obiect(&d, "definitii")) {
-        h.defHasuri = raspuns::Membru(*def, "hasuri");
-        h.defLinii = raspuns::Membru(*def, "linii");
+        h.defHasuri = Definitii(raspuns::Membru(*def, "hasuri"));
+        h.defLinii = Definitii(raspuns::Membru(*def, "linii"));
     }
     if (const rapidjson::Value* lista = Sir_(Obiect(at, "etaje"), "lista")) PuneEtajele(*lista, h, r);
     if (const rapidjson::Value* pixuri = Sir_(Obiect(at, "creioane"), "creioane")) PuneCreioanele(*pixuri, r);
@@ -322,7 +323,7 @@ void InchideStraturile(const rapidjson::Document& d, const Harta& h, Rezultat& r
     const rapidjson::Value* straturi = Sir_(Obiect(&d, "atribute"), "straturi");
     if (straturi == nullptr) return;
     for (const auto& s : straturi->GetArray()) {
-        std::string nume = Sir(s, "nume");
+        const std::string nume = NumeScris(Sir(s, "nume"));
         if (h.straturiNoi.count(nume) == 0) continue;
         Int16 f = 0;
         if (raspuns::Logic(s, "ascuns", false)) f |= APILay_Hidden;

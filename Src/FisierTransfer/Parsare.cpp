@@ -3,6 +3,7 @@
 // its object, built only when the import reaches it. A DOM costs several times the text of small
 // numbers; the drawing is nearly all of a file, so the document costs little more than the file.
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include <rapidjson/memorystream.h>
@@ -75,8 +76,8 @@ private:
 };
 
 // The reader's events into the document, except that each element of the top object's "elemente"
-// array goes whole into a compact text, which the document keeps as a string. Nesting past the
-// limit stops the reading.
+// array goes whole into a compact text, which the document keeps as a string, and a member of the
+// top object that nothing reads is passed over. Nesting past the limit stops the reading.
 class Cititor {
 public:
     explicit Cititor(rapidjson::Document& d) : d_(d), w_(text_) {}
@@ -109,8 +110,17 @@ public:
         return Valoare([&](auto& h) { return h.String(s, n, copie); });
     }
     bool Key(const char* s, rapidjson::SizeType n, bool copie) {
+        if (sare_ > 0) return true;
         if (captura_ > 0) return w_.Key(s, n, copie);
-        if (adancime_ == 1) cheieElemente_ = n == 8 && std::memcmp(s, "elemente", 8) == 0;
+        if (adancime_ == 1) {
+            cheieElemente_ = n == 8 && std::memcmp(s, "elemente", 8) == 0;
+            // A member nothing reads is not built: the file's bytes still count in its digest.
+            if (!Citit(std::string_view(s, n))) {
+                sareValoarea_ = true;
+                ++sarite_;
+                return true;
+            }
+        }
         return d_.Key(s, n, copie);
     }
     bool StartObject() { return Deschide(false); }
@@ -119,12 +129,27 @@ public:
     bool EndArray(rapidjson::SizeType n) { return Inchide(true, n); }
 
 private:
+    // The top object's members that the reading, the description, the proposal and the import read.
+    static bool Citit(std::string_view cheie) {
+        for (const char* c :
+             {"format", "versiune_format", "addon", "archicad", "proiect", "scris", "atribute", "definitii", "elemente"})
+            if (cheie == c) return true;
+        return false;
+    }
     template <class F>
     bool Valoare(F&& f) {
+        if (sare_ > 0) return true;
+        if (sareValoarea_) return sareValoarea_ = false, true;
         return captura_ > 0 ? f(w_) : f(d_);
     }
     bool Deschide(bool sir) {
         if (++adancime_ > intrare::AdancimeMaxima) return false;
+        if (sare_ > 0) return true;
+        if (sareValoarea_) {
+            sareValoarea_ = false;
+            sare_ = adancime_;
+            return true;
+        }
         if (captura_ == 0 && inElemente_ && adancime_ == 3) {
             text_.Clear();
             w_.Reset(text_);
@@ -136,6 +161,11 @@ private:
     }
     bool Inchide(bool sir, rapidjson::SizeType n) {
         const int aici = adancime_--;
+        if (sare_ > 0) {
+            if (aici == sare_) sare_ = 0;
+            return true;
+        }
+        if (aici == 1 && !sir) n -= sarite_;
         if (captura_ > 0) {
             if (!(sir ? w_.EndArray(n) : w_.EndObject(n))) return false;
             if (aici > captura_) return true;
@@ -153,6 +183,9 @@ private:
     int captura_ = 0;  // the depth of the element being written, 0 when none is
     bool cheieElemente_ = false;
     bool inElemente_ = false;
+    bool sareValoarea_ = false;       // the value of a member not read comes next
+    int sare_ = 0;                    // the depth of the value not read that is being passed, 0 when none is
+    rapidjson::SizeType sarite_ = 0;  // the top object's members not read
 };
 
 // Stops at the top-level "t" of an element's text, once it has its value.

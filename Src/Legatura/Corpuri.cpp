@@ -1,5 +1,6 @@
 #include "Legatura/Corpuri.hpp"
 
+#include <algorithm>
 #include <mutex>
 
 #include <rapidjson/document.h>
@@ -14,6 +15,7 @@
 #include "Legatura/Stare.hpp"
 #include "Platforma/Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace legatura {
 
@@ -184,6 +186,14 @@ ComandaPrimita CitesteComanda(const std::string& corp) {
     }
     r.id = raspuns::TextIntreg(*c, "id");
     r.comanda = true;
+    // The answer names the command by its id, and is UTF-8; a name with a control character (a zero
+    // byte) could be read as the name before it, a command that exists.
+    if (!intrare::Utf8Valid(r.id))
+        r.refuz = "comanda respinsa: id-ul ei nu e text UTF-8 valid; nu s-a facut nimic";
+    else if (std::any_of(r.fel.begin(), r.fel.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F; }))
+        r.refuz = "comanda respinsa: numele comenzii " + raspuns::Ghilimele(raspuns::PeUnRand(intrare::Ecou(r.fel))) +
+                  " are caractere de control; nu s-a facut nimic";
+    if (!r.refuz.empty()) r.jurnal = "comanda: " + r.refuz + " (id " + intrare::Ecou(r.id) + ")";
     return r;
 }
 

@@ -1,6 +1,7 @@
 #include "Legatura/Incarcari.hpp"
 
 #include <sys/stat.h>
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -101,7 +102,7 @@ bool ParametriCuCale(const Transfer&, const std::string& parametri, std::string*
             const rapidjson::Value* v = raspuns::Membru(d, cheie);
             if (v == nullptr || !v->IsNumber()) continue;
             w.Key(cheie);
-            w.Double(v->GetDouble());
+            raspuns::Real(w, v->GetDouble());
         }
         if (const rapidjson::Value* v = raspuns::Membru(d, "nume"); v != nullptr && v->IsString())
             raspuns::Cheie(w, "nume", raspuns::TextIntreg(d, "nume"));
@@ -240,7 +241,9 @@ const char* TipContinut(const std::string& o) {
 std::string NumeSablonSigur(const std::string& nume) {
     if (nume.empty() || nume[0] == '.' || !intrare::Utf8Valid(nume)) return {};
     for (wchar_t c : platforma::Lat(nume))
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == L'/' || c == L'\\' || c == 0x2028 || c == 0x2029) return {};
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == L'/' || c == L'\\' || c == 0x2028 || c == 0x2029 ||
+            u_charType(static_cast<UChar32>(c)) == U_FORMAT_CHAR)
+            return {};
     return nume;
 }
 

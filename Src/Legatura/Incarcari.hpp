@@ -44,8 +44,9 @@ bool DescarcaSablonul(const Transfer& t, const std::string& parametri, std::stri
 
 // The content type that fits a file's first bytes (PDF, PNG, JPEG, IFC, zip; otherwise raw bytes).
 const char* TipContinut(const std::string& octeti);  // orice fir
-// A downloaded template's name as the main thread may use it: empty when it holds a control
-// character or a path separator, begins with a dot or is no valid UTF-8.
+// A downloaded template's name as the main thread may use it: empty when it holds a control or an
+// invisible format character (a mark that turns the text around), a path separator, begins with a
+// dot or is no valid UTF-8.
 std::string NumeSablonSigur(const std::string& nume);  // orice fir
 // The parameters of "_sablon_deschide" for the stored file.
 std::string ParametriDeschidere(const std::string& temp, const std::string& nume);  // orice fir

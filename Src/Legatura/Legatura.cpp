@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
-#include <deque>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -24,6 +23,7 @@
 #include "Legatura/Pauza.hpp"
 #include "Legatura/Predare.hpp"
 #include "Legatura/Proiect.hpp"
+#include "Legatura/Recente.hpp"
 #include "Legatura/Stare.hpp"
 #include "Platforma/Platforma.hpp"
 #include "Raspuns/Eroare.hpp"
@@ -125,46 +125,6 @@ bool Doarme(int secunde) { return AsteaptaSecunde(secunde); }
 // ---- the loop ----
 
 namespace {
-
-// The answers of the recent commands of this connection, so that a command sent again (also after a
-// new hello) is answered again with the same answer and not run again. Bounded in number and in bytes;
-// an id whose answer was let go is still known, and is answered that it ran already. A command that
-// never reached the main thread's outcome (busy) is not kept: it did not run.
-class Recente {
-public:
-    struct Raspuns {
-        std::string id;
-        bool ok = false;
-        std::string text;  // the result when ok, otherwise the error
-        bool pastrat = true;
-    };
-    const Raspuns* Gaseste(const std::string& id) const {
-        for (const Raspuns& r : lista)
-            if (r.id == id) return &r;
-        return nullptr;
-    }
-    void Tine(const std::string& id, bool ok, const std::string& text) {
-        const bool pastrat = text.size() <= kOcteti / 4;
-        lista.push_back(Raspuns{id, ok, pastrat ? text : std::string(), pastrat});
-        octeti += lista.back().text.size();
-        if (lista.size() > kNumar) {
-            octeti -= lista.front().text.size();
-            lista.pop_front();
-        }
-        for (Raspuns& r : lista) {
-            if (octeti <= kOcteti) break;
-            octeti -= r.text.size();
-            std::string().swap(r.text);
-            r.pastrat = false;
-        }
-    }
-
-private:
-    static constexpr std::size_t kNumar = 256;
-    static constexpr std::size_t kOcteti = 16u << 20;
-    std::deque<Raspuns> lista;
-    std::size_t octeti = 0;
-};
 
 // What one pass of the loop decided.
 enum class Pas { Continua, Termina };
@@ -300,7 +260,8 @@ struct Drum {
     std::string CorpRaspuns(const std::string& id, bool ok, const std::string& rezultat, const std::string& eroare) const {
         return raspuns::Obiect([&](raspuns::Scriitor& w) {
             raspuns::Cheie(w, "sesiune", sesiune);
-            raspuns::Cheie(w, "comanda", id);
+            // An id that is no UTF-8 was refused; the answer is UTF-8 whatever came.
+            raspuns::Cheie(w, "comanda", intrare::Utf8Curat(id));
             if (ok) {
                 // The handler's JSON as it is; a text it echoed may hold invalid UTF-8.
                 std::string curat = intrare::Utf8Curat(rezultat);
@@ -325,18 +286,57 @@ struct Drum {
         std::string rezultat;
         std::string eroare;
         bool faraRezultat = false;
-        bool ok = ExecutaComanda(fel, parametri, Transfer{&client, cheie, sesiune, id}, &rezultat, &eroare, &faraRezultat);
-        // A command that got no outcome (Archicad busy) did not run: the same id sent again runs.
-        if (!faraRezultat) recente.Tine(id, ok, ok ? rezultat : eroare);
-        std::string trimis = Posteaza(CorpRaspuns(id, ok, rezultat, eroare));
+        std::int64_t luata = 0;
+        bool ok =
+            ExecutaComanda(fel, parametri, Transfer{&client, cheie, sesiune, id}, &rezultat, &eroare, &faraRezultat, &luata);
+        // A command that got no outcome did not run, and the same id sent again runs; unless the main
+        // thread had taken it: it runs on, and the same id is answered with its outcome.
+        if (!faraRezultat)
+            recente.Tine(id, ok, ok ? rezultat : eroare);
+        else if (luata != 0)
+            recente.InCurs(id, luata, AreUnPasDupa(fel) ? fel : std::string());
+        Jurnalizeaza(fel, ok, eroare, t0, rezultat.size(), Posteaza(CorpRaspuns(id, ok, rezultat, eroare)));
+    }
+
+    static void Jurnalizeaza(const std::string& fel, bool ok, const std::string& eroare, std::uint64_t t0, std::size_t octeti,
+                             const std::string& trimis) {
         jurnal::Scrie("comanda " + intrare::Ecou(fel) + ": " + (ok ? std::string("ok") : "eroare: " + eroare) + ", " +
-                      std::to_string(platforma::Ms() - t0) + " ms, " + std::to_string(rezultat.size()) + " octeti, " + trimis);
+                      std::to_string(platforma::Ms() - t0) + " ms, " + std::to_string(octeti) + " octeti, " + trimis);
+    }
+
+    // A command that the main thread took and still ran when the connection gave up: busy while it
+    // runs, then its outcome (kept like any answer). False when it changed nothing and runs now.
+    bool Luata(const ComandaPrimita& c, Recente::Raspuns& r) {
+        std::uint64_t t0 = platforma::Ms();
+        bool ok = false;
+        std::string rezultat;
+        std::string eroare;
+        switch (SoartaCererii(r.luata, &ok, &rezultat, &eroare)) {
+            case Soarta::Ruleaza:
+                Jurnalizeaza(c.fel, false, kOcupat, t0, 0, Posteaza(CorpRaspuns(c.id, false, "", kOcupat)));
+                return true;
+            case Soarta::Reia:
+                recente.Uita(c.id);
+                return false;
+            case Soarta::Necunoscuta:
+                r.luata = 0;
+                r.fel.clear();
+                return Repetata(c);
+            case Soarta::Gata:
+                break;
+        }
+        std::string principal = ok ? std::move(rezultat) : std::string();
+        ok = ok && DupaPrincipal(r.fel, Transfer{&client, cheie, sesiune, c.id}, principal, &rezultat, &eroare);
+        recente.Tine(c.id, ok, ok ? rezultat : eroare);
+        Jurnalizeaza(c.fel, ok, eroare, t0, rezultat.size(), Posteaza(CorpRaspuns(c.id, ok, rezultat, eroare)));
+        return true;
     }
 
     // A command already answered: the same answer again (in the current session), nothing run.
     bool Repetata(const ComandaPrimita& c) {
-        const Recente::Raspuns* r = recente.Gaseste(c.id);
+        Recente::Raspuns* r = recente.Gaseste(c.id);
         if (r == nullptr) return false;
+        if (r->luata != 0) return Luata(c, *r);
         std::string trimis =
             Posteaza(r->pastrat ? CorpRaspuns(c.id, r->ok, r->ok ? r->text : "", r->ok ? "" : r->text)
                                 : CorpRaspuns(c.id, false, "",
@@ -488,8 +488,24 @@ bool Pasul(PasComanda pas, const std::string& fel, const Transfer& t, const std:
 
 }  // namespace
 
+bool AreUnPasDupa(const std::string& fel) {
+    const std::optional<Pasi> p = Randul(fel);
+    return p && p->dupa != nullptr;
+}
+
+bool DupaPrincipal(const std::string& fel, const Transfer& t, const std::string& raspuns, std::string* rezultat,
+                   std::string* eroare) {
+    const std::optional<Pasi> p = Randul(fel);
+    if (!p || p->dupa == nullptr) {
+        *rezultat = raspuns;
+        return true;
+    }
+    return Pasul(p->dupa, fel, t, raspuns, rezultat, eroare);
+}
+
 bool ExecutaComanda(const std::string& fel, const std::string& parametri, const Transfer& t, std::string* rezultat,
-                    std::string* eroare, bool* faraRezultat) {
+                    std::string* eroare, bool* faraRezultat, std::int64_t* luata) {
+    if (luata != nullptr) *luata = 0;
     if (faraRezultat != nullptr) *faraRezultat = false;
     const std::optional<Pasi> p = Randul(fel);
     const int termen = p ? p->termen : TermenImplicit;
@@ -503,9 +519,9 @@ bool ExecutaComanda(const std::string& fel, const std::string& parametri, const 
         }
         deTrimis = std::move(noi);
     }
-    if (!p || p->dupa == nullptr) return PeFirulPrincipal(fel, deTrimis, termen, rezultat, eroare, faraRezultat);
+    if (!p || p->dupa == nullptr) return PeFirulPrincipal(fel, deTrimis, termen, rezultat, eroare, faraRezultat, luata);
     std::string raspuns;
-    if (!PeFirulPrincipal(fel, deTrimis, termen, &raspuns, eroare, faraRezultat)) return false;
+    if (!PeFirulPrincipal(fel, deTrimis, termen, &raspuns, eroare, faraRezultat, luata)) return false;
     return Pasul(p->dupa, fel, t, raspuns, rezultat, eroare);
 }
 

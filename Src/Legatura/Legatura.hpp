@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 
 namespace legatura {
@@ -25,9 +26,17 @@ void Bucla(std::string cheie);  // firul legaturii
 void ExecutaCerereaInAsteptare();  // fir principal
 // Executes one command of the service as its row in the dispatcher says: the connection's step
 // before the hand-off, the hand-off, the step after it. `*faraRezultat` (when given) tells whether
-// the hand-off ended with no outcome (busy, refused, stopping): nothing ran on the main thread.
+// the hand-off ended with no outcome (busy, refused, stopping); `*luata` (when given) is not 0 when
+// the main thread had taken it all the same and runs it on (see PeFirulPrincipal).
 bool ExecutaComanda(const std::string& fel, const std::string& parametri, const Transfer& t, std::string* rezultat,
-                    std::string* eroare, bool* faraRezultat = nullptr);  // firul legaturii
+                    std::string* eroare, bool* faraRezultat = nullptr,
+                    std::int64_t* luata = nullptr);  // firul legaturii
+// Whether the row of `fel` has a step after the hand-off.
+bool AreUnPasDupa(const std::string& fel);  // orice fir
+// The step after the hand-off of `fel` on the main thread's answer `raspuns` (the answer itself when
+// its row has none), for a command whose outcome came after the connection gave it up.
+bool DupaPrincipal(const std::string& fel, const Transfer& t, const std::string& raspuns, std::string* rezultat,
+                   std::string* eroare);  // firul legaturii
 // The seconds the connection waits for the main thread's answer to `fel`.
 int TermenPentru(const std::string& fel);  // orice fir
 

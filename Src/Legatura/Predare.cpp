@@ -1,5 +1,7 @@
 #include "Legatura/Predare.hpp"
 
+#include <algorithm>
+#include <deque>
 #include <mutex>
 
 #include "Legatura/Intern.hpp"
@@ -26,14 +28,35 @@ bool areCerere = false;
 std::int64_t urmatorulId = 1;
 std::int64_t idInLucru = 0;
 bool inLucru = false;  // the main thread is between IaCererea and IncheieCererea
+// The request the main thread runs has asked whether it was given up and heard yes (a reading that
+// stops, a claim refused): a refusal it ends with changed nothing.
+bool aVazutParasirea = false;
+
+// A request given up after the main thread took it: it runs to its end, and its outcome is kept here
+// until the connection asks for it (the same command sent again). A few at most; the oldest goes.
+struct Parasita {
+    std::int64_t id = 0;
+    bool gata = false;
+    bool ok = false;
+    bool aVazut = false;
+    std::string rezultat;
+    std::string eroare;
+};
+std::deque<Parasita> parasite;
+constexpr std::size_t kParasite = 8;
+
+std::deque<Parasita>::iterator CautaParasita(std::int64_t id) {
+    return std::find_if(parasite.begin(), parasite.end(), [&](const Parasita& p) { return p.id == id; });
+}
 
 }  // namespace
 
 bool PeFirulPrincipal(const std::string& nume, const std::string& parametri, int secunde, std::string* rezultat,
-                      std::string* eroare, bool* faraRezultat) {
+                      std::string* eroare, bool* faraRezultat, std::int64_t* luata) {
     bool nimic = true;
     if (faraRezultat == nullptr) faraRezultat = &nimic;
     *faraRezultat = true;
+    if (luata != nullptr) *luata = 0;
     std::int64_t id = 0;
     {
         std::lock_guard<std::mutex> g(lacat);
@@ -72,8 +95,15 @@ bool PeFirulPrincipal(const std::string& nume, const std::string& parametri, int
             cerere.rezultat = std::string();
             return cerere.ok;
         }
+        // Taken by the main thread: it runs on, and its outcome is kept for the same command sent again
+        // (when the caller will ask for it).
+        if (luata != nullptr && inLucru && idInLucru == id && !opreste) {
+            parasite.push_back(Parasita{id});
+            if (parasite.size() > kParasite) parasite.pop_front();
+            *luata = id;
+        }
     }
-    *eroare = opreste ? "add-on-ul se opreste" : "Archicad e ocupat (poate un dialog deschis sau o operatie lunga)";
+    *eroare = opreste ? "add-on-ul se opreste" : kOcupat;
     return false;
 }
 
@@ -85,6 +115,7 @@ bool IaCererea(std::int64_t* id, std::string* nume, std::string* parametri) {
     *parametri = cerere.parametri;
     idInLucru = *id;
     inLucru = true;
+    aVazutParasirea = false;
     return true;
 }
 
@@ -97,9 +128,24 @@ void IncheieCererea(std::int64_t id, bool ok, const std::string& rezultat, const
             cerere.eroare = eroare;
             cerere.ok = ok;
             cerere.gata = true;
+        } else if (auto p = CautaParasita(id); p != parasite.end()) {
+            *p = Parasita{id, true, ok, aVazutParasirea, rezultat, eroare};
         }
     }
     semnal.notify_all();
+}
+
+Soarta SoartaCererii(std::int64_t luata, bool* ok, std::string* rezultat, std::string* eroare) {
+    std::lock_guard<std::mutex> g(lacat);
+    const auto p = CautaParasita(luata);
+    if (p == parasite.end()) return Soarta::Necunoscuta;
+    if (!p->gata) return Soarta::Ruleaza;
+    const Soarta s = !p->ok && p->aVazut ? Soarta::Reia : Soarta::Gata;
+    *ok = p->ok;
+    *rezultat = std::move(p->rezultat);
+    *eroare = std::move(p->eroare);
+    parasite.erase(p);
+    return s;
 }
 
 bool CerereaInCurs() {
@@ -109,12 +155,17 @@ bool CerereaInCurs() {
 
 bool CerereaParasita() {
     std::lock_guard<std::mutex> g(lacat);
-    return inLucru && (!areCerere || cerere.id != idInLucru || opreste);
+    const bool parasita = inLucru && (!areCerere || cerere.id != idInLucru || opreste);
+    aVazutParasirea = aVazutParasirea || parasita;
+    return parasita;
 }
 
 bool Revendica() {
     std::lock_guard<std::mutex> g(lacat);
-    if (!areCerere || cerere.id != idInLucru || cerere.gata || opreste) return false;
+    if (!areCerere || cerere.id != idInLucru || cerere.gata || opreste) {
+        aVazutParasirea = aVazutParasirea || inLucru;
+        return false;
+    }
     cerere.revendicata = true;
     return true;
 }

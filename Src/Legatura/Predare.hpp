@@ -6,7 +6,9 @@
 // no longer given up at the deadline: the connection waits for its outcome and answers what
 // happened. A request that the connection gave up before the claim cannot be claimed, and the
 // command then changes nothing. So an applied change is never answered as a failure, and a change
-// answered as "busy" was never applied.
+// answered as "busy" was never applied. A command that changes nothing it must claim (a reading, a
+// placement without consent) may still run on after the busy answer: the connection then answers the
+// same command sent again with its outcome, and never runs it twice.
 #pragma once
 
 #include <cstdint>
@@ -21,14 +23,26 @@ constexpr GSType Serviciu = GSFourCC("VLTC");
 // The identifier under which Archicad knows this add-on (its resources say the same).
 constexpr API_ModulID Modul{1447382100u, 1447382851u};
 constexpr Int32 VersiuneServiciu = 1;
+// The answer to a command the main thread did not answer in time.
+inline constexpr const char* kOcupat = "Archicad e ocupat (poate un dialog deschis sau o operatie lunga)";
 
 // Puts the command in the slot, asks for the call-back and waits `secunde` for its outcome (past
 // that while the request is claimed); false with `eroare` when it failed, was given up or the
 // connection stops. `*faraRezultat` (when given) tells whether it ended with no outcome: Archicad
 // refused the call-back, the wait was given up ("busy") or the connection stops; the command then
 // changed nothing, and the same command may be run again.
+// `*luata` (when given) is the request's number when the main thread had taken it before it was given
+// up: it runs on, and SoartaCererii tells its outcome once it ends; 0 otherwise.
 bool PeFirulPrincipal(const std::string& nume, const std::string& parametri, int secunde, std::string* rezultat,
-                      std::string* eroare, bool* faraRezultat = nullptr);  // firul legaturii
+                      std::string* eroare, bool* faraRezultat = nullptr, std::int64_t* luata = nullptr);  // firul legaturii
+// What became of a request given up after the main thread took it (`luata` above).
+enum class Soarta {
+    Ruleaza,     // the main thread still runs it
+    Gata,        // it ended: its outcome in `*ok`, `*rezultat`, `*eroare` (given once)
+    Reia,        // it ended refused, having seen that it was given up: it changed nothing, it may run again
+    Necunoscuta  // not known (any more): it ran, its outcome is not kept
+};
+Soarta SoartaCererii(std::int64_t luata, bool* ok, std::string* rezultat, std::string* eroare);  // firul legaturii
 // The request that the main thread runs is still waited for (a handler asks before it acts on a "yes").
 bool CerereaInCurs();  // orice fir
 // The main thread runs a request that is no longer waited for: its deadline passed (the service

@@ -45,14 +45,14 @@ std::string Felii(const Cerere& c) {
     pas = Potriveste(grile, pas, maxPuncte);
     return raspuns::Obiect([&](raspuns::Scriitor& w) {
         ScrieNori(w, nori);
-        w.Key("pas"), w.Double(pas);
-        w.Key("grosime"), w.Double(grosime);
+        w.Key("pas"), raspuns::Real(w, pas);
+        w.Key("grosime"), raspuns::Real(w, grosime);
         raspuns::Cheie(w, "unitate", "mm");
         w.Key("felii");
         w.StartArray();
         for (std::size_t i = 0; i < cote.size(); ++i) {
             w.StartObject();
-            w.Key("cota"), w.Double(cote[i]);
+            w.Key("cota"), raspuns::Real(w, cote[i]);
             ScrieGrila(w, grile[i], "xy");
             w.EndObject();
         }

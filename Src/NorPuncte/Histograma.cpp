@@ -65,8 +65,8 @@ std::string Histograma(const Cerere& c) {
         while (interval / f > kBenziMaxime - 1) f *= 2;
         std::vector<UInt64> numar(static_cast<std::size_t>(interval / f + 1), 0);
         benzi.Pentru([&](Int64 k, UInt64 n) { numar[static_cast<std::size_t>((k - lo) / f)] += n; });
-        w.Key("z0"), w.Double(raspuns::Rotunjeste(static_cast<double>(lo) * pas, 3));
-        w.Key("pas"), w.Double(pas * static_cast<double>(f));
+        w.Key("z0"), raspuns::Real(w, static_cast<double>(lo) * pas, 3);
+        w.Key("pas"), raspuns::Real(w, pas * static_cast<double>(f));
         w.Key("numar");
         w.StartArray();
         for (UInt64 n : numar) w.Uint64(n);

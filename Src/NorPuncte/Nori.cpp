@@ -36,7 +36,7 @@ namespace {
 void Triplet(raspuns::Scriitor& w, const char* cheie, const double (&v)[3]) {
     w.Key(cheie);
     w.StartArray();
-    for (double x : v) w.Double(raspuns::Rotunjeste(x, 3));
+    for (double x : v) raspuns::Real(w, x, 3);
     w.EndArray();
 }
 

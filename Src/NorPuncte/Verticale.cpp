@@ -81,18 +81,18 @@ std::string Verticale(const Cerere& c) {
     pas = Potriveste(grile, pas, maxPuncte);
     return raspuns::Obiect([&](raspuns::Scriitor& w) {
         ScrieNori(w, nori);
-        w.Key("pas"), w.Double(pas);
+        w.Key("pas"), raspuns::Real(w, pas);
         w.Key("banda");
         w.StartArray();
-        w.Double(de);
-        w.Double(pana);
+        raspuns::Real(w, de);
+        raspuns::Real(w, pana);
         w.EndArray();
         raspuns::Cheie(w, "unitate", "mm");
         w.Key("verticale");
         w.StartArray();
         for (std::size_t i = 0; i < linii.size(); ++i) {
             w.StartObject();
-            w.Key("lungime"), w.Double(raspuns::Rotunjeste(linii[i].lungime, 3));
+            w.Key("lungime"), raspuns::Real(w, linii[i].lungime, 3);
             ScrieGrila(w, grile[i], "sz");
             w.EndObject();
         }

@@ -272,8 +272,8 @@ void Evidentiaza(Stare& s) {
 void Pereche(raspuns::Scriitor& w, const char* cheie, double a, double b) {
     w.Key(cheie);
     w.StartArray();
-    w.Double(raspuns::Rotunjeste(a, 3));
-    w.Double(raspuns::Rotunjeste(b, 3));
+    raspuns::Real(w, a, 3);
+    raspuns::Real(w, b, 3);
     w.EndArray();
 }
 
@@ -300,7 +300,7 @@ void ScrieParcela(raspuns::Scriitor& w, const Gasit& g) {
     w.Uint64(p.varfuri);
     w.Key("bbox");
     w.StartArray();
-    for (double v : {p.minim.x, p.minim.y, p.maxim.x, p.maxim.y}) w.Double(raspuns::Rotunjeste(v, 3));
+    for (double v : {p.minim.x, p.minim.y, p.maxim.x, p.maxim.y}) raspuns::Real(w, v, 3);
     w.EndArray();
     Pereche(w, "centru", (p.minim.x + p.maxim.x) / 2, (p.minim.y + p.maxim.y) / 2);
     w.EndObject();

@@ -286,9 +286,9 @@ void ScriePlansa(Scriitor& w, const API_DatabaseUnId& id, const std::string& tex
     if (ACAPI_Navigator_GetLayoutSets(&hartie, &id) == NoError) {
         delete hartie.customData;
         w.Key("latime_mm");
-        w.Double(static_cast<double>(Rotunjit(hartie.sizeX * 10)) / 10);
+        raspuns::Real(w, hartie.sizeX, 1);
         w.Key("inaltime_mm");
-        w.Double(static_cast<double>(Rotunjit(hartie.sizeY * 10)) / 10);
+        raspuns::Real(w, hartie.sizeY, 1);
         raspuns::Cheie(w, "format", Format::Al(hartie.sizeX, hartie.sizeY));
     }
     API_DatabaseInfo master{};

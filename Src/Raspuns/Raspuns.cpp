@@ -13,16 +13,16 @@ double Rotunjeste(double x, int zecimale) {
     return std::round(x * f) / f;
 }
 
-void Numar(Scriitor& w, const char* nume, double x, int zecimale) {
-    w.Key(nume);
-    // As Cheie: null for what is not finite, never a member without a value. A number too large to
-    // be scaled for rounding has no decimals to round.
-    if (!std::isfinite(x)) {
-        w.Null();
-        return;
-    }
+void Real(Scriitor& w, double x, int zecimale) {
     const double r = Rotunjeste(x, zecimale);
     w.Double(std::isfinite(r) ? r : x);
+}
+
+void Real(Scriitor& w, double x) { w.Double(x); }
+
+void Numar(Scriitor& w, const char* nume, double x, int zecimale) {
+    w.Key(nume);
+    Real(w, x, zecimale);
 }
 
 std::string Obiect(const std::function<void(Scriitor&)>& membri) {
@@ -49,15 +49,7 @@ void Cheie(Scriitor& w, const char* cheie, const std::string& text) {
 
 void Cheie(Scriitor& w, const char* cheie, const char* text) { Cheie(w, cheie, std::string(text != nullptr ? text : "")); }
 
-void Cheie(Scriitor& w, const char* cheie, double numar) {
-    w.Key(cheie);
-    // JSON has no value for what is not finite: null rather than a member without a value.
-    if (!std::isfinite(numar)) {
-        w.Null();
-        return;
-    }
-    w.Double(std::round(numar * 10000) / 10000);
-}
+void Cheie(Scriitor& w, const char* cheie, double numar) { Numar(w, cheie, numar, 4); }
 
 void Cheie(Scriitor& w, const char* cheie, int numar) {
     w.Key(cheie);

@@ -4,6 +4,7 @@
 // All of it is safe from any thread.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -15,7 +16,14 @@
 
 namespace raspuns {
 
-using Scriitor = rapidjson::Writer<rapidjson::StringBuffer>;
+// RapidJSON's writer, with one difference: a number that is not finite is written null. JSON has no
+// value for it, and the writer would leave an empty place ("[,]"); a far coordinate in a project
+// must not make an answer that is no JSON. A document accepted into it goes through here as well.
+class Scriitor : public rapidjson::Writer<rapidjson::StringBuffer> {
+public:
+    using Writer::Writer;
+    bool Double(double x) { return std::isfinite(x) ? Writer::Double(x) : Writer::Null(); }  // orice fir
+};
 
 // ---- writing ----
 
@@ -23,7 +31,12 @@ using Scriitor = rapidjson::Writer<rapidjson::StringBuffer>;
 void Sir(Scriitor& w, const std::string& text);  // orice fir
 // Halves away from zero.
 double Rotunjeste(double x, int zecimale);  // orice fir
-// One number member, rounded to `zecimale` decimals; null when that is not finite.
+// One number value rounded to `zecimale` decimals, halves away from zero; a number too large to be
+// scaled for rounding has no decimals to round and goes as it is; null when not finite.
+void Real(Scriitor& w, double x, int zecimale);  // orice fir
+// The number as it is; null when not finite.
+void Real(Scriitor& w, double x);  // orice fir
+// One number member, as Real writes it.
 void Numar(Scriitor& w, const char* nume, double x, int zecimale);  // orice fir
 // One compact JSON object whose members `membri` writes; numbers keep at most 10 decimals.
 std::string Obiect(const std::function<void(Scriitor&)>& membri);  // orice fir

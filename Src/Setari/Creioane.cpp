@@ -168,7 +168,7 @@ void ScrieCreioanele(Scriitor& w, const Atribut& set) {
             w.StartArray();
             w.Int(p.index);
             raspuns::Sir(w, CuloareHex(p.rgb));
-            w.Double(TreiZecimale(p.width));
+            raspuns::Real(w, TreiZecimale(p.width));
             raspuns::Sir(w, DinOptBiti(p.description, sizeof p.description));
             w.EndArray();
         }

@@ -31,8 +31,6 @@ constexpr int kMaxLiniute = 20;
 constexpr double kMaxMm = 100;
 const char kMemoriePlina[] = "memorie plină";
 
-double TreiZecimale(double x) { return raspuns::Rotunjeste(x, 3); }
-
 void ScrieLiniute(Scriitor& w, API_AttributeIndex index) {
     API_AttributeDefExt d{};
     if (ACAPI_Attribute_GetDefExt(API_LinetypeID, index, &d) == NoError && d.ltype_dashItems != nullptr) {
@@ -41,8 +39,8 @@ void ScrieLiniute(Scriitor& w, API_AttributeIndex index) {
         w.StartArray();
         for (std::size_t i = 0; i < n; ++i) {
             w.StartArray();
-            w.Double(TreiZecimale((*d.ltype_dashItems)[i].dash));
-            w.Double(TreiZecimale((*d.ltype_dashItems)[i].gap));
+            raspuns::Real(w, (*d.ltype_dashItems)[i].dash, 3);
+            raspuns::Real(w, (*d.ltype_dashItems)[i].gap, 3);
             w.EndArray();
         }
         w.EndArray();

@@ -44,7 +44,7 @@ void Fisierul(Scriitor& w, const std::string& dosar, const platforma::Intrare& e
     Cheie(w, "nume", platforma::Ingust(e.nume));
     Cheie(w, "unde", dosar);
     w.Key("marime_mb");
-    w.Double(raspuns::Rotunjeste(static_cast<double>(e.marime) / 1048576.0, 2));
+    raspuns::Real(w, static_cast<double>(e.marime) / 1048576.0, 2);
     Cheie(w, "modificat", platforma::DataLocala(e.modificat, false));
     w.EndObject();
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "Actualizare.hpp"
+#include "Legatura/Stare.hpp"
 #include "Platforma/Platforma.hpp"
 #include "comun/Arhiva.hpp"
 #include "comun/Semnare.hpp"
@@ -150,6 +151,45 @@ TEST(Dezarhivare, NuScrieNimicPrinLegaturi) {
     std::ofstream(d.Cale("nu.zip")) << "nu e o arhiva";
     EXPECT_FALSE(actualizare::Dezarhiveaza(d.Lat("nu.zip"), d.Lat("nou")));
     EXPECT_FALSE(fs::exists(d.Cale("nou")));
+}
+
+// A package's paths are no deeper, and its folders no more, than a bundle's ever are: one past either
+// is refused whole, with nothing left; unpacking stops when the add-on stops.
+TEST(Dezarhivare, AdancimeaSiDosareleAuMargini) {
+    const auto adanc = [](std::size_t componente) {
+        std::string cale = "VELTO.bundle";
+        for (std::size_t i = 2; i < componente; ++i) cale += "/d";
+        return cale + "/f";
+    };
+    const auto dosare = [](int n) {
+        std::vector<arhiva::Intrare> v;
+        // Folder entries: nothing to inflate, so many cost little.
+        for (int i = 0; i < n; ++i) v.push_back({"VELTO.bundle/r/d" + std::to_string(i) + "/", "", arhiva::Intrare::Fel::Dosar});
+        return v;
+    };
+    const struct {
+        const char* ce;
+        std::vector<arhiva::Intrare> intrari;
+        bool oprit;
+        bool bun;
+    } cazuri[] = {
+        {"o cale de 32", {arhiva::Fisier(adanc(32))}, false, true},
+        {"o cale de 33", {arhiva::Fisier(adanc(33))}, false, false},
+        {"o cale de 25000", {arhiva::Fisier(adanc(25000))}, false, false},
+        {"990 de dosare", dosare(990), false, true},
+        {"1000 de dosare", dosare(1000), false, false},
+        {"add-on-ul se opreste", {}, true, false},
+    };
+    for (const auto& c : cazuri) {
+        DosarTest d;
+        auto intrari = arhiva::Pachet("program");
+        intrari.insert(intrari.end(), c.intrari.begin(), c.intrari.end());
+        ASSERT_FALSE(arhiva::Zip(d.Cale("p.zip"), intrari).empty()) << c.ce;
+        legatura::opreste = c.oprit;
+        EXPECT_EQ(actualizare::Dezarhiveaza(d.Lat("p.zip"), d.Lat("nou")), c.bun) << c.ce;
+        legatura::opreste = false;
+        EXPECT_EQ(fs::exists(d.Cale("nou")), c.bun) << c.ce;
+    }
 }
 
 // `octeti` zero bytes, made as libzip asks for them: a large entry without a large buffer.

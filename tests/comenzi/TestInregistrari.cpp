@@ -1,4 +1,6 @@
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "Comenzi/Inregistrari.hpp"
 #include "Etaje.hpp"
@@ -144,6 +146,32 @@ TEST_F(Inregistrari, ArceCercuriSiLinii) {
         EXPECT_EQ(t.back(), '}');
         EXPECT_EQ(t.substr(t.size() - 1 - std::string(c.membri).size() - 0, std::string(c.membri).size()), c.membri) << t;
     }
+}
+
+// A project may hold coordinates at the edge of a double (opened, hotlinked, from a template): every
+// read answer stays JSON, a number that cannot be written is null, one too large to round is kept.
+TEST_F(Inregistrari, CoordonateLaMargineaUnuiDoubleDauJson) {
+    proba::Proiect(R"("elemente":[
+        {"tip":"line","guid":"00000000-0000-0000-0000-000000000001","begC":[0,0],"endC":[1.7e308,-1.7e308],
+         "cutie":[-1.7e308,0,0,1.7e308,1,1]},
+        {"tip":"hatch","guid":"00000000-0000-0000-0000-000000000002","poligon":{"puncte":
+         [[0,0],[1.7e308,0],[1.7e308,1.7e308],[0,0]],"capete":[4]}},
+        {"tip":"arc","guid":"00000000-0000-0000-0000-000000000003","origC":[1.7e308,0],"r":1.7e308,"ratio":1,
+         "begAng":0,"endAng":1}])");
+    const std::string toate = R"({"guiduri":["00000000-0000-0000-0000-000000000001","00000000-0000-0000-0000-000000000002",
+                                              "00000000-0000-0000-0000-000000000003"]})";
+    for (const auto& [comanda, parametri] : std::vector<std::pair<const char*, std::string>>{
+             {"elemente", toate}, {"contururi", "{}"}, {"rezumat", "{}"}, {"context", "{}"}, {"cote", "{}"}}) {
+        const std::string text = comenzi::Executa(comanda, parametri);
+        rapidjson::Document d;
+        d.Parse(text.c_str(), text.size());
+        EXPECT_FALSE(d.HasParseError()) << comanda << ": " << text.substr(0, 400);
+    }
+    auto r = Raspuns("elemente", toate);
+    ASSERT_EQ(r["elemente"].Size(), 3u);
+    const rapidjson::Value& linie = r["elemente"][0];
+    EXPECT_EQ(Text(linie["capat"]), "[1.7e308,-1.7e308]");
+    EXPECT_TRUE(linie["lungime_m"].IsNull());  // the length overflows: null, never an empty place
 }
 
 TEST_F(Inregistrari, ScaraCuLatimeaTreptei) {

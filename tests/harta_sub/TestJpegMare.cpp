@@ -4,6 +4,7 @@
 
 #include <jpeglib.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -59,6 +60,43 @@ std::vector<unsigned char> AntetCuMarimea(std::vector<unsigned char> j, unsigned
             break;
         }
     return j;
+}
+
+// The picture with its last scan (up to the end marker) repeated `n` more times: each repetition is
+// a pass over the whole picture that adds nothing.
+std::vector<unsigned char> CuScanariInPlus(std::vector<unsigned char> j, int n) {
+    std::size_t sos = 0;
+    for (std::size_t i = 2; i + 1 < j.size(); ++i)
+        if (j[i] == 0xFF && j[i + 1] == 0xDA) sos = i;
+    const std::vector<unsigned char> scanare(j.begin() + static_cast<std::ptrdiff_t>(sos), j.end() - 2);
+    for (int k = 0; k < n; ++k) j.insert(j.end() - 2, scanare.begin(), scanare.end());
+    return j;
+}
+
+// A progressive picture of many identical scans costs a pass each: past the scans any encoder writes
+// it is refused, and the reading stops at the first scan past them.
+TEST(JpegMare, PreaMulteScanariSuntRefuzateLaPrimaPesteLimita) {
+    const auto baza = Jpeg(64, 48, true);
+    const struct {
+        int inPlus;
+        harta_sub::Jpeg asteptat;
+    } cazuri[] = {
+        {0, harta_sub::Jpeg::Da},
+        {harta_sub::ScanariMaxime - 20, harta_sub::Jpeg::Da},
+        {harta_sub::ScanariMaxime, harta_sub::Jpeg::PreaMulteScanari},
+        {20000, harta_sub::Jpeg::PreaMulteScanari},
+    };
+    for (const auto& c : cazuri) {
+        int scanari = 0;
+        EXPECT_EQ(harta_sub::CitesteJpeg(CuScanariInPlus(baza, c.inPlus), &scanari), c.asteptat) << c.inPlus;
+        EXPECT_LE(scanari, harta_sub::ScanariMaxime + 1) << c.inPlus;
+    }
+    gazda::control::FaraEsecuri();
+    gazda::control::ProiectNou();
+    EXPECT_EQ(proba::Eroare("harta_sub", R"({"actiune":"pune","jpeg_b64":")" + proba::Base64(CuScanariInPlus(baza, 600)) +
+                                             R"(","x":0,"y":0,"latime":300,"inaltime":200})"),
+              "imaginea JPEG are peste 500 de scanari; trimite-o ca JPEG obisnuit (baseline)");
+    EXPECT_TRUE(gazda::control::Elemente(API_PictureID).empty());
 }
 
 TEST(JpegMare, ImagineaCareArCereMultaMemorieERefuzataInainte) {

@@ -225,9 +225,11 @@ TEST_F(Incarcari, ParametriCuCale) {
 
 TEST(Transfer, NumeSiTipuri) {
     for (const char* bun : {"Sablon birou.tpl", "Șablon ă.tpl", "a..tpl"}) EXPECT_EQ(legatura::NumeSablonSigur(bun), bun);
-    for (const std::string& rau : {std::string(".ascuns.tpl"), std::string("../x.tpl"), std::string("a/b.tpl"),
-                                   std::string("a\\b.tpl"), std::string("a\nb.tpl"), std::string("a\x7f.tpl"),
-                                   std::string("a\xc2\x85.tpl"), std::string("a\xff.tpl"), std::string("a\0b.tpl", 7)})
+    for (const std::string& rau :
+         {std::string(".ascuns.tpl"), std::string("../x.tpl"), std::string("a/b.tpl"), std::string("a\\b.tpl"),
+          std::string("a\nb.tpl"), std::string("a\x7f.tpl"), std::string("a\xc2\x85.tpl"), std::string("a\xff.tpl"),
+          std::string("a\0b.tpl", 7), std::string("x\xe2\x80\xaegpj.exe.tpl"), std::string("a\xe2\x80\x8b.tpl"),
+          std::string("a\xc2\xad.tpl")})
         EXPECT_EQ(legatura::NumeSablonSigur(rau), "") << rau;
     EXPECT_EQ(legatura::ParametriDeschidere("/t/a.tpl", "x\"y"), R"({"temp":"/t/a.tpl","nume":"x\"y"})");
     EXPECT_STREQ(legatura::TipContinut("\xFF\xD8\xFF\xE0"), "image/jpeg");

@@ -83,6 +83,56 @@ TEST_F(Ostil, ComandaOcupataTrimisaDinNouRuleaza) {
     EXPECT_EQ(Jurnalul().find("repetata (id o1)"), std::string::npos);
 }
 
+// A command the main thread took and that outlived its deadline (the user slow at the question):
+// the service hears busy, the command ends on its own, and the same id sent again gets its outcome,
+// never a second run. One that ended refused because its answer came too late changed nothing: the
+// same id runs again, and is applied once.
+TEST_F(Ostil, ComandaLuataSiOcupataRuleazaOData) {
+    Porneste();
+    const std::size_t pasi = gazda::control::PasiDeUndo().size();
+    const std::string op = std::string(R"({"operatii":[{"tip":"zona","guid":")") + kLiving + R"(","numar":"9"}]})";
+    struct Caz {
+        const char* id;
+        int buton;            // pressed once the service heard busy
+        int dialoguri;        // questions shown in all
+        std::size_t pasiNoi;  // undo steps the command made
+        const char* raspuns;  // the "rezultat" of the answer to the id sent again, or its start
+    };
+    const Caz cazuri[] = {
+        {"l1", 1, 1, 0, R"({"modificat":false,"motiv":"omul a refuzat in Archicad"})"},
+        {"l2", 2, 2, 1, R"({"modificat":true)"},
+    };
+    std::size_t facuti = 0;
+    for (const Caz& c : cazuri) {
+        gazda::control::GolesteAfisarile();
+        gazda::control::Apasa(c.buton, [&] { EXPECT_TRUE(Pana([&] { return serviciu->Raspunsul(c.id).has_value(); })); });
+        if (c.dialoguri > 1) gazda::control::Apasa(2);
+        serviciu->AdaugaComanda({c.id, "modifica", op});
+        ASSERT_EQ(Eroarea(Raspunsul(c.id)), "Archicad e ocupat (poate un dialog deschis sau o operatie lunga)");
+        serviciu->AdaugaComanda({c.id, "modifica", op});
+        ASSERT_TRUE(Pana([&] { return serviciu->Numarat().raspunsuri[c.id] == 2; })) << c.id;
+        const auto d = Json(Raspunsul(c.id));
+        ASSERT_TRUE(d.IsObject() && d.HasMember("rezultat")) << Raspunsul(c.id);
+        EXPECT_EQ(e2e::Text(d["rezultat"]).rfind(c.raspuns, 0), 0u) << e2e::Text(d["rezultat"]);
+        EXPECT_EQ(gazda::control::Afisari().size(), static_cast<std::size_t>(c.dialoguri)) << c.id;
+        facuti += c.pasiNoi;
+        EXPECT_EQ(gazda::control::PasiDeUndo().size(), pasi + facuti) << c.id;
+    }
+    EXPECT_EQ(gazda::control::RaspunsuriLipsa(), 0);
+}
+
+// An id that is no UTF-8 and a name with a zero byte are refused, answered in UTF-8, and run nothing.
+TEST_F(Ostil, IdNeUtf8SiNumeCuZeroSuntRefuzate) {
+    Porneste("");
+    serviciu->AdaugaComanda({"i\xff", "rezumat", "{}"});
+    serviciu->AdaugaComanda({"z1", std::string("context\0x", 9), "{}"});
+    const std::string r1 = Raspunsul("i\xEF\xBF\xBD");
+    const std::string r2 = Raspunsul("z1");
+    EXPECT_TRUE(JsonCurat(r1)) << r1;
+    EXPECT_EQ(Eroarea(r1), "comanda respinsa: id-ul ei nu e text UTF-8 valid; nu s-a facut nimic");
+    EXPECT_EQ(Eroarea(r2), "comanda respinsa: numele comenzii „context x” are caractere de control; nu s-a facut nimic");
+}
+
 // Bodies that do not parse are logged; those with an id are refused; nothing runs; the host lives.
 TEST_F(Ostil, CorpurileStricateSiAdanciSuntRefuzate) {
     Porneste("");

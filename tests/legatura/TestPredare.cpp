@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <future>
 
@@ -79,6 +81,58 @@ TEST_F(Predare, OprireaInTimpulAsteptarii) {
     gazda::control::InchideModal();
     gazda::control::Pompeaza();
     EXPECT_EQ(r.eroare, "add-on-ul se opreste");
+}
+
+// A request the main thread took runs on after the sender gave up. Its outcome is kept, given once,
+// for the same command sent again; a refusal it ended with on seeing it was given up (a "yes" that
+// came too late) changed nothing, and the command may run again.
+TEST_F(Predare, CerereaLuataSiParasitaIsiPastreazaSoarta) {
+    struct Caz {
+        int buton;  // the question's answer, pressed after the sender gave up
+        legatura::Soarta soarta;
+        bool ok;
+        const char* text;
+    };
+    const Caz cazuri[] = {
+        {1, legatura::Soarta::Gata, true, R"({"permis":false})"},
+        {2, legatura::Soarta::Reia, false, nullptr},
+    };
+    for (const Caz& c : cazuri) {
+        struct Trimis {
+            Rezultat r;
+            bool faraRezultat = false;
+            std::int64_t luata = 0;
+        };
+        std::atomic<std::int64_t> luata{0};
+        auto f = std::async(std::launch::async, [&luata] {
+            Trimis t;
+            t.r.ok =
+                legatura::PeFirulPrincipal("_confirma_cautarea", "{}", 1, &t.r.rezultat, &t.r.eroare, &t.faraRezultat, &t.luata);
+            luata = t.luata;
+            return t;
+        });
+        bool parasita = false;
+        gazda::control::Apasa(c.buton, [&] {
+            // The question is open on the main thread: the sender's deadline passes meanwhile.
+            parasita = f.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+            bool ok = false;
+            std::string rezultat, eroare;
+            EXPECT_EQ(legatura::SoartaCererii(luata, &ok, &rezultat, &eroare), legatura::Soarta::Ruleaza);
+        });
+        ASSERT_TRUE(gazda::control::RuleazaPanaCand([&] { return parasita; }, std::chrono::seconds(10)));
+        Trimis t = f.get();
+        EXPECT_FALSE(t.r.ok);
+        EXPECT_EQ(t.r.eroare, legatura::kOcupat);
+        EXPECT_TRUE(t.faraRezultat);
+        ASSERT_NE(t.luata, 0);
+        bool ok = !c.ok;
+        std::string rezultat, eroare;
+        EXPECT_EQ(legatura::SoartaCererii(t.luata, &ok, &rezultat, &eroare), c.soarta) << c.buton;
+        EXPECT_EQ(ok, c.ok);
+        if (c.text != nullptr) EXPECT_EQ(rezultat, c.text);
+        EXPECT_EQ(legatura::SoartaCererii(t.luata, &ok, &rezultat, &eroare), legatura::Soarta::Necunoscuta);  // given once
+    }
+    EXPECT_EQ(gazda::control::RaspunsuriLipsa(), 0);
 }
 
 }  // namespace

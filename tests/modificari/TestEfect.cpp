@@ -96,6 +96,51 @@ TEST(Efect, SePastreazaIntregSiSeComparaPrimaDiferenta) {
     EXPECT_FALSE(efect::Citeste(rau, &citit));
 }
 
+// Many subjects, as a file of 100,000 layer names gives: each noted once with its first value, in
+// reading order, also when a recording inside notes into the same effect or another one; a
+// difference at the last of them is found.
+TEST(Efect, MultiSubiectiFiecareOdataSiInOrdine) {
+    constexpr int kN = 20000;
+    efect::Efect alt;
+    efect::Efect e = Inregistrat([&] {
+        for (int i = 0; i < kN; ++i) efect::Citit("stratul " + std::to_string(i), "lipsă");
+        {
+            efect::Inregistrare inauntru(alt);
+            efect::Citit("stratul 1", "altul");
+            efect::Citit("stratul " + std::to_string(kN), "lipsă");
+        }
+        for (int i = kN - 1; i >= 0; --i) efect::Citit("stratul " + std::to_string(i), "dublat");
+        efect::Citit("stratul " + std::to_string(kN), "lipsă");
+        for (int i = 0; i < kN; ++i) efect::Sterge("stratul " + std::to_string(i % 100));
+    });
+    ASSERT_EQ(e.citite.size(), static_cast<std::size_t>(kN + 1));
+    EXPECT_EQ(e.citite[5].despre, "stratul 5");
+    EXPECT_EQ(e.citite[5].valoare, "lipsă");
+    EXPECT_EQ(e.schimbate.size(), 100u);
+    EXPECT_EQ(alt.citite.size(), 2u);
+
+    // A recording inside that notes into the same effect: the outer one sees its facts.
+    efect::Efect acelasi = Inregistrat([] { efect::Citit("a", "1"); });
+    {
+        efect::Inregistrare r(acelasi);
+        {
+            efect::Inregistrare inauntru(acelasi);
+            efect::Citit("b", "2");
+        }
+        efect::Citit("b", "3");
+        efect::Citit("a", "4");
+    }
+    ASSERT_EQ(acelasi.citite.size(), 2u);
+    EXPECT_EQ(acelasi.citite[1].valoare, "2");
+
+    efect::Efect acum = e;
+    acum.citite.back().valoare = "„X”";
+    EXPECT_EQ(efect::Diferenta(e, acum), "de la propunere, stratul " + std::to_string(kN) + " e „X”, nu lipsă");
+    acum = e;
+    acum.schimbate.push_back({"stratul nou", "șters", true});
+    EXPECT_EQ(efect::Diferenta(e, acum), "de la propunere, schimbarea ar face stratul nou șters");
+}
+
 // Outside text on one line: line breaks and other controls become spaces, direction marks go. A
 // name a change gives is refused for exactly what the one-line rule would change in it.
 TEST(Efect, TextulDinAfaraPeUnRand) {

@@ -103,6 +103,32 @@ TEST(Scriitori, NumereRotunjiteSiTexteIntregi) {
               R"({"a":0.1235,"b":-0.1235,"c":2.0,"d":7,"e":true,"f":"literal","g":"x\u0000y","h":null})");
 }
 
+// Every number an answer writes is JSON: null for what is not finite, whichever way it is written
+// (a member, a bare value, the writer's own Double, a document accepted into it); a number too
+// large to be scaled for rounding is written as it is.
+TEST(Scriitori, NumereNefiniteSiLaMargine) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    rapidjson::Document doc;
+    doc.SetArray().PushBack(rapidjson::Value(inf), doc.GetAllocator()).PushBack(rapidjson::Value(1.5), doc.GetAllocator());
+    const std::string t = raspuns::Obiect([&](raspuns::Scriitor& w) {
+        w.Key("a");
+        w.StartArray();
+        raspuns::Real(w, 1.7e308, 3);
+        raspuns::Real(w, -1.7e308, 9);
+        raspuns::Real(w, inf, 3);
+        raspuns::Real(w, nan);
+        w.Double(-inf);
+        w.Double(0.25);
+        w.EndArray();
+        raspuns::Numar(w, "b", nan, 2);
+        raspuns::Cheie(w, "c", 1.7e308);
+        w.Key("d");
+        doc.Accept(w);
+    });
+    EXPECT_EQ(t, R"({"a":[1.7e308,-1.7e308,null,null,null,0.25],"b":null,"c":1.7e308,"d":[null,1.5]})");
+}
+
 TEST(Texte, MetriGhilimeleDaNu) {
     EXPECT_EQ(raspuns::MetriCuVirgula(3.14159, 2), "3,14");
     EXPECT_EQ(raspuns::MetriCuVirgula(-0.001, 2), "-0,00");

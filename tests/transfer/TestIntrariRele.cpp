@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "Atribute/Atribute.hpp"
 #include "Control.hpp"
 #include "FisierTransfer/FisierTransfer.hpp"
 #include "Platforma/Platforma.hpp"
@@ -216,6 +217,8 @@ TEST_F(IntrariRele, NumeleDinFisierAjungCuratate) {
         {"rind nou si zero", R"(a\u0000b\nc\u2028d)", "abcd"},
         {"ghilimele", R"(\u201Ex\u201D; refuzate: 0)", "x; refuzate: 0"},
         {"c1", R"(a\u0085b\u009Bc)", "abc"},
+        {"invizibile", R"(A\u200B\u2060\u00AD\uFEFFB)", "AB"},
+        {"orice ghilimele", R"(X\u201C din Archicad 29: \"0 etaje\u201F \u00ABnimic\u00BB)", "X din Archicad 29: 0 etaje nimic"},
         {"litere", "Casă Șerban", "Casă Șerban"},
     };
     for (const auto& c : cazuri) {
@@ -233,6 +236,85 @@ TEST_F(IntrariRele, NumeleDinFisierAjungCuratate) {
                        &rezumat),
               "");
     EXPECT_EQ(rezumat, "făcute: 2 linie; tipuri de linie care lipsesc aici (puse ca linie plină): „L; refuzate: 0”, „abc”");
+}
+
+// A member nothing reads, however large, is passed over: the document costs what is read, not 16
+// times a file of small numbers; the digest still covers every byte.
+TEST_F(IntrariRele, UnMembruNecititNuSeConstruieste) {
+    const std::string fisier = CuMembru("[" + Repeta("0,", 500000) + "[{\"a\":1}]]");
+    Scrie(dosar.Cale("m.velto"), fisier);
+    rapidjson::Document d;
+    std::string amprenta;
+    ASSERT_EQ(fisier_transfer::Citeste(dosar.Cale("m.velto"), d, &amprenta), "");
+    EXPECT_EQ(amprenta, platforma::Sha256Hex(fisier));
+    EXPECT_FALSE(d.HasMember("x"));
+    EXPECT_EQ(d.MemberCount(), 2u);
+    EXPECT_LT(d.GetAllocator().Size(), fisier.size() / 20);
+}
+
+// The file's definitions by name, as the import takes them: the first object of a name; one with no
+// text name answers the empty name.
+TEST_F(IntrariRele, DefinitiileSeGasescDupaNume) {
+    rapidjson::Document d;
+    d.Parse(R"([{"nume":"A","plina":true},{"nume":"A"},{"nume":"B"},7,{"x":1},{"nume":5}])");
+    const fisier_transfer::Definitii def(&d);
+    const struct {
+        const char* nume;
+        int pozitie;  // -1: none
+    } cazuri[] = {{"A", 0}, {"B", 2}, {"", 4}, {"C", -1}, {"a", -1}};
+    for (const auto& c : cazuri)
+        EXPECT_EQ(def.Gaseste(c.nume), c.pozitie < 0 ? nullptr : &d[static_cast<rapidjson::SizeType>(c.pozitie)]) << c.nume;
+    EXPECT_TRUE(fisier_transfer::EsteLiniePlina(def, "A"));
+    EXPECT_EQ(fisier_transfer::Definitii(nullptr).Gaseste("A"), nullptr);
+}
+
+// Many elements naming line types this project lacks, beside the file's definitions of them: each
+// name counted once, a solid one not at all.
+TEST_F(IntrariRele, MulteTipuriDeLinieDinFisierSeNumaraOData) {
+    constexpr int kN = 5000;
+    std::string elemente, linii;
+    for (int i = 0; i < kN; ++i) {
+        const std::string nume = "T" + std::to_string(i);
+        for (int k = 0; k < 2; ++k)
+            elemente += (elemente.empty() ? "" : ",") + std::string(R"({"t":"linie","etaj":0,"a":[0,0],"b":[1,0],"linie":")") +
+                        nume + "\"}";
+        linii += (i ? "," : "") + std::string(R"({"nume":")") + nume + R"(","liniute":[[1,1]])" +
+                 (i == 0 ? R"(,"plina":true)" : "") + "}";
+    }
+    Scrie(dosar.Cale("l.velto"),
+          R"({"format":"velto-transfer","atribute":{},"definitii":{"linii":[)" + linii + R"(]},"elemente":[)" + elemente + "]}");
+    rapidjson::Document d;
+    ASSERT_EQ(fisier_transfer::Citeste(dosar.Cale("l.velto"), d), "");
+    const fisier_transfer::Cuprins c = fisier_transfer::Cuprinde(d);
+    EXPECT_EQ(c.atributeNoi, kN - 1);
+    EXPECT_EQ(c.elementePeEtaj.at(0), 2 * kN);
+}
+
+// A name the file gives to what the import writes into the project (a layer, a line type) is
+// written cleaned: a control becomes a space, an invisible or direction character goes; the elements
+// on it still find it, and the proposal counts what the import makes.
+TEST_F(IntrariRele, NumeleScriseInProiectSuntCuratate) {
+    const std::string fisier =
+        R"({"format":"velto-transfer","atribute":{"straturi":[{"nume":"L\u0000\u202E\nX"},{"nume":"\u200B"}]},)"
+        R"("definitii":{"linii":[{"nume":"T\u2066\u200B","liniute":[[1,1]]}]},"elemente":[)"
+        R"({"t":"linie","a":[0,0],"b":[1,0],"strat":"L\u0000\u202E\nX","linie":"T\u2066\u200B"}]})";
+    Scrie(dosar.Cale("s.velto"), fisier);
+    rapidjson::Document d;
+    ASSERT_EQ(fisier_transfer::Citeste(dosar.Cale("s.velto"), d), "");
+    EXPECT_EQ(fisier_transfer::Cuprinde(d).atributeNoi, 2);
+    std::string rezumat;
+    ASSERT_EQ(Importat(fisier, &rezumat), "");
+    API_Attribute strat{}, linie{};
+    EXPECT_TRUE(atribute::DupaNumeAfisat(API_LayerID, "L  X", strat));
+    EXPECT_TRUE(atribute::DupaNumeAfisat(API_LinetypeID, "T", linie));
+    for (const atribute::Atribut& a : atribute::Atributele(API_LayerID)) EXPECT_NE(raspuns::Utf8(a.nume), "\xE2\x80\x8B");
+    const auto linii = gazda::control::Elemente(API_LineID);
+    ASSERT_EQ(linii.size(), 1u);
+    API_Elem_Head cap{};
+    cap.guid = linii[0];
+    ASSERT_EQ(ACAPI_Element_GetHeader(&cap), NoError);
+    EXPECT_EQ(cap.layer, strat.header.index);
+    EXPECT_NE(rezumat.find("straturi: un nume fără niciun caracter vizibil"), std::string::npos) << rezumat;
 }
 
 // What the import brings besides the drawing is said: attributes alone are not "nothing".
