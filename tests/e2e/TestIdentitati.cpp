@@ -265,7 +265,7 @@ TEST_F(Identitati, StratulElementuluiNou) {
          {},
          " (strat „Pereți”)"},
         {"strat șters",
-         perete("mobilier"),
+         perete("Mobilier"),
          [] { InModel([] { return StergeStratul(3); }); },
          Refuz("stratul „Mobilier” e lipsă, nu indexul 3"),
          {},
