@@ -28,6 +28,11 @@ std::size_t Intrari(T** h) {  // orice fir
     return h == nullptr ? 0 : static_cast<std::size_t>(BMGetHandleSize(reinterpret_cast<GSHandle>(h))) / sizeof(T);
 }
 
+// What a memo holds, as bytes to fingerprint: every part's records as the host gives them, in a
+// fixed order, each preceded by its size; a GDL parameter and a dimension point by their fields (their
+// blocks and texts followed, never their addresses). Two memos with the same content give the same bytes.
+std::string Octeti(const API_ElementMemo& m);  // orice fir
+
 // Puts a UTF-8 text into the memo of a text element about to be made: the memo's old paragraphs
 // and byte text go, the text becomes its Unicode content (freed with ACAPI_DisposeElemMemoHdls),
 // and the element counts one line per "\n" plus one. Sets no length limit: callers bound their texts.

@@ -1,12 +1,32 @@
 #include "Modificari/StratSiRenovare.hpp"
 
 #include "Atribute/Atribute.hpp"
+#include "Efect.hpp"
+#include "Lot.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modificari/Comun.hpp"
 #include "Modificari/Tabel.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 
 namespace modificari {
+
+namespace {
+
+// The layer the new elements go to, for the sentence, looked up as applying will look it up: the
+// project's layer of that name (noted by its index, so that another one given the name, or its
+// deletion, before a "da" refuses it), one an earlier operation of the request makes, or a layer
+// this operation makes, which the sentence says and the effect counts.
+std::string Stratul(const std::string& nume) {
+    atribute::Atribut gasit;
+    if (atribute::DupaNumeAfisat(API_LayerID, nume, gasit)) return "strat " + raspuns::Ghilimele(raspuns::Utf8(gasit.nume));
+    if (lot::Are(lot::Straturi, nume)) return "strat " + raspuns::Ghilimele(nume);
+    lot::Noteaza(lot::Straturi, nume);
+    efect::Atribute(1);
+    return "strat nou " + raspuns::Ghilimele(nume);
+}
+
+}  // namespace
 
 std::string CheiComune(const rapidjson::Value& operatie, Operatie* rec) {
     auto strat = operatie.FindMember("strat");
@@ -31,7 +51,7 @@ std::string CheiComune(const rapidjson::Value& operatie, Operatie* rec) {
         std::string nume(v.GetString(), v.GetStringLength());
         if (std::string r = raspuns::NumeAscuns(nume, "`strat`"); !r.empty()) return r;
         rec->strat = nume;
-        sufix = "strat „" + nume + "”";
+        sufix = Stratul(nume);
     }
     if (areRenovare) {
         std::string r =

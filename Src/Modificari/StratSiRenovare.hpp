@@ -11,7 +11,8 @@
 namespace modificari {
 
 // Checks "strat" and "renovare" after the kind accepted the operation; empty text, or the refusal.
-// A kind whose keys are all its own ("setare": a domain's "strat") is not checked here.
+// The layer is looked up now, noted into the effect being recorded, and the sentence says when it
+// is to be made. A kind whose keys are all its own ("setare": a domain's "strat") is not checked here.
 std::string CheiComune(const rapidjson::Value& operatie, Operatie* rec);  // fir principal
 // Puts the new elements of an applied record on its "strat" layer (made when missing) and gives
 // them its "renovare" status; what does not take goes into the warning.

@@ -78,6 +78,72 @@ std::vector<API_Guid> Filtrele() {
     return std::vector<API_Guid>(f.begin(), f.end());
 }
 
+// One entry a setting that names no attribute can take, with what it is whatever its name: a
+// model view options combination and a dimension style by their index, a renovation filter and an
+// override combination by their GUID (not shown: only said to differ).
+struct Intrare {
+    std::string nume;
+    std::string identitate;
+    bool arata = true;
+};
+
+std::string Index(int i) { return "indexul " + std::to_string(i); }
+
+struct Numit {
+    API_Guid guid;
+    std::string nume;
+};
+
+// The dimension styles, in index order.
+std::vector<Combinatie> Stilurile() {
+    std::vector<Combinatie> r;
+    Int32 n = 0;
+    if (ACAPI_Navigator_DimStand_GetNum(&n) != NoError) return r;
+    for (Int32 i = 1; i <= n; ++i) {
+        API_DimensionStandardsType d{};
+        GS::UniString nume;
+        d.index = i;
+        d.uniName = &nume;
+        if (ACAPI_Navigator_DimStand_Get(&d) != NoError) continue;
+        std::string text = raspuns::Utf8PanaLaZero(nume);
+        r.push_back({i, text.empty() ? std::string(d.name, strnlen(d.name, sizeof d.name)) : text});
+    }
+    return r;
+}
+
+// The graphic override combinations, in the host's order.
+std::vector<Numit> Suprascrierile() {
+    std::vector<Numit> r;
+    GS::Array<API_Guid> lista;
+    if (ACAPI_GraphicalOverride_GetOverrideCombinationList(&lista) != NoError) return r;
+    for (const API_Guid& g : lista) {
+        API_OverrideCombination c{};
+        c.guid = g;
+        if (ACAPI_GraphicalOverride_GetOverrideCombination(&c, nullptr) == NoError)
+            r.push_back({g, raspuns::Utf8PanaLaZero(c.name)});
+    }
+    return r;
+}
+
+std::vector<Intrare> Intrarile(const CampSalvat& camp) {
+    std::vector<Intrare> r;
+    const std::string cheie = camp.cheie;
+    if (cheie == "optiuni_vedere")
+        for (const auto& c : Combinatiile()) r.push_back({c.nume, Index(c.index)});
+    if (cheie == "stil_cote")
+        for (const auto& c : Stilurile()) r.push_back({c.nume, Index(c.index)});
+    if (cheie == "filtru_renovare")
+        for (const API_Guid& g : Filtrele()) r.push_back({NumeFiltru(g), raspuns::GuidText(g), false});
+    if (cheie == "suprascrieri")
+        for (const auto& c : Suprascrierile()) r.push_back({c.nume, raspuns::GuidText(c.guid), false});
+    return r;
+}
+
+// How the effect names an entry: model view options as their own settings domain names them.
+std::string Subiect(const CampSalvat& camp, const std::string& nume) {
+    return std::string(camp.cheie) == "optiuni_vedere" ? "opțiunile de vedere " + Ghilimele(nume) : Piesa(camp, nume);
+}
+
 }  // namespace
 
 std::vector<std::string> NumeleAtributelor(API_AttrTypeID tip) {
@@ -91,29 +157,13 @@ std::vector<std::string> SeturileDeCreioane() { return NumeleAtributelor(API_Pen
 
 std::vector<std::string> StilurileDeCote() {
     std::vector<std::string> r;
-    Int32 n = 0;
-    if (ACAPI_Navigator_DimStand_GetNum(&n) != NoError) return r;
-    for (Int32 i = 1; i <= n; ++i) {
-        API_DimensionStandardsType d{};
-        GS::UniString nume;
-        d.index = i;
-        d.uniName = &nume;
-        if (ACAPI_Navigator_DimStand_Get(&d) != NoError) continue;
-        std::string text = raspuns::Utf8PanaLaZero(nume);
-        r.push_back(text.empty() ? std::string(d.name, strnlen(d.name, sizeof d.name)) : text);
-    }
+    for (const auto& s : Stilurile()) r.push_back(s.nume);
     return r;
 }
 
 std::vector<std::string> CombinatiileDeSuprascrieri() {
     std::vector<std::string> r;
-    GS::Array<API_Guid> lista;
-    if (ACAPI_GraphicalOverride_GetOverrideCombinationList(&lista) != NoError) return r;
-    for (const API_Guid& g : lista) {
-        API_OverrideCombination c{};
-        c.guid = g;
-        if (ACAPI_GraphicalOverride_GetOverrideCombination(&c, nullptr) == NoError) r.push_back(raspuns::Utf8PanaLaZero(c.name));
-    }
+    for (const auto& c : Suprascrierile()) r.push_back(c.nume);
     return r;
 }
 
@@ -153,9 +203,11 @@ bool FiltrulDupaNume(const std::string& nume, API_Guid* out) {
         if (ACAPI_Renovation_GetRenovationFilterName(g, &n) != NoError) continue;
         if (Mici(n) == cautat) {
             *out = g;
+            efect::Citit("filtrul de renovare " + Ghilimele(raspuns::Utf8PanaLaZero(n)), raspuns::GuidText(g), false);
             return true;
         }
     }
+    efect::Citit("filtrul de renovare " + Ghilimele(nume), "lipsă");
     return false;
 }
 
@@ -171,12 +223,12 @@ std::string Gaseste(const CampSalvat& camp, const std::string& nume) {
         return atribute::DupaNumeAfisat(camp.atribut, nume, a) ? raspuns::Utf8PanaLaZero(a.nume) : "";
     }
     GS::UniString cautat = Mici(raspuns::Uni(nume));
-    for (const auto& n : camp.nume())
-        if (Mici(raspuns::Uni(n)) == cautat) {
-            efect::Citit(Piesa(camp, n), "există");
-            return n;
+    for (const Intrare& i : Intrarile(camp))
+        if (Mici(raspuns::Uni(i.nume)) == cautat) {
+            efect::Citit(Subiect(camp, i.nume), i.identitate, i.arata);
+            return i.nume;
         }
-    efect::Citit(Piesa(camp, nume), "lipsă");
+    efect::Citit(Subiect(camp, nume), "lipsă");
     return "";
 }
 

@@ -45,14 +45,17 @@ std::vector<std::string> NumeleCombinatiilor();  // fir principal
 
 // The renovation filter's name; "" when not given.
 std::string NumeFiltru(const API_Guid& filtru);  // fir principal
-// The renovation filter of that name, ignoring case.
+// The renovation filter of that name, ignoring case; noted into the effect being recorded by its
+// GUID, or as missing.
 bool FiltrulDupaNume(const std::string& nume, API_Guid* out);  // fir principal
 // The renovation filters' names, in the host's order.
 std::vector<std::string> NumeleFiltrelor();  // fir principal
 
 // The setting's entry equal to `nume` ignoring case, as the project writes it; "" when none. An
 // attribute is looked up as every attribute is (atribute::DupaNumeAfisat); any other entry is
-// noted into the effect being recorded as found or missing.
+// noted into the effect being recorded by what it is (a model view options combination or a
+// dimension style by its index, a renovation filter or an override combination by its GUID), or
+// as missing.
 std::string Gaseste(const CampSalvat& camp, const std::string& nume);  // fir principal
 
 // ---- a view's settings ----

@@ -5,6 +5,7 @@
 #include "Efect.hpp"
 #include "Lot.hpp"
 #include "Memo.hpp"
+#include "Platforma/Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 
@@ -56,8 +57,23 @@ GS::Array<GS::UniString> Numele(API_ElemTypeID tip) {
 
 std::string Subiect(const std::string& nume) { return "favorita " + Ghilimele(nume); }
 
+// What the favourite is, whatever its name: a fingerprint of its element record and memo as
+// Archicad gives them; "necitită" when it does not.
+std::string Amprenta(const GS::UniString& exact) {
+    API_Favorite f;
+    f.name = exact;
+    f.element = API_Element{};
+    f.memo = API_ElementMemo{};
+    const GSErrCode err = ACAPI_Favorite_Get(&f);
+    std::string octeti(reinterpret_cast<const char*>(&f.element), sizeof f.element);
+    octeti += memo::Octeti(*f.memo);
+    ACAPI_DisposeElemMemoHdls(&*f.memo);
+    return err == NoError ? platforma::Sha256Hex(octeti).substr(0, 16) : "necitită";
+}
+
 // The first favourite, in the tools' order, whose name equals `nume` ignoring case; noted into
-// the effect being recorded under its exact name, with its tool.
+// the effect being recorded under its exact name, with its tool and what it is, so that another
+// favourite given its name since is not taken for it.
 const Rand* Cauta(const std::string& nume, GS::UniString* exact) {
     GS::UniString cautat = Mici(Uni(nume));
     for (const Rand& r : Unelte)
@@ -65,6 +81,7 @@ const Rand* Cauta(const std::string& nume, GS::UniString* exact) {
             if (Mici(n) == cautat) {
                 if (exact != nullptr) *exact = n;
                 efect::Citit(Subiect(Utf8(n)), std::string("a uneltei ") + r.nume);
+                if (efect::Activ()) efect::Citit("conținutul favoritei " + Ghilimele(Utf8(n)), Amprenta(n), false);
                 return &r;
             }
     efect::Citit(Subiect(nume), "lipsă");

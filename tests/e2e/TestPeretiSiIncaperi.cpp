@@ -85,7 +85,7 @@ TEST_F(PeretiSiIncaperi, StratSiRenovarePePeretiiNoi) {
     EXPECT_TRUE(r["erori"].Empty()) << Text(r);
     const auto& s = r["schimbari"][0];
     EXPECT_EQ(std::string(s["descriere"].GetString()),
-              "4 pereți pe contur închis, etajul 0, 20,00 m, linia = fața interioară (strat „Pereți existenți”, existent)");
+              "4 pereți pe contur închis, etajul 0, 20,00 m, linia = fața interioară (strat nou „Pereți existenți”, existent)");
     EXPECT_FALSE(s.HasMember("atentie")) << Text(s);
     ASSERT_EQ(s["noi"].Size(), 4u) << Text(s);
     EXPECT_EQ(gazda::control::Elemente(API_WallID).size(), pereti + 4);

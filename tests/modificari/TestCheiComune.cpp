@@ -57,10 +57,10 @@ TEST_F(CheiComune, RefuzurileSiCeSeAdaugaLaPropunere) {
         {Pereti(R"("renovare":2)"), renovarea, ""},
         {Pereti(R"("strat":"Pereți","renovare":"demolate")"), renovarea, ""},
         // accepted
-        {Pereti(R"("strat":")" + lung + R"(","renovare":"demolat")"), "", " (strat „" + lung + "”, demolat)"},
+        {Pereti(R"("strat":")" + lung + R"(","renovare":"demolat")"), "", " (strat nou „" + lung + "”, demolat)"},
         {Pereti(R"("renovare":"existent")"), "", "linia = fața interioară (existent)"},
-        {std::string(R"({"tip":"copiaza","guiduri":[")") + kPerete + R"("],"dx":1,"strat":"Copii"})", "", " (strat „Copii”)"},
-        {R"({"tip":"perete","x1":0,"y1":8,"x2":3,"y2":8,"strat":"pereți"})", "", " (strat „pereți”)"},
+        {std::string(R"({"tip":"copiaza","guiduri":[")") + kPerete + R"("],"dx":1,"strat":"Copii"})", "", " (strat nou „Copii”)"},
+        {R"({"tip":"perete","x1":0,"y1":8,"x2":3,"y2":8,"strat":"pereți"})", "", " (strat „Pereți”)"},
         // "setare": the domain's own "strat", its sentence unchanged
         {R"({"tip":"setare","sectiune":"implicite","actiune":"modifica","unealta":"perete","strat":"Pereți","grosime":0.3})", "",
          "= Unealta perete, implicit: stratul „Pereți”, grosimea 0,30 m"},
@@ -75,6 +75,43 @@ TEST_F(CheiComune, RefuzurileSiCeSeAdaugaLaPropunere) {
         EXPECT_TRUE(r.size() >= c.coada.size() && r.compare(r.size() - c.coada.size(), c.coada.size(), c.coada) == 0)
             << c.op << "\n"
             << r;
+    }
+}
+
+// One request: a layer an earlier operation deletes is refused to a later new element; one an
+// earlier operation makes, by its own "strat" or as a layer, is made once and said so once.
+TEST_F(CheiComune, StratulDupaOperatiileDinainte) {
+    const auto perete = [](const char* strat) {
+        return std::string(R"({"tip":"perete","x1":0,"y1":8,"x2":3,"y2":8,"strat":")") + strat + "\"}";
+    };
+    struct Caz {
+        std::string operatii;
+        std::vector<std::string> cozi;  // each sentence's end; empty: refused with `refuz`
+        std::string refuz;
+    };
+    const Caz cazuri[] = {
+        {R"({"tip":"setare","sectiune":"straturi","actiune":"sterge","nume":"Pereți"},)" + perete("Pereți"),
+         {},
+         "operatia 2: stratul „Pereți” e șters de operatia 1; nu s-a modificat nimic"},
+        {perete("Goluri") + "," + perete("goluri"), {" (strat nou „Goluri”)", " (strat „goluri”)"}, ""},
+        {R"({"tip":"strat","nume":"Goluri","creeaza":true},)" + perete("Goluri"),
+         {"Strat nou „Goluri”", " (strat „Goluri”)"},
+         ""},
+    };
+    for (const Caz& c : cazuri) {
+        try {
+            auto d = proba::Json(comenzi::Executa("modifica", R"({"acord":"chat","operatii":[)" + c.operatii + "]}"));
+            ASSERT_EQ(d["schimbari"].Size(), c.cozi.size()) << c.operatii;
+            for (std::size_t i = 0; i < c.cozi.size(); ++i) {
+                const std::string f = d["schimbari"][static_cast<rapidjson::SizeType>(i)]["descriere"].GetString();
+                EXPECT_TRUE(f.size() >= c.cozi[i].size() &&
+                            f.compare(f.size() - c.cozi[i].size(), c.cozi[i].size(), c.cozi[i]) == 0)
+                    << c.operatii << "\n"
+                    << f;
+            }
+        } catch (const raspuns::Eroare& e) {
+            EXPECT_EQ(e.what(), c.refuz) << c.operatii;
+        }
     }
 }
 
