@@ -36,6 +36,7 @@ struct Efect {
     std::vector<Fapt> context;      // what it took from where the user stood: the active story, the selection, a read's id
     std::vector<Int16> etaje;       // the stories it creates, changes or deletes elements on, the stories it moves included
     std::vector<Int16> mutate;      // of those, the stories it only moves (a height above, a story inserted below)
+    std::vector<Int16> deElemente;  // the stories of the elements it looked up: known by those elements, not by name or level
     bool areEtaje = false;          // the step said where it acts (else the pipeline's default: the operation's story)
     Int32 elemente = 0;             // elements made or changed, with those the host makes or deletes along
     bool areElemente = false;       // the step counted them (else the pipeline's default)
