@@ -162,6 +162,21 @@ struct LotulCererii {
     LotulCererii& operator=(const LotulCererii&) = delete;
 };
 
+// Of an approved proposal prepared again and refused halfway, the first thing it read so far that
+// the proposal read otherwise: that, not where the preparation stopped, is why (the room it names
+// is another room now). Something no longer there is left to the preparation's own sentence.
+std::string SchimbatDeLaPropunere(const efect::Efect& atunci, const efect::Efect& acum) {
+    for (const auto* fapte : {&acum.context, &acum.citite})
+        for (const efect::Fapt& f : *fapte) {
+            const auto& vechi = fapte == &acum.context ? atunci.context : atunci.citite;
+            auto g = std::find_if(vechi.begin(), vechi.end(), [&](const efect::Fapt& x) { return x.despre == f.despre; });
+            if (g == vechi.end() || *g == f || f.valoare == "lipsă") continue;
+            return "de la propunere, " + f.despre + (g->arata ? " e " + f.valoare + ", nu " + g->valoare : " s-a schimbat") +
+                   "; propune din nou";
+        }
+    return {};
+}
+
 std::vector<Operatie> Pregateste(const rapidjson::Value& ops, const std::vector<Urma>* reluare) {
     LotulCererii lotul;
     std::vector<Operatie> lista;
@@ -169,6 +184,8 @@ std::vector<Operatie> Pregateste(const rapidjson::Value& ops, const std::vector<
     for (rapidjson::SizeType i = 0; i < ops.Size(); ++i) {
         Operatie rec;
         std::string motiv = PregatesteUna(ops[i], reluare != nullptr ? &(*reluare)[i].efect.context : nullptr, &rec);
+        if (!motiv.empty() && reluare != nullptr)
+            if (std::string d = SchimbatDeLaPropunere((*reluare)[i].efect, rec.efect); !d.empty()) motiv = d;
         if (motiv.empty()) motiv = DupaCeleDinainte(schimbate, rec);
         if (!motiv.empty())
             throw raspuns::Eroare("operatia " + std::to_string(i + 1) + ": " + motiv + "; nu s-a modificat nimic");
@@ -359,8 +376,8 @@ bool InPlan(const Cerere& c, const std::vector<Operatie>& lista, std::string* mo
     std::vector<plan::Schimbare> schimbari;
     for (const auto& op : lista) {
         const plan::Fel fel = FelPentruPlan(op.tip).value_or(plan::Fel{op.tip, false});
-        schimbari.push_back(
-            {op.tip, op.efect.etaje, op.efect.elemente, op.efect.distructiv || fel.stergere, op.efect.global, fel.fraza});
+        schimbari.push_back({op.tip, op.efect.etaje, op.efect.elemente, op.efect.distructiv || fel.stergere, op.efect.global,
+                             fel.fraza, op.efect.mutate});
     }
     return plan::Acopera(c.plan, schimbari, motiv);
 }

@@ -207,5 +207,31 @@ TEST_F(CerereInLant, CeNuSePoateUrmaERefuzatCuMotivulLui) {
         }
 }
 
+// A column rotated, mirrored or moved in place is still the column a later operation of the same
+// request gives a material to.
+TEST_F(CerereInLant, UnElementMutatPeLocRamaneAcelasi) {
+    const std::string stalp = std::string("\"") + mostre::kStalp0 + "\"";
+    const std::string material = R"({"tip":"material","guid":)" + stalp + R"(,"material":"Tencuială"})";
+    const std::string mutari[] = {
+        R"({"tip":"roteste","guiduri":[)" + stalp + R"(],"unghi":-90,"centru":[[2,3]]})",
+        R"({"tip":"oglindeste","guiduri":[)" + stalp + R"(],"axa":[[0,2],[5,2]]})",
+        R"({"tip":"muta","guid":)" + stalp + R"(,"dx":1})",
+    };
+    int n = 0;
+    for (Drum drum : {Drum::Dialog, Drum::Chat})
+        for (const std::string& muta : mutari) {
+            SCOPED_TRACE(muta);
+            Redeschide();
+            const Rezultatul r = Cere("m" + std::to_string(++n), muta + "," + material, drum);
+            EXPECT_TRUE(
+                Aratata(r, "Stâlpul 0AE6A070…: material de construcție → „Tencuială” (structură simplă, toate segmentele)", drum))
+                << (r.fraze.empty() ? r.raspuns : r.fraze.back());
+            auto d = Json(r.raspuns);
+            ASSERT_TRUE(d.HasMember("rezultat")) << r.raspuns;
+            EXPECT_EQ(d["rezultat"]["facute"].GetInt(), 2) << r.raspuns;
+            EXPECT_TRUE(d["rezultat"]["erori"].Empty()) << r.raspuns;
+        }
+}
+
 }  // namespace
 }  // namespace e2e
