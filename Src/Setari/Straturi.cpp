@@ -99,8 +99,7 @@ std::string PregatesteModifica(const rapidjson::Value& operatie, const Stare& st
     if (!numeNou.empty()) {
         if (numar >= 2) return "`nume_nou` merge doar pe un singur strat";
         if (!tinte.empty() && EsteIntern(tinte.front())) return "stratul ARCHICAD Layer nu se redenumește";
-        API_Attribute exista{};
-        if (DupaNumeAfisat(API_LayerID, numeNou, exista)) return "există deja un strat " + Ghilimele(numeNou);
+        if (!NumeOcupat(API_LayerID, numeNou).empty()) return "există deja un strat " + Ghilimele(numeNou);
         AtributRedenumit(API_LayerID, tinte.empty() ? nume : Utf8(tinte.front().nume), numeNou);
     }
     std::string descriere = DescrieStare(stare);
@@ -201,8 +200,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     std::string nume = TextPanaLaZero(operatie, "nume");
     if (op->actiune == "creeaza") {
         if (nume.empty()) return "stratul nou cere `nume`";
-        API_Attribute exista{};
-        if (DupaNumeAfisat(API_LayerID, nume, exista) || lot::Are(lot::Straturi, nume))
+        if (!NumeOcupat(API_LayerID, nume).empty())
             return "stratul " + Ghilimele(nume) + " există deja: folosește actiune modifica";
         lot::Noteaza(lot::Straturi, nume);
         efect::Atribute(1);

@@ -147,6 +147,9 @@ TEST_F(CerereInLant, UnTiparSiUnUrmasVadCeLasaOperatiileDinainte) {
          [] {
              EXPECT_EQ(AscunseDeCombinatie("Fara P"), (std::set<std::string>{"Pereți", "Pod nou"}));
          }},
+        {"strat șters, apoi făcut din nou cu numele lui",
+         Setare("straturi", "sterge", R"("nume":"Planșee")") + "," + Setare("straturi", "creeaza", R"("nume":"planșee")"),
+         "Strat nou „planșee”", [] { EXPECT_EQ(Numele(API_LayerID).count("planșee"), 1u); }},
         {"primele două materiale șterse",
          Setare("materiale", "sterge", R"("nume":"Beton armat")") + "," + Setare("materiale", "sterge", R"("nume":"Cărămidă")"),
          "ȘTERGE materialul „Cărămidă” (elementele și compozitele care îl folosesc trec pe materialul „Izolație EPS”)",
@@ -192,6 +195,16 @@ TEST_F(CerereInLant, CeNuSePoateUrmaERefuzatCuMotivulLui) {
         {Setare("materiale", "sterge", R"("nume":"Beton armat")") + "," +
              Setare("materiale", "modifica", R"("nume":"Beton armat","densitate_kg_m3":2300)"),
          "operatia 2: materialul „Beton armat” e șters de operatia 1; nu s-a modificat nimic"},
+        // A name an earlier operation gives is taken for the later ones.
+        {Setare("straturi", "modifica", R"("nume":"Zone","nume_nou":"Pod")") + "," +
+             Setare("straturi", "creeaza", R"("nume":"pod")"),
+         "operatia 2: stratul „pod” există deja: folosește actiune modifica; nu s-a modificat nimic"},
+        {Setare("straturi", "modifica", R"("nume":"Zone","nume_nou":"Pod")") + "," +
+             Setare("straturi", "modifica", R"("nume":"Mobilier","nume_nou":"Pod")"),
+         "operatia 2: există deja un strat „Pod”; nu s-a modificat nimic"},
+        {Setare("materiale", "modifica", R"("nume":"Beton armat","nume_nou":"Beton C30")") + "," +
+             Setare("materiale", "modifica", R"("nume":"Lemn","nume_nou":"beton c30")"),
+         "operatia 2: materialul „beton c30” există deja: alege alt `nume_nou`; nu s-a modificat nimic"},
     };
     int n = 0;
     for (Drum drum : {Drum::Dialog, Drum::Chat})

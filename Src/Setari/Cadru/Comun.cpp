@@ -274,12 +274,22 @@ std::string NumeleAtributului(const rapidjson::Value& operatie, API_AttrTypeID t
     if (std::string r = NumeDeAtribut(operatie); !r.empty()) return r;
     const std::string numeNou = raspuns::TextPanaLaZero(operatie, "nume_nou");
     if (actiune != "modifica" || numeNou.empty()) return {};
+    // A change of letter case only renames the attribute onto its own name.
     const GS::UniString vechi = raspuns::Mici(raspuns::Uni(raspuns::TextPanaLaZero(operatie, "nume")));
+    if (raspuns::Mici(raspuns::Uni(numeNou)) == vechi) return {};
+    const std::string luat = NumeOcupat(tip, numeNou);
+    if (luat.empty()) return {};
+    return atribute::Subiect(tip, luat) + " există deja: alege alt `nume_nou`";
+}
+
+std::string NumeOcupat(API_AttrTypeID tip, const std::string& nume) {
+    const lot::Cheie cheie = lot::DeAtribut(tip);
+    if (lot::DinProiect(cheie, raspuns::Uni(nume)) || lot::Are(cheie, nume)) return nume;
+    // The project's own, renamed away or deleted by an earlier operation, leaves its name free.
+    const std::optional<GS::UniString> acum = lot::Acum(cheie, raspuns::Uni(nume));
+    if (!acum || raspuns::Mici(*acum) != raspuns::Mici(raspuns::Uni(nume))) return {};
     atribute::Atribut alt;
-    const bool luat =
-        atribute::DupaNumeAfisat(tip, numeNou, alt) ? raspuns::Mici(alt.nume) != vechi : lot::Are(lot::DeAtribut(tip), numeNou);
-    if (!luat) return {};
-    return atribute::Subiect(tip, alt.nume.IsEmpty() ? numeNou : raspuns::Utf8(alt.nume)) + " există deja: alege alt `nume_nou`";
+    return atribute::DupaNumeAfisat(tip, nume, alt) ? raspuns::Utf8(alt.nume) : std::string();
 }
 
 void AtributRedenumit(API_AttrTypeID tip, const std::string& nume, const std::string& numeNou) {

@@ -88,9 +88,13 @@ std::string PreaLung(const std::string& text, const std::string& numit, UInt32 m
 // host keeps of an attribute's name.
 std::string NumeDeAtribut(const rapidjson::Value& operatie);  // orice fir
 // The names of an attribute domain's change: within what the host keeps, and for a "modifica",
-// a `nume_nou` that names no other attribute of the kind, nor one an earlier operation of the
-// request makes (a change of letter case only is a rename like any). "" or the refusal.
+// a `nume_nou` that names no other attribute of the kind as the request's earlier operations leave
+// them (NumeOcupat; a change of letter case only is a rename like any). "" or the refusal.
 std::string NumeleAtributului(const rapidjson::Value& operatie, API_AttrTypeID tip, const std::string& actiune);  // fir principal
+// The attribute of the kind that `nume` names, ignoring case, once the request's earlier operations
+// are applied (one they make or rename to it, or the project's unless they rename or delete it),
+// as it is spelled; "" when the name is free.
+std::string NumeOcupat(API_AttrTypeID tip, const std::string& nume);  // fir principal
 
 // An attribute renamed: a later operation of the request that reads it by its old name is refused,
 // and one that looks it up by its new name, or by a pattern, finds it (DupaNumeAcum, DupaTipar).
