@@ -162,6 +162,8 @@ void Element(const API_Guid& guid, const API_Elem_Head* cap) {
         return;
     }
     Citit(despre, std::string(tipuri::Articulat(cap->type.typeID)) + " de pe etajul " + std::to_string(cap->floorInd));
+    if (std::find(gEfect->deElemente.begin(), gEfect->deElemente.end(), cap->floorInd) == gEfect->deElemente.end())
+        gEfect->deElemente.push_back(cap->floorInd);
 }
 
 void PeEtaj(Int16 etaj) {

@@ -40,19 +40,20 @@ struct Insotit {
 };
 
 struct Efect {
-    std::vector<Fapt> citite;     // what it read of the model, each subject once, in reading order
-    std::vector<Fapt> context;    // what it took from where the user stood: the active story, the selection, a read's id
-    std::vector<Int16> etaje;     // the stories it creates, changes or deletes elements on, the stories it moves included
-    std::vector<Int16> mutate;    // of those, the stories it only moves (a height above, a story inserted below)
-    bool areEtaje = false;        // the step said where it acts (else the pipeline's default: the operation's story)
-    Int32 elemente = 0;           // elements made or changed, with those the host makes or deletes along
-    bool areElemente = false;     // the step counted them (else the pipeline's default)
-    Int32 atribute = 0;           // attributes it creates
-    bool distructiv = false;      // deletes or overwrites something: never covered by a plan
-    bool global = false;          // bound to no story: covered only by a plan for every story
-    bool faraUndo = false;        // Undo does not take it back (wholly or in part)
-    std::vector<Fapt> schimbate;  // subjects it deletes, renames or moves: {despre, "șters" / "redenumit" / "mutat"}
-    std::vector<Insotit> cuEl;    // what the host deletes along, shown to the user ("fereastra … din el")
+    std::vector<Fapt> citite;       // what it read of the model, each subject once, in reading order
+    std::vector<Fapt> context;      // what it took from where the user stood: the active story, the selection, a read's id
+    std::vector<Int16> etaje;       // the stories it creates, changes or deletes elements on, the stories it moves included
+    std::vector<Int16> mutate;      // of those, the stories it only moves (a height above, a story inserted below)
+    std::vector<Int16> deElemente;  // the stories of the elements it looked up: known by those elements, not by name or level
+    bool areEtaje = false;          // the step said where it acts (else the pipeline's default: the operation's story)
+    Int32 elemente = 0;             // elements made or changed, with those the host makes or deletes along
+    bool areElemente = false;       // the step counted them (else the pipeline's default)
+    Int32 atribute = 0;             // attributes it creates
+    bool distructiv = false;        // deletes or overwrites something: never covered by a plan
+    bool global = false;            // bound to no story: covered only by a plan for every story
+    bool faraUndo = false;          // Undo does not take it back (wholly or in part)
+    std::vector<Fapt> schimbate;    // subjects it deletes, renames or moves: {despre, "șters" / "redenumit" / "mutat"}
+    std::vector<Insotit> cuEl;      // what the host deletes along, shown to the user ("fereastra … din el")
 };
 
 // While it lives, the look-ups of the main thread note what they read into `e`. With `reluare`

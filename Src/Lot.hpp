@@ -1,9 +1,11 @@
 // The request's batch: names that earlier operations of one "modifica" will create, so that a later
-// operation may already name them. The settings domains and the modelling operations note and ask;
-// the command empties it at the start of every request.
+// operation may already name them, and what they rename and delete of the project, so that a later
+// pattern or successor sees the project as they leave it. The settings domains and the modelling
+// operations note and ask; the command empties it at the start of every request.
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,15 +40,29 @@ enum Cheie : Int32 {
 // The key of an attribute type.
 constexpr Cheie DeAtribut(API_AttrTypeID tip) { return static_cast<Cheie>(tip); }  // orice fir
 
-// The noted names by key; the main thread only.
+// The noted names by key, as they are after the request's renames and deletions; the main thread only.
 extern std::map<Cheie, std::vector<GS::UniString>> nume;
 
-// Empties it; once at the start of every "modifica".
-void Incepe();                                         // fir principal
+// Empties it; once at the start of every "modifica". Until Incheie, what is renamed and deleted of
+// the project is seen (Acum, DinProiect).
+void Incepe();  // fir principal
+// The request is prepared: at apply the project itself holds what its operations did, so the
+// renames and deletions are forgotten; the names made stay.
+void Incheie();                                        // fir principal
 void Noteaza(Cheie cheie, const std::string& numele);  // fir principal
 // Ignoring case.
 bool Are(Cheie cheie, const std::string& numele);  // fir principal
 // How many noted names the pattern matches.
 int Potriveste(Cheie cheie, const GS::UniString& tipar);  // fir principal
+
+// An earlier operation renames what is named `vechi` (made by the request, or the project's) to
+// `nou`, or deletes what is named `numele`.
+void Redenumeste(Cheie cheie, const std::string& vechi, const std::string& nou);  // fir principal
+void Sterge(Cheie cheie, const std::string& numele);                              // fir principal
+// What the project's `numele` is called once the earlier operations are applied: its new name,
+// none when one deletes it, else itself.
+std::optional<GS::UniString> Acum(Cheie cheie, const GS::UniString& numele);  // fir principal
+// The project's name of what an earlier operation renames to `numele`; none when none does.
+std::optional<GS::UniString> DinProiect(Cheie cheie, const GS::UniString& numele);  // fir principal
 
 }  // namespace lot

@@ -39,11 +39,21 @@ GSErrCode Comanda(API_StoryCmdID actiune, const Operatie& rec) {
     return etaje_cererii::Comanda(&c);
 }
 
-// A change of a story's height or level moves every story above it; so does a story inserted
-// below them. They are where the change acts, as a plan weighs it.
+// A change of a story's height or level moves every story above it. They are where the change
+// acts, as a plan weighs it.
 void PeEtajeleDeLa(Int16 primul) {
     for (Int16 i : etaje::Indexurile())
         if (i >= primul) efect::MutaEtaj(i);
+}
+
+// A story inserted next to `fata` moves one index outward, with their elements, the stories on its
+// side: above a story at or over 0, or below one over 0, those from its place up; on the other
+// side, those from its place down (story 0 never moves).
+void MutateDeInserare(Int16 fata, bool dedesubt) {
+    const bool spreSus = dedesubt ? fata > 0 : fata >= 0;
+    const Int16 loc = dedesubt == spreSus ? fata : static_cast<Int16>(dedesubt ? fata - 1 : fata + 1);
+    for (Int16 i : etaje::Indexurile())
+        if (spreSus ? i >= loc : i <= loc) efect::MutaEtaj(i);
 }
 
 }  // namespace
@@ -60,14 +70,19 @@ std::string PregatesteNou(const rapidjson::Value& op, Operatie* rec) {
     rec->dedesubt = sub != nullptr && sub->IsTrue();
     RezumatEtaj toate = Etaj(0);
     long long fata = rec->dedesubt ? toate.primul : toate.ultimul;
-    if (const rapidjson::Value* f = raspuns::Membru(op, "fata_de"); f != nullptr && f->IsInt()) fata = f->GetInt();
+    const rapidjson::Value* f = raspuns::Membru(op, "fata_de");
+    const bool numit = f != nullptr && f->IsInt();
+    if (numit) fata = f->GetInt();
     if (fata < INT16_MIN || fata > INT16_MAX) return NuExista(fata);
     RezumatEtaj ref = Etaj(static_cast<Int16>(fata));
     if (!ref.exista) return NuExista(fata);
     rec->etaj = static_cast<Int16>(fata);
+    // Without `fata_de` the request names the top (or bottom) story, whichever it is: one added
+    // there since is what a "da" finds changed.
+    if (!numit) efect::Citit(rec->dedesubt ? "etajul de jos" : "etajul de sus", std::to_string(fata) + " („" + ref.nume + "”)");
     etaje::Noteaza(rec->etaj);
     efect::PeEtaj(rec->etaj);
-    PeEtajeleDeLa(static_cast<Int16>(rec->dedesubt ? fata : fata + 1));
+    MutateDeInserare(rec->etaj, rec->dedesubt);
     rec->descriere = "Etaj nou „" + nume + "”, " + (rec->dedesubt ? "sub" : "deasupra") + " etajului " + std::to_string(fata) +
                      " („" + ref.nume + "”), înălțime " + raspuns::MetriCuPunct(rec->inaltime, 2) + " m";
     return {};

@@ -1,6 +1,7 @@
 #include "Modificari/Modifica.hpp"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -102,7 +103,8 @@ struct Urma {
 };
 
 // The pipeline's own account of an operation, where its step said nothing: the deletion of its row
-// or domain, the elements and stories of its record; then every story it acts on, by name and level.
+// or domain, the elements and stories of its record; then every story it acts on by index, by name
+// and level.
 void Completeaza(Operatie& rec) {
     efect::Efect& e = rec.efect;
     if (Are(rec, &Tip::stergere) || rec.setare.distructiv) e.distructiv = true;
@@ -111,8 +113,11 @@ void Completeaza(Operatie& rec) {
     if (rec.rand != nullptr && rec.rand->cheiProprii && !e.areEtaje && !rec.setare.areElemente) e.global = true;
     if (!e.areElemente) e.elemente = Elemente(rec);
     if (!e.areEtaje && !e.global) e.etaje = EtajeleAtinse(rec);
+    // A story it only moves, or knows only as the story of an element it names, is not read by its
+    // name and level: renamed or raised meanwhile, the change is the same.
+    auto In = [](const std::vector<Int16>& v, Int16 x) { return std::find(v.begin(), v.end(), x) != v.end(); };
     for (Int16 etaj : e.etaje)
-        if (std::find(e.mutate.begin(), e.mutate.end(), etaj) == e.mutate.end()) etaje::Noteaza(etaj);
+        if (!In(e.mutate, etaj) && !In(e.deElemente, etaj)) etaje::Noteaza(etaj);
 }
 
 // One entry prepared into `rec` while its effect is recorded; `context`: a stored proposal's.
@@ -126,28 +131,66 @@ std::string PregatesteUna(const rapidjson::Value& op, const std::vector<efect::F
 
 bool DeEtaj(const std::string& despre) { return despre.rfind("etajul ", 0) == 0 || despre.rfind("cota etajului ", 0) == 0; }
 
+// What the request's earlier entries delete or rename, by subject: the first entry to do it.
+using Schimbate = std::map<std::string, std::pair<std::size_t, std::string>>;
+
+// The subjects an entry changes in a way a later one cannot follow: a deletion, or a rename of
+// what is read by its name. A story renamed, moved or renumbered is followed when applying
+// (efect::EtajAcum); an element moved in place is still the element a later entry names.
+void Noteaza(std::size_t j, const Operatie& rec, Schimbate* schimbate) {
+    for (const efect::Fapt& s : rec.efect.schimbate) {
+        if (s.valoare == "mutat" || (DeEtaj(s.despre) && s.valoare != "șters")) continue;
+        schimbate->try_emplace(s.despre, j, s.valoare);
+    }
+}
+
 // An entry prepared against the model as the earlier entries of the request leave it: what an
-// earlier one deletes, renames or moves is refused to a later one that reads it; a story renamed,
-// moved or renumbered is followed when applying (efect::EtajAcum), a deleted one is refused too.
-std::string DupaCeleDinainte(const std::vector<Operatie>& inainte, const Operatie& rec) {
-    for (std::size_t j = 0; j < inainte.size(); ++j)
-        for (const efect::Fapt& s : inainte[j].efect.schimbate) {
-            if (DeEtaj(s.despre) && s.valoare != "șters") continue;
-            for (const efect::Fapt& f : rec.efect.citite)
-                if (f.despre == s.despre) return s.despre + " e " + s.valoare + " de operatia " + std::to_string(j + 1);
+// earlier one deletes or renames is refused to a later one that reads it (what they make, rename
+// and delete of the attributes, patterns and successors see through the request's batch, lot).
+std::string DupaCeleDinainte(const Schimbate& schimbate, const Operatie& rec) {
+    for (const efect::Fapt& f : rec.efect.citite)
+        if (auto it = schimbate.find(f.despre); it != schimbate.end())
+            return f.despre + " e " + it->second.second + " de operatia " + std::to_string(it->second.first + 1);
+    return {};
+}
+
+// The request's batch lives while its entries are prepared; what it keeps of renames and
+// deletions ends with the preparation, refused or not.
+struct LotulCererii {
+    LotulCererii() { lot::Incepe(); }
+    ~LotulCererii() { lot::Incheie(); }
+    LotulCererii(const LotulCererii&) = delete;
+    LotulCererii& operator=(const LotulCererii&) = delete;
+};
+
+// Of an approved proposal prepared again and refused halfway, the first thing it read so far that
+// the proposal read otherwise: that, not where the preparation stopped, is why (the room it names
+// is another room now). Something no longer there is left to the preparation's own sentence.
+std::string SchimbatDeLaPropunere(const efect::Efect& atunci, const efect::Efect& acum) {
+    for (const auto* fapte : {&acum.context, &acum.citite})
+        for (const efect::Fapt& f : *fapte) {
+            const auto& vechi = fapte == &acum.context ? atunci.context : atunci.citite;
+            auto g = std::find_if(vechi.begin(), vechi.end(), [&](const efect::Fapt& x) { return x.despre == f.despre; });
+            if (g == vechi.end() || *g == f || f.valoare == "lipsă") continue;
+            return "de la propunere, " + f.despre + (g->arata ? " e " + f.valoare + ", nu " + g->valoare : " s-a schimbat") +
+                   "; propune din nou";
         }
     return {};
 }
 
 std::vector<Operatie> Pregateste(const rapidjson::Value& ops, const std::vector<Urma>* reluare) {
-    lot::Incepe();
+    LotulCererii lotul;
     std::vector<Operatie> lista;
+    Schimbate schimbate;
     for (rapidjson::SizeType i = 0; i < ops.Size(); ++i) {
         Operatie rec;
         std::string motiv = PregatesteUna(ops[i], reluare != nullptr ? &(*reluare)[i].efect.context : nullptr, &rec);
-        if (motiv.empty()) motiv = DupaCeleDinainte(lista, rec);
+        if (!motiv.empty() && reluare != nullptr)
+            if (std::string d = SchimbatDeLaPropunere((*reluare)[i].efect, rec.efect); !d.empty()) motiv = d;
+        if (motiv.empty()) motiv = DupaCeleDinainte(schimbate, rec);
         if (!motiv.empty())
             throw raspuns::Eroare("operatia " + std::to_string(i + 1) + ": " + motiv + "; nu s-a modificat nimic");
+        Noteaza(i, rec, &schimbate);
         lista.push_back(std::move(rec));
     }
     return lista;
@@ -450,8 +493,8 @@ bool InPlan(const Cerere& c, const std::vector<Operatie>& lista, std::string* mo
     std::vector<plan::Schimbare> schimbari;
     for (const auto& op : lista) {
         const plan::Fel fel = FelPentruPlan(op.tip).value_or(plan::Fel{op.tip, false});
-        schimbari.push_back(
-            {op.tip, op.efect.etaje, op.efect.elemente, op.efect.distructiv || fel.stergere, op.efect.global, fel.fraza});
+        schimbari.push_back({op.tip, op.efect.etaje, op.efect.elemente, op.efect.distructiv || fel.stergere, op.efect.global,
+                             fel.fraza, op.efect.mutate});
     }
     return plan::Acopera(c.plan, schimbari, motiv);
 }

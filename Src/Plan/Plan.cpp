@@ -114,6 +114,13 @@ bool Verifica(const std::string& id, const std::vector<Schimbare>& schimbari, st
             }
         elemente += std::max<Int32>(s.elemente, 0);
     }
+    // The plan knows its stories by name and level: one that a change moves would be left out of it.
+    if (!stare.etaje.empty())
+        for (const Schimbare& s : schimbari)
+            if (!s.mutate.empty()) {
+                *motiv = "etajul " + NumeEtaj(s.mutate.front()) + " s-ar muta, iar planul îl cuprinde doar unde e acum";
+                return false;
+            }
     if (static_cast<Int64>(stare.folosite) + elemente > stare.maxim) {
         *motiv = "s-ar depăși cele " + std::to_string(stare.maxim) + " elemente aprobate";
         return false;

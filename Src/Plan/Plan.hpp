@@ -33,7 +33,8 @@ struct Schimbare {
     Int32 elemente = 1;
     bool distructiv = false;
     bool global = false;
-    std::string fraza;  // empty: the kind itself
+    std::string fraza;          // empty: the kind itself
+    std::vector<Int16> mutate;  // of `etaje`, those it moves (their level and index change, with their elements)
 };
 
 // A kind of change as a plan knows it from the kinds table: its phrase for the user (the kind

@@ -125,7 +125,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         if (c.numeNou.empty() && c.cod.empty() && c.culoare.empty()) return "la modificare dai nume_nou, cod sau culoare";
         if (!c.numeNou.empty()) {
             Atribut a;
-            AtributRedenumit(API_ZoneCatID, DupaNumeAfisat(API_ZoneCatID, c.nume, a) ? Utf8(a.nume) : c.nume);
+            AtributRedenumit(API_ZoneCatID, DupaNumeAfisat(API_ZoneCatID, c.nume, a) ? Utf8(a.nume) : c.nume, c.numeNou);
         }
         op->propunere = "Categoria " + Ghilimele(c.nume) + ":" + (c.numeNou.empty() ? "" : " nume → " + Ghilimele(c.numeNou)) +
                         (c.cod.empty() ? "" : " cod → " + c.cod) + (c.culoare.empty() ? "" : " culoare → " + c.culoare);

@@ -1,5 +1,6 @@
 #include "Setari/Combinatii.hpp"
 
+#include <optional>
 #include <vector>
 
 #include "Atribute/Atribute.hpp"
@@ -84,6 +85,21 @@ std::string Straturi(const rapidjson::Value& operatie, Tabel& tabel, int& schimb
     return {};
 }
 
+// The state the combination gives a layer an earlier operation of the request makes: the last
+// member of `straturi` that matches it, else `restul`; none when the request says nothing of it.
+std::optional<Int16> StareaNoului(const rapidjson::Value& operatie, const GS::UniString& strat) {
+    std::optional<Int16> r;
+    Int16 flags = 0;
+    if (Flags(TextPanaLaZero(operatie, "restul"), flags)) r = flags;
+    const rapidjson::Value* straturi = raspuns::Membru(operatie, "straturi");
+    if (straturi == nullptr || !straturi->IsObject()) return r;
+    for (const auto& m : straturi->GetObject())
+        if (m.value.IsString() && raspuns::Potriveste(Uni(std::string(m.name.GetString(), m.name.GetStringLength())), strat) &&
+            Flags(std::string(m.value.GetString(), m.value.GetStringLength()), flags))
+            r = flags;
+    return r;
+}
+
 std::string Scrie(const rapidjson::Value& operatie, const Atribut* exista, const Tabel& tabel) {
     API_Attribute rec{};
     if (exista != nullptr) rec = exista->rec;
@@ -143,14 +159,19 @@ std::string Calculeaza(const rapidjson::Value& operatie, const API_Attribute* co
     std::vector<Atribut> toate = Atributele(API_LayerID);
     std::string din = TextPanaLaZero(operatie, "din");
     if (!din.empty()) {
-        API_Attribute sursa{};
-        if (!DupaNumeAfisat(API_LayerCombID, din, sursa)) return "nu există combinația " + Ghilimele(din) + " (din `din`)";
-        tabel = Citite(sursa.header.index);
+        Atribut sursa;
+        if (!DupaNumeAcum(API_LayerCombID, din, sursa)) return "nu există combinația " + Ghilimele(din) + " (din `din`)";
+        tabel = Citite(sursa.rec.header.index);
     } else if (combinatie != nullptr) {
         tabel = Citite(combinatie->header.index);
     }
     for (const Atribut& s : toate) {
         int index = IndexCaNumar(s.rec.header.index);
+        // A layer an earlier operation of the request deletes is not there when this one applies.
+        if (!lot::Acum(lot::Straturi, s.nume)) {
+            tabel.erase(index);
+            continue;
+        }
         if (tabel.count(index) == 0)
             tabel[index] = StareStrat{static_cast<Int16>(s.rec.header.flags & kStari), s.rec.layer.conClassId};
     }
@@ -171,7 +192,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     std::string nume = TextPanaLaZero(operatie, "nume");
     if (nume.empty()) return "la combinații dai `nume`";
     Atribut exista;
-    bool gasita = DupaNumeAfisat(API_LayerCombID, nume, exista);
+    bool gasita = DupaNumeAcum(API_LayerCombID, nume, exista);
     bool prezenta = gasita || lot::Are(lot::CombinatiiStraturi, nume);
     const std::string& actiune = op->actiune;
     bool creeaza = actiune == "creeaza";
@@ -202,14 +223,21 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         lot::Noteaza(lot::CombinatiiStraturi, numeNou.empty() ? nume : numeNou);
         efect::Atribute(1);
     } else if (!numeNou.empty()) {
-        AtributRedenumit(API_LayerCombID, gasita ? Utf8(exista.nume) : nume);
+        AtributRedenumit(API_LayerCombID, gasita ? Utf8(exista.nume) : nume, numeNou);
     }
     int ascunse = 0;
     for (const auto& [index, s] : tabel) ascunse += (s.flags & 1) ? 1 : 0;
+    int noi = 0;
+    for (const GS::UniString& strat : lot::nume[lot::Straturi])
+        if (std::optional<Int16> f = StareaNoului(operatie, strat)) {
+            ++noi;
+            ascunse += (*f & 1) ? 1 : 0;
+        }
     op->propunere = (creeaza ? "Combinație de straturi nouă " : "Combinația de straturi ") + Ghilimele(nume) +
                     (numeNou.empty() ? "" : " → " + Ghilimele(numeNou)) + ": " +
-                    std::to_string(static_cast<int>(tabel.size()) - ascunse) + " straturi vizibile, " + std::to_string(ascunse) +
-                    " ascunse" + (schimbate > 0 ? " (" + std::to_string(schimbate) + " schimbate de cerere)" : "");
+                    std::to_string(static_cast<int>(tabel.size()) + noi - ascunse) + " straturi vizibile, " +
+                    std::to_string(ascunse) + " ascunse" +
+                    (schimbate > 0 ? " (" + std::to_string(schimbate) + " schimbate de cerere)" : "");
     return {};
 }
 

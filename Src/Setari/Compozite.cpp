@@ -214,7 +214,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         std::string numeNou = TextPanaLaZero(operatie, "nume_nou");
         if (numeNou.empty() && c.descriere.empty())
             return "la modificare dai nume_nou, straturi sau utilizările (perete, placa, acoperis, invelitoare)";
-        if (!numeNou.empty()) AtributRedenumit(API_CompWallID, numeAici);
+        if (!numeNou.empty()) AtributRedenumit(API_CompWallID, numeAici, numeNou);
         // New skins change the thickness of what is built of it.
         if (c.areStraturi && gasit) {
             CuElementele("care folosesc " + atribute::Subiect(API_CompWallID, numeAici),

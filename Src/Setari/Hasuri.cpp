@@ -124,7 +124,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (actiune == "modifica") {
         std::string numeNou = TextPanaLaZero(operatie, "nume_nou");
         if (numeNou.empty() && !Data(u)) return "la modificare dai nume_nou, taietura, desen sau acoperire";
-        if (!numeNou.empty()) AtributRedenumit(API_FilltypeID, numeAici);
+        if (!numeNou.empty()) AtributRedenumit(API_FilltypeID, numeAici, numeNou);
         op->propunere = "Hașura " + Ghilimele(nume) + (numeNou.empty() ? "" : " → " + Ghilimele(numeNou)) + Descrie(u);
         return {};
     }

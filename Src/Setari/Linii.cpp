@@ -89,7 +89,7 @@ std::string PregatesteModifica(const rapidjson::Value& operatie, const std::stri
     // A line type that only an earlier item makes is judged when it is applied.
     if (!liniute.empty() && gasit != nullptr && gasit->rec.linetype.type != APILine_DashedLine)
         return "liniuțe noi merg doar pe o linie întreruptă";
-    if (!numeNou.empty()) AtributRedenumit(API_LinetypeID, gasit != nullptr ? Utf8(gasit->nume) : nume);
+    if (!numeNou.empty()) AtributRedenumit(API_LinetypeID, gasit != nullptr ? Utf8(gasit->nume) : nume, numeNou);
     op->propunere = "Tipul de linie " + Ghilimele(nume) + (numeNou.empty() ? "" : " → " + Ghilimele(numeNou)) +
                     (liniute.empty() ? "" : ", liniuțe " + Descrie(liniute));
     return {};

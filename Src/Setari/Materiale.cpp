@@ -202,7 +202,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (actiune == "modifica") {
         std::string numeNou = TextPanaLaZero(operatie, "nume_nou");
         if (numeNou.empty() && lista.empty()) return "la modificare dai nume_nou sau măcar un câmp (vezi secțiunea materiale)";
-        if (!numeNou.empty()) AtributRedenumit(API_BuildingMaterialID, numeAici);
+        if (!numeNou.empty()) AtributRedenumit(API_BuildingMaterialID, numeAici, numeNou);
         op->propunere = "Materialul " + Ghilimele(nume) + (numeNou.empty() ? "" : " → " + Ghilimele(numeNou)) + lista;
         return {};
     }

@@ -112,7 +112,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         std::string numeNou = TextPanaLaZero(operatie, "nume_nou");
         std::string folosiri = Descrie(u);
         if (numeNou.empty() && folosiri.empty()) return "la modificare dai nume_nou, perete, grinda, stalp sau mana_curenta";
-        if (!numeNou.empty()) AtributRedenumit(API_ProfileID, numeAici);
+        if (!numeNou.empty()) AtributRedenumit(API_ProfileID, numeAici, numeNou);
         op->propunere = "Profilul " + Ghilimele(nume) + (numeNou.empty() ? "" : " → " + Ghilimele(numeNou)) + folosiri;
         return {};
     }

@@ -99,9 +99,8 @@ std::string PregatesteModifica(const rapidjson::Value& operatie, const Stare& st
     if (!numeNou.empty()) {
         if (numar >= 2) return "`nume_nou` merge doar pe un singur strat";
         if (!tinte.empty() && EsteIntern(tinte.front())) return "stratul ARCHICAD Layer nu se redenumește";
-        API_Attribute exista{};
-        if (DupaNumeAfisat(API_LayerID, numeNou, exista)) return "există deja un strat " + Ghilimele(numeNou);
-        AtributRedenumit(API_LayerID, tinte.empty() ? nume : Utf8(tinte.front().nume));
+        if (!NumeOcupat(API_LayerID, numeNou).empty()) return "există deja un strat " + Ghilimele(numeNou);
+        AtributRedenumit(API_LayerID, tinte.empty() ? nume : Utf8(tinte.front().nume), numeNou);
     }
     std::string descriere = DescrieStare(stare);
     if (descriere.empty() && numeNou.empty())
@@ -119,7 +118,7 @@ std::string PregatesteSterge(const rapidjson::Value& operatie, Op* op) {
     std::string nume = TextPanaLaZero(operatie, "nume");
     if (nume.empty()) return "la ștergere dai `nume`, exact (nu tipar)";
     Atribut a;
-    if (!DupaNumeAfisat(API_LayerID, nume, a)) return "nu există stratul " + Ghilimele(nume);
+    if (!DupaNumeAcum(API_LayerID, nume, a)) return "nu există stratul " + Ghilimele(nume);
     if (EsteIntern(a)) return "stratul ARCHICAD Layer nu se poate șterge";
     // The elements on it go with it.
     const int numar = AtributSters(API_LayerID, Utf8(a.nume), a.rec.header.index);
@@ -186,7 +185,7 @@ std::vector<Atribut> Vizate(const rapidjson::Value& operatie) {
     std::vector<Atribut> r;
     if (!nume.empty()) {
         Atribut a;
-        if (DupaNumeAfisat(API_LayerID, nume, a)) r.push_back(std::move(a));
+        if (DupaNumeAcum(API_LayerID, nume, a)) r.push_back(std::move(a));
         return r;
     }
     return tipar.empty() ? r : DupaTipar(API_LayerID, tipar);
@@ -201,8 +200,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     std::string nume = TextPanaLaZero(operatie, "nume");
     if (op->actiune == "creeaza") {
         if (nume.empty()) return "stratul nou cere `nume`";
-        API_Attribute exista{};
-        if (DupaNumeAfisat(API_LayerID, nume, exista) || lot::Are(lot::Straturi, nume))
+        if (!NumeOcupat(API_LayerID, nume).empty())
             return "stratul " + Ghilimele(nume) + " există deja: folosește actiune modifica";
         lot::Noteaza(lot::Straturi, nume);
         efect::Atribute(1);

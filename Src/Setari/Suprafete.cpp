@@ -109,7 +109,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (actiune == "modifica") {
         std::string numeNou = TextPanaLaZero(operatie, "nume_nou");
         if (numeNou.empty() && lista.empty()) return "la modificare dai nume_nou, culoare, transparenta_procent sau luciu";
-        if (!numeNou.empty()) AtributRedenumit(API_MaterialID, numeAici);
+        if (!numeNou.empty()) AtributRedenumit(API_MaterialID, numeAici, numeNou);
         op->propunere = "Suprafața " + Ghilimele(nume) + (numeNou.empty() ? "" : " → " + Ghilimele(numeNou)) + lista;
         return {};
     }

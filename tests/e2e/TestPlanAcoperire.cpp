@@ -132,5 +132,62 @@ TEST_F(PlanAcoperire, EtajulPropusRamaneAcelaPanaLaDa) {
     }
 }
 
+// A new story is weighed by the stories it moves: one of the plan's stories moved would leave the
+// plan, so it is asked; one inserted where it moves no story is covered on the story beside it.
+TEST_F(PlanAcoperire, UnEtajNouCantarestePrinEtajeleMutate) {
+    Porneste();
+    struct Caz {
+        const char* etaje;  // the plan's
+        std::string operatie;
+        const char* motiv;  // empty: covered
+        std::vector<std::string> dupa;
+    };
+    const std::string subEtaj = R"("nume":"Mezanin","inaltime":2.5,"fata_de":1,"sub":true)";
+    const Caz cazuri[] = {
+        {"[1]",
+         R"({"tip":"etaj_nou",)" + subEtaj + "}",
+         "etajul 1 (Etaj) s-ar muta, iar planul îl cuprinde doar unde e acum",
+         {"Parter", "Etaj"}},
+        {"[1]",
+         R"({"tip":"setare","sectiune":"etaje","actiune":"nou",)" + subEtaj + "}",
+         "etajul 1 (Etaj) s-ar muta, iar planul îl cuprinde doar unde e acum",
+         {"Parter", "Etaj"}},
+        {"[0,1]",
+         R"({"tip":"etaj","index":0,"inaltime":3.5})",
+         "etajul 1 (Etaj) s-ar muta, iar planul îl cuprinde doar unde e acum",
+         {"Parter", "Etaj"}},
+        {"[1]", R"({"tip":"etaj_nou","nume":"Pod","inaltime":2.5,"fata_de":1})", "", {"Parter", "Etaj", "Pod"}},
+        // Below story 0 the new story goes under it and moves none.
+        {"[0]", R"({"tip":"etaj_nou","nume":"Subsol","inaltime":3,"fata_de":0,"sub":true})", "", {"Subsol", "Parter", "Etaj"}},
+        {"[1]",
+         R"({"tip":"etaj_nou","nume":"Subsol","inaltime":3,"fata_de":0,"sub":true})",
+         "etajul 0 (Parter) nu era în plan",
+         {"Parter", "Etaj"}},
+    };
+    int n = 0;
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.operatie + " sub planul " + c.etaje);
+        ASSERT_EQ(gazda::control::IncarcaProiect(std::string(VELTO_SOURCE_DIR) + "/exemple/casa.pln"), NoError);
+        gazda::control::Eveniment(APINotify_Open);
+        const std::string k = std::to_string(++n);
+        gazda::control::Apasa(2);  // "Aprobă planul"
+        serviciu->AdaugaComanda(
+            {"p" + k, "plan",
+             std::string(R"({"titlu":"Etaje","cererea_omului":"etaje","pasi":["fac"],"tipuri":["etaj_nou","etaj","setare"],)") +
+                 R"("etaje":)" + c.etaje + R"(,"max_elemente":50})"});
+        const std::string id = Membru("p" + k, "plan");
+        ASSERT_FALSE(id.empty()) << Rezultat("p" + k);
+        const std::string r = SubPlan("m" + k, id, c.operatie, *c.motiv != '\0');
+        if (*c.motiv == '\0')
+            EXPECT_NE(r.find(R"("acord":"plan")"), std::string::npos) << r;
+        else
+            EXPECT_NE(r.find(std::string(R"("in_afara_planului":")") + c.motiv + "\""), std::string::npos) << r;
+        std::vector<std::string> etaje;
+        const auto proiect = Json(gazda::control::ProiectCaText());
+        for (const auto& e : proiect["etaje"].GetArray()) etaje.emplace_back(e["nume"].GetString());
+        EXPECT_EQ(etaje, c.dupa);
+    }
+}
+
 }  // namespace
 }  // namespace e2e

@@ -1,6 +1,7 @@
 #include "Setari/Cadru/Comun.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "Efect.hpp"
 #include "Lot.hpp"
@@ -89,7 +90,9 @@ std::vector<atribute::Atribut> DupaTipar(API_AttrTypeID tip, const std::string& 
     std::vector<atribute::Atribut> r;
     std::string nume;
     for (atribute::Atribut& a : atribute::Atributele(tip)) {
-        if (!raspuns::Potriveste(model, a.nume)) continue;
+        const std::optional<GS::UniString> acum = lot::Acum(lot::DeAtribut(tip), a.nume);
+        if (!acum || !raspuns::Potriveste(model, *acum)) continue;
+        a.nume = *acum;
         const std::string n = raspuns::Utf8(a.nume);
         atribute::Noteaza(tip, n, &a.rec);
         nume += (nume.empty() ? "" : ", ") + raspuns::Ghilimele(n);
@@ -124,6 +127,7 @@ void CuElementele(const std::string& unde, const std::vector<API_Guid>& elemente
 
 int AtributSters(API_AttrTypeID tip, const std::string& nume, API_AttributeIndex index) {
     const std::string subiect = atribute::Subiect(tip, nume);
+    lot::Sterge(lot::DeAtribut(tip), nume);
     efect::Sterge(subiect);
     efect::Global();
     if (atribute::IndexCaNumar(index) == 0) return 0;
@@ -194,12 +198,22 @@ std::vector<std::string> UneltePeAtribut(API_AttrTypeID tip, API_AttributeIndex 
 std::string Inlocuitor(API_AttrTypeID tip, const std::string& nume, API_AttributeIndex sters) {
     if (tip == API_ProfileID) return {};
     std::string r;
+    // The project as the request's earlier operations leave it: what they delete is gone, what
+    // they rename goes by its new name, what they make comes after the rest.
     for (const atribute::Atribut& a : atribute::Atributele(tip)) {
         if (a.rec.header.index == sters || (tip == API_LinetypeID && a.rec.linetype.type != APILine_SolidLine)) continue;
-        r = raspuns::Utf8(a.nume);
-        atribute::Noteaza(tip, r, &a.rec);  // an earlier operation of the request that deletes it is seen
+        const std::optional<GS::UniString> acum = lot::Acum(lot::DeAtribut(tip), a.nume);
+        if (!acum) continue;
+        r = raspuns::Utf8(*acum);
+        atribute::Noteaza(tip, r, &a.rec);
         break;
     }
+    if (r.empty() && tip != API_LinetypeID)
+        for (const GS::UniString& facut : lot::nume[lot::DeAtribut(tip)])
+            if (raspuns::Mici(facut) != raspuns::Mici(raspuns::Uni(nume))) {
+                r = raspuns::Utf8(facut);
+                break;
+            }
     if (efect::Activ())
         efect::Citit("înlocuitorul pentru " + atribute::Subiect(tip, nume), r.empty() ? "niciunul" : atribute::Subiect(tip, r));
     return r;
@@ -260,14 +274,40 @@ std::string NumeleAtributului(const rapidjson::Value& operatie, API_AttrTypeID t
     if (std::string r = NumeDeAtribut(operatie); !r.empty()) return r;
     const std::string numeNou = raspuns::TextPanaLaZero(operatie, "nume_nou");
     if (actiune != "modifica" || numeNou.empty()) return {};
+    // A change of letter case only renames the attribute onto its own name.
     const GS::UniString vechi = raspuns::Mici(raspuns::Uni(raspuns::TextPanaLaZero(operatie, "nume")));
-    atribute::Atribut alt;
-    const bool luat =
-        atribute::DupaNumeAfisat(tip, numeNou, alt) ? raspuns::Mici(alt.nume) != vechi : lot::Are(lot::DeAtribut(tip), numeNou);
-    if (!luat) return {};
-    return atribute::Subiect(tip, alt.nume.IsEmpty() ? numeNou : raspuns::Utf8(alt.nume)) + " există deja: alege alt `nume_nou`";
+    if (raspuns::Mici(raspuns::Uni(numeNou)) == vechi) return {};
+    const std::string luat = NumeOcupat(tip, numeNou);
+    if (luat.empty()) return {};
+    return atribute::Subiect(tip, luat) + " există deja: alege alt `nume_nou`";
 }
 
-void AtributRedenumit(API_AttrTypeID tip, const std::string& nume) { efect::Schimba(atribute::Subiect(tip, nume), "redenumit"); }
+std::string NumeOcupat(API_AttrTypeID tip, const std::string& nume) {
+    const lot::Cheie cheie = lot::DeAtribut(tip);
+    if (lot::DinProiect(cheie, raspuns::Uni(nume)) || lot::Are(cheie, nume)) return nume;
+    // The project's own, renamed away or deleted by an earlier operation, leaves its name free.
+    const std::optional<GS::UniString> acum = lot::Acum(cheie, raspuns::Uni(nume));
+    if (!acum || raspuns::Mici(*acum) != raspuns::Mici(raspuns::Uni(nume))) return {};
+    atribute::Atribut alt;
+    return atribute::DupaNumeAfisat(tip, nume, alt) ? raspuns::Utf8(alt.nume) : std::string();
+}
+
+void AtributRedenumit(API_AttrTypeID tip, const std::string& nume, const std::string& numeNou) {
+    efect::Schimba(atribute::Subiect(tip, nume), "redenumit");
+    lot::Redenumeste(lot::DeAtribut(tip), nume, numeNou);
+}
+
+bool DupaNumeAcum(API_AttrTypeID tip, const std::string& nume, atribute::Atribut& out) {
+    const std::optional<GS::UniString> inProiect = lot::DinProiect(lot::DeAtribut(tip), raspuns::Uni(nume));
+    if (!inProiect) return atribute::DupaNumeAfisat(tip, nume, out);
+    for (atribute::Atribut& a : atribute::Atributele(tip))
+        if (raspuns::Mici(a.nume) == raspuns::Mici(*inProiect)) {
+            out = std::move(a);
+            out.nume = raspuns::Uni(nume);
+            atribute::Noteaza(tip, nume, &out.rec);
+            return true;
+        }
+    return false;
+}
 
 }  // namespace setari

@@ -33,7 +33,8 @@ private:
 
 // The attributes of the kind whose names, as Atributele gives them, match `tipar` (* and ?), in
 // the host's order: each noted as found, and the whole list as one fact, so that an attribute
-// that comes to match it later is seen too.
+// that comes to match it later is seen too. While a request is prepared, under the names its
+// earlier operations leave them (lot::Acum), without those they delete.
 std::vector<atribute::Atribut> DupaTipar(API_AttrTypeID tip, const std::string& tipar);  // fir principal
 
 // The model's elements that use the attribute as the host counts them when it goes: those on a
@@ -52,7 +53,8 @@ void CuElementele(const std::string& unde, const std::vector<API_Guid>& elemente
 int AtributSters(API_AttrTypeID tip, const std::string& nume, API_AttributeIndex index);  // fir principal
 
 // The name of what takes a deleted attribute's place in what used it, as the host picks it: the
-// first of its kind that remains, a solid line type among line types. Empty for a profile (its elements fall
+// first of its kind that remains once the request's earlier operations are applied, a solid line
+// type among line types. Empty for a profile (its elements fall
 // back to a basic structure) and when nothing of the kind remains. What it found is noted into the
 // effect being recorded, so a "da" whose replacement differs is refused.
 std::string Inlocuitor(API_AttrTypeID tip, const std::string& nume, API_AttributeIndex sters);  // fir principal
@@ -86,11 +88,19 @@ std::string PreaLung(const std::string& text, const std::string& numit, UInt32 m
 // host keeps of an attribute's name.
 std::string NumeDeAtribut(const rapidjson::Value& operatie);  // orice fir
 // The names of an attribute domain's change: within what the host keeps, and for a "modifica",
-// a `nume_nou` that names no other attribute of the kind, nor one an earlier operation of the
-// request makes (a change of letter case only is a rename like any). "" or the refusal.
+// a `nume_nou` that names no other attribute of the kind as the request's earlier operations leave
+// them (NumeOcupat; a change of letter case only is a rename like any). "" or the refusal.
 std::string NumeleAtributului(const rapidjson::Value& operatie, API_AttrTypeID tip, const std::string& actiune);  // fir principal
+// The attribute of the kind that `nume` names, ignoring case, once the request's earlier operations
+// are applied (one they make or rename to it, or the project's unless they rename or delete it),
+// as it is spelled; "" when the name is free.
+std::string NumeOcupat(API_AttrTypeID tip, const std::string& nume);  // fir principal
 
-// An attribute renamed: a later operation of the request that reads it by its old name is refused.
-void AtributRedenumit(API_AttrTypeID tip, const std::string& nume);  // fir principal
+// An attribute renamed: a later operation of the request that reads it by its old name is refused,
+// and one that looks it up by its new name, or by a pattern, finds it (DupaNumeAcum, DupaTipar).
+void AtributRedenumit(API_AttrTypeID tip, const std::string& nume, const std::string& numeNou);  // fir principal
+// The attribute named `nume` once the request's earlier operations are applied: one they rename to
+// it (under that name), else the project's own, as DupaNumeAfisat finds it.
+bool DupaNumeAcum(API_AttrTypeID tip, const std::string& nume, atribute::Atribut& out);  // fir principal
 
 }  // namespace setari
