@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ControlAtribute.hpp"
+#include "Memo.hpp"
 #include "Setari/Cadru/Comun.hpp"
 #include "Setari/Cadru/Setari.hpp"
 #include "comun/Proiect.hpp"
@@ -141,6 +142,30 @@ TEST_F(Folositori, VerificareaDupaAplicareGasesteCampulUitatDeGazda) {
         EXPECT_EQ(Sterge(c.sectiune, c.nume).raspuns, c.raspuns);
         gazda::control::StergereaUitaCampul("");
     }
+}
+
+// The tools' defaults are read whole too: a door tool whose parameter names the surface keeps
+// naming it when the host forgets the parameters.
+TEST_F(Folositori, VerificareaCitesteSiParametriiUneltei) {
+    API_Element usa{};
+    usa.header.type = ElemType(API_DoorID);
+    memo::Memo m;
+    ASSERT_EQ(ACAPI_Element_GetDefaults(&usa, &m.m), NoError);
+    API_AddParType p{};
+    std::snprintf(p.name, sizeof p.name, "%s", "gs_leaf_mat");
+    p.typeID = APIParT_Mater;
+    p.value.real = 1;
+    GSHandle vechi = reinterpret_cast<GSHandle>(m.m.params);
+    BMKillHandle(&vechi);  // the tool's own parameters give way to the one
+    m.m.params = reinterpret_cast<API_AddParType**>(BMAllocateHandle(sizeof p, ALLOCATE_CLEAR, 0));
+    ASSERT_NE(m.m.params, nullptr);
+    (*m.m.params)[0] = p;
+    API_Element masca{};
+    ASSERT_EQ(ACAPI_Element_ChangeDefaults(&usa, &m.m, &masca), NoError);
+    gazda::control::StergereaUitaCampul("parametri.Mater");
+    EXPECT_EQ(Sterge("suprafete", "Lemn").raspuns,
+              "Archicad a șters suprafața „Lemn”, dar încă o folosesc: 2 elemente, implicitele uneltei Ușă");
+    gazda::control::StergereaUitaCampul("");
 }
 
 // What the host would refuse is refused at prepare: the last zone category, used by a favourite

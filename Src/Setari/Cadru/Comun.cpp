@@ -362,7 +362,11 @@ std::vector<std::string> UneltePeAtribut(API_AttrTypeID tip, API_AttributeIndex 
     for (API_ElemTypeID t : tipuri::Numarate()) {
         API_Element e{};
         e.header.type = ElemType(t);
-        if (ACAPI_Element_GetDefaults(&e, nullptr) != NoError || !NumesteAtributul(e, tip, index)) continue;
+        // The memo too where the tool keeps such indices there (a door's parameters).
+        const UInt64 masca = MascaMemo(tip, t);
+        memo::Memo m;
+        if (ACAPI_Element_GetDefaults(&e, masca != 0 ? &m.m : nullptr) != NoError) continue;
+        if (!NumesteAtributul(e, tip, index) && (masca == 0 || !InMemo(m.m, tip, t, index))) continue;
         const tipuri::Tip* k = tipuri::DupaApi(t);
         r.push_back(std::string("implicitele uneltei ") + (k != nullptr && k->eticheta != nullptr ? k->eticheta : "?"));
     }
