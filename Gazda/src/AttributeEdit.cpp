@@ -1,16 +1,26 @@
 #include "AttributeEdit.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <functional>
+#include <unordered_set>
 #include <utility>
 
+#include "ControlAtribute.hpp"
 #include "Memory.hpp"
 #include "Model.hpp"
 
 using namespace gazda;
 
 namespace {
+
+// The field a test made the host forget when it moves a deleted attribute's users.
+std::string& CampUitat() {
+    static std::string camp;
+    return camp;
+}
 
 bool TipCunoscut(API_AttrTypeID tip) {
     switch (tip) {
@@ -197,39 +207,80 @@ GSErrCode Modifica(const char* functie, API_Attribute* attr, const API_Attribute
     return NoError;
 }
 
-// Where elements name an attribute: the field's place in the record, for which element type
-// (none: every type, through the header).
+// Every field of the element records the host keeps that names an attribute: for which attribute
+// kind, which element type (API_ZombieElemID: every type), and how to reach the indices it holds
+// in an element (its record, its segments, its edges' surfaces, its library part parameters, its
+// composite quantities). Named as a test names the field that a faulty move leaves behind.
+using Vizita = std::function<void(API_AttributeIndex&)>;
+
 struct Trimitere {
+    const char* camp;
     API_AttrTypeID atribut;
     API_ElemTypeID element;
-    std::size_t loc;
+    void (*fiecare)(Element& e, const Vizita& f);
 };
 
-#define TRIMITERE(atr, elem, camp) \
-    Trimitere { atr, elem, offsetof(API_Element, camp) }
+#define IN_RECORD(atr, elem, membru)                                              \
+    Trimitere {                                                                   \
+#membru, atr, elem, [](Element & e, const Vizita& f) { f(e.rec.membru); } \
+    }
+
+// A library part parameter of the kind holds the attribute's index as its value.
+template <API_AddParID kFel>
+void InParametri(Element& e, const Vizita& f) {
+    for (auto& p : e.parametri) {
+        if (p.tip != kFel || p.mod != API_ParSimple || !std::isfinite(p.real) || std::abs(p.real) > 2147483647.0) continue;
+        API_AttributeIndex i{static_cast<Int32>(p.real)};
+        f(i);
+        p.real = i.value;
+    }
+}
 
 const Trimitere kTrimiteri[] = {
-    TRIMITERE(API_LayerID, API_ZombieElemID, header.layer),
-    TRIMITERE(API_LinetypeID, API_LineID, line.ltypeInd),
-    TRIMITERE(API_LinetypeID, API_PolyLineID, polyLine.ltypeInd),
-    TRIMITERE(API_FilltypeID, API_HatchID, hatch.fillInd),
-    TRIMITERE(API_CompWallID, API_WallID, wall.composite),
-    TRIMITERE(API_CompWallID, API_SlabID, slab.composite),
-    TRIMITERE(API_CompWallID, API_RoofID, roof.composite),
-    TRIMITERE(API_CompWallID, API_ShellID, shell.composite),
-    TRIMITERE(API_BuildingMaterialID, API_WallID, wall.buildingMaterial),
-    TRIMITERE(API_BuildingMaterialID, API_SlabID, slab.buildingMaterial),
-    TRIMITERE(API_BuildingMaterialID, API_RoofID, roof.buildingMaterial),
-    TRIMITERE(API_BuildingMaterialID, API_ShellID, shell.buildingMaterial),
-    TRIMITERE(API_ZoneCatID, API_ZoneID, zone.catInd),
-    TRIMITERE(API_ProfileID, API_WallID, wall.profileAttr),
+    IN_RECORD(API_LayerID, API_ZombieElemID, header.layer),
+    IN_RECORD(API_LinetypeID, API_LineID, line.ltypeInd),
+    IN_RECORD(API_LinetypeID, API_PolyLineID, polyLine.ltypeInd),
+    IN_RECORD(API_LinetypeID, API_ArcID, arc.ltypeInd),
+    IN_RECORD(API_LinetypeID, API_CircleID, circle.ltypeInd),
+    IN_RECORD(API_LinetypeID, API_HatchID, hatch.contLType),
+    IN_RECORD(API_FilltypeID, API_HatchID, hatch.fillInd),
+    IN_RECORD(API_FilltypeID, API_SlabID, slab.floorFillInd),
+    IN_RECORD(API_CompWallID, API_WallID, wall.composite),
+    IN_RECORD(API_CompWallID, API_SlabID, slab.composite),
+    IN_RECORD(API_CompWallID, API_RoofID, roof.composite),
+    IN_RECORD(API_CompWallID, API_ShellID, shell.composite),
+    IN_RECORD(API_BuildingMaterialID, API_WallID, wall.buildingMaterial),
+    IN_RECORD(API_BuildingMaterialID, API_SlabID, slab.buildingMaterial),
+    IN_RECORD(API_BuildingMaterialID, API_RoofID, roof.buildingMaterial),
+    IN_RECORD(API_BuildingMaterialID, API_ShellID, shell.buildingMaterial),
+    IN_RECORD(API_BuildingMaterialID, API_HatchID, hatch.buildingMaterial),
+    IN_RECORD(API_MaterialID, API_SlabID, slab.sideMat.attributeIndex),
+    IN_RECORD(API_MaterialID, API_RoofID, roof.sideMat.attributeIndex),
+    IN_RECORD(API_ZoneCatID, API_ZoneID, zone.catInd),
+    IN_RECORD(API_ProfileID, API_WallID, wall.profileAttr),
+    {"segmente.buildingMaterial", API_BuildingMaterialID, API_ZombieElemID,
+     [](Element& e, const Vizita& f) {
+         for (auto& s : e.segmente) f(s.buildingMaterial);
+     }},
+    {"segmente.profileAttr", API_ProfileID, API_ZombieElemID,
+     [](Element& e, const Vizita& f) {
+         for (auto& s : e.segmente) f(s.profileAttr);
+     }},
+    {"materialeLaterale", API_MaterialID, API_ZombieElemID,
+     [](Element& e, const Vizita& f) {
+         for (auto& m : e.materialeLaterale) f(m.attributeIndex);
+     }},
+    {"compozite.buildMatIndices", API_BuildingMaterialID, API_ZombieElemID,
+     [](Element& e, const Vizita& f) {
+         if (e.compozite)
+             for (auto& c : *e.compozite) f(c.buildMatIndices);
+     }},
+    {"parametri.Mater", API_MaterialID, API_ZombieElemID, InParametri<APIParT_Mater>},
+    {"parametri.FillPat", API_FilltypeID, API_ZombieElemID, InParametri<APIParT_FillPat>},
+    {"parametri.LineTyp", API_LinetypeID, API_ZombieElemID, InParametri<APIParT_LineTyp>},
 };
 
-#undef TRIMITERE
-
-API_AttributeIndex& Camp(API_Element& e, std::size_t loc) {
-    return *reinterpret_cast<API_AttributeIndex*>(reinterpret_cast<char*>(&e) + loc);
-}
+#undef IN_RECORD
 
 // The fill and the surface a building material is cut with.
 const std::pair<API_AttrTypeID, std::size_t> kInMateriale[] = {
@@ -248,12 +299,22 @@ struct Scos {
     Element element;
 };
 
-// The elements on a deleted layer go with it; returns them in the order they were taken.
+bool EDeschidere(API_ElemTypeID t) { return t == API_DoorID || t == API_WindowID || t == API_SkylightID; }
+
+// The elements on a deleted layer go with it, in every database, and so do the doors, windows
+// and skylights set in a wall among them; returns them in the order they were taken.
 std::vector<Scos> ScoatePeStrat(API_AttributeIndex strat) {
+    std::unordered_set<API_Guid, API_GuidHash> pleaca;
+    for (auto& baza : P().baze)
+        for (auto& el : baza->elemente)
+            if (el->rec.header.layer == strat) pleaca.insert(el->Guid());
+    for (auto& baza : P().baze)
+        for (auto& el : baza->elemente)
+            if (EDeschidere(el->Tip()) && pleaca.count(el->rec.window.owner) != 0) pleaca.insert(el->Guid());
     std::vector<Scos> scoase;
     for (auto& baza : P().baze)
         for (std::size_t i = baza->elemente.size(); i-- > 0;) {
-            if (baza->elemente[i]->rec.header.layer != strat) continue;
+            if (pleaca.count(baza->elemente[i]->Guid()) == 0) continue;
             scoase.push_back(Scos{baza.get(), i, *baza->elemente[i]});
             API_Guid g = baza->elemente[i]->Guid();
             baza->elemente.erase(baza->elemente.begin() + static_cast<std::ptrdiff_t>(i));
@@ -287,19 +348,27 @@ API_AttributeIndex Inlocuitor(API_AttrTypeID tip) {
     return lista.empty() ? API_AttributeIndex{0} : lista.front().rec.header.index;
 }
 
-// Points an element's (or a tool's defaults') fields at the deleted attribute to its replacement;
-// true when any did.
-bool MutaElementul(API_Element& r, API_AttrTypeID tip, API_AttributeIndex sters, API_AttributeIndex nou) {
+// Points every field of an element (or a tool's defaults, or a favourite) that names the deleted
+// attribute to its replacement, but for the one a test made the host forget; true when any did.
+bool MutaElementul(Element& e, API_AttrTypeID tip, API_AttributeIndex sters, API_AttributeIndex nou) {
     bool mutat = false;
     for (const auto& t : kTrimiteri) {
-        if (t.atribut != tip || (t.element != API_ZombieElemID && t.element != r.header.type.typeID)) continue;
-        API_AttributeIndex& camp = Camp(r, t.loc);
-        if (camp != sters) continue;
-        camp = nou;
-        mutat = true;
+        if (t.atribut != tip || (t.element != API_ZombieElemID && t.element != e.Tip()) || CampUitat() == t.camp) continue;
+        t.fiecare(e, [&](API_AttributeIndex& camp) {
+            if (camp != sters) return;
+            camp = nou;
+            mutat = true;
+        });
     }
-    if (mutat && tip == API_ProfileID && r.wall.modelElemStructureType == API_ProfileStructure)
-        r.wall.modelElemStructureType = API_BasicStructure;
+    // What was shaped by a deleted profile falls back to a basic structure.
+    if (mutat && tip == API_ProfileID) {
+        if (e.Tip() == API_WallID && e.rec.wall.modelElemStructureType == API_ProfileStructure &&
+            e.rec.wall.profileAttr.value == 0)
+            e.rec.wall.modelElemStructureType = API_BasicStructure;
+        for (auto& s : e.segmente)
+            if (s.modelElemStructureType == API_ProfileStructure && s.profileAttr.value == 0)
+                s.modelElemStructureType = API_BasicStructure;
+    }
     return mutat;
 }
 
@@ -341,15 +410,15 @@ Mutari Reatribuie(API_AttrTypeID tip, API_AttributeIndex sters, API_AttributeInd
     for (auto& baza : P().baze)
         for (auto& el : baza->elemente) {
             Element inainte = *el;
-            if (MutaElementul(el->rec, tip, sters, nou)) m.elemente.push_back(std::move(inainte));
+            if (MutaElementul(*el, tip, sters, nou)) m.elemente.push_back(std::move(inainte));
         }
     for (auto& [unealta, el] : P().implicite) {
         Element inainte = el;
-        if (MutaElementul(el.rec, tip, sters, nou)) m.unelte.emplace(unealta, std::move(inainte));
+        if (MutaElementul(el, tip, sters, nou)) m.unelte.emplace(unealta, std::move(inainte));
     }
     for (std::size_t i = 0; i < P().favorite.size(); ++i) {
         Element inainte = P().favorite[i].element;
-        if (MutaElementul(P().favorite[i].element.rec, tip, sters, nou)) m.favorite.emplace_back(i, std::move(inainte));
+        if (MutaElementul(P().favorite[i].element, tip, sters, nou)) m.favorite.emplace_back(i, std::move(inainte));
     }
     for (auto& [alTip, lista] : P().atribute)
         for (auto& a : lista) {
@@ -466,3 +535,9 @@ GSErrCode ACAPI_Attribute_Delete(const API_Attr_Head& attrHead) {
     Noteaza(inapoi);
     return NoError;
 }
+
+namespace gazda::control {
+
+void StergereaUitaCampul(const std::string& camp) { CampUitat() = camp; }
+
+}  // namespace gazda::control

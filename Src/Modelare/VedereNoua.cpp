@@ -149,6 +149,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         ", la 1:" + std::to_string(c.scara) + " (Undo n-o scoate; se șterge din View Map)";
     if (!c.dosar.empty()) p += ", în dosarul " + raspuns::Ghilimele(navigator::TextCale(c.dosar));
     if (navigator::AreSetari(operatie, false)) {
+        if (std::string r = navigator::NuIncape(operatie); !r.empty()) return r;
         std::string lipsa;
         p += "; " + navigator::DescrieSetarile(operatie, &lipsa, false);
         if (!lipsa.empty()) raspuns::AdaugaFraza(&op->nota, "nu există (încă) în proiect " + lipsa);

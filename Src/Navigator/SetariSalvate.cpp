@@ -8,6 +8,8 @@
 
 #include "Atribute/Atribute.hpp"
 #include "Efect.hpp"
+#include "Navigator/Harta.hpp"
+#include "Navigator/Vederi.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
@@ -230,6 +232,57 @@ std::string Gaseste(const CampSalvat& camp, const std::string& nume) {
         }
     efect::Citit(Subiect(camp, nume), "lipsă");
     return "";
+}
+
+namespace {
+
+// How many bytes of UTF-8 the view's record keeps of a setting's name; 0 for one kept otherwise.
+std::size_t Capacitate(const std::string& cheie) {
+    const API_NavigatorView* v = nullptr;
+    if (cheie == "combinatie_straturi") return sizeof v->layerCombination - 1;
+    if (cheie == "set_creioane") return sizeof v->penSetName - 1;
+    if (cheie == "optiuni_vedere") return sizeof v->modelViewOptName - 1;
+    if (cheie == "stil_cote") return sizeof v->dimName - 1;
+    return 0;
+}
+
+// The name the view's record keeps under the setting, when it saves one.
+std::string NumeSalvat(const API_NavigatorView& r, const std::string& cheie) {
+    if (cheie == "combinatie_straturi") return r.saveLaySet ? Nume8(r.layerCombination) : "";
+    if (cheie == "set_creioane") return r.savePenSet ? Nume8(r.penSetName) : "";
+    return "";
+}
+
+}  // namespace
+
+std::string NuIncape(const rapidjson::Value& c) {
+    for (const auto& camp : Campuri) {
+        const std::size_t maxim = Capacitate(camp.cheie);
+        const std::string valoare = raspuns::TextPanaLaZero(c, camp.cheie);
+        if (maxim == 0 || valoare.empty()) continue;
+        const std::string gasit = Gaseste(camp, valoare);
+        const std::string& nume = gasit.empty() ? valoare : gasit;
+        if (nume.size() > maxim)
+            return Piesa(camp, nume) + " are un nume de " + std::to_string(nume.size()) +
+                   " de octeți, iar o vedere păstrează cel mult " + std::to_string(maxim) +
+                   ": ar rămâne cu un nume tăiat, care nu numește nimic; scurtează-i numele întâi";
+    }
+    return {};
+}
+
+std::vector<std::string> VederiCareNumesc(const char* cheie, const std::string& nume) {
+    std::vector<std::string> r;
+    const GS::UniString cautat = Mici(raspuns::Uni(nume));
+    for (API_NavigatorItem& item : VederiViewMap()) {
+        Citita v(item);
+        if (v.err != NoError) continue;
+        const std::string salvat = NumeSalvat(v.rec, cheie);
+        if (!salvat.empty() && Mici(raspuns::Uni(salvat)) == cautat) r.push_back("vederea " + Ghilimele(NumeVedere(item)));
+    }
+    std::string lista;
+    for (const std::string& v : r) Adauga(&lista, v);
+    efect::Citit(std::string("vederile care numesc ") + Ghilimele(nume), lista.empty() ? "niciuna" : lista);
+    return r;
 }
 
 void ScrieSetarile(Scriitor& w, API_NavigatorItem& item) {

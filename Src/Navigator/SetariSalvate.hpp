@@ -60,6 +60,16 @@ std::string Gaseste(const CampSalvat& camp, const std::string& nume);  // fir pr
 
 // ---- a view's settings ----
 
+// The refusal when a name the request sets, as the project writes it, is longer than the view's
+// record keeps of it (a layer combination's or pen set's name past 255 bytes of UTF-8, a model view
+// options' or dimension style's past 127): the view would name nothing. "" when every one fits.
+std::string NuIncape(const rapidjson::Value& cerere);  // fir principal
+
+// The View Map's views whose saved settings name `nume` (ignoring case) under the setting of the
+// key ("combinatie_straturi", "set_creioane"), as "vederea „X”", in the map's order; noted into the
+// effect being recorded.
+std::vector<std::string> VederiCareNumesc(const char* cheie, const std::string& nume);  // fir principal
+
 // The view's saved settings, as members of the object the caller has open.
 void ScrieSetarile(raspuns::Scriitor& w, API_NavigatorItem& item);  // fir principal
 // The request asks for a setting (and, with `cuScara`, "scara" is present and not null).

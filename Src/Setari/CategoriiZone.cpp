@@ -57,11 +57,13 @@ std::string PregatesteStergerea(const std::string& nume, Op* op) {
     const API_AttributeIndex index = gasita ? a.rec.header.index : API_AttributeIndex{};
     std::string locul;
     if (std::string refuz = FaraInlocuitor(API_ZoneCatID, numeAici, index, &locul); !refuz.empty()) return refuz;
-    const int n = AtributSters(API_ZoneCatID, numeAici, index);
+    const Sterse s = AtributSters(API_ZoneCatID, numeAici, index);
+    const int n = s.elemente;
     op->distructiv = true;
     const std::string pe = locul.empty() ? "altă categorie" : "categoria " + Ghilimele(locul);
     op->propunere = "ȘTERGE categoria de zonă " + Ghilimele(nume) +
-                    (n > 0 ? " (" + std::to_string(n) + " zone trec pe " + pe + ")" : " (nicio zonă nu o folosește)");
+                    (n > 0 ? " (" + Bucati(n, "zonă trece", "zone trec") + " pe " + pe + ")" : " (nicio zonă nu o folosește)") +
+                    FavoriteleTrec(s, pe);
     return {};
 }
 

@@ -59,8 +59,6 @@ bool Cauta(const GS::Array<API_ClassificationItem>& clase, const GS::UniString& 
     return false;
 }
 
-constexpr int kElementeMaxime = 100000;
-
 std::string Subiect(const API_ClassificationSystem& s, const std::string& id) {
     return "clasa " + Ghilimele(id) + " din " + Ghilimele(Utf8(s.name));
 }
@@ -94,8 +92,7 @@ void Stearsa(const API_ClassificationSystem& s, const std::string& id) {
     if (!efect::Activ()) return;
     std::vector<API_Guid> clase;
     Subarbore(c.guid, &clase, 1);
-    std::vector<API_Guid> clasificate;
-    NumaraElemente(Clasificat, &clase, kElementeMaxime, &clasificate);
+    const Gasite clasificate = InToateBazele(Clasificat, &clase);
     CuElementele("clasificate cu " + subiect, clasificate);
 }
 

@@ -6,6 +6,7 @@
 #include "Atribute/Atribute.hpp"
 #include "Efect.hpp"
 #include "Lot.hpp"
+#include "Navigator/SetariSalvate.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 
@@ -199,8 +200,14 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (actiune == "sterge" || actiune == "activeaza" || actiune == "modifica") {
         if (!prezenta) return "nu există combinația " + Ghilimele(nume);
         if (actiune == "sterge") {
-            AtributSters(API_LayerCombID, gasita ? Utf8(exista.nume) : nume,
-                         gasita ? exista.rec.header.index : API_AttributeIndex{});
+            // A view that saves it would name nothing: it is changed first.
+            const std::string numeAici = gasita ? Utf8(exista.nume) : nume;
+            const std::vector<std::string> vederi = navigator::VederiCareNumesc("combinatie_straturi", numeAici);
+            if (!vederi.empty())
+                return "nu se poate șterge combinația de straturi " + Ghilimele(numeAici) + ": o " +
+                       (vederi.size() == 1 ? "numește " : "numesc ") + Insirare(vederi) +
+                       "; dă-le întâi altă combinație (secțiunea view_map)";
+            AtributSters(API_LayerCombID, numeAici, gasita ? exista.rec.header.index : API_AttributeIndex{});
             op->distructiv = true;
             op->propunere = "ȘTERGE combinația de straturi " + Ghilimele(nume) + " (straturile rămân)";
             return {};

@@ -204,10 +204,12 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
                 FaraInlocuitor(API_CompWallID, numeAici, gasit ? a.rec.header.index : API_AttributeIndex{}, &locul);
             !refuz.empty())
             return refuz;
-        AtributSters(API_CompWallID, numeAici, gasit ? a.rec.header.index : API_AttributeIndex{});
+        const Sterse s = AtributSters(API_CompWallID, numeAici, gasit ? a.rec.header.index : API_AttributeIndex{});
         op->distructiv = true;
-        op->propunere = "ȘTERGE compozitul " + Ghilimele(nume) + " (elementele care îl folosesc trec pe " +
-                        (locul.empty() ? "alt compozit" : "compozitul " + Ghilimele(locul)) + ")";
+        op->propunere = "ȘTERGE compozitul " + Ghilimele(nume) +
+                        (locul.empty() ? " (nimic nu îl folosește)"
+                                       : " (elementele care îl folosesc trec pe compozitul " + Ghilimele(locul) + ")" +
+                                             FavoriteleTrec(s, "compozitul " + Ghilimele(locul)));
         return {};
     }
     if (actiune == "modifica") {

@@ -8,6 +8,7 @@
 #include "Atribute/Atribute.hpp"
 #include "Efect.hpp"
 #include "Lot.hpp"
+#include "Navigator/SetariSalvate.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
@@ -259,6 +260,12 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (actiune == "sterge") {
         Atribut set;
         if (std::string r = DeSters(operatie, set); !r.empty()) return r;
+        // A view that saves it would name nothing: it is changed first.
+        const std::vector<std::string> vederi = navigator::VederiCareNumesc("set_creioane", Numele(set));
+        if (!vederi.empty())
+            return "nu se poate șterge setul de creioane " + Ghilimele(Numele(set)) + ": îl " +
+                   (vederi.size() == 1 ? "numește " : "numesc ") + Insirare(vederi) +
+                   "; dă-le întâi alt set (secțiunea view_map)";
         AtributSters(API_PenTableID, Numele(set), set.rec.header.index);
         op->distructiv = true;
         op->propunere = "ȘTERGE setul de creioane " + Ghilimele(Numele(set));

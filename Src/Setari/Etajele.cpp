@@ -28,7 +28,6 @@ constexpr double kInaltimeImplicita = 3;
 constexpr double kInaltimeMaxima = 50;
 constexpr double kCotaMinima = -500;
 constexpr double kCotaMaxima = 5000;
-constexpr int kNumaratoare = 100000;
 constexpr UInt32 kNumeMaxim = API_StoryNameLen;  // UTF-16 units a story's name holds
 constexpr const char* kSchimbat = "etajul s-a schimbat; citește din nou etajele";
 constexpr const char* kInaltime = "`inaltime` e în metri, între 0 și 50";
@@ -93,6 +92,11 @@ std::string PregatesteModifica(const rapidjson::Value& o, const std::vector<Etaj
         ceva = true;
     }
     if (Are(o, "inaltime")) {
+        // The top story's height is measured to a story above it; with none, Archicad keeps nothing.
+        if (tinta->index == lista.back().index)
+            return "etajul " + Ghilimele(tinta->nume) +
+                   " e cel mai de sus: înălțimea lui nu se păstrează (se citește null); schimbă `cota` sau adaugă un etaj "
+                   "deasupra";
         double h = 0;
         if (!raspuns::NumarIntre(o, "inaltime", 0, kInaltimeMaxima, &h, raspuns::Capete::FaraMinim)) return kInaltime;
         f += " înălțime " + (tinta->inaltime < 0 ? std::string("?") : raspuns::MetriCuVirgula(tinta->inaltime, 2)) + " → " +
@@ -120,7 +124,7 @@ std::string PregatesteSterge(const std::vector<Etaj>& lista, const Etaj* tinta, 
     if (lista.size() < 2) return "proiectul are un singur etaj: nu se poate șterge";
     Int16 index = tinta->index;
     std::vector<API_Guid> pe;
-    int n = NumaraElemente(PeEtaj, &index, kNumaratoare, &pe);
+    const int n = NumaraElemente(PeEtaj, &index, kFaraLimita, &pe);
     TineEtajul(*tinta, op);
     op->distructiv = true;
     // The story goes with every element on it, beyond Undo.
@@ -131,7 +135,9 @@ std::string PregatesteSterge(const std::vector<Etaj>& lista, const Etaj* tinta, 
     efect::FaraUndo();
     op->inAfaraPasului = true;
     op->propunere = "ȘTERGE etajul " + Ghilimele(tinta->nume) +
-                    (n == 0 ? std::string(" (e gol)") : " și cele " + std::to_string(n) + " elemente de pe el") +
+                    (n == 0   ? std::string(" (e gol)")
+                     : n == 1 ? std::string(" și elementul de pe el")
+                              : " și cele " + Bucati(n, "element", "elemente") + " de pe el") +
                     " (nu se anulează cu Undo)";
     return "";
 }

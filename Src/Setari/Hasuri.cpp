@@ -115,10 +115,12 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
                 FaraInlocuitor(API_FilltypeID, numeAici, gasita ? exista.rec.header.index : API_AttributeIndex{}, &locul);
             !refuz.empty())
             return refuz;
-        AtributSters(API_FilltypeID, numeAici, gasita ? exista.rec.header.index : API_AttributeIndex{});
+        const Sterse s = AtributSters(API_FilltypeID, numeAici, gasita ? exista.rec.header.index : API_AttributeIndex{});
         op->distructiv = true;
-        op->propunere = "ȘTERGE hașura " + Ghilimele(nume) + " (elementele care o folosesc trec pe " +
-                        (locul.empty() ? "alta" : "hașura " + Ghilimele(locul)) + ")";
+        op->propunere = "ȘTERGE hașura " + Ghilimele(nume) +
+                        (locul.empty() ? " (nimic nu o folosește)"
+                                       : " (elementele care o folosesc trec pe hașura " + Ghilimele(locul) + ")" +
+                                             FavoriteleTrec(s, "hașura " + Ghilimele(locul)));
         return {};
     }
     if (actiune == "modifica") {

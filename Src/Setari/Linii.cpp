@@ -162,10 +162,13 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
                                                exista ? gasit.rec.header.index : API_AttributeIndex{}, &locul);
             !refuz.empty())
             return refuz;
-        AtributSters(API_LinetypeID, exista ? Utf8(gasit.nume) : nume, exista ? gasit.rec.header.index : API_AttributeIndex{});
+        const Sterse s = AtributSters(API_LinetypeID, exista ? Utf8(gasit.nume) : nume,
+                                      exista ? gasit.rec.header.index : API_AttributeIndex{});
         op->distructiv = true;
-        op->propunere = "ȘTERGE tipul de linie " + Ghilimele(nume) + " (elementele care îl folosesc trec pe linia plină" +
-                        (locul.empty() ? "" : " " + Ghilimele(locul)) + ")";
+        op->propunere = "ȘTERGE tipul de linie " + Ghilimele(nume) +
+                        (locul.empty() ? " (nimic nu îl folosește)"
+                                       : " (elementele care îl folosesc trec pe linia plină " + Ghilimele(locul) + ")" +
+                                             FavoriteleTrec(s, "linia plină " + Ghilimele(locul)));
         return {};
     }
     if (actiune == "modifica") return PregatesteModifica(operatie, nume, exista ? &gasit : nullptr, liniute, op);

@@ -212,10 +212,12 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
                 FaraInlocuitor(API_BuildingMaterialID, numeAici, gasit ? a.rec.header.index : API_AttributeIndex{}, &locul);
             !refuz.empty())
             return refuz;
-        AtributSters(API_BuildingMaterialID, numeAici, gasit ? a.rec.header.index : API_AttributeIndex{});
+        const Sterse s = AtributSters(API_BuildingMaterialID, numeAici, gasit ? a.rec.header.index : API_AttributeIndex{});
         op->distructiv = true;
-        op->propunere = "ȘTERGE materialul " + Ghilimele(nume) + " (elementele și compozitele care îl folosesc trec pe " +
-                        (locul.empty() ? "altul" : "materialul " + Ghilimele(locul)) + ")";
+        op->propunere = "ȘTERGE materialul " + Ghilimele(nume) +
+                        (locul.empty() ? " (nimic nu îl folosește)"
+                                       : " (elementele și compozitele care îl folosesc trec pe materialul " + Ghilimele(locul) +
+                                             ")" + FavoriteleTrec(s, "materialul " + Ghilimele(locul)));
         return {};
     }
     return "la materiale, `actiune` e creeaza, modifica sau sterge";

@@ -103,9 +103,10 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (actiune == "copiaza") return PregatesteCopia(operatie, nume, prezent, u, op);
     if (!prezent) return "nu există profilul " + Ghilimele(nume);
     if (actiune == "sterge") {
-        AtributSters(API_ProfileID, numeAici, gasit ? exista.rec.header.index : API_AttributeIndex{});
+        const Sterse s = AtributSters(API_ProfileID, numeAici, gasit ? exista.rec.header.index : API_AttributeIndex{});
         op->distructiv = true;
-        op->propunere = "ȘTERGE profilul " + Ghilimele(nume) + " (elementele care îl folosesc trec pe structură simplă)";
+        op->propunere = "ȘTERGE profilul " + Ghilimele(nume) + " (elementele care îl folosesc trec pe structură simplă)" +
+                        FavoriteleTrec(s, "structură simplă");
         return {};
     }
     if (actiune == "modifica") {

@@ -22,8 +22,6 @@ using raspuns::TextPanaLaZero;
 using raspuns::Uni;
 using raspuns::Utf8;
 
-constexpr int kElementeMaxime = 100000;
-
 bool Propriu(const API_PropertyGroup& g) { return g.groupType == API_PropertyCustomGroupType; }
 
 const char* TipCitit(const API_PropertyDefinition& d) {
@@ -82,8 +80,7 @@ bool AreValoare(const API_Elem_Head& cap, void* context) {
 void Sterse(const std::string& unde, GS::Array<API_PropertyDefinition> definitii) {
     efect::Global();
     if (!efect::Activ() || definitii.IsEmpty()) return;
-    std::vector<API_Guid> cuValori;
-    NumaraElemente(AreValoare, &definitii, kElementeMaxime, &cuValori);
+    const Gasite cuValori = InToateBazele(AreValoare, &definitii);
     CuElementele(unde, cuValori);
 }
 

@@ -114,21 +114,39 @@ std::string PregatesteModifica(const rapidjson::Value& operatie, const Stare& st
     return {};
 }
 
+// What a layer's deletion takes with it, as its sentence says it: the elements on it (and how
+// many lie outside the floor plan), the doors and windows set in its walls, and then the total.
+std::string CeIaCuEl(const Sterse& s) {
+    if (s.elemente == 0) return " (e gol)";
+    const int pe = s.elemente - s.goluri;
+    std::string r = pe == 1 ? " și elementul de pe el" : " și cele " + Bucati(pe, "element", "elemente") + " de pe el";
+    if (s.inAfaraPlanului > 0)
+        r += " (" + (s.inAfaraPlanului == 1 ? std::string("unul e") : std::to_string(s.inAfaraPlanului) + " sunt") +
+             " în foi de lucru, detalii, secțiuni, fațade sau planșe)";
+    if (s.goluri > 0) {
+        r += s.goluri == 1 ? ", cu o ușă sau fereastră dintr-un perete al lui"
+                           : ", cu cele " + Bucati(s.goluri, "", "uși și ferestre") + " din pereții lui";
+        r += "; în total " + Bucati(s.elemente, "element", "elemente");
+    }
+    return r;
+}
+
 std::string PregatesteSterge(const rapidjson::Value& operatie, Op* op) {
     std::string nume = TextPanaLaZero(operatie, "nume");
     if (nume.empty()) return "la ștergere dai `nume`, exact (nu tipar)";
     Atribut a;
     if (!DupaNumeAcum(API_LayerID, nume, a)) return "nu există stratul " + Ghilimele(nume);
     if (EsteIntern(a)) return "stratul ARCHICAD Layer nu se poate șterge";
-    // The elements on it go with it.
-    const int numar = AtributSters(API_LayerID, Utf8(a.nume), a.rec.header.index);
+    // The elements on it go with it, in every database, and the openings of its walls.
+    const Sterse sterse = AtributSters(API_LayerID, Utf8(a.nume), a.rec.header.index);
     op->distructiv = true;
-    // The tools that place elements on it go to the built-in layer.
-    std::string unelte;
-    for (const std::string& u : UneltePeAtribut(API_LayerID, a.rec.header.index)) unelte += (unelte.empty() ? "" : ", ") + u;
-    op->propunere = "ȘTERGE stratul " + Ghilimele(nume) +
-                    (numar > 0 ? " și cele " + std::to_string(numar) + " elemente de pe el" : std::string(" (e gol)")) +
-                    (unelte.empty() ? "" : "; " + unelte + " trec pe stratul „ARCHICAD Layer”");
+    // The tools and favourites that place elements on it go to the built-in layer; the combinations forget it.
+    std::vector<std::string> trec = UneltePeAtribut(API_LayerID, a.rec.header.index);
+    trec.insert(trec.end(), sterse.favorite.begin(), sterse.favorite.end());
+    const bool unul = trec.size() == 1 && sterse.favorite.size() == 1;
+    op->propunere = "ȘTERGE stratul " + Ghilimele(nume) + CeIaCuEl(sterse) +
+                    (trec.empty() ? "" : "; " + Insirare(trec) + (unul ? " trece" : " trec") + " pe stratul „ARCHICAD Layer”") +
+                    (sterse.combinatii.empty() ? "" : "; " + Insirare(sterse.combinatii) + " îl uită");
     return {};
 }
 

@@ -119,10 +119,12 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
                 FaraInlocuitor(API_MaterialID, numeAici, gasita ? a.rec.header.index : API_AttributeIndex{}, &locul);
             !refuz.empty())
             return refuz;
-        AtributSters(API_MaterialID, numeAici, gasita ? a.rec.header.index : API_AttributeIndex{});
+        const Sterse s = AtributSters(API_MaterialID, numeAici, gasita ? a.rec.header.index : API_AttributeIndex{});
         op->distructiv = true;
-        op->propunere = "ȘTERGE suprafața " + Ghilimele(nume) + " (elementele care o folosesc trec pe " +
-                        (locul.empty() ? "alta" : "suprafața " + Ghilimele(locul)) + ")";
+        op->propunere = "ȘTERGE suprafața " + Ghilimele(nume) +
+                        (locul.empty() ? " (nimic nu o folosește)"
+                                       : " (elementele care o folosesc trec pe suprafața " + Ghilimele(locul) + ")" +
+                                             FavoriteleTrec(s, "suprafața " + Ghilimele(locul)));
         return {};
     }
     return "la suprafețe, `actiune` e creeaza, modifica sau sterge";

@@ -197,8 +197,7 @@ void Citeste(raspuns::Scriitor& w) {
     if (ACAPI_ProjectSetting_GetPreferences(&d, APIPrefs_DimensionsID) == NoError) {
         w.Key("cote");
         w.StartObject();
-        for (const Cota& k : Cote)
-            if (k.format != &API_DimensionPrefs::radial) Format(w, k.cheie, d.*k.format);
+        for (const Cota& k : Cote) Format(w, k.cheie, d.*k.format);
         w.Key("arie");
         w.StartObject();
         Cheie(w, "unitate", Nume(Arii, d.areaUnit));

@@ -62,6 +62,7 @@ std::string PregatesteVedere(const rapidjson::Value& o, const std::vector<std::s
     if (!AreSetari(o, true) && numeNou.empty() && cale.empty())
         return "spune ce se schimbă la vedere: setările (combinatie_straturi, set_creioane, optiuni_vedere, stil_cote, "
                "filtru_renovare, suprascrieri, scara), `nume_nou` sau `dosar`";
+    if (std::string r = navigator::NuIncape(o); !r.empty()) return r;
     std::string lipsa;
     std::string d = DescrieSetarile(o, &lipsa, true);
     if (!numeNou.empty()) d += (d.empty() ? "" : ", ") + std::string("numele ") + Ghilimele(numeNou);

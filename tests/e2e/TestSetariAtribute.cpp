@@ -88,5 +88,42 @@ TEST_F(SetariAtribute, CitesteSiSchimbaCeleCinciDomenii) {
     EXPECT_EQ(gazda::control::Elemente(API_LineID).size(), 2u);
 }
 
+// A layer's deletion through the real add-on: the dialog counts what stands on the layer in a
+// worksheet too, and the door set in its wall from another layer; exactly those go, and Undo
+// brings them all back.
+TEST_F(SetariAtribute, StergereaStratuluiNumaraFoileDeLucruSiUsileDinPereti) {
+    std::filesystem::path cale = profil / "pereti.pln";
+    std::ofstream(cale) << R"({"format":"gazda","versiune":29,"nume":"Pereti",
+      "atribute":{"1":[{"index":2,"nume":"Pereti"},{"index":3,"nume":"Usi"}]},
+      "elemente":[{"tip":"wall","guid":"00000000-0000-0000-0000-000000000001","strat":2,"begC":[0,0],"endC":[5,0],
+                   "thickness":0.3,"height":3},
+                  {"tip":"door","guid":"00000000-0000-0000-0000-000000000002","strat":3,
+                   "owner":"00000000-0000-0000-0000-000000000001","objLoc":1},
+                  {"tip":"line","guid":"00000000-0000-0000-0000-000000000003","strat":3}],
+      "baze":[{"tip":12,"guid":"00000000-0000-0000-0000-000000000010","nume":"Detalii",
+               "elemente":[{"tip":"line","guid":"00000000-0000-0000-0000-000000000004","strat":2},
+                           {"tip":"text","guid":"00000000-0000-0000-0000-000000000005","strat":2}]}]})";
+    Porneste(cale.string());
+    const std::string inainte = gazda::control::ProiectCaText();
+    gazda::control::Apasa(2);  // "Modifică"
+    serviciu->AdaugaComanda(
+        {"m1", "modifica", R"({"operatii":[{"tip":"setare","sectiune":"straturi","actiune":"sterge","nume":"Pereti"}]})"});
+    auto m = Json(Raspunsul("m1"));
+    ASSERT_TRUE(m.IsObject() && m.HasMember("rezultat"));
+    EXPECT_TRUE(m["rezultat"]["modificat"].GetBool());
+    EXPECT_TRUE(m["rezultat"]["erori"].Empty());
+    EXPECT_NE(gazda::control::Afisari().back().mic.find(
+                  "ȘTERGE stratul „Pereti” și cele 3 elemente de pe el (2 sunt în foi de lucru, detalii, secțiuni, fațade sau "
+                  "planșe), cu o ușă sau fereastră dintr-un perete al lui; în total 4 elemente"),
+              std::string::npos)
+        << gazda::control::Afisari().back().mic;
+    for (const char* g : {"1", "2", "4", "5"})
+        EXPECT_FALSE(gazda::control::ExistaElementul(
+            GS::Guid((std::string("00000000-0000-0000-0000-00000000000") + g).c_str()).ToAPIGuid()));
+    EXPECT_TRUE(gazda::control::ExistaElementul(GS::Guid("00000000-0000-0000-0000-000000000003").ToAPIGuid()));
+    ASSERT_TRUE(gazda::control::Undo());
+    EXPECT_EQ(gazda::control::ProiectCaText(), inainte);
+}
+
 }  // namespace
 }  // namespace e2e

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Control.hpp"
+#include "ControlAtribute.hpp"
 #include "Gazda.hpp"
 
 namespace {
@@ -403,6 +404,218 @@ TEST_F(AtributeEdit, NumeleSeTaieLaCatPastreazaGazda) {
     ASSERT_EQ(ACAPI_AutoText_SetAnAutoText(campuri.back()[1], GS::UniString(std::u16string(2000, u'v'))), NoError);
     ASSERT_EQ(ACAPI_AutoText_GetAutoTexts(&campuri, APIAutoText_Custom), NoError);
     EXPECT_EQ(campuri.back()[2].GetLength(), API_AutoTextValueLen);
+}
+
+}  // namespace
+
+namespace {
+
+std::string G(int n) {
+    char t[40];
+    std::snprintf(t, sizeof t, "00000000-0000-0000-0000-%012d", n);
+    return t;
+}
+API_Guid Guid(int n) { return GS::Guid(G(n).c_str()).ToAPIGuid(); }
+
+// Every field of every element kind that names an attribute, each naming index 1 of its kind: the
+// records, a column's and a beam's segments, a slab's edge surfaces, a door's and an object's
+// parameters (surface, fill, line type), a line in a worksheet, a favourite; a door on layer 3 set
+// in the wall on layer 2.
+std::string ProiectCuTotiFolositorii() {
+    const std::string parametri =
+        R"("parametri":[{"nume":"gs_leaf_mat","tip":9,"valoare":1},{"nume":"gs_fill","tip":10,"valoare":1},)"
+        R"({"nume":"gs_lt","tip":8,"valoare":1},{"nume":"latime","tip":2,"valoare":1}])";
+    const std::string segmente = R"("segmente":[{"structura":2,"material":1,"profil":1},{"structura":0,"material":1}])";
+    return R"({"format":"gazda",
+    "atribute":{"1":[{"index":2,"nume":"Pereti"},{"index":3,"nume":"Usi"}],
+                "2":[{"index":1,"nume":"Intrerupt","tip":1},{"index":2,"nume":"Plina","tip":0}],
+                "3":[{"index":1,"nume":"Beton"},{"index":2,"nume":"Gresie"}],
+                "4":[{"index":1,"nume":"Zid","straturi":[{"material":2,"grosime":0.3}]},
+                     {"index":2,"nume":"Placa","straturi":[{"material":2,"grosime":0.2}]}],
+                "5":[{"index":1,"nume":"Lemn"},{"index":2,"nume":"Vopsea"}],
+                "7":[{"index":1,"nume":"Zi"},{"index":2,"nume":"Noapte"}],
+                "8":[{"index":1,"nume":"Cornisa"}],
+                "12":[{"index":1,"nume":"Beton armat","hasura":2,"suprafata":2},
+                      {"index":2,"nume":"Caramida","hasura":2,"suprafata":2}]},
+    "elemente":[
+      {"tip":"wall","guid":")" +
+           G(1) + R"(","strat":2,"begC":[0,0],"endC":[5,0],"thickness":0.3,"height":3,
+       "modelElemStructureType":2,"composite":1,"buildingMaterial":1,"profileAttr":1},
+      {"tip":"door","guid":")" +
+           G(2) + R"(","strat":3,"owner":")" + G(1) + R"(","objLoc":1,)" + parametri + R"(},
+      {"tip":"slab","guid":")" +
+           G(3) + R"(","composite":1,"buildingMaterial":1,"floorFillInd":1,
+       "sideMat.attributeIndex":1,"memo_colturi":{"materiale_laterale":[[1,1],[2,1]]}},
+      {"tip":"roof","guid":")" +
+           G(4) + R"(","composite":1,"buildingMaterial":1,"sideMat.attributeIndex":1},
+      {"tip":"shell","guid":")" +
+           G(5) + R"(","composite":1,"buildingMaterial":1},
+      {"tip":"zone","guid":")" +
+           G(6) + R"(","catInd":1},
+      {"tip":"hatch","guid":")" +
+           G(7) + R"(","fillInd":1,"contLType":1,"buildingMaterial":1},
+      {"tip":"line","guid":")" +
+           G(8) + R"(","ltypeInd":1},
+      {"tip":"polyline","guid":")" +
+           G(9) + R"(","ltypeInd":1},
+      {"tip":"arc","guid":")" +
+           G(10) + R"(","ltypeInd":1},
+      {"tip":"circle","guid":")" +
+           G(11) + R"(","ltypeInd":1},
+      {"tip":"column","guid":")" +
+           G(12) + R"(",)" + segmente + R"(},
+      {"tip":"beam","guid":")" +
+           G(13) + R"(",)" + segmente + R"(},
+      {"tip":"object","guid":")" +
+           G(14) + R"(",)" + parametri + R"(}],
+    "baze":[{"tip":12,"guid":")" +
+           G(20) + R"(","nume":"Detalii",
+             "elemente":[{"tip":"line","guid":")" +
+           G(15) + R"(","strat":2,"ltypeInd":1}]}],
+    "favorite":[{"nume":"Placa groasa","element":{"tip":"slab","strat":2,"composite":1,"buildingMaterial":1,"floorFillInd":1}}]})";
+}
+
+API_Element El(int n) {
+    API_Element e{};
+    e.header.guid = Guid(n);
+    EXPECT_EQ(ACAPI_Element_Get(&e), NoError) << n;
+    return e;
+}
+
+API_Element Favorita() {
+    API_Favorite f;
+    f.name = GS::UniString("Placa groasa");
+    f.element = API_Element{};
+    EXPECT_EQ(ACAPI_Favorite_Get(&f), NoError);
+    return f.element;
+}
+
+// The value of the element's first parameter of the kind, as an index.
+Int32 Parametru(int n, API_AddParID fel) {
+    API_ElementMemo m{};
+    EXPECT_EQ(ACAPI_Element_GetMemo(Guid(n), &m, APIMemoMask_AddPars), NoError);
+    Int32 r = -1;
+    for (std::size_t i = 0;
+         m.params != nullptr && i < BMGetHandleSize(reinterpret_cast<GSHandle>(m.params)) / sizeof(API_AddParType); ++i)
+        if ((*m.params)[i].typeID == fel) {
+            r = static_cast<Int32>((*m.params)[i].value.real);
+            break;
+        }
+    ACAPI_DisposeElemMemoHdls(&m);
+    return r;
+}
+
+// The first segment's building material or profile, and its structure, of a column or beam.
+API_AssemblySegmentData Segment(int n) {
+    API_ElementMemo m{};
+    const bool stalp = n == 12;
+    EXPECT_EQ(ACAPI_Element_GetMemo(Guid(n), &m, stalp ? APIMemoMask_ColumnSegment : APIMemoMask_BeamSegment), NoError);
+    API_AssemblySegmentData s{};
+    if (stalp && m.columnSegments != nullptr) s = m.columnSegments[0].assemblySegmentData;
+    if (!stalp && m.beamSegments != nullptr) s = m.beamSegments[0].assemblySegmentData;
+    ACAPI_DisposeElemMemoHdls(&m);
+    return s;
+}
+
+Int32 PrimaLatura(int n) {
+    API_ElementMemo m{};
+    EXPECT_EQ(ACAPI_Element_GetMemo(Guid(n), &m, APIMemoMask_SideMaterials), NoError);
+    const Int32 r = m.sideMaterials != nullptr ? m.sideMaterials[0].attributeIndex.value : -1;
+    ACAPI_DisposeElemMemoHdls(&m);
+    return r;
+}
+
+// Every field that names an attribute of the kind, read back through the API.
+std::vector<Int32> Campurile(API_AttrTypeID tip) {
+    switch (tip) {
+        case API_LinetypeID:
+            return {El(8).line.ltypeInd.value,     El(9).polyLine.ltypeInd.value, El(10).arc.ltypeInd.value,
+                    El(11).circle.ltypeInd.value,  El(7).hatch.contLType.value,   El(15).line.ltypeInd.value,
+                    Parametru(2, APIParT_LineTyp), Parametru(14, APIParT_LineTyp)};
+        case API_FilltypeID:
+            return {El(7).hatch.fillInd.value, El(3).slab.floorFillInd.value, Parametru(2, APIParT_FillPat),
+                    Parametru(14, APIParT_FillPat), Favorita().slab.floorFillInd.value};
+        case API_CompWallID:
+            return {El(1).wall.composite.value, El(3).slab.composite.value, El(4).roof.composite.value,
+                    El(5).shell.composite.value, Favorita().slab.composite.value};
+        case API_MaterialID:
+            return {El(3).slab.sideMat.attributeIndex.value, El(4).roof.sideMat.attributeIndex.value, PrimaLatura(3),
+                    Parametru(2, APIParT_Mater), Parametru(14, APIParT_Mater)};
+        case API_ZoneCatID:
+            return {El(6).zone.catInd.value};
+        case API_ProfileID:
+            return {El(1).wall.profileAttr.value, Segment(12).profileAttr.value, Segment(13).profileAttr.value};
+        default:  // building materials
+            return {El(1).wall.buildingMaterial.value,  El(3).slab.buildingMaterial.value,     El(4).roof.buildingMaterial.value,
+                    El(5).shell.buildingMaterial.value, El(7).hatch.buildingMaterial.value,    Segment(12).buildingMaterial.value,
+                    Segment(13).buildingMaterial.value, Favorita().slab.buildingMaterial.value};
+    }
+}
+
+class TotiFolositorii : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gazda::control::FaraEsecuri();
+        ASSERT_EQ(gazda::control::IncarcaProiectDinText(ProiectCuTotiFolositorii()), NoError);
+    }
+};
+
+TEST_F(TotiFolositorii, FiecareCampCareNumesteAtributulStersTreceLaInlocuitorSiUndoRefaceProiectul) {
+    struct Caz {
+        API_AttrTypeID tip;
+        Int32 nou;  // what takes index 1's place
+    };
+    const std::vector<Caz> cazuri = {
+        {API_LinetypeID, 2}, {API_FilltypeID, 2}, {API_CompWallID, 2},         {API_MaterialID, 2},
+        {API_ZoneCatID, 2},  {API_ProfileID, 0},  {API_BuildingMaterialID, 2},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.tip);
+        const std::vector<Int32> inainte = Campurile(c.tip);
+        ASSERT_EQ(inainte, std::vector<Int32>(inainte.size(), 1));
+        const std::string proiect = gazda::control::ProiectCaText();
+        API_Attr_Head cap{};
+        cap.typeID = c.tip;
+        cap.index = API_AttributeIndex{1};
+        ASSERT_EQ(InPas([&] { return ACAPI_Attribute_Delete(cap); }), NoError);
+        EXPECT_EQ(Campurile(c.tip), std::vector<Int32>(inainte.size(), c.nou));
+        if (c.tip == API_ProfileID) {  // what a profile shaped falls back to a basic structure
+            EXPECT_EQ(El(1).wall.modelElemStructureType, API_BasicStructure);
+            EXPECT_EQ(Segment(12).modelElemStructureType, API_BasicStructure);
+        }
+        EXPECT_EQ(Parametru(2, APIParT_Length), 1);                              // a length is no attribute
+        EXPECT_EQ(El(3).slab.composite.value, c.tip == API_CompWallID ? 2 : 1);  // other kinds stay
+        ASSERT_TRUE(gazda::control::Undo());
+        EXPECT_EQ(gazda::control::ProiectCaText(), proiect);
+    }
+}
+
+// The layer goes with what stands on it in every database, and with the door set in its wall
+// though the door stands on another layer; the favourite that places on it moves to the built-in one.
+TEST_F(TotiFolositorii, StratulStersIaElementeleDinToateBazeleSiUsilePeretilorLui) {
+    const std::string proiect = gazda::control::ProiectCaText();
+    API_Attr_Head cap{};
+    cap.typeID = API_LayerID;
+    cap.index = API_AttributeIndex{2};
+    ASSERT_EQ(InPas([&] { return ACAPI_Attribute_Delete(cap); }), NoError);
+    for (int n : {1, 2, 15}) EXPECT_FALSE(gazda::control::ExistaElementul(Guid(n))) << n;
+    EXPECT_TRUE(gazda::control::ExistaElementul(Guid(3)));
+    EXPECT_EQ(Favorita().header.layer, APIApplicationLayerAttributeIndex);
+    ASSERT_TRUE(gazda::control::Undo());
+    EXPECT_EQ(gazda::control::ProiectCaText(), proiect);
+}
+
+// A test can make the host forget one field when it moves a deleted attribute's users: that field
+// still names the deleted index, every other one moved.
+TEST_F(TotiFolositorii, UnCampUitatLaMutareRamanePeAtributulSters) {
+    gazda::control::StergereaUitaCampul("hatch.contLType");
+    API_Attr_Head cap{};
+    cap.typeID = API_LinetypeID;
+    cap.index = API_AttributeIndex{1};
+    ASSERT_EQ(InPas([&] { return ACAPI_Attribute_Delete(cap); }), NoError);
+    EXPECT_EQ(El(7).hatch.contLType.value, 1);
+    EXPECT_EQ(El(8).line.ltypeInd.value, 2);
+    gazda::control::StergereaUitaCampul("");
 }
 
 }  // namespace

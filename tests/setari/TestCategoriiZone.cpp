@@ -45,7 +45,7 @@ TEST_F(CategoriiZone, CitesteSiRefuza) {
         {"modifica", R"("nume":"Birouri","nume_nou":"Office","culoare":"#00FF00")",
          "= Categoria „Birouri”: nume → „Office” culoare → #00FF00"},
         {"sterge", R"("nume":"birouri")", "= ȘTERGE categoria de zonă „birouri” (4 zone trec pe categoria „Holuri”)"},
-        {"sterge", R"("nume":"Holuri")", "= ȘTERGE categoria de zonă „Holuri” (1 zone trec pe categoria „Birouri”)"},
+        {"sterge", R"("nume":"Holuri")", "= ȘTERGE categoria de zonă „Holuri” (1 zonă trece pe categoria „Birouri”)"},
     };
     for (const Caz& k : cazuri) EXPECT_EQ(Propune(Item(k.actiune, k.rest)), k.rezultat) << k.rest;
 }

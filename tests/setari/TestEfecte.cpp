@@ -387,35 +387,49 @@ TEST_F(Efecte, ImportulTransferuluiNumaraElementeleSiEtajele) {
 }
 
 // A "da" to a deletion is refused when the deletion would take more than the user was shown: one
-// more element stands on the layer since the proposal.
+// more element stands on the layer since the proposal, on a story of the floor plan or in a
+// worksheet (the count and the list a "da" is checked against reach every database).
 TEST_F(Efecte, DaLaStergereaUnuiStratCuUnElementInPlus) {
-    std::string refuz;
-    Efectele(Setare("straturi", R"("actiune":"sterge","nume":"Mobilier")"), &refuz);
-    ASSERT_EQ(refuz, "");
-    ASSERT_EQ(acord::propuneri.size(), 1u);
-    const std::string id = acord::propuneri.begin()->first;
-    ASSERT_EQ(ACAPI_CallUndoableCommand("proba",
-                                        [] {
-                                            API_Element e{};
-                                            e.header.type = ElemType(API_LineID);
-                                            if (GSErrCode err = ACAPI_Element_GetDefaults(&e, nullptr); err != NoError)
-                                                return err;
-                                            e.header.layer = API_AttributeIndex{2};
-                                            e.header.floorInd = 1;
-                                            e.line.endC = API_Coord{2, 2};
-                                            return ACAPI_Element_Create(&e, nullptr);
-                                        }),
-              NoError);
-    const std::string model = gazda::control::ProiectCaText();
-    try {
-        modificari::Modifica(R"({"propunere":")" + id + "\"}");
-        ADD_FAILURE() << "da-ul a trecut";
-    } catch (const raspuns::Eroare& e) {
-        EXPECT_STREQ(e.what(),
-                     "operatia 1: de la propunere, numărul elementelor de pe stratul „Mobilier” e 3, nu 2; propune din nou; nu "
-                     "s-a modificat nimic");
+    API_DatabaseInfo foaie{};
+    foaie.typeID = APIWind_WorksheetID;
+    GS::ucsncpy(foaie.name, GS::UniString("Detalii").ToUStr(), 255);
+    ASSERT_EQ(ACAPI_Database_NewDatabase(&foaie), NoError);
+    API_DatabaseInfo plan{};
+    plan.typeID = APIWind_FloorPlanID;
+    for (const API_DatabaseInfo& unde : {plan, foaie}) {
+        SCOPED_TRACE(unde.typeID);
+        acord::propuneri.clear();
+        std::string refuz;
+        Efectele(Setare("straturi", R"("actiune":"sterge","nume":"Mobilier")"), &refuz);
+        ASSERT_EQ(refuz, "");
+        ASSERT_EQ(acord::propuneri.size(), 1u);
+        const std::string id = acord::propuneri.begin()->first;
+        ASSERT_EQ(ACAPI_Database_ChangeCurrentDatabase(&unde), NoError);
+        ASSERT_EQ(ACAPI_CallUndoableCommand("proba",
+                                            [] {
+                                                API_Element e{};
+                                                e.header.type = ElemType(API_LineID);
+                                                if (GSErrCode err = ACAPI_Element_GetDefaults(&e, nullptr); err != NoError)
+                                                    return err;
+                                                e.header.layer = API_AttributeIndex{2};
+                                                e.header.floorInd = 1;
+                                                e.line.endC = API_Coord{2, 2};
+                                                return ACAPI_Element_Create(&e, nullptr);
+                                            }),
+                  NoError);
+        ASSERT_EQ(ACAPI_Database_ChangeCurrentDatabase(&plan), NoError);
+        const std::string model = gazda::control::ProiectCaText();
+        try {
+            modificari::Modifica(R"({"propunere":")" + id + "\"}");
+            ADD_FAILURE() << "da-ul a trecut";
+        } catch (const raspuns::Eroare& e) {
+            EXPECT_STREQ(e.what(),
+                         "operatia 1: de la propunere, numărul elementelor de pe stratul „Mobilier” e 3, nu 2; propune din "
+                         "nou; nu s-a modificat nimic");
+        }
+        EXPECT_EQ(gazda::control::ProiectCaText(), model);
+        ASSERT_TRUE(gazda::control::Undo());  // the line made for the case
     }
-    EXPECT_EQ(gazda::control::ProiectCaText(), model);
 }
 
 }  // namespace

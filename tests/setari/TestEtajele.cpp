@@ -85,7 +85,10 @@ TEST_F(Etajele, RefuzuriLaPregatire) {
         {"modifica", R"("index":0,"cota":5000.01)", "`cota` e în metri, față de ±0,00 al proiectului"},
         {"modifica", R"("index":0,"cota":5000)", "Etajul „Parter”: cotă 0,00 → 5000,00 m"},
         {"modifica", R"("index":1.0,"nume":"X")", "la modificarea unui etaj dai `index` (din secțiunea etaje)"},
-        {"modifica", R"("index":2,"inaltime":3.5)", "Etajul „Etaj 2”: înălțime ? → 3,50 m (etajele de deasupra se mută)"},
+        {"modifica", R"("index":2,"inaltime":3.5)",
+         "etajul „Etaj 2” e cel mai de sus: înălțimea lui nu se păstrează (se citește null); schimbă `cota` sau adaugă un etaj "
+         "deasupra"},
+        {"modifica", R"("index":1,"inaltime":3.5)", "Etajul „Etaj 1”: înălțime 3,20 → 3,50 m (etajele de deasupra se mută)"},
         {"modifica", R"("index":0,"nume":"Etaj 0","inaltime":3.2,"linia_in_sectiuni":false)",
          "Etajul „Parter”: nume → „Etaj 0”; înălțime 3,00 → 3,20 m (etajele de deasupra se mută); linia în secțiuni: nu"},
         {"modifica", R"("index":0)", "la modificarea etajului dai măcar unul din: nume, inaltime, cota, linia_in_sectiuni"},

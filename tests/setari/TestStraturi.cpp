@@ -154,4 +154,19 @@ TEST_F(Straturi, ArchicadRefuzaUnulDinStraturi) {
     EXPECT_EQ(c.aplicate, std::vector<std::string>{"Archicad a refuzat (cod " + std::to_string(APIERR_GENERAL) + ")"});
 }
 
+// A rename onto a name an earlier item of the request makes is refused at prepare, in any letter
+// case, before anything changes, as every other attribute domain refuses it.
+TEST_F(Straturi, RedenumireaPeUnNumeFacutMaiDevremeInCerereSeRefuza) {
+    for (const char* nume : {"Pod", "POD"}) {
+        auto c = Cere(std::string(R"([{"sectiune":"straturi","actiune":"creeaza","nume":"Pod"},
+                       {"sectiune":"straturi","actiune":"modifica","nume":"Gol","nume_nou":")") +
+                      nume + R"("}])");
+        EXPECT_EQ(c.refuzataLa, 2) << nume;
+        EXPECT_EQ(c.refuz, std::string("există deja un strat „") + nume + "”");
+        API_Attribute a{};
+        EXPECT_FALSE(atribute::DupaNumeAfisat(API_LayerID, "Pod", a));
+        EXPECT_TRUE(atribute::DupaNumeAfisat(API_LayerID, "Gol", a));
+    }
+}
+
 }  // namespace

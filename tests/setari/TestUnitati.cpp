@@ -14,7 +14,14 @@ TEST_F(Unitati, CitesteCeleTreiGrupuri) {
         R"({"lucru":{"lungime":"m","zecimale_lungime":2,"arie":"m2","zecimale_arie":2,"volum":"m3","zecimale_volum":2,"unghi":"grade","zecimale_unghi":2},)"
         R"("calcul":{"lungime":"m","zecimale_lungime":2,"arie":"m2","zecimale_arie":2,"volum":"m3","zecimale_volum":2,"valorile_afisate_in_calcul":false},)"
         R"("cote":{"liniare":{"unitate":"m","zecimale":2},"de_nivel":{"unitate":"m","zecimale":2},"de_cota":{"unitate":"m","zecimale":2},)"
-        R"("usi_ferestre":{"unitate":"m","zecimale":2},"parapet":{"unitate":"m","zecimale":2},"arie":{"unitate":"m2","zecimale":2}},"se_pot_schimba":true})");
+        R"("usi_ferestre":{"unitate":"m","zecimale":2},"parapet":{"unitate":"m","zecimale":2},"radiale":{"unitate":"m","zecimale":2},)"
+        R"("arie":{"unitate":"m2","zecimale":2}},"se_pot_schimba":true})");
+}
+
+// What can be set can be read back: the radial dimensions too.
+TEST_F(Unitati, CoteleRadialeScriseSeCitesc) {
+    ASSERT_EQ(Schimba("unitati", R"("cote":{"radiale":{"unitate":"mm","zecimale":0}})").refuz, "");
+    EXPECT_NE(Citit("unitati").find(R"("radiale":{"unitate":"mm","zecimale":0})"), std::string::npos) << Citit("unitati");
 }
 
 // The example request: exactly its proposal, and only the working units are written.

@@ -367,4 +367,39 @@ TEST_F(ViewMap, CaleaCerutaDeDouaOriSeCitesteCaCerutaSiNuSeDubleaza) {
     }
 }
 
+// A view is given a whole name or none: a combination's name past what the view's record keeps is
+// refused before anything changes. A combination or pen set a view names is not deleted from
+// under it.
+TEST_F(ViewMap, VedereaPastreazaNumeIntregiSiCeNumesteNuSeSterge) {
+    std::string lung;
+    for (int i = 0; i < 200; ++i) lung += "ă";  // 200 units, 400 bytes of UTF-8
+    for (const auto& [tip, nume] : std::vector<std::pair<API_AttrTypeID, std::string>>{
+             {API_LayerCombID, lung}, {API_LayerCombID, "Scurta"}, {API_PenTableID, "Color"}, {API_PenTableID, "Alb"}}) {
+        GS::UniString u = raspuns::Uni(nume);
+        API_Attribute a{};
+        a.header.typeID = tip;
+        a.header.uniStringNamePtr = &u;
+        ASSERT_EQ(ACAPI_Attribute_Create(&a, nullptr), NoError) << nume;
+    }
+    EXPECT_EQ(Pregatit("view_map", R"("vedere":"parter","combinatie_straturi":")" + lung + "\"", "vedere").refuz,
+              "combinația de straturi „" + lung +
+                  "” are un nume de 400 de octeți, iar o vedere păstrează cel mult 255: ar rămâne cu un nume tăiat, care nu "
+                  "numește nimic; scurtează-i numele întâi");
+    EXPECT_FALSE(gazda::control::SetariSalvate(parter).saveLaySet);
+
+    API_NavigatorView s{};
+    s.saveLaySet = true;
+    std::snprintf(s.layerCombination, sizeof s.layerCombination, "%s", "Scurta");
+    s.savePenSet = true;
+    std::snprintf(s.penSetName, sizeof s.penSetName, "%s", "Color");
+    gazda::control::SetariVedereSalvate(parter, s);
+    EXPECT_EQ(Pregatit("combinatii_straturi", R"("nume":"scurta")", "sterge").refuz,
+              "nu se poate șterge combinația de straturi „Scurta”: o numește vederea „0 Parter”; dă-le întâi altă combinație "
+              "(secțiunea view_map)");
+    EXPECT_EQ(Pregatit("creioane", R"("set":"Color")", "sterge").refuz,
+              "nu se poate șterge setul de creioane „Color”: îl numește vederea „0 Parter”; dă-le întâi alt set (secțiunea "
+              "view_map)");
+    EXPECT_EQ(Pregatit("creioane", R"("set":"Alb")", "sterge").refuz, "");  // no view names it
+}
+
 }  // namespace

@@ -1,8 +1,12 @@
 #include "Setari/Cadru/Comun.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
+#include <unordered_set>
+#include <utility>
 
+#include "Baze/Baze.hpp"
 #include "Efect.hpp"
 #include "Lot.hpp"
 #include "Luate.hpp"
@@ -15,9 +19,7 @@ namespace setari {
 
 namespace {
 
-constexpr int kElementeMaxime = 100000;
-
-// Where an element kind keeps the index of an attribute kind.
+// Where an element kind keeps the index of an attribute kind in its record.
 struct Camp {
     API_AttrTypeID atribut;
     API_ElemTypeID element;
@@ -27,7 +29,11 @@ struct Camp {
 const Camp kCampuri[] = {
     {API_LinetypeID, API_LineID, [](const API_Element& e) { return e.line.ltypeInd; }},
     {API_LinetypeID, API_PolyLineID, [](const API_Element& e) { return e.polyLine.ltypeInd; }},
+    {API_LinetypeID, API_ArcID, [](const API_Element& e) { return e.arc.ltypeInd; }},
+    {API_LinetypeID, API_CircleID, [](const API_Element& e) { return e.circle.ltypeInd; }},
+    {API_LinetypeID, API_HatchID, [](const API_Element& e) { return e.hatch.contLType; }},
     {API_FilltypeID, API_HatchID, [](const API_Element& e) { return e.hatch.fillInd; }},
+    {API_FilltypeID, API_SlabID, [](const API_Element& e) { return e.slab.floorFillInd; }},
     {API_CompWallID, API_WallID, [](const API_Element& e) { return e.wall.composite; }},
     {API_CompWallID, API_SlabID, [](const API_Element& e) { return e.slab.composite; }},
     {API_CompWallID, API_RoofID, [](const API_Element& e) { return e.roof.composite; }},
@@ -36,9 +42,106 @@ const Camp kCampuri[] = {
     {API_BuildingMaterialID, API_SlabID, [](const API_Element& e) { return e.slab.buildingMaterial; }},
     {API_BuildingMaterialID, API_RoofID, [](const API_Element& e) { return e.roof.buildingMaterial; }},
     {API_BuildingMaterialID, API_ShellID, [](const API_Element& e) { return e.shell.buildingMaterial; }},
+    {API_BuildingMaterialID, API_HatchID, [](const API_Element& e) { return e.hatch.buildingMaterial; }},
+    {API_MaterialID, API_SlabID, [](const API_Element& e) { return e.slab.sideMat.attributeIndex; }},
+    {API_MaterialID, API_RoofID, [](const API_Element& e) { return e.roof.sideMat.attributeIndex; }},
     {API_ZoneCatID, API_ZoneID, [](const API_Element& e) { return e.zone.catInd; }},
     {API_ProfileID, API_WallID, [](const API_Element& e) { return e.wall.profileAttr; }},
 };
+
+// Where an element kind keeps indices of an attribute kind in its memo: the segments of columns
+// and beams, the edges' surfaces of slabs and roofs, the library part parameters of doors,
+// windows, skylights, objects and lamps.
+struct ParteMemo {
+    API_AttrTypeID atribut;
+    API_ElemTypeID element;
+    UInt64 masca;
+    bool (*are)(const API_ElementMemo& m, API_AttributeIndex index);
+};
+
+template <class T>
+std::size_t Segmente(const T* p) {
+    return p == nullptr ? 0 : static_cast<std::size_t>(BMGetPtrSize(reinterpret_cast<GSPtr>(const_cast<T*>(p)))) / sizeof(T);
+}
+
+template <class T>
+bool InSegmente(const T* p, API_AttrTypeID tip, API_AttributeIndex index) {
+    for (std::size_t i = 0, n = Segmente(p); i < n; ++i) {
+        const API_AssemblySegmentData& s = p[i].assemblySegmentData;
+        if ((tip == API_BuildingMaterialID ? s.buildingMaterial : s.profileAttr) == index) return true;
+    }
+    return false;
+}
+
+bool InLaturi(const API_ElementMemo& m, API_AttributeIndex index) {
+    for (std::size_t i = 0, n = Segmente(m.sideMaterials); i < n; ++i)
+        if (m.sideMaterials[i].attributeIndex == index) return true;
+    return false;
+}
+
+// A library part parameter of the kind that names an attribute: its value is the index.
+template <API_AddParID kFel>
+bool InParametri(const API_ElementMemo& m, API_AttributeIndex index) {
+    for (std::size_t i = 0, n = memo::Intrari(m.params); i < n; ++i) {
+        const API_AddParType& p = (*m.params)[i];
+        if (p.typeID == kFel && p.typeMod == API_ParSimple && std::isfinite(p.value.real) &&
+            p.value.real == static_cast<double>(atribute::IndexCaNumar(index)))
+            return true;
+    }
+    return false;
+}
+
+constexpr API_ElemTypeID kCuParametri[] = {API_DoorID, API_WindowID, API_SkylightID, API_ObjectID, API_LampID};
+
+std::vector<ParteMemo> PartiMemo() {
+    std::vector<ParteMemo> r = {
+        {API_BuildingMaterialID, API_ColumnID, APIMemoMask_ColumnSegment,
+         [](const API_ElementMemo& m, API_AttributeIndex i) { return InSegmente(m.columnSegments, API_BuildingMaterialID, i); }},
+        {API_BuildingMaterialID, API_BeamID, APIMemoMask_BeamSegment,
+         [](const API_ElementMemo& m, API_AttributeIndex i) { return InSegmente(m.beamSegments, API_BuildingMaterialID, i); }},
+        {API_ProfileID, API_ColumnID, APIMemoMask_ColumnSegment,
+         [](const API_ElementMemo& m, API_AttributeIndex i) { return InSegmente(m.columnSegments, API_ProfileID, i); }},
+        {API_ProfileID, API_BeamID, APIMemoMask_BeamSegment,
+         [](const API_ElementMemo& m, API_AttributeIndex i) { return InSegmente(m.beamSegments, API_ProfileID, i); }},
+        {API_MaterialID, API_SlabID, APIMemoMask_SideMaterials, InLaturi},
+        {API_MaterialID, API_RoofID, APIMemoMask_SideMaterials, InLaturi},
+    };
+    for (API_ElemTypeID t : kCuParametri) {
+        r.push_back({API_MaterialID, t, APIMemoMask_AddPars, InParametri<APIParT_Mater>});
+        r.push_back({API_FilltypeID, t, APIMemoMask_AddPars, InParametri<APIParT_FillPat>});
+        r.push_back({API_LinetypeID, t, APIMemoMask_AddPars, InParametri<APIParT_LineTyp>});
+    }
+    return r;
+}
+
+const std::vector<ParteMemo> kPartiMemo = PartiMemo();
+
+bool AreCampuri(API_AttrTypeID tip) {
+    return tip == API_LayerID ||
+           std::any_of(std::begin(kCampuri), std::end(kCampuri), [tip](const Camp& c) { return c.atribut == tip; }) ||
+           std::any_of(kPartiMemo.begin(), kPartiMemo.end(), [tip](const ParteMemo& p) { return p.atribut == tip; });
+}
+
+// The memo parts where an element type keeps indices of the attribute kind; 0 for none.
+UInt64 MascaMemo(API_AttrTypeID tip, API_ElemTypeID element) {
+    UInt64 masca = 0;
+    for (const ParteMemo& p : kPartiMemo)
+        if (p.atribut == tip && p.element == element) masca |= p.masca;
+    return masca;
+}
+
+bool InMemo(const API_ElementMemo& m, API_AttrTypeID tip, API_ElemTypeID element, API_AttributeIndex index) {
+    return std::any_of(kPartiMemo.begin(), kPartiMemo.end(),
+                       [&](const ParteMemo& p) { return p.atribut == tip && p.element == element && p.are(m, index); });
+}
+
+// The element's record names the attribute.
+bool NumesteAtributul(const API_Element& e, API_AttrTypeID tip, API_AttributeIndex index) {
+    if (tip == API_LayerID) return e.header.layer == index;
+    const API_ElemTypeID t = e.header.type.typeID;
+    return std::any_of(std::begin(kCampuri), std::end(kCampuri),
+                       [&](const Camp& c) { return c.atribut == tip && c.element == t && c.din(e) == index; });
+}
 
 struct Folosire {
     API_AttrTypeID tip;
@@ -48,28 +151,92 @@ struct Folosire {
 bool Foloseste(const API_Elem_Head& cap, void* context) {
     const Folosire& f = *static_cast<const Folosire*>(context);
     if (f.tip == API_LayerID) return cap.layer == f.index;
-    API_Element e{};
-    bool citit = false;
-    for (const Camp& c : kCampuri) {
-        if (c.atribut != f.tip || c.element != cap.type.typeID) continue;
-        if (!citit) {
-            e.header.guid = cap.guid;
-            if (ACAPI_Element_Get(&e) != NoError) return false;
-            citit = true;
-        }
-        if (c.din(e) == f.index) return true;
+    const API_ElemTypeID t = cap.type.typeID;
+    const bool inRecord = std::any_of(std::begin(kCampuri), std::end(kCampuri),
+                                      [&](const Camp& c) { return c.atribut == f.tip && c.element == t; });
+    if (inRecord) {
+        API_Element e{};
+        e.header = cap;
+        if (ACAPI_Element_Get(&e) == NoError && NumesteAtributul(e, f.tip, f.index)) return true;
     }
-    return false;
+    const UInt64 masca = MascaMemo(f.tip, t);
+    if (masca == 0) return false;
+    memo::Memo m(cap.guid, masca);
+    return m.cod == NoError && InMemo(m.m, f.tip, t, f.index);
+}
+
+// The doors, windows and skylights of the floor plan set in one of the elements, not among them.
+std::vector<API_Guid> GolurileDin(const std::vector<API_Guid>& elemente) {
+    std::vector<API_Guid> r;
+    if (elemente.empty()) return r;
+    const std::unordered_set<API_Guid, API_GuidHash> luate(elemente.begin(), elemente.end());
+    baze::PePlan plan;
+    for (API_ElemTypeID tip : {API_DoorID, API_WindowID, API_SkylightID}) {
+        GS::Array<API_Guid> lista;
+        if (ACAPI_Element_GetElemList(ElemType(tip), &lista) != NoError) continue;
+        for (const API_Guid& g : lista) {
+            if (luate.count(g) != 0) continue;
+            API_Element e{};
+            e.header.guid = g;
+            if (ACAPI_Element_Get(&e) == NoError && luate.count(e.window.owner) != 0) r.push_back(g);
+        }
+    }
+    return r;
 }
 
 }  // namespace
 
 // ---- counting ----
 
+namespace {
+
+// The databases beside the floor plan, kind by kind: sections, elevations, interior elevations,
+// worksheets, details, layouts and masters, each in the host's order (a kind it does not list is
+// left out). Their elements stand apart from the floor plan's.
+std::vector<API_DatabaseInfo> Celelalte() {
+    using Lista = GSErrCode (*)(GS::Array<API_DatabaseUnId>*);
+    static const std::pair<API_DatabaseTypeID, Lista> kFeluri[] = {
+        {APIWind_SectionID, ACAPI_Database_GetSectionDatabases},
+        {APIWind_ElevationID, ACAPI_Database_GetElevationDatabases},
+        {APIWind_InteriorElevationID, ACAPI_Database_GetInteriorElevationDatabases},
+        {APIWind_WorksheetID, ACAPI_Database_GetWorksheetDatabases},
+        {APIWind_DetailID, ACAPI_Database_GetDetailDatabases},
+        {APIWind_LayoutID, [](GS::Array<API_DatabaseUnId>* ids) { return ACAPI_Database_GetLayoutDatabases(nullptr, ids); }},
+        {APIWind_MasterLayoutID, ACAPI_Database_GetMasterLayoutDatabases},
+    };
+    std::vector<API_DatabaseInfo> r;
+    for (const auto& [tip, lista] : kFeluri) {
+        GS::Array<API_DatabaseUnId> ids;
+        if (lista(&ids) != NoError) continue;
+        for (const API_DatabaseUnId& id : ids) {
+            API_DatabaseInfo b{};
+            b.typeID = tip;
+            b.databaseUnId = id;
+            r.push_back(b);
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
 const std::vector<API_ElemTypeID>& NumaraElemente::Tipuri = tipuri::Numarate();
 
-NumaraElemente::NumaraElemente(Test test, void* context, int limita, std::vector<API_Guid>* guiduri) {
+NumaraElemente::NumaraElemente(Test test, void* context, int limita, std::vector<API_Guid>* guiduri, Unde unde) {
     if (limita <= 0) return;
+    {
+        baze::PePlan plan;
+        const bool plin = Numara(test, context, limita, guiduri);
+        pePlan = numar;
+        if (plin) return;
+    }
+    if (unde == Unde::Plan) return;
+    baze::Revine revine;
+    for (const API_DatabaseInfo& b : Celelalte())
+        if (ACAPI_Database_ChangeCurrentDatabase(&b) == NoError && Numara(test, context, limita, guiduri)) return;
+}
+
+bool NumaraElemente::Numara(Test test, void* context, int limita, std::vector<API_Guid>* guiduri) {
     for (API_ElemTypeID tip : Tipuri) {
         GS::Array<API_Guid> lista;
         if (ACAPI_Element_GetElemList(ElemType(tip), &lista) != NoError) continue;
@@ -78,9 +245,17 @@ NumaraElemente::NumaraElemente(Test test, void* context, int limita, std::vector
             cap.guid = g;
             if (ACAPI_Element_GetHeader(&cap) != NoError || !test(cap, context)) continue;
             if (guiduri != nullptr) guiduri->push_back(g);
-            if (++numar >= limita) return;
+            if (++numar >= limita) return true;
         }
     }
+    return false;
+}
+
+Gasite InToateBazele(NumaraElemente::Test test, void* context) {
+    Gasite r;
+    NumaraElemente n(test, context, kFaraLimita, &r.guiduri, Unde::Toate);
+    r.pePlan = static_cast<std::size_t>(n.PePlan());
+    return r;
 }
 
 // ---- the effect of a change ----
@@ -104,47 +279,26 @@ std::vector<atribute::Atribut> DupaTipar(API_AttrTypeID tip, const std::string& 
     return r;
 }
 
-std::vector<API_Guid> CuAtributul(API_AttrTypeID tip, API_AttributeIndex index) {
-    std::vector<API_Guid> r;
-    const bool folosit = tip == API_LayerID ||
-                         std::any_of(std::begin(kCampuri), std::end(kCampuri), [tip](const Camp& c) { return c.atribut == tip; });
-    if (!folosit) return r;
+Gasite CuAtributul(API_AttrTypeID tip, API_AttributeIndex index) {
+    if (!AreCampuri(tip)) return {};
     Folosire f{tip, index};
-    NumaraElemente(Foloseste, &f, kElementeMaxime, &r);
-    return r;
+    return InToateBazele(Foloseste, &f);
 }
 
-void CuElementele(const std::string& unde, const std::vector<API_Guid>& elemente) {
-    if (elemente.empty()) return;
-    luate::Noteaza(unde, elemente);
-    efect::Elemente(static_cast<Int32>(elemente.size()));
-    for (const API_Guid& g : elemente) {
+void CuElementele(const std::string& unde, const Gasite& elemente) {
+    if (elemente.guiduri.empty()) return;
+    luate::Noteaza(unde, elemente.guiduri);
+    efect::Elemente(static_cast<Int32>(elemente.guiduri.size()));
+    for (std::size_t i = 0; i < elemente.pePlan && i < elemente.guiduri.size(); ++i) {
         API_Elem_Head cap{};
-        cap.guid = g;
+        cap.guid = elemente.guiduri[i];
         if (ACAPI_Element_GetHeader(&cap) == NoError) efect::PeEtaj(cap.floorInd);
     }
-}
-
-int AtributSters(API_AttrTypeID tip, const std::string& nume, API_AttributeIndex index) {
-    const std::string subiect = atribute::Subiect(tip, nume);
-    lot::Sterge(lot::DeAtribut(tip), nume);
-    efect::Sterge(subiect);
-    efect::Global();
-    if (atribute::IndexCaNumar(index) == 0) return 0;
-    const std::vector<API_Guid> cuEl = CuAtributul(tip, index);
-    CuElementele(tip == API_LayerID ? "de pe " + subiect : "care folosesc " + subiect, cuEl);
-    return static_cast<int>(cuEl.size());
 }
 
 // ---- deleting an attribute ----
 
 namespace {
-
-bool FolosesteInElement(const API_Element& e, API_AttrTypeID tip, API_AttributeIndex index) {
-    if (tip == API_LayerID) return e.header.layer == index;
-    return std::any_of(std::begin(kCampuri), std::end(kCampuri),
-                       [&](const Camp& c) { return c.atribut == tip && c.element == e.header.type.typeID && c.din(e) == index; });
-}
 
 bool InCompozit(const Definitii& d, API_AttrTypeID tip, API_AttributeIndex index) {
     if (tip == API_BuildingMaterialID && d.d.cwall_compItems != nullptr)
@@ -176,6 +330,29 @@ std::vector<std::string> AtributePeAtribut(API_AttrTypeID tip, API_AttributeInde
     return r;
 }
 
+// The favourites whose settings name the attribute, as "favorita „X”", in the tools' order.
+std::vector<std::string> FavoritePeAtribut(API_AttrTypeID tip, API_AttributeIndex index) {
+    std::vector<std::string> r;
+    if (!AreCampuri(tip)) return r;
+    for (API_ElemTypeID t : tipuri::Numarate()) {
+        GS::Array<GS::UniString> nume;
+        short numar = 0;
+        if (ACAPI_Favorite_GetNum(ElemType(t), &numar, nullptr, &nume) != NoError) continue;
+        const UInt64 masca = MascaMemo(tip, t);
+        for (const GS::UniString& n : nume) {
+            API_Favorite f;
+            f.name = n;
+            f.element = API_Element{};
+            if (masca != 0) f.memo = API_ElementMemo{};
+            const bool citita = ACAPI_Favorite_Get(&f) == NoError;
+            const bool da = citita && (NumesteAtributul(f.element, tip, index) || (f.memo && InMemo(*f.memo, tip, t, index)));
+            if (f.memo) ACAPI_DisposeElemMemoHdls(&*f.memo);
+            if (da) r.push_back("favorita " + raspuns::Ghilimele(raspuns::Utf8(n)));
+        }
+    }
+    return r;
+}
+
 // The kinds a sentence names in the feminine: "o folosesc", "alta".
 bool Feminin(API_AttrTypeID tip) {
     return tip == API_FilltypeID || tip == API_MaterialID || tip == API_LayerCombID || tip == API_ZoneCatID;
@@ -188,7 +365,11 @@ std::vector<std::string> UneltePeAtribut(API_AttrTypeID tip, API_AttributeIndex 
     for (API_ElemTypeID t : tipuri::Numarate()) {
         API_Element e{};
         e.header.type = ElemType(t);
-        if (ACAPI_Element_GetDefaults(&e, nullptr) != NoError || !FolosesteInElement(e, tip, index)) continue;
+        // The memo too where the tool keeps such indices there (a door's parameters).
+        const UInt64 masca = MascaMemo(tip, t);
+        memo::Memo m;
+        if (ACAPI_Element_GetDefaults(&e, masca != 0 ? &m.m : nullptr) != NoError) continue;
+        if (!NumesteAtributul(e, tip, index) && (masca == 0 || !InMemo(m.m, tip, t, index))) continue;
         const tipuri::Tip* k = tipuri::DupaApi(t);
         r.push_back(std::string("implicitele uneltei ") + (k != nullptr && k->eticheta != nullptr ? k->eticheta : "?"));
     }
@@ -219,24 +400,45 @@ std::string Inlocuitor(API_AttrTypeID tip, const std::string& nume, API_Attribut
     return r;
 }
 
-std::string Folositori(API_AttrTypeID tip, API_AttributeIndex index) {
+namespace {
+
+// What names the attribute, as words, and whether a verb after them goes in the plural.
+struct Cine {
+    std::string text;
+    bool multe = false;
+};
+
+Cine CineFoloseste(API_AttrTypeID tip, API_AttributeIndex index) {
     std::vector<std::string> parti;
-    if (const std::size_t n = CuAtributul(tip, index).size(); n > 0)
-        parti.push_back(std::to_string(n) + (n == 1 ? " element" : " elemente"));
+    const std::size_t n = CuAtributul(tip, index).guiduri.size();
+    if (n > 0) parti.push_back(Bucati(static_cast<long long>(n), "element", "elemente"));
     for (std::string& u : UneltePeAtribut(tip, index)) parti.push_back(std::move(u));
+    for (std::string& f : FavoritePeAtribut(tip, index)) parti.push_back(std::move(f));
     for (std::string& a : AtributePeAtribut(tip, index)) parti.push_back(std::move(a));
+    Cine r;
+    r.text = Insirare(parti);
+    r.multe = parti.size() > 1 || n > 1;
+    return r;
+}
+
+}  // namespace
+
+std::string Insirare(const std::vector<std::string>& parti) {
     std::string r;
     for (const std::string& p : parti) r += (r.empty() ? "" : ", ") + p;
     return r;
 }
 
+std::string Folositori(API_AttrTypeID tip, API_AttributeIndex index) { return CineFoloseste(tip, index).text; }
+
 std::string FaraInlocuitor(API_AttrTypeID tip, const std::string& nume, API_AttributeIndex index, std::string* inlocuitor) {
     *inlocuitor = Inlocuitor(tip, nume, index);
     if (!inlocuitor->empty() || tip == API_ProfileID || atribute::IndexCaNumar(index) == 0) return {};
-    const std::string cine = Folositori(tip, index);
-    if (cine.empty()) return {};
+    const Cine cine = CineFoloseste(tip, index);
+    if (cine.text.empty()) return {};
     const bool f = Feminin(tip);
-    return "nu se poate șterge " + atribute::Subiect(tip, nume) + (f ? ": o folosesc " : ": îl folosesc ") + cine +
+    return "nu se poate șterge " + atribute::Subiect(tip, nume) + ": " + (f ? "o " : "îl ") +
+           (cine.multe ? "folosesc " : "folosește ") + cine.text +
            (f ? " și nu rămâne alta care să-i ia locul" : " și nu rămâne altul care să-i ia locul");
 }
 
@@ -245,9 +447,51 @@ std::string StergeAtributul(const API_Attr_Head& cap) {
     GS::UniString nume;
     const std::string subiect = atribute::Subiect(cap.typeID, atribute::CuNume(cap, &a, &nume) ? raspuns::Utf8(nume) : "?");
     if (std::string refuz = raspuns::Refuzat(atribute::StergeAtribut(cap)); !refuz.empty()) return refuz;
-    const std::string cine = Folositori(cap.typeID, cap.index);
-    if (cine.empty()) return {};
-    return "Archicad a șters " + subiect + (Feminin(cap.typeID) ? ", dar încă o folosesc: " : ", dar încă îl folosesc: ") + cine;
+    const Cine cine = CineFoloseste(cap.typeID, cap.index);
+    if (cine.text.empty()) return {};
+    return "Archicad a șters " + subiect + ", dar încă " + (Feminin(cap.typeID) ? "o " : "îl ") +
+           (cine.multe ? "folosesc: " : "folosește: ") + cine.text;
+}
+
+Sterse AtributSters(API_AttrTypeID tip, const std::string& nume, API_AttributeIndex index) {
+    const std::string subiect = atribute::Subiect(tip, nume);
+    lot::Sterge(lot::DeAtribut(tip), nume);
+    efect::Sterge(subiect);
+    efect::Global();
+    Sterse r;
+    if (atribute::IndexCaNumar(index) == 0) return r;
+    Gasite cuEl = CuAtributul(tip, index);
+    r.elemente = static_cast<int>(cuEl.guiduri.size());
+    r.inAfaraPlanului = r.elemente - static_cast<int>(cuEl.pePlan);
+    if (tip == API_LayerID) {
+        // A door or window does not outlive its wall: those set in a wall on the layer go too.
+        const auto capatPlan = cuEl.guiduri.begin() + static_cast<std::ptrdiff_t>(cuEl.pePlan);
+        const std::vector<API_Guid> goluri = GolurileDin(std::vector<API_Guid>(cuEl.guiduri.begin(), capatPlan));
+        r.goluri = static_cast<int>(goluri.size());
+        r.elemente += r.goluri;
+        cuEl.guiduri.insert(cuEl.guiduri.begin() + static_cast<std::ptrdiff_t>(cuEl.pePlan), goluri.begin(), goluri.end());
+        cuEl.pePlan += goluri.size();
+    }
+    CuElementele(tip == API_LayerID ? "de pe " + subiect : "care folosesc " + subiect, cuEl);
+    // The favourites that move with it, and (a layer) the combinations that forget it.
+    r.favorite = FavoritePeAtribut(tip, index);
+    if (tip == API_LayerID) r.combinatii = AtributePeAtribut(tip, index);
+    if (efect::Activ()) {
+        efect::Citit("favoritele care folosesc " + subiect, Insirare(r.favorite));
+        efect::Citit("atributele care folosesc " + subiect, Insirare(AtributePeAtribut(tip, index)));
+    }
+    return r;
+}
+
+std::string FavoriteleTrec(const Sterse& s, const std::string& pe) {
+    if (s.favorite.empty()) return {};
+    return "; " + Insirare(s.favorite) + (s.favorite.size() == 1 ? " trece pe " : " trec pe ") + pe;
+}
+
+std::string Bucati(long long n, const char* unul, const char* multe) {
+    if (n == 1) return std::string("1 ") + unul;
+    const long long rest = n % 100;
+    return std::to_string(n) + (rest >= 1 && rest <= 19 ? " " : " de ") + multe;
 }
 
 // ---- names within what the host keeps ----

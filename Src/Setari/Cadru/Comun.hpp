@@ -14,20 +14,42 @@ namespace setari {
 
 using raspuns::Scriitor;
 
+// Where a count looks: the floor plan (what stands on a story), or every database a
+// project-wide change reaches (the floor plan first, then sections, elevations, interior
+// elevations, worksheets, details, layouts and masters).
+enum class Unde { Plan, Toate };
+
+// No limit on a count: every element that passes is counted.
+inline constexpr int kFaraLimita = 2147483647;
+
 // The number of the model's elements that pass `test`, counted up to `limita` at most, and with
-// `guiduri` those elements:
-//   int n = setari::NumaraElemente(Test, &context, 100000);
+// `guiduri` those elements, the floor plan's first:
+//   int n = setari::NumaraElemente(Test, &context, setari::kFaraLimita);
 struct NumaraElemente {
     using Test = bool (*)(const API_Elem_Head& cap, void* context);  // fir principal
     static const std::vector<API_ElemTypeID>& Tipuri;                // the element types walked, in order
 
-    NumaraElemente(Test test, void* context, int limita, std::vector<API_Guid>* guiduri = nullptr);  // fir principal
+    NumaraElemente(Test test, void* context, int limita, std::vector<API_Guid>* guiduri = nullptr,
+                   Unde unde = Unde::Plan);  // fir principal
     // NOLINTNEXTLINE: reads as a function's result
     operator int() const { return numar; }  // orice fir
+    // How many of them stand on the floor plan.
+    int PePlan() const { return pePlan; }  // orice fir
 
 private:
+    bool Numara(Test test, void* context, int limita, std::vector<API_Guid>* guiduri);  // fir principal
     int numar = 0;
+    int pePlan = 0;
 };
+
+// Elements a change reaches, in every database: the floor plan's first, `pePlan` of them.
+struct Gasite {
+    std::vector<API_Guid> guiduri;
+    std::size_t pePlan = 0;
+};
+
+// Every element of every database that passes `test`, uncapped.
+Gasite InToateBazele(NumaraElemente::Test test, void* context);  // fir principal
 
 // ---- the effect of a change ----
 
@@ -37,20 +59,38 @@ private:
 // earlier operations leave them (lot::Acum), without those they delete.
 std::vector<atribute::Atribut> DupaTipar(API_AttrTypeID tip, const std::string& tipar);  // fir principal
 
-// The model's elements that use the attribute as the host counts them when it goes: those on a
-// layer, the lines and fills drawn with a line type or fill, the walls, slabs, roofs and shells
-// built of a composite or building material, the walls of a profile, the zones of a category.
-std::vector<API_Guid> CuAtributul(API_AttrTypeID tip, API_AttributeIndex index);  // fir principal
+// The elements of every database that name the attribute, in every field the host moves when it
+// goes: those on a layer; the lines, polylines, arcs, circles and fill contours drawn with a line
+// type; the fills and slab covers of a fill; what is built of a composite or building material
+// (column and beam segments and fills too); the slab and roof edges of a surface; the zones of a
+// category; the walls, columns and beams of a profile; and the library part parameters (doors,
+// windows, skylights, objects, lamps) that name a surface, fill or line type.
+Gasite CuAtributul(API_AttrTypeID tip, API_AttributeIndex index);  // fir principal
 
 // The elements that go or change with a change (`unde`: "de pe stratul „X”"): their list, their
-// number and the stories they stand on. Nothing for an empty list.
-void CuElementele(const std::string& unde, const std::vector<API_Guid>& elemente);  // fir principal
+// number and the stories the floor plan's ones stand on. Nothing for an empty list.
+void CuElementele(const std::string& unde, const Gasite& elemente);  // fir principal
+
+// What an attribute's deletion reaches: the elements that go with it (on a layer) or move to
+// another attribute, how many of them lie outside the floor plan, and (a layer) the doors, windows
+// and skylights that go with a wall on it while standing on another layer (counted in `elemente`).
+// The favourites that move ("favorita „X”") and, for a layer, the combinations that forget it.
+struct Sterse {
+    int elemente = 0;
+    int inAfaraPlanului = 0;
+    int goluri = 0;
+    std::vector<std::string> favorite;
+    std::vector<std::string> combinatii;
+};
+
+// What a deletion's sentence adds for the favourites that move to `pe` ("hașura „X”"):
+// "; favorita „F” trece pe hașura „X”"; "" when none does.
+std::string FavoriteleTrec(const Sterse& s, const std::string& pe);  // orice fir
 
 // An attribute deleted, named as the project spells it: deleted in the effect, project-wide, and
-// the elements that go with it (on a layer) or move to another attribute (any other kind) noted
-// with their stories. `index` 0: an attribute an earlier operation of the request makes. Returns
-// the number of those elements.
-int AtributSters(API_AttrTypeID tip, const std::string& nume, API_AttributeIndex index);  // fir principal
+// the elements that go with it or move noted with their stories. `index` 0: an attribute an
+// earlier operation of the request makes.
+Sterse AtributSters(API_AttrTypeID tip, const std::string& nume, API_AttributeIndex index);  // fir principal
 
 // The name of what takes a deleted attribute's place in what used it, as the host picks it: the
 // first of its kind that remains once the request's earlier operations are applied, a solid line
@@ -62,9 +102,12 @@ std::string Inlocuitor(API_AttrTypeID tip, const std::string& nume, API_Attribut
 // The tools whose defaults name the attribute, as "implicitele uneltei Perete", in type order.
 std::vector<std::string> UneltePeAtribut(API_AttrTypeID tip, API_AttributeIndex index);  // fir principal
 
-// What names the attribute: elements, tools' defaults and other attributes (a composite's skins and
+// Words one after another: "a, b, c".
+std::string Insirare(const std::vector<std::string>& parti);  // orice fir
+
+// What names the attribute: elements, tools' defaults, favourites and other attributes (a composite's skins and
 // lines, a building material's cut fill and surface, a combination's layer states), as words
-// ("3 elemente, implicitele uneltei Perete, compozitul „X”"); "" when nothing does.
+// ("3 elemente, implicitele uneltei Perete, favorita „F”, compozitul „X”"); "" when nothing does.
 std::string Folositori(API_AttrTypeID tip, API_AttributeIndex index);  // fir principal
 
 // A deletion's prepare: the refusal when the attribute is in use and nothing would take its place,
@@ -75,6 +118,9 @@ std::string FaraInlocuitor(API_AttrTypeID tip, const std::string& nume, API_Attr
 // Deletes the attribute, then checks that nothing names it any more: "" or the sentence that says
 // what Archicad refused or what still names it.
 std::string StergeAtributul(const API_Attr_Head& cap);  // fir principal
+
+// A number of things as a sentence says it: "1 element", "5 elemente", "100 de elemente".
+std::string Bucati(long long n, const char* unul, const char* multe);  // orice fir
 
 // ---- names within what the host keeps ----
 
