@@ -74,9 +74,13 @@ TEST_F(Legatura, SalutulSpuneCineEsteSiUndeLucreaza) {
 TEST_F(Legatura, ProiectulSchimbatCatAsteaptaComanda) {
     Pregateste({"cheie-de-proba", 30000ms, 0});
     Porneste();
-    // The project may have opened while the first poll waited: the service knew none, so the command
-    // runs after the notice.
-    serviciu->AdaugaComanda({"inainte", "rezumat", "{}"});
+    // The project may have opened while the first poll waited: then the first try is refused after
+    // the notice, and the second runs.
+    for (int i = 0; i < 2 && !Json(serviciu->Raspunsul("inainte").value_or("{}")).HasMember("rezultat"); ++i) {
+        const std::size_t raspunsuri = serviciu->Cereri("/archicad/raspuns").size();
+        serviciu->AdaugaComanda({"inainte", "rezumat", "{}"});
+        ASSERT_TRUE(Pana([&] { return serviciu->Cereri("/archicad/raspuns").size() > raspunsuri; }));
+    }
     ASSERT_TRUE(Json(Raspunsul("inainte")).HasMember("rezultat")) << Raspunsul("inainte");
     const std::size_t asteptari = serviciu->Cereri("/archicad/asteapta").size();
     ASSERT_TRUE(Cereri("/archicad/asteapta", asteptari + 1));  // the next poll is held
