@@ -82,8 +82,12 @@ TEST_F(Legatura, ProiectulSchimbatCatAsteaptaComanda) {
         ASSERT_TRUE(Pana([&] { return serviciu->Cereri("/archicad/raspuns").size() > raspunsuri; }));
     }
     ASSERT_TRUE(Json(Raspunsul("inainte")).HasMember("rezultat")) << Raspunsul("inainte");
-    const std::size_t asteptari = serviciu->Cereri("/archicad/asteapta").size();
-    ASSERT_TRUE(Cereri("/archicad/asteapta", asteptari + 1));  // the next poll is held
+    const auto raspunsul = serviciu->Cereri("/archicad/raspuns").back().cand;
+    ASSERT_TRUE(Pana([&] {  // the next poll is held
+        for (const auto& c : serviciu->Cereri("/archicad/asteapta"))
+            if (c.cand > raspunsul) return true;
+        return false;
+    }));
 
     const std::size_t dinainte = serviciu->Cereri().size();
     std::filesystem::copy_file(std::string(VELTO_SOURCE_DIR) + "/exemple/casa.pln", profil / "Alta Casa.pln");
