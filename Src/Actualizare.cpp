@@ -547,7 +547,16 @@ bool UnSinguPachet(const std::wstring& nou) {
            platforma::EsteFisier(platforma::Uneste(platforma::Uneste(nou, kNumePachet), L"Contents/MacOS/VELTO"));
 }
 
+// The new bundle takes the add-on's place in one step, the add-on going where the new one was: a
+// process stopped at any moment leaves one add-on in place (the work folder left behind is cleared
+// at the next start). Where the system cannot swap, the add-on is moved aside first.
 std::string PeDrumulScris(const std::wstring& addon, const std::wstring& nou) {
+    if (renameat2(AT_FDCWD, Ingust(nou).c_str(), AT_FDCWD, Ingust(addon).c_str(), RENAME_EXCHANGE) == 0) {
+        const std::wstring vechi = Indeparteaza(nou);
+        jurnal::Scrie("actualizare: pusa in dosarul add-on-ului, fara drepturi speciale; cea veche in " +
+                      Ingust(vechi.empty() ? nou : vechi));
+        return {};
+    }
     const std::wstring vechi = Indeparteaza(addon);
     if (vechi.empty()) return "add-on-ul in uz nu s-a putut muta din Add-Ons (cod " + std::to_string(errno) + ")";
     if (!platforma::Muta(nou, addon, false)) {

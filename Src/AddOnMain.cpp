@@ -23,6 +23,7 @@
 #include "Plan/Plan.hpp"
 #include "Platforma/Platforma.hpp"
 #include "Resurse.hpp"
+#include "Setari/Cadru/Salvare.hpp"
 #include "Unelte.hpp"
 
 #define VELTO_EXPORT extern "C" __attribute__((visibility("default")))
@@ -276,6 +277,8 @@ VELTO_EXPORT GSErrCode Initialize() {
     else
         legatura::Porneste();
     bulina::Porneste();
+    // A save that the last Archicad did not live through: its old file goes back, or the user hears where it is.
+    for (const std::string& propozitie : setari::ReparaSalvarile(true)) bulina::Anunta(propozitie);
     return NoError;
 }
 

@@ -186,15 +186,17 @@ bool Metoda(CURL* c, const std::string& metoda, const std::string& corp) {
     return ok;
 }
 
-// Every request goes over a connection of its own, closed after it: on a reused connection that the
-// server closes after reading the request, the transport would silently send it again, once for each
-// idle connection it keeps; a command's answer must arrive once, and a poll that failed is one request.
-bool Pregateste(Client::Sesiune& s, const std::string& url, curl_slist* antete, Client::Transfer& t, unsigned long timpMs) {
+// Unless the client keeps its connection, every request goes over a connection of its own, closed
+// after it: on a reused connection that the server closes after reading the request, the transport
+// would silently send it again; a post that may not arrive twice (a hello, an upload) is one request.
+bool Pregateste(Client::Sesiune& s, const std::string& url, curl_slist* antete, Client::Transfer& t, unsigned long timpMs,
+                bool pastreaza) {
     CURL* c = s.easy.get();
     curl_easy_reset(c);
+    const long proaspata = pastreaza ? 0L : 1L;
     return curl_easy_setopt(c, CURLOPT_URL, url.c_str()) == CURLE_OK && curl_easy_setopt(c, CURLOPT_PATH_AS_IS, 1L) == CURLE_OK &&
-           curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L) == CURLE_OK &&
-           curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L) == CURLE_OK &&
+           curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, proaspata) == CURLE_OK &&
+           curl_easy_setopt(c, CURLOPT_FORBID_REUSE, proaspata) == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_UNRESTRICTED_AUTH, 0L) == CURLE_OK &&
@@ -333,7 +335,8 @@ Raspuns Client::Cere(const wchar_t* metoda, const std::wstring& cale, const std:
     }
     Lista antete = Antete(cheie, tipContinut);
     Transfer t{&sesiunea->taie, limitaCorp};
-    if (!antete || !Pregateste(*sesiunea, url, antete.get(), t, timpMs) || !Metoda(sesiunea->easy.get(), metodaText, corp)) {
+    if (!antete || !Pregateste(*sesiunea, url, antete.get(), t, timpMs, pastreaza.load()) ||
+        !Metoda(sesiunea->easy.get(), metodaText, corp)) {
         r.eroare = EroareProprie;
         return r;
     }
@@ -384,5 +387,7 @@ void Client::Reactiveaza() {
 }
 
 void Client::LimiteazaCorpul(std::size_t octeti) { limitaCorp = octeti; }
+
+void Client::PastreazaConexiunea(bool da) { pastreaza = da; }
 
 }  // namespace http

@@ -1,6 +1,7 @@
 // The add-on's one HTTP client: blocking requests with a time-out, cancellable from another thread.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -47,6 +48,11 @@ public:
     void Reactiveaza();                                                                // orice fir
     // Lowers the body cap (tests); the default is `LimitaCorp`.
     void LimiteazaCorpul(std::size_t octeti);  // orice fir
+    // Keeps the connection for the next request (off by default: each request goes over a
+    // connection of its own, closed after it). On a kept connection that the server closed, the
+    // transport may send a request again by itself, once, over a fresh one: only for requests that
+    // may arrive twice.
+    void PastreazaConexiunea(bool da);  // orice fir
 
     struct Sesiune;
     struct Transfer;
@@ -62,6 +68,7 @@ private:
     std::mutex lacat;
     std::wstring caleaDeBaza;
     std::size_t limitaCorp = LimitaCorp;
+    std::atomic<bool> pastreaza{false};
 };
 
 }  // namespace http

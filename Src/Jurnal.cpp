@@ -1,6 +1,8 @@
 #include "Jurnal.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <new>
@@ -53,8 +55,33 @@ void Roteste(const std::wstring& cale) {
     if (platforma::Marime(cale) > MarimeMaxima) platforma::Muta(cale, cale + L".1", true);
 }
 
+// The log's folder, never through a link; -1 when it cannot be opened so.
+int DeschideDosarul(const std::wstring& dosar) {
+    return open(platforma::Ingust(dosar).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Opens the log for appending, creating it 0600, never through a link: one planted at its name or at
+// its folder's is not written through (a link to the project's file would spoil the project). Only
+// a regular file is written, and never waited on.
+platforma::Fisier Deschide(const std::wstring& cale) {
+    const int dosar = DeschideDosarul(platforma::Parinte(cale));
+    if (dosar < 0) return nullptr;
+    const int fd = openat(dosar, platforma::Ingust(platforma::NumeDinCale(cale)).c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    close(dosar);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, O_APPEND) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    platforma::Fisier f(fdopen(fd, "ab"));
+    if (!f) close(fd);
+    return f;
+}
+
 void AdaugaRandul(const std::wstring& cale, const std::string& text) {
-    const platforma::Fisier f = platforma::DeschideAdaugare(cale);
+    const platforma::Fisier f = Deschide(cale);
     if (!f) return;
     // The log holds project names and commands: for the user's eyes only.
     fchmod(fileno(f.get()), S_IRUSR | S_IWUSR);
@@ -69,8 +96,11 @@ std::wstring Calea() {
     const std::wstring suport = platforma::DosarCunoscut(platforma::Dosar::SuportAplicatii);
     if (suport.empty()) return {};
     const std::wstring dosar = platforma::Uneste(suport, L"VELTO");
-    platforma::CreeazaDosar(dosar);
-    chmod(platforma::Ingust(dosar).c_str(), S_IRWXU);
+    mkdir(platforma::Ingust(dosar).c_str(), S_IRWXU);
+    if (const int fd = DeschideDosarul(dosar); fd >= 0) {
+        fchmod(fd, S_IRWXU);
+        close(fd);
+    }
     return platforma::Uneste(dosar, L"velto-addon.log");
 }
 

@@ -1,6 +1,7 @@
 // The control side of the system services (Gazda/src/SystemServices.cpp): what tests set and read.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ std::vector<std::string> SemnaturiVerificate();  // the bundle paths checked, in
 
 // The Trash: the next `deCate` moves to it fail (-1: always; 0: none).
 void EsueazaCosul(int deCate);
+// Runs `lucru` once, right after the next move to the Trash (a test stops the process there).
+void DupaCos(std::function<void()> lucru);
 // Administrator rights: granted runs the tool as the user would with rights; refused answers 1.
 void DrepturiDeAdministrator(bool date);
 std::vector<std::vector<std::string>> RulariCaAdministrator();  // tool then arguments, in order

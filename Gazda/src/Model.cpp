@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
 
 #include "Control.hpp"
+#include "ControlModel.hpp"
 
 namespace gazda {
 
@@ -18,7 +20,8 @@ struct Regula {
     int sari = 0;
     int ramase = 1;  // -1: forever
     API_Guid pentru{};
-    bool arunca = false;  // the call throws instead of failing
+    bool arunca = false;          // the call throws instead of failing
+    std::function<void()> lucru;  // run at the call, which then goes on
 };
 
 struct Stare {
@@ -130,7 +133,9 @@ GSErrCode Regulile(const char* functie, const API_Guid* pentru, bool doarElement
         }
         GSErrCode cod = it->cod;
         bool arunca = it->arunca;
+        std::function<void()> lucru = it->lucru;
         if (it->ramase > 0 && --it->ramase == 0) s.reguli.erase(it);
+        if (lucru) lucru();
         if (arunca) throw std::runtime_error(std::string("gazda: exceptie in ") + functie);
         return cod;
     }
@@ -161,6 +166,9 @@ void Esueaza(const std::string& functie, GSErrCode cod, int sari, int deCate, co
     S().reguli.push_back(Regula{functie, cod, sari, deCate, pentru});
 }
 void AruncaLa(const std::string& functie, int sari) { S().reguli.push_back(Regula{functie, 0, sari, 1, APINULLGuid, true}); }
+void LaApel(const std::string& functie, std::function<void()> lucru) {
+    S().reguli.push_back(Regula{functie, 0, 0, 1, APINULLGuid, false, std::move(lucru)});
+}
 void FaraEsecuri() { S().reguli.clear(); }
 
 void JurnalApeluri(bool pornit) { S().jurnalPornit = pornit; }

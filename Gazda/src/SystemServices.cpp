@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <mutex>
 
 #include "ControlSystemServices.hpp"
@@ -24,6 +25,7 @@ struct Servicii {
     gazda::control::VerdictSemnatura verdict;
     std::vector<std::string> verificate;
     int cosEsueaza = 0;
+    std::function<void()> dupaCos;
     bool drepturi = false;
     std::vector<std::vector<std::string>> rulari;
 };
@@ -122,6 +124,12 @@ bool TrashItem(const std::string& path, std::string* resultingPath) {
         }
         std::ofstream(info) << "[Trash Info]\nPath=" << path << "\nDeletionDate=" << DataIso() << "\n";
         *resultingPath = tinta;
+        std::function<void()> dupa;
+        {
+            std::lock_guard<std::mutex> g(S().lacat);
+            dupa.swap(S().dupaCos);
+        }
+        if (dupa) dupa();
         return true;
     }
     return false;
@@ -167,6 +175,11 @@ void EsueazaCosul(int deCate) {
     S().cosEsueaza = deCate;
 }
 
+void DupaCos(std::function<void()> lucru) {
+    std::lock_guard<std::mutex> g(S().lacat);
+    S().dupaCos = std::move(lucru);
+}
+
 void DrepturiDeAdministrator(bool date) {
     std::lock_guard<std::mutex> g(S().lacat);
     S().drepturi = date;
@@ -182,6 +195,7 @@ void UitaServiciileSistemului() {
     S().verdict = {};
     S().verificate.clear();
     S().cosEsueaza = 0;
+    S().dupaCos = nullptr;
     S().drepturi = false;
     S().rulari.clear();
 }

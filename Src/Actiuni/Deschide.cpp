@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include "Actiuni/Actiuni.hpp"
 #include "Actiuni/Proiecte.hpp"
 #include "Gazda.hpp"
@@ -36,6 +38,15 @@ GSErrCode DeschideFisierul(const std::string& cale, const std::string& extensia)
     return ACAPI_ProjectOperation_Open(&p);
 }
 
+FisierAratat Arata(const std::string& cale) {
+    FisierAratat a{platforma::Rezolva(cale)};
+    struct stat st {};
+    if (a.fisier.cale.empty() || lstat(a.fisier.cale.c_str(), &st) != 0) return a;
+    a.marime = static_cast<std::int64_t>(st.st_size);
+    a.modificat = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return a;
+}
+
 std::string CaleaDin(const rapidjson::Value& d) {
     const std::string cale = raspuns::TextIntreg(d, "cale");
     if (cale.empty()) throw raspuns::Eroare("lipseste fisierul");
@@ -52,15 +63,16 @@ std::string Extensia(const std::string& cale) {
 }
 
 // The checks run before the user is asked, so a bad path never shows a dialog. The user is shown
-// the file itself, its links resolved, and only that file is opened: one swapped for another while
-// the question was open is refused. A failed open leaves the markers, the plan and the
+// the file itself, its links resolved, and only that file is opened: one swapped for another, or
+// rewritten in place, while the question was open is refused. A failed open leaves the markers, the plan and the
 // connection's project as they were: the old project is still the one open.
 std::string Deschide(const std::string& parametri) {
     const rapidjson::Document d = raspuns::Parametri(parametri);
     const std::string cale = CaleaDin(d);
     const auto deProiect = [](const std::string& c) { return Extensia(c) == "pln" || Extensia(c) == "pla"; };
     if (!deProiect(cale)) throw raspuns::Eroare("se deschid doar proiecte .pln sau .pla");
-    const platforma::FisierReal fisier = platforma::Rezolva(cale);
+    const FisierAratat aratat = Arata(cale);
+    const platforma::FisierReal& fisier = aratat.fisier;
     if (fisier.cale.empty()) throw raspuns::Eroare("fisierul nu mai exista pe calculator");
     if (!deProiect(fisier.cale)) throw raspuns::Eroare("se deschid doar proiecte .pln sau .pla");
     const std::string deschis = proiect::CaleaProiectului();
@@ -75,7 +87,7 @@ std::string Deschide(const std::string& parametri) {
         return Obiect({{"motiv", a == intrebare::Alegere::Nu ? "omul a refuzat in Archicad" : intrebare::FaraRaspuns}}, false,
                       "deschis");
     }
-    if (!(platforma::Rezolva(fisier.cale) == fisier)) {
+    if (!(Arata(fisier.cale) == aratat)) {
         jurnal::Scrie("deschide: fisierul s-a schimbat cat astepta intrebarea");
         throw raspuns::Eroare("fisierul aratat omului s-a schimbat pe disc cat astepta intrebarea; nu s-a deschis nimic");
     }

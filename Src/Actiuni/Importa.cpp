@@ -82,11 +82,18 @@ Coduri Plaseaza(const std::string& cale, const std::string& nume, API_Element* e
 // Every check up to the coordinates runs before the user is asked.
 std::string Importa(const std::string& parametri) {
     const rapidjson::Document d = raspuns::Parametri(parametri);
-    const std::string cale = CaleaDin(d);
-    const std::string extensia = Extensia(cale);
-    if (extensia != "pln" && extensia != "pla" && extensia != "mod")
-        throw raspuns::Eroare("se importa doar .pln, .pla sau .mod (ca modul legat)");
-    if (!platforma::EsteFisier(platforma::Lat(cale))) throw raspuns::Eroare("fisierul nu mai exista pe calculator");
+    const auto deImport = [](const std::string& c) {
+        const std::string e = Extensia(c);
+        return e == "pln" || e == "pla" || e == "mod";
+    };
+    if (!deImport(CaleaDin(d))) throw raspuns::Eroare("se importa doar .pln, .pla sau .mod (ca modul legat)");
+    // The user is shown the file itself, its links resolved, and only that file is linked: one
+    // swapped for another (or for a link) while the question was open is refused.
+    const FisierAratat aratat = Arata(CaleaDin(d));
+    const platforma::FisierReal& fisier = aratat.fisier;
+    if (fisier.cale.empty()) throw raspuns::Eroare("fisierul nu mai exista pe calculator");
+    if (!deImport(fisier.cale)) throw raspuns::Eroare("se importa doar .pln, .pla sau .mod (ca modul legat)");
+    const std::string& cale = fisier.cale;
     if (proiect::NumeleProiectului().empty()) throw raspuns::Eroare("nu e niciun proiect deschis in Archicad");
     const std::string deschis = proiect::CaleaProiectului();
     if (!deschis.empty() && platforma::AcelasiFisier(cale, deschis))
@@ -104,6 +111,10 @@ std::string Importa(const std::string& parametri) {
         jurnal::Scrie(a == intrebare::Alegere::Nu ? "importa: refuzat de om" : "importa: intrebarea s-a inchis fara raspuns");
         return Obiect({{"motiv", a == intrebare::Alegere::Nu ? "omul a refuzat in Archicad" : intrebare::FaraRaspuns}}, false,
                       "importat");
+    }
+    if (!(Arata(cale) == aratat)) {
+        jurnal::Scrie("importa: fisierul s-a schimbat cat astepta intrebarea");
+        throw raspuns::Eroare("fisierul aratat omului s-a schimbat pe disc cat astepta intrebarea; nu s-a importat nimic");
     }
     const std::string nume = NumeModul(cale);
     API_Element element = Elementul(x, y, grade);

@@ -19,6 +19,9 @@ extern std::string sesiuneComuna;
 // refusal, when stopped).
 extern std::string sesiuneActiva;
 extern bool proiectSchimbat;
+// The project the service knows (name + "|" + fingerprint), as the loop last told it; empty while the
+// loop has told none.
+extern std::string proiectStiut;
 
 // The time `secunde` from now; tests shorten every wait of the connection with VELTO_PROBA_SCARA_TIMP.
 std::chrono::steady_clock::time_point Termen(double secunde);  // orice fir

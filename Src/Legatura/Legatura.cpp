@@ -28,6 +28,7 @@
 #include "Platforma/Platforma.hpp"
 #include "Raspuns/Eroare.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace legatura {
 
@@ -60,7 +61,29 @@ std::optional<Pasi> Randul(const std::string& fel) {
     return p;
 }
 std::string motivLaRevedere;
-http::Client* clientul = nullptr;
+
+// The loop's clients. The polls and the answers each keep their connection, the two requests every
+// command costs; the transport's one silent re-send on a kept connection the service closed is
+// harmless for both (a poll asks again, an answer is taken by its command's id). Every other request
+// (the hello, the project notice, reports, files) goes over a connection of its own, sent once.
+struct Clienti {
+    http::Client restul;
+    http::Client asteptari;
+    http::Client raspunsuri;
+
+    Clienti() {
+        asteptari.PastreazaConexiunea(true);
+        raspunsuri.PastreazaConexiunea(true);
+    }
+    bool Configureaza(const std::wstring& adresa, const std::wstring& id) {
+        return restul.Configureaza(adresa, id) && asteptari.Configureaza(adresa, id) && raspunsuri.Configureaza(adresa, id);
+    }
+    void Anuleaza() {
+        for (http::Client* c : {&restul, &asteptari, &raspunsuri}) c->Anuleaza();
+    }
+};
+// Published while the loop runs, under `lacat`, for a stop to cancel.
+Clienti* clientii = nullptr;
 
 void CitesteVersiuneaSiProiectul() {
     try {
@@ -112,7 +135,7 @@ void Opreste(bool laRevedere, const std::string& motiv) {
     opreste = true;
     {
         std::lock_guard<std::mutex> g(lacat);
-        if (clientul != nullptr) clientul->Anuleaza();
+        if (clientii != nullptr) clientii->Anuleaza();
     }
     semnal.notify_all();
     fir.join();
@@ -131,6 +154,8 @@ enum class Pas { Continua, Termina };
 
 struct Drum {
     http::Client& client;
+    http::Client& asteptari;
+    http::Client& raspunsuri;
     const std::string& cheie;
     std::string adresa;
     std::string sesiune;
@@ -140,8 +165,10 @@ struct Drum {
     bool asteptareReusita = false;
     Recente recente;
 
-    http::Raspuns Cere(const wchar_t* metoda, const std::wstring& cale, const std::string& corp, unsigned long ms) {
-        return client.Cere(metoda, cale, corp, cheie, std::max(50ul, static_cast<unsigned long>(ms * ScaraHttp())));
+    http::Raspuns Cere(const wchar_t* metoda, const std::wstring& cale, const std::string& corp, unsigned long ms,
+                       http::Client* prin = nullptr) {
+        return (prin != nullptr ? *prin : client)
+            .Cere(metoda, cale, corp, cheie, std::max(50ul, static_cast<unsigned long>(ms * ScaraHttp())));
     }
 
     static std::string Cauza(const http::Raspuns& r) {
@@ -188,6 +215,7 @@ struct Drum {
                 sesiuneComuna = id;
             }
             Sesiunea(id);
+            Stie(cheieProiect);
             DosarDinRaspuns(r.corp);
             SeteazaStare(CuProba() ? "conectat la " + adresa + " (proba)" : std::string("conectat la ") + kNumeServiciu);
             Actualizarea(r.corp);
@@ -209,15 +237,21 @@ struct Drum {
         if (DupaSalut pas = dupaSalut.load(); pas != nullptr) pas(client, cheie, &sesiune, corp);
     }
 
-    // Tells the service about a project changed since the last pass. A notice that the service did
-    // not take is not lost: the session is let go, and the next hello (after the back-off) carries the
-    // project, before any further command is taken. Nothing to say (or said): no step.
-    std::optional<Pas> AnuntaProiectul() {
+    // The service knows the project of `cheie` from now on.
+    void Stie(const std::string& cheie) {
+        cheieProiect = cheie;
+        ServiciulStie(cheie);
+    }
+
+    // The project open now is not the one the service knows.
+    bool ProiectNou() const { return CheiaProiectului() != cheieProiect; }
+
+    // The project notice of the project open now; on 200 the service knows it.
+    http::Raspuns Anunta() {
         std::string cheieNoua;
         std::string corp;
         {
             std::lock_guard<std::mutex> g(lacat);
-            if (!proiectSchimbat) return std::nullopt;
             proiectSchimbat = false;
             cheieNoua = proiectCurent + "|" + amprentaCurenta;
             corp = raspuns::Obiect([&](raspuns::Scriitor& w) {
@@ -227,16 +261,45 @@ struct Drum {
                 raspuns::Cheie(w, "dosar_proiect", dosarProjectInfo);
             });
         }
-        if (cheieNoua == cheieProiect) return std::nullopt;
         http::Raspuns r = Cere(L"POST", L"/archicad/actualizeaza", corp, 15000);
+        if (r.status == 200) {
+            DosarDinRaspuns(r.corp);
+            Stie(cheieNoua);
+        }
+        return r;
+    }
+
+    void AnuntEsuat(const http::Raspuns& r) { Esec(r, "legatura intrerupta (" + Cauza(r) + "); reincerc"); }
+
+    // Tells the service about a project changed since the last pass. A notice that the service did
+    // not take is not lost: the session is let go, and the next hello (after the back-off) carries the
+    // project, before any further command is taken. Nothing to say (or said): no step.
+    std::optional<Pas> AnuntaProiectul() {
+        if (!ProiectNou()) return std::nullopt;
+        http::Raspuns r = Anunta();
         if (r.anulat || opreste) return Pas::Termina;
         if (r.status != 200) {
-            Esec(r, "legatura intrerupta (" + Cauza(r) + "); reincerc");
+            AnuntEsuat(r);
             return Pas::Continua;
         }
-        DosarDinRaspuns(r.corp);
-        cheieProiect = cheieNoua;
         return std::nullopt;
+    }
+
+    // A command handed out while the project changed: the notice goes first. A command sent while the
+    // service knew no project then runs (true); one meant for the project the service knew is refused,
+    // so that the assistant asks again knowing the project. A refused command ran nowhere, so it is
+    // not remembered; a notice the service did not take lets the session go after the refusal.
+    bool AnuntaInainte(const ComandaPrimita& c) {
+        const bool stiaUnProiect = cheieProiect != FaraProiect;
+        std::string refuz = ProiectulNeanuntat();
+        if (refuz.empty()) refuz = std::string(ProiectAltul) + " cat astepta comanda; comanda nu a rulat: trimite-o din nou";
+        http::Raspuns r = Anunta();
+        if (r.anulat || opreste) return false;
+        if (r.status == 200 && !stiaUnProiect) return true;
+        std::string trimis = Posteaza(CorpRaspuns(c.id, false, "", refuz));
+        jurnal::Scrie("comanda " + intrare::Ecou(c.fel) + ": refuzata, proiectul s-a schimbat; " + trimis);
+        if (r.status != 200) AnuntEsuat(r);
+        return false;
     }
 
     void TrimiteRapoartele() {
@@ -274,21 +337,28 @@ struct Drum {
     }
 
     // Posts an answer and says in the log whether the service confirmed it. An answer that got no
-    // status may or may not have arrived; it is never sent again (a post goes over a fresh connection,
-    // so the transport does not repeat it either).
+    // status may or may not have arrived; the loop never sends it again (the transport may, once, on a
+    // kept connection the service closed: the service takes an answer by its command's id).
     std::string Posteaza(const std::string& corp) {
-        http::Raspuns r = Cere(L"POST", L"/archicad/raspuns", corp, 30000);
+        http::Raspuns r = Cere(L"POST", L"/archicad/raspuns", corp, 30000, &raspunsuri);
         return r.status != 0 ? "trimis HTTP " + std::to_string(r.status) : "neconfirmat (" + Cauza(r) + ")";
     }
 
-    void Raspunde(const std::string& id, const std::string& fel, const std::string& parametri) {
+    void Raspunde(const ComandaPrimita& c) {
+        const std::string& id = c.id;
+        const std::string& fel = c.fel;
         std::uint64_t t0 = platforma::Ms();
         std::string rezultat;
         std::string eroare;
         bool faraRezultat = false;
         std::int64_t luata = 0;
         bool ok =
-            ExecutaComanda(fel, parametri, Transfer{&client, cheie, sesiune, id}, &rezultat, &eroare, &faraRezultat, &luata);
+            ExecutaComanda(fel, c.parametri, Transfer{&client, cheie, sesiune, id}, &rezultat, &eroare, &faraRezultat, &luata);
+        // The main thread found another project open when it took the command: nothing ran.
+        if (!ok && eroare.rfind(ProiectAltul, 0) == 0) {
+            AnuntaInainte(c);
+            return;
+        }
         // A command that got no outcome did not run, and the same id sent again runs; unless the main
         // thread had taken it: it runs on, and the same id is answered with its outcome.
         if (!faraRezultat)
@@ -355,11 +425,12 @@ struct Drum {
             Posteaza(CorpRaspuns(c.id, false, "", c.refuz));
             return;
         }
-        if (!Repetata(c)) Raspunde(c.id, c.fel, c.parametri);
+        if (Repetata(c)) return;
+        if (!ProiectNou() || AnuntaInainte(c)) Raspunde(c);
     }
 
     Pas Asteapta() {
-        http::Raspuns r = Cere(L"GET", L"/archicad/asteapta?sesiune=" + CodUrl(sesiune), "", 40000);
+        http::Raspuns r = Cere(L"GET", L"/archicad/asteapta?sesiune=" + CodUrl(sesiune), "", 40000, &asteptari);
         if (r.anulat || opreste) return Pas::Termina;
         if (r.status == 200 || r.status == 204) {
             pauza.Reseteaza();
@@ -367,14 +438,21 @@ struct Drum {
         }
         if (r.status == 404) {
             Sesiunea({});
-            if (!asteptareReusita) AsteaptaSecunde(pauza.Urmatoarea());  // a session that never served a poll: back off
+            if (!asteptareReusita) {
+                // A session that never served a poll: the status says so (the hello said "conectat"), and back off.
+                SeteazaStare("legatura intrerupta (" + Cauza(r) + ", sesiunea nu e recunoscuta); reincerc");
+                AsteaptaSecunde(pauza.Urmatoarea());
+            }
         } else if (r.status == 204) {
         } else if (r.status == 200) {
             Comanda(r.corp);
         } else if (r.status == 401 || r.status == 403) {
             Refuz("cheia a fost refuzata: " + MotivRefuz(r), 300);
         } else {
-            Esec(r, "legatura intrerupta (" + Cauza(r) + "); reincerc");
+            // The service's own words, when it gave any (a 409 says why it will not serve this Archicad).
+            const std::string mesaj = CampText(r.corp, "mesaj");
+            Esec(r, "legatura intrerupta (" + Cauza(r) + (mesaj.empty() ? "" : ": " + raspuns::PeUnRand(intrare::Ecou(mesaj))) +
+                        "); reincerc");
         }
         return Pas::Continua;
     }
@@ -401,17 +479,18 @@ struct Drum {
 }  // namespace
 
 void Bucla(std::string cheie) {
-    http::Client client;
+    Clienti clienti;
     {
         std::lock_guard<std::mutex> g(lacat);
-        clientul = &client;
-        // A stop that came before the client was published must still cancel it.
-        if (opreste) client.Anuleaza();
+        clientii = &clienti;
+        // A stop that came before the clients were published must still cancel them.
+        if (opreste) clienti.Anuleaza();
     }
     std::wstring adresa = AdresaServerului();
+    ServiciulStie({});
     jurnal::Scrie("porneste legatura spre " + platforma::Ingust(adresa) + ", add-on " + VersiuneAddOn);
-    if (client.Configureaza(adresa, platforma::Lat(kIdClient))) {
-        Drum b{client, cheie, platforma::Ingust(adresa), {}, {}, {}, false, {}};
+    if (clienti.Configureaza(adresa, platforma::Lat(kIdClient))) {
+        Drum b{clienti.restul, clienti.asteptari, clienti.raspunsuri, cheie, platforma::Ingust(adresa), {}, {}, {}, false, {}};
         while (!opreste && b.Trecere() == Pas::Continua) {
         }
         b.LaRevedere();
@@ -419,8 +498,9 @@ void Bucla(std::string cheie) {
         SeteazaStare("adresa serverului e gresita: " + platforma::Ingust(adresa));
     }
     std::lock_guard<std::mutex> g(lacat);
-    clientul = nullptr;
+    clientii = nullptr;
     sesiuneActiva.clear();
+    proiectStiut.clear();
 }
 
 // ---- running a command ----
@@ -464,8 +544,10 @@ void ExecutaCerereaInAsteptare() {
     std::string parametri;
     if (!IaCererea(&id, &nume, &parametri)) return;
     std::string rezultat;
-    std::string eroare;
-    bool ok = Ruleaza(nume, parametri, &rezultat, &eroare);
+    // A command of the service that finds another project open than the one the service knows does
+    // not run; the add-on's own steps (their names begin with "_") run whatever is open.
+    std::string eroare = nume.rfind('_', 0) == 0 ? std::string() : ProiectulNeanuntat();
+    bool ok = eroare.empty() && Ruleaza(nume, parametri, &rezultat, &eroare);
     IncheieCererea(id, ok, rezultat, eroare);
 }
 

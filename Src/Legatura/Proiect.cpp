@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Dosar.hpp"
+#include "Intrare.hpp"
 #include "Jurnal.hpp"
 #include "Legatura/Intern.hpp"
 #include "Legatura/Stare.hpp"
@@ -51,6 +52,29 @@ void ProiectSchimbat() {
         proiectSchimbat = true;
     }
     jurnal::Scrie("proiect: " + (nume.empty() ? std::string("(niciunul)") : nume));
+}
+
+std::string CheiaProiectului() {
+    std::lock_guard<std::mutex> g(lacat);
+    return proiectCurent + "|" + amprentaCurenta;
+}
+
+void ServiciulStie(const std::string& cheie) {
+    std::lock_guard<std::mutex> g(lacat);
+    proiectStiut = cheie;
+}
+
+std::string ProiectulNeanuntat() {
+    std::string nume;
+    {
+        std::lock_guard<std::mutex> g(lacat);
+        if (proiectStiut.empty() || proiectStiut == FaraProiect || proiectStiut == proiectCurent + "|" + amprentaCurenta)
+            return {};
+        nume = proiectCurent;
+    }
+    return std::string(ProiectAltul) + " (acum e " +
+           (nume.empty() ? std::string("niciunul") : "\"" + intrare::Ecou(nume) + "\"") +
+           "); comanda nu a rulat: trimite-o din nou pentru proiectul acesta";
 }
 
 }  // namespace legatura

@@ -24,6 +24,7 @@ std::string dosarServer;
 std::string sesiuneComuna;
 std::string sesiuneActiva;
 bool proiectSchimbat = false;
+std::string proiectStiut;
 
 namespace {
 

@@ -460,24 +460,25 @@ std::string Propune(const Cerere& c, const std::vector<Operatie>& lista, const s
     return std::string(b.GetString(), b.GetSize());
 }
 
-bool IntreabaOmul(const Cerere& c, const std::vector<Operatie>& lista, const std::string& motivPlan) {
+intrebare::Alegere IntreabaOmul(const Cerere& c, const std::vector<Operatie>& lista, const std::string& motivPlan) {
     std::string mic;
     if (!c.plan.empty()) mic += "Asta iese din planul aprobat (" + raspuns::PeUnRand(motivPlan) + "), de aceea te întreb.\n\n";
     mic += "AI-ul cere să modifice " + std::to_string(lista.size()) + (lista.size() == 1 ? " lucru" : " lucruri") + " în model";
     if (!c.motiv.empty()) mic += " (" + raspuns::PeUnRand(platforma::Primii(c.motiv, 200)) + ")";
     mic += ":\n" + Liniile(lista);
     if (const std::string total = Total(lista); !total.empty()) mic += total + "\n";
-    return intrebare::Intreaba("Modific modelul?", mic + "\n" + Subsol(lista), "Modifică");
+    return intrebare::Alege("Modific modelul?", mic + "\n" + Subsol(lista), "Modifică");
 }
 
-std::string Refuzat(const Cerere& c, const std::string& motivPlan) {
+// The user said no; or Archicad closed the question as it quit (`inchisa`), which is no one's refusal.
+std::string Refuzat(const Cerere& c, const std::string& motivPlan, bool inchisa) {
     rapidjson::StringBuffer b;
     raspuns::Scriitor w(b);
     w.StartObject();
     w.Key("modificat");
     w.Bool(false);
     w.Key("motiv");
-    w.String("omul a refuzat in Archicad");
+    w.String(inchisa ? intrebare::FaraRaspuns : "omul a refuzat in Archicad");
     if (!c.plan.empty()) {
         w.Key("in_afara_planului");
         raspuns::Sir(w, motivPlan);
@@ -520,9 +521,10 @@ std::string Modifica(const std::string& parametri) {
         return AplicaCererea(lista, Acord::Plan, c.plan, acoperit, motivPlan);
     }
     if (c.chat) return Propune(c, lista, motivPlan);
-    if (!IntreabaOmul(c, lista, motivPlan)) {
-        jurnal::Scrie("modifica: refuzat de om");
-        return Refuzat(c, motivPlan);
+    if (const intrebare::Alegere a = IntreabaOmul(c, lista, motivPlan); a != intrebare::Alegere::Da) {
+        const bool inchisa = a == intrebare::Alegere::Inchisa;
+        jurnal::Scrie(inchisa ? "modifica: intrebarea s-a inchis fara raspuns" : "modifica: refuzat de om");
+        return Refuzat(c, motivPlan, inchisa);
     }
     clic::Alege(lista);
     return AplicaCererea(lista, Acord::Dialog, c.plan, acoperit, motivPlan);

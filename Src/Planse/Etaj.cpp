@@ -164,7 +164,9 @@ std::string ExportaEtaj(const std::string& parametri) {
                           static_cast<int>(index), cutie.xMin, cutie.yMin, cutie.xMax, cutie.yMax, static_cast<int>(razlete),
                           static_cast<int>(codImagine));
             jurnal::Scrie(linie);
-            arePng = platforma::Exista(png);
+            // Only a picture that was saved is listed; what a failed save left is not it.
+            arePng = codImagine == NoError && platforma::EsteFisier(png);
+            if (!arePng) platforma::Sterge(png);
         }
     }
     if (etaj != deLaInceput) MergiLaEtaj(deLaInceput);

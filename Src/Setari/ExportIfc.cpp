@@ -1,5 +1,6 @@
 #include "Setari/ExportIfc.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -30,7 +31,6 @@ const char* const kOrdine[] = {"Design Transfer", "General", "Coordination", "Re
 const char* const kOrdineBim[] = {"General", "Coordination", "Reference", "Design Transfer"};
 
 constexpr std::uint64_t kCelMult = 52428800;  // 50 MiB, what the service's folder takes
-constexpr std::size_t kNumeDomeniu = 120;
 constexpr std::size_t kNumeComanda = 100;
 
 const char* const kFaraTraducatori = "proiectul n-are niciun traducător IFC (File > Interoperability > IFC > IFC Translators)";
@@ -114,16 +114,17 @@ std::string Tinta(const rapidjson::Value& operatie, std::string* cale, bool* com
     const std::string format = raspuns::TextPanaLaZero(operatie, "format");
     if (format != "" && format != "ifc" && format != "ifczip") return "`format` e ifc sau ifczip (același IFC, comprimat)";
     *comprimat = format == "ifczip";
-    std::string nume = raspuns::TextPanaLaZero(operatie, "nume");
+    // Whole texts: a name or a folder cut at a zero byte would name another file.
+    std::string nume = raspuns::TextIntreg(operatie, "nume");
     if (nume.empty()) {
         if (proiect::CaleaProiectului().empty()) return "proiectul n-are încă nume: dai `nume` (numele fișierului IFC)";
         nume = FaraExtensie(proiect::NumeleProiectului());
     }
     nume = FaraExtensie(nume);
-    if (nume.size() > kNumeDomeniu) return kNumeRau;
-    for (char c : nume)
-        if (Interzis(static_cast<unsigned char>(c))) return kNumeRau;
-    const std::string unde = raspuns::TextPanaLaZero(operatie, "unde");
+    if (!NumeFisierRefuzat(nume).empty()) return kNumeRau;
+    const std::string unde = raspuns::TextIntreg(operatie, "unde");
+    if (std::any_of(unde.begin(), unde.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+        return "`unde` nu poate avea caractere de control";
     const std::string folder = unde.empty() ? FolderVelto() : FolderCurat(unde);
     if (!unde.empty() && folder.empty())
         return "`unde` e calea întreagă a unui folder (începe cu /, fără . sau ..): " + Ghilimele(unde) + " nu e";
@@ -159,7 +160,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     std::string cale;
     bool comprimat = false;
     if (std::string r = Tinta(operatie, &cale, &comprimat); !r.empty()) return r;
-    const std::string inlocuire = NoteazaInlocuirea(cale);
+    const std::string inlocuire = NoteazaInlocuirea(cale, &op->tintaVazuta);
     Traducatori t;
     const std::string cerut = raspuns::TextPanaLaZero(operatie, "traducator");
     const int ales = Alege(t.lista, cerut, false);
@@ -177,7 +178,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     std::string cale;
     bool comprimat = false;
     if (std::string r = Tinta(operatie, &cale, &comprimat); !r.empty()) return r;
-    NoteazaInlocuirea(cale);
+    if (std::string r = SchimbataDupaIntrebare(cale, op->tintaVazuta); !r.empty()) return r;
     Traducatori t;
     const int ales = Alege(t.lista, raspuns::TextPanaLaZero(operatie, "traducator"), false);
     if (ales < 0) return "nu găsesc traducătorul IFC; are: " + Numele(t.lista);

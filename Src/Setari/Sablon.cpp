@@ -88,7 +88,7 @@ std::string Pregateste(const rapidjson::Value& cerere, Op* op) {
     if (op->actiune != "salveaza") return "la șablon, `actiune` e salveaza";
     std::string tinta;
     if (std::string r = Tinta(cerere, &tinta); !r.empty()) return r;
-    const std::string inlocuire = NoteazaInlocuirea(tinta);
+    const std::string inlocuire = NoteazaInlocuirea(tinta, &op->tintaVazuta);
     efect::FaraUndo();
     std::string fraza =
         "Proiectul deschis (cu etajele, straturile, combinațiile, atributele și elementele lui) se salvează ca "
@@ -103,8 +103,10 @@ std::string Pregateste(const rapidjson::Value& cerere, Op* op) {
 std::string Aplica(const rapidjson::Value& cerere, Op* op) {
     std::string tinta;
     if (std::string r = Tinta(cerere, &tinta); !r.empty()) return r;
+    if (std::string r = SchimbataDupaIntrebare(tinta, op->tintaVazuta); !r.empty()) return r;
     const Salvat s = SalveazaCa(tinta, APIFType_TemplateFile);
-    jurnal::Scrie("sablon: salvat " + tinta + ", cod " + std::to_string(s.cod));
+    jurnal::Scrie(s.cod == NoError && !s.eroare.empty() ? "sablon: nesalvat " + tinta + ": " + s.eroare
+                                                        : "sablon: salvat " + tinta + ", cod " + std::to_string(s.cod));
     legatura::ProiectSchimbat();
     if (s.cod != NoError) return "Archicad n-a salvat șablonul (cod " + std::to_string(s.cod) + ")";
     if (!s.eroare.empty()) return s.eroare;

@@ -52,6 +52,7 @@ void Fisierul(Scriitor& w, const std::string& dosar, const platforma::Intrare& e
 std::string Exporta(const rapidjson::Value& operatie, Op* op) {
     std::string cale;
     std::string r = TintaExport(operatie, cale);
+    if (r.empty()) r = SchimbataDupaIntrebare(cale, op->tintaVazuta);
     std::string rezumat;
     if (r.empty()) r = fisier_transfer::Exporta(cale, rezumat);
     jurnal::Scrie("transfer exporta: " + cale + " | " + (r.empty() ? rezumat : r));
@@ -171,7 +172,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (op->actiune == "exporta") {
         op->inAfaraPasului = true;
         if (std::string r = TintaExport(operatie, cale); !r.empty()) return r;
-        const std::string inlocuire = NoteazaInlocuirea(cale);
+        const std::string inlocuire = NoteazaInlocuirea(cale, &op->tintaVazuta);
         efect::Global();
         op->propunere = "Proiectul deschis se scrie ca fișier de transfer Velto în " + Ghilimele(cale) +
                         " (etajele, creioanele, straturile și desenul 2D)" + inlocuire + ". Proiectul nu se schimbă.";

@@ -98,7 +98,7 @@ std::string Pregateste(const rapidjson::Value& cerere, Op* op) {
     if (op->actiune != "salveaza") return "la versiune_veche, `actiune` e salveaza";
     Copie c;
     if (std::string r = Tinta(cerere, &c); !r.empty()) return r;
-    const std::string inlocuire = NoteazaInlocuirea(c.tinta);
+    const std::string inlocuire = NoteazaInlocuirea(c.tinta, &op->tintaVazuta);
     efect::FaraUndo();
     const std::string v = std::to_string(c.versiune);
     // The user learns before agreeing that the work may go on in the copy, as with a template.
@@ -112,10 +112,12 @@ std::string Pregateste(const rapidjson::Value& cerere, Op* op) {
 std::string Aplica(const rapidjson::Value& cerere, Op* op) {
     Copie c;
     if (std::string r = Tinta(cerere, &c); !r.empty()) return r;
+    if (std::string r = SchimbataDupaIntrebare(c.tinta, op->tintaVazuta); !r.empty()) return r;
     const std::string v = std::to_string(c.versiune);
     const std::string inainte = proiect::CaleaProiectului();
     const Salvat s = SalveazaCa(c.tinta, CodFisier(c.versiune, c.arhiva));
-    jurnal::Scrie("versiune_veche: AC" + v + (c.arhiva ? " pla " : " pln ") + c.tinta + ", cod " + std::to_string(s.cod));
+    jurnal::Scrie("versiune_veche: AC" + v + (c.arhiva ? " pla " : " pln ") + c.tinta + ", cod " + std::to_string(s.cod) +
+                  (s.eroare.empty() ? "" : ", nesalvat: " + s.eroare));
     legatura::ProiectSchimbat();
     if (s.cod != NoError)
         return "Archicad n-a salvat pentru Archicad " + v + " (cod " + std::to_string(s.cod) +

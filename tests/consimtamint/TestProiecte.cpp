@@ -232,6 +232,7 @@ TEST_F(Proiecte, DeschideRefuzaFisierulSchimbatCatEDialogul) {
             Scrie("nou.pln", kProiect);
             fs::rename(dosar / "nou.pln", dosar / "alt.pln");
         },
+        [&] { std::ofstream(dosar / "alt.pln", std::ios::app) << " "; },  // rewritten in place: the same file
     };
     for (const auto& schimba : schimbari) {
         StareDeUitat();
@@ -382,6 +383,42 @@ TEST_F(Proiecte, ImportaCuAcord) {
     ASSERT_TRUE(gazda::control::Undo());
     EXPECT_TRUE(gazda::control::Module().empty());
     EXPECT_TRUE(gazda::control::Elemente(API_HotlinkID).empty());
+}
+
+// The user is shown the file a link leads to; that file is linked only as it was shown: one swapped
+// while the question is open (for a link to the open project itself, for another file renamed over
+// it, or rewritten in place) places nothing.
+TEST_F(Proiecte, ImportaFisierulAratatSiNeschimbat) {
+    fs::create_symlink(dosar / "modul.mod", dosar / "spre-modul.mod");
+    Rezultat r = CuDialog("importa", Json("cale", Cale("spre-modul.mod")), 1);
+    ASSERT_TRUE(r.ok) << r.eroare;
+    EXPECT_EQ(gazda::control::Afisari().back().mic.rfind(
+                  "AI-ul cere să aducă în proiectul deschis, ca modul legat (hotlink):\n" + Cale("modul.mod") + "\n\nLa ", 0),
+              0u)
+        << gazda::control::Afisari().back().mic;
+
+    const std::function<void()> schimbari[] = {
+        [&] {
+            fs::remove(dosar / "modul.mod");
+            fs::create_symlink(dosar / "casa.pln", dosar / "modul.mod");
+        },
+        [&] {
+            Scrie("nou.mod", kProiect);
+            fs::rename(dosar / "nou.mod", dosar / "modul.mod");
+        },
+        [&] { std::ofstream(dosar / "modul.mod", std::ios::app) << " "; },
+    };
+    for (const auto& schimba : schimbari) {
+        gazda::control::Apasa(2, schimba);
+        auto f = Trimite("importa", Json("cale", Cale("spre-modul.mod")));
+        r = Asteapta(f);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.eroare, "fisierul aratat omului s-a schimbat pe disc cat astepta intrebarea; nu s-a importat nimic");
+        EXPECT_TRUE(gazda::control::Module().empty());
+        EXPECT_TRUE(gazda::control::Elemente(API_HotlinkID).empty());
+        fs::remove(dosar / "modul.mod");
+        Scrie("modul.mod", kProiect);
+    }
 }
 
 // A source Archicad cannot link, or a module it cannot place, reaches the assistant with the code.

@@ -1,3 +1,7 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <regex>
 
 #include "ControlSystemServices.hpp"
@@ -160,6 +164,39 @@ TEST_F(Actualizare, PachetulBunIntraInLoculAddOnuluiPentruPornireaUrmatoare) {
     EXPECT_TRUE(programulVechi);
     EXPECT_EQ(gazda::control::SemnaturiVerificate().size(), 1u);
     LegaturaMergeMaiDeparte("dupa");
+}
+
+// Archicad killed while it installs an update, right after the add-on in use was moved out (the
+// Trash stands in for the old-versions folder, which cannot be made): an add-on is in place, the
+// new one, whole. The Archicad is a child process that loads the add-on and is killed there.
+TEST_F(Actualizare, UnArchicadOpritInTimpulInstalariiLasaUnAddOn) {
+    fs::create_directories(profil / "share/VELTO");
+    std::ofstream(profil / "share/VELTO/vechi") << "un fisier in locul dosarului";
+    const std::string zip = Zip(arhiva::Pachet("VELTO 0.9.59"));
+    ASSERT_FALSE(zip.empty());
+    const std::string sha = semnare::Sha256(zip);
+    const pid_t copil = fork();
+    if (copil == 0) {
+        gazda::control::DupaCos([] { raise(SIGKILL); });
+        gazda::control::Apasa(2);  // "Actualizează"
+        gazda::control::Apasa(1);
+        if (!gazda::control::IncarcaAddOn(pachet.string()).empty()) _exit(2);
+        gazda::control::RuleazaPanaCand([] { return false; }, 60s);
+        _exit(3);
+    }
+    ASSERT_GT(copil, 0);
+    int stare = 0;
+    const auto sfarsit = [&] { return waitpid(copil, &stare, WNOHANG) == copil; };
+    ASSERT_TRUE(Pana([&] { return fs::exists(addOns / "VELTO.bundle.folosit") || sfarsit(); }, 30s));
+    Ofera(Oferta("0.9.59", sha, Semneaza("0.9.59", sha)), zip);
+    if (!Pana(sfarsit, 60s)) {
+        kill(copil, SIGKILL);
+        waitpid(copil, &stare, 0);
+        FAIL() << "the child was not stopped inside the installation";
+    }
+    ASSERT_TRUE(WIFSIGNALED(stare) && WTERMSIG(stare) == SIGKILL) << stare;
+    EXPECT_EQ(Citeste(pachet / "Contents/MacOS/VELTO"), "VELTO 0.9.59");
+    EXPECT_TRUE(fs::exists(pachet / "Contents/Info.plist"));
 }
 
 // One offer that must not be installed: how it is made, and what the user or the log is told.

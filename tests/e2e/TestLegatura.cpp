@@ -1,4 +1,5 @@
 #include <regex>
+#include <set>
 #include <thread>
 
 #include "Mediu.hpp"
@@ -65,6 +66,103 @@ TEST_F(Legatura, SalutulSpuneCineEsteSiUndeLucreaza) {
     ASSERT_TRUE(Cereri("/archicad/actualizeaza", avize + 1));
     EXPECT_EQ(Membru(Json(serviciu->Cereri("/archicad/actualizeaza").back().corp), "proiect"), "Alta Casa");
     EXPECT_EQ(Jurnalul().find("cheie-de-proba"), std::string::npos);
+}
+
+// The user opens another project while a long poll waits: the command it hands out was meant for
+// the old project. The service hears of the new project first, then the command's refusal; nothing
+// ran, and the same command sent again runs on the project the service now knows.
+TEST_F(Legatura, ProiectulSchimbatCatAsteaptaComanda) {
+    Pregateste({"cheie-de-proba", 30000ms, 0});
+    Porneste();
+    // The project may have opened while the first poll waited: then the first try is refused after
+    // the notice, and the second runs.
+    for (int i = 0; i < 2 && !Json(serviciu->Raspunsul("inainte").value_or("{}")).HasMember("rezultat"); ++i) {
+        const std::size_t raspunsuri = serviciu->Cereri("/archicad/raspuns").size();
+        serviciu->AdaugaComanda({"inainte", "rezumat", "{}"});
+        ASSERT_TRUE(Pana([&] { return serviciu->Cereri("/archicad/raspuns").size() > raspunsuri; }));
+    }
+    ASSERT_TRUE(Json(Raspunsul("inainte")).HasMember("rezultat")) << Raspunsul("inainte");
+    const auto raspunsul = serviciu->Cereri("/archicad/raspuns").back().cand;
+    ASSERT_TRUE(Pana([&] {  // the next poll is held
+        for (const auto& c : serviciu->Cereri("/archicad/asteapta"))
+            if (c.cand > raspunsul) return true;
+        return false;
+    }));
+
+    const std::size_t dinainte = serviciu->Cereri().size();
+    std::filesystem::copy_file(std::string(VELTO_SOURCE_DIR) + "/exemple/casa.pln", profil / "Alta Casa.pln");
+    ASSERT_EQ(gazda::control::IncarcaProiect((profil / "Alta Casa.pln").string()), NoError);
+    gazda::control::Eveniment(APINotify_Open);
+    gazda::control::JurnalApeluri(true);
+    serviciu->AdaugaComanda({"dupa", "rezumat", "{}"});
+    const std::string raspuns = Raspunsul("dupa");
+    gazda::control::JurnalApeluri(false);
+    EXPECT_EQ(Membru(Json(raspuns), "eroare"),
+              "proiectul deschis in Archicad s-a schimbat (acum e \"Alta Casa\"); comanda nu a rulat: trimite-o din nou "
+              "pentru proiectul acesta");
+    EXPECT_EQ(gazda::control::NumarApeluri("ACAPI_ProjectSetting_GetStorySettings"), 0);
+
+    // At the service: the notice naming the new project, then the refusal.
+    std::vector<std::string> ordine;
+    const std::vector<serviciu::Cerere> cereri = serviciu->Cereri();
+    for (std::size_t i = dinainte; i < cereri.size(); ++i)
+        if (const auto& c = cereri[i]; c.cale == "/archicad/raspuns" && Membru(Json(c.corp), "comanda") == "dupa")
+            ordine.push_back("raspuns");
+        else if (c.cale == "/archicad/actualizeaza")
+            ordine.push_back("actualizeaza " + Membru(Json(c.corp), "proiect"));
+    EXPECT_EQ(ordine, (std::vector<std::string>{"actualizeaza Alta Casa", "raspuns"}));
+
+    const std::size_t raspunsuri = serviciu->Cereri("/archicad/raspuns").size();
+    serviciu->AdaugaComanda({"dupa", "rezumat", "{}"});
+    ASSERT_TRUE(Pana([&] { return serviciu->Cereri("/archicad/raspuns").size() > raspunsuri; }));
+    EXPECT_TRUE(Json(Raspunsul("dupa")).HasMember("rezultat")) << Raspunsul("dupa");
+}
+
+// A link planted where the log goes, to the project's own file: the log is not written through it,
+// and the project opens and stays as it was.
+TEST_F(Legatura, JurnalulNuTrecePrinLegaturi) {
+    const std::filesystem::path proiect = profil / "casa.pln", velto = profil / "share/VELTO";
+    std::filesystem::copy_file(std::string(VELTO_SOURCE_DIR) + "/exemple/casa.pln", proiect);
+    std::ifstream f(proiect, std::ios::binary);
+    const std::string inainte((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::filesystem::create_directories(velto);
+    std::filesystem::permissions(velto, std::filesystem::perms::owner_all | std::filesystem::perms::group_read);
+    std::filesystem::create_symlink(proiect, velto / "velto-addon.log");
+    Porneste(proiect.string());
+    serviciu->AdaugaComanda({"r", "rezumat", "{}"});
+    ASSERT_NE(Raspunsul("r"), "");
+    Opreste();
+    std::ifstream g(proiect, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(g)), std::istreambuf_iterator<char>()), inainte);
+    EXPECT_TRUE(std::filesystem::is_symlink(velto / "velto-addon.log"));
+    EXPECT_EQ(std::filesystem::status(velto).permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+    EXPECT_EQ(gazda::control::IncarcaProiect(proiect.string()), NoError);
+}
+
+// Against a service that keeps connections, the polls keep one and the answers another: over many
+// empty polls and commands the service sees one connection for each, never a poll and an answer on
+// one, and the hello on one of its own.
+TEST_F(Legatura, PollurileSiRaspunsurilePastreazaCateOConexiune) {
+    serviciu::Optiuni o{"cheie-de-proba", 20ms, 0};
+    o.pastreazaConexiunea = true;
+    Pregateste(o);
+    Porneste("");
+    ASSERT_TRUE(Cereri("/archicad/asteapta", 30));
+    for (int i = 0; i < 20; ++i) serviciu->AdaugaComanda({"k" + std::to_string(i), "rezumat", "{}"});
+    ASSERT_TRUE(Pana([&] { return serviciu->Cereri("/archicad/raspuns").size() >= 20; }));
+    auto porturi = [&](const std::string& cale) {
+        std::set<int> p;
+        for (const auto& c : serviciu->Cereri(cale)) p.insert(c.portClient);
+        return p;
+    };
+    const std::set<int> asteptari = porturi("/archicad/asteapta"), raspunsuri = porturi("/archicad/raspuns");
+    EXPECT_EQ(asteptari.size(), 1u);
+    EXPECT_EQ(raspunsuri.size(), 1u);
+    EXPECT_EQ(serviciu->Cereri("/archicad/salut").size(), 1u);
+    std::set<int> toate = asteptari;
+    toate.insert(raspunsuri.begin(), raspunsuri.end());
+    toate.insert(serviciu->Cereri("/archicad/salut").front().portClient);
+    EXPECT_EQ(toate.size(), 3u);
 }
 
 TEST_F(Legatura, ComenzileSuntRaspunseCuRezultatSauEroare) {
@@ -145,6 +243,20 @@ TEST_F(Legatura, RaspunsurileServiciuluiLaAsteptare) {
     auto refuz = serviciu->Cereri("/archicad/asteapta").back().cand;
     ASSERT_TRUE(Cereri("/archicad/salut", saluturi + 1));
     EXPECT_GE(std::chrono::duration<double>(serviciu->Cereri("/archicad/salut").back().cand - refuz).count(), 2.7);
+}
+
+// The status line tells what the badge tells: a refusal of the poll shows the service's words, and
+// polls that all get 404 after each hello are no connection.
+TEST_F(Legatura, StareaSpuneDeCeNuMergeAsteptarea) {
+    Porneste("");
+    ASSERT_TRUE(Cereri("/archicad/asteapta", 1));
+    serviciu->Raspunde("/archicad/asteapta", 409, R"({"mesaj":"alt Archicad\nasteapta pe contul acesta"})");
+    EXPECT_TRUE(Pana([&] {
+        return Starea() == "legatura intrerupta (HTTP 409: alt Archicad asteapta pe contul acesta); reincerc";
+    })) << Starea();
+    serviciu->Raspunde("/archicad/asteapta", 404, R"({"mesaj":"sesiune necunoscuta"})", 1000);
+    EXPECT_TRUE(Pana([&] { return Starea() == "legatura intrerupta (HTTP 404, sesiunea nu e recunoscuta); reincerc"; }))
+        << Starea();
 }
 
 TEST_F(Legatura, SesiuneaEsteCodataInAdresa) {

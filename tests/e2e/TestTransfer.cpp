@@ -48,8 +48,11 @@ TEST_F(Transfer, ExportListareSiImportInAltProiect) {
     const std::string lista = Raspunsul("l1");
     EXPECT_NE(lista.find(R"("nume":"Casa pentru Ion.velto")"), std::string::npos) << lista;
 
+    // Another project: the assistant asks once the service knows it.
+    const std::size_t avize = serviciu->Cereri("/archicad/actualizeaza").size();
     gazda::control::ProiectNou();
     gazda::control::Eveniment(APINotify_New);
+    ASSERT_TRUE(Cereri("/archicad/actualizeaza", avize + 1));
     const std::size_t pasi = gazda::control::PasiDeUndo().size();
     const std::string imp = Modifica("i1", R"("actiune":"importa","nume":"Casa pentru Ion")");
     EXPECT_NE(imp.find(R"("modificat":true)"), std::string::npos) << imp;

@@ -7,6 +7,7 @@
 
 #include "Control.hpp"
 #include "Legatura/Predare.hpp"
+#include "Legatura/Proiect.hpp"
 #include "Legatura/Stare.hpp"
 #include "comun/Predare.hpp"
 
@@ -24,6 +25,7 @@ protected:
         proba::InstaleazaPredarea();
     }
     void TearDown() override {
+        legatura::ServiciulStie({});
         legatura::opreste = false;
         gazda::control::FaraEsecuri();
     }
@@ -133,6 +135,37 @@ TEST_F(Predare, CerereaLuataSiParasitaIsiPastreazaSoarta) {
         EXPECT_EQ(legatura::SoartaCererii(t.luata, &ok, &rezultat, &eroare), legatura::Soarta::Necunoscuta);  // given once
     }
     EXPECT_EQ(gazda::control::RaspunsuriLipsa(), 0);
+}
+
+// A command of the service runs only on the project the service knows; the add-on's own steps run
+// whatever is open, and so does everything when no project was told (no connection) or the service
+// knew that none was open.
+TEST_F(Predare, ComandaRuleazaDoarPeProiectulStiutDeServiciu) {
+    gazda::control::SeteazaProiect("Casa", "/proiecte/Casa.pln", false);
+    legatura::ProiectSchimbat();
+    const std::string casa = legatura::CheiaProiectului();
+    gazda::control::SeteazaProiect("Alta", "/proiecte/Alta.pln", false);
+    legatura::ProiectSchimbat();
+    const std::string alta = legatura::CheiaProiectului();
+    const std::string refuz =
+        "proiectul deschis in Archicad s-a schimbat (acum e \"Alta\"); comanda nu a rulat: trimite-o din nou pentru "
+        "proiectul acesta";
+    struct Caz {
+        std::string stiut, comanda;
+        bool ruleaza;
+    };
+    for (const Caz& c : {Caz{casa, "rezumat", false}, Caz{casa, "_info", true}, Caz{alta, "rezumat", true},
+                         Caz{"", "rezumat", true}, Caz{legatura::FaraProiect, "rezumat", true}}) {
+        legatura::ServiciulStie(c.stiut);
+        gazda::control::JurnalApeluri(true);
+        gazda::control::GolesteApelurile();
+        auto f = Trimite(c.comanda);
+        Rezultat r = Asteapta(f);
+        gazda::control::JurnalApeluri(false);
+        EXPECT_EQ(r.ok, c.ruleaza) << c.stiut << " " << c.comanda;
+        EXPECT_EQ(r.eroare, c.ruleaza ? "" : refuz);
+        if (!c.ruleaza) EXPECT_EQ(gazda::control::NumarApeluri("ACAPI_ProjectSetting_GetStorySettings"), 0);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Intrebare.hpp"
 #include "Modificari/Tabel.hpp"
 #include "comun/Predare.hpp"
 #include "consimtamint/Scena.hpp"
@@ -218,6 +219,17 @@ TEST_F(Modifica, PlanulAcoperaSauNu) {
     EXPECT_STREQ(d["motiv"].GetString(), "omul a refuzat in Archicad");
     ASSERT_TRUE(d.HasMember("in_afara_planului"));
     EXPECT_EQ(gazda::control::Afisari().back().mic.rfind("Asta iese din planul aprobat (", 0), 0u);
+    Neschimbat();
+}
+
+// Archicad closing the question as it quits is no refusal of the user's: the assistant is told so.
+TEST_F(Modifica, DialogulInchisDeArchicadNuEUnRefuz) {
+    gazda::control::InchideFaraRaspuns();
+    auto f = proba::Trimite("modifica", Cerere(Zona()));
+    auto r = proba::Asteapta(f);
+    ASSERT_TRUE(r.ok) << r.eroare;
+    EXPECT_EQ(r.rezultat, std::string(R"({"modificat":false,"motiv":")") + intrebare::FaraRaspuns + "\"}");
+    EXPECT_EQ(gazda::control::RaspunsuriLipsa(), 0);
     Neschimbat();
 }
 

@@ -165,6 +165,11 @@ TEST_F(ExportIfc, RefuzurileTintei) {
         {R"("nume":"a:b")", "`nume` nu poate avea \\ / : * ? \" < > | (e un nume de fișier)"},
         {R"("nume":"a\u0007b")", "`nume` nu poate avea \\ / : * ? \" < > | (e un nume de fișier)"},
         {R"("nume":")" + std::string(121, 'n') + "\"", "`nume` nu poate avea \\ / : * ? \" < > | (e un nume de fișier)"},
+        // Only dots, or a name a zero byte would cut short (to another file's name).
+        {R"("nume":".")", "`nume` nu poate avea \\ / : * ? \" < > | (e un nume de fișier)"},
+        {R"("nume":"...")", "`nume` nu poate avea \\ / : * ? \" < > | (e un nume de fișier)"},
+        {R"("nume":"Casa\u0000.ifc")", "`nume` nu poate avea \\ / : * ? \" < > | (e un nume de fișier)"},
+        {R"("unde":")" + u + R"(\u0000/x")", "`unde` nu poate avea caractere de control"},
         {R"("unde":"relativ/dosar")", "`unde` e calea întreagă a unui folder (începe cu /, fără . sau ..): „relativ/dosar” nu e"},
         {R"("unde":")" + u + R"(/../x")",
          "`unde` e calea întreagă a unui folder (începe cu /, fără . sau ..): „" + u + "/../x” nu e"},

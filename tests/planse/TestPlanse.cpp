@@ -8,6 +8,8 @@
 
 #include "Ajutor.hpp"
 #include "ControlExport.hpp"
+#include "ControlModel.hpp"
+#include "ControlSave.hpp"
 #include "Marcaje.hpp"
 #include "Planse/Planse.hpp"
 #include "Platforma/Platforma.hpp"
@@ -232,6 +234,19 @@ TEST_F(Planse, UnPdfEsuatStergeImagineaRamasa) {
               "planul etajului nu s-a putut salva ca PDF (cod " + std::to_string(APIERR_GENERAL) + ")");
     EXPECT_FALSE(platforma::Exista(veche));
     EXPECT_EQ(gazda::control::Fereastra().typeID, APIWind_FloorPlanID);
+}
+
+// A picture whose save failed is not listed, even where the failed save left a piece of a file.
+TEST_F(Planse, ImagineaNesalvataNuSeListeaza) {
+    proba::Proiect(Etaje() + R"(,"elemente":[)" + Perete(0, 0, 5, 0) + "]");
+    gazda::control::LaApel("ACAPI_ProjectOperation_Save", [] {  // the PDF, then the picture on a full disk
+        gazda::control::LaApel("ACAPI_ProjectOperation_Save", [] { gazda::control::SalvareDiscPlin(10); });
+    });
+    auto r = proba::Raspuns("plan_etaj", R"({"etaj":0})");
+    gazda::control::SalvareDiscPlin(std::nullopt);
+    ASSERT_TRUE(r.HasMember("fisiere")) << proba::Text(r);
+    EXPECT_EQ(Nume(r["fisiere"]), (std::vector<std::string>{"Plan Parter.pdf"}));
+    EXPECT_FALSE(platforma::Exista(platforma::Uneste(planse::DosarTemporar(), std::wstring(L"Plan Parter (cladirea).png"))));
 }
 
 TEST_F(Planse, RefuzurilePlanEtaj) {

@@ -115,6 +115,9 @@ TEST_F(Sablon, SalvareEsuataSauFaraFisier) {
     EXPECT_EQ(Ruleaza(Op(R"("nume":"A")")),
               "Archicad a spus că a salvat, dar fișierul „" + (sabloane / "A.tpl").string() + "” nu există");
     EXPECT_FALSE(fs::exists(sabloane / "A.tpl"));
+    // The log does not say it was saved.
+    EXPECT_NE(JurnalNou().find("sablon: nesalvat " + (sabloane / "A.tpl").string() + ": Archicad a spus"), std::string::npos);
+    EXPECT_EQ(JurnalNou().find("sablon: salvat " + (sabloane / "A.tpl").string() + ", cod 0"), std::string::npos);
 }
 
 // A project never saved: no clause on its file. No documents folder: nothing to save into.

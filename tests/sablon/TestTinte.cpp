@@ -6,6 +6,7 @@
 #include "ControlExport.hpp"
 #include "Proiect/Proiect.hpp"
 #include "Salvari.hpp"
+#include "comun/Predare.hpp"
 
 namespace {
 
@@ -178,6 +179,101 @@ TEST_F(Tinte, ProiectulDeschisDupaSalvareEChiarTinta) {
     EXPECT_EQ(Continut(), std::vector<std::string>{"t.pln"});
     EXPECT_EQ(op.nota, "copia pentru Archicad 27 e „" + tinta.string() + "”; proiectul deschis e acum copia veche (" +
                            tinta.string() + "): ce schimbi intră în ea");
+}
+
+// What the user was shown at the target is what the yes writes over: a file that appeared there,
+// was rewritten in place or went while the question waited is left as it is, for every action.
+TEST_F(Tinte, TintaSchimbataCatAsteaptaIntrebarea) {
+    struct Caz {
+        const char* ce;
+        const char* inainte;  // nullptr: nothing there when the user is asked
+        const char* dupa;     // nullptr: nothing there when the user said yes
+        const char* refuz;
+    } cazuri[] = {
+        {"a aparut", nullptr, "al altcuiva",
+         "cât aștepta întrebarea a apărut fișierul „%”, pe care nu l-ai văzut; nu s-a scris nimic"},
+        {"rescris pe loc", "vechi", "rescris, mai lung", "fișierul „%” s-a schimbat cât aștepta întrebarea; nu s-a scris nimic"},
+        {"a disparut", "vechi", nullptr, "fișierul „%” s-a schimbat cât aștepta întrebarea; nu s-a scris nimic"},
+    };
+    for (const Actiune& a : kActiuni)
+        for (const Caz& c : cazuri) {
+            SCOPED_TRACE(std::string(a.nume) + ": " + c.ce);
+            Gol();
+            const fs::path tinta = tinte / (std::string("t") + a.extensie);
+            if (c.inainte != nullptr) Scrie(tinta, c.inainte);
+            proba::Cerere cerere({a.operatie("t", tinte.string(), true)});
+            ASSERT_EQ(cerere.Pregateste(), "");
+            if (c.dupa != nullptr) {
+                std::ofstream(tinta, std::ios::binary | std::ios::trunc) << c.dupa;  // in place: the same file
+            } else {
+                fs::remove(tinta);
+            }
+            std::string refuz = c.refuz;
+            refuz.replace(refuz.find('%'), 1, tinta.string());
+            EXPECT_EQ(cerere.Aplica(), refuz);
+            if (c.dupa != nullptr) {
+                EXPECT_EQ(Citeste(tinta), c.dupa);
+                EXPECT_EQ(Continut(), std::vector<std::string>{tinta.filename().string()});
+            } else {
+                EXPECT_TRUE(Continut().empty());
+            }
+        }
+}
+
+// The same through the dialog of "modifica": the file appears while the dialog is open. The dialog
+// of a replacing export says that Undo does not take it back.
+TEST_F(Tinte, DialogulVedeTintaSiCeNuSeAnuleaza) {
+    Gol();
+    const fs::path tinta = tinte / "t.velto";
+    proba::InstaleazaPredarea();  // a yes counts only while the connection waits for the command
+    gazda::control::Apasa(2, [&] { Scrie(tinta, "al altcuiva"); });
+    auto f = proba::Trimite("modifica", R"({"operatii":[)" + kActiuni[3].operatie("t", tinte.string(), true) + "]}");
+    const proba::Rezultat r = proba::Asteapta(f);
+    ASSERT_TRUE(r.ok) << r.eroare;
+    auto d = proba::Json(r.rezultat);
+    ASSERT_TRUE(d.HasMember("erori") && d["erori"].Size() == 1) << proba::Text(d);
+    EXPECT_EQ(std::string(d["erori"][0].GetString()), "operatia 1: cât aștepta întrebarea a apărut fișierul „" + tinta.string() +
+                                                          "”, pe care nu l-ai văzut; nu s-a scris nimic");
+    EXPECT_EQ(Citeste(tinta), "al altcuiva");
+
+    for (const Actiune& a : {kActiuni[2], kActiuni[3]}) {
+        SCOPED_TRACE(a.nume);
+        Gol();
+        Scrie(tinte / (std::string("t") + a.extensie), "vechi");
+        gazda::control::GolesteAfisarile();
+        gazda::control::Apasa(1);
+        proba::Raspuns("modifica", R"({"operatii":[)" + a.operatie("t", tinte.string(), true) + "]}");
+        ASSERT_FALSE(gazda::control::Afisari().empty());
+        EXPECT_NE(gazda::control::Afisari().back().mic.find(
+                      "\n\nSchimbarea 1 nu se anulează cu Undo; Proiectul nu se salvează singur."),
+                  std::string::npos)
+            << gazda::control::Afisari().back().mic;
+    }
+}
+
+// One request whose operations write one file twice: the second would replace the first, which
+// neither the dialog nor the answer could say truly. The request is refused whole, nothing written.
+TEST_F(Tinte, OCerereNuScrieDeDouaOriAcelasiFisier) {
+    for (const Actiune& a : kActiuni)
+        for (bool exista : {false, true}) {
+            SCOPED_TRACE(std::string(a.nume) + (exista ? ", peste unul existent" : ""));
+            Gol();
+            const fs::path tinta = tinte / (std::string("t") + a.extensie);
+            if (exista) Scrie(tinta, "vechi");
+            const std::string op = a.operatie("t", tinte.string(), true);
+            EXPECT_EQ(proba::Eroare("modifica", R"({"operatii":[)" + op + "," + op + "]}"),
+                      "operatia 2: fișierul „" + tinta.string() + "” e " + (exista ? "înlocuit" : "scris") +
+                          " de operatia 1; nu s-a modificat nimic");
+            EXPECT_EQ(Continut(), exista ? std::vector<std::string>{tinta.filename().string()} : std::vector<std::string>{});
+        }
+    // The same file by another spelling of its folder.
+    Gol();
+    fs::create_directory_symlink(tinte, radacina / "legat");
+    EXPECT_NE(proba::Eroare("modifica", R"({"operatii":[)" + kActiuni[1].operatie("t", tinte.string(), false) + "," +
+                                            kActiuni[1].operatie("t", (radacina / "legat").string(), false) + "]}")
+                  .find("e scris de operatia 1"),
+              std::string::npos);
+    fs::remove(radacina / "legat");
 }
 
 }  // namespace

@@ -285,6 +285,7 @@ std::size_t Serviciu::Stare::Noteaza(const httplib::Request& req) {
     auto q = req.target.find('?');
     if (q != std::string::npos) c.interogare = req.target.substr(q + 1);
     c.corp = req.body;
+    c.portClient = req.remote_port;
     for (const auto& a : req.headers) c.antete.emplace_back(a.first, a.second);
     c.cand = Ceas::now();
     std::lock_guard<std::mutex> l(m);
@@ -463,7 +464,12 @@ Serviciu::Serviciu(Optiuni optiuni) : stare(std::make_unique<Stare>()) {
     s.srv.new_task_queue = [] { return new httplib::ThreadPool(16); };
     // One request per connection: a client re-sends a request whose reused connection closed unanswered,
     // which would hide a dropped connection from it.
-    if (!s.optiuni.pastreazaConexiunea) s.srv.set_keep_alive_max_count(1);
+    if (!s.optiuni.pastreazaConexiunea) {
+        s.srv.set_keep_alive_max_count(1);
+    } else {
+        s.srv.set_keep_alive_max_count(1000);
+        s.srv.set_keep_alive_timeout(30);
+    }
     auto h = [&s](const httplib::Request& req, httplib::Response& res) { s.Serveste(req, res); };
     s.srv.Get(".*", h);
     s.srv.Post(".*", h);

@@ -21,7 +21,8 @@ struct Cerere {
     std::string metoda, cale, interogare, corp;
     std::vector<std::pair<std::string, std::string>> antete;
     Ceas::time_point cand;
-    int status = 0;  // the status answered; 0 while unanswered or when the connection was dropped
+    int status = 0;      // the status answered; 0 while unanswered or when the connection was dropped
+    int portClient = 0;  // the client's port: one per connection, so the connections can be counted
 
     std::string Antet(const std::string& nume) const;      // ignoring case; empty when absent
     std::string Parametru(const std::string& nume) const;  // a query value as sent (not decoded)
@@ -48,7 +49,8 @@ struct Optiuni {
     milliseconds asteptare{30000};         // how long a long poll is held before 204
     int port = 0;                          // 0: any free port
     // Keeps connections open between requests, as a real service does (a client may then re-send a
-    // request whose reused connection closed unanswered); off by default, one request per connection.
+    // request whose reused connection closed unanswered), up to 1,000 requests each and 30 s idle;
+    // off by default, one request per connection.
     bool pastreazaConexiunea = false;
     bool tineCererile = true;  // false: no request is recorded (long runs), only the counts below
 };

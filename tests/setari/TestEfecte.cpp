@@ -343,7 +343,8 @@ TEST_F(Efecte, UnFisierInlocuitEDistructiv) {
         const std::string cale = d.Cale("Iesiri/" + c.fisier);
         efect::Efect e = Efectul(op);
         EXPECT_FALSE(e.distructiv) << op;
-        EXPECT_EQ(Schimbate(e), "") << op;
+        // A new file is only written: a later operation of the request that writes it again is refused.
+        EXPECT_EQ(Schimbate(e), "fișierul „" + cale + "” scris") << op;
         std::ofstream(cale) << "vechi";
         e = Efectul(op);
         EXPECT_TRUE(e.distructiv) << op;

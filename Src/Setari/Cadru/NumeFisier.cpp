@@ -75,8 +75,32 @@ std::string PoateScrie(const std::string& cale, bool suprascrie) {
     return "";
 }
 
-std::string NoteazaInlocuirea(const std::string& cale) {
-    if (!platforma::Exista(platforma::Lat(cale))) return "";
+std::string CeEsteLa(const std::string& cale) {
+    struct stat st {};
+    if (lstat(cale.c_str(), &st) != 0) return "";
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_mode) + ":" +
+           std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
+std::string SchimbataDupaIntrebare(const std::string& cale, const std::string& vazuta) {
+    const std::string acum = CeEsteLa(cale);
+    if (acum == vazuta) return "";
+    if (vazuta.empty())
+        return "cât aștepta întrebarea a apărut fișierul " + Ghilimele(cale) + ", pe care nu l-ai văzut; nu s-a scris nimic";
+    return "fișierul " + Ghilimele(cale) + " s-a schimbat cât aștepta întrebarea; nu s-a scris nimic";
+}
+
+std::string NoteazaInlocuirea(const std::string& cale, std::string* vazuta) {
+    *vazuta = CeEsteLa(cale);
+    // One subject for the file however its folder is spelt, so that two operations writing it meet.
+    const std::wstring lata = platforma::Lat(cale);
+    const std::string dosar = platforma::Canonica(platforma::Ingust(platforma::Parinte(lata)));
+    const std::string fisier =
+        "fișierul " + Ghilimele(dosar.empty() ? cale : platforma::Uneste(dosar, platforma::Ingust(platforma::NumeDinCale(lata))));
+    efect::Citit(fisier, vazuta->empty() ? "lipsă" : *vazuta, vazuta->empty());
+    efect::Schimba(fisier, vazuta->empty() ? "scris" : "înlocuit");
+    if (vazuta->empty()) return "";
+    efect::FaraUndo();
     if (EsteLegatura(cale)) {
         efect::Sterge("legătura " + Ghilimele(cale), "înlocuit");
         return "; înlocuiește legătura existentă " + Ghilimele(cale) + " (fișierul spre care duce rămâne cum e)";

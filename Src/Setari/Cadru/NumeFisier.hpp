@@ -32,10 +32,20 @@ std::string DosarRefuzat(const std::string& unde, std::string& dosar);  // orice
 // deja „cale”: alt `nume` sau `suprascrie`: true (cu acordul omului)".
 std::string PoateScrie(const std::string& cale, bool suprascrie);  // fir principal
 
-// Notes into the effect being recorded that writing `cale` replaces what is there now, when there
-// is something: a deletion no plan covers, and a later operation that reads the file is refused.
-// Gives the clause the proposal's sentence carries for it ("; înlocuiește fișierul existent „cale”"),
-// empty when nothing is there.
-std::string NoteazaInlocuirea(const std::string& cale);  // fir principal
+// Notes into the effect being recorded that the operation writes `cale`: the file is read (what is
+// there now, so that a "da" that finds another entry there is refused), and written, so that a later
+// operation of the request that reads or writes it is refused. When something is there, also that
+// writing replaces it: a deletion no plan covers, which Undo does not take back. `*vazuta` keeps
+// what is there now (`CeEsteLa`), for the apply step to check after the user's yes. Gives the
+// clause the proposal's sentence carries for it ("; înlocuiește fișierul existent „cale”"), empty
+// when nothing is there.
+std::string NoteazaInlocuirea(const std::string& cale, std::string* vazuta);  // fir principal
+
+// What is at `cale` now, as one value: "" for nothing, else the entry itself (a link is not
+// followed) by its place on disk, size and modification time.
+std::string CeEsteLa(const std::string& cale);  // orice fir
+// After the user's yes: the refusal when the entry at `cale` is no longer `vazuta`, what the user
+// was shown (one that appeared, went or was rewritten meanwhile); empty when it is the same.
+std::string SchimbataDupaIntrebare(const std::string& cale, const std::string& vazuta);  // orice fir
 
 }  // namespace setari

@@ -20,6 +20,7 @@ struct Op {
     Int16 etaj = 0;               // preset to the active story
     bool inAfaraPasului = false;  // applied after the request's shared undoable step
     std::string amprenta;         // what prepare saw of a file the apply step reads again (SHA-256)
+    std::string tintaVazuta;      // what prepare saw at the file it writes (NoteazaInlocuirea); checked after the yes
     // "etaje": the story the user saw, by name and level; the change is applied to that story only.
     bool areEtajVazut = false;
     std::string etajVazutNume;

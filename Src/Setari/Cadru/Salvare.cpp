@@ -1,5 +1,14 @@
 #include "Setari/Cadru/Salvare.hpp"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <optional>
+
 #include "Jurnal.hpp"
 #include "Platforma/Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
@@ -17,10 +26,111 @@ GSErrCode Salveaza(const std::string& cale, Int32 tip) {
     return ACAPI_ProjectOperation_Save(&p, nullptr);
 }
 
+constexpr const wchar_t* kVechi = L".velto-vechi-";
+
 // A hidden name beside the file, for it while the save runs.
 std::wstring Deoparte(const std::wstring& tinta) {
     return platforma::Uneste(platforma::Parinte(tinta),
-                             L"." + platforma::NumeDinCale(tinta) + L".velto-vechi-" + platforma::Lat(platforma::IdNou()));
+                             L"." + platforma::NumeDinCale(tinta) + kVechi + platforma::Lat(platforma::IdNou()));
+}
+
+// The hidden name is the one `Deoparte` gives the file: beside it, its name, a 16-digit id.
+bool DeoparteDe(const std::wstring& deoparte, const std::wstring& tinta) {
+    const std::wstring nume = platforma::NumeDinCale(deoparte);
+    const std::wstring inceput = L"." + platforma::NumeDinCale(tinta) + kVechi;
+    if (platforma::Parinte(deoparte) != platforma::Parinte(tinta) || nume.size() != inceput.size() + 16 ||
+        nume.compare(0, inceput.size(), inceput) != 0)
+        return false;
+    return std::all_of(nume.begin() + static_cast<std::ptrdiff_t>(inceput.size()), nume.end(),
+                       [](wchar_t c) { return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f'); });
+}
+
+// The folder of the records of saves in flight (created 0700); empty without a support folder.
+std::wstring DosarInregistrari() {
+    const std::wstring suport = platforma::DosarCunoscut(platforma::Dosar::SuportAplicatii);
+    if (suport.empty()) return {};
+    const std::wstring velto = platforma::Uneste(suport, L"VELTO");
+    const std::wstring dosar = platforma::Uneste(velto, L"salvari");
+    platforma::CreeazaDosar(velto);
+    platforma::CreeazaDosar(dosar);
+    chmod(platforma::Ingust(dosar).c_str(), S_IRWXU);
+    return dosar;
+}
+
+// The record of one save in flight: the target and its old file's hidden name, one a line. It is
+// locked while the save runs, so that another Archicad's repair leaves a live save alone; the lock
+// goes with the process, the record stays for the repair.
+class Inregistrare {
+public:
+    Inregistrare(const std::wstring& tinta, const std::wstring& deoparte) {
+        const std::wstring dosar = DosarInregistrari();
+        if (dosar.empty()) return;
+        cale_ = platforma::Ingust(platforma::Uneste(dosar, platforma::Lat(platforma::IdNou()) + L".salvare"));
+        fd_ = open(cale_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd_ < 0) return;
+        const std::string text = platforma::Ingust(tinta) + "\n" + platforma::Ingust(deoparte) + "\n";
+        if (flock(fd_, LOCK_EX) != 0 || write(fd_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+            unlink(cale_.c_str());
+            close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~Inregistrare() {
+        if (fd_ < 0) return;
+        if (!pastrata_) unlink(cale_.c_str());
+        close(fd_);
+    }
+    // The old file could not go back: the record stays for the repair.
+    void Pastreaza() { pastrata_ = true; }
+    Inregistrare(const Inregistrare&) = delete;
+    Inregistrare& operator=(const Inregistrare&) = delete;
+
+private:
+    std::string cale_;
+    int fd_ = -1;
+    bool pastrata_ = false;
+};
+
+enum class Citire { Buna, Tinuta, Stricata };
+
+// A record's two paths; `Tinuta` while a live save holds it.
+Citire CitesteInregistrarea(const std::string& cale, std::wstring* tinta, std::wstring* deoparte) {
+    const int fd = open(cale.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Citire::Stricata;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return Citire::Stricata;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return Citire::Tinuta;
+    }
+    std::string text(8192, '\0');
+    const ssize_t n = read(fd, text.data(), text.size());
+    close(fd);
+    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    const std::size_t rand = text.find('\n');
+    if (rand == std::string::npos || text.back() != '\n') return Citire::Stricata;
+    *tinta = platforma::Lat(text.substr(0, rand));
+    *deoparte = platforma::Lat(text.substr(rand + 1, text.size() - rand - 2));
+    return Citire::Buna;
+}
+
+// Settles one record; false when it stays for a later repair.
+bool Repara(const std::wstring& tinta, const std::wstring& deoparte, bool laPornire, std::vector<std::string>* deSpus) {
+    const std::string t = platforma::Ingust(tinta), d = platforma::Ingust(deoparte);
+    if (!DeoparteDe(deoparte, tinta) || !platforma::Exista(deoparte)) return true;
+    if (!platforma::Exista(tinta) && platforma::Muta(deoparte, tinta, false)) {
+        jurnal::Scrie("salvare: fisierul vechi " + t + " pus la loc din " + d + " (salvarea lui s-a intrerupt)");
+        return true;
+    }
+    if (!laPornire) return false;
+    jurnal::Scrie("salvare: fisierul vechi " + t + " ramane ca " + d + "; in locul lui e alt fisier");
+    deSpus->push_back("O salvare VELTO peste " + raspuns::Ghilimele(t) +
+                      " s-a întrerupt când Archicad s-a oprit. Fișierul de dinainte e păstrat alături, ascuns, ca " +
+                      raspuns::Ghilimele(d) + ": în locul lui e acum alt fișier.");
+    return true;
 }
 
 }  // namespace
@@ -41,11 +151,36 @@ std::string DosarVelto(const std::string& sub) {
     return platforma::Ingust(dosar);
 }
 
+std::vector<std::string> ReparaSalvarile(bool laPornire) {
+    std::vector<std::string> deSpus;
+    const std::wstring dosar = DosarInregistrari();
+    if (dosar.empty()) return deSpus;
+    std::vector<std::wstring> inregistrari;
+    platforma::Parcurge(dosar, [&](const platforma::Intrare& e) {
+        if (!e.esteDosar && !e.esteLegatura && platforma::Extensia(e.nume) == L"salvare") inregistrari.push_back(e.nume);
+        return true;
+    });
+    for (const std::wstring& nume : inregistrari) {
+        const std::string cale = platforma::Ingust(platforma::Uneste(dosar, nume));
+        std::wstring tinta, deoparte;
+        const Citire c = CitesteInregistrarea(cale, &tinta, &deoparte);
+        if (c == Citire::Tinuta || (c == Citire::Buna && !Repara(tinta, deoparte, laPornire, &deSpus))) continue;
+        unlink(cale.c_str());
+    }
+    return deSpus;
+}
+
 Salvat SalveazaCa(const std::string& cale, Int32 tip) {
+    ReparaSalvarile(false);
     const std::wstring tinta = platforma::Lat(cale);
     const std::wstring deoparte = platforma::Exista(tinta) ? Deoparte(tinta) : std::wstring();
-    if (!deoparte.empty() && !platforma::Muta(tinta, deoparte, false))
-        return {NoError, "nu pot muta deoparte fișierul existent " + raspuns::Ghilimele(cale) + "; nu s-a salvat nimic"};
+    std::optional<Inregistrare> inregistrare;
+    if (!deoparte.empty()) {
+        inregistrare.emplace(tinta, deoparte);
+        jurnal::Scrie("salvare: fisierul vechi " + cale + " sta deoparte ca " + platforma::Ingust(deoparte) + " cat se salveaza");
+        if (!platforma::Muta(tinta, deoparte, false))
+            return {NoError, "nu pot muta deoparte fișierul existent " + raspuns::Ghilimele(cale) + "; nu s-a salvat nimic"};
+    }
     Salvat s{Salveaza(cale, tip), {}};
     if (s.cod == NoError && platforma::Exista(tinta)) {
         if (!deoparte.empty()) platforma::Sterge(deoparte);
@@ -53,8 +188,10 @@ Salvat SalveazaCa(const std::string& cale, Int32 tip) {
     }
     if (s.cod == NoError) s.eroare = "Archicad a spus că a salvat, dar fișierul " + raspuns::Ghilimele(cale) + " nu există";
     platforma::Sterge(tinta);
-    if (!deoparte.empty() && !platforma::Muta(deoparte, tinta, false))
+    if (!deoparte.empty() && !platforma::Muta(deoparte, tinta, false)) {
         jurnal::Scrie("salvare: fisierul vechi " + cale + " a ramas ca " + platforma::Ingust(deoparte));
+        inregistrare->Pastreaza();
+    }
     return s;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Gazda.hpp"
 
@@ -24,6 +25,14 @@ struct Salvat {
 // and put back as it was when the save fails or leaves no file, together with removing what the
 // failed save left. The moved file is deleted only once the new one is there. The save is made at
 // `cale` itself, since Archicad may go on with the saved file as the open project.
+//
+// While the old file is aside, a record of the add-on's support folder names both places, and the
+// log says where the old file is; a save that Archicad did not survive (killed, crashed) is put
+// right from it: `ReparaSalvarile` at the next start, and at the next save.
 Salvat SalveazaCa(const std::string& cale, Int32 tip);  // fir principal
+// The saves of an Archicad that stopped in the middle of them: each old file goes back to its place
+// when nothing took that place. One that cannot go back (a file is there now) is kept, and at the
+// start (`laPornire`) left where it is and told: the sentences for the user, one per such file.
+std::vector<std::string> ReparaSalvarile(bool laPornire);  // fir principal
 
 }  // namespace setari
