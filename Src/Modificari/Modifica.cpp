@@ -147,10 +147,22 @@ void Noteaza(std::size_t j, const Operatie& rec, Schimbate* schimbate) {
 // An entry prepared against the model as the earlier entries of the request leave it: what an
 // earlier one deletes or renames is refused to a later one that reads it (what they make, rename
 // and delete of the attributes, patterns and successors see through the request's batch, lot).
+// The participle agreeing with what it tells of: a subject whose noun ends in "a" ("hașura",
+// "categoria de zonă", "biblioteca") is feminine, and "șters" becomes "ștearsă".
+std::string Acordat(const std::string& despre, const std::string& cum) {
+    const std::string substantiv = despre.substr(0, despre.find(' '));
+    if (substantiv.empty() || substantiv.back() != 'a') return cum;
+    if (cum == "șters") return "ștearsă";
+    if (cum == "scris") return "scrisă";
+    if (cum == "redenumit" || cum == "mutat" || cum == "înlocuit") return cum + "ă";
+    return cum;
+}
+
 std::string DupaCeleDinainte(const Schimbate& schimbate, const Operatie& rec) {
     for (const efect::Fapt& f : rec.efect.citite)
         if (auto it = schimbate.find(f.despre); it != schimbate.end())
-            return f.despre + " e " + it->second.second + " de operatia " + std::to_string(it->second.first + 1);
+            return f.despre + " e " + Acordat(f.despre, it->second.second) + " de operatia " +
+                   std::to_string(it->second.first + 1);
     return {};
 }
 

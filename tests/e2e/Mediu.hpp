@@ -78,22 +78,26 @@ protected:
         if (!proiect.empty()) {
             ASSERT_EQ(gazda::control::IncarcaProiect(proiect), NoError);
             gazda::control::Eveniment(APINotify_Open);
-            // The assistant asks once the service knows the project (a command handed out while the
-            // service knew another one is refused): the hello or the notice that names it. A long poll
-            // holds the notice back; the test then meets the refusal itself.
-            const std::string nume = std::filesystem::path(proiect).stem().string();
-            Pana(
-                [&] {
-                    for (const auto& c : serviciu->Cereri()) {
-                        if (c.cale != "/archicad/salut" && c.cale != "/archicad/actualizeaza") continue;
-                        auto d = Json(c.corp);
-                        if (d.IsObject() && d.HasMember("proiect") && d["proiect"].IsString() && d["proiect"].GetString() == nume)
-                            return true;
-                    }
-                    return false;
-                },
-                5s);
+            ServiciulStie(proiect);
         }
+    }
+
+    // The assistant asks once the service knows the project (a command handed out while the service
+    // knew another one is refused): the hello or the notice that names it. A long poll holds the
+    // notice back; the test then meets the refusal itself.
+    void ServiciulStie(const std::string& proiect) {
+        const std::string nume = std::filesystem::path(proiect).stem().string();
+        Pana(
+            [&] {
+                for (const auto& c : serviciu->Cereri()) {
+                    if (c.cale != "/archicad/salut" && c.cale != "/archicad/actualizeaza") continue;
+                    auto d = Json(c.corp);
+                    if (d.IsObject() && d.HasMember("proiect") && d["proiect"].IsString() && d["proiect"].GetString() == nume)
+                        return true;
+                }
+                return false;
+            },
+            5s);
     }
 
     void Opreste() {

@@ -152,6 +152,7 @@ protected:
     void Deschide() {
         ASSERT_EQ(gazda::control::IncarcaProiect((profil / "identitati.pln").string()), NoError);
         gazda::control::Eveniment(APINotify_Open);
+        ServiciulStie("identitati.pln");
         vedere = gazda::control::AdaugaInNavigator(2, gazda::control::RadacinaNavigator(2), API_StoryNavItem, "Parter", "0", 0);
         gazda::control::CombinatiiMvo({"Construcție", "Prezentare"});
         gazda::control::StiluriCote({"DTAC", "PT"});

@@ -81,7 +81,9 @@ TEST_F(Legatura, ProiectulSchimbatCatAsteaptaComanda) {
         serviciu->AdaugaComanda({"inainte", "rezumat", "{}"});
         ASSERT_TRUE(Pana([&] { return serviciu->Cereri("/archicad/raspuns").size() > raspunsuri; }));
     }
-    ASSERT_TRUE(Json(Raspunsul("inainte")).HasMember("rezultat")) << Raspunsul("inainte");
+    // The service notes an answer just after it counts the request that carried it.
+    ASSERT_TRUE(Pana([&] { return Json(serviciu->Raspunsul("inainte").value_or("{}")).HasMember("rezultat"); }))
+        << Raspunsul("inainte");
     const auto raspunsul = serviciu->Cereri("/archicad/raspuns").back().cand;
     ASSERT_TRUE(Pana([&] {  // the next poll is held
         for (const auto& c : serviciu->Cereri("/archicad/asteapta"))

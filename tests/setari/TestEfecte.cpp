@@ -309,10 +309,10 @@ TEST_F(Efecte, CeStergeOOperatieNuMaiCitesteUrmatoarea) {
          "operatia 2: compozitul „Perete 30” e șters de operatia 1; nu s-a modificat nimic"},
         {Setare("biblioteci", R"("actiune":"scoate","nume":"Incarcata")"),
          Setare("biblioteci", R"("actiune":"scoate","nume":"Incarcata")"),
-         "operatia 2: biblioteca „Incarcata” e șters de operatia 1; nu s-a modificat nimic"},
+         "operatia 2: biblioteca „Incarcata” e ștearsă de operatia 1; nu s-a modificat nimic"},
         {Setare("suprascrieri", R"("actiune":"modifica_regula","nume":"R1","nume_nou":"R2")"),
          Setare("suprascrieri", R"("actiune":"modifica_combinatie","nume":"Vechi","reguli":["R1"])"),
-         "operatia 2: regula de suprascriere „R1” e redenumit de operatia 1; nu s-a modificat nimic"},
+         "operatia 2: regula de suprascriere „R1” e redenumită de operatia 1; nu s-a modificat nimic"},
         {Setare("export_ifc", R"("actiune":"exporta","nume":"t","format":"ifc","unde":")" + d.Cale() + "\""),
          Setare("import_atribute", R"("actiune":"importa","sursa":"f1")"), ""},
     };
