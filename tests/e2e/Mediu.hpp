@@ -82,6 +82,12 @@ protected:
         }
     }
 
+    // The sample project opened afresh, as the user opens it again from its file.
+    void Redeschide() {
+        ASSERT_EQ(gazda::control::IncarcaProiect(std::string(VELTO_SOURCE_DIR) + "/exemple/casa.pln"), NoError);
+        gazda::control::Eveniment(APINotify_Open);
+    }
+
     // The assistant asks once the service knows the project (a command handed out while the service
     // knew another one is refused): the hello or the notice that names it. A long poll holds the
     // notice back; the test then meets the refusal itself.

@@ -60,10 +60,6 @@ protected:
         Mediu::SetUp();
         Porneste();
     }
-    void Redeschide() {
-        ASSERT_EQ(gazda::control::IncarcaProiect(std::string(VELTO_SOURCE_DIR) + "/exemple/casa.pln"), NoError);
-        gazda::control::Eveniment(APINotify_Open);
-    }
     // The request on one road: the sentences the user was shown, one per operation, and the answer
     // that applied it (or the refusal).
     struct Rezultatul {

@@ -13,10 +13,6 @@ protected:
         Mediu::SetUp();
         Porneste();
     }
-    void Redeschide() {
-        ASSERT_EQ(gazda::control::IncarcaProiect(std::string(VELTO_SOURCE_DIR) + "/exemple/casa.pln"), NoError);
-        gazda::control::Eveniment(APINotify_Open);
-    }
     std::string Cere(const std::string& id, const std::string& parametri) {
         serviciu->AdaugaComanda({id, "modifica", parametri});
         return Raspunsul(id);
