@@ -89,7 +89,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     Int32 schimbate = 0, taiati = 0;
     std::string nota;
     if (std::string r = AplicaLaturile(c.guid, c.laturi, &schimbate, &taiati, &nota); !r.empty()) return r;
-    op->create.push_back(c.guid);
+    op->schimbate.push_back(c.guid);
     op->nota = NotaFrontoane(taiati, nota);
     return {};
 }

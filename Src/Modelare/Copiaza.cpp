@@ -64,8 +64,10 @@ std::string EditeazaPentru(const std::vector<API_Elem_Head>& elemente, const API
     GSErrCode cod = Editeaza(elemente, parametri, &copii, &editate);
     if (editate.empty()) return "Archicad nu poate edita niciunul din elementele date";
     if (cod != NoError) return Cod(cod);
-    const std::vector<API_Guid>& noi = parametri.withDelete ? editate : copii;
-    op->create.insert(op->create.end(), noi.begin(), noi.end());
+    if (parametri.withDelete)
+        op->schimbate.insert(op->schimbate.end(), editate.begin(), editate.end());
+    else
+        op->create.insert(op->create.end(), copii.begin(), copii.end());
     op->nota = Lasate(elemente.size() - editate.size());
     return {};
 }

@@ -221,7 +221,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     GSErrCode cod = ACAPI_Element_Change(&el, &masca, &m, kMasca, true);
     ACAPI_DisposeElemMemoHdls(&m);
     if (cod != NoError) return Cod(cod);
-    op->create.push_back(placa);
+    op->schimbate.push_back(placa);
     return {};
 }
 

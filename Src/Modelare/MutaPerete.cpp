@@ -206,7 +206,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
         mutari.PuneInapoi();
         return Cod(err);
     }
-    op->create.push_back(p.element.header.guid);
+    op->schimbate.push_back(p.element.header.guid);
     std::string arii;
     const std::string refacere = RefaZonele(c.etaj, incaperi, &arii, &op->create);
     op->nota = std::to_string(urmat) + " pereți legați au urmat";

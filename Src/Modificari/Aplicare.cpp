@@ -76,9 +76,17 @@ std::string PeEtajulLui(Operatie& rec) {
     return {};
 }
 
-// What a record made is still in the model: an operation applied after it may have deleted it.
+// What a modelling operation made, then what it changed in place: the first is the record's element.
+std::vector<API_Guid> Atinse(const modelare::Op& op) {
+    std::vector<API_Guid> r = op.create;
+    r.insert(r.end(), op.schimbate.begin(), op.schimbate.end());
+    return r;
+}
+
+// What a record made or changed is still in the model: an operation applied after it may have
+// deleted it.
 bool MaiEInModel(const Operatie& rec) {
-    std::vector<API_Guid> facute = rec.modelare.create;
+    std::vector<API_Guid> facute = Atinse(rec.modelare);
     if (facute.empty() && Are(rec, &Tip::noi) && rec.guid != APINULLGuid) facute.push_back(rec.guid);
     if (facute.empty()) return true;
     for (const API_Guid& g : facute) {
@@ -201,9 +209,9 @@ void Marcheaza(const Rezultate& a) {
         if (a.facut[k] && !Are(a.lista[k], &Tip::stergere) && a.lista[k].guid != APINULLGuid)
             guiduri.push_back(raspuns::GuidText(a.lista[k].guid));
     for (std::size_t k = 0; k < a.lista.size(); ++k) {
-        const auto& noi = a.lista[k].modelare.create;
-        if (!a.facut[k] || noi.size() < 2) continue;
-        for (std::size_t i = 1; i < noi.size(); ++i) guiduri.push_back(raspuns::GuidText(noi[i]));
+        if (!a.facut[k]) continue;
+        const std::vector<API_Guid> atinse = Atinse(a.lista[k].modelare);
+        for (std::size_t i = 1; i < atinse.size(); ++i) guiduri.push_back(raspuns::GuidText(atinse[i]));
     }
     if (!guiduri.empty()) marcaje::Adauga(guiduri, "verde_fosforescent", "modificat de VELTO");
 }

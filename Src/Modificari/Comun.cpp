@@ -91,4 +91,10 @@ bool DouaPuncte(const rapidjson::Value& v, Operatie* rec, double* lungime) {
     return true;
 }
 
+std::shared_ptr<const rapidjson::Document> Pastrat(const rapidjson::Value& operatie) {
+    auto d = std::make_shared<rapidjson::Document>();
+    d->CopyFrom(operatie, d->GetAllocator());
+    return d;
+}
+
 }  // namespace modificari

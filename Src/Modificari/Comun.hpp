@@ -5,6 +5,7 @@
 // outlines with raspuns::ColturiContur and the story with etaje::CerutOriceIntregSauActiv.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,5 +46,8 @@ RezumatEtaj Etaj(Int16 etaj);  // fir principal
 // "x1", "y1", "x2", "y2", all numbers, into the two points of `rec`; false when one is missing or
 // not a number. `lungime` is the distance between the points.
 bool DouaPuncte(const rapidjson::Value& v, Operatie* rec, double* lungime);  // orice fir
+
+// The operation object copied as it was prepared, which its apply step reads (Operatie::json).
+std::shared_ptr<const rapidjson::Document> Pastrat(const rapidjson::Value& operatie);  // orice fir
 
 }  // namespace modificari

@@ -2,7 +2,6 @@
 
 #include "Modificari/Comun.hpp"
 #include "Modificari/Tabel.hpp"
-#include "Raspuns/Raspuns.hpp"
 
 namespace modificari::modelari {
 
@@ -12,7 +11,7 @@ Tip Tipul(const modelare::Intrare& rand) {
 
 std::string Pregateste(const rapidjson::Value& operatie, Operatie* rec) {
     if (!modelare::EOperatie(rec->tip)) return Necunoscut(rec->tip);
-    rec->jsonModelare = raspuns::Compact(operatie);
+    rec->json = Pastrat(operatie);
     std::string r = modelare::Pregateste(operatie, &rec->modelare);
     rec->descriere = rec->modelare.propunere;
     rec->etaj = rec->modelare.etaj;
@@ -20,12 +19,14 @@ std::string Pregateste(const rapidjson::Value& operatie, Operatie* rec) {
 }
 
 std::string Aplica(Operatie& rec) {
-    if (!modelare::EOperatie(rec.tip)) return "operatia " + rec.tip + " nu se poate aplica in aceasta versiune a add-on-ului";
-    rapidjson::Document d;
-    d.Parse(rec.jsonModelare.c_str(), rec.jsonModelare.size());
-    std::string r = modelare::Aplica(d, &rec.modelare);
+    if (rec.modelare.rand == nullptr || rec.json == nullptr)
+        return "operatia " + rec.tip + " nu se poate aplica in aceasta versiune a add-on-ului";
+    std::string r = modelare::Aplica(*rec.json, &rec.modelare);
     rec.atentie = rec.modelare.nota;
-    if (!rec.modelare.create.empty()) rec.guid = rec.modelare.create.front();
+    if (!rec.modelare.create.empty())
+        rec.guid = rec.modelare.create.front();
+    else if (!rec.modelare.schimbate.empty())
+        rec.guid = rec.modelare.schimbate.front();
     return r;
 }
 

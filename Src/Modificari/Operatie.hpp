@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <rapidjson/document.h>
+
 #include "Efect.hpp"
 #include "Gazda.hpp"
 #include "Modelare/Cadru/Op.hpp"
@@ -63,9 +65,9 @@ struct Operatie {
     bool clic = false;       // the position is picked by the user after consent
     bool dinPunct = false;   // "incapere": the outline is traced from the first point
     std::string motivSarit;  // not empty: not applied, reported as its error
-    std::string jsonSetare;  // "setare": the operation object, compact
+    // "setare" and the modelling kinds: the operation object as prepared, for the apply step
+    std::shared_ptr<const rapidjson::Document> json;
     setari::Op setare;
-    std::string jsonModelare;  // modelling kinds: the operation object, compact
     modelare::Op modelare;
     std::string strat;  // the layer new elements go to
     bool areRenovare = false;

@@ -263,7 +263,8 @@ TEST_F(Acoperisuri, ModificareaUnuiAcoperis) {
     EXPECT_EQ(op.propunere,
               "Acoperișul de pe etajul 0: latura de vest: pantă 35,00°; latura de est: pantă 35,00°; "
               "latura de sud: pantă 35,00°; latura de nord: pantă 35,00°; latura de est: fronton");
-    EXPECT_EQ(op.create, std::vector<API_Guid>{g});
+    EXPECT_TRUE(op.create.empty());  // changed in place, not made
+    EXPECT_EQ(op.schimbate, std::vector<API_Guid>{g});
     EXPECT_EQ(op.nota, "1 pereți de sub frontoane ridicați și tăiați după acoperiș");
     EXPECT_EQ(Frontoane(g), (std::set<Int32>{2}));
     EXPECT_NEAR(Panta(g, 1), 35, 1e-9);

@@ -2,6 +2,7 @@
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modificari/Tabel.hpp"
 #include "Raspuns/Cerere.hpp"
+#include "Raspuns/Raspuns.hpp"
 #include "Setari/Cadru/Comun.hpp"
 #include "comun/Proiect.hpp"
 
@@ -96,14 +97,17 @@ TEST_F(Cadru, ModificaAjungeLaRandPrinTip) {
     EXPECT_STREQ(r["schimbari"][0]["tip"].GetString(), "pereti");
     EXPECT_STREQ(r["schimbari"][0]["descriere"].GetString(), "Pereți noi pe etajul 2");
 
-    // The record keeps the operation as text for applying it, with the row's sentence and story.
+    // The record keeps the operation and its row for applying it, with the row's sentence and story.
     modificari::Operatie rec;
     ASSERT_EQ(modificari::PregatesteTip(Json(R"({"tip":"pereti", "etaj":2})"), &rec), "");
-    EXPECT_EQ(rec.jsonModelare, R"({"tip":"pereti","etaj":2})");
+    ASSERT_NE(rec.json, nullptr);
+    EXPECT_EQ(raspuns::Compact(*rec.json), R"({"tip":"pereti","etaj":2})");
+    ASSERT_NE(rec.modelare.rand, nullptr);
+    EXPECT_STREQ(rec.modelare.rand->nume, "pereti");
     EXPECT_EQ(rec.etaj, 2);
     EXPECT_EQ(rec.descriere, "Pereți noi pe etajul 2");
     modelare::Op op = rec.modelare;
-    ASSERT_EQ(modelare::Aplica(Json(rec.jsonModelare), &op), "");
+    ASSERT_EQ(modelare::Aplica(*rec.json, &op), "");
     EXPECT_EQ(op.create.size(), 1u);
 
     // The row's refusal ends the request, whichever row it is.

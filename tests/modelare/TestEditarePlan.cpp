@@ -153,8 +153,8 @@ TEST_F(MutareaPeretelui, DupaGuidCuPeretiiLegati) {
     EXPECT_DOUBLE_EQ(o.wall.begC.x, 4);     // oblique: left alone
     EXPECT_EQ(op.nota.rfind("2 pereți legați au urmat; arii: Living ", 0), 0u) << op.nota;
     EXPECT_NE(op.nota.find("; 1 pereți oblici legați n-au fost întinși"), std::string::npos) << op.nota;
-    ASSERT_EQ(op.create.size(), 3u);  // the wall, then both rooms traced again
-    EXPECT_EQ(op.create[0], G(kM));
+    EXPECT_EQ(op.schimbate, std::vector<API_Guid>{G(kM)});  // the wall moved in place
+    EXPECT_EQ(op.create.size(), 2u);                        // both rooms traced again
     EXPECT_GT(Camera("Living").arie, Camera("Bucătărie").arie);
     EXPECT_TRUE(gazda::control::Undo());
     EXPECT_EQ(gazda::control::ProiectCaText(), model);
@@ -385,9 +385,11 @@ TEST_F(Copiere, OglindireMutataSauCopiata) {
                   "");
         EXPECT_EQ(op.propunere,
                   std::string(copie ? "Copie în oglindă" : "Oglindire") + ": 1 stâlpi, față de axa (0,00; 2,00) → (5,00; 2,00)");
-        ASSERT_EQ(op.create.size(), 1u);
-        EXPECT_EQ(op.create[0] == G(kStalp), !copie);
-        EXPECT_DOUBLE_EQ(Citeste(op.create[0]).column.origoPos.y, 3);
+        const std::vector<API_Guid>& atins = copie ? op.create : op.schimbate;
+        EXPECT_TRUE((copie ? op.schimbate : op.create).empty());
+        ASSERT_EQ(atins.size(), 1u);
+        EXPECT_EQ(atins[0] == G(kStalp), !copie);
+        EXPECT_DOUBLE_EQ(Citeste(atins[0]).column.origoPos.y, 3);
         EXPECT_DOUBLE_EQ(Citeste(G(kStalp)).column.origoPos.y, copie ? 1 : 3);
     }
     // An element Archicad cannot name for an edit is left out, and the note counts it.
@@ -396,7 +398,7 @@ TEST_F(Copiere, OglindireMutataSauCopiata) {
     modelare::Op op;
     ASSERT_EQ(PregatesteSiAplica(R"({"tip":"oglindeste","guiduri":)" + Guiduri({kStalp, kZid}) + R"(,"axa":[[0,2],[5,2]]})", &op),
               "");
-    EXPECT_EQ(op.create, std::vector<API_Guid>{G(kStalp)});
+    EXPECT_EQ(op.schimbate, std::vector<API_Guid>{G(kStalp)});
     EXPECT_EQ(op.nota, "1 elemente lăsate deoparte (Archicad nu le poate edita)");
     EXPECT_DOUBLE_EQ(Citeste(G(kZid)).wall.begC.y, 0);
 }

@@ -30,7 +30,8 @@ TEST_F(GolPlaca, GolNouCaUnContur) {
                   Op(R"("guid":")" + std::string(kPlaca) + R"(","etaj":7,"puncte":[[5,5],[7,5],[7,7],[5,7]])"), &op),
               "");
     EXPECT_EQ(op.propunere, "Gol în placa 00000000 (etajul 0): 4,00 m², 4 colțuri");
-    EXPECT_EQ(op.create, std::vector<API_Guid>{proba::G(kPlaca)});
+    EXPECT_TRUE(op.create.empty());  // changed in place, not made
+    EXPECT_EQ(op.schimbate, std::vector<API_Guid>{proba::G(kPlaca)});
     API_Element el = proba::Citeste(proba::G(kPlaca));
     EXPECT_EQ(el.slab.poly.nCoords, 15);
     EXPECT_EQ(el.slab.poly.nSubPolys, 3);

@@ -92,6 +92,7 @@ TEST_F(PereteCortina, GrilaRefuzataLaPrimaIncercare) {
     gazda::control::GrilaCortineiRefuzata(true);
     proba::UrmaJurnalului jurnal;
     modelare::Op refuzat;
+    ASSERT_EQ(modelare::Pregateste(Json(json), &refuzat), "");
     ASSERT_EQ(AplicaPregatit(json, &refuzat), "");
     ASSERT_EQ(refuzat.create.size(), 1u);
     EXPECT_EQ(refuzat.nota, "grila cerută n-a fost primită: peretele-cortină are grila din unealta Curtain Wall");
@@ -102,6 +103,7 @@ TEST_F(PereteCortina, GrilaRefuzataLaPrimaIncercare) {
 
     // No grid asked: one attempt only, and Archicad's refusal is the answer.
     modelare::Op faraGrila;
+    ASSERT_EQ(modelare::Pregateste(Json(Op(R"("puncte":[[0,0],[6,0]])")), &faraGrila), "");
     gazda::control::Esueaza("ACAPI_Element_Create", APIERR_REFUSED);
     EXPECT_EQ(AplicaPregatit(Op(R"("puncte":[[0,0],[6,0]])"), &faraGrila), "Archicad a refuzat (cod -2130338041)");
     EXPECT_EQ(gazda::control::Elemente(API_CurtainWallID).size(), 2u);
@@ -115,6 +117,7 @@ TEST_F(PereteCortina, GrilaFaraMemorie) {
     std::size_t facute = 0;
     for (int n = 1; n <= 25; ++n) {
         modelare::Op op;
+        ASSERT_EQ(modelare::Pregateste(Json(json), &op), "");
         gazda::control::EsueazaAlocarea(n);
         std::string r = AplicaPregatit(json, &op);
         gazda::control::EsueazaAlocarea(0);

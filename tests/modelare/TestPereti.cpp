@@ -161,6 +161,7 @@ TEST_F(Pereti, StructuraSiPeretiRefuzati) {
 
     // Every wall refused: Archicad's refusal, nothing made.
     modelare::Op nimic;
+    ASSERT_EQ(Pregatit(json, &nimic), "");
     gazda::control::Esueaza("ACAPI_Element_Create", APIERR_REFUSED, 0, -1);
     EXPECT_EQ(AplicaPregatit(json, &nimic), "Archicad a refuzat (cod -2130338041)");
     EXPECT_TRUE(nimic.create.empty());

@@ -151,8 +151,9 @@ TEST_F(PlanseNoi, CererileDePlansaRefuzate) {
 TEST_F(PlanseNoi, LaAplicareSeVerificaIar) {
     Mastere({"VELTO A3 orizontal"});
     const auto cerere = Json(R"({"tip":"plansa","nume":"Detalii"})");
-    modelare::Op unu, doi;
+    modelare::Op unu;
     ASSERT_EQ(modelare::Pregateste(cerere, &unu), "");
+    modelare::Op doi = unu;  // another request prepared alike applies first
     ASSERT_EQ(modelare::Aplica(cerere, &doi), "");
     EXPECT_EQ(modelare::Aplica(cerere, &unu), "există deja planșa „Detalii”");
     EXPECT_EQ(Baze(APIWind_LayoutID).size(), 1u);

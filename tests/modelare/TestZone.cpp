@@ -216,7 +216,8 @@ TEST_F(Zone, RefacereaIncaperilor) {
     DouaCamere();
     API_Guid stanga = Automata("Stanga", 2), dreapta = Automata("Dreapta", 6);
     auto reface = [&](const std::string& op, modelare::Op& rec) {
-        std::string r;
+        std::string r = modelare::Pregateste(Json(op), &rec);
+        if (!r.empty()) return r;
         InPas([&] { r = modelare::Aplica(Json(op), &rec); });
         return r;
     };

@@ -441,4 +441,40 @@ TEST_F(Aplicare, OperatiileCadrelor) {
     marcaje::marcajele.clear();
 }
 
+// A modelling operation of the test's own that makes one column and moves both walls in place.
+std::string PregatesteMutaSiFace(const rapidjson::Value&, modelare::Op* rec) {
+    rec->propunere = "Un stâlp și pereții mutați";
+    return {};
+}
+std::string AplicaMutaSiFace(const rapidjson::Value& op, modelare::Op* rec) {
+    if (op.HasMember("stalp")) {
+        API_Element e{};
+        e.header.type = ElemType(API_ColumnID);
+        ACAPI_Element_GetDefaults(&e, nullptr);
+        if (GSErrCode err = ACAPI_Element_Create(&e, nullptr); err != NoError) return modificari::Cod(err);
+        rec->create.push_back(e.header.guid);
+    }
+    for (const char* g : {kPerete, kBlocat}) rec->schimbate.push_back(G(g));
+    return {};
+}
+
+// Elements made and elements changed in place are two lists: "noi" says only what was made, the
+// change's "guid" is the first made (else the first changed), and the marks get both.
+TEST_F(Aplicare, FacuteSiSchimbateInLocSuntDouaListe) {
+    modelare::IntrareDeProba rand{{"pereti", PregatesteMutaSiFace, AplicaMutaSiFace, nullptr, false}};
+    marcaje::marcajele.clear();
+    std::vector<modificari::Operatie> lista = {Pregatit(R"({"tip":"pereti","stalp":true})"), Pregatit(R"({"tip":"pereti"})")};
+    auto d = Json(modificari::AplicaCererea(lista, modificari::Acord::Dialog, "", false, ""));
+    const auto& facut = d["schimbari"][0];
+    ASSERT_TRUE(facut.HasMember("noi")) << proba::Text(d);
+    ASSERT_EQ(facut["noi"].Size(), 1u);
+    EXPECT_STREQ(facut["guid"].GetString(), facut["noi"][0].GetString());
+    const auto& mutat = d["schimbari"][1];
+    EXPECT_FALSE(mutat.HasMember("noi"));
+    EXPECT_STREQ(mutat["guid"].GetString(), kPerete);
+    EXPECT_EQ(marcaje::marcajele.size(), 3u);  // the column and both walls
+    EXPECT_EQ(marcaje::marcajele.count(kBlocat), 1u);
+    marcaje::marcajele.clear();
+}
+
 }  // namespace

@@ -162,10 +162,11 @@ TEST_F(Sectiuni, ModificaAjungeLaSectiunePrinSetare) {
 
     modificari::Operatie rec;
     ASSERT_EQ(modificari::PregatesteTip(Json(R"({"tip":"setare","sectiune":"etaje","actiune":"sterge"})"), &rec), "");
-    EXPECT_EQ(rec.jsonSetare, R"({"tip":"setare","sectiune":"etaje","actiune":"sterge"})");
+    ASSERT_NE(rec.json, nullptr);
+    EXPECT_EQ(raspuns::Compact(*rec.json), R"({"tip":"setare","sectiune":"etaje","actiune":"sterge"})");
     EXPECT_EQ(rec.etaj, 1);
     EXPECT_TRUE(rec.setare.distructiv);
-    EXPECT_EQ(setari::Aplica(Json(rec.jsonSetare), &rec.setare), "");
+    EXPECT_EQ(setari::Aplica(*rec.json, &rec.setare), "");
 }
 
 }  // namespace

@@ -86,12 +86,12 @@ bool EOperatie(const std::string& nume) { return Gaseste(nume) != nullptr; }
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     op->nume = raspuns::TextPanaLaZero(operatie, "tip");
-    const Intrare* r = Gaseste(op->nume);
-    return r == nullptr ? kNecunoscuta : r->pregateste(operatie, op);
+    op->rand = Gaseste(op->nume);
+    return op->rand == nullptr ? kNecunoscuta : op->rand->pregateste(operatie, op);
 }
 
 std::string Aplica(const rapidjson::Value& operatie, Op* op) {
-    const Intrare* r = Gaseste(raspuns::TextPanaLaZero(operatie, "tip"));
+    const Intrare* r = op->rand;
     if (r == nullptr) return kNecunoscuta;
     // Archicad asks about stories not in view; the user agreed to the operation, so the watcher
     // answers for them while it runs (the pipeline disarms it when the operation ends).

@@ -34,7 +34,7 @@ bool EOperatie(const std::string& nume);  // orice fir
 
 // The row's step for the operation's "tip", or "operație necunoscută".
 std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal
-// After consent, with the same operation (parsed again) and record.
+// After consent, with the same operation and the record its preparation filled (its row found then).
 std::string Aplica(const rapidjson::Value& operatie, Op* op);  // fir principal
 
 // Whether applying the operation meets Archicad's question about stories not in view: it copies

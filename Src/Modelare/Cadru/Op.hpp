@@ -11,18 +11,22 @@
 
 namespace modelare {
 
+struct Intrare;
+
 // One modelling operation of a "modifica" request; the pipeline hands the same record to the
 // operation's prepare step and, after consent, to its apply step.
 struct Op {
-    std::string nume;              // the operation's "tip"
-    std::string propunere;         // the sentence the user agrees to
-    std::string nota;              // what the user should know after applying
-    Int16 etaj = 0;                // the story the operation works on
-    int numar = 1;                 // how many elements the operation makes or changes, when it says so
-    std::vector<Int16> etaje;      // every story it makes or changes elements on, when it says so; else `etaj`
-    std::vector<API_Guid> create;  // elements made by apply, in creation order; working in place (`noi` false), those it changed
-    bool noi = true;               // this one makes new elements (false: it changes them in place, as a turn without a copy)
-    bool inAfaraPasului = false;   // runs after the request's shared undoable step, in steps of its own
+    std::string nume;                 // the operation's "tip"
+    const Intrare* rand = nullptr;    // its row, found by that name when it is prepared
+    std::string propunere;            // the sentence the user agrees to
+    std::string nota;                 // what the user should know after applying
+    Int16 etaj = 0;                   // the story the operation works on
+    int numar = 1;                    // how many elements the operation makes or changes, when it says so
+    std::vector<Int16> etaje;         // every story it makes or changes elements on, when it says so; else `etaj`
+    std::vector<API_Guid> create;     // elements made by apply, in creation order
+    std::vector<API_Guid> schimbate;  // elements apply changed in place, in the order it changed them
+    bool noi = true;                  // this one makes new elements (false: it changes them in place, as a turn without a copy)
+    bool inAfaraPasului = false;      // runs after the request's shared undoable step, in steps of its own
 };
 
 // A prepare or apply step: the operation's JSON object and its record; the empty text on success,
