@@ -10,11 +10,17 @@ inline constexpr const char* RaspunsTarziu = "omul a raspuns dupa ce AI-ul nu ma
 // The reason given when the alert closed without the user's answer: Archicad closes it as it quits.
 inline constexpr const char* FaraRaspuns = "Archicad se inchide: intrebarea s-a inchis fara raspunsul omului; nu s-a facut nimic";
 
+// The reason a request ends with when the connection stopped waiting for it before its question
+// was asked: the user is not asked what no one would hear.
+inline constexpr const char* Neintrebat =
+    "AI-ul nu mai astepta cand trebuia intrebat omul; nu l-am intrebat si nu s-a facut nimic";
+
 // What came of a yes/no alert: yes, no, or none at all when Archicad closed it without a press.
 enum class Alegere { Da, Nu, Inchisa };
 
-// Asks in a yes/no alert ("Renunță" and `da`). A yes that comes after the connection stopped
-// waiting for the command throws raspuns::Eroare(RaspunsTarziu).
+// Asks in a yes/no alert ("Renunță" and `da`); throws raspuns::Eroare(Neintrebat) without asking
+// when the connection no longer waits for the request that asks (its deadline passed meanwhile). A
+// yes that comes after the connection stopped waiting throws raspuns::Eroare(RaspunsTarziu).
 Alegere Alege(const std::string& mare, const std::string& mic, const std::string& da);  // fir principal
 // The same, true only for yes.
 bool Intreaba(const std::string& mare, const std::string& mic, const std::string& da);  // fir principal

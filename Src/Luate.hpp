@@ -1,6 +1,11 @@
 // What a deletion takes with it, looked up once for every kind that deletes: the doors and windows
 // of a wall. Each look-up notes what it found into the effect being recorded (efect), so that a
 // "da" after one more opening was added is refused rather than deleting more than was shown.
+//
+// While a request is prepared (Incepe .. Incheie) the doors and windows are read in one pass, at the
+// first wall asked about, and every later wall of the request is looked up in that table: a request
+// costs the walls it names, not the walls times the project's openings. Preparing changes nothing
+// in the model, so the table says what a pass of its own would.
 #pragma once
 
 #include <vector>
@@ -14,5 +19,10 @@ std::vector<API_Guid> Golurile(const API_Guid& perete);  // fir principal
 // Notes a list of elements that goes with a change, by its number and its members: `unde` says
 // whose they are ("de pe etajul „Etaj”", "din peretele …").
 void Noteaza(const std::string& unde, const std::vector<API_Guid>& elemente);  // fir principal
+
+// A request begins to be prepared: from now on the openings are read once, for every wall it asks
+// about. Incheie forgets them: once the request is applied, the model holds other openings.
+void Incepe();   // fir principal
+void Incheie();  // fir principal
 
 }  // namespace luate

@@ -14,6 +14,7 @@
 #include "Intrebare.hpp"
 #include "Jurnal.hpp"
 #include "Lot.hpp"
+#include "Luate.hpp"
 #include "Marcaje.hpp"
 #include "Modificari/Aplicare.hpp"
 #include "Modificari/Clic.hpp"
@@ -167,10 +168,17 @@ std::string DupaCeleDinainte(const Schimbate& schimbate, const Operatie& rec) {
 }
 
 // The request's batch lives while its entries are prepared; what it keeps of renames and
-// deletions ends with the preparation, refused or not.
+// deletions ends with the preparation, refused or not, and so does its one reading of the walls'
+// openings.
 struct LotulCererii {
-    LotulCererii() { lot::Incepe(); }
-    ~LotulCererii() { lot::Incheie(); }
+    LotulCererii() {
+        lot::Incepe();
+        luate::Incepe();
+    }
+    ~LotulCererii() {
+        luate::Incheie();
+        lot::Incheie();
+    }
     LotulCererii(const LotulCererii&) = delete;
     LotulCererii& operator=(const LotulCererii&) = delete;
 };

@@ -1,9 +1,11 @@
+#include "ControlModel.hpp"
 #include "Mediu.hpp"
 
 namespace e2e {
 namespace {
 
 constexpr const char* kLiving = "C39ED4DA-7F89-5D1B-A372-D4EC14465919";  // a zone of the sample project
+constexpr const char* kPerete = "03BAA0E0-78F0-5AA2-AC82-1D620E4524B8";  // a wall with a door and a window
 
 class Modifica : public Mediu {};
 
@@ -71,6 +73,35 @@ TEST_F(Modifica, AcordulSchimbaModelulIntrUnPas) {
     EXPECT_TRUE(gazda::control::Undo());
     EXPECT_TRUE(gazda::control::Undo());
     EXPECT_EQ(FaraVedere(gazda::control::ProiectCaText()), FaraVedere(model));
+}
+
+// The request's preparation outlasts the connection's deadline: the service hears "busy", and the
+// user is not asked a question whose answer would be thrown away; nothing changes. The same command
+// sent again is run afresh, asked in time and applied.
+TEST_F(Modifica, CerereaRaspunsaOcupatNuMaiIntreaba) {
+    Porneste();
+    const std::string model = FaraVedere(gazda::control::ProiectCaText());
+    const std::string cerere = std::string(R"({"operatii":[{"tip":"sterge","guid":")") + kPerete + R"("}]})";
+    // The openings of the wall are read while the connection gives up on the request.
+    gazda::control::LaApel("ACAPI_Element_GetElemList", [&] { serviciu->AsteaptaRaspunsul("m1", 10s); });
+    serviciu->AdaugaComanda({"m1", "modifica", cerere});
+    auto d = Json(Raspunsul("m1"));
+    ASSERT_TRUE(d.IsObject() && d.HasMember("eroare")) << Text(d);
+    EXPECT_STREQ(d["eroare"].GetString(), "Archicad e ocupat (poate un dialog deschis sau o operatie lunga)");
+    ASSERT_TRUE(Pana([&] { return Jurnalul().find("dialog: neintrebat") != std::string::npos; }));
+    EXPECT_TRUE(gazda::control::Afisari().empty());
+    EXPECT_EQ(gazda::control::RaspunsuriLipsa(), 0);
+    EXPECT_EQ(FaraVedere(gazda::control::ProiectCaText()), model);
+
+    gazda::control::Apasa(2);  // "Modifică"
+    serviciu->AdaugaComanda({"m1", "modifica", cerere});
+    ASSERT_TRUE(Pana([&] { return serviciu->Numarat().raspunsuri["m1"] == 2; }));
+    auto r = Json(Raspunsul("m1"));
+    ASSERT_TRUE(r.IsObject() && r.HasMember("rezultat")) << Text(r);
+    EXPECT_TRUE(r["rezultat"]["modificat"].GetBool());
+    ASSERT_EQ(gazda::control::Afisari().size(), 1u);
+    EXPECT_EQ(gazda::control::Afisari()[0].mare, "Modific modelul?");
+    EXPECT_FALSE(gazda::control::ExistaElementul(GS::Guid(kPerete).ToAPIGuid()));
 }
 
 }  // namespace

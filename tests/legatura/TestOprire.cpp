@@ -182,10 +182,20 @@ TEST_F(Oprire, InTimpulDialoguluiDeAcord) {
     const auto dupa = profil / "dupa.pln";
     PornesteGazda({"--salveaza", dupa.string(), VELTO_EXEMPLE "/casa.pln"}, teava[0]);
     close(teava[0]);
-    serviciu->AdaugaComanda({"c1", "modifica",
-                             R"({"motiv":"proba","operatii":[{"tip":"zona","guid":"C39ED4DA-7F89-5D1B-A372-D4EC14465919",)"
-                             R"("nume":"Sufragerie"}]})"});
-    ASSERT_TRUE(PeTerminal("== "));
+    // On a loaded machine the host may reach the question after the connection's deadline: the
+    // service then hears "busy", no one is asked, and the command is sent again.
+    bool intrebat = false;
+    for (int i = 1; i <= 5 && !intrebat; ++i) {
+        const std::string id = "c" + std::to_string(i);
+        serviciu->AdaugaComanda({id, "modifica",
+                                 R"({"motiv":"proba","operatii":[{"tip":"zona","guid":"C39ED4DA-7F89-5D1B-A372-D4EC14465919",)"
+                                 R"("nume":"Sufragerie"}]})"});
+        for (auto t0 = Ceas::now(); Ceas::now() - t0 < 20s; std::this_thread::sleep_for(5ms)) {
+            intrebat = Citeste(profil / "stderr.txt").find("== ") != std::string::npos;
+            if (intrebat || serviciu->Raspunsul(id).has_value()) break;
+        }
+    }
+    ASSERT_TRUE(intrebat);
     int stare = 0;
     EXPECT_LT(Termina(&stare), kLimita);
     close(teava[1]);

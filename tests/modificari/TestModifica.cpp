@@ -350,4 +350,69 @@ TEST_F(Modifica, DialogulCuMulteStergeri) {
     Neschimbat();
 }
 
+// The doors and windows of the walls a request names are read in one pass, however many walls it
+// names and however many items read them (deletions, copies, rotations); the "da" reads them again
+// once, so a window deleted since the proposal refuses it.
+TEST_F(Modifica, GolurileSeCitescOdataPeCerere) {
+    constexpr int kPereti = 40;
+    std::string elemente;
+    for (int i = 0; i < kPereti; ++i)
+        elemente += std::string(i ? "," : "") + R"({"tip":"wall","guid":")" + Guid('A', i) + R"(","begC":[0,)" +
+                    std::to_string(i) + R"(],"endC":[4,)" + std::to_string(i) + R"(]},{"tip":"door","guid":")" + Guid('D', i) +
+                    R"(","owner":")" + Guid('A', i) + R"("},{"tip":"window","guid":")" + Guid('F', i) + R"(","owner":")" +
+                    Guid('A', i) + R"("})";
+    proba::Proiect(R"("etaje":[{"index":0,"nume":"Parter","cota":0}],"elemente":[)" + elemente + "]");
+    const auto Pereti = [](int de, int pana) {
+        std::string t;
+        for (int i = de; i < pana; ++i) t += std::string(i > de ? "," : "") + "\"" + Guid('A', i) + "\"";
+        return t;
+    };
+    std::string multe = R"({"tip":"copiaza","guiduri":[)" + Pereti(0, 20) + R"(],"dx":10})" + R"(,{"tip":"roteste","guiduri":[)" +
+                        Pereti(0, 20) + R"(],"unghi":90,"centru":[[0,0]]})";
+    for (int i = 20; i < kPereti; ++i) multe += R"(,{"tip":"sterge","guid":")" + Guid('A', i) + "\"}";
+    struct Citiri {
+        int liste, elemente;
+    };
+    const auto Propune = [](const std::string& ops, std::string* id) {
+        gazda::control::GolesteApelurile();
+        auto f = proba::Trimite("modifica", Cerere(ops, R"("acord":"chat")"));
+        auto r = proba::Asteapta(f);
+        EXPECT_TRUE(r.ok) << r.eroare;
+        if (id != nullptr && r.ok) *id = Json(r.rezultat)["propunere"].GetString();
+        return Citiri{gazda::control::NumarApeluri("ACAPI_Element_GetElemList"),
+                      gazda::control::NumarApeluri("ACAPI_Element_Get")};
+    };
+    gazda::control::JurnalApeluri(true);
+    const Citiri una = Propune(R"({"tip":"sterge","guid":")" + Guid('A', 0) + "\"}", nullptr);
+    std::string id;
+    const Citiri toate = Propune(multe, &id);
+    EXPECT_EQ(toate.liste, una.liste);
+    // Every opening read once, and each wall named by a few look-ups: a pass per wall would read
+    // 80 openings for each of the 80 walls named.
+    EXPECT_LE(toate.elemente, 2 * kPereti + 4 * 80) << toate.elemente;
+
+    // The "da" prepares again, with one reading of its own: what it reads is what the proposal read.
+    gazda::control::GolesteApelurile();
+    auto f = proba::Trimite("modifica", R"({"propunere":")" + id + R"("})");
+    auto r = proba::Asteapta(f);
+    ASSERT_TRUE(r.ok) << r.eroare;
+    EXPECT_EQ(Json(r.rezultat)["facute"].GetInt(), 22);
+    EXPECT_EQ(gazda::control::NumarApeluri("ACAPI_Element_GetElemList"), una.liste);
+    EXPECT_TRUE(gazda::control::Undo());
+
+    // A window gone since the proposal: the "da" reads the wall's openings afresh and is refused.
+    ASSERT_TRUE(Propune(multe, &id).liste == una.liste);
+    ASSERT_EQ(ACAPI_CallUndoableCommand(GS::UniString("altcineva"),
+                                        [] {
+                                            GS::Array<API_Guid> fereastra;
+                                            fereastra.Push(GS::Guid(Guid('F', 30).c_str()).ToAPIGuid());
+                                            return ACAPI_Element_Delete(fereastra);
+                                        }),
+              NoError);
+    EXPECT_EQ(proba::Eroare("modifica", R"({"propunere":")" + id + R"("})"),
+              "operatia 13: de la propunere, numărul elementelor din peretele " + Guid('A', 30) +
+                  " e 1, nu 2; propune din nou; nu s-a modificat nimic");
+    gazda::control::JurnalApeluri(false);
+}
+
 }  // namespace
