@@ -112,19 +112,11 @@ void PuneCod(API_ZoneCatType& categorie, const std::string& cod) {
     std::copy_n(u.ToUStr(), n, categorie.catCode);
 }
 
-void Citeste(Scriitor& w) {
-    w.StartObject();
-    w.Key("lista");
-    w.StartArray();
-    for (const Atribut& a : Atributele(API_ZoneCatID)) {
-        w.StartObject();
-        Cheie(w, "nume", Utf8(a.nume));
+void Citeste(Scriitor& scriitor) {
+    ScrieLista(scriitor, API_ZoneCatID, [](Scriitor& w, const Atribut& a) {
         Cheie(w, "cod", Utf8(GS::UniString(a.rec.zoneCat.catCode)));
         Cheie(w, "culoare", CuloareHex(a.rec.zoneCat.rgb));
-        w.EndObject();
-    }
-    w.EndArray();
-    w.EndObject();
+    });
 }
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) { return Categorie().Pregateste(operatie, op); }

@@ -195,20 +195,12 @@ private:
 
 }  // namespace
 
-void Citeste(Scriitor& w) {
-    w.StartObject();
-    w.Key("lista");
-    w.StartArray();
-    for (const Atribut& a : Atributele(API_CompWallID)) {
-        w.StartObject();
-        Cheie(w, "nume", Utf8(a.nume));
+void Citeste(Scriitor& scriitor) {
+    ScrieLista(scriitor, API_CompWallID, [](Scriitor& w, const Atribut& a) {
         Cheie(w, "grosime_m", a.rec.compWall.totalThick);
         for (const Folosire& f : kFolosiri) Cheie(w, f.cheie, (a.rec.header.flags & f.bit) != 0);
         ScrieStraturi(w, a.rec.header.index);
-        w.EndObject();
-    }
-    w.EndArray();
-    w.EndObject();
+    });
 }
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) { return Compozit().Pregateste(operatie, op); }

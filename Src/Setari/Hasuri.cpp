@@ -76,24 +76,16 @@ private:
 
 }  // namespace
 
-void Citeste(Scriitor& w) {
-    w.StartObject();
-    w.Key("lista");
-    w.StartArray();
-    for (const Atribut& a : Atributele(API_FilltypeID)) {
+void Citeste(Scriitor& scriitor) {
+    ScrieLista(scriitor, API_FilltypeID, [](Scriitor& w, const Atribut& a) {
         Int16 f = a.rec.header.flags;
-        w.StartObject();
-        Cheie(w, "nume", Utf8(a.nume));
         Cheie(w, "tip", Tip(a.rec.filltype.subType));
         Cheie(w, "taietura", (f & APIFill_ForWalls) != 0);
         Cheie(w, "desen", (f & APIFill_ForPoly) != 0);
         Cheie(w, "acoperire", (f & APIFill_ForCover) != 0);
         Cheie(w, "cu_scara_planului", (f & APIFill_ScaleWithPlan) != 0);
         if (a.rec.filltype.percentFill == 1) Cheie(w, "procent", true);
-        w.EndObject();
-    }
-    w.EndArray();
-    w.EndObject();
+    });
 }
 
 std::string Descrie(const Utilizari& u) {

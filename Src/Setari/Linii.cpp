@@ -111,23 +111,15 @@ private:
 
 }  // namespace
 
-void Citeste(Scriitor& w) {
-    w.StartObject();
-    w.Key("lista");
-    w.StartArray();
-    for (const Atribut& a : Atributele(API_LinetypeID)) {
+void Citeste(Scriitor& scriitor) {
+    ScrieLista(scriitor, API_LinetypeID, [](Scriitor& w, const Atribut& a) {
         const API_LinetypeType& l = a.rec.linetype;
         bool fixa = (a.rec.header.flags & APILine_FixScale) != 0;
-        w.StartObject();
-        Cheie(w, "nume", Utf8(a.nume));
         Cheie(w, "tip", l.type == APILine_SolidLine ? "plina" : l.type == APILine_DashedLine ? "intrerupta" : "simbol");
         Cheie(w, "scara", fixa ? "fixa (mm pe hartie)" : "cu planul (m la scara de definire)");
         if (!fixa) Cheie(w, "scara_de_definire", l.defineScale);
         if (l.type == APILine_DashedLine) ScrieLiniute(w, a.rec.header.index);
-        w.EndObject();
-    }
-    w.EndArray();
-    w.EndObject();
+    });
 }
 
 std::string Liniute(const rapidjson::Value& operatie, std::vector<API_DashItems>& liniute) {

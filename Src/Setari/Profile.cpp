@@ -76,23 +76,15 @@ private:
 
 }  // namespace
 
-void Citeste(Scriitor& w) {
-    w.StartObject();
-    w.Key("lista");
-    w.StartArray();
-    for (const Atribut& a : Atributele(API_ProfileID)) {
+void Citeste(Scriitor& scriitor) {
+    ScrieLista(scriitor, API_ProfileID, [](Scriitor& w, const Atribut& a) {
         const API_ProfileAttrType& p = a.rec.profile;
-        w.StartObject();
-        Cheie(w, "nume", Utf8(a.nume));
         Cheie(w, "perete", p.wallType);
         Cheie(w, "grinda", p.beamType);
         Cheie(w, "stalp", p.coluType);
         Cheie(w, "mana_curenta", p.handrailType);
         Cheie(w, "alte_obiecte", p.otherGDLObjectType);
-        w.EndObject();
-    }
-    w.EndArray();
-    w.EndObject();
+    });
 }
 
 std::string Descrie(const Utilizari& u) {

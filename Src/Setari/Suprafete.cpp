@@ -81,23 +81,15 @@ private:
 
 }  // namespace
 
-void Citeste(Scriitor& w) {
-    w.StartObject();
-    w.Key("lista");
-    w.StartArray();
-    for (const Atribut& a : Atributele(API_MaterialID)) {
+void Citeste(Scriitor& scriitor) {
+    ScrieLista(scriitor, API_MaterialID, [](Scriitor& w, const Atribut& a) {
         const API_MaterialType& m = a.rec.material;
-        w.StartObject();
-        Cheie(w, "nume", Utf8(a.nume));
         Cheie(w, "culoare", CuloareHex(m.surfaceRGB));
         Cheie(w, "transparenta_procent", static_cast<int>(m.transpPc));
         Cheie(w, "luciu", static_cast<int>(m.shine));
         GS::UniString textura(m.texName);
         if (!textura.IsEmpty()) Cheie(w, "textura", Utf8(textura));
-        w.EndObject();
-    }
-    w.EndArray();
-    w.EndObject();
+    });
 }
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) { return Suprafata().Pregateste(operatie, op); }

@@ -21,6 +21,20 @@ std::string CuMajuscula(std::string cuvant) {
 
 }  // namespace
 
+void ScrieLista(Scriitor& w, API_AttrTypeID tip, const std::function<void(Scriitor& w, const atribute::Atribut& a)>& campuri) {
+    w.StartObject();
+    w.Key("lista");
+    w.StartArray();
+    for (const atribute::Atribut& a : atribute::Atributele(tip)) {
+        w.StartObject();
+        raspuns::Cheie(w, "nume", raspuns::Utf8(a.nume));
+        campuri(w, a);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+}
+
 std::string PregatireAtribut::Pregateste(const rapidjson::Value& operatie_, Op* op_) {
     operatie = &operatie_;
     op = op_;

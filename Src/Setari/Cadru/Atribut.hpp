@@ -7,6 +7,7 @@
 //   std::string Pregateste(const rapidjson::Value& operatie, Op* op) { return Hasura().Pregateste(operatie, op); }
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <rapidjson/document.h>
@@ -16,6 +17,11 @@
 #include "Setari/Cadru/Op.hpp"
 
 namespace setari {
+
+// A domain's read: {"lista": [...]}, one object for each attribute of the kind in the host's order,
+// its "nume" first and then what `campuri` writes.
+void ScrieLista(Scriitor& w, API_AttrTypeID tip,
+                const std::function<void(Scriitor& w, const atribute::Atribut& a)>& campuri);  // fir principal
 
 class PregatireAtribut {
 public:
