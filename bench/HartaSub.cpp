@@ -20,56 +20,24 @@
 #include "HartaSub.hpp"
 
 #include "Comun.hpp"
+#include "comun/Jpeg.hpp"
 
 namespace {
 
 // A square picture of `latura` pixels: soft gradients with noise, about as dense as an aerial photo.
 std::vector<unsigned char> Poza(int latura) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr e;
-    c.err = jpeg_std_error(&e);
-    jpeg_create_compress(&c);
-    unsigned char* iesire = nullptr;
-    unsigned long marime = 0;
-    jpeg_mem_dest(&c, &iesire, &marime);
-    c.image_width = c.image_height = static_cast<JDIMENSION>(latura);
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 85, TRUE);
-    jpeg_start_compress(&c, TRUE);
     std::mt19937 r(5);
-    std::vector<unsigned char> rand(static_cast<std::size_t>(latura) * 3);
-    while (c.next_scanline < c.image_height) {
-        const int y = static_cast<int>(c.next_scanline);
-        for (int x = 0; x < latura; ++x) {
+    const auto l = static_cast<unsigned>(latura);
+    return proba::Jpeg(
+        l, l,
+        [&r](unsigned xu, unsigned yu, unsigned char* rgb) {
+            const int x = static_cast<int>(xu), y = static_cast<int>(yu);
             const int zgomot = static_cast<int>(r() % 48);
-            rand[3 * x] = static_cast<unsigned char>((x / 7 + y / 5 + zgomot) & 0xFF);
-            rand[3 * x + 1] = static_cast<unsigned char>((x / 3 + zgomot + 60) & 0xFF);
-            rand[3 * x + 2] = static_cast<unsigned char>((y / 4 + zgomot / 2 + 30) & 0xFF);
-        }
-        JSAMPROW p = rand.data();
-        jpeg_write_scanlines(&c, &p, 1);
-    }
-    jpeg_finish_compress(&c);
-    std::vector<unsigned char> jpeg(iesire, iesire + marime);
-    jpeg_destroy_compress(&c);
-    std::free(iesire);
-    return jpeg;
-}
-
-std::string Base64(const std::vector<unsigned char>& o) {
-    static const char* const a = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string s;
-    s.reserve((o.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < o.size(); i += 3) {
-        const unsigned v = o[i] << 16 | (i + 1 < o.size() ? o[i + 1] << 8 : 0) | (i + 2 < o.size() ? o[i + 2] : 0);
-        s += a[v >> 18 & 63];
-        s += a[v >> 12 & 63];
-        s += i + 1 < o.size() ? a[v >> 6 & 63] : '=';
-        s += i + 2 < o.size() ? a[v & 63] : '=';
-    }
-    return s;
+            rgb[0] = static_cast<unsigned char>((x / 7 + y / 5 + zgomot) & 0xFF);
+            rgb[1] = static_cast<unsigned char>((x / 3 + zgomot + 60) & 0xFF);
+            rgb[2] = static_cast<unsigned char>((y / 4 + zgomot / 2 + 30) & 0xFF);
+        },
+        false, 85);
 }
 
 // The floor's base64 reader: the alphabet only, no checks.
@@ -138,7 +106,7 @@ void BM_Harta(benchmark::State& st) {
         std::abort();
     const std::vector<unsigned char> jpeg = Poza(static_cast<int>(st.range(0)));
     const std::string cerere =
-        R"({"actiune":"pune","jpeg_b64":")" + Base64(jpeg) + R"(","x":10,"y":20,"latime":300,"inaltime":200})";
+        R"({"actiune":"pune","jpeg_b64":")" + proba::Base64(jpeg) + R"(","x":10,"y":20,"latime":300,"inaltime":200})";
     st.SetLabel(Mii(st.range(0)) + " px, " + Mii(static_cast<long long>(jpeg.size() / 1024)) + " KB");
     const auto undo = [] { gazda::control::Undo(); };
     const HeapIntreg intreg;

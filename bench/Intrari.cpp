@@ -10,9 +10,6 @@
 //   bench_Intrari felii <puncte>  60 slices over one dense cloud of that many points, at the finest
 //                                 cell and the largest answer
 // Run it under /usr/bin/time -v for the whole process as well. Nothing here is a test.
-#include <cstdio>  // before libjpeg's header, which needs FILE and size_t
-
-#include <jpeglib.h>
 #include <rapidjson/document.h>
 #include <rapidjson/filewritestream.h>
 #include <rapidjson/writer.h>
@@ -34,6 +31,7 @@
 #include "Gazda.hpp"
 #include "HartaSub.hpp"
 #include "Platforma/Platforma.hpp"
+#include "comun/Jpeg.hpp"
 
 namespace {
 
@@ -225,31 +223,12 @@ void Transfer(int mb) {
 // ---- the map picture ----
 
 std::vector<unsigned char> Jpeg(unsigned w, unsigned h, bool progresiv) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr e;
-    c.err = jpeg_std_error(&e);
-    jpeg_create_compress(&c);
-    unsigned char* buf = nullptr;
-    unsigned long n = 0;
-    jpeg_mem_dest(&c, &buf, &n);
-    c.image_width = w;
-    c.image_height = h;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    if (progresiv) jpeg_simple_progression(&c);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<unsigned char> rand(w * 3);
-    while (c.next_scanline < c.image_height) {
-        for (unsigned x = 0; x < w * 3; ++x) rand[x] = static_cast<unsigned char>((x * 7) ^ (c.next_scanline * 3));
-        JSAMPROW r = rand.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    std::vector<unsigned char> out(buf, buf + n);
-    jpeg_destroy_compress(&c);
-    std::free(buf);
-    return out;
+    return proba::Jpeg(
+        w, h,
+        [](unsigned x, unsigned y, unsigned char* rgb) {
+            for (unsigned k = 0; k < 3; ++k) rgb[k] = static_cast<unsigned char>(((x * 3 + k) * 7) ^ (y * 3));
+        },
+        progresiv);
 }
 
 // The header of a small progressive picture claiming w x h, cut a few bytes into its first scan.

@@ -1,6 +1,5 @@
 // Reading a transfer file: the acceptance rules, the description the user agrees to, and the
 // tolerant readers of the file's members.
-#include <unicode/uchar.h>
 
 #include <cmath>
 #include <limits>
@@ -106,12 +105,8 @@ long CodLa(const std::string& t, std::size_t i, std::size_t* n) {
     return cp;
 }
 
-// Control characters (C0, DEL, C1) and the line and paragraph separators: they break a line.
-bool Control(long cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029; }
-
-// The invisible format characters: the marks and controls that turn the direction of the text around,
-// the zero-width spaces and joiners, the soft hyphen, the byte-order mark (Unicode's class Cf).
-bool Invizibil(long cp) { return u_charType(static_cast<UChar32>(cp)) == U_FORMAT_CHAR; }
+bool Control(long cp) { return raspuns::RupeRandul(static_cast<char32_t>(cp)); }
+bool Invizibil(long cp) { return raspuns::Invizibil(static_cast<char32_t>(cp)); }
 
 // What a sentence the user agrees to must not show as it is: the controls, the format characters, and
 // every double quote mark, any of which could seem to end the sentence's own quotes.

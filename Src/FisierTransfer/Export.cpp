@@ -10,6 +10,7 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "Atribute/Atribute.hpp"
+#include "Atribute/Creioane.hpp"
 #include "Baze/Baze.hpp"
 #include "Etaje.hpp"
 #include "FisierTransfer/FisierTransfer.hpp"
@@ -18,7 +19,6 @@
 #include "Proiect/Proiect.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
-#include "Setari/Creioane.hpp"
 
 namespace fisier_transfer {
 
@@ -403,7 +403,7 @@ void ScrieAtributeleGlobale(Scriitor& w) {
     w.Key("etaje");
     ScrieEtajele(w);
     w.Key("creioane");
-    setari::creioane::Citeste(w);
+    atribute::ScrieCreioanele(w);
     w.Key("straturi");
     ScrieStraturile(w);
     w.EndObject();

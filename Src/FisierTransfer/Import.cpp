@@ -9,12 +9,12 @@
 #include <rapidjson/document.h>
 
 #include "Atribute/Atribute.hpp"
+#include "Atribute/Creioane.hpp"
 #include "Baze/Baze.hpp"
 #include "Etaje.hpp"
 #include "FisierTransfer/FisierTransfer.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
-#include "Setari/Creioane.hpp"
 
 namespace fisier_transfer {
 
@@ -121,29 +121,15 @@ void PuneEtajele(const rapidjson::Value& lista, Harta& h, Rezultat& r) {
 // ---- pens ----
 
 void PuneCreioanele(const rapidjson::Value& randuri, Rezultat& r) {
-    rapidjson::Document cerere(rapidjson::kObjectType);
-    auto& a = cerere.GetAllocator();
-    rapidjson::Value lista(rapidjson::kArrayType);
-    for (const auto& rand : randuri.GetArray()) {
-        if (!rand.IsArray() || rand.Size() < 3 || !rand[0].IsInt() || !rand[1].IsString() || !rand[2].IsNumber()) continue;
-        rapidjson::Value c(rapidjson::kObjectType);
-        c.AddMember("index", rand[0].GetInt(), a);
-        c.AddMember("culoare", rapidjson::Value(rand[1], a), a);
-        c.AddMember("grosime_mm", rand[2].GetDouble(), a);
-        if (rand.Size() >= 4 && rand[3].IsString()) c.AddMember("descriere", rapidjson::Value(rand[3], a), a);
-        lista.PushBack(c, a);
-    }
-    if (lista.Empty()) return;
-    const int trimise = static_cast<int>(lista.Size());
-    cerere.AddMember("actiune", "modifica", a);
-    cerere.AddMember("creioane", lista, a);
-    setari::Op op;
-    op.sectiune = "creioane";
-    op.actiune = "modifica";
-    std::string refuz = setari::creioane::Pregateste(cerere, &op);
-    if (refuz.empty()) refuz = setari::creioane::Aplica(cerere, &op);
+    std::vector<atribute::CereCreion> cereri;
+    const std::string citite = atribute::CreioaneDinRanduri(randuri, cereri);
+    if (citite.empty() && cereri.empty()) return;
+    atribute::Atribut set;
+    std::string refuz = atribute::SetulActiv(set) ? citite : "nu găsesc setul de creioane activ pe model";
+    std::string nota;
+    if (refuz.empty()) refuz = atribute::SchimbaCreioanele(set, cereri, &nota);
     if (!refuz.empty()) return r.Eroare("creioane", refuz);
-    r.facuteDupaFel["creioane"] = trimise;
+    r.facuteDupaFel["creioane"] = static_cast<int>(cereri.size());
 }
 
 // ---- layers ----

@@ -1,7 +1,6 @@
 #include "Legatura/Incarcari.hpp"
 
 #include <sys/stat.h>
-#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "Legatura/Predare.hpp"
 #include "Platforma/Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace legatura {
 
@@ -241,8 +241,8 @@ const char* TipContinut(const std::string& o) {
 std::string NumeSablonSigur(const std::string& nume) {
     if (nume.empty() || nume[0] == '.' || !intrare::Utf8Valid(nume)) return {};
     for (wchar_t c : platforma::Lat(nume))
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == L'/' || c == L'\\' || c == 0x2028 || c == 0x2029 ||
-            u_charType(static_cast<UChar32>(c)) == U_FORMAT_CHAR)
+        if (c == L'/' || c == L'\\' || raspuns::RupeRandul(static_cast<char32_t>(c)) ||
+            raspuns::Invizibil(static_cast<char32_t>(c)))
             return {};
     return nume;
 }

@@ -1,7 +1,6 @@
 #include "Modificari/Tabel.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "Efect.hpp"
@@ -132,23 +131,6 @@ const Tip* CuImplicite(API_ElemTypeID tip) {
     return nullptr;
 }
 
-// The kind as it came, with its control characters written out as JSON writes them ("perete\u0000x")
-// and at most 80 bytes: a NUL or a line break must not leave a valid name showing in the refusal.
-std::string Vizibil(const std::string& tip) {
-    std::string r;
-    for (const char c : tip) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F) {
-            char cod[8];
-            std::snprintf(cod, sizeof cod, "\\u%04X", b);
-            r += cod;
-        } else {
-            r += c;
-        }
-    }
-    return platforma::Primii(raspuns::PeUnRand(r), 80);
-}
-
 std::string Necunoscut(const std::string& tip) {
     std::vector<Tip> numite;
     for (const Tip& t : Toate())
@@ -156,7 +138,7 @@ std::string Necunoscut(const std::string& tip) {
     std::stable_sort(numite.begin(), numite.end(), [](const Tip& a, const Tip& b) { return a.inMesaj < b.inMesaj; });
     std::string lista;
     for (const Tip& t : numite) lista += (lista.empty() ? "" : ", ") + std::string(t.nume);
-    return "operație necunoscută: " + Vizibil(tip) + " (merg: " + lista + ")";
+    return "operație necunoscută: " + raspuns::Vizibil(tip) + " (merg: " + lista + ")";
 }
 
 namespace {

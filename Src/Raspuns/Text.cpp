@@ -1,9 +1,14 @@
 #include "Raspuns/Text.hpp"
 
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
+
+#include "Platforma/Platforma.hpp"
 
 namespace raspuns {
 
@@ -40,34 +45,32 @@ void AdaugaFraza(std::string* nota, const std::string& fraza) {
     *nota += fraza;
 }
 
+bool RupeRandul(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029; }
+
+bool Invizibil(char32_t cp) { return u_charType(static_cast<UChar32>(cp)) == U_FORMAT_CHAR; }
+
 namespace {
 
-// What a dialog line cannot show as it is, at byte `i`: `*lungime` gets the character's bytes.
+// What a dialog line cannot show as it is, at byte `i`: `*lungime` gets the character's bytes
+// (one for a byte that starts no UTF-8 character, which stays as it is).
 enum class Ascuns { Nu, Control, Rand, Directie };
 
 Ascuns Clasa(const std::string& text, std::size_t i, std::size_t* lungime) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char c = b(i);
-    *lungime = 1;
-    if (c < 0x20 || c == 0x7f) return Ascuns::Control;
-    // C1 controls: U+0080..U+009F, written C2 80..C2 9F.
-    if (c == 0xc2 && i + 1 < text.size() && b(i + 1) >= 0x80 && b(i + 1) <= 0x9f) {
-        *lungime = 2;
-        return Ascuns::Control;
+    const auto* octeti = reinterpret_cast<const uint8_t*>(text.data());
+    const auto n = static_cast<int32_t>(text.size());
+    auto k = static_cast<int32_t>(i);
+    UChar32 cp = 0;
+    U8_NEXT(octeti, k, n, cp);
+    *lungime = static_cast<std::size_t>(k) - i;
+    if (cp < 0) {
+        *lungime = 1;
+        return Ascuns::Nu;
     }
-    // U+061C (D8 9C); U+200E, U+200F, U+2028, U+2029, U+202A..U+202E, U+2066..U+2069 (E2 80 8E … E2 81 A9).
-    if (c == 0xd8 && i + 1 < text.size() && b(i + 1) == 0x9c) {
-        *lungime = 2;
-        return Ascuns::Directie;
-    }
-    if (c == 0xe2 && i + 2 < text.size()) {
-        const unsigned char m = b(i + 1), d = b(i + 2);
-        *lungime = 3;
-        if (m == 0x80 && (d == 0xa8 || d == 0xa9)) return Ascuns::Rand;
-        if ((m == 0x80 && (d == 0x8e || d == 0x8f || (d >= 0xaa && d <= 0xae))) || (m == 0x81 && d >= 0xa6 && d <= 0xa9))
-            return Ascuns::Directie;
-    }
-    *lungime = 1;
+    const auto c = static_cast<char32_t>(cp);
+    if (RupeRandul(c)) return c == 0x2028 || c == 0x2029 ? Ascuns::Rand : Ascuns::Control;
+    // Of the format characters, those that turn or isolate the direction (the joiners stay: they
+    // make the letters and signs of many scripts).
+    if (Invizibil(c) && u_hasBinaryProperty(cp, UCHAR_BIDI_CONTROL)) return Ascuns::Directie;
     return Ascuns::Nu;
 }
 
@@ -96,6 +99,21 @@ std::string NumeAscuns(const std::string& nume, const std::string& numit) {
     if (control) return numit + " are caractere de control";
     if (altele) return numit + " are separatoare de rând sau semne de direcție a scrisului: alege un nume fără ele";
     return {};
+}
+
+std::string Vizibil(const std::string& text) {
+    std::string r;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F) {
+            char cod[8];
+            std::snprintf(cod, sizeof cod, "\\u%04X", b);
+            r += cod;
+        } else {
+            r += c;
+        }
+    }
+    return platforma::Primii(PeUnRand(r), 80);
 }
 
 std::string CuloareHex(const API_RGBColor& c) {

@@ -24,6 +24,14 @@ std::string Numarat(long long n, const std::string& unul, const std::string& mul
 void AdaugaTot(std::string* nota, const std::string& text);     // orice fir
 void AdaugaFraza(std::string* nota, const std::string& fraza);  // orice fir
 
+// ---- characters a name or a line may not hold as they are ----
+
+// A control character (C0, DEL, C1) or the line or paragraph separator: it breaks a line.
+bool RupeRandul(char32_t cp);  // orice fir
+// An invisible format character (Unicode's class Cf): the marks and controls that turn the writing
+// direction, the zero-width spaces and joiners, the soft hyphen, the byte-order mark.
+bool Invizibil(char32_t cp);  // orice fir
+
 // Outside text (from the service or a file) made to stand on one line of a dialog: line breaks, tabs
 // and every other control character become a space, and the marks that turn or isolate the writing
 // direction are dropped, so it cannot pass for the add-on's own lines. Bytes that are not UTF-8 stay.
@@ -32,6 +40,11 @@ std::string PeUnRand(const std::string& text);  // orice fir
 // what PeUnRand would change: "`nume` are caractere de control" (`numit` the key as the sentence
 // names it), or the sentence for a line separator or a direction mark; "" when it holds none.
 std::string NumeAscuns(const std::string& nume, const std::string& numit);  // orice fir
+
+// A name as it came, shown in a refusal: its C0 controls and DEL written out as JSON writes them
+// ("perete\u0000x"), on one line and at most 80 bytes, so that a NUL or a line break cannot leave a
+// valid name showing.
+std::string Vizibil(const std::string& text);  // orice fir
 
 // "#RRGGBB".
 std::string CuloareHex(const API_RGBColor& c);  // orice fir

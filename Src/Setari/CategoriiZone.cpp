@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "Atribute/Atribute.hpp"
-#include "Efect.hpp"
 #include "Lot.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
+#include "Setari/Cadru/Atribut.hpp"
 #include "Setari/Cadru/Sursa.hpp"
 
 namespace setari::categorii_zone {
@@ -15,7 +15,6 @@ using atribute::Atribut;
 using atribute::Atributele;
 using atribute::DupaNumeAfisat;
 using atribute::IndexCaNumar;
-using atribute::StergeAtribut;
 using raspuns::Cheie;
 using raspuns::CuloareDinHex;
 using raspuns::CuloareHex;
@@ -49,23 +48,50 @@ bool Prezenta(const std::string& nume) {
     return DupaNumeAfisat(API_ZoneCatID, nume, a) || lot::Are(lot::CategoriiZone, nume);
 }
 
-// The zones of every story that use the category move to another one.
-std::string PregatesteStergerea(const std::string& nume, Op* op) {
-    Atribut a;
-    const bool gasita = DupaNumeAfisat(API_ZoneCatID, nume, a);
-    const std::string numeAici = gasita ? Utf8(a.nume) : nume;
-    const API_AttributeIndex index = gasita ? a.rec.header.index : API_AttributeIndex{};
-    std::string locul;
-    if (std::string refuz = FaraInlocuitor(API_ZoneCatID, numeAici, index, &locul); !refuz.empty()) return refuz;
-    const Sterse s = AtributSters(API_ZoneCatID, numeAici, index);
-    const int n = s.elemente;
-    op->distructiv = true;
-    const std::string pe = locul.empty() ? "altă categorie" : "categoria " + Ghilimele(locul);
-    op->propunere = "ȘTERGE categoria de zonă " + Ghilimele(nume) +
-                    (n > 0 ? " (" + Bucati(n, "zonă trece", "zone trec") + " pe " + pe + ")" : " (nicio zonă nu o folosește)") +
-                    FavoriteleTrec(s, pe);
-    return {};
-}
+class Categorie : public PregatireAtribut {
+public:
+    Categorie()
+        : PregatireAtribut(API_ZoneCatID, {.sectiune = "categorii_zone",
+                                           .numit = "categoria",
+                                           .pronume = "o",
+                                           .actiuni = "la categorii_zone, `actiune` e creeaza, modifica sau sterge",
+                                           .unNou = "Categorie de zonă nouă",
+                                           .deModificat = "la modificare dai nume_nou, cod sau culoare"}) {}
+
+private:
+    std::string Campuri() override {
+        c = Cererea(*operatie);
+        API_RGBColor culoare{};
+        if (!c.culoare.empty() && !CuloareDinHex(c.culoare, &culoare)) return "`culoare` e #RRGGBB";
+        return {};
+    }
+    std::string Nou() override {
+        // With `nume_nou` the category is made under that name: it must be free, and it is the one
+        // a later item of the request finds.
+        numeNotat = c.numeNou.empty() ? c.nume : c.numeNou;
+        if (Prezenta(numeNotat)) return "categoria " + Ghilimele(numeNotat) + " există deja";
+        if (Atributele(API_ZoneCatID).empty()) return "proiectul n-are nicio categorie de zonă de la care să ia ștampila";
+        op->propunere = cuvinte.unNou + (" " + Ghilimele(numeNotat)) + (c.cod.empty() ? "" : ", cod " + c.cod) +
+                        (c.culoare.empty() ? "" : ", culoare " + c.culoare);
+        return {};
+    }
+    std::string Modificare() override {
+        if (c.numeNou.empty() && c.cod.empty() && c.culoare.empty()) return cuvinte.deModificat;
+        op->propunere = "Categoria " + Ghilimele(c.nume) + ":" + (c.numeNou.empty() ? "" : " nume → " + Ghilimele(c.numeNou)) +
+                        (c.cod.empty() ? "" : " cod → " + c.cod) + (c.culoare.empty() ? "" : " culoare → " + c.culoare);
+        return {};
+    }
+    // The zones of every story that use the category move to another one.
+    std::string Stergere(const Sterse& s, const std::string& locul) const override {
+        const int n = s.elemente;
+        const std::string pe = locul.empty() ? "altă categorie" : "categoria " + Ghilimele(locul);
+        return "ȘTERGE categoria de zonă " + Ghilimele(nume) +
+               (n > 0 ? " (" + Bucati(n, "zonă trece", "zone trec") + " pe " + pe + ")" : " (nicio zonă nu o folosește)") +
+               FavoriteleTrec(s, pe);
+    }
+
+    Cerere c;
+};
 
 // Writes the record and the stamp of `sursa` as the category: a new one when `nou`.
 std::string Scrie(API_Attribute& rec, API_AttributeIndex sursa, bool nou) {
@@ -86,56 +112,14 @@ void PuneCod(API_ZoneCatType& categorie, const std::string& cod) {
     std::copy_n(u.ToUStr(), n, categorie.catCode);
 }
 
-void Citeste(Scriitor& w) {
-    w.StartObject();
-    w.Key("lista");
-    w.StartArray();
-    for (const Atribut& a : Atributele(API_ZoneCatID)) {
-        w.StartObject();
-        Cheie(w, "nume", Utf8(a.nume));
+void Citeste(Scriitor& scriitor) {
+    ScrieLista(scriitor, API_ZoneCatID, [](Scriitor& w, const Atribut& a) {
         Cheie(w, "cod", Utf8(GS::UniString(a.rec.zoneCat.catCode)));
         Cheie(w, "culoare", CuloareHex(a.rec.zoneCat.rgb));
-        w.EndObject();
-    }
-    w.EndArray();
-    w.EndObject();
+    });
 }
 
-std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
-    if (std::string r = NumeleAtributului(operatie, API_ZoneCatID, op->actiune); !r.empty()) return r;
-    Cerere c = Cererea(operatie);
-    if (c.nume.empty()) return "la categorii_zone dai `nume`";
-    bool exista = Prezenta(c.nume);
-    API_RGBColor culoare{};
-    if (!c.culoare.empty() && !CuloareDinHex(c.culoare, &culoare)) return "`culoare` e #RRGGBB";
-    const std::string& actiune = op->actiune;
-    if (actiune == "creeaza") {
-        if (exista) return "categoria " + Ghilimele(c.nume) + " există deja";
-        // With `nume_nou` the category is made under that name: it must be free, and it is the one
-        // a later item of the request finds.
-        const std::string& creata = c.numeNou.empty() ? c.nume : c.numeNou;
-        if (Prezenta(creata)) return "categoria " + Ghilimele(creata) + " există deja";
-        if (Atributele(API_ZoneCatID).empty()) return "proiectul n-are nicio categorie de zonă de la care să ia ștampila";
-        lot::Noteaza(lot::CategoriiZone, creata);
-        efect::Atribute(1);
-        op->propunere = "Categorie de zonă nouă " + Ghilimele(creata) + (c.cod.empty() ? "" : ", cod " + c.cod) +
-                        (c.culoare.empty() ? "" : ", culoare " + c.culoare);
-        return {};
-    }
-    if (!exista) return "nu există categoria " + Ghilimele(c.nume);
-    if (actiune == "modifica") {
-        if (c.numeNou.empty() && c.cod.empty() && c.culoare.empty()) return "la modificare dai nume_nou, cod sau culoare";
-        if (!c.numeNou.empty()) {
-            Atribut a;
-            AtributRedenumit(API_ZoneCatID, DupaNumeAfisat(API_ZoneCatID, c.nume, a) ? Utf8(a.nume) : c.nume, c.numeNou);
-        }
-        op->propunere = "Categoria " + Ghilimele(c.nume) + ":" + (c.numeNou.empty() ? "" : " nume → " + Ghilimele(c.numeNou)) +
-                        (c.cod.empty() ? "" : " cod → " + c.cod) + (c.culoare.empty() ? "" : " culoare → " + c.culoare);
-        return {};
-    }
-    if (actiune == "sterge") return PregatesteStergerea(c.nume, op);
-    return "la categorii_zone, `actiune` e creeaza, modifica sau sterge";
-}
+std::string Pregateste(const rapidjson::Value& operatie, Op* op) { return Categorie().Pregateste(operatie, op); }
 
 std::string Aplica(const rapidjson::Value& operatie, Op*) {
     Cerere c = Cererea(operatie);

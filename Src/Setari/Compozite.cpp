@@ -6,6 +6,7 @@
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
+#include "Setari/Cadru/Atribut.hpp"
 #include "Setari/Cadru/Sursa.hpp"
 
 #include "Memo.hpp"
@@ -157,78 +158,52 @@ void ScrieStraturi(Scriitor& w, API_AttributeIndex index) {
     w.EndArray();
 }
 
+class Compozit : public PregatireAtribut {
+public:
+    Compozit()
+        : PregatireAtribut(
+              API_CompWallID,
+              {.sectiune = "compozite",
+               .numit = "compozitul",
+               .pronume = "îl",
+               .actiuni = "la compozite, `actiune` e creeaza, modifica sau sterge",
+               .unNou = "Compozit nou",
+               .deModificat = "la modificare dai nume_nou, straturi sau utilizările (perete, placa, acoperis, invelitoare)",
+               .dePornire = true}) {}
+
+private:
+    std::string Campuri() override { return Cererea(*operatie, true, c); }
+    std::string Descriere() const override { return c.descriere; }
+    std::string Nou() override {
+        if (!c.areStraturi && TextPanaLaZero(*operatie, "din").empty())
+            return "compozitul nou cere `straturi` (sau `din` = unul existent de copiat)";
+        return PregatireAtribut::Nou();
+    }
+    // New skins change the thickness of what is built of it.
+    std::string Modificare() override {
+        if (std::string r = PregatireAtribut::Modificare(); !r.empty() || !c.areStraturi) return r;
+        if (inProiect) {
+            CuElementele("care folosesc " + atribute::Subiect(API_CompWallID, numeAici), CuAtributul(API_CompWallID, Index()));
+            efect::Global();
+        }
+        op->propunere += " (pereții și plăcile care îl folosesc își schimbă grosimea)";
+        return {};
+    }
+
+    Cerere c;
+};
+
 }  // namespace
 
-void Citeste(Scriitor& w) {
-    w.StartObject();
-    w.Key("lista");
-    w.StartArray();
-    for (const Atribut& a : Atributele(API_CompWallID)) {
-        w.StartObject();
-        Cheie(w, "nume", Utf8(a.nume));
+void Citeste(Scriitor& scriitor) {
+    ScrieLista(scriitor, API_CompWallID, [](Scriitor& w, const Atribut& a) {
         Cheie(w, "grosime_m", a.rec.compWall.totalThick);
         for (const Folosire& f : kFolosiri) Cheie(w, f.cheie, (a.rec.header.flags & f.bit) != 0);
         ScrieStraturi(w, a.rec.header.index);
-        w.EndObject();
-    }
-    w.EndArray();
-    w.EndObject();
+    });
 }
 
-std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
-    if (std::string r = NumeleAtributului(operatie, API_CompWallID, op->actiune); !r.empty()) return r;
-    std::string nume = TextPanaLaZero(operatie, "nume");
-    if (nume.empty()) return "la compozite dai `nume`";
-    Atribut a;
-    const bool gasit = DupaNumeAfisat(API_CompWallID, nume, a);
-    const bool exista = gasit || lot::Are(lot::Compozite, nume);
-    const std::string numeAici = gasit ? Utf8(a.nume) : nume;
-    Cerere c;
-    if (std::string refuz = Cererea(operatie, true, c); !refuz.empty()) return refuz;
-    const std::string& actiune = op->actiune;
-    if (actiune == "creeaza") {
-        std::string din = TextPanaLaZero(operatie, "din");
-        if (exista) return "compozitul " + Ghilimele(nume) + " există deja";
-        if (!c.areStraturi && din.empty()) return "compozitul nou cere `straturi` (sau `din` = unul existent de copiat)";
-        Atribut sursa;
-        if (!Sursa(API_CompWallID, operatie, sursa)) return "nu există compozitul de pornire " + Ghilimele(din);
-        lot::Noteaza(lot::Compozite, nume);
-        efect::Atribute(1);
-        op->propunere = "Compozit nou " + Ghilimele(nume) + c.descriere;
-        return {};
-    }
-    if (!exista) return "nu există compozitul " + Ghilimele(nume);
-    if (actiune == "sterge") {
-        std::string locul;
-        if (std::string refuz =
-                FaraInlocuitor(API_CompWallID, numeAici, gasit ? a.rec.header.index : API_AttributeIndex{}, &locul);
-            !refuz.empty())
-            return refuz;
-        const Sterse s = AtributSters(API_CompWallID, numeAici, gasit ? a.rec.header.index : API_AttributeIndex{});
-        op->distructiv = true;
-        op->propunere = "ȘTERGE compozitul " + Ghilimele(nume) +
-                        (locul.empty() ? " (nimic nu îl folosește)"
-                                       : " (elementele care îl folosesc trec pe compozitul " + Ghilimele(locul) + ")" +
-                                             FavoriteleTrec(s, "compozitul " + Ghilimele(locul)));
-        return {};
-    }
-    if (actiune == "modifica") {
-        std::string numeNou = TextPanaLaZero(operatie, "nume_nou");
-        if (numeNou.empty() && c.descriere.empty())
-            return "la modificare dai nume_nou, straturi sau utilizările (perete, placa, acoperis, invelitoare)";
-        if (!numeNou.empty()) AtributRedenumit(API_CompWallID, numeAici, numeNou);
-        // New skins change the thickness of what is built of it.
-        if (c.areStraturi && gasit) {
-            CuElementele("care folosesc " + atribute::Subiect(API_CompWallID, numeAici),
-                         CuAtributul(API_CompWallID, a.rec.header.index));
-            efect::Global();
-        }
-        op->propunere = "Compozitul " + Ghilimele(nume) + (numeNou.empty() ? "" : " → " + Ghilimele(numeNou)) + c.descriere +
-                        (c.areStraturi ? " (pereții și plăcile care îl folosesc își schimbă grosimea)" : "");
-        return {};
-    }
-    return "la compozite, `actiune` e creeaza, modifica sau sterge";
-}
+std::string Pregateste(const rapidjson::Value& operatie, Op* op) { return Compozit().Pregateste(operatie, op); }
 
 std::string Aplica(const rapidjson::Value& operatie, Op*) {
     std::string actiune = TextPanaLaZero(operatie, "actiune");

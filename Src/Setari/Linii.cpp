@@ -3,11 +3,10 @@
 #include <cstring>
 
 #include "Atribute/Atribute.hpp"
-#include "Efect.hpp"
-#include "Lot.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
+#include "Setari/Cadru/Atribut.hpp"
 
 namespace setari::linii {
 
@@ -15,7 +14,6 @@ using atribute::Atribut;
 using atribute::Atributele;
 using atribute::CuDefinitii;
 using atribute::DupaNumeAfisat;
-using atribute::StergeAtribut;
 using raspuns::Cheie;
 using raspuns::Ghilimele;
 using raspuns::NumarFinit;
@@ -82,38 +80,46 @@ std::string Creeaza(const std::string& nume, const std::vector<API_DashItems>& l
     return Refuzat(err);
 }
 
-std::string PregatesteModifica(const rapidjson::Value& operatie, const std::string& nume, const Atribut* gasit,
-                               const std::vector<API_DashItems>& liniute, Op* op) {
-    std::string numeNou = TextPanaLaZero(operatie, "nume_nou");
-    if (numeNou.empty() && liniute.empty()) return "la modificare dai nume_nou și/sau liniute";
-    // A line type that only an earlier item makes is judged when it is applied.
-    if (!liniute.empty() && gasit != nullptr && gasit->rec.linetype.type != APILine_DashedLine)
-        return "liniuțe noi merg doar pe o linie întreruptă";
-    if (!numeNou.empty()) AtributRedenumit(API_LinetypeID, gasit != nullptr ? Utf8(gasit->nume) : nume, numeNou);
-    op->propunere = "Tipul de linie " + Ghilimele(nume) + (numeNou.empty() ? "" : " → " + Ghilimele(numeNou)) +
-                    (liniute.empty() ? "" : ", liniuțe " + Descrie(liniute));
-    return {};
-}
+class TipDeLinie : public PregatireAtribut {
+public:
+    TipDeLinie()
+        : PregatireAtribut(API_LinetypeID, {.sectiune = "linii",
+                                            .numit = "tipul de linie",
+                                            .pronume = "îl",
+                                            .actiuni = "la linii, `actiune` e creeaza, modifica sau sterge",
+                                            .unNou = "Tip de linie nou",
+                                            .deModificat = "la modificare dai nume_nou și/sau liniute",
+                                            .inlocuitor = "linia plină"}) {}
+
+private:
+    std::string Campuri() override { return Liniute(*operatie, liniute); }
+    std::string Descriere() const override { return liniute.empty() ? "" : ", liniuțe " + Descrie(liniute); }
+    std::string Nou() override {
+        op->propunere =
+            cuvinte.unNou + (" " + Ghilimele(nume)) + (liniute.empty() ? ": plină" : ": întreruptă " + Descrie(liniute));
+        return {};
+    }
+    std::string Modificare() override {
+        // A line type that only an earlier item makes is judged when it is applied.
+        if (!liniute.empty() && inProiect && gasit.rec.linetype.type != APILine_DashedLine)
+            return "liniuțe noi merg doar pe o linie întreruptă";
+        return PregatireAtribut::Modificare();
+    }
+
+    std::vector<API_DashItems> liniute;
+};
 
 }  // namespace
 
-void Citeste(Scriitor& w) {
-    w.StartObject();
-    w.Key("lista");
-    w.StartArray();
-    for (const Atribut& a : Atributele(API_LinetypeID)) {
+void Citeste(Scriitor& scriitor) {
+    ScrieLista(scriitor, API_LinetypeID, [](Scriitor& w, const Atribut& a) {
         const API_LinetypeType& l = a.rec.linetype;
         bool fixa = (a.rec.header.flags & APILine_FixScale) != 0;
-        w.StartObject();
-        Cheie(w, "nume", Utf8(a.nume));
         Cheie(w, "tip", l.type == APILine_SolidLine ? "plina" : l.type == APILine_DashedLine ? "intrerupta" : "simbol");
         Cheie(w, "scara", fixa ? "fixa (mm pe hartie)" : "cu planul (m la scara de definire)");
         if (!fixa) Cheie(w, "scara_de_definire", l.defineScale);
         if (l.type == APILine_DashedLine) ScrieLiniute(w, a.rec.header.index);
-        w.EndObject();
-    }
-    w.EndArray();
-    w.EndObject();
+    });
 }
 
 std::string Liniute(const rapidjson::Value& operatie, std::vector<API_DashItems>& liniute) {
@@ -137,43 +143,7 @@ std::string Descrie(const std::vector<API_DashItems>& liniute) {
     return r + " mm";
 }
 
-std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
-    if (std::string r = NumeleAtributului(operatie, API_LinetypeID, op->actiune); !r.empty()) return r;
-    std::string nume = TextPanaLaZero(operatie, "nume");
-    if (nume.empty()) return "la linii dai `nume`";
-    Atribut gasit;
-    bool exista = DupaNumeAfisat(API_LinetypeID, nume, gasit);
-    bool prezent = exista || lot::Are(lot::Linii, nume);
-    std::vector<API_DashItems> liniute;
-    if (std::string r = Liniute(operatie, liniute); !r.empty()) return r;
-    const std::string& actiune = op->actiune;
-    if (actiune == "creeaza") {
-        if (prezent) return "tipul de linie " + Ghilimele(nume) + " există deja";
-        lot::Noteaza(lot::Linii, nume);
-        efect::Atribute(1);
-        op->propunere =
-            "Tip de linie nou " + Ghilimele(nume) + (liniute.empty() ? ": plină" : ": întreruptă " + Descrie(liniute));
-        return {};
-    }
-    if (!prezent) return "nu există tipul de linie " + Ghilimele(nume);
-    if (actiune == "sterge") {
-        std::string locul;
-        if (std::string refuz = FaraInlocuitor(API_LinetypeID, exista ? Utf8(gasit.nume) : nume,
-                                               exista ? gasit.rec.header.index : API_AttributeIndex{}, &locul);
-            !refuz.empty())
-            return refuz;
-        const Sterse s = AtributSters(API_LinetypeID, exista ? Utf8(gasit.nume) : nume,
-                                      exista ? gasit.rec.header.index : API_AttributeIndex{});
-        op->distructiv = true;
-        op->propunere = "ȘTERGE tipul de linie " + Ghilimele(nume) +
-                        (locul.empty() ? " (nimic nu îl folosește)"
-                                       : " (elementele care îl folosesc trec pe linia plină " + Ghilimele(locul) + ")" +
-                                             FavoriteleTrec(s, "linia plină " + Ghilimele(locul)));
-        return {};
-    }
-    if (actiune == "modifica") return PregatesteModifica(operatie, nume, exista ? &gasit : nullptr, liniute, op);
-    return "la linii, `actiune` e creeaza, modifica sau sterge";
-}
+std::string Pregateste(const rapidjson::Value& operatie, Op* op) { return TipDeLinie().Pregateste(operatie, op); }
 
 std::string Aplica(const rapidjson::Value& operatie, Op*) {
     std::string nume = TextPanaLaZero(operatie, "nume");

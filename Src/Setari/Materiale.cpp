@@ -1,11 +1,11 @@
 #include "Setari/Materiale.hpp"
 
 #include "Atribute/Atribute.hpp"
-#include "Efect.hpp"
 #include "Lot.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
+#include "Setari/Cadru/Atribut.hpp"
 #include "Setari/Cadru/Sursa.hpp"
 
 namespace setari::materiale {
@@ -14,7 +14,6 @@ using atribute::Atribut;
 using atribute::Atributele;
 using atribute::DupaNumeAfisat;
 using atribute::NumeAtributUtf8;
-using atribute::StergeAtribut;
 using raspuns::Are;
 using raspuns::Cheie;
 using raspuns::Ghilimele;
@@ -146,6 +145,32 @@ void Scrie(Scriitor& w, const Material& m) {
     w.EndObject();
 }
 
+class MaterialDeConstructie : public PregatireAtribut {
+public:
+    MaterialDeConstructie()
+        : PregatireAtribut(API_BuildingMaterialID,
+                           {.sectiune = "materiale",
+                            .numit = "materialul",
+                            .pronume = "îl",
+                            .actiuni = "la materiale, `actiune` e creeaza, modifica sau sterge",
+                            .unNou = "Material de construcție nou",
+                            .deModificat = "la modificare dai nume_nou sau măcar un câmp (vezi secțiunea materiale)",
+                            .folositori = "elementele și compozitele"}) {}
+
+private:
+    std::string Campuri() override { return Cererea(*operatie, true, c, lista); }
+    std::string Descriere() const override { return lista; }
+    std::string Nou() override {
+        Atribut sursa;
+        if (std::string r = DePornire(sursa); !r.empty()) return r;
+        op->propunere = cuvinte.unNou + (" " + Ghilimele(nume)) + ", pornind de la " + Ghilimele(Utf8(sursa.nume)) + lista;
+        return {};
+    }
+
+    Cerere c;
+    std::string lista;
+};
+
 }  // namespace
 
 bool Material::Citeste(API_AttributeIndex index) {
@@ -175,53 +200,7 @@ void Citeste(Scriitor& w) {
     w.EndObject();
 }
 
-std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
-    if (std::string r = NumeleAtributului(operatie, API_BuildingMaterialID, op->actiune); !r.empty()) return r;
-    std::string nume = TextPanaLaZero(operatie, "nume");
-    if (nume.empty()) return "la materiale dai `nume`";
-    Atribut a;
-    const bool gasit = DupaNumeAfisat(API_BuildingMaterialID, nume, a);
-    const bool exista = gasit || lot::Are(lot::Materiale, nume);
-    const std::string numeAici = gasit ? Utf8(a.nume) : nume;
-    Cerere c;
-    std::string lista;
-    if (std::string refuz = Cererea(operatie, true, c, lista); !refuz.empty()) return refuz;
-    const std::string& actiune = op->actiune;
-    if (actiune == "creeaza") {
-        if (exista) return "materialul " + Ghilimele(nume) + " există deja";
-        Atribut sursa;
-        if (!Sursa(API_BuildingMaterialID, operatie, sursa))
-            return "nu există materialul de pornire " + Ghilimele(TextPanaLaZero(operatie, "din"));
-        lot::Noteaza(lot::Materiale, nume);
-        efect::Atribute(1);
-        op->propunere =
-            "Material de construcție nou " + Ghilimele(nume) + ", pornind de la " + Ghilimele(Utf8(sursa.nume)) + lista;
-        return {};
-    }
-    if (!exista) return "nu există materialul " + Ghilimele(nume);
-    if (actiune == "modifica") {
-        std::string numeNou = TextPanaLaZero(operatie, "nume_nou");
-        if (numeNou.empty() && lista.empty()) return "la modificare dai nume_nou sau măcar un câmp (vezi secțiunea materiale)";
-        if (!numeNou.empty()) AtributRedenumit(API_BuildingMaterialID, numeAici, numeNou);
-        op->propunere = "Materialul " + Ghilimele(nume) + (numeNou.empty() ? "" : " → " + Ghilimele(numeNou)) + lista;
-        return {};
-    }
-    if (actiune == "sterge") {
-        std::string locul;
-        if (std::string refuz =
-                FaraInlocuitor(API_BuildingMaterialID, numeAici, gasit ? a.rec.header.index : API_AttributeIndex{}, &locul);
-            !refuz.empty())
-            return refuz;
-        const Sterse s = AtributSters(API_BuildingMaterialID, numeAici, gasit ? a.rec.header.index : API_AttributeIndex{});
-        op->distructiv = true;
-        op->propunere = "ȘTERGE materialul " + Ghilimele(nume) +
-                        (locul.empty() ? " (nimic nu îl folosește)"
-                                       : " (elementele și compozitele care îl folosesc trec pe materialul " + Ghilimele(locul) +
-                                             ")" + FavoriteleTrec(s, "materialul " + Ghilimele(locul)));
-        return {};
-    }
-    return "la materiale, `actiune` e creeaza, modifica sau sterge";
-}
+std::string Pregateste(const rapidjson::Value& operatie, Op* op) { return MaterialDeConstructie().Pregateste(operatie, op); }
 
 std::string Aplica(const rapidjson::Value& operatie, Op*) {
     std::string actiune = TextPanaLaZero(operatie, "actiune");

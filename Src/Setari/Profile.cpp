@@ -1,10 +1,10 @@
 #include "Setari/Profile.hpp"
+
 #include "Atribute/Atribute.hpp"
-#include "Efect.hpp"
-#include "Lot.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
+#include "Setari/Cadru/Atribut.hpp"
 
 namespace setari::profile {
 
@@ -12,9 +12,7 @@ using atribute::Atribut;
 using atribute::Atributele;
 using atribute::CuDefinitii;
 using atribute::DupaNumeAfisat;
-using atribute::NumeleAtributelor;
 using atribute::Schimbare;
-using atribute::StergeAtribut;
 using raspuns::Bool;
 using raspuns::Cheie;
 using raspuns::DaNu;
@@ -48,37 +46,45 @@ Schimbare Folosiri(const Utilizari& u) {
     };
 }
 
-std::string PregatesteCopia(const rapidjson::Value& operatie, const std::string& nume, bool prezent, const Utilizari& u, Op* op) {
-    std::string din = TextPanaLaZero(operatie, "din");
-    API_Attribute sursa{};
-    if (din.empty() || !DupaNumeAfisat(API_ProfileID, din, sursa))
-        return "copia cere `din` = numele unui profil existent; merg: " + NumeleAtributelor(API_ProfileID, 12);
-    if (prezent) return "profilul " + Ghilimele(nume) + " există deja";
-    lot::Noteaza(lot::Profile, nume);
-    efect::Atribute(1);
-    op->propunere = "Profil nou " + Ghilimele(nume) + ", copie a lui " + Ghilimele(din) + Descrie(u);
-    return {};
-}
+class Profil : public PregatireAtribut {
+public:
+    Profil()
+        : PregatireAtribut(API_ProfileID, {.sectiune = "profile",
+                                           .numit = "profilul",
+                                           .pronume = "îl",
+                                           .actiuni = kActiuni,
+                                           .unNou = "Profil nou",
+                                           .deModificat = "la modificare dai nume_nou, perete, grinda, stalp sau mana_curenta",
+                                           .nou = "copiaza",
+                                           .copiaDin = "unui profil existent"}) {}
+
+private:
+    std::string Campuri() override {
+        u = CitesteUtilizari(*operatie);
+        return {};
+    }
+    std::string Descriere() const override { return Descrie(u); }
+    // Its elements fall back to a basic structure: nothing of the kind takes its place.
+    bool AreInlocuitor() const override { return false; }
+    std::string Stergere(const Sterse& s, const std::string&) const override {
+        return "ȘTERGE profilul " + Ghilimele(nume) + " (elementele care îl folosesc trec pe structură simplă)" +
+               FavoriteleTrec(s, "structură simplă");
+    }
+
+    Utilizari u;
+};
 
 }  // namespace
 
-void Citeste(Scriitor& w) {
-    w.StartObject();
-    w.Key("lista");
-    w.StartArray();
-    for (const Atribut& a : Atributele(API_ProfileID)) {
+void Citeste(Scriitor& scriitor) {
+    ScrieLista(scriitor, API_ProfileID, [](Scriitor& w, const Atribut& a) {
         const API_ProfileAttrType& p = a.rec.profile;
-        w.StartObject();
-        Cheie(w, "nume", Utf8(a.nume));
         Cheie(w, "perete", p.wallType);
         Cheie(w, "grinda", p.beamType);
         Cheie(w, "stalp", p.coluType);
         Cheie(w, "mana_curenta", p.handrailType);
         Cheie(w, "alte_obiecte", p.otherGDLObjectType);
-        w.EndObject();
-    }
-    w.EndArray();
-    w.EndObject();
+    });
 }
 
 std::string Descrie(const Utilizari& u) {
@@ -90,35 +96,7 @@ std::string Descrie(const Utilizari& u) {
     return r;
 }
 
-std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
-    if (std::string r = NumeleAtributului(operatie, API_ProfileID, op->actiune); !r.empty()) return r;
-    std::string nume = TextPanaLaZero(operatie, "nume");
-    if (nume.empty()) return "la profile dai `nume`";
-    Atribut exista;
-    const bool gasit = DupaNumeAfisat(API_ProfileID, nume, exista);
-    const bool prezent = gasit || lot::Are(lot::Profile, nume);
-    const std::string numeAici = gasit ? Utf8(exista.nume) : nume;
-    Utilizari u = CitesteUtilizari(operatie);
-    const std::string& actiune = op->actiune;
-    if (actiune == "copiaza") return PregatesteCopia(operatie, nume, prezent, u, op);
-    if (!prezent) return "nu există profilul " + Ghilimele(nume);
-    if (actiune == "sterge") {
-        const Sterse s = AtributSters(API_ProfileID, numeAici, gasit ? exista.rec.header.index : API_AttributeIndex{});
-        op->distructiv = true;
-        op->propunere = "ȘTERGE profilul " + Ghilimele(nume) + " (elementele care îl folosesc trec pe structură simplă)" +
-                        FavoriteleTrec(s, "structură simplă");
-        return {};
-    }
-    if (actiune == "modifica") {
-        std::string numeNou = TextPanaLaZero(operatie, "nume_nou");
-        std::string folosiri = Descrie(u);
-        if (numeNou.empty() && folosiri.empty()) return "la modificare dai nume_nou, perete, grinda, stalp sau mana_curenta";
-        if (!numeNou.empty()) AtributRedenumit(API_ProfileID, numeAici, numeNou);
-        op->propunere = "Profilul " + Ghilimele(nume) + (numeNou.empty() ? "" : " → " + Ghilimele(numeNou)) + folosiri;
-        return {};
-    }
-    return kActiuni;
-}
+std::string Pregateste(const rapidjson::Value& operatie, Op* op) { return Profil().Pregateste(operatie, op); }
 
 std::string Aplica(const rapidjson::Value& operatie, Op*) {
     Utilizari u = CitesteUtilizari(operatie);

@@ -1,11 +1,10 @@
 #include "Setari/Suprafete.hpp"
 
 #include "Atribute/Atribute.hpp"
-#include "Efect.hpp"
-#include "Lot.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
+#include "Setari/Cadru/Atribut.hpp"
 #include "Setari/Cadru/Sursa.hpp"
 
 namespace setari::suprafete {
@@ -15,7 +14,6 @@ using atribute::Atributele;
 using atribute::CuDefinitii;
 using atribute::DupaNumeAfisat;
 using atribute::Schimbare;
-using atribute::StergeAtribut;
 using raspuns::Are;
 using raspuns::Cheie;
 using raspuns::CuloareDinHex;
@@ -62,73 +60,39 @@ Schimbare Scrie(const Cerere& c) {
     };
 }
 
+class Suprafata : public PregatireAtribut {
+public:
+    Suprafata()
+        : PregatireAtribut(API_MaterialID, {.sectiune = "suprafețe",
+                                            .numit = "suprafața",
+                                            .pronume = "o",
+                                            .actiuni = "la suprafețe, `actiune` e creeaza, modifica sau sterge",
+                                            .unNou = "Suprafață nouă",
+                                            .deModificat = "la modificare dai nume_nou, culoare, transparenta_procent sau luciu",
+                                            .dePornire = true}) {}
+
+private:
+    std::string Campuri() override { return Cererea(*operatie, c, lista); }
+    std::string Descriere() const override { return lista; }
+
+    Cerere c;
+    std::string lista;
+};
+
 }  // namespace
 
-void Citeste(Scriitor& w) {
-    w.StartObject();
-    w.Key("lista");
-    w.StartArray();
-    for (const Atribut& a : Atributele(API_MaterialID)) {
+void Citeste(Scriitor& scriitor) {
+    ScrieLista(scriitor, API_MaterialID, [](Scriitor& w, const Atribut& a) {
         const API_MaterialType& m = a.rec.material;
-        w.StartObject();
-        Cheie(w, "nume", Utf8(a.nume));
         Cheie(w, "culoare", CuloareHex(m.surfaceRGB));
         Cheie(w, "transparenta_procent", static_cast<int>(m.transpPc));
         Cheie(w, "luciu", static_cast<int>(m.shine));
         GS::UniString textura(m.texName);
         if (!textura.IsEmpty()) Cheie(w, "textura", Utf8(textura));
-        w.EndObject();
-    }
-    w.EndArray();
-    w.EndObject();
+    });
 }
 
-std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
-    if (std::string r = NumeleAtributului(operatie, API_MaterialID, op->actiune); !r.empty()) return r;
-    std::string nume = TextPanaLaZero(operatie, "nume");
-    if (nume.empty()) return "la suprafețe dai `nume`";
-    Atribut a;
-    const bool gasita = DupaNumeAfisat(API_MaterialID, nume, a);
-    const bool exista = gasita || lot::Are(lot::Suprafete, nume);
-    const std::string numeAici = gasita ? Utf8(a.nume) : nume;
-    Cerere c;
-    std::string lista;
-    if (std::string refuz = Cererea(operatie, c, lista); !refuz.empty()) return refuz;
-    const std::string& actiune = op->actiune;
-    if (actiune == "creeaza") {
-        if (exista) return "suprafața " + Ghilimele(nume) + " există deja";
-        Atribut sursa;
-        if (!Sursa(API_MaterialID, operatie, sursa))
-            return "nu există suprafața de pornire " + Ghilimele(TextPanaLaZero(operatie, "din"));
-        lot::Noteaza(lot::Suprafete, nume);
-        efect::Atribute(1);
-        op->propunere = "Suprafață nouă " + Ghilimele(nume) + lista;
-        return {};
-    }
-    if (!exista) return "nu există suprafața " + Ghilimele(nume);
-    if (actiune == "modifica") {
-        std::string numeNou = TextPanaLaZero(operatie, "nume_nou");
-        if (numeNou.empty() && lista.empty()) return "la modificare dai nume_nou, culoare, transparenta_procent sau luciu";
-        if (!numeNou.empty()) AtributRedenumit(API_MaterialID, numeAici, numeNou);
-        op->propunere = "Suprafața " + Ghilimele(nume) + (numeNou.empty() ? "" : " → " + Ghilimele(numeNou)) + lista;
-        return {};
-    }
-    if (actiune == "sterge") {
-        std::string locul;
-        if (std::string refuz =
-                FaraInlocuitor(API_MaterialID, numeAici, gasita ? a.rec.header.index : API_AttributeIndex{}, &locul);
-            !refuz.empty())
-            return refuz;
-        const Sterse s = AtributSters(API_MaterialID, numeAici, gasita ? a.rec.header.index : API_AttributeIndex{});
-        op->distructiv = true;
-        op->propunere = "ȘTERGE suprafața " + Ghilimele(nume) +
-                        (locul.empty() ? " (nimic nu o folosește)"
-                                       : " (elementele care o folosesc trec pe suprafața " + Ghilimele(locul) + ")" +
-                                             FavoriteleTrec(s, "suprafața " + Ghilimele(locul)));
-        return {};
-    }
-    return "la suprafețe, `actiune` e creeaza, modifica sau sterge";
-}
+std::string Pregateste(const rapidjson::Value& operatie, Op* op) { return Suprafata().Pregateste(operatie, op); }
 
 std::string Aplica(const rapidjson::Value& operatie, Op*) {
     std::string actiune = TextPanaLaZero(operatie, "actiune");

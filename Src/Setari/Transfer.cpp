@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Atribute/Creioane.hpp"
 #include "Efect.hpp"
 #include "FisierTransfer/FisierTransfer.hpp"
 #include "Jurnal.hpp"
@@ -12,7 +13,6 @@
 #include "Raspuns/Text.hpp"
 #include "Setari/Cadru/NumeFisier.hpp"
 #include "Setari/Cadru/Salvare.hpp"
-#include "Setari/Creioane.hpp"
 
 namespace setari::transfer {
 
@@ -91,7 +91,7 @@ void NoteazaCeConstruieste(const rapidjson::Document& d) {
     efect::Atribute(c.atributeNoi);
     if (!c.creioane) return;
     atribute::Atribut activ;
-    creioane::SetulActiv(activ);
+    atribute::SetulActiv(activ);
     efect::Global();
 }
 

@@ -93,8 +93,7 @@ TEST_F(Efect, OCerereSePregatesteDupaCeLasaOperatiileDinainte) {
     int n = 0;
     for (const Caz& c : cazuri) {
         SCOPED_TRACE(c.ce);
-        ASSERT_EQ(gazda::control::IncarcaProiect(std::string(VELTO_SOURCE_DIR) + "/exemple/casa.pln"), NoError);
-        gazda::control::Eveniment(APINotify_Open);
+        Redeschide();
         const std::string model = FaraVedere(gazda::control::ProiectCaText());
         const std::vector<API_Guid> pereti = gazda::control::Elemente(API_WallID);
         const std::string id = "c" + std::to_string(++n);

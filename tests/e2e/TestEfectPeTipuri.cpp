@@ -104,8 +104,7 @@ protected:
     // The sample project as it opens.
     void Deschide() {
         gazda::control::GolesteRaspunsurile();
-        ASSERT_EQ(gazda::control::IncarcaProiect(std::string(VELTO_SOURCE_DIR) + "/exemple/casa.pln"), NoError);
-        gazda::control::Eveniment(APINotify_Open);
+        Redeschide();
         gazda::control::Selecteaza({});
     }
 

@@ -167,8 +167,7 @@ TEST_F(PlanAcoperire, UnEtajNouCantarestePrinEtajeleMutate) {
     int n = 0;
     for (const Caz& c : cazuri) {
         SCOPED_TRACE(c.operatie + " sub planul " + c.etaje);
-        ASSERT_EQ(gazda::control::IncarcaProiect(std::string(VELTO_SOURCE_DIR) + "/exemple/casa.pln"), NoError);
-        gazda::control::Eveniment(APINotify_Open);
+        Redeschide();
         const std::string k = std::to_string(++n);
         gazda::control::Apasa(2);  // "Aprobă planul"
         serviciu->AdaugaComanda(

@@ -1,5 +1,7 @@
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 #include "Proiect/Proiect.hpp"
 #include "comun/Proiect.hpp"
@@ -75,6 +77,23 @@ TEST_F(ProiectSiModuleGazda, DeschidereaInlocuiesteProiectul) {
     EXPECT_FALSE(gazda::control::AreSchimbariNesalvate());
     EXPECT_EQ(proiect::NumeleProiectului(), "alt");
     EXPECT_EQ(proiect::CaleaProiectului(), fs::canonical(dosar / "alt.pln").string());
+}
+
+// A project loaded or made anew, as the tests and benchmarks start one, starts with no undo steps
+// either: an undo never reaches into the project before it.
+TEST_F(ProiectSiModuleGazda, UnProiectIncarcatSauNouIncepeFaraPasiDeUndo) {
+    const std::vector<std::pair<const char*, std::function<void()>>> cazuri = {
+        {"incarcat",
+         [] { ASSERT_EQ(gazda::control::IncarcaProiectDinText(R"({"format":"gazda","etaje":[{"index":0}]})"), NoError); }},
+        {"nou", [] { gazda::control::ProiectNou(); }},
+    };
+    for (const auto& [ce, fa] : cazuri) {
+        Perete();
+        ASSERT_FALSE(gazda::control::PasiDeUndo().empty()) << ce;
+        fa();
+        EXPECT_TRUE(gazda::control::PasiDeUndo().empty()) << ce;
+        EXPECT_FALSE(gazda::control::Undo()) << ce;
+    }
 }
 
 // A file that cannot be opened changes nothing, and no event fires.
