@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <string>
 #include <vector>
@@ -200,10 +201,18 @@ std::string PrinPredare(const std::string& parametri) {
     return rezultat;
 }
 
-void Verifica(const std::string& raspuns, const char* asteptat) {
-    if (raspuns.find(asteptat) != std::string::npos) return;
+// The answer's size, once it says what it should.
+std::size_t Verificat(const std::string& raspuns, const char* asteptat) {
+    if (raspuns.find(asteptat) != std::string::npos) return raspuns.size();
     std::fprintf(stderr, "modifica: %s\n", raspuns.substr(0, 400).c_str());
     std::abort();
+}
+
+// What `pas` returns for every request, summed.
+std::size_t Fiecare(const std::vector<Cerere>& cereri, const std::function<std::size_t(const Cerere&)>& pas) {
+    std::size_t n = 0;
+    for (const Cerere& c : cereri) n += pas(c);
+    return n;
 }
 
 void UndoDeCate(std::size_t cate) {
@@ -224,22 +233,13 @@ void BM_Pregatire(benchmark::State& st) {
     };
     Pereche(st,
             {[&] {
-                 std::size_t n = 0;
-                 for (const Cerere& c : cereri) {
-                     const std::string r = modificari::Modifica(c.text + R"(,"acord":"chat"})");
-                     Verifica(r, R"("propunere")");
-                     n += r.size();
-                 }
-                 return n;
+                 return Fiecare(cereri, [](const Cerere& c) {
+                     return Verificat(modificari::Modifica(c.text + R"(,"acord":"chat"})"), R"("propunere")");
+                 });
              },
              {},
              uita},
-            {[&] {
-                std::size_t n = 0;
-                for (const Cerere& c : cereri) n += Citeste(c);
-                return n;
-            }},
-            {Heap()});
+            {[&] { return Fiecare(cereri, Citeste); }}, {Heap()});
 }
 
 // The dialog road of every request, each one undo step, beside the floor's reads and the host's
@@ -252,24 +252,19 @@ void BM_Aplicare(benchmark::State& st) {
     const auto undo = [&] { UndoDeCate(cereri.size()); };
     Pereche(st,
             {[&] {
-                 std::size_t n = 0;
-                 for (const Cerere& c : cereri) {
+                 return Fiecare(cereri, [](const Cerere& c) {
                      gazda::control::Apasa(2);  // Modifică
-                     const std::string r = PrinPredare(c.text + "}");
-                     Verifica(r, R"("modificat":true)");
-                     n += r.size();
-                 }
-                 return n;
+                     return Verificat(PrinPredare(c.text + "}"), R"("modificat":true)");
+                 });
              },
              {},
              undo},
             {[&] {
-                 std::size_t n = 0;
-                 for (const Cerere& c : cereri) {
-                     n += Citeste(c);
+                 return Fiecare(cereri, [&](const Cerere& c) {
+                     const std::size_t n = Citeste(c);
                      Gazda(fel, c);
-                 }
-                 return n;
+                     return n;
+                 });
              },
              {},
              undo},
@@ -279,13 +274,8 @@ void BM_Aplicare(benchmark::State& st) {
 // At 100,000 elements a step may take seconds: one pair a repetition (and the one more an odd count
 // adds), no warm-up.
 void CaPerecheMare(benchmark::internal::Benchmark* b) {
-    b->UseManualTime()
-        ->Iterations(1)
-        ->Repetitions(kRepetitii)
-        ->ComputeStatistics("min", Minim)
-        ->ComputeStatistics("max", Maxim)
-        ->DisplayAggregatesOnly()
-        ->Unit(benchmark::kMillisecond);
+    RepetitiiDePereche(b);
+    b->Iterations(1);
 }
 
 void Marimi(benchmark::internal::Benchmark* b, int elemente) {
