@@ -92,18 +92,22 @@ void Pereche(benchmark::State& st, const Pas& drum, const Pas& podea, const std:
 double Minim(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 double Maxim(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
-// A pair's registration (->Apply(CaPereche)): its own clock; half a second of pairs first, not
-// counted, so that no repetition pays for cold caches and a first walk; at least half a second of
-// it in each repetition; the repetitions and their spread, in milliseconds.
-[[maybe_unused]] void CaPereche(benchmark::internal::Benchmark* b) {
+// A pair's repetitions on its own clock, with their spread, in milliseconds.
+[[maybe_unused]] void RepetitiiDePereche(benchmark::internal::Benchmark* b) {
     b->UseManualTime()
-        ->MinWarmUpTime(0.5)
-        ->MinTime(0.5)
         ->Repetitions(kRepetitii)
         ->ComputeStatistics("min", Minim)
         ->ComputeStatistics("max", Maxim)
         ->DisplayAggregatesOnly()
         ->Unit(benchmark::kMillisecond);
+}
+
+// A pair's registration (->Apply(CaPereche)): its own clock; half a second of pairs first, not
+// counted, so that no repetition pays for cold caches and a first walk; at least half a second of
+// it in each repetition; the repetitions and their spread, in milliseconds.
+[[maybe_unused]] void CaPereche(benchmark::internal::Benchmark* b) {
+    RepetitiiDePereche(b);
+    b->MinWarmUpTime(0.5)->MinTime(0.5);
 }
 
 // A count written with a space between thousands, for a pair's label ("100 000 elemente").

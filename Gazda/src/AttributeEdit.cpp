@@ -292,18 +292,11 @@ API_AttributeIndex& CampAtribut(API_Attribute& a, std::size_t loc) {
     return *reinterpret_cast<API_AttributeIndex*>(reinterpret_cast<char*>(&a) + loc);
 }
 
-// An element taken away with the layer it stood on, and where it stood.
-struct Scos {
-    Baza* baza;
-    std::size_t loc;
-    Element element;
-};
-
 bool EDeschidere(API_ElemTypeID t) { return t == API_DoorID || t == API_WindowID || t == API_SkylightID; }
 
 // The elements on a deleted layer go with it, in every database, and so do the doors, windows
-// and skylights set in a wall among them; returns them in the order they were taken.
-std::vector<Scos> ScoatePeStrat(API_AttributeIndex strat) {
+// and skylights set in a wall among them; kept whole (not copied) for Undo to put back.
+std::shared_ptr<ElementeScoase> ScoatePeStrat(API_AttributeIndex strat) {
     std::unordered_set<API_Guid, API_GuidHash> pleaca;
     for (auto& baza : P().baze)
         for (auto& el : baza->elemente)
@@ -311,28 +304,7 @@ std::vector<Scos> ScoatePeStrat(API_AttributeIndex strat) {
     for (auto& baza : P().baze)
         for (auto& el : baza->elemente)
             if (EDeschidere(el->Tip()) && pleaca.count(el->rec.window.owner) != 0) pleaca.insert(el->Guid());
-    std::vector<Scos> scoase;
-    for (auto& baza : P().baze)
-        for (std::size_t i = baza->elemente.size(); i-- > 0;) {
-            if (pleaca.count(baza->elemente[i]->Guid()) == 0) continue;
-            scoase.push_back(Scos{baza.get(), i, *baza->elemente[i]});
-            API_Guid g = baza->elemente[i]->Guid();
-            baza->elemente.erase(baza->elemente.begin() + static_cast<std::ptrdiff_t>(i));
-            ScoateDinIndex(g);
-        }
-    if (!scoase.empty()) ModelSchimbat();
-    return scoase;
-}
-
-void PuneInapoi(const std::vector<Scos>& scoase) {
-    for (auto it = scoase.rbegin(); it != scoase.rend(); ++it) {
-        auto e = std::make_unique<Element>(it->element);
-        Element* p = e.get();
-        auto& lista = it->baza->elemente;
-        lista.insert(lista.begin() + static_cast<std::ptrdiff_t>(std::min(it->loc, lista.size())), std::move(e));
-        IndexeazaElement(p);
-    }
-    if (!scoase.empty()) ModelSchimbat();
+    return ScoateElementele(pleaca);
 }
 
 // What takes a deleted attribute's place in what used it, from the attributes that remain: the
@@ -348,18 +320,24 @@ API_AttributeIndex Inlocuitor(API_AttrTypeID tip) {
     return lista.empty() ? API_AttributeIndex{0} : lista.front().rec.header.index;
 }
 
-// Points every field of an element (or a tool's defaults, or a favourite) that names the deleted
-// attribute to its replacement, but for the one a test made the host forget; true when any did.
-bool MutaElementul(Element& e, API_AttrTypeID tip, API_AttributeIndex sters, API_AttributeIndex nou) {
-    bool mutat = false;
+// Whether a field of an element (or a tool's defaults, or a favourite) names the deleted attribute,
+// but for the one a test made the host forget; with `nou`, each such field is pointed to it.
+bool CampuriCuAtributul(Element& e, API_AttrTypeID tip, API_AttributeIndex sters, const API_AttributeIndex* nou) {
+    bool gasit = false;
     for (const auto& t : kTrimiteri) {
         if (t.atribut != tip || (t.element != API_ZombieElemID && t.element != e.Tip()) || CampUitat() == t.camp) continue;
         t.fiecare(e, [&](API_AttributeIndex& camp) {
             if (camp != sters) return;
-            camp = nou;
-            mutat = true;
+            if (nou != nullptr) camp = *nou;
+            gasit = true;
         });
     }
+    return gasit;
+}
+
+// Points every field of an element that names the deleted attribute to its replacement; true when any did.
+bool MutaElementul(Element& e, API_AttrTypeID tip, API_AttributeIndex sters, API_AttributeIndex nou) {
+    bool mutat = CampuriCuAtributul(e, tip, sters, &nou);
     // What was shaped by a deleted profile falls back to a basic structure.
     if (mutat && tip == API_ProfileID) {
         if (e.Tip() == API_WallID && e.rec.wall.modelElemStructureType == API_ProfileStructure &&
@@ -409,8 +387,10 @@ Mutari Reatribuie(API_AttrTypeID tip, API_AttributeIndex sters, API_AttributeInd
     Mutari m;
     for (auto& baza : P().baze)
         for (auto& el : baza->elemente) {
-            Element inainte = *el;
-            if (MutaElementul(*el, tip, sters, nou)) m.elemente.push_back(std::move(inainte));
+            // Only what uses the attribute is copied for Undo: a project's every element is not.
+            if (!CampuriCuAtributul(*el, tip, sters, nullptr)) continue;
+            m.elemente.push_back(*el);
+            MutaElementul(*el, tip, sters, nou);
         }
     for (auto& [unealta, el] : P().implicite) {
         Element inainte = el;
@@ -519,16 +499,18 @@ GSErrCode ACAPI_Attribute_Delete(const API_Attr_Head& attrHead) {
     std::size_t unde = static_cast<std::size_t>(poz - lista.begin());
     lista.erase(poz);
     API_AttributeIndex nou = Inlocuitor(tip);
-    std::vector<Scos> scoase = tip == API_LayerID ? ScoatePeStrat(attrHead.index) : std::vector<Scos>{};
-    Mutari mutari = Reatribuie(tip, attrHead.index, nou);
+    std::shared_ptr<ElementeScoase> scoase =
+        tip == API_LayerID ? ScoatePeStrat(attrHead.index) : std::make_shared<ElementeScoase>();
+    // Held once, by the undo step: what went and what moved is never copied again.
+    auto mutari = std::make_shared<const Mutari>(Reatribuie(tip, attrHead.index, nou));
     auto inapoi = [tip, unde, sters, mutari, scoase] {
         auto& l = P().atribute[tip];
         l.insert(l.begin() + static_cast<std::ptrdiff_t>(std::min(unde, l.size())), sters);
-        Restaureaza(mutari);
-        PuneInapoi(scoase);
+        Restaureaza(*mutari);
+        PuneInapoiElementele(*scoase);
     };
     // The last of its type cannot go while something still uses it: nothing would take its place.
-    if (nou.value == 0 && tip != API_ProfileID && !mutari.Gol()) {
+    if (nou.value == 0 && tip != API_ProfileID && !mutari->Gol()) {
         inapoi();
         return APIERR_REFUSED;
     }

@@ -6,6 +6,9 @@
 #include <map>
 #include <unordered_map>
 
+#include <boost/geometry.hpp>
+#include <boost/geometry/index/rtree.hpp>
+
 #include "Control.hpp"
 #include "Drawing.hpp"
 #include "Geometrie.hpp"
@@ -14,6 +17,8 @@
 #include "PereteCortina.hpp"
 
 using namespace gazda;
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
 
 namespace {
 
@@ -36,12 +41,59 @@ double Cota(const Element& e) {
     return et != nullptr ? et->cota : 0.0;
 }
 
-// The zone of the story that contains the point, if any.
-API_Guid ZonaLa(Int16 etaj, API_Coord p) {
+// The zones of the floor plan by story, each with its outline and plan box, gathered once for
+// each state of the model as Archicad keeps its rooms indexed: the zone around a point is looked
+// for among the few whose box holds the point, not among every element of the project.
+struct ZoneleModelului {
+    using Punct = bg::model::point<double, 2, bg::cs::cartesian>;
+    using Cutie = bg::model::box<Punct>;
+    using Arbore = bgi::rtree<std::pair<Cutie, std::size_t>, bgi::quadratic<16>>;
+    struct Zona {
+        API_Guid guid;
+        geometrie::Inele contur;
+    };
+    struct ZoneEtaj {
+        Arbore arbore;
+        std::vector<std::size_t> faraCutie;  // an outline without a finite box: tried at every point
+    };
+    std::vector<Zona> zone;  // in creation order
+    std::map<Int16, ZoneEtaj> peEtaj;
+};
+
+const ZoneleModelului& Zonele() {
+    static ZoneleModelului z;
+    static UInt64 versiune = ~UInt64{0};
+    if (versiune == VersiuneModel()) return z;
+    z = ZoneleModelului{};
+    std::map<Int16, std::vector<std::pair<ZoneleModelului::Cutie, std::size_t>>> cutii;
     for (const auto& e : P().baze.front()->elemente) {
-        if (e->Tip() != API_ZoneID || e->rec.header.floorInd != etaj) continue;
-        if (geometrie::Contine(geometrie::DinPoligon(e->coords, e->pends), p)) return e->Guid();
+        if (e->Tip() != API_ZoneID) continue;
+        std::size_t i = z.zone.size();
+        z.zone.push_back({e->Guid(), geometrie::DinPoligon(e->coords, e->pends)});
+        const auto& inele = z.zone.back().contur.inele;
+        API_Box b{};
+        if (inele.empty() || !geometrie::Cutie(inele.front(), b)) continue;  // contains no point
+        if (std::isfinite(b.xMin) && std::isfinite(b.yMin) && std::isfinite(b.xMax) && std::isfinite(b.yMax))
+            cutii[e->rec.header.floorInd].push_back({{{b.xMin, b.yMin}, {b.xMax, b.yMax}}, i});
+        else
+            z.peEtaj[e->rec.header.floorInd].faraCutie.push_back(i);
     }
+    for (auto& [etaj, lista] : cutii) z.peEtaj[etaj].arbore = ZoneleModelului::Arbore(lista.begin(), lista.end());
+    versiune = VersiuneModel();
+    return z;
+}
+
+// The zone of the story that contains the point, if any: the first made of those that do.
+API_Guid ZonaLa(Int16 etaj, API_Coord p) {
+    const ZoneleModelului& z = Zonele();
+    auto it = z.peEtaj.find(etaj);
+    if (it == z.peEtaj.end()) return APINULLGuid;
+    std::vector<std::size_t> candidate = it->second.faraCutie;
+    for (auto c = it->second.arbore.qbegin(bgi::intersects(ZoneleModelului::Punct{p.x, p.y})); c != it->second.arbore.qend(); ++c)
+        candidate.push_back(c->second);
+    std::sort(candidate.begin(), candidate.end());
+    for (std::size_t i : candidate)
+        if (geometrie::Contine(z.zone[i].contur, p)) return z.zone[i].guid;
     return APINULLGuid;
 }
 

@@ -5,6 +5,8 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "Control.hpp"
@@ -506,28 +508,23 @@ GSErrCode ACAPI_Element_Delete(const GS::Array<API_Guid>& elemGuids) {
     if (GSErrCode err = Intrare("ACAPI_Element_Delete", elemGuids.empty() ? nullptr : &elemGuids.front()); err != NoError)
         return err;
     if (!InPas()) return APIERR_NOUNDOSCOPE;
-    std::vector<API_Guid> toate;
+    std::unordered_set<API_Guid, API_GuidHash> pleaca;
     for (const auto& g : elemGuids) {
         if (&g != &elemGuids.front())
             if (GSErrCode err = IntrarePentru("ACAPI_Element_Delete", g); err != NoError) return err;
         const Element* e = GasesteElement(g);
         if (e == nullptr) return APIERR_BADID;
         if (GSErrCode err = StratulPermite(e->rec.header.layer, false); err != NoError) return err;
-        toate.push_back(g);
+        pleaca.insert(g);
     }
     // The openings go with their wall.
     for (const auto& b : P().baze)
         for (const auto& e : b->elemente)
-            if ((e->Tip() == API_DoorID || e->Tip() == API_WindowID || e->Tip() == API_SkylightID))
-                for (const auto& g : elemGuids)
-                    if (e->rec.window.owner == g) toate.push_back(e->Guid());
-    for (const auto& g : toate) {
-        if (GasesteElement(g) == nullptr) continue;  // listed twice
-        auto [b, i] = Locul(g);
-        Element copie = *b->elemente[i];
-        Scoate(g);
-        Noteaza([b = b, i = i, copie] { Pune(b, i, copie); });
-    }
+            if ((e->Tip() == API_DoorID || e->Tip() == API_WindowID || e->Tip() == API_SkylightID) &&
+                pleaca.count(e->rec.window.owner) != 0)
+                pleaca.insert(e->Guid());
+    std::shared_ptr<ElementeScoase> scoase = ScoateElementele(pleaca);
+    Noteaza([scoase] { PuneInapoiElementele(*scoase); });
     return NoError;
 }
 
@@ -726,9 +723,20 @@ API_Guid Adauga(Element copie) {
     return g;
 }
 
-// A copy of the element under a new GUID, edited; a wall's openings are copied into the wall's copy.
-// Every copy made goes into `copii` under its source's GUID.
-API_Guid CopiazaEditat(const Element& e, const API_EditPars& ep, std::map<API_Guid, API_Guid>& copii) {
+// The doors, windows and skylights of every database by the wall they stand in, in database order.
+using DeschideriPePerete = std::unordered_map<API_Guid, std::vector<const Element*>, API_GuidHash>;
+DeschideriPePerete DeschiderileLor(const std::set<API_Guid>& pereti) {
+    DeschideriPePerete r;
+    for (const auto& b : P().baze)
+        for (const auto& d : b->elemente)
+            if (EDeschidere(d->Tip()) && pereti.count(d->rec.window.owner) != 0) r[d->rec.window.owner].push_back(d.get());
+    return r;
+}
+
+// A copy of the element under a new GUID, edited; a wall's openings (as they were before the edit
+// began) are copied into the wall's copy. Every copy made goes into `copii` under its source's GUID.
+API_Guid CopiazaEditat(const Element& e, const API_EditPars& ep, const DeschideriPePerete& deschideriPe,
+                       std::map<API_Guid, API_Guid>& copii) {
     Element copie = e;
     copie.rec.header.guid = GS::Guid::Generate().ToAPIGuid();
     Muta(copie, ep);
@@ -736,9 +744,8 @@ API_Guid CopiazaEditat(const Element& e, const API_EditPars& ep, std::map<API_Gu
     copii[e.Guid()] = g;
     if (e.Tip() != API_WallID) return g;
     std::vector<Element> deschideri;
-    for (const auto& b : P().baze)
-        for (const auto& d : b->elemente)
-            if (EDeschidere(d->Tip()) && d->rec.window.owner == e.Guid()) deschideri.push_back(*d);
+    if (auto ale = deschideriPe.find(e.Guid()); ale != deschideriPe.end())
+        for (const Element* d : ale->second) deschideri.push_back(*d);
     for (Element& d : deschideri) {
         API_Guid sursa = d.Guid();
         d.rec.header.guid = GS::Guid::Generate().ToAPIGuid();
@@ -770,6 +777,7 @@ GSErrCode ACAPI_Element_Edit(GS::Array<API_Neig>* elemNeigs, const API_EditPars&
         if (singura && pars.typeID != APIEdit_Drag) return APIERR_REFUSED;
     }
     // Walls and the rest first, so that the openings of a listed wall have their copies.
+    const DeschideriPePerete deschideriPe = pars.withDelete ? DeschideriPePerete{} : DeschiderileLor(listate);
     std::map<API_Guid, API_Guid> copii;
     std::vector<API_Neig*> cuPeretele;
     for (auto& n : *elemNeigs) {
@@ -795,7 +803,7 @@ GSErrCode ACAPI_Element_Edit(GS::Array<API_Neig>* elemNeigs, const API_EditPars&
         }
         if (!pars.withDelete) {
             auto deja = copii.find(n.guid);
-            n.guid = deja != copii.end() ? deja->second : CopiazaEditat(*e, pars, copii);
+            n.guid = deja != copii.end() ? deja->second : CopiazaEditat(*e, pars, deschideriPe, copii);
             continue;
         }
         if (copii.count(n.guid) != 0) continue;

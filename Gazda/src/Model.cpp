@@ -104,6 +104,51 @@ void ReconstruiesteIndexul() {
         for (auto& e : b->elemente) S().index[e->Guid()] = e.get();
 }
 
+std::shared_ptr<ElementeScoase> ScoateElementele(const std::unordered_set<API_Guid, API_GuidHash>& pleaca) {
+    auto r = std::make_shared<ElementeScoase>();
+    if (pleaca.empty()) return r;
+    for (auto& b : S().proiect.baze) {
+        auto& lista = b->elemente;
+        std::size_t ramase = 0;
+        for (std::size_t i = 0; i < lista.size(); ++i) {
+            if (pleaca.count(lista[i]->Guid()) == 0) {
+                if (ramase != i) lista[ramase] = std::move(lista[i]);
+                ++ramase;
+                continue;
+            }
+            S().index.erase(lista[i]->Guid());
+            r->scoase.push_back(ElementeScoase::Scos{b.get(), i, std::move(lista[i])});
+        }
+        lista.resize(ramase);
+    }
+    ModelSchimbat();
+    return r;
+}
+
+void PuneInapoiElementele(ElementeScoase& s) {
+    for (std::size_t inceput = 0; inceput < s.scoase.size();) {
+        Baza* b = s.scoase[inceput].baza;
+        std::size_t sfarsit = inceput;
+        while (sfarsit < s.scoase.size() && s.scoase[sfarsit].baza == b) ++sfarsit;
+        // One merge: each taken element back at its old place among those that stayed.
+        std::vector<std::unique_ptr<Element>> ramase = std::move(b->elemente);
+        b->elemente.clear();
+        b->elemente.reserve(ramase.size() + (sfarsit - inceput));
+        std::size_t j = 0;
+        for (std::size_t k = inceput; k < sfarsit; ++k) {
+            auto& scos = s.scoase[k];
+            while (b->elemente.size() < scos.loc && j < ramase.size()) b->elemente.push_back(std::move(ramase[j++]));
+            if (scos.element == nullptr) continue;  // already put back
+            S().index[scos.element->Guid()] = scos.element.get();
+            b->elemente.push_back(std::move(scos.element));
+        }
+        while (j < ramase.size()) b->elemente.push_back(std::move(ramase[j++]));
+        inceput = sfarsit;
+    }
+    s.scoase.clear();
+    ModelSchimbat();
+}
+
 Atribut* GasesteAtribut(API_AttrTypeID tip, API_AttributeIndex index) {
     auto it = P().atribute.find(tip);
     if (it == P().atribute.end()) return nullptr;

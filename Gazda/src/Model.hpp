@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "Attribute.hpp"
@@ -323,6 +324,22 @@ Element* GasesteElement(const API_Guid& g);
 void IndexeazaElement(Element* e);
 void ScoateDinIndex(const API_Guid& g);
 void ReconstruiesteIndexul();
+
+// Elements taken out of their databases in one pass, each kept whole beside the place it stood
+// in, so that Undo puts them back where they were (ScoateElementele, PuneInapoiElementele; Model.cpp).
+// Kept behind a shared pointer: the undo journal's step holds them, not a copy of them.
+struct ElementeScoase {
+    struct Scos {
+        Baza* baza = nullptr;
+        std::size_t loc = 0;  // in the database as it was before any was taken
+        std::unique_ptr<Element> element;
+    };
+    std::vector<Scos> scoase;  // in database order, then by place
+};
+// Takes out every element `pleaca` names that is in a database, in one pass over each database.
+std::shared_ptr<ElementeScoase> ScoateElementele(const std::unordered_set<API_Guid, API_GuidHash>& pleaca);
+// Puts them back where they stood (the databases as they were left after taking them out).
+void PuneInapoiElementele(ElementeScoase& s);
 
 // A counter that every change of the model moves on; what the host derives from the model
 // (the openings of walls and zones) is kept until it moves.

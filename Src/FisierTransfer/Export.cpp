@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <iterator>
+#include <map>
 #include <unordered_set>
 
 #include <rapidjson/stringbuffer.h>
@@ -44,7 +45,16 @@ void PunctM(Scriitor& w, const char* cheie, const API_Coord& c) {
     ScriePunct(w, c);
 }
 
-std::string NumeAtribut(API_AttrTypeID tip, API_AttributeIndex index) { return atribute::NumeAtributUtf8(tip, index); }
+// The attribute names met while the elements are written, each looked up once: thousands of
+// elements name the same few layers and line types.
+std::map<std::pair<API_AttrTypeID, Int32>, std::string>* numeCitite = nullptr;
+
+std::string NumeAtribut(API_AttrTypeID tip, API_AttributeIndex index) {
+    if (numeCitite == nullptr) return atribute::NumeAtributUtf8(tip, index);
+    auto [it, nou] = numeCitite->try_emplace({tip, index.value});
+    if (nou) it->second = atribute::NumeAtributUtf8(tip, index);
+    return it->second;
+}
 
 // The stories, as the settings domain "etaje" reads them.
 void ScrieEtajele(Scriitor& w) {
@@ -364,6 +374,11 @@ bool AreDubluri(const Liste2D& liste) {
 }
 
 void Scrie2DDin(Scriitor& w, Numaratoare& numarate, const Liste2D& liste) {
+    std::map<std::pair<API_AttrTypeID, Int32>, std::string> nume;
+    numeCitite = &nume;
+    struct Uita {
+        ~Uita() { numeCitite = nullptr; }
+    } uita;
     const bool dubluri = AreDubluri(liste);
     std::unordered_set<API_Guid> scrise;
     w.StartArray();
