@@ -2,6 +2,7 @@
 // its digest is taken on the way, and each element of the drawing is kept as the compact text of
 // its object, built only when the import reaches it. A DOM costs several times the text of small
 // numbers; the drawing is nearly all of a file, so the document costs little more than the file.
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -75,36 +76,51 @@ private:
     bool eroare_ = false;
 };
 
-// The reader's events into the document, except that each element of the top object's "elemente"
-// array goes whole into a compact text, which the document keeps as a string, and a member of the
-// top object that nothing reads is passed over. Nesting past the limit stops the reading.
-class Cititor {
+// What a member of the document holds, as its key names it: a value the reading keeps, an object of
+// further members, a list, or nothing read (passed over).
+enum class Fel { Sarit, Valoare, Fisier, Atribute, Etaje, Creioane, Definitii, Lista };
+
+// The members each object of the document is read for; any other is passed over.
+Fel FelMembru(Fel parinte, std::string_view cheie) {
+    struct Regula {
+        Fel parinte;
+        const char* cheie;
+        Fel fel;
+    };
+    static constexpr Regula kReguli[] = {
+        {Fel::Fisier, "format", Fel::Valoare},      {Fel::Fisier, "versiune_format", Fel::Valoare},
+        {Fel::Fisier, "addon", Fel::Valoare},       {Fel::Fisier, "archicad", Fel::Valoare},
+        {Fel::Fisier, "proiect", Fel::Valoare},     {Fel::Fisier, "scris", Fel::Valoare},
+        {Fel::Fisier, "atribute", Fel::Atribute},   {Fel::Fisier, "definitii", Fel::Definitii},
+        {Fel::Fisier, "elemente", Fel::Lista},      {Fel::Atribute, "etaje", Fel::Etaje},
+        {Fel::Atribute, "creioane", Fel::Creioane}, {Fel::Atribute, "straturi", Fel::Lista},
+        {Fel::Etaje, "lista", Fel::Lista},          {Fel::Creioane, "creioane", Fel::Lista},
+        {Fel::Definitii, "linii", Fel::Lista},      {Fel::Definitii, "hasuri", Fel::Lista},
+    };
+    for (const Regula& r : kReguli)
+        if (r.parinte == parinte && cheie == r.cheie) return r.fel;
+    return Fel::Sarit;
+}
+
+// The reader's events into the document, which keeps only what is read: the top object's scalars,
+// the objects that hold lists, and each list as one string, the compact text of each item followed by
+// a line feed (an item that is no object or array: the line feed alone). Numbers come as their text
+// and stay so in the lists, so an item's text is never longer than the file's. A member nothing reads,
+// or a value of another kind than the one read there, is passed over. Nesting past the limit stops
+// the reading, and so does a file that is no object.
+class Cititor : public intrare::Scalari<Cititor> {
 public:
     explicit Cititor(rapidjson::Document& d) : d_(d), w_(text_) {}
 
-    bool Null() {
-        return Valoare([](auto& h) { return h.Null(); });
-    }
-    bool Bool(bool b) {
-        return Valoare([&](auto& h) { return h.Bool(b); });
-    }
-    bool Int(int i) {
-        return Valoare([&](auto& h) { return h.Int(i); });
-    }
-    bool Uint(unsigned i) {
-        return Valoare([&](auto& h) { return h.Uint(i); });
-    }
-    bool Int64(std::int64_t i) {
-        return Valoare([&](auto& h) { return h.Int64(i); });
-    }
-    bool Uint64(std::uint64_t i) {
-        return Valoare([&](auto& h) { return h.Uint64(i); });
-    }
-    bool Double(double x) {
-        return Valoare([&](auto& h) { return h.Double(x); });
-    }
-    bool RawNumber(const char* s, rapidjson::SizeType n, bool copie) {
-        return Valoare([&](auto& h) { return h.RawNumber(s, n, copie); });
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
+        // Written as the file has it (the writer's own RawNumber would quote it).
+        if (captura_ > 0) return w_.RawValue(s, n, rapidjson::kNumberType);
+        if (cadre_.empty()) return false;
+        if (!Scalar()) return true;
+        // A number the document keeps is a number there, as a reading of the whole file gives it.
+        rapidjson::Document nr;
+        nr.Parse(s, n);
+        return nr.Accept(d_);
     }
     bool String(const char* s, rapidjson::SizeType n, bool copie) {
         return Valoare([&](auto& h) { return h.String(s, n, copie); });
@@ -112,16 +128,9 @@ public:
     bool Key(const char* s, rapidjson::SizeType n, bool copie) {
         if (sare_ > 0) return true;
         if (captura_ > 0) return w_.Key(s, n, copie);
-        if (adancime_ == 1) {
-            cheieElemente_ = n == 8 && std::memcmp(s, "elemente", 8) == 0;
-            // A member nothing reads is not built: the file's bytes still count in its digest.
-            if (!Citit(std::string_view(s, n))) {
-                sareValoarea_ = true;
-                ++sarite_;
-                return true;
-            }
-        }
-        return d_.Key(s, n, copie);
+        urmator_ = FelMembru(cadre_.back().fel, std::string_view(s, n));
+        cheie_.assign(s, n);
+        return true;
     }
     bool StartObject() { return Deschide(false); }
     bool StartArray() { return Deschide(true); }
@@ -129,35 +138,57 @@ public:
     bool EndArray(rapidjson::SizeType n) { return Inchide(true, n); }
 
 private:
-    // The top object's members that the reading, the description, the proposal and the import read.
-    static bool Citit(std::string_view cheie) {
-        for (const char* c :
-             {"format", "versiune_format", "addon", "archicad", "proiect", "scris", "atribute", "definitii", "elemente"})
-            if (cheie == c) return true;
-        return false;
+    friend class intrare::Scalari<Cititor>;
+    struct Cadru {
+        Fel fel;
+        rapidjson::SizeType membri = 0;  // those the document keeps
+    };
+
+    // The member's key into the document, its value being kept.
+    bool Membru() {
+        ++cadre_.back().membri;
+        return d_.Key(cheie_.data(), static_cast<rapidjson::SizeType>(cheie_.size()), true);
+    }
+    // A scalar where one is kept: true once its key is in the document.
+    bool Scalar() {
+        if (sare_ > 0) return false;
+        if (cadre_.back().fel == Fel::Lista) {
+            text_.Put('\n');
+            return false;
+        }
+        return urmator_ == Fel::Valoare && Membru();
     }
     template <class F>
     bool Valoare(F&& f) {
-        if (sare_ > 0) return true;
-        if (sareValoarea_) return sareValoarea_ = false, true;
-        return captura_ > 0 ? f(w_) : f(d_);
+        if (captura_ > 0) return f(w_);
+        if (cadre_.empty()) return false;  // a file that is no object holds nothing to read
+        return !Scalar() || f(d_);
     }
     bool Deschide(bool sir) {
         if (++adancime_ > intrare::AdancimeMaxima) return false;
         if (sare_ > 0) return true;
-        if (sareValoarea_) {
-            sareValoarea_ = false;
+        if (captura_ > 0) return sir ? w_.StartArray() : w_.StartObject();
+        if (cadre_.empty()) {
+            if (sir) return false;  // a file that is no object holds nothing to read
+            cadre_.push_back(Cadru{Fel::Fisier});
+            return d_.StartObject();
+        }
+        if (cadre_.back().fel == Fel::Lista) {
+            w_.Reset(text_);
+            captura_ = adancime_;
+            return sir ? w_.StartArray() : w_.StartObject();
+        }
+        // Only an array is a list and only an object holds members; anything else is passed over.
+        const Fel fel = urmator_;
+        if (fel == Fel::Sarit || fel == Fel::Valoare || sir != (fel == Fel::Lista)) {
             sare_ = adancime_;
             return true;
         }
-        if (captura_ == 0 && inElemente_ && adancime_ == 3) {
-            text_.Clear();
-            w_.Reset(text_);
-            captura_ = adancime_;
-        }
-        if (captura_ > 0) return sir ? w_.StartArray() : w_.StartObject();
-        if (sir && adancime_ == 2 && cheieElemente_) inElemente_ = true;
-        return sir ? d_.StartArray() : d_.StartObject();
+        if (!Membru()) return false;
+        cadre_.push_back(Cadru{fel});
+        if (fel != Fel::Lista) return d_.StartObject();
+        text_.Clear();
+        return true;
     }
     bool Inchide(bool sir, rapidjson::SizeType n) {
         const int aici = adancime_--;
@@ -165,56 +196,58 @@ private:
             if (aici == sare_) sare_ = 0;
             return true;
         }
-        if (aici == 1 && !sir) n -= sarite_;
         if (captura_ > 0) {
             if (!(sir ? w_.EndArray(n) : w_.EndObject(n))) return false;
-            if (aici > captura_) return true;
-            captura_ = 0;
-            return d_.String(text_.GetString(), static_cast<rapidjson::SizeType>(text_.GetSize()), true);
+            if (aici == captura_) {
+                captura_ = 0;
+                text_.Put('\n');
+            }
+            return true;
         }
-        if (sir && aici == 2) inElemente_ = false;
-        return sir ? d_.EndArray(n) : d_.EndObject(n);
+        const Fel fel = cadre_.back().fel;
+        const rapidjson::SizeType membri = cadre_.back().membri;
+        cadre_.pop_back();
+        if (fel != Fel::Lista) return d_.EndObject(membri);
+        const bool bun = d_.String(text_.GetString(), static_cast<rapidjson::SizeType>(text_.GetSize()), true);
+        text_.Clear();
+        text_.ShrinkToFit();
+        return bun;
     }
 
     rapidjson::Document& d_;
-    rapidjson::StringBuffer text_;
+    rapidjson::StringBuffer text_;  // the list being read
     rapidjson::Writer<rapidjson::StringBuffer> w_;
+    std::vector<Cadru> cadre_;  // the objects and the list the document is at
+    std::string cheie_;         // the key of the member whose value comes next
+    Fel urmator_ = Fel::Sarit;  // what that value is read as
     int adancime_ = 0;
-    int captura_ = 0;  // the depth of the element being written, 0 when none is
-    bool cheieElemente_ = false;
-    bool inElemente_ = false;
-    bool sareValoarea_ = false;       // the value of a member not read comes next
-    int sare_ = 0;                    // the depth of the value not read that is being passed, 0 when none is
-    rapidjson::SizeType sarite_ = 0;  // the top object's members not read
+    int captura_ = 0;  // the depth of the list's item being written, 0 when none is
+    int sare_ = 0;     // the depth of the value not read that is being passed, 0 when none is
 };
 
-// Stops at the top-level "t" of an element's text, once it has its value.
-class CautaFelul : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, CautaFelul> {
+// Stops at the top-level member of a key in an object's text, once it has the string it holds.
+class CautaText : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, CautaText> {
 public:
-    std::string fel;
-    bool Default() {
-        dupaT_ = false;
-        return true;
-    }
+    explicit CautaText(std::string_view cheie) : cheie_(cheie) {}
+    std::string text;
+    bool Default() { return !dupa_; }
     bool String(const char* s, rapidjson::SizeType n, bool) {
-        if (adancime_ == 1 && dupaT_) {
-            fel.assign(s, n);
-            return false;
-        }
-        return true;
+        if (dupa_) text.assign(s, n);
+        return !dupa_;
     }
     bool Key(const char* s, rapidjson::SizeType n, bool) {
-        dupaT_ = adancime_ == 1 && n == 1 && s[0] == 't';
+        dupa_ = adancime_ == 1 && std::string_view(s, n) == cheie_;
         return true;
     }
-    bool StartObject() { return ++adancime_, dupaT_ = false, true; }
-    bool StartArray() { return ++adancime_, dupaT_ = false, true; }
+    bool StartObject() { return !dupa_ && (++adancime_, true); }
+    bool StartArray() { return !dupa_ && (++adancime_, true); }
     bool EndObject(rapidjson::SizeType) { return --adancime_, true; }
     bool EndArray(rapidjson::SizeType) { return --adancime_, true; }
 
 private:
+    std::string_view cheie_;
     int adancime_ = 0;
-    bool dupaT_ = false;
+    bool dupa_ = false;  // the value of the key comes next
 };
 
 }  // namespace
@@ -226,7 +259,8 @@ Parsat Parseaza(std::FILE* f, std::uint64_t marime, rapidjson::Document& d, std:
     auto generator = [&](rapidjson::Document& h) {
         Cititor cititor(h);
         rapidjson::Reader r;
-        constexpr unsigned kSteaguri = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
+        constexpr unsigned kSteaguri =
+            rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag;
         bun = r.Parse<kSteaguri>(in, cititor) && !in.Ramas();
         return bun;
     };
@@ -240,22 +274,60 @@ Parsat Parseaza(std::FILE* f, std::uint64_t marime, rapidjson::Document& d, std:
     return in.Eroare() ? Parsat::NuSeCiteste : bun ? Parsat::Da : Parsat::Nu;
 }
 
-const rapidjson::Value* Element(const rapidjson::Value& e, rapidjson::Document& loc) {
-    if (e.IsObject()) return &e;
-    if (!e.IsString()) return nullptr;
-    loc.SetNull();
-    loc.GetAllocator().Clear();
-    loc.Parse<rapidjson::kParseIterativeFlag>(e.GetString(), e.GetStringLength());
-    return !loc.HasParseError() && loc.IsObject() ? &loc : nullptr;
+Articole::Articole(const rapidjson::Value* lista) {
+    if (lista != nullptr && lista->IsArray())
+        sir_ = lista;
+    else if (lista != nullptr && lista->IsString())
+        rest_ = std::string_view(lista->GetString(), lista->GetStringLength());
 }
 
-std::string FelulElementului(const rapidjson::Value& e) {
-    if (e.IsObject()) return Sir(e, "t");
-    if (!e.IsString()) return {};
-    CautaFelul h;
-    rapidjson::MemoryStream ms(e.GetString(), e.GetStringLength());
+std::size_t Articole::Numar() const {
+    if (sir_ != nullptr) return sir_->Size();
+    return static_cast<std::size_t>(std::count(rest_.begin(), rest_.end(), '\n'));
+}
+
+bool Articole::Text(std::string_view& text) {
+    const std::size_t capat = rest_.find('\n');
+    if (capat == std::string_view::npos) return false;
+    text = rest_.substr(0, capat);
+    rest_.remove_prefix(capat + 1);
+    return true;
+}
+
+const rapidjson::Value* Articole::Urmatorul() {
+    if (sir_ != nullptr) return i_ < sir_->Size() ? &(*sir_)[i_++] : nullptr;
+    std::string_view text;
+    if (!Text(text)) return nullptr;
+    if (text.empty()) return &nul_;
+    // Parsed in place in a copy of its text, in a document whose memory the next item reuses; the
+    // text was written by the reading, within its nesting limit.
+    buf_.assign(text.begin(), text.end());
+    buf_.push_back('\0');
+    loc_.SetNull();
+    pool_.Clear();
+    loc_.ParseInsitu(buf_.data());
+    return loc_.HasParseError() ? &nul_ : &loc_;
+}
+
+bool Articole::UrmatorulFel(std::string& fel) {
+    if (sir_ != nullptr) {
+        const rapidjson::Value* e = Urmatorul();
+        if (e == nullptr) return false;
+        fel = e->IsObject() ? Sir(*e, "t") : std::string();
+        return true;
+    }
+    std::string_view text;
+    if (!Text(text)) return false;
+    fel = TextDin(text, "t");
+    return true;
+}
+
+std::string TextDin(std::string_view obiect, std::string_view cheie) {
+    if (obiect.empty() || obiect[0] != '{') return {};
+    CautaText h(cheie);
+    rapidjson::MemoryStream ms(obiect.data(), obiect.size());
     rapidjson::Reader().Parse<rapidjson::kParseIterativeFlag>(ms, h);
-    return h.fel;
+    return std::move(h.text);
 }
 
 }  // namespace fisier_transfer
