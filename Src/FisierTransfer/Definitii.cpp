@@ -202,7 +202,7 @@ Definitii::~Definitii() = default;
 const rapidjson::Value* Definitii::Gaseste(const std::string& nume) const {
     if (const auto it = dinSir_.find(nume); it != dinSir_.end()) return it->second;
     const auto it = dinText_.find(nume);
-    if (it == dinText_.end()) return nullptr;
+    if (it == dinText_.end() || PreaMulteValori(it->second)) return nullptr;
     if (!loc_) loc_ = std::make_unique<rapidjson::Document>();
     loc_->Parse(it->second.data(), it->second.size());
     return loc_->HasParseError() ? nullptr : loc_.get();

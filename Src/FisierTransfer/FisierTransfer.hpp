@@ -72,18 +72,24 @@ enum class Parsat { Da, Nu, NuSeCiteste };
 // Parses the file's bytes as they are read, at most `marime` (a UTF-8 byte-order mark skipped,
 // strict JSON in valid UTF-8), into `d`: only what the reading, the proposal and the import read is
 // built, the top object's texts and numbers and the objects that hold the lists, and each list (the
-// drawing's "elemente", the stories, pens, layers and definitions) is kept as one string, the compact
-// JSON text of each item on a line of its own. So the document costs a few times the file at most,
-// whatever its shape. With `amprenta`, the SHA-256 of all bytes read (empty when it cannot be taken).
+// drawing's "elemente", the stories, pens, layers and definitions) is kept as one string, the JSON
+// text of each item as the file has it on a line of its own. So the document costs no more than the
+// file, whatever its shape. With `amprenta`, the SHA-256 of all bytes read (empty when it cannot be taken).
 Parsat Parseaza(std::FILE* f, std::uint64_t marime, rapidjson::Document& d, std::string* amprenta);  // orice fir
+// The most values (numbers, texts, arrays, objects) an item of a list is built with: an element has at
+// most 2,000,000 points of two numbers, with their ends and arcs; a definition far fewer.
+inline constexpr std::size_t ValoriMaxime = 8000000;
+// Whether the item's JSON text holds more values than that: it is not built, at no cost for a text
+// shorter than the bound.
+bool PreaMulteValori(std::string_view text);  // orice fir
 // The items of a list of a read document, one at a time, each built from its text in a document the
 // next one reuses. An array (a document built otherwise) reads the same, its items as they are.
 class Articole {
 public:
     explicit Articole(const rapidjson::Value* lista);  // orice fir
     std::size_t Numar() const;                         // orice fir
-    // The next item: an object or array (a null value for an item of the file that is neither);
-    // nullptr past the last.
+    // The next item: an object or array (a null value for an item of the file that is neither, or
+    // that holds more than ValoriMaxime values); nullptr past the last.
     const rapidjson::Value* Urmatorul();  // orice fir
     // The next item's kind ("t"), read without building it; false past the last.
     bool UrmatorulFel(std::string& fel);  // orice fir
@@ -100,7 +106,7 @@ private:
     rapidjson::Document loc_{&pool_};
 };
 
-// The text of the object's member of that key, read from the object's compact text without building
+// The text of the object's member of that key, read from the object's JSON text without building
 // it; "" when it has none or holds no text there.
 std::string TextDin(std::string_view obiect, std::string_view cheie);  // orice fir
 // What the file holds, for the sentence the user agrees to. Texts from the file are cleaned.

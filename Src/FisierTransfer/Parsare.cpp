@@ -1,7 +1,7 @@
 // The file's bytes into the read document, parsed as they are read: nothing holds the whole file,
-// its digest is taken on the way, and each element of the drawing is kept as the compact text of
-// its object, built only when the import reaches it. A DOM costs several times the text of small
-// numbers; the drawing is nearly all of a file, so the document costs little more than the file.
+// its digest is taken on the way, and each item of a list (an element of the drawing, a story, a pen,
+// a layer, a definition) is kept as its bytes in the file, built only when it is used. A DOM costs
+// several times the text of small numbers, so the document costs no more than the file.
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -10,7 +10,6 @@
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include "FisierTransfer/FisierTransfer.hpp"
 #include "Intrare.hpp"
@@ -20,7 +19,7 @@ namespace fisier_transfer {
 namespace {
 
 // The parser's input: the file read in pieces, at most `marime` bytes (the size that was checked),
-// each piece added to the digest as it passes. Past the end it gives '\0', as RapidJSON's streams do.
+// each piece added to the digest (when one is taken) as it passes. Past the end it gives '\0', as RapidJSON's streams do.
 class Flux {
 public:
     using Ch = char;
@@ -34,11 +33,15 @@ public:
     Ch Take() {
         if (i_ >= n_) return '\0';
         const Ch c = buf_[i_++];
+        // A line break between tokens (JSON's texts hold none) is white space: a copy's lines stay its items.
+        if (copie_ != nullptr) copie_->Put(c == '\n' ? ' ' : c);
         ++citit_;
         if (i_ == n_) Umple();
         return c;
     }
     std::size_t Tell() const { return citit_; }
+    // Every byte taken from now on is added to `copie` too; nullptr stops it.
+    void Copiaza(rapidjson::StringBuffer* copie) { copie_ = copie; }
     // Bytes are left after what the parser took (a zero byte ends its text early).
     bool Ramas() const { return i_ < n_ || ramas_ > 0; }
     bool Eroare() const { return eroare_; }
@@ -66,11 +69,12 @@ private:
             return;
         }
         ramas_ -= n_;
-        rezumat_->Adauga(buf_.data(), n_);
+        if (rezumat_ != nullptr) rezumat_->Adauga(buf_.data(), n_);
     }
     std::FILE* f_;
     std::uint64_t ramas_;
     platforma::Sha256Flux* rezumat_;
+    rapidjson::StringBuffer* copie_ = nullptr;
     std::vector<Ch> buf_;
     std::size_t i_ = 0, n_ = 0, citit_ = 0;
     bool eroare_ = false;
@@ -103,39 +107,27 @@ Fel FelMembru(Fel parinte, std::string_view cheie) {
 }
 
 // The reader's events into the document, which keeps only what is read: the top object's scalars,
-// the objects that hold lists, and each list as one string, the compact text of each item followed by
-// a line feed (an item that is no object or array: the line feed alone). Numbers come as their text
-// and stay so in the lists, so an item's text is never longer than the file's. A member nothing reads,
-// or a value of another kind than the one read there, is passed over. Nesting past the limit stops
-// the reading, and so does a file that is no object.
+// the objects that hold lists, and each list as one string, each item's bytes as the file has them
+// (a line break between its tokens a space) followed by a line feed (an item that is no object or
+// array: the line feed alone). A member nothing reads, or a value of another kind than the one read
+// there, is passed over. Nesting past the limit stops the reading, and so does a file that is no object.
 class Cititor : public intrare::Scalari<Cititor> {
 public:
-    explicit Cititor(rapidjson::Document& d) : d_(d), w_(text_) {}
+    Cititor(rapidjson::Document& d, Flux& in) : d_(d), in_(in) {}
 
-    bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
-        // Written as the file has it (the writer's own RawNumber would quote it).
-        if (captura_ > 0) return w_.RawValue(s, n, rapidjson::kNumberType);
-        if (cadre_.empty()) return false;
-        if (!Scalar()) return true;
-        // A number the document keeps is a number there, as a reading of the whole file gives it.
-        rapidjson::Document nr;
-        nr.Parse(s, n);
-        return nr.Accept(d_);
-    }
     bool String(const char* s, rapidjson::SizeType n, bool copie) {
         return Valoare([&](auto& h) { return h.String(s, n, copie); });
     }
-    bool Key(const char* s, rapidjson::SizeType n, bool copie) {
-        if (sare_ > 0) return true;
-        if (captura_ > 0) return w_.Key(s, n, copie);
+    bool Key(const char* s, rapidjson::SizeType n, bool) {
+        if (sare_ > 0 || captura_ > 0) return true;
         urmator_ = FelMembru(cadre_.back().fel, std::string_view(s, n));
         cheie_.assign(s, n);
         return true;
     }
     bool StartObject() { return Deschide(false); }
     bool StartArray() { return Deschide(true); }
-    bool EndObject(rapidjson::SizeType n) { return Inchide(false, n); }
-    bool EndArray(rapidjson::SizeType n) { return Inchide(true, n); }
+    bool EndObject(rapidjson::SizeType) { return Inchide(); }
+    bool EndArray(rapidjson::SizeType) { return Inchide(); }
 
 private:
     friend class intrare::Scalari<Cititor>;
@@ -160,23 +152,25 @@ private:
     }
     template <class F>
     bool Valoare(F&& f) {
-        if (captura_ > 0) return f(w_);
+        if (captura_ > 0) return true;
         if (cadre_.empty()) return false;  // a file that is no object holds nothing to read
         return !Scalar() || f(d_);
     }
     bool Deschide(bool sir) {
         if (++adancime_ > intrare::AdancimeMaxima) return false;
         if (sare_ > 0) return true;
-        if (captura_ > 0) return sir ? w_.StartArray() : w_.StartObject();
+        if (captura_ > 0) return true;
         if (cadre_.empty()) {
             if (sir) return false;  // a file that is no object holds nothing to read
             cadre_.push_back(Cadru{Fel::Fisier});
             return d_.StartObject();
         }
         if (cadre_.back().fel == Fel::Lista) {
-            w_.Reset(text_);
+            // The item's bytes as the file has them, from its opening bracket, which the reader took.
             captura_ = adancime_;
-            return sir ? w_.StartArray() : w_.StartObject();
+            text_.Put(sir ? '[' : '{');
+            in_.Copiaza(&text_);
+            return true;
         }
         // Only an array is a list and only an object holds members; anything else is passed over.
         const Fel fel = urmator_;
@@ -190,15 +184,15 @@ private:
         text_.Clear();
         return true;
     }
-    bool Inchide(bool sir, rapidjson::SizeType n) {
+    bool Inchide() {
         const int aici = adancime_--;
         if (sare_ > 0) {
             if (aici == sare_) sare_ = 0;
             return true;
         }
         if (captura_ > 0) {
-            if (!(sir ? w_.EndArray(n) : w_.EndObject(n))) return false;
             if (aici == captura_) {
+                in_.Copiaza(nullptr);
                 captura_ = 0;
                 text_.Put('\n');
             }
@@ -215,11 +209,11 @@ private:
     }
 
     rapidjson::Document& d_;
+    Flux& in_;
     rapidjson::StringBuffer text_;  // the list being read
-    rapidjson::Writer<rapidjson::StringBuffer> w_;
-    std::vector<Cadru> cadre_;  // the objects and the list the document is at
-    std::string cheie_;         // the key of the member whose value comes next
-    Fel urmator_ = Fel::Sarit;  // what that value is read as
+    std::vector<Cadru> cadre_;      // the objects and the list the document is at
+    std::string cheie_;             // the key of the member whose value comes next
+    Fel urmator_ = Fel::Sarit;      // what that value is read as
     int adancime_ = 0;
     int captura_ = 0;  // the depth of the list's item being written, 0 when none is
     int sare_ = 0;     // the depth of the value not read that is being passed, 0 when none is
@@ -254,13 +248,14 @@ private:
 
 Parsat Parseaza(std::FILE* f, std::uint64_t marime, rapidjson::Document& d, std::string* amprenta) {
     platforma::Sha256Flux rezumat;
-    Flux in(f, marime, &rezumat);
+    // The digest is taken only when it is asked for.
+    Flux in(f, marime, amprenta != nullptr ? &rezumat : nullptr);
     bool bun = false;
     auto generator = [&](rapidjson::Document& h) {
-        Cititor cititor(h);
+        Cititor cititor(h, in);
         rapidjson::Reader r;
-        constexpr unsigned kSteaguri =
-            rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag;
+        // The recursive reader: the reading stops at the nesting limit, so its depth is bounded.
+        constexpr unsigned kSteaguri = rapidjson::kParseValidateEncodingFlag;
         bun = r.Parse<kSteaguri>(in, cititor) && !in.Ramas();
         return bun;
     };
@@ -272,6 +267,22 @@ Parsat Parseaza(std::FILE* f, std::uint64_t marime, rapidjson::Document& d, std:
         *amprenta = in.Eroare() ? std::string() : rezumat.Hex();
     }
     return in.Eroare() ? Parsat::NuSeCiteste : bun ? Parsat::Da : Parsat::Nu;
+}
+
+bool PreaMulteValori(std::string_view text) {
+    // Each value takes a byte at least: a shorter text needs no counting.
+    if (text.size() <= ValoriMaxime) return false;
+    std::size_t n = 1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if ((c == ',' || c == '[' || c == '{') && ++n > ValoriMaxime) {
+            return true;
+        }
+    }
+    return false;
 }
 
 Articole::Articole(const rapidjson::Value* lista) {
@@ -298,7 +309,7 @@ const rapidjson::Value* Articole::Urmatorul() {
     if (sir_ != nullptr) return i_ < sir_->Size() ? &(*sir_)[i_++] : nullptr;
     std::string_view text;
     if (!Text(text)) return nullptr;
-    if (text.empty()) return &nul_;
+    if (text.empty() || PreaMulteValori(text)) return &nul_;
     // Parsed in place in a copy of its text, in a document whose memory the next item reuses; the
     // text was written by the reading, within its nesting limit.
     buf_.assign(text.begin(), text.end());

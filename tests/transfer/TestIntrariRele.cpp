@@ -293,6 +293,24 @@ TEST_F(IntrariRele, DocumentulCostaCelMultFisierulOricumArFi) {
     }
 }
 
+// An item holding more values than any element or definition is built with is not built: its
+// values are counted, commas inside its texts not among them, and only past the bound's length.
+TEST_F(IntrariRele, UnArticolCuPreaMulteValoriNuSeConstruieste) {
+    const std::size_t n = fisier_transfer::ValoriMaxime;
+    const struct {
+        const char* nume;
+        std::string text;
+        bool prea;
+    } cazuri[] = {
+        {"puncte peste limita", R"({"t":"polilinie","p":[)" + Repeta("0,", n + 1) + "0]}", true},
+        {"puncte in limita", R"({"t":"polilinie","p":[)" + Repeta("0,", n - 10) + "0]}", false},
+        {"virgule intr-un text", "{\"t\":\"" + Repeta(",", n + 10) + "\"}", false},
+        {"ghilimea scapata", "{\"t\":\"\\\"" + Repeta(",", n + 10) + "\"}", false},
+        {"scurt", R"({"t":"linie"})", false},
+    };
+    for (const auto& c : cazuri) EXPECT_EQ(fisier_transfer::PreaMulteValori(c.text), c.prea) << c.nume;
+}
+
 // A list item is read as the file has it: a number keeps its digits, an element that is a text in
 // the file is no element, and the definitions and layers build from their items' texts.
 TEST_F(IntrariRele, ArticoleleListelorSeCitescCaInFisier) {
