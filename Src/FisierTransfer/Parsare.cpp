@@ -33,15 +33,16 @@ public:
     Ch Take() {
         if (i_ >= n_) return '\0';
         const Ch c = buf_[i_++];
-        // A line break between tokens (JSON's texts hold none) is white space: a copy's lines stay its items.
-        if (copie_ != nullptr) copie_->Put(c == '\n' ? ' ' : c);
-        ++citit_;
         if (i_ == n_) Umple();
         return c;
     }
-    std::size_t Tell() const { return citit_; }
-    // Every byte taken from now on is added to `copie` too; nullptr stops it.
-    void Copiaza(rapidjson::StringBuffer* copie) { copie_ = copie; }
+    std::size_t Tell() const { return inainte_ + i_; }
+    // Every byte taken from now on is added to `copie` too, a piece at a time; nullptr stops it.
+    void Copiaza(rapidjson::StringBuffer* copie) {
+        CopiazaPanaAici();
+        copie_ = copie;
+        inceput_ = i_;
+    }
     // Bytes are left after what the parser took (a zero byte ends its text early).
     bool Ramas() const { return i_ < n_ || ramas_ > 0; }
     bool Eroare() const { return eroare_; }
@@ -59,8 +60,19 @@ public:
     std::size_t PutEnd(Ch*) { return 0; }
 
 private:
+    // The bytes taken since the copy began or the piece was read, into the copy. A line break between
+    // tokens (JSON's texts hold none) is white space: the copy's lines stay its items.
+    void CopiazaPanaAici() {
+        if (copie_ == nullptr || i_ <= inceput_) return;
+        char* p = copie_->Push(i_ - inceput_);
+        std::memcpy(p, buf_.data() + inceput_, i_ - inceput_);
+        std::replace(p, p + (i_ - inceput_), '\n', ' ');
+        inceput_ = i_;
+    }
     void Umple() {
-        i_ = n_ = 0;
+        CopiazaPanaAici();
+        inainte_ += n_;
+        i_ = n_ = inceput_ = 0;
         if (ramas_ == 0) return;
         n_ = std::fread(buf_.data(), 1, static_cast<std::size_t>(std::min<std::uint64_t>(ramas_, buf_.size())), f_);
         if (n_ == 0) {
@@ -76,7 +88,8 @@ private:
     platforma::Sha256Flux* rezumat_;
     rapidjson::StringBuffer* copie_ = nullptr;
     std::vector<Ch> buf_;
-    std::size_t i_ = 0, n_ = 0, citit_ = 0;
+    std::size_t i_ = 0, n_ = 0, inceput_ = 0;
+    std::uint64_t inainte_ = 0;  // the bytes of the pieces before this one
     bool eroare_ = false;
 };
 
