@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace intrare {
@@ -27,5 +28,41 @@ std::string Utf8Curat(const std::string& text);  // orice fir
 // An echo of outside text: valid UTF-8, at most `maxim` bytes cut at a character's edge, and a note
 // of the whole length when cut.
 std::string Ecou(const std::string& text, std::size_t maxim = EcouMaxim);  // orice fir
+
+// The scalar events of a RapidJSON reader's handler, each handed to the derived handler's
+// `Valoare(f)` as a call that gives the value to any handler `h` it chooses (another handler, a
+// writer, a document), or to none. A text and a key the derived handler reads itself.
+template <class Derivat>
+class Scalari {
+public:
+    bool Null() {  // orice fir
+        return D().Valoare([](auto& h) { return h.Null(); });
+    }
+    bool Bool(bool b) {  // orice fir
+        return D().Valoare([&](auto& h) { return h.Bool(b); });
+    }
+    bool Int(int i) {  // orice fir
+        return D().Valoare([&](auto& h) { return h.Int(i); });
+    }
+    bool Uint(unsigned i) {  // orice fir
+        return D().Valoare([&](auto& h) { return h.Uint(i); });
+    }
+    bool Int64(std::int64_t i) {  // orice fir
+        return D().Valoare([&](auto& h) { return h.Int64(i); });
+    }
+    bool Uint64(std::uint64_t i) {  // orice fir
+        return D().Valoare([&](auto& h) { return h.Uint64(i); });
+    }
+    bool Double(double x) {  // orice fir
+        return D().Valoare([&](auto& h) { return h.Double(x); });
+    }
+    template <class Ch, class Marime>
+    bool RawNumber(const Ch* s, Marime n, bool copie) {  // orice fir
+        return D().Valoare([&](auto& h) { return h.RawNumber(s, n, copie); });
+    }
+
+private:
+    Derivat& D() { return static_cast<Derivat&>(*this); }  // orice fir
+};
 
 }  // namespace intrare

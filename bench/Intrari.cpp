@@ -7,6 +7,9 @@
 //                                 into an empty project inside one undoable step
 //   bench_Intrari jpeg            the worst map picture (a progressive header claiming 16384 x 16384)
 //                                 and the largest progressive picture a map may be (4096 x 4096)
+//   bench_Intrari comanda <MB>    a long poll's body of about that size, its parameters all small
+//                                 numbers, read as the connection reads it; then a body as deep
+//                                 as it is long, refused with its id
 //   bench_Intrari felii <puncte>  60 slices over one dense cloud of that many points, at the finest
 //                                 cell and the largest answer
 // Run it under /usr/bin/time -v for the whole process as well. Nothing here is a test.
@@ -30,6 +33,7 @@
 #include "FisierTransfer/FisierTransfer.hpp"
 #include "Gazda.hpp"
 #include "HartaSub.hpp"
+#include "Legatura/Corpuri.hpp"
 #include "Platforma/Platforma.hpp"
 #include "comun/Jpeg.hpp"
 
@@ -285,6 +289,29 @@ void Felii(UInt32 puncte) {
 
 }  // namespace
 
+// ---- the long poll's body ----
+
+void Comanda(int mb) {
+    const std::size_t n = static_cast<std::size_t>(mb) << 19;  // "0," is two bytes
+    std::string corp = R"({"comanda":{"id":"c1","fel":"rezumat","parametri":{"x":[)";
+    corp.reserve(corp.size() + 2 * n + 8);
+    for (std::size_t i = 0; i < n; ++i) corp += "0,";
+    corp += "0]}}}";
+    Masoara("comanda: parametri de numere", static_cast<double>(corp.size()), [&] {
+        const legatura::ComandaPrimita c = legatura::CitesteComanda(corp);
+        std::printf("  %s, parametri de %zu octeti\n", c.id.c_str(), c.parametri.size());
+    });
+    std::string().swap(corp);
+    std::string adanc = R"({"comanda":{"parametri":)";
+    adanc.append(static_cast<std::size_t>(mb) << 19, '[');
+    adanc.append(static_cast<std::size_t>(mb) << 19, ']');
+    adanc += R"(,"id":"a1"}})";
+    Masoara("comanda: adanca", static_cast<double>(adanc.size()), [&] {
+        const legatura::ComandaPrimita c = legatura::CitesteComanda(adanc);
+        std::printf("  %s: %s\n", c.id.c_str(), c.refuz.c_str());
+    });
+}
+
 int main(int argc, char** argv) {
     const std::string fel = argc > 1 ? argv[1] : "";
     const long n = argc > 2 ? std::atol(argv[2]) : 0;
@@ -295,9 +322,11 @@ int main(int argc, char** argv) {
         Transfer(n > 0 ? static_cast<int>(n) : 100);
     else if (fel == "jpeg")
         Harta();
+    else if (fel == "comanda")
+        Comanda(n > 0 ? static_cast<int>(n) : 100);
     else if (fel == "felii")
         Felii(static_cast<UInt32>(n > 0 ? n : 10'000'000));
     else
-        std::printf("bench_Intrari genereaza|transfer [MB] | jpeg | felii [puncte]\n");
+        std::printf("bench_Intrari genereaza|transfer|comanda [MB] | jpeg | felii [puncte]\n");
     return 0;
 }

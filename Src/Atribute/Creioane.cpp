@@ -187,11 +187,12 @@ std::string Creioanele(const rapidjson::Value& operatie, std::vector<CereCreion>
     return {};
 }
 
-std::string CreioaneDinRanduri(const rapidjson::Value& randuri, std::vector<CereCreion>& cereri) {
+std::string CreioaneDinRanduri(const UrmatorulRand& urmatorul, std::vector<CereCreion>& cereri) {
     rapidjson::Document cerere(rapidjson::kObjectType);
     auto& a = cerere.GetAllocator();
     rapidjson::Value lista(rapidjson::kArrayType);
-    for (const auto& rand : randuri.GetArray()) {
+    while (const rapidjson::Value* urmator = urmatorul()) {
+        const rapidjson::Value& rand = *urmator;
         if (!rand.IsArray() || rand.Size() < 3 || !rand[0].IsInt() || !rand[1].IsString() || !rand[2].IsNumber()) continue;
         rapidjson::Value c(rapidjson::kObjectType);
         c.AddMember("index", rand[0].GetInt(), a);

@@ -3,6 +3,7 @@
 // speak it, so the read object is also a file format.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,11 @@ void ScrieCreioanele(raspuns::Scriitor& w);  // fir principal
 bool SetulActiv(Atribut& out);  // fir principal
 // Reads the request's `creioane` and appends the description of every pen to `text`.
 std::string Creioanele(const rapidjson::Value& operatie, std::vector<CereCreion>& cereri, std::string& text);  // orice fir
-// The pens of an array of rows as ScrieCreioanele writes them ([index, culoare, grosime, descriere],
-// the description optional); rows of another shape are passed over. "" with no pens when none is left.
-std::string CreioaneDinRanduri(const rapidjson::Value& randuri, std::vector<CereCreion>& cereri);  // orice fir
+// The pens of rows as ScrieCreioanele writes them ([index, culoare, grosime, descriere], the
+// description optional), each row given by `urmatorul` until it gives nullptr; rows of another shape
+// are passed over. "" with no pens when none is left.
+using UrmatorulRand = std::function<const rapidjson::Value*()>;
+std::string CreioaneDinRanduri(const UrmatorulRand& urmatorul, std::vector<CereCreion>& cereri);  // orice fir
 // Writes the pen changes into the set; a note for every description cut or changed goes to `nota`.
 std::string SchimbaCreioanele(const Atribut& set, const std::vector<CereCreion>& cereri, std::string* nota);  // fir principal
 

@@ -31,7 +31,7 @@ const rapidjson::Value* Membru(const rapidjson::Value* v, const char* cheie) {
     return v != nullptr ? raspuns::Membru(*v, cheie) : nullptr;
 }
 
-std::size_t Lungime(const rapidjson::Value* lista) { return lista != nullptr && lista->IsArray() ? lista->Size() : 0; }
+std::size_t Lungime(const rapidjson::Value* lista) { return Articole(lista).Numar(); }
 
 }  // namespace
 
@@ -82,8 +82,8 @@ std::string Citeste(const std::string& cale, rapidjson::Document& d, std::string
     if (p != Parsat::Da || !d.IsObject() || Sir(d, "format") != Format) return "nu e un fișier de transfer Velto";
     if (Int(d, "versiune_format", 0) >= 2)
         return "fișierul e făcut de un add-on VELTO mai nou (" + Curat(Sir(d, "addon")) + "): actualizează VELTO aici";
-    auto el = d.FindMember("elemente");
-    if (el == d.MemberEnd() || !el->value.IsArray()) return "fișierul n-are elemente";
+    // A list is read as such only when it is an array (see Parseaza).
+    if (!d.HasMember("elemente")) return "fișierul n-are elemente";
     return "";
 }
 
@@ -143,11 +143,9 @@ std::string NumeScris(const std::string& text) {
 
 std::string Descrie(const rapidjson::Document& d) {
     Numaratoare numarate;
-    if (const rapidjson::Value* el = raspuns::Membru(d, "elemente"); el != nullptr && el->IsArray())
-        for (const auto& e : el->GetArray()) {
-            std::string t = FelulElementului(e);
-            if (FelCunoscut(t)) ++numarate[t];
-        }
+    Articole elemente(raspuns::Membru(d, "elemente"));
+    for (std::string t; elemente.UrmatorulFel(t);)
+        if (FelCunoscut(t)) ++numarate[t];
     const rapidjson::Value* at = raspuns::Membru(d, "atribute");
     const std::size_t etaje = Lungime(Membru(Membru(at, "etaje"), "lista"));
     // The layers and pens the file brings are said as well: an import of attributes alone is no "nothing".

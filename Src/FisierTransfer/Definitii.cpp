@@ -178,30 +178,50 @@ bool Simbol(const rapidjson::Value& def, API_FilltypeType& f, Definitie& d) {
 }  // namespace
 
 Definitii::Definitii(const rapidjson::Value* lista) {
-    if (lista == nullptr || !lista->IsArray()) return;
-    for (const auto& d : lista->GetArray()) {
-        const rapidjson::Value* nume = d.IsObject() ? raspuns::Membru(d, "nume") : nullptr;
-        const std::string_view cheie = nume != nullptr && nume->IsString()
-                                           ? std::string_view(nume->GetString(), nume->GetStringLength())
-                                           : std::string_view();
-        // A definition with no text name answers the empty name, as its reading gives "".
-        if (d.IsObject()) dupaNume_.emplace(cheie, &d);
+    if (lista != nullptr && lista->IsArray()) {
+        for (const auto& d : lista->GetArray()) {
+            const rapidjson::Value* nume = d.IsObject() ? raspuns::Membru(d, "nume") : nullptr;
+            // A definition with no text name answers the empty name, as its reading gives "".
+            if (d.IsObject()) dinSir_.emplace(nume != nullptr && nume->IsString() ? Sir(d, "nume") : std::string(), &d);
+        }
+        return;
+    }
+    if (lista == nullptr || !lista->IsString()) return;
+    // Each definition's name read from its text, the text kept where the document holds it.
+    std::string_view rest(lista->GetString(), lista->GetStringLength());
+    for (std::size_t capat; (capat = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(capat + 1)) {
+        const std::string_view text = rest.substr(0, capat);
+        if (!text.empty() && text[0] == '{') dinText_.emplace(TextDin(text, "nume"), text);
     }
 }
 
+Definitii::Definitii(Definitii&&) noexcept = default;
+Definitii& Definitii::operator=(Definitii&&) noexcept = default;
+Definitii::~Definitii() = default;
+
 const rapidjson::Value* Definitii::Gaseste(const std::string& nume) const {
-    const auto it = dupaNume_.find(std::string_view(nume));
-    return it == dupaNume_.end() ? nullptr : it->second;
+    if (const auto it = dinSir_.find(nume); it != dinSir_.end()) return it->second;
+    const auto it = dinText_.find(nume);
+    if (it == dinText_.end() || PreaMulteValori(it->second)) return nullptr;
+    if (!loc_) loc_ = std::make_unique<rapidjson::Document>();
+    loc_->Parse(it->second.data(), it->second.size());
+    return loc_->HasParseError() ? nullptr : loc_.get();
 }
+
+namespace {
+
+bool Plina(const rapidjson::Value& d) { return raspuns::Membru(d, "plina") != nullptr && raspuns::Membru(d, "plina")->IsTrue(); }
+
+}  // namespace
 
 bool EsteLiniePlina(const Definitii& definitii, const std::string& nume) {
     const rapidjson::Value* d = definitii.Gaseste(nume);
-    return d != nullptr && raspuns::Membru(*d, "plina") != nullptr && raspuns::Membru(*d, "plina")->IsTrue();
+    return d != nullptr && Plina(*d);
 }
 
 bool CreeazaLinie(const Definitii& definitii, const std::string& nume, API_AttributeIndex& index) {
     const rapidjson::Value* def = definitii.Gaseste(nume);
-    if (def == nullptr || EsteLiniePlina(definitii, nume)) return false;
+    if (def == nullptr || Plina(*def)) return false;
     API_Attribute a{};
     a.header.typeID = API_LinetypeID;
     a.header.flags = Steaguri(*def, 1);

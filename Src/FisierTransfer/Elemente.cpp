@@ -209,13 +209,11 @@ GSErrCode Construieste(const rapidjson::Value& e, API_ElemTypeID tip, Harta& h) 
 }  // namespace
 
 void Construieste2D(const rapidjson::Value& elemente, Harta& h, Rezultat& r) {
-    if (!elemente.IsArray()) return;
     // One element built from its text at a time, in a document that each next one reuses.
-    rapidjson::Document loc;
-    for (const auto& valoare : elemente.GetArray()) {
-        const rapidjson::Value* obiect = Element(valoare, loc);
-        const rapidjson::Value& e = obiect != nullptr ? *obiect : valoare;
-        const std::string t = Sir(e, "t");
+    Articole articole(&elemente);
+    while (const rapidjson::Value* obiect = articole.Urmatorul()) {
+        const rapidjson::Value& e = *obiect;
+        const std::string t = e.IsObject() ? Sir(e, "t") : std::string();
         API_ElemTypeID tip = API_ZombieElemID;
         for (const Fel& f : kFeluri)
             if (t == f.t) tip = f.tip;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -69,16 +70,45 @@ std::string Amprenta(const std::string& continut);  // orice fir
 // anything but white space after the top value), or a failed read.
 enum class Parsat { Da, Nu, NuSeCiteste };
 // Parses the file's bytes as they are read, at most `marime` (a UTF-8 byte-order mark skipped,
-// strict JSON in valid UTF-8), into `d`: every element of the top "elemente" array that is an
-// object or an array is kept as its compact JSON text, a string, and a member of the top object
-// that nothing here reads is not built, so the document costs little more than the file. With
-// `amprenta`, the SHA-256 of all bytes read (empty when it cannot be taken).
+// strict JSON in valid UTF-8), into `d`: only what the reading, the proposal and the import read is
+// built, the top object's texts and numbers and the objects that hold the lists, and each list (the
+// drawing's "elemente", the stories, pens, layers and definitions) is kept as one string, the JSON
+// text of each item as the file has it on a line of its own. So the document costs no more than the
+// file, whatever its shape. With `amprenta`, the SHA-256 of all bytes read (empty when it cannot be taken).
 Parsat Parseaza(std::FILE* f, std::uint64_t marime, rapidjson::Document& d, std::string* amprenta);  // orice fir
-// An element of a read document as an object: the value itself, or the object its text holds,
-// parsed into `loc` (which it replaces); null for anything else.
-const rapidjson::Value* Element(const rapidjson::Value& e, rapidjson::Document& loc);  // orice fir
-// The kind ("t") of an element of a read document, without building it; "" when it has none.
-std::string FelulElementului(const rapidjson::Value& e);  // orice fir
+// The most values (numbers, texts, arrays, objects) an item of a list is built with: an element has at
+// most 2,000,000 points of two numbers, with their ends and arcs; a definition far fewer.
+inline constexpr std::size_t ValoriMaxime = 8000000;
+// Whether the item's JSON text holds more values than that: it is not built, at no cost for a text
+// shorter than the bound.
+bool PreaMulteValori(std::string_view text);  // orice fir
+// The items of a list of a read document, one at a time, each built from its text in a document the
+// next one reuses. An array (a document built otherwise) reads the same, its items as they are.
+class Articole {
+public:
+    explicit Articole(const rapidjson::Value* lista);  // orice fir
+    std::size_t Numar() const;                         // orice fir
+    // The next item: an object or array (a null value for an item of the file that is neither, or
+    // that holds more than ValoriMaxime values); nullptr past the last.
+    const rapidjson::Value* Urmatorul();  // orice fir
+    // The next item's kind ("t"), read without building it; false past the last.
+    bool UrmatorulFel(std::string& fel);  // orice fir
+
+private:
+    bool Text(std::string_view& text);       // orice fir
+    const rapidjson::Value* sir_ = nullptr;  // a list that is an array
+    rapidjson::SizeType i_ = 0;
+    std::string_view rest_;  // the lines not read yet
+    std::vector<char> buf_;
+    rapidjson::Value nul_;
+    char prim_[16384];
+    rapidjson::MemoryPoolAllocator<> pool_{prim_, sizeof prim_};
+    rapidjson::Document loc_{&pool_};
+};
+
+// The text of the object's member of that key, read from the object's JSON text without building
+// it; "" when it has none or holds no text there.
+std::string TextDin(std::string_view obiect, std::string_view cheie);  // orice fir
 // What the file holds, for the sentence the user agrees to. Texts from the file are cleaned.
 std::string Descrie(const rapidjson::Document& d);  // orice fir
 // A text of the file made fit for a sentence: no control or format character (direction marks,
@@ -94,16 +124,22 @@ bool FelCunoscut(const std::string& t);  // orice fir
 // ---- import ----
 
 // The file's definitions of one kind ("linii" or "hasuri") by their "nume", byte for byte: the first
-// object of a name, as the import takes it. Built in one pass; it points into the document, which
-// outlives it.
+// object of a name, as the import takes it. Built in one pass over the list (see Articole); it points
+// into the document, which outlives it. A definition found is built from its text, and stays so until
+// the next one is looked up.
 class Definitii {
 public:
     Definitii() = default;
     explicit Definitii(const rapidjson::Value* lista);               // orice fir
+    Definitii(Definitii&&) noexcept;                                 // orice fir
+    Definitii& operator=(Definitii&&) noexcept;                      // orice fir
+    ~Definitii();                                                    // orice fir
     const rapidjson::Value* Gaseste(const std::string& nume) const;  // orice fir
 
 private:
-    std::unordered_map<std::string_view, const rapidjson::Value*> dupaNume_;
+    std::unordered_map<std::string, const rapidjson::Value*> dinSir_;  // a list that is an array
+    std::unordered_map<std::string, std::string_view> dinText_;        // a list read from a file
+    mutable std::unique_ptr<rapidjson::Document> loc_;
 };
 
 struct Harta {

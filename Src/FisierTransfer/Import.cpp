@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <limits>
 
 #include <rapidjson/document.h>
 
@@ -28,9 +29,10 @@ const rapidjson::Value* Obiect(const rapidjson::Value* v, const char* cheie) {
     return m != nullptr && m->IsObject() ? m : nullptr;
 }
 
+// A list of the document (see Articole); null when the member is none.
 const rapidjson::Value* Sir_(const rapidjson::Value* v, const char* cheie) {
     const rapidjson::Value* m = v != nullptr ? raspuns::Membru(*v, cheie) : nullptr;
-    return m != nullptr && m->IsArray() ? m : nullptr;
+    return m != nullptr && (m->IsArray() || m->IsString()) ? m : nullptr;
 }
 
 // ---- stories ----
@@ -61,9 +63,12 @@ GSErrCode Etaje(API_StoryCmdID comanda, Int16 index, const std::string& nume, do
     return ACAPI_ProjectSetting_ChangeStorySettings(&c);
 }
 
+// A story of the file, read from its item.
 struct Intrare {
     Int16 index;
-    const rapidjson::Value* v;
+    std::string nume;
+    double inaltime;
+    double cota;  // NaN when the item gives none
 };
 
 double Inaltimea(const rapidjson::Value& v) {
@@ -79,7 +84,7 @@ bool Treapta(const std::vector<Intrare>& intrari, bool sus, std::set<Int16>& fac
         if (aici.empty()) return false;
         const Int16 margine = sus ? aici.back().index : aici.front().index;
         if (sus ? e.index <= margine : e.index >= margine) continue;
-        GSErrCode cod = Etaje(sus ? APIStory_InsAbove : APIStory_InsBelow, margine, Sir(*e.v, "nume"), Inaltimea(*e.v));
+        GSErrCode cod = Etaje(sus ? APIStory_InsAbove : APIStory_InsBelow, margine, e.nume, e.inaltime);
         if (cod != NoError) {
             r.Eroare("etaje", "etajul " + std::to_string(e.index) + " (cod " + std::to_string(cod) + ")");
             continue;
@@ -92,14 +97,17 @@ bool Treapta(const std::vector<Intrare>& intrari, bool sus, std::set<Int16>& fac
 
 void PuneEtajele(const rapidjson::Value& lista, Harta& h, Rezultat& r) {
     std::vector<Intrare> intrari;
-    for (const auto& v : lista.GetArray()) {
+    Articole articole(&lista);
+    while (const rapidjson::Value* urmator = articole.Urmatorul()) {
+        const rapidjson::Value& v = *urmator;
         const rapidjson::Value* i = raspuns::Membru(v, "index");
         if (!v.IsObject() || i == nullptr || !i->IsInt()) continue;
         if (i->GetInt() < INT16_MIN || i->GetInt() > INT16_MAX) {
             r.Eroare("etaje", "etajul " + std::to_string(i->GetInt()) + " (cod " + std::to_string(CodElementRau) + ")");
             continue;
         }
-        intrari.push_back(Intrare{static_cast<Int16>(i->GetInt()), &v});
+        intrari.push_back(Intrare{static_cast<Int16>(i->GetInt()), Sir(v, "nume"), Inaltimea(v),
+                                  Nr(v, "cota_m", std::numeric_limits<double>::quiet_NaN())});
     }
     std::stable_sort(intrari.begin(), intrari.end(), [](const Intrare& a, const Intrare& b) { return a.index < b.index; });
     std::set<Int16> facute;
@@ -110,10 +118,8 @@ void PuneEtajele(const rapidjson::Value& lista, Harta& h, Rezultat& r) {
         h.etajeDupaIndex[e.index] = e.index;
         // Only the stories this import made take the file's names and levels.
         if (facute.count(e.index) == 0) continue;
-        if (std::string nume = NumeScris(Sir(*e.v, "nume")); !nume.empty()) Etaje(APIStory_Rename, e.index, nume, 0);
-        const rapidjson::Value* cota = raspuns::Membru(*e.v, "cota_m");
-        if (cota != nullptr && cota->IsNumber() && std::isfinite(cota->GetDouble()) && std::abs(cota->GetDouble()) <= 100000)
-            Etaje(APIStory_SetElevation, e.index, "", cota->GetDouble());
+        if (std::string nume = NumeScris(e.nume); !nume.empty()) Etaje(APIStory_Rename, e.index, nume, 0);
+        if (std::isfinite(e.cota) && std::abs(e.cota) <= 100000) Etaje(APIStory_SetElevation, e.index, "", e.cota);
     }
     r.facuteDupaFel["etaje"] = static_cast<int>(facute.size());  // the stories it added, not those it found
 }
@@ -122,7 +128,8 @@ void PuneEtajele(const rapidjson::Value& lista, Harta& h, Rezultat& r) {
 
 void PuneCreioanele(const rapidjson::Value& randuri, Rezultat& r) {
     std::vector<atribute::CereCreion> cereri;
-    const std::string citite = atribute::CreioaneDinRanduri(randuri, cereri);
+    Articole articole(&randuri);
+    const std::string citite = atribute::CreioaneDinRanduri([&] { return articole.Urmatorul(); }, cereri);
     if (citite.empty() && cereri.empty()) return;
     atribute::Atribut set;
     std::string refuz = atribute::SetulActiv(set) ? citite : "nu găsesc setul de creioane activ pe model";
@@ -158,9 +165,10 @@ void PuneStraturile(const rapidjson::Value& straturi, Harta& h, Rezultat& r) {
         h.straturiDupaNume[nume] = a.rec.header.index;
         steaguri[nume] = a.rec.header.flags;
     }
-    if (!straturi.IsArray()) return;
     int noi = 0;
-    for (const auto& s : straturi.GetArray()) {
+    Articole articole(&straturi);
+    while (const rapidjson::Value* urmator = articole.Urmatorul()) {
+        const rapidjson::Value& s = *urmator;
         const std::string dinFisier = Sir(s, "nume");
         if (dinFisier.empty()) continue;
         // The project knows the layer by its name as written; the file's elements name it as the file does.
@@ -229,7 +237,9 @@ void EtajeNoi(const rapidjson::Value* lista, Cuprins& c) {
     const std::vector<Etaj> aici = EtajeleDeAici();
     if (lista == nullptr || aici.empty()) return;
     int sus = 0, jos = 0;
-    for (const auto& v : lista->GetArray()) {
+    Articole articole(lista);
+    while (const rapidjson::Value* urmator = articole.Urmatorul()) {
+        const rapidjson::Value& v = *urmator;
         const rapidjson::Value* i = raspuns::Membru(v, "index");
         if (!v.IsObject() || i == nullptr || !i->IsInt() || i->GetInt() < INT16_MIN || i->GetInt() > INT16_MAX) continue;
         if (i->GetInt() > aici.back().index) ++sus;
@@ -247,32 +257,28 @@ Cuprins Cuprinde(const rapidjson::Document& d) {
     const rapidjson::Value* def = Obiect(&d, "definitii");
     EtajeNoi(Sir_(Obiect(at, "etaje"), "lista"), c);
     const rapidjson::Value* pixuri = Sir_(Obiect(at, "creioane"), "creioane");
-    c.creioane = pixuri != nullptr && !pixuri->Empty();
+    c.creioane = Articole(pixuri).Numar() > 0;
     std::set<std::string> straturi;
-    if (const rapidjson::Value* lista = Sir_(at, "straturi"))
-        for (const auto& s : lista->GetArray()) {
-            const std::string nume = NumeScris(Sir(s, "nume"));
-            API_Attribute a{};
-            if (!nume.empty() && straturi.insert(nume).second && !atribute::DupaNumeAfisat(API_LayerID, nume, a)) ++c.atributeNoi;
-        }
+    for (Articole lista(Sir_(at, "straturi")); const rapidjson::Value* s = lista.Urmatorul();) {
+        const std::string nume = NumeScris(Sir(*s, "nume"));
+        API_Attribute a{};
+        if (!nume.empty() && straturi.insert(nume).second && !atribute::DupaNumeAfisat(API_LayerID, nume, a)) ++c.atributeNoi;
+    }
     NumeNoi linii{API_LinetypeID, Definitii(def != nullptr ? raspuns::Membru(*def, "linii") : nullptr), {}, 0};
     NumeNoi hasuri{API_FilltypeID, Definitii(def != nullptr ? raspuns::Membru(*def, "hasuri") : nullptr), {}, 0};
-    rapidjson::Document loc;
-    if (const rapidjson::Value* el = raspuns::Membru(d, "elemente"); el != nullptr && el->IsArray())
-        for (const auto& valoare : el->GetArray()) {
-            const rapidjson::Value* obiect = Element(valoare, loc);
-            if (obiect == nullptr) continue;
-            const rapidjson::Value& e = *obiect;
-            const std::string t = Sir(e, "t");
-            const int etaj = Int(e, "etaj", 0);
-            if (!FelCunoscut(t) || etaj < INT16_MIN || etaj > INT16_MAX) continue;
-            ++c.elementePeEtaj[static_cast<Int16>(etaj)];
-            if (t != "text") linii.Vede(Sir(e, "linie"));
-            API_Attribute m{};
-            const std::string material = Sir(e, "material");
-            if (t == "hasura" && (material.empty() || !atribute::DupaNumeAfisat(API_BuildingMaterialID, material, m)))
-                hasuri.Vede(Sir(e, "hasura"));
-        }
+    for (Articole elemente(Sir_(&d, "elemente")); const rapidjson::Value* obiect = elemente.Urmatorul();) {
+        const rapidjson::Value& e = *obiect;
+        if (!e.IsObject()) continue;
+        const std::string t = Sir(e, "t");
+        const int etaj = Int(e, "etaj", 0);
+        if (!FelCunoscut(t) || etaj < INT16_MIN || etaj > INT16_MAX) continue;
+        ++c.elementePeEtaj[static_cast<Int16>(etaj)];
+        if (t != "text") linii.Vede(Sir(e, "linie"));
+        API_Attribute m{};
+        const std::string material = Sir(e, "material");
+        if (t == "hasura" && (material.empty() || !atribute::DupaNumeAfisat(API_BuildingMaterialID, material, m)))
+            hasuri.Vede(Sir(e, "hasura"));
+    }
     c.atributeNoi += linii.noi + hasuri.noi;
     return c;
 }
@@ -307,8 +313,9 @@ std::string PuneAtributele(const rapidjson::Document& d, Harta& h, Rezultat& r) 
 void InchideStraturile(const rapidjson::Document& d, const Harta& h, Rezultat& r) {
     for (const auto& [nume, steaguri] : h.straturiDeschise) SteaguriStrat(h.Strat(nume), steaguri);
     const rapidjson::Value* straturi = Sir_(Obiect(&d, "atribute"), "straturi");
-    if (straturi == nullptr) return;
-    for (const auto& s : straturi->GetArray()) {
+    Articole articole(straturi);
+    while (const rapidjson::Value* urmator = articole.Urmatorul()) {
+        const rapidjson::Value& s = *urmator;
         const std::string nume = NumeScris(Sir(s, "nume"));
         if (h.straturiNoi.count(nume) == 0) continue;
         Int16 f = 0;

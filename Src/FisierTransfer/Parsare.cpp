@@ -1,7 +1,8 @@
 // The file's bytes into the read document, parsed as they are read: nothing holds the whole file,
-// its digest is taken on the way, and each element of the drawing is kept as the compact text of
-// its object, built only when the import reaches it. A DOM costs several times the text of small
-// numbers; the drawing is nearly all of a file, so the document costs little more than the file.
+// its digest is taken on the way, and each item of a list (an element of the drawing, a story, a pen,
+// a layer, a definition) is kept as its bytes in the file, built only when it is used. A DOM costs
+// several times the text of small numbers, so the document costs no more than the file.
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -9,7 +10,6 @@
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include "FisierTransfer/FisierTransfer.hpp"
 #include "Intrare.hpp"
@@ -19,7 +19,7 @@ namespace fisier_transfer {
 namespace {
 
 // The parser's input: the file read in pieces, at most `marime` bytes (the size that was checked),
-// each piece added to the digest as it passes. Past the end it gives '\0', as RapidJSON's streams do.
+// each piece added to the digest (when one is taken) as it passes. Past the end it gives '\0', as RapidJSON's streams do.
 class Flux {
 public:
     using Ch = char;
@@ -33,11 +33,16 @@ public:
     Ch Take() {
         if (i_ >= n_) return '\0';
         const Ch c = buf_[i_++];
-        ++citit_;
         if (i_ == n_) Umple();
         return c;
     }
-    std::size_t Tell() const { return citit_; }
+    std::size_t Tell() const { return inainte_ + i_; }
+    // Every byte taken from now on is added to `copie` too, a piece at a time; nullptr stops it.
+    void Copiaza(rapidjson::StringBuffer* copie) {
+        CopiazaPanaAici();
+        copie_ = copie;
+        inceput_ = i_;
+    }
     // Bytes are left after what the parser took (a zero byte ends its text early).
     bool Ramas() const { return i_ < n_ || ramas_ > 0; }
     bool Eroare() const { return eroare_; }
@@ -55,8 +60,19 @@ public:
     std::size_t PutEnd(Ch*) { return 0; }
 
 private:
+    // The bytes taken since the copy began or the piece was read, into the copy. A line break between
+    // tokens (JSON's texts hold none) is white space: the copy's lines stay its items.
+    void CopiazaPanaAici() {
+        if (copie_ == nullptr || i_ <= inceput_) return;
+        char* p = copie_->Push(i_ - inceput_);
+        std::memcpy(p, buf_.data() + inceput_, i_ - inceput_);
+        std::replace(p, p + (i_ - inceput_), '\n', ' ');
+        inceput_ = i_;
+    }
     void Umple() {
-        i_ = n_ = 0;
+        CopiazaPanaAici();
+        inainte_ += n_;
+        i_ = n_ = inceput_ = 0;
         if (ramas_ == 0) return;
         n_ = std::fread(buf_.data(), 1, static_cast<std::size_t>(std::min<std::uint64_t>(ramas_, buf_.size())), f_);
         if (n_ == 0) {
@@ -65,168 +81,194 @@ private:
             return;
         }
         ramas_ -= n_;
-        rezumat_->Adauga(buf_.data(), n_);
+        if (rezumat_ != nullptr) rezumat_->Adauga(buf_.data(), n_);
     }
     std::FILE* f_;
     std::uint64_t ramas_;
     platforma::Sha256Flux* rezumat_;
+    rapidjson::StringBuffer* copie_ = nullptr;
     std::vector<Ch> buf_;
-    std::size_t i_ = 0, n_ = 0, citit_ = 0;
+    std::size_t i_ = 0, n_ = 0, inceput_ = 0;
+    std::uint64_t inainte_ = 0;  // the bytes of the pieces before this one
     bool eroare_ = false;
 };
 
-// The reader's events into the document, except that each element of the top object's "elemente"
-// array goes whole into a compact text, which the document keeps as a string, and a member of the
-// top object that nothing reads is passed over. Nesting past the limit stops the reading.
-class Cititor {
-public:
-    explicit Cititor(rapidjson::Document& d) : d_(d), w_(text_) {}
+// What a member of the document holds, as its key names it: a value the reading keeps, an object of
+// further members, a list, or nothing read (passed over).
+enum class Fel { Sarit, Valoare, Fisier, Atribute, Etaje, Creioane, Definitii, Lista };
 
-    bool Null() {
-        return Valoare([](auto& h) { return h.Null(); });
-    }
-    bool Bool(bool b) {
-        return Valoare([&](auto& h) { return h.Bool(b); });
-    }
-    bool Int(int i) {
-        return Valoare([&](auto& h) { return h.Int(i); });
-    }
-    bool Uint(unsigned i) {
-        return Valoare([&](auto& h) { return h.Uint(i); });
-    }
-    bool Int64(std::int64_t i) {
-        return Valoare([&](auto& h) { return h.Int64(i); });
-    }
-    bool Uint64(std::uint64_t i) {
-        return Valoare([&](auto& h) { return h.Uint64(i); });
-    }
-    bool Double(double x) {
-        return Valoare([&](auto& h) { return h.Double(x); });
-    }
-    bool RawNumber(const char* s, rapidjson::SizeType n, bool copie) {
-        return Valoare([&](auto& h) { return h.RawNumber(s, n, copie); });
-    }
+// The members each object of the document is read for; any other is passed over.
+Fel FelMembru(Fel parinte, std::string_view cheie) {
+    struct Regula {
+        Fel parinte;
+        const char* cheie;
+        Fel fel;
+    };
+    static constexpr Regula kReguli[] = {
+        {Fel::Fisier, "format", Fel::Valoare},      {Fel::Fisier, "versiune_format", Fel::Valoare},
+        {Fel::Fisier, "addon", Fel::Valoare},       {Fel::Fisier, "archicad", Fel::Valoare},
+        {Fel::Fisier, "proiect", Fel::Valoare},     {Fel::Fisier, "scris", Fel::Valoare},
+        {Fel::Fisier, "atribute", Fel::Atribute},   {Fel::Fisier, "definitii", Fel::Definitii},
+        {Fel::Fisier, "elemente", Fel::Lista},      {Fel::Atribute, "etaje", Fel::Etaje},
+        {Fel::Atribute, "creioane", Fel::Creioane}, {Fel::Atribute, "straturi", Fel::Lista},
+        {Fel::Etaje, "lista", Fel::Lista},          {Fel::Creioane, "creioane", Fel::Lista},
+        {Fel::Definitii, "linii", Fel::Lista},      {Fel::Definitii, "hasuri", Fel::Lista},
+    };
+    for (const Regula& r : kReguli)
+        if (r.parinte == parinte && cheie == r.cheie) return r.fel;
+    return Fel::Sarit;
+}
+
+// The reader's events into the document, which keeps only what is read: the top object's scalars,
+// the objects that hold lists, and each list as one string, each item's bytes as the file has them
+// (a line break between its tokens a space) followed by a line feed (an item that is no object or
+// array: the line feed alone). A member nothing reads, or a value of another kind than the one read
+// there, is passed over. Nesting past the limit stops the reading, and so does a file that is no object.
+class Cititor : public intrare::Scalari<Cititor> {
+public:
+    Cititor(rapidjson::Document& d, Flux& in) : d_(d), in_(in) {}
+
     bool String(const char* s, rapidjson::SizeType n, bool copie) {
         return Valoare([&](auto& h) { return h.String(s, n, copie); });
     }
-    bool Key(const char* s, rapidjson::SizeType n, bool copie) {
-        if (sare_ > 0) return true;
-        if (captura_ > 0) return w_.Key(s, n, copie);
-        if (adancime_ == 1) {
-            cheieElemente_ = n == 8 && std::memcmp(s, "elemente", 8) == 0;
-            // A member nothing reads is not built: the file's bytes still count in its digest.
-            if (!Citit(std::string_view(s, n))) {
-                sareValoarea_ = true;
-                ++sarite_;
-                return true;
-            }
-        }
-        return d_.Key(s, n, copie);
+    bool Key(const char* s, rapidjson::SizeType n, bool) {
+        if (sare_ > 0 || captura_ > 0) return true;
+        urmator_ = FelMembru(cadre_.back().fel, std::string_view(s, n));
+        cheie_.assign(s, n);
+        return true;
     }
     bool StartObject() { return Deschide(false); }
     bool StartArray() { return Deschide(true); }
-    bool EndObject(rapidjson::SizeType n) { return Inchide(false, n); }
-    bool EndArray(rapidjson::SizeType n) { return Inchide(true, n); }
+    bool EndObject(rapidjson::SizeType) { return Inchide(); }
+    bool EndArray(rapidjson::SizeType) { return Inchide(); }
 
 private:
-    // The top object's members that the reading, the description, the proposal and the import read.
-    static bool Citit(std::string_view cheie) {
-        for (const char* c :
-             {"format", "versiune_format", "addon", "archicad", "proiect", "scris", "atribute", "definitii", "elemente"})
-            if (cheie == c) return true;
-        return false;
+    friend class intrare::Scalari<Cititor>;
+    struct Cadru {
+        Fel fel;
+        rapidjson::SizeType membri = 0;  // those the document keeps
+    };
+
+    // The member's key into the document, its value being kept.
+    bool Membru() {
+        ++cadre_.back().membri;
+        return d_.Key(cheie_.data(), static_cast<rapidjson::SizeType>(cheie_.size()), true);
+    }
+    // A scalar where one is kept: true once its key is in the document.
+    bool Scalar() {
+        if (sare_ > 0) return false;
+        if (cadre_.back().fel == Fel::Lista) {
+            text_.Put('\n');
+            return false;
+        }
+        return urmator_ == Fel::Valoare && Membru();
     }
     template <class F>
     bool Valoare(F&& f) {
-        if (sare_ > 0) return true;
-        if (sareValoarea_) return sareValoarea_ = false, true;
-        return captura_ > 0 ? f(w_) : f(d_);
+        if (captura_ > 0) return true;
+        if (cadre_.empty()) return false;  // a file that is no object holds nothing to read
+        return !Scalar() || f(d_);
     }
     bool Deschide(bool sir) {
         if (++adancime_ > intrare::AdancimeMaxima) return false;
         if (sare_ > 0) return true;
-        if (sareValoarea_) {
-            sareValoarea_ = false;
+        if (captura_ > 0) return true;
+        if (cadre_.empty()) {
+            if (sir) return false;  // a file that is no object holds nothing to read
+            cadre_.push_back(Cadru{Fel::Fisier});
+            return d_.StartObject();
+        }
+        if (cadre_.back().fel == Fel::Lista) {
+            // The item's bytes as the file has them, from its opening bracket, which the reader took.
+            captura_ = adancime_;
+            text_.Put(sir ? '[' : '{');
+            in_.Copiaza(&text_);
+            return true;
+        }
+        // Only an array is a list and only an object holds members; anything else is passed over.
+        const Fel fel = urmator_;
+        if (fel == Fel::Sarit || fel == Fel::Valoare || sir != (fel == Fel::Lista)) {
             sare_ = adancime_;
             return true;
         }
-        if (captura_ == 0 && inElemente_ && adancime_ == 3) {
-            text_.Clear();
-            w_.Reset(text_);
-            captura_ = adancime_;
-        }
-        if (captura_ > 0) return sir ? w_.StartArray() : w_.StartObject();
-        if (sir && adancime_ == 2 && cheieElemente_) inElemente_ = true;
-        return sir ? d_.StartArray() : d_.StartObject();
+        if (!Membru()) return false;
+        cadre_.push_back(Cadru{fel});
+        if (fel != Fel::Lista) return d_.StartObject();
+        text_.Clear();
+        return true;
     }
-    bool Inchide(bool sir, rapidjson::SizeType n) {
+    bool Inchide() {
         const int aici = adancime_--;
         if (sare_ > 0) {
             if (aici == sare_) sare_ = 0;
             return true;
         }
-        if (aici == 1 && !sir) n -= sarite_;
         if (captura_ > 0) {
-            if (!(sir ? w_.EndArray(n) : w_.EndObject(n))) return false;
-            if (aici > captura_) return true;
-            captura_ = 0;
-            return d_.String(text_.GetString(), static_cast<rapidjson::SizeType>(text_.GetSize()), true);
+            if (aici == captura_) {
+                in_.Copiaza(nullptr);
+                captura_ = 0;
+                text_.Put('\n');
+            }
+            return true;
         }
-        if (sir && aici == 2) inElemente_ = false;
-        return sir ? d_.EndArray(n) : d_.EndObject(n);
+        const Fel fel = cadre_.back().fel;
+        const rapidjson::SizeType membri = cadre_.back().membri;
+        cadre_.pop_back();
+        if (fel != Fel::Lista) return d_.EndObject(membri);
+        const bool bun = d_.String(text_.GetString(), static_cast<rapidjson::SizeType>(text_.GetSize()), true);
+        text_.Clear();
+        text_.ShrinkToFit();
+        return bun;
     }
 
     rapidjson::Document& d_;
-    rapidjson::StringBuffer text_;
-    rapidjson::Writer<rapidjson::StringBuffer> w_;
+    Flux& in_;
+    rapidjson::StringBuffer text_;  // the list being read
+    std::vector<Cadru> cadre_;      // the objects and the list the document is at
+    std::string cheie_;             // the key of the member whose value comes next
+    Fel urmator_ = Fel::Sarit;      // what that value is read as
     int adancime_ = 0;
-    int captura_ = 0;  // the depth of the element being written, 0 when none is
-    bool cheieElemente_ = false;
-    bool inElemente_ = false;
-    bool sareValoarea_ = false;       // the value of a member not read comes next
-    int sare_ = 0;                    // the depth of the value not read that is being passed, 0 when none is
-    rapidjson::SizeType sarite_ = 0;  // the top object's members not read
+    int captura_ = 0;  // the depth of the list's item being written, 0 when none is
+    int sare_ = 0;     // the depth of the value not read that is being passed, 0 when none is
 };
 
-// Stops at the top-level "t" of an element's text, once it has its value.
-class CautaFelul : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, CautaFelul> {
+// Stops at the top-level member of a key in an object's text, once it has the string it holds.
+class CautaText : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, CautaText> {
 public:
-    std::string fel;
-    bool Default() {
-        dupaT_ = false;
-        return true;
-    }
+    explicit CautaText(std::string_view cheie) : cheie_(cheie) {}
+    std::string text;
+    bool Default() { return !dupa_; }
     bool String(const char* s, rapidjson::SizeType n, bool) {
-        if (adancime_ == 1 && dupaT_) {
-            fel.assign(s, n);
-            return false;
-        }
-        return true;
+        if (dupa_) text.assign(s, n);
+        return !dupa_;
     }
     bool Key(const char* s, rapidjson::SizeType n, bool) {
-        dupaT_ = adancime_ == 1 && n == 1 && s[0] == 't';
+        dupa_ = adancime_ == 1 && std::string_view(s, n) == cheie_;
         return true;
     }
-    bool StartObject() { return ++adancime_, dupaT_ = false, true; }
-    bool StartArray() { return ++adancime_, dupaT_ = false, true; }
+    bool StartObject() { return !dupa_ && (++adancime_, true); }
+    bool StartArray() { return !dupa_ && (++adancime_, true); }
     bool EndObject(rapidjson::SizeType) { return --adancime_, true; }
     bool EndArray(rapidjson::SizeType) { return --adancime_, true; }
 
 private:
+    std::string_view cheie_;
     int adancime_ = 0;
-    bool dupaT_ = false;
+    bool dupa_ = false;  // the value of the key comes next
 };
 
 }  // namespace
 
 Parsat Parseaza(std::FILE* f, std::uint64_t marime, rapidjson::Document& d, std::string* amprenta) {
     platforma::Sha256Flux rezumat;
-    Flux in(f, marime, &rezumat);
+    // The digest is taken only when it is asked for.
+    Flux in(f, marime, amprenta != nullptr ? &rezumat : nullptr);
     bool bun = false;
     auto generator = [&](rapidjson::Document& h) {
-        Cititor cititor(h);
+        Cititor cititor(h, in);
         rapidjson::Reader r;
-        constexpr unsigned kSteaguri = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
+        // The recursive reader: the reading stops at the nesting limit, so its depth is bounded.
+        constexpr unsigned kSteaguri = rapidjson::kParseValidateEncodingFlag;
         bun = r.Parse<kSteaguri>(in, cititor) && !in.Ramas();
         return bun;
     };
@@ -240,22 +282,76 @@ Parsat Parseaza(std::FILE* f, std::uint64_t marime, rapidjson::Document& d, std:
     return in.Eroare() ? Parsat::NuSeCiteste : bun ? Parsat::Da : Parsat::Nu;
 }
 
-const rapidjson::Value* Element(const rapidjson::Value& e, rapidjson::Document& loc) {
-    if (e.IsObject()) return &e;
-    if (!e.IsString()) return nullptr;
-    loc.SetNull();
-    loc.GetAllocator().Clear();
-    loc.Parse<rapidjson::kParseIterativeFlag>(e.GetString(), e.GetStringLength());
-    return !loc.HasParseError() && loc.IsObject() ? &loc : nullptr;
+bool PreaMulteValori(std::string_view text) {
+    // Each value takes a byte at least: a shorter text needs no counting.
+    if (text.size() <= ValoriMaxime) return false;
+    std::size_t n = 1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if ((c == ',' || c == '[' || c == '{') && ++n > ValoriMaxime) {
+            return true;
+        }
+    }
+    return false;
 }
 
-std::string FelulElementului(const rapidjson::Value& e) {
-    if (e.IsObject()) return Sir(e, "t");
-    if (!e.IsString()) return {};
-    CautaFelul h;
-    rapidjson::MemoryStream ms(e.GetString(), e.GetStringLength());
+Articole::Articole(const rapidjson::Value* lista) {
+    if (lista != nullptr && lista->IsArray())
+        sir_ = lista;
+    else if (lista != nullptr && lista->IsString())
+        rest_ = std::string_view(lista->GetString(), lista->GetStringLength());
+}
+
+std::size_t Articole::Numar() const {
+    if (sir_ != nullptr) return sir_->Size();
+    return static_cast<std::size_t>(std::count(rest_.begin(), rest_.end(), '\n'));
+}
+
+bool Articole::Text(std::string_view& text) {
+    const std::size_t capat = rest_.find('\n');
+    if (capat == std::string_view::npos) return false;
+    text = rest_.substr(0, capat);
+    rest_.remove_prefix(capat + 1);
+    return true;
+}
+
+const rapidjson::Value* Articole::Urmatorul() {
+    if (sir_ != nullptr) return i_ < sir_->Size() ? &(*sir_)[i_++] : nullptr;
+    std::string_view text;
+    if (!Text(text)) return nullptr;
+    if (text.empty() || PreaMulteValori(text)) return &nul_;
+    // Parsed in place in a copy of its text, in a document whose memory the next item reuses; the
+    // text was written by the reading, within its nesting limit.
+    buf_.assign(text.begin(), text.end());
+    buf_.push_back('\0');
+    loc_.SetNull();
+    pool_.Clear();
+    loc_.ParseInsitu(buf_.data());
+    return loc_.HasParseError() ? &nul_ : &loc_;
+}
+
+bool Articole::UrmatorulFel(std::string& fel) {
+    if (sir_ != nullptr) {
+        const rapidjson::Value* e = Urmatorul();
+        if (e == nullptr) return false;
+        fel = e->IsObject() ? Sir(*e, "t") : std::string();
+        return true;
+    }
+    std::string_view text;
+    if (!Text(text)) return false;
+    fel = TextDin(text, "t");
+    return true;
+}
+
+std::string TextDin(std::string_view obiect, std::string_view cheie) {
+    if (obiect.empty() || obiect[0] != '{') return {};
+    CautaText h(cheie);
+    rapidjson::MemoryStream ms(obiect.data(), obiect.size());
     rapidjson::Reader().Parse<rapidjson::kParseIterativeFlag>(ms, h);
-    return h.fel;
+    return std::move(h.text);
 }
 
 }  // namespace fisier_transfer

@@ -1,7 +1,9 @@
 #include "Legatura/Corpuri.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
+#include <string_view>
 
 #include <rapidjson/document.h>
 #include <rapidjson/memorystream.h>
@@ -102,47 +104,65 @@ std::string CorpSalut(std::string* cheieProiect) {
 
 namespace {
 
-// Finds "comanda"."id" and "fel" in a body that does not parse or nests too deeply, reading it
-// without recursion up to where it breaks.
-struct CautaId : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, CautaId> {
-    int adancime = 0;
-    bool inComanda = false;
-    std::string cheieSus, cheieComanda, id, fel;
+// The end of the JSON text starting with the quote at `i`: the index of its closing quote, npos when
+// the body ends first.
+std::size_t SfarsitulTextului(const std::string& corp, std::size_t i) {
+    for (++i; i < corp.size(); ++i) {
+        if (corp[i] == '\\')
+            ++i;
+        else if (corp[i] == '"')
+            return i;
+    }
+    return std::string::npos;
+}
 
-    bool Key(const char* s, rapidjson::SizeType n, bool) {
-        if (adancime == 1)
-            cheieSus.assign(s, n);
-        else if (adancime == 2)
-            cheieComanda.assign(s, n);
-        return true;
-    }
-    bool String(const char* s, rapidjson::SizeType n, bool) {
-        if (inComanda && adancime == 2 && cheieComanda == "id")
-            id.assign(s, n);
-        else if (inComanda && adancime == 2 && cheieComanda == "fel")
-            fel.assign(s, n);
-        return true;
-    }
-    bool StartObject() {
-        if (++adancime == 2) inComanda = cheieSus == "comanda";
-        return true;
-    }
-    bool StartArray() {
-        if (++adancime == 2) inComanda = false;
-        return true;
-    }
-    bool EndObject(rapidjson::SizeType) { return Sfarsit(); }
-    bool EndArray(rapidjson::SizeType) { return Sfarsit(); }
-    bool Sfarsit() {
-        if (--adancime < 2) inComanda = false;
-        return true;
-    }
+// A JSON text with its quotes, as the text it stands for; "" when it is none.
+std::string Textul(const std::string& corp, std::size_t inceput, std::size_t sfarsit) {
+    rapidjson::Document d;
+    d.Parse(corp.data() + inceput, sfarsit - inceput + 1);
+    return !d.HasParseError() && d.IsString() ? std::string(d.GetString(), d.GetStringLength()) : std::string();
+}
+
+// "comanda"."id" and "fel" of a body that does not parse or nests too deeply, found up to where its
+// texts end: one pass that counts the nesting and reads only the texts of the top two levels, so a
+// body of any depth costs no more than the texts it keeps.
+struct Gasite {
+    std::string id, fel;
 };
 
+Gasite CautaId(const std::string& corp) {
+    Gasite g;
+    int adancime = 0;
+    bool inComanda = false;  // in the top object's "comanda" object
+    std::string cheieSus, cheieComanda;
+    for (std::size_t i = 0; i < corp.size(); ++i) {
+        const char c = corp[i];
+        if (c == '"') {
+            const std::size_t sfarsit = SfarsitulTextului(corp, i);
+            if (sfarsit == std::string::npos) break;
+            if (adancime == 1 || (adancime == 2 && inComanda)) {
+                const std::size_t dupa = corp.find_first_not_of(" \t\r\n", sfarsit + 1);
+                const bool cheie = dupa != std::string::npos && corp[dupa] == ':';
+                std::string text = Textul(corp, i, sfarsit);
+                if (cheie)
+                    (adancime == 1 ? cheieSus : cheieComanda) = std::move(text);
+                else if (adancime == 2 && cheieComanda == "id")
+                    g.id = std::move(text);
+                else if (adancime == 2 && cheieComanda == "fel")
+                    g.fel = std::move(text);
+            }
+            i = sfarsit;
+        } else if (c == '{' || c == '[') {
+            if (++adancime == 2) inComanda = c == '{' && cheieSus == "comanda";
+        } else if (c == '}' || c == ']') {
+            if (--adancime < 2) inComanda = false;
+        }
+    }
+    return g;
+}
+
 ComandaPrimita Respinsa(const std::string& corp, const std::string& motiv) {
-    CautaId h;
-    rapidjson::MemoryStream ms(corp.data(), corp.size());
-    rapidjson::Reader().Parse<rapidjson::kParseIterativeFlag>(ms, h);
+    const Gasite h = CautaId(corp);
     ComandaPrimita r;
     if (h.id.empty() || (!h.fel.empty() && h.fel[0] == '_')) {
         r.jurnal = "comanda: corp respins (" + motiv + "), fara id; nu s-a rulat nimic";
@@ -156,35 +176,122 @@ ComandaPrimita Respinsa(const std::string& corp, const std::string& motiv) {
     return r;
 }
 
+// What a long poll's answer holds, read in one pass with nothing built but what is kept: the first
+// "comanda" member of the top object, and in it the first "id", "fel" and "parametri" (written as
+// compact text as they are read). Anything else of the body costs nothing but its reading.
+class Comanda : public intrare::Scalari<Comanda> {
+public:
+    bool areComanda = false;    // the first "comanda" is an object
+    bool areId = false;         // its first "id" is a text
+    bool areParametri = false;  // its first "parametri" is an object
+    std::string id, fel;
+    rapidjson::StringBuffer parametri;
+
+    Comanda() : w_(parametri) {}
+
+    bool String(const char* s, rapidjson::SizeType n, bool copie) {
+        if (!scrie_ && adancime_ == 2 && inComanda_) {
+            if (membru_ == Membru::Id) {
+                id.assign(s, n);
+                areId = true;
+            }
+            if (membru_ == Membru::Fel) fel.assign(s, n);
+        }
+        return Valoare([&](auto& h) { return h.String(s, n, copie); });
+    }
+    bool Key(const char* s, rapidjson::SizeType n, bool copie) {
+        if (scrie_) return w_.Key(s, n, copie);
+        const std::string_view k(s, n);
+        if (adancime_ == 1) {
+            membru_ = k == "comanda" && !vazut_[0] ? Membru::Comanda : Membru::Altul;
+            vazut_[0] = vazut_[0] || membru_ == Membru::Comanda;
+        } else if (adancime_ == 2 && inComanda_) {
+            membru_ = Membru::Altul;
+            const Membru feluri[] = {Membru::Id, Membru::Fel, Membru::Parametri};
+            const char* const chei[] = {"id", "fel", "parametri"};
+            for (int i = 0; i < 3; ++i)
+                if (k == chei[i] && !vazut_[i + 1]) {
+                    vazut_[i + 1] = true;
+                    membru_ = feluri[i];
+                }
+        }
+        return true;
+    }
+    bool StartObject() {
+        if (scrie_) return w_.StartObject();
+        ++adancime_;
+        if (adancime_ == 2 && membru_ == Membru::Comanda) inComanda_ = areComanda = true;
+        if (adancime_ == 3 && inComanda_ && membru_ == Membru::Parametri) {
+            scrie_ = true;
+            areParametri = true;
+            return w_.StartObject();
+        }
+        membru_ = Membru::Altul;
+        return true;
+    }
+    bool StartArray() {
+        if (scrie_) return w_.StartArray();
+        ++adancime_;
+        membru_ = Membru::Altul;
+        return true;
+    }
+    bool EndObject(rapidjson::SizeType n) {
+        if (scrie_) {
+            const bool bun = w_.EndObject(n);
+            scrie_ = !w_.IsComplete();
+            if (!scrie_) --adancime_;
+            return bun;
+        }
+        if (adancime_-- == 2) inComanda_ = false;
+        return true;
+    }
+    bool EndArray(rapidjson::SizeType n) {
+        if (scrie_) return w_.EndArray(n);
+        --adancime_;
+        return true;
+    }
+
+private:
+    friend class intrare::Scalari<Comanda>;
+    enum class Membru { Altul, Comanda, Id, Fel, Parametri };
+    template <class F>
+    bool Valoare(F&& f) {
+        if (scrie_) return f(w_);
+        membru_ = Membru::Altul;
+        return true;
+    }
+    raspuns::Scriitor w_;
+    int adancime_ = 0;
+    bool inComanda_ = false;
+    bool scrie_ = false;                            // the parameters are being written
+    bool vazut_[4] = {false, false, false, false};  // comanda, id, fel, parametri: only the first counts
+    Membru membru_ = Membru::Altul;
+};
+
 }  // namespace
 
 ComandaPrimita CitesteComanda(const std::string& corp) {
     if (intrare::PreaAdanc(corp))
         return Respinsa(corp, "JSON imbricat prea adanc (peste " + std::to_string(intrare::AdancimeMaxima) + " de niveluri)");
-    rapidjson::Document d;
-    d.Parse<rapidjson::kParseIterativeFlag>(corp.c_str(), corp.size());
-    if (d.HasParseError()) return Respinsa(corp, "JSON invalid la octetul " + std::to_string(d.GetErrorOffset()));
+    Comanda c;
+    rapidjson::MemoryStream ms(corp.data(), corp.size());
+    rapidjson::Reader citire;
+    // As a whole document would be read (the offset of an error the same), without building one.
+    if (!citire.Parse<rapidjson::kParseIterativeFlag>(ms, c))
+        return Respinsa(corp, "JSON invalid la octetul " + std::to_string(citire.GetErrorOffset()));
     ComandaPrimita r;
-    const rapidjson::Value* c = raspuns::Membru(d, "comanda");
-    if (c == nullptr || !c->IsObject()) {
+    if (!c.areComanda) {
         r.jurnal = "comanda: raspuns fara obiectul \"comanda\", ignorat (" + std::to_string(corp.size()) + " octeti)";
         return r;
     }
-    r.parametri = "{}";
-    if (const rapidjson::Value* p = raspuns::Membru(*c, "parametri"); p != nullptr && p->IsObject()) {
-        rapidjson::StringBuffer b;
-        raspuns::Scriitor w(b);
-        p->Accept(w);
-        r.parametri.assign(b.GetString(), b.GetSize());
-    }
-    r.fel = raspuns::TextIntreg(*c, "fel");
+    r.parametri = c.areParametri ? std::string(c.parametri.GetString(), c.parametri.GetSize()) : std::string("{}");
+    r.fel = std::move(c.fel);
     if (r.fel.empty() || r.fel[0] == '_') return r;  // internal commands never come from the service
-    const rapidjson::Value* id = raspuns::Membru(*c, "id");
-    if (id == nullptr || !id->IsString() || id->GetStringLength() == 0) {
+    if (!c.areId || c.id.empty()) {
         r.jurnal = "comanda " + intrare::Ecou(r.fel) + ": fara id text; nu s-a rulat";
         return r;
     }
-    r.id = raspuns::TextIntreg(*c, "id");
+    r.id = std::move(c.id);
     r.comanda = true;
     // The answer names the command by its id, and is UTF-8; a name with a control character (a zero
     // byte) could be read as the name before it, a command that exists.

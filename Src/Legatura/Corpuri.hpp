@@ -2,11 +2,15 @@
 // fields read from the service's answers, and the texts that go into bodies and addresses.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "Http.hpp"
 
 namespace legatura {
+
+// The longest session id the service may give (bytes): it goes into every poll's address.
+inline constexpr std::size_t SesiuneMaxima = 4096;
 
 // What a long poll's answer holds, read without trusting it.
 struct ComandaPrimita {

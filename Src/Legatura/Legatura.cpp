@@ -209,6 +209,12 @@ struct Drum {
         http::Raspuns r = Cere(L"POST", L"/archicad/salut", CorpSalut(&cheieProiect), 30000);
         if (r.anulat || opreste) return Pas::Termina;
         std::string id = r.status == 200 ? CampText(r.corp, "sesiune") : std::string();
+        // The session goes into every poll's address and answer: an id past its bound is no session.
+        if (id.size() > SesiuneMaxima) {
+            Esec(r, std::string(kNumeServiciu) + " a dat o sesiune prea lunga (" + std::to_string(id.size()) +
+                        " octeti, cel mult " + std::to_string(SesiuneMaxima) + "); reincerc");
+            return Pas::Continua;
+        }
         if (!id.empty()) {
             {
                 std::lock_guard<std::mutex> g(lacat);
@@ -416,8 +422,10 @@ struct Drum {
         return true;
     }
 
-    void Comanda(const std::string& corp) {
+    // Takes the poll's body: what the command needs is kept, the body goes before it runs.
+    void Comanda(std::string corp) {
         ComandaPrimita c = CitesteComanda(corp);
+        std::string().swap(corp);
         if (!c.jurnal.empty()) jurnal::Scrie(c.jurnal);
         if (!c.comanda) return;
         if (!c.refuz.empty()) {
@@ -445,7 +453,7 @@ struct Drum {
             }
         } else if (r.status == 204) {
         } else if (r.status == 200) {
-            Comanda(r.corp);
+            Comanda(std::move(r.corp));
         } else if (r.status == 401 || r.status == 403) {
             Refuz("cheia a fost refuzata: " + MotivRefuz(r), 300);
         } else {
@@ -591,19 +599,20 @@ bool ExecutaComanda(const std::string& fel, const std::string& parametri, const 
     if (faraRezultat != nullptr) *faraRezultat = false;
     const std::optional<Pasi> p = Randul(fel);
     const int termen = p ? p->termen : TermenImplicit;
-    std::string deTrimis = parametri;
+    // The parameters as the service sent them, or as the step before made them: never a copy.
+    const std::string* deTrimis = &parametri;
+    std::string noi;
     if (p && p->inainte != nullptr) {
-        std::string noi;
         if (!Pasul(p->inainte, fel, t, parametri, &noi, eroare)) return false;
         if (p->peFirulLegaturii) {
             *rezultat = std::move(noi);
             return true;
         }
-        deTrimis = std::move(noi);
+        deTrimis = &noi;
     }
-    if (!p || p->dupa == nullptr) return PeFirulPrincipal(fel, deTrimis, termen, rezultat, eroare, faraRezultat, luata);
+    if (!p || p->dupa == nullptr) return PeFirulPrincipal(fel, *deTrimis, termen, rezultat, eroare, faraRezultat, luata);
     std::string raspuns;
-    if (!PeFirulPrincipal(fel, deTrimis, termen, &raspuns, eroare, faraRezultat, luata)) return false;
+    if (!PeFirulPrincipal(fel, *deTrimis, termen, &raspuns, eroare, faraRezultat, luata)) return false;
     return Pasul(p->dupa, fel, t, raspuns, rezultat, eroare);
 }
 

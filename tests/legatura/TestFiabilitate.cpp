@@ -52,6 +52,18 @@ TEST(ComandaPrimita, CorpurileRelesauStricateNuRuleazaNimic) {
         {adanc, true, "a1", "rezumat", "",
          "comanda respinsa: JSON imbricat prea adanc (peste 128 de niveluri); nu s-a facut nimic", true},
         {adancFaraId, false, "", "", "", "", true},
+        // Only the first "comanda", "id", "fel" and "parametri" count, as a reading of the whole does.
+        {R"({"x":[{"comanda":1}],"comanda":{"id":"d1","id":"d2","fel":"rezumat","fel":"x","parametri":{"a":[1,-2,0.5]},"parametri":{}},"comanda":7})",
+         true, "d1", "rezumat", R"({"a":[1,-2,0.5]})", "", false},
+        {R"({"comanda":7,"comanda":{"id":"d3","fel":"rezumat"}})", false, "", "", "", "", true},
+        {R"({"comanda":{"id":{"id":"x"},"fel":"rezumat"}})", false, "", "rezumat", "{}", "", true},
+        {R"({"comanda":{"id":"d4","fel":"rezumat","parametri":[{"a":1}],"parametri":{"b":2}}})", true, "d4", "rezumat", "{}", "",
+         false},
+        // Too deep, the id and name found past the deep part; escapes read as the text they stand for.
+        {R"({"comanda":{"parametri":{"x":)" + std::string(100000, '[') + std::string(100000, ']') +
+             R"(},"id":"a\u0032","fel":"rez\"umat"}})",
+         true, "a2", "rez\"umat", "", "comanda respinsa: JSON imbricat prea adanc (peste 128 de niveluri); nu s-a facut nimic",
+         true},
     };
     for (const Caz& c : cazuri) {
         legatura::ComandaPrimita r = legatura::CitesteComanda(c.corp);

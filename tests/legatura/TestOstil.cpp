@@ -10,6 +10,7 @@
 
 #include "Comenzi/Comenzi.hpp"
 #include "Intrare.hpp"
+#include "Legatura/Corpuri.hpp"
 #include "e2e/Mediu.hpp"
 
 namespace {
@@ -177,7 +178,8 @@ TEST_F(Ostil, TextulServiciuluiNuSeIntoarceNeverificat) {
     EXPECT_LT(jurnal.size(), 100000u);
 }
 
-// A session that cannot be used: the hellos keep backing off until a poll succeeds.
+// A session that cannot be used: the hellos keep backing off until a poll succeeds, and a session id
+// past its bound goes into no address.
 TEST_F(Ostil, SesiuneaInutilizabilaNuReseteazaPauza) {
     // A session id longer than any address the service takes.
     std::string corp = R"({"sesiune":")" + std::string(64 << 10, 's') + "\"}";
@@ -193,6 +195,9 @@ TEST_F(Ostil, SesiuneaInutilizabilaNuReseteazaPauza) {
     // The sixth hello gets a usable session; polls succeed and commands run.
     serviciu->AdaugaComanda({"dupa", "rezumat", "{}"});
     EXPECT_NE(Raspunsul("dupa"), "");
+    for (const auto& c : serviciu->Cereri("/archicad/asteapta"))
+        EXPECT_LE(c.Parametru("sesiune").size(), 3 * legatura::SesiuneMaxima);
+    EXPECT_NE(Jurnalul().find("Velto-ai a dat o sesiune prea lunga (65536 octeti, cel mult 4096)"), std::string::npos);
 }
 
 // The log is for the user's eyes only.

@@ -252,6 +252,98 @@ TEST_F(IntrariRele, UnMembruNecititNuSeConstruieste) {
     EXPECT_LT(d.GetAllocator().Size(), fisier.size() / 20);
 }
 
+// Whatever the shape of what is read, the document keeps no more than the file's bytes: lists of
+// small numbers, of empty objects, one huge definition or polyline, a container where a text is read,
+// members nothing reads inside what is read. Each list still counts its items, and builds as before.
+TEST_F(IntrariRele, DocumentulCostaCelMultFisierulOricumArFi) {
+    constexpr std::size_t kN = 300000;
+    const std::string zerouri = Repeta("0,", kN) + "0";
+    const std::string cap = R"({"format":"velto-transfer","proiect":"P",)";
+    const struct {
+        const char* nume;
+        std::string fisier;
+        const char* descriere;  // "" when not checked
+    } cazuri[] = {
+        {"straturi de numere", cap + R"("atribute":{"straturi":[)" + zerouri + R"(]},"elemente":[]})",
+         "proiectul „P” din Archicad 0 (scris ): 0 etaje, 300001 straturi, nimic"},
+        {"straturi goale", cap + R"("atribute":{"straturi":[)" + Repeta("{},", kN) + R"({}]},"elemente":[]})",
+         "proiectul „P” din Archicad 0 (scris ): 0 etaje, 300001 straturi, nimic"},
+        {"membru necunoscut in atribute", cap + R"("atribute":{"x":[)" + zerouri + R"(]},"elemente":[]})", ""},
+        {"membru necunoscut in etaje", cap + R"("atribute":{"etaje":{"lista":[],"x":[)" + zerouri + R"(]}},"elemente":[]})", ""},
+        {"un etaj urias", cap + R"("atribute":{"etaje":{"lista":[{"index":0,"x":[)" + zerouri + R"(]}]}},"elemente":[]})",
+         "proiectul „P” din Archicad 0 (scris ): 1 etaje, nimic"},
+        {"o definitie uriasa",
+         cap + R"("definitii":{"linii":[{"nume":"L","liniute":[)" + Repeta("[1,1],", kN / 2) + R"([1,1]]}]},"elemente":[]})", ""},
+        {"o polilinie uriasa", cap + R"("elemente":[{"t":"polilinie","p":[)" + Repeta("[0,0],", kN / 2) + R"([1,1]]}]})",
+         "proiectul „P” din Archicad 0 (scris ): 0 etaje, 1 polilinie"},
+        {"elemente numere", cap + R"("elemente":[)" + zerouri + "]}", "proiectul „P” din Archicad 0 (scris ): 0 etaje, nimic"},
+        {"text citit ca lista", R"({"format":"velto-transfer","proiect":[)" + zerouri + R"(],"elemente":[]})",
+         "proiectul „” din Archicad 0 (scris ): 0 etaje, nimic"},
+        {"lista ca obiect", cap + R"("atribute":{"straturi":{"a":[)" + zerouri + R"(]}},"elemente":[]})",
+         "proiectul „P” din Archicad 0 (scris ): 0 etaje, nimic"},
+    };
+    for (const auto& c : cazuri) {
+        Scrie(dosar.Cale("f.velto"), c.fisier);
+        rapidjson::Document d;
+        ASSERT_EQ(fisier_transfer::Citeste(dosar.Cale("f.velto"), d), "") << c.nume;
+        EXPECT_LE(d.GetAllocator().Size(), c.fisier.size() + 4096) << c.nume;
+        if (*c.descriere != '\0') {
+            EXPECT_EQ(fisier_transfer::Descrie(d), c.descriere) << c.nume;
+        }
+    }
+}
+
+// An item holding more values than any element or definition is built with is not built: its
+// values are counted, commas inside its texts not among them, and only past the bound's length.
+TEST_F(IntrariRele, UnArticolCuPreaMulteValoriNuSeConstruieste) {
+    const std::size_t n = fisier_transfer::ValoriMaxime;
+    const struct {
+        const char* nume;
+        std::string text;
+        bool prea;
+    } cazuri[] = {
+        {"puncte peste limita", R"({"t":"polilinie","p":[)" + Repeta("0,", n + 1) + "0]}", true},
+        {"puncte in limita", R"({"t":"polilinie","p":[)" + Repeta("0,", n - 10) + "0]}", false},
+        {"virgule intr-un text", "{\"t\":\"" + Repeta(",", n + 10) + "\"}", false},
+        {"ghilimea scapata", "{\"t\":\"\\\"" + Repeta(",", n + 10) + "\"}", false},
+        {"scurt", R"({"t":"linie"})", false},
+    };
+    for (const auto& c : cazuri) EXPECT_EQ(fisier_transfer::PreaMulteValori(c.text), c.prea) << c.nume;
+}
+
+// A list item is read as the file has it: a number keeps its digits, an element that is a text in
+// the file is no element, and the definitions and layers build from their items' texts.
+TEST_F(IntrariRele, ArticoleleListelorSeCitescCaInFisier) {
+    const std::string fisier =
+        R"({"format":"velto-transfer","atribute":{"straturi":[{"nume":"S","grup":2},7,"x"],"etaje":{"lista":[{"index":0,"cota_m":1e0}]}},)"
+        R"("definitii":{"linii":[{"nume":"A","plina":true},{"nume":"B","liniute":[[1e0,0.5]]}]},)"
+        R"("elemente":["{\"t\":\"linie\"}",{"t":"linie","a":[0,0],"b":[12345678901234567890,1.5e-3]}]})";
+    Scrie(dosar.Cale("a.velto"), fisier);
+    rapidjson::Document d;
+    ASSERT_EQ(fisier_transfer::Citeste(dosar.Cale("a.velto"), d), "");
+    fisier_transfer::Articole elemente(raspuns::Membru(d, "elemente"));
+    EXPECT_EQ(elemente.Numar(), 2u);
+    const rapidjson::Value* text = elemente.Urmatorul();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->IsNull());
+    const rapidjson::Value* linie = elemente.Urmatorul();
+    ASSERT_NE(linie, nullptr);
+    EXPECT_EQ((*linie)["b"][0].GetUint64(), 12345678901234567890ull);
+    EXPECT_EQ((*linie)["b"][1].GetDouble(), 1.5e-3);
+    EXPECT_EQ(elemente.Urmatorul(), nullptr);
+    const fisier_transfer::Definitii linii(raspuns::Membru(d["definitii"], "linii"));
+    EXPECT_TRUE(fisier_transfer::EsteLiniePlina(linii, "A"));
+    ASSERT_NE(linii.Gaseste("B"), nullptr);
+    EXPECT_EQ((*linii.Gaseste("B"))["liniute"][0][0].GetDouble(), 1.0);
+    EXPECT_EQ(linii.Gaseste("C"), nullptr);
+    std::string rezumat;
+    ASSERT_EQ(Importat(fisier, &rezumat), "");
+    // The layer made; the text in place of an element is none, the line 1.2e19 m away is refused.
+    EXPECT_EQ(rezumat,
+              "făcute: 1 straturi noi; refuzate: 1 ?, 1 linie; ?: Archicad a refuzat (cod -2130313112); linie: Archicad a "
+              "refuzat (cod -2130313112)");
+}
+
 // The file's definitions by name, as the import takes them: the first object of a name; one with no
 // text name answers the empty name.
 TEST_F(IntrariRele, DefinitiileSeGasescDupaNume) {
