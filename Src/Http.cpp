@@ -9,6 +9,8 @@
 #include <limits>
 #include <optional>
 
+#include "Platforma/Platforma.hpp"
+
 namespace http {
 
 namespace {
@@ -122,6 +124,13 @@ std::int64_t CodTransport(CURLcode cod, long errnoSistem) {
     }
 }
 
+// A test service over TLS: with a test server set, the certificate authority named by
+// VELTO_PROBA_CA (a PEM file) is the one trusted; certificates are checked as always.
+std::string AutoritateaDeProba() {
+    if (platforma::Mediu("VELTO_SERVER").empty()) return {};
+    return platforma::Mediu("VELTO_PROBA_CA");
+}
+
 }  // namespace
 
 // The URL-loading context: one multi handle (woken at once by a cancel) driving one easy handle.
@@ -130,6 +139,7 @@ struct Client::Sesiune {
     std::unique_ptr<CURL, StergeEasy> easy{curl_easy_init()};
     std::string idClient;
     std::string schema, gazda, port;
+    std::string autoritate;  // a test service's certificate authority, trusted in place of the system's
     std::atomic<bool> taie{false};
 };
 
@@ -202,6 +212,7 @@ bool Pregateste(Client::Sesiune& s, const std::string& url, curl_slist* antete, 
            curl_easy_setopt(c, CURLOPT_UNRESTRICTED_AUTH, 0L) == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L) == CURLE_OK && curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+           (s.autoritate.empty() || curl_easy_setopt(c, CURLOPT_CAINFO, s.autoritate.c_str()) == CURLE_OK) &&
            curl_easy_setopt(c, CURLOPT_HTTPHEADER, antete) == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_USERAGENT, s.idClient.c_str()) == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timpMs)) == CURLE_OK &&
@@ -307,6 +318,7 @@ bool Client::Configureaza(const std::wstring& adresa, const std::wstring& idClie
     noua->schema = schema;
     noua->gazda = gazda;
     noua->port = port;
+    noua->autoritate = AutoritateaDeProba();
 
     std::lock_guard<std::mutex> l(lacat);
     if (sarcina) return false;  // never swap the context under a request in flight
