@@ -17,7 +17,11 @@ namespace {
 
 // The add-on's service, and a second one for the floors: a service hands a command only to the
 // session of its latest hello, and the add-on's long poll, always waiting, would take it first.
-// Both keep their connections open, as the real service does.
+// Both keep their connections open, as the real service does. The test service's library looks at
+// an idle kept connection about once a millisecond: a request on a connection that waited while the
+// other worked (the add-on's answers and polls each have one) can wait that long at the service,
+// which the floor, making both requests on one connection, never does. Over TLS with a network's
+// delay (bench/LegaturaTls.cpp) that wait is lost in the round trips.
 serviciu::Optiuni Optiuni() {
     serviciu::Optiuni o;
     o.asteptare = 2000ms;

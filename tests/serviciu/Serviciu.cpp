@@ -489,6 +489,9 @@ Serviciu::Serviciu(Optiuni optiuni) : stare(std::make_unique<Stare>()) {
         s.srv().set_keep_alive_max_count(1000);
         s.srv().set_keep_alive_timeout(30);
     }
+    // An answer's parts go out at once, as a real service's do: on a kept connection the small
+    // writes would otherwise wait for the client's delayed acknowledgement (some 40 ms each).
+    s.srv().set_tcp_nodelay(true);
     auto h = [&s](const httplib::Request& req, httplib::Response& res) { s.Serveste(req, res); };
     s.srv().Get(".*", h);
     s.srv().Post(".*", h);
