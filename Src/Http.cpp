@@ -30,6 +30,9 @@ struct StergeEasy {
 struct StergeMulti {
     void operator()(CURLM* m) const { curl_multi_cleanup(m); }
 };
+struct StergePartajat {
+    void operator()(CURLSH* p) const { curl_share_cleanup(p); }
+};
 struct StergeUrl {
     void operator()(CURLU* u) const { curl_url_cleanup(u); }
 };
@@ -133,8 +136,11 @@ std::string AutoritateaDeProba() {
 
 }  // namespace
 
-// The URL-loading context: one multi handle (woken at once by a cancel) driving one easy handle.
+// The URL-loading context: one multi handle (woken at once by a cancel, keeping the connections)
+// driving one easy handle at a time; the TLS sessions shared across them, so that a new connection
+// resumes one.
 struct Client::Sesiune {
+    std::unique_ptr<CURLSH, StergePartajat> partajat{curl_share_init()};
     std::unique_ptr<CURLM, StergeMulti> multi{curl_multi_init()};
     std::unique_ptr<CURL, StergeEasy> easy{curl_easy_init()};
     std::string idClient;
@@ -201,8 +207,13 @@ bool Metoda(CURL* c, const std::string& metoda, const std::string& corp) {
 // would silently send it again; a post that may not arrive twice (a hello, an upload) is one request.
 bool Pregateste(Client::Sesiune& s, const std::string& url, curl_slist* antete, Client::Transfer& t, unsigned long timpMs,
                 bool pastreaza) {
+    // A new handle for every request; the multi handle keeps the connections. A handle reset for
+    // the next request would keep, in this version of the transport, a pointer to the last header of
+    // its previous answer, which a folded header line at the start of the next answer follows into
+    // freed memory.
+    s.easy.reset(curl_easy_init());
     CURL* c = s.easy.get();
-    curl_easy_reset(c);
+    if (c == nullptr || curl_easy_setopt(c, CURLOPT_SHARE, s.partajat.get()) != CURLE_OK) return false;
     const long proaspata = pastreaza ? 0L : 1L;
     return curl_easy_setopt(c, CURLOPT_URL, url.c_str()) == CURLE_OK && curl_easy_setopt(c, CURLOPT_PATH_AS_IS, 1L) == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, proaspata) == CURLE_OK &&
@@ -313,7 +324,9 @@ bool Client::Configureaza(const std::wstring& adresa, const std::wstring& idClie
 
     PornesteCurl();
     auto noua = std::make_unique<Sesiune>();
-    if (!noua->multi || !noua->easy) return false;
+    if (!noua->partajat || !noua->multi || !noua->easy ||
+        curl_share_setopt(noua->partajat.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION) != CURLSHE_OK)
+        return false;
     noua->idClient = std::move(id);
     noua->schema = schema;
     noua->gazda = gazda;

@@ -137,7 +137,9 @@ legatura::Transfer Transferul() { return {&Client(), "cheie-de-proba", "sesiune-
 
 std::string Temporar() { return platforma::Ingust(platforma::DosarCunoscut(platforma::Dosar::Temporar)); }
 
+// Twice, so that the second answer meets a client that read one before.
 void Cererea() {
+    (void)Client().Cere(L"GET", L"/archicad/asteapta?sesiune=s", "", "cheie-de-proba", 2000);
     const http::Raspuns r = Client().Cere(L"GET", L"/archicad/asteapta?sesiune=s", "", "cheie-de-proba", 2000);
     Verifica(r.status != 0 || r.corp.empty());
     Verifica(r.corp.size() <= (1u << 20));
