@@ -568,32 +568,33 @@ std::string PeDrumulScris(const std::wstring& addon, const std::wstring& nou) {
     return {};
 }
 
+// Whether the user may write the Add-Ons folder. A run against a test server may say no
+// (VELTO_PROBA_FARA_SCRIERE), so that a test run as root takes the administrator's way.
+bool PotScrie(const std::wstring& dosar) {
+    if (!platforma::Mediu("VELTO_SERVER").empty() && !platforma::Mediu("VELTO_PROBA_FARA_SCRIERE").empty()) return false;
+    return access(Ingust(dosar).c_str(), W_OK) == 0;
+}
+
 int CaAdministrator(const char* unealta, const std::vector<std::wstring>& argumente) {
     std::vector<std::string> a;
     for (const auto& x : argumente) a.push_back(Ingust(x));
     return AuthorizationRunTool(unealta, a);
 }
 
-// The moves with the administrator's rights, each a tool run with its arguments (no shell):
-// the add-on aside, the new one in its place (or the add-on back), then the old copy to the user.
+// With the administrator's rights, the bundle's own tool swaps the new bundle and the add-on in one
+// step, as the user's way does (a process stopped at any moment leaves one add-on in place); the old
+// copy, now in the work folder, is given back to the user and put aside.
 std::string PeDrumulAdministratorului(const std::wstring& addon, const std::wstring& nou, bool* admin) {
-    const std::wstring vechi = DosarVechi();
-    const std::wstring sub = vechi.empty() ? std::wstring() : platforma::Uneste(vechi, platforma::Lat(platforma::IdNou()));
-    if (sub.empty() || !DosarNou(sub)) return "dosarul pentru versiunea veche nu s-a putut face";
-    const std::wstring tinta = platforma::Uneste(sub, platforma::NumeDinCale(addon));
+    const std::wstring unealta = platforma::Uneste(addon, L"Contents/MacOS/velto-schimba");
+    if (!platforma::EsteFisier(unealta)) return "add-on-ul in uz nu are unealta de schimbare cu drepturi de administrator";
     *admin = true;
-    int cod = CaAdministrator("/bin/mv", {L"-T", L"-n", L"--", addon, tinta});
-    if (cod == 0 && platforma::EsteDosar(tinta)) {
-        cod = CaAdministrator("/bin/mv", {L"-T", L"-n", L"--", nou, addon});
-        if (cod != 0 || !platforma::EsteDosar(addon))
-            CaAdministrator("/bin/mv", {L"-T", L"-n", L"--", tinta, addon});
-        else
-            CaAdministrator("/bin/chown", {L"-R", L"-h", L"-P", L"--", std::to_wstring(getuid()), tinta});
-    }
-    if (cod != 0) return "omul n-a dat drepturile de administrator (sau macOS le-a refuzat)";
-    if (!platforma::EsteFisier(platforma::Uneste(addon, L"Contents/MacOS/VELTO")) || !platforma::EsteDosar(tinta))
-        return "mutarea cu drepturi de administrator n-a pus versiunea noua in loc";
-    jurnal::Scrie("actualizare: pusa cu drepturi de administrator; cea veche in " + Ingust(tinta));
+    if (CaAdministrator(Ingust(unealta).c_str(), {nou, addon}) != 0)
+        return "omul n-a dat drepturile de administrator (sau macOS le-a refuzat)";
+    if (!platforma::EsteFisier(platforma::Uneste(addon, L"Contents/MacOS/VELTO")))
+        return "schimbarea cu drepturi de administrator n-a pus versiunea noua in loc";
+    CaAdministrator("/bin/chown", {L"-R", L"-h", L"-P", L"--", std::to_wstring(getuid()), nou});
+    const std::wstring vechi = Indeparteaza(nou);
+    jurnal::Scrie("actualizare: pusa cu drepturi de administrator; cea veche in " + Ingust(vechi.empty() ? nou : vechi));
     return {};
 }
 
@@ -605,7 +606,7 @@ std::string Instaleaza(const std::string& pachet, const std::string& sha256, boo
     const std::wstring addon = AddOnul();
     if (addon.empty()) return "nu stiu unde e add-on-ul pe disc";
     const std::wstring addOns = platforma::Parinte(addon);
-    const bool scris = access(Ingust(addOns).c_str(), W_OK) == 0;
+    const bool scris = PotScrie(addOns);
     const std::wstring baza = scris ? addOns : platforma::DosarCunoscut(platforma::Dosar::Temporar);
     DosarDeLucru lucru;
     const std::wstring cale = platforma::Uneste(baza, kPrefixLucru + platforma::Lat(platforma::IdNou()));

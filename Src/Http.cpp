@@ -9,6 +9,8 @@
 #include <limits>
 #include <optional>
 
+#include "Platforma/Platforma.hpp"
+
 namespace http {
 
 namespace {
@@ -27,6 +29,9 @@ struct StergeEasy {
 };
 struct StergeMulti {
     void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+};
+struct StergePartajat {
+    void operator()(CURLSH* p) const { curl_share_cleanup(p); }
 };
 struct StergeUrl {
     void operator()(CURLU* u) const { curl_url_cleanup(u); }
@@ -122,14 +127,25 @@ std::int64_t CodTransport(CURLcode cod, long errnoSistem) {
     }
 }
 
+// A test service over TLS: with a test server set, the certificate authority named by
+// VELTO_PROBA_CA (a PEM file) is the one trusted; certificates are checked as always.
+std::string AutoritateaDeProba() {
+    if (platforma::Mediu("VELTO_SERVER").empty()) return {};
+    return platforma::Mediu("VELTO_PROBA_CA");
+}
+
 }  // namespace
 
-// The URL-loading context: one multi handle (woken at once by a cancel) driving one easy handle.
+// The URL-loading context: one multi handle (woken at once by a cancel, keeping the connections)
+// driving one easy handle at a time; the TLS sessions shared across them, so that a new connection
+// resumes one.
 struct Client::Sesiune {
+    std::unique_ptr<CURLSH, StergePartajat> partajat{curl_share_init()};
     std::unique_ptr<CURLM, StergeMulti> multi{curl_multi_init()};
     std::unique_ptr<CURL, StergeEasy> easy{curl_easy_init()};
     std::string idClient;
     std::string schema, gazda, port;
+    std::string autoritate;  // a test service's certificate authority, trusted in place of the system's
     std::atomic<bool> taie{false};
 };
 
@@ -191,8 +207,13 @@ bool Metoda(CURL* c, const std::string& metoda, const std::string& corp) {
 // would silently send it again; a post that may not arrive twice (a hello, an upload) is one request.
 bool Pregateste(Client::Sesiune& s, const std::string& url, curl_slist* antete, Client::Transfer& t, unsigned long timpMs,
                 bool pastreaza) {
+    // A new handle for every request; the multi handle keeps the connections. A handle reset for
+    // the next request would keep, in this version of the transport, a pointer to the last header of
+    // its previous answer, which a folded header line at the start of the next answer follows into
+    // freed memory.
+    s.easy.reset(curl_easy_init());
     CURL* c = s.easy.get();
-    curl_easy_reset(c);
+    if (c == nullptr || curl_easy_setopt(c, CURLOPT_SHARE, s.partajat.get()) != CURLE_OK) return false;
     const long proaspata = pastreaza ? 0L : 1L;
     return curl_easy_setopt(c, CURLOPT_URL, url.c_str()) == CURLE_OK && curl_easy_setopt(c, CURLOPT_PATH_AS_IS, 1L) == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, proaspata) == CURLE_OK &&
@@ -202,6 +223,7 @@ bool Pregateste(Client::Sesiune& s, const std::string& url, curl_slist* antete, 
            curl_easy_setopt(c, CURLOPT_UNRESTRICTED_AUTH, 0L) == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L) == CURLE_OK && curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+           (s.autoritate.empty() || curl_easy_setopt(c, CURLOPT_CAINFO, s.autoritate.c_str()) == CURLE_OK) &&
            curl_easy_setopt(c, CURLOPT_HTTPHEADER, antete) == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_USERAGENT, s.idClient.c_str()) == CURLE_OK &&
            curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timpMs)) == CURLE_OK &&
@@ -302,11 +324,14 @@ bool Client::Configureaza(const std::wstring& adresa, const std::wstring& idClie
 
     PornesteCurl();
     auto noua = std::make_unique<Sesiune>();
-    if (!noua->multi || !noua->easy) return false;
+    if (!noua->partajat || !noua->multi || !noua->easy ||
+        curl_share_setopt(noua->partajat.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION) != CURLSHE_OK)
+        return false;
     noua->idClient = std::move(id);
     noua->schema = schema;
     noua->gazda = gazda;
     noua->port = port;
+    noua->autoritate = AutoritateaDeProba();
 
     std::lock_guard<std::mutex> l(lacat);
     if (sarcina) return false;  // never swap the context under a request in flight

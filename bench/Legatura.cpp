@@ -3,151 +3,55 @@
 // makes the same two requests per command against a service of its own; the add-on's HTTP client
 // paired with the same loop; and the added latency of the hand-off alone (connection thread → main
 // thread → back).
-#include <benchmark/benchmark.h>
-#include <curl/curl.h>
-
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <thread>
 #include <vector>
 
-#include "Comenzi/Comenzi.hpp"
-#include "Control.hpp"
-#include "Gazda.hpp"
-#include "Legatura/Corpuri.hpp"
+#include "Drum.hpp"
 #include "Legatura/Legatura.hpp"
 #include "Legatura/Predare.hpp"
 #include "Pereche.hpp"
 #include "Platforma/Platforma.hpp"
-#include "Serviciu.hpp"
 
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr int kPeRand = 50;  // commands in one step of a pair
-
 // The add-on's service, and a second one for the floors: a service hands a command only to the
 // session of its latest hello, and the add-on's long poll, always waiting, would take it first.
+// Both keep their connections open, as the real service does. The test service's library looks at
+// an idle kept connection about once a millisecond: a request on a connection that waited while the
+// other worked (the add-on's answers and polls each have one) can wait that long at the service,
+// which the floor, making both requests on one connection, never does. Over TLS with a network's
+// delay (bench/LegaturaTls.cpp) that wait is lost in the round trips.
+serviciu::Optiuni Optiuni() {
+    serviciu::Optiuni o;
+    o.asteptare = 2000ms;
+    o.pastreazaConexiunea = true;
+    return o;
+}
 serviciu::Serviciu& Service() {
-    static serviciu::Serviciu s(serviciu::Optiuni{"cheie-de-proba", 2000ms, 0});
+    static serviciu::Serviciu s(Optiuni());
     return s;
 }
 serviciu::Serviciu& ServiciuPodea() {
-    static serviciu::Serviciu s(serviciu::Optiuni{"cheie-de-proba", 2000ms, 0});
+    static serviciu::Serviciu s(Optiuni());
     return s;
 }
-
-std::string Sample() { return std::string(VELTO_SOURCE_DIR) + "/exemple/casa.pln"; }
-
-// ---- the add-on, loaded by the host, against the service ----
-
-std::atomic<long> raspunsuri{0};
-std::atomic<long> tinta{0};
-
-void IncarcaAddOnul() {
-    static bool pornit = [] {
-        setenv("VELTO_SERVER", Service().Adresa().c_str(), 1);
-        setenv("VELTO_CHEIE_PROBA", Service().Cheie().c_str(), 1);
-        gazda::control::SeteazaFirulPrincipal();
-        if (!gazda::control::IncarcaAddOn(VELTO_MODUL).empty()) std::abort();
-        gazda::control::IncarcaProiect(Sample());
-        gazda::control::Eveniment(APINotify_Open);
-        // An answer reaching the service is counted and wakes the host's loop, so the wait below
-        // ends at once without searching the service's records.
-        Service().LaFiecareCerere([](const serviciu::Cerere& c) {
-            if (c.cale == "/archicad/raspuns" && ++raspunsuri >= tinta.load()) gazda::control::Posteaza([] {});
-        });
-        return true;
-    }();
-    (void)pornit;
+const Capat& AlAddOnului() {
+    static const Capat c{Service(), Service().Adresa()};
+    return c;
 }
-
-// One step of the main road: kPeRand commands put in the service's queue, as they are for the
-// floor, so each long poll finds one, and the host's loop run until all are answered.
-std::size_t DrumComplet(long& n) {
-    tinta = raspunsuri.load() + kPeRand;
-    for (int i = 0; i < kPeRand; ++i) Service().AdaugaComanda({"d" + std::to_string(n++), "rezumat", "{}"});
-    if (!gazda::control::RuleazaPanaCand([&] { return raspunsuri.load() >= tinta.load(); }, 30s)) std::abort();
-    return kPeRand;
-}
-
-// ---- the floor: the same two requests per command with bare libcurl ----
-
-std::size_t Aduna(char* p, std::size_t m, std::size_t n, void* s) {
-    static_cast<std::string*>(s)->append(p, m * n);
-    return m * n;
-}
-
-struct Curl {
-    serviciu::Serviciu& serviciu;
-    CURL* h = curl_easy_init();
-    curl_slist* antete = nullptr;
-    explicit Curl(serviciu::Serviciu& s) : serviciu(s) {
-        antete = curl_slist_append(antete, "Content-Type: application/json");
-        antete = curl_slist_append(antete, ("Authorization: Bearer " + serviciu.Cheie()).c_str());
-    }
-    ~Curl() {
-        curl_slist_free_all(antete);
-        curl_easy_cleanup(h);
-    }
-    Curl(const Curl&) = delete;
-    Curl& operator=(const Curl&) = delete;
-    std::string Cere(const std::string& cale, const std::string* corp) {
-        std::string raspuns;
-        std::string url = serviciu.Adresa() + cale;
-        curl_easy_reset(h);
-        curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(h, CURLOPT_HTTPHEADER, antete);
-        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Aduna);
-        curl_easy_setopt(h, CURLOPT_WRITEDATA, &raspuns);
-        if (corp != nullptr) {
-            curl_easy_setopt(h, CURLOPT_POSTFIELDS, corp->c_str());
-            curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, static_cast<long>(corp->size()));
-        }
-        curl_easy_perform(h);
-        return raspuns;
-    }
-};
-
-// kPeRand commands, each put in the floor's service's queue, fetched and answered with the
-// answer "rezumat" gives.
-struct PodeaCurl {
-    Curl c{ServiciuPodea()};
-    const std::string rezultat = comenzi::Executa("rezumat", "{}");
-    std::string sesiune;
-    long n = 0;
-    PodeaCurl() {
-        std::string salut = "{}";
-        sesiune = legatura::CampText(c.Cere("/archicad/salut", &salut), "sesiune");
-    }
-    std::size_t operator()() {
-        for (int i = 0; i < kPeRand; ++i) {
-            std::string id = "p" + std::to_string(n++);
-            ServiciuPodea().AdaugaComanda({id, "rezumat", "{}"});
-            if (c.Cere("/archicad/asteapta?sesiune=" + sesiune, nullptr).find(id) == std::string::npos) std::abort();
-            std::string corp = "{\"sesiune\":\"" + sesiune + "\",\"comanda\":\"" + id + "\",\"rezultat\":" + rezultat + "}";
-            c.Cere("/archicad/raspuns", &corp);
-        }
-        return kPeRand;
-    }
-};
-
-// Rates in commands per second, from a pair's mean times.
-void Ritmuri(benchmark::State& st) {
-    if (st.counters.count("drum_ms") == 0) return;
-    st.counters["comenzi_pe_s"] = 1000 * kPeRand / st.counters["drum_ms"];
-    st.counters["comenzi_pe_s_podea"] = 1000 * kPeRand / st.counters["podea_ms"];
+const Capat& AlPodelei() {
+    static const Capat c{ServiciuPodea(), ServiciuPodea().Adresa()};
+    return c;
 }
 
 // The main road's rate beside bare libcurl's.
 void BM_DrumComplet(benchmark::State& st) {
-    IncarcaAddOnul();
-    PodeaCurl podea;
+    IncarcaAddOnul(AlAddOnului());
+    PodeaCurl podea(AlPodelei());
     long n = 0;
     st.SetLabel(std::to_string(kPeRand) + " comenzi");
-    Pereche(st, {[&] { return DrumComplet(n); }}, {std::ref(podea)});
+    Pereche(st, {[&] { return DrumComplet(Service(), n); }}, {std::ref(podea)});
     Ritmuri(st);
 }
 
@@ -157,10 +61,11 @@ void BM_DrumComplet(benchmark::State& st) {
 void BM_Client(benchmark::State& st) {
     gazda::control::SeteazaFirulPrincipal();
     gazda::control::IncarcaProiect(Sample());
-    PodeaCurl podea;
+    PodeaCurl podea(AlPodelei());
     const std::string rezultat = comenzi::Executa("rezumat", "{}");
     http::Client c;
     c.Configureaza(platforma::Lat(Service().Adresa()), L"x");
+    c.PastreazaConexiunea(true);  // as the add-on's polls and answers do
     const std::string cheie = Service().Cheie();
     const std::string sesiune = legatura::CampText(c.Cere(L"POST", L"/archicad/salut", "{}", cheie, 30000).corp, "sesiune");
     long n = 0;
@@ -234,10 +139,4 @@ BENCHMARK(BM_DrumComplet)->Name("drum_complet")->Apply(CaPereche)->MinTime(2.0);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    gazda::control::DescarcaAddOn();  // the connection says goodbye before the service goes
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return Ruleaza(argc, argv); }

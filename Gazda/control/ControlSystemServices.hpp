@@ -26,6 +26,9 @@ void DupaCos(std::function<void()> lucru);
 // Administrator rights: granted runs the tool as the user would with rights; refused answers 1.
 void DrepturiDeAdministrator(bool date);
 std::vector<std::vector<std::string>> RulariCaAdministrator();  // tool then arguments, in order
+// Runs `lucru` once, right after the next tool run with the rights has ended (a test stops the
+// process there).
+void DupaAdministrator(std::function<void()> lucru);
 
 void UitaServiciileSistemului();  // back to the defaults, records cleared
 

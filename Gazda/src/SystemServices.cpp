@@ -27,6 +27,7 @@ struct Servicii {
     int cosEsueaza = 0;
     std::function<void()> dupaCos;
     bool drepturi = false;
+    std::function<void()> dupaAdministrator;
     std::vector<std::vector<std::string>> rulari;
 };
 
@@ -155,7 +156,14 @@ int AuthorizationRunTool(const std::string& tool, const std::vector<std::string>
     pid_t copil = 0;
     const int pornit = posix_spawn(&copil, tool.c_str(), &actiuni, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actiuni);
-    return pornit == 0 ? Asteapta(copil) : -1;
+    const int cod = pornit == 0 ? Asteapta(copil) : -1;
+    std::function<void()> dupa;
+    {
+        std::lock_guard<std::mutex> g(S().lacat);
+        dupa.swap(S().dupaAdministrator);
+    }
+    if (dupa) dupa();
+    return cod;
 }
 
 namespace gazda::control {
@@ -185,6 +193,11 @@ void DrepturiDeAdministrator(bool date) {
     S().drepturi = date;
 }
 
+void DupaAdministrator(std::function<void()> lucru) {
+    std::lock_guard<std::mutex> g(S().lacat);
+    S().dupaAdministrator = std::move(lucru);
+}
+
 std::vector<std::vector<std::string>> RulariCaAdministrator() {
     std::lock_guard<std::mutex> g(S().lacat);
     return S().rulari;
@@ -197,6 +210,7 @@ void UitaServiciileSistemului() {
     S().cosEsueaza = 0;
     S().dupaCos = nullptr;
     S().drepturi = false;
+    S().dupaAdministrator = nullptr;
     S().rulari.clear();
 }
 

@@ -48,7 +48,8 @@ void DosarDinRaspuns(const std::string& corp) {
 }
 
 std::string MotivRefuz(const http::Raspuns& r) {
-    std::string mesaj = CampText(r.corp, "mesaj");
+    // The service's words go into the status line as the poll's refusals do: valid UTF-8, bounded, one line.
+    std::string mesaj = raspuns::PeUnRand(intrare::Ecou(CampText(r.corp, "mesaj")));
     return mesaj.empty() ? "HTTP " + std::to_string(r.status) : mesaj;
 }
 

@@ -40,6 +40,7 @@ public:
         std::error_code ec;
         fs::create_hard_link(modul, pachet / "Contents/MacOS/VELTO", ec);
         if (ec) fs::copy_file(modul, pachet / "Contents/MacOS/VELTO");
+        fs::copy_file(modul.parent_path() / "velto-schimba", pachet / "Contents/MacOS/velto-schimba");
         fs::copy_file(modul.parent_path().parent_path() / "Resources/Resurse.json", pachet / "Contents/Resources/Resurse.json");
         fs::create_directories(profil / "chei");
         cheie = std::make_unique<semnare::CheieOpenSsl>((profil / "chei").string(), "actualizare");
@@ -53,6 +54,7 @@ public:
     void TearDown() override {
         Mediu::TearDown();
         unsetenv("VELTO_CHEIE_ACTUALIZARE");
+        unsetenv("VELTO_PROBA_FARA_SCRIERE");
         gazda::control::UitaServiciileSistemului();
     }
 
@@ -108,6 +110,8 @@ public:
         serviciu->AdaugaComanda({id, "rezumat", "{}"});
         EXPECT_NE(Raspunsul(id), "");
     }
+
+    void OpritInTimpulInstalarii(const std::function<void()>& inCopil);
 
     std::vector<std::string> Vechi() { return arhiva::Continut(vechi.string()); }
     // The copies put aside in this Archicad's old-versions folder (the start makes it, empty).
@@ -166,18 +170,15 @@ TEST_F(Actualizare, PachetulBunIntraInLoculAddOnuluiPentruPornireaUrmatoare) {
     LegaturaMergeMaiDeparte("dupa");
 }
 
-// Archicad killed while it installs an update, right after the add-on in use was moved out (the
-// Trash stands in for the old-versions folder, which cannot be made): an add-on is in place, the
-// new one, whole. The Archicad is a child process that loads the add-on and is killed there.
-TEST_F(Actualizare, UnArchicadOpritInTimpulInstalariiLasaUnAddOn) {
-    fs::create_directories(profil / "share/VELTO");
-    std::ofstream(profil / "share/VELTO/vechi") << "un fisier in locul dosarului";
+// Archicad killed while it installs an update, at the point `inCopil` arranges: an add-on is in
+// place, the new one, whole. The Archicad is a child process that loads the add-on and is killed there.
+void Actualizare::OpritInTimpulInstalarii(const std::function<void()>& inCopil) {
     const std::string zip = Zip(arhiva::Pachet("VELTO 0.9.59"));
     ASSERT_FALSE(zip.empty());
     const std::string sha = semnare::Sha256(zip);
     const pid_t copil = fork();
     if (copil == 0) {
-        gazda::control::DupaCos([] { raise(SIGKILL); });
+        inCopil();
         gazda::control::Apasa(2);  // "Actualizează"
         gazda::control::Apasa(1);
         if (!gazda::control::IncarcaAddOn(pachet.string()).empty()) _exit(2);
@@ -197,6 +198,51 @@ TEST_F(Actualizare, UnArchicadOpritInTimpulInstalariiLasaUnAddOn) {
     ASSERT_TRUE(WIFSIGNALED(stare) && WTERMSIG(stare) == SIGKILL) << stare;
     EXPECT_EQ(Citeste(pachet / "Contents/MacOS/VELTO"), "VELTO 0.9.59");
     EXPECT_TRUE(fs::exists(pachet / "Contents/Info.plist"));
+}
+
+// Killed right after the add-on in use was moved out (the Trash stands in for the old-versions
+// folder, which cannot be made).
+TEST_F(Actualizare, UnArchicadOpritInTimpulInstalariiLasaUnAddOn) {
+    fs::create_directories(profil / "share/VELTO");
+    std::ofstream(profil / "share/VELTO/vechi") << "un fisier in locul dosarului";
+    OpritInTimpulInstalarii([] { gazda::control::DupaCos([] { raise(SIGKILL); }); });
+}
+
+// Add-Ons the user may not write: the bundle's tool, run with the administrator's rights, swaps the
+// new bundle in; killed right after it, before the old copy was put aside.
+TEST_F(Actualizare, CuDrepturiDeAdministratorOpritDupaSchimbareLasaAddOnulNou) {
+    OpritInTimpulInstalarii([] {
+        setenv("VELTO_PROBA_FARA_SCRIERE", "1", 1);
+        gazda::control::DrepturiDeAdministrator(true);
+        gazda::control::DupaAdministrator([] { raise(SIGKILL); });
+    });
+}
+
+TEST_F(Actualizare, CuDrepturiDeAdministratorPachetulIntraIntrUnPas) {
+    setenv("VELTO_PROBA_FARA_SCRIERE", "1", 1);
+    gazda::control::DrepturiDeAdministrator(true);
+    PornesteDinAddOns();
+    const std::string zip = Zip(arhiva::Pachet("VELTO 0.9.59"));
+    ASSERT_FALSE(zip.empty());
+    gazda::control::Apasa(2);
+    gazda::control::Apasa(1);
+    const std::string sha = semnare::Sha256(zip);
+    Ofera(Oferta("0.9.59", sha, Semneaza("0.9.59", sha)), zip);
+
+    EXPECT_EQ(Anuntul(), "VELTO 0.9.59 e instalat. Intră în lucru la următoarea pornire a lui Archicad.");
+    EXPECT_TRUE(InJurnal("actualizare: pusa cu drepturi de administrator; cea veche in "));
+    EXPECT_EQ(Citeste(pachet / "Contents/MacOS/VELTO"), "VELTO 0.9.59");
+    // One run swapped the two: the tool of the bundle in use, the new bundle and the add-on's place.
+    const auto rulari = gazda::control::RulariCaAdministrator();
+    ASSERT_FALSE(rulari.empty());
+    ASSERT_EQ(rulari[0].size(), 3u);
+    EXPECT_EQ(rulari[0][0], (pachet / "Contents/MacOS/velto-schimba").string());
+    EXPECT_EQ(rulari[0][2], pachet.string());
+    bool programulVechi = false;
+    for (const auto& p : Vechi())
+        programulVechi = programulVechi || std::regex_match(p, std::regex("e2e/[0-9a-f]{16}/VELTO.bundle/Contents/MacOS/VELTO"));
+    EXPECT_TRUE(programulVechi);
+    LegaturaMergeMaiDeparte("dupa");
 }
 
 // One offer that must not be installed: how it is made, and what the user or the log is told.
@@ -454,11 +500,11 @@ TEST_F(Actualizare, PornireaCurataDosarulAddOnului) {
     std::ofstream(addOns / "VELTO.bundle.folosit") << "29 1700000000\n";
     std::ofstream(addOns / "VELTO.bundle.copie") << "un fisier, nu un pachet";
     PornesteDinAddOns();
-    EXPECT_EQ(
-        arhiva::Continut(addOns.string()),
-        (std::vector<std::string>{"Altceva", "VELTO.bundle", "VELTO.bundle.copie", "VELTO.bundle.folosit",
-                                  "VELTO.bundle/Contents", "VELTO.bundle/Contents/MacOS", "VELTO.bundle/Contents/MacOS/VELTO",
-                                  "VELTO.bundle/Contents/Resources", "VELTO.bundle/Contents/Resources/Resurse.json"}));
+    EXPECT_EQ(arhiva::Continut(addOns.string()),
+              (std::vector<std::string>{"Altceva", "VELTO.bundle", "VELTO.bundle.copie", "VELTO.bundle.folosit",
+                                        "VELTO.bundle/Contents", "VELTO.bundle/Contents/MacOS",
+                                        "VELTO.bundle/Contents/MacOS/VELTO", "VELTO.bundle/Contents/MacOS/velto-schimba",
+                                        "VELTO.bundle/Contents/Resources", "VELTO.bundle/Contents/Resources/Resurse.json"}));
     std::vector<std::string> scoase;
     for (const auto& p : Vechi())
         if (std::count(p.begin(), p.end(), '/') == 2) scoase.push_back(p);

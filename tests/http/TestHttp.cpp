@@ -1,6 +1,9 @@
 // The HTTP client against a real server on 127.0.0.1.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -309,6 +312,74 @@ TEST_F(HttpClient, RedirectsAreNotFollowed) {
     EXPECT_EQ(r.status, 307);
     EXPECT_EQ(server.Sosite(), 2u);
     EXPECT_EQ(alt.Sosite(), 0u);
+}
+
+// A server that answers each connection with the given bytes as they are, once it read the request.
+class ServerBrut {
+public:
+    explicit ServerBrut(std::vector<std::string> raspunsuri) : deTrimis(std::move(raspunsuri)) {
+        ascultare = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        if (ascultare < 0 || bind(ascultare, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(ascultare, 4) != 0 ||
+            getsockname(ascultare, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+            return;
+        port = ntohs(a.sin_port);
+        fir = std::thread([this] {
+            for (const std::string& r : deTrimis) {
+                const int fd = accept(ascultare, nullptr, nullptr);
+                if (fd < 0) return;
+                char b[4096];
+                std::string cerere;
+                while (cerere.find("\r\n\r\n") == std::string::npos) {
+                    const ssize_t k = recv(fd, b, sizeof b, 0);
+                    if (k <= 0) break;
+                    cerere.append(b, static_cast<std::size_t>(k));
+                }
+                (void)send(fd, r.data(), r.size(), MSG_NOSIGNAL);
+                shutdown(fd, SHUT_WR);
+                while (recv(fd, b, sizeof b, 0) > 0) {
+                }
+                close(fd);
+            }
+        });
+    }
+    ~ServerBrut() {
+        if (fir.joinable()) fir.join();
+        if (ascultare >= 0) close(ascultare);
+    }
+    std::wstring Adresa() const {
+        std::string a = "http://127.0.0.1:" + std::to_string(port);
+        return {a.begin(), a.end()};
+    }
+    int port = 0;
+
+private:
+    std::vector<std::string> deTrimis;
+    int ascultare = -1;
+    std::thread fir;
+};
+
+// An answer that begins with a folded header line, after an earlier answer on the same client: the
+// transport takes it for a broken answer (under AddressSanitizer, with nothing of the earlier answer
+// touched), and the client reads the next answer as usual.
+TEST(HttpClientBrut, AFoldedHeaderLineAfterAnEarlierAnswerIsABrokenAnswer) {
+    const std::string bun = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nX-Ultim: a\r\n\r\n{}";
+    ServerBrut s({bun, "HTTP/1.1 409 Conflict\r\n Pliat: x\r\nRetry-After: 5\r\n\r\n{\"mesaj\":\"m\"}", bun});
+    ASSERT_NE(s.port, 0);
+    http::Client client;
+    ASSERT_TRUE(client.Configureaza(s.Adresa(), L"id"));
+    EXPECT_EQ(client.Cere(L"GET", L"/a", "", Cheie, 5000).status, 200);
+    const http::Raspuns r = client.Cere(L"GET", L"/b", "", Cheie, 5000);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.eroare, 0);
+    EXPECT_EQ(r.corp, "");
+    EXPECT_EQ(r.reiaDupa, "");
+    const http::Raspuns dupa = client.Cere(L"GET", L"/c", "", Cheie, 5000);
+    EXPECT_EQ(dupa.status, 200);
+    EXPECT_EQ(dupa.corp, "{}");
 }
 
 TEST(HttpClientFaraServer, TransportFailuresCarryTheirCode) {

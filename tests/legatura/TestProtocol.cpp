@@ -60,6 +60,11 @@ TEST(Protocol, MotivRefuz) {
     EXPECT_EQ(legatura::MotivRefuz(r), "cheie expirata");
     r.corp = "nu e json";
     EXPECT_EQ(legatura::MotivRefuz(r), "HTTP 401");
+    // The service's words stand on the status line: valid UTF-8, one line, no turned writing, bounded.
+    r.corp = "{\"mesaj\":\"alt \\u202eArchicad\\nconectat \xe4 bine\"}";
+    EXPECT_EQ(legatura::MotivRefuz(r), "alt Archicad conectat \xef\xbf\xbd bine");
+    r.corp = R"({"mesaj":")" + std::string(100000, 'x') + R"("})";
+    EXPECT_EQ(legatura::MotivRefuz(r), std::string(200, 'x') + "… (100000 octeti)");
 }
 
 // The deadlines are the dispatcher's rows, as the connection is given them; a name without a row

@@ -22,6 +22,8 @@
 #include <sstream>
 #include <thread>
 
+#include "Certificate.hpp"
+
 namespace serviciu {
 
 namespace {
@@ -121,7 +123,9 @@ std::string Cerere::Parametru(const std::string& nume) const {
 
 struct Serviciu::Stare {
     Optiuni optiuni;
-    httplib::Server srv;
+    std::unique_ptr<certificate::Server> certificat;  // over TLS
+    std::unique_ptr<httplib::Server> server;
+    httplib::Server& srv() { return *server; }
     std::thread fir;
     int port = 0;
 
@@ -142,6 +146,7 @@ struct Serviciu::Stare {
     std::mt19937 zar;
     Numaratoare numarat;
     std::map<std::string, std::size_t> primeleRaspunsuri;  // digest of each id's first answer
+    std::set<std::string> taiate;                          // ids whose last answer's connection was cut
     int decoy = 0;
     int documente = 0;  // the number given to each uploaded file
 
@@ -157,7 +162,7 @@ struct Serviciu::Stare {
     void Fix(const httplib::Request& req, httplib::Response& res);
     bool Defect(const httplib::Request& req, httplib::Response& res, std::size_t i);
     bool DefectLaAsteptare(httplib::Response& res, std::size_t i);
-    void NoteazaRaspunsul(const std::string& corp);
+    void NoteazaRaspunsul(const std::string& corp, bool taiat = false);
 };
 
 namespace {
@@ -252,7 +257,7 @@ bool Serviciu::Stare::Defect(const httplib::Request& req, httplib::Response& res
     }
     if (req.path == "/archicad/asteapta") return DefectLaAsteptare(res, i);
     if (!raspunsTaiat) return false;
-    NoteazaRaspunsul(req.body);
+    NoteazaRaspunsul(req.body, true);
     {
         std::lock_guard<std::mutex> l(m);
         ++numarat.defecte["raspuns_taiat"];
@@ -262,8 +267,10 @@ bool Serviciu::Stare::Defect(const httplib::Request& req, httplib::Response& res
     return true;
 }
 
-// Counts an answer; a long run keeps only a digest of each first answer, not the bodies.
-void Serviciu::Stare::NoteazaRaspunsul(const std::string& corp) {
+// Counts an answer; a long run keeps only a digest of each first answer, not the bodies. The service
+// takes an answer by its command's id: one that comes after the service cut the connection of the
+// one before it is that answer sent again (by the client's transport or by the add-on), counted apart.
+void Serviciu::Stare::NoteazaRaspunsul(const std::string& corp, bool taiat) {
     std::string id = CampText(corp, "comanda");
     // The same answer, whichever session carried it.
     std::string sesiune = CampText(corp, "sesiune");
@@ -272,7 +279,12 @@ void Serviciu::Stare::NoteazaRaspunsul(const std::string& corp) {
     std::size_t amprenta = std::hash<std::string>{}(faraSesiune);
     std::lock_guard<std::mutex> l(m);
     raspunsuri[id] = optiuni.tineCererile ? corp : std::string();
-    ++numarat.raspunsuri[id];
+    const bool dinNou = taiate.count(id) > 0;
+    ++(dinNou ? numarat.retrimise[id] : numarat.raspunsuri[id]);
+    if (taiat)
+        taiate.insert(id);
+    else
+        taiate.erase(id);
     auto [it, nou] = primeleRaspunsuri.emplace(id, amprenta);
     if (!nou && it->second != amprenta) ++numarat.diferite[id];
     cv.notify_all();
@@ -461,34 +473,48 @@ void Serviciu::Stare::Fix(const httplib::Request& req, httplib::Response& res) {
 Serviciu::Serviciu(Optiuni optiuni) : stare(std::make_unique<Stare>()) {
     Stare& s = *stare;
     s.optiuni = std::move(optiuni);
-    s.srv.new_task_queue = [] { return new httplib::ThreadPool(16); };
+    if (s.optiuni.tls) {
+        s.certificat = certificate::Fa();
+        if (!s.certificat->certificat || s.certificat->autoritate.empty()) return;
+        s.server = std::make_unique<httplib::SSLServer>(s.certificat->certificat.get(), s.certificat->cheie.get());
+    } else {
+        s.server = std::make_unique<httplib::Server>();
+    }
+    s.srv().new_task_queue = [] { return new httplib::ThreadPool(16); };
     // One request per connection: a client re-sends a request whose reused connection closed unanswered,
     // which would hide a dropped connection from it.
     if (!s.optiuni.pastreazaConexiunea) {
-        s.srv.set_keep_alive_max_count(1);
+        s.srv().set_keep_alive_max_count(1);
     } else {
-        s.srv.set_keep_alive_max_count(1000);
-        s.srv.set_keep_alive_timeout(30);
+        s.srv().set_keep_alive_max_count(1000);
+        s.srv().set_keep_alive_timeout(30);
     }
+    // An answer's parts go out at once, as a real service's do: on a kept connection the small
+    // writes would otherwise wait for the client's delayed acknowledgement (some 40 ms each).
+    s.srv().set_tcp_nodelay(true);
     auto h = [&s](const httplib::Request& req, httplib::Response& res) { s.Serveste(req, res); };
-    s.srv.Get(".*", h);
-    s.srv.Post(".*", h);
-    s.port = s.optiuni.port == 0 ? s.srv.bind_to_any_port("127.0.0.1")
-                                 : (s.srv.bind_to_port("127.0.0.1", s.optiuni.port) ? s.optiuni.port : 0);
+    s.srv().Get(".*", h);
+    s.srv().Post(".*", h);
+    s.port = s.optiuni.port == 0 ? s.srv().bind_to_any_port("127.0.0.1")
+                                 : (s.srv().bind_to_port("127.0.0.1", s.optiuni.port) ? s.optiuni.port : 0);
     if (s.port <= 0) {
         s.port = 0;
         return;
     }
-    s.fir = std::thread([&s] { s.srv.listen_after_bind(); });
+    s.fir = std::thread([&s] { s.srv().listen_after_bind(); });
     // A stop that comes before the accept loop has begun would be lost; the loop marks its start at once.
-    while (!s.srv.is_running()) std::this_thread::yield();
+    while (!s.srv().is_running()) std::this_thread::yield();
 }
 
 Serviciu::~Serviciu() { Opreste(); }
 
 int Serviciu::Port() const { return stare->port; }
 
-std::string Serviciu::Adresa() const { return "http://127.0.0.1:" + std::to_string(stare->port); }
+std::string Serviciu::Adresa() const {
+    return (stare->optiuni.tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(stare->port);
+}
+
+std::string Serviciu::Autoritate() const { return stare->certificat ? stare->certificat->autoritate : std::string(); }
 
 const std::string& Serviciu::Cheie() const { return stare->optiuni.cheie; }
 
@@ -498,7 +524,8 @@ void Serviciu::Opreste() {
         stare->oprit = true;
         stare->cv.notify_all();
     }
-    stare->srv.stop();
+    if (!stare->server) return;
+    stare->srv().stop();
     if (stare->fir.joinable()) stare->fir.join();
 }
 

@@ -53,6 +53,9 @@ struct Optiuni {
     // off by default, one request per connection.
     bool pastreazaConexiunea = false;
     bool tineCererile = true;  // false: no request is recorded (long runs), only the counts below
+    // Speaks HTTPS with a certificate for 127.0.0.1 from a certificate authority made for it alone
+    // (`Autoritate`), which the add-on trusts through VELTO_PROBA_CA.
+    bool tls = false;
 };
 
 // Faults at random (the soak): each long poll misbehaves with the given chances (in parts per
@@ -75,7 +78,9 @@ struct Haos {
 // What the faults and the commands came to.
 struct Numaratoare {
     std::map<std::string, int> livrari;     // per command id: times handed out whole
-    std::map<std::string, int> raspunsuri;  // per command id: answers received
+    std::map<std::string, int> raspunsuri;  // per command id: answers received, a re-sent one not counted
+    std::map<std::string, int> retrimise;   // per command id: answers sent again after the service cut
+                                            // the connection of the one before (the same answer)
     std::map<std::string, int> diferite;    // per command id: answers that differ from its first
     std::map<std::string, int> defecte;     // per fault: times applied
 };
@@ -87,8 +92,9 @@ public:
     Serviciu(const Serviciu&) = delete;
     Serviciu& operator=(const Serviciu&) = delete;
 
-    int Port() const;            // 0 when the port could not be bound
-    std::string Adresa() const;  // "http://127.0.0.1:<port>", for VELTO_SERVER
+    int Port() const;                // 0 when the port could not be bound
+    std::string Adresa() const;      // "http://127.0.0.1:<port>" ("https" over TLS), for VELTO_SERVER
+    std::string Autoritate() const;  // over TLS, the path of its authority's certificate (PEM)
     const std::string& Cheie() const;
     void Opreste();  // ends every held request and the server; also done by the destructor
     void AsteaptaOprirea();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Http.hpp"
+#include "Releu.hpp"
 #include "Serviciu.hpp"
 
 namespace {
@@ -154,6 +155,91 @@ TEST(ServiciuOprire, StopEndsAHeldLongPollAndACancelReachesTheClient) {
     s.Opreste();
     ASSERT_EQ(cerere.wait_for(Limita), std::future_status::ready);
     EXPECT_EQ(cerere.get().status, 204);
+}
+
+// The service takes an answer by its command's id: one sent again after the service cut the
+// connection of the one before is counted apart, as the same answer; any other is one more answer.
+TEST_F(ServiciuTest, AnAnswerSentAgainAfterACutConnectionIsNotOneMore) {
+    const std::string sesiune = Salut();
+    s.AdaugaComanda({"c1", "rezumat"});
+    ASSERT_EQ(Get("/archicad/asteapta?sesiune=" + sesiune).status, 200);
+    const std::string corp = R"({"sesiune":"sesiune-1","comanda":"c1","rezultat":{}})";
+    serviciu::Haos taie;
+    taie.raspunsTaiat = 1000;
+    s.SeteazaHaos(taie);
+    EXPECT_EQ(Post("/archicad/raspuns", corp).eroare, 1005);
+    EXPECT_EQ(Post("/archicad/raspuns", corp).eroare, 1005);
+    s.SeteazaHaos({});
+    EXPECT_EQ(Post("/archicad/raspuns", corp).status, 200);
+    auto n = s.Numarat();
+    EXPECT_EQ(n.livrari["c1"], 1);
+    EXPECT_EQ(n.raspunsuri["c1"], 1);
+    EXPECT_EQ(n.retrimise["c1"], 2);
+    // Answered whole, then once more: a real second answer.
+    EXPECT_EQ(Post("/archicad/raspuns", corp).status, 200);
+    n = s.Numarat();
+    EXPECT_EQ(n.raspunsuri["c1"], 2);
+    EXPECT_EQ(n.retrimise["c1"], 2);
+}
+
+// Over TLS the client checks the service's certificate as always: the test service's authority,
+// made for the run, is trusted only when named by VELTO_PROBA_CA beside a test server.
+TEST(ServiciuTls, TheTestAuthorityIsTrustedOnlyWithATestServer) {
+    serviciu::Optiuni o = Repede();
+    o.tls = true;
+    o.pastreazaConexiunea = true;
+    Serviciu s(o);
+    ASSERT_NE(s.Port(), 0);
+    ASSERT_EQ(s.Adresa().rfind("https://127.0.0.1:", 0), 0u);
+    struct Caz {
+        const char* server;
+        const char* autoritate;
+        int status;
+    };
+    const std::string ca = s.Autoritate();
+    const Caz cazuri[] = {
+        {nullptr, nullptr, 0},     // the system's authorities do not know it
+        {nullptr, ca.c_str(), 0},  // the test authority alone is not enough
+        {"https://127.0.0.1", nullptr, 0},
+        {"https://127.0.0.1", ca.c_str(), 200},
+    };
+    for (const Caz& c : cazuri) {
+        c.server ? setenv("VELTO_SERVER", c.server, 1) : unsetenv("VELTO_SERVER");
+        c.autoritate ? setenv("VELTO_PROBA_CA", c.autoritate, 1) : unsetenv("VELTO_PROBA_CA");
+        http::Client client;
+        ASSERT_TRUE(client.Configureaza(Lat(s.Adresa()), L"id"));
+        http::Raspuns r = client.Cere(L"POST", L"/archicad/salut", "{}", s.Cheie(), 5000);
+        EXPECT_EQ(r.status, c.status) << (c.server != nullptr) << (c.autoritate != nullptr);
+        if (c.status == 0) EXPECT_TRUE(r.eroare == 1200 || r.eroare == 1202) << r.eroare;
+    }
+    unsetenv("VELTO_SERVER");
+    unsetenv("VELTO_PROBA_CA");
+}
+
+// The relay holds each direction back and passes every byte, over a kept connection.
+TEST(ServiciuTls, TheDelayRelayCarriesAKeptConnection) {
+    serviciu::Optiuni o = Repede();
+    o.tls = true;
+    o.pastreazaConexiunea = true;
+    Serviciu s(o);
+    releu::Releu r(s.Port(), std::chrono::microseconds(3000));
+    ASSERT_NE(r.Port(), 0);
+    setenv("VELTO_SERVER", "https://127.0.0.1", 1);
+    setenv("VELTO_PROBA_CA", s.Autoritate().c_str(), 1);
+    http::Client client;
+    client.PastreazaConexiunea(true);
+    ASSERT_TRUE(client.Configureaza(Lat("https://127.0.0.1:" + std::to_string(r.Port())), L"id"));
+    ASSERT_EQ(client.Cere(L"POST", L"/archicad/salut", "{}", s.Cheie(), 5000).status, 200);
+    const std::string mare(300000, 'x');  // more than one read of the relay
+    s.AdaugaComanda({"c1", "context", R"({"a":")" + mare + R"("})"});
+    http::Raspuns p = client.Cere(L"GET", L"/archicad/asteapta?sesiune=sesiune-1", "", s.Cheie(), 5000);
+    EXPECT_EQ(p.corp, R"({"comanda":{"id":"c1","fel":"context","parametri":{"a":")" + mare + R"("}}})");
+    const std::string raspuns = R"({"sesiune":"sesiune-1","comanda":"c1","rezultat":")" + mare + R"("})";
+    EXPECT_EQ(client.Cere(L"POST", L"/archicad/raspuns", raspuns, s.Cheie(), 5000).status, 200);
+    EXPECT_EQ(s.Raspunsul("c1"), raspuns);
+    EXPECT_EQ(r.Conexiuni(), 1);
+    unsetenv("VELTO_SERVER");
+    unsetenv("VELTO_PROBA_CA");
 }
 
 TEST(ServiciuProgram, PlaysQueuedCommandsAndEndsWhenAllAreAnswered) {

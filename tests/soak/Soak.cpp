@@ -2,7 +2,8 @@
 // against the local test service that answers at random with 5xx statuses, garbage, cut and huge bodies, deeply nested commands,
 // stalls past the waits, connections closed halfway through an answer and commands sent twice. It counts what came back for every
 // command and prints the figures; the exit status is 0 only when nothing was lost, nothing was answered more often than it was
-// sent, no thread was left and memory stayed flat.
+// sent (an answer sent again after the service cut its connection is the same answer, taken by its id), no thread was left and
+// memory stayed flat.
 #include <dirent.h>
 #include <unistd.h>
 
@@ -211,6 +212,9 @@ int main(int argc, char** argv) {
     std::printf("  pierdute (trimise, fara raspuns):             %d\n", f.pierdute);
     std::printf("  netrimise de serviciu:                        %d\n", f.nelivrate);
     std::printf("  dubluri cu alt raspuns decat primul:          %d\n", f.diferite);
+    int retrimise = 0;
+    for (const auto& [id, k] : n.retrimise) retrimise += k;
+    std::printf("  trimise din nou dupa o conexiune taiata:      %d (acelasi raspuns, luat o data)\n", retrimise);
     int l = 0;
     int r = decoy("trunchiat-", &l);
     std::printf("  corpuri trunchiate: %d, refuzuri pentru ele: %d\n", l, r);
