@@ -106,10 +106,12 @@ struct Curl {
 };
 
 // kPeRand commands, each put in the floor's service's queue, fetched and answered with the
-// answer "rezumat" gives.
+// answer "rezumat" gives. Polls and answers each keep a connection of their own, as the add-on's
+// must: its long poll may be waiting while an answer goes out.
 struct PodeaCurl {
     const Capat& capat;
     Curl c{capat};
+    Curl r{capat};
     const std::string rezultat = comenzi::Executa("rezumat", "{}");
     std::string sesiune;
     long n = 0;
@@ -123,7 +125,7 @@ struct PodeaCurl {
             capat.serviciu.AdaugaComanda({id, "rezumat", "{}"});
             if (c.Cere("/archicad/asteapta?sesiune=" + sesiune, nullptr).find(id) == std::string::npos) std::abort();
             std::string corp = "{\"sesiune\":\"" + sesiune + "\",\"comanda\":\"" + id + "\",\"rezultat\":" + rezultat + "}";
-            c.Cere("/archicad/raspuns", &corp);
+            r.Cere("/archicad/raspuns", &corp);
         }
         return kPeRand;
     }

@@ -19,9 +19,8 @@ namespace {
 // session of its latest hello, and the add-on's long poll, always waiting, would take it first.
 // Both keep their connections open, as the real service does. The test service's library looks at
 // an idle kept connection about once a millisecond: a request on a connection that waited while the
-// other worked (the add-on's answers and polls each have one) can wait that long at the service,
-// which the floor, making both requests on one connection, never does. Over TLS with a network's
-// delay (bench/LegaturaTls.cpp) that wait is lost in the round trips.
+// other worked can wait that long at the service. The add-on's polls and answers each have a
+// connection, and so do the floor's, so both pay that wait alike.
 serviciu::Optiuni Optiuni() {
     serviciu::Optiuni o;
     o.asteptare = 2000ms;

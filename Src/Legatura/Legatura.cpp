@@ -243,10 +243,10 @@ struct Drum {
         if (DupaSalut pas = dupaSalut.load(); pas != nullptr) pas(client, cheie, &sesiune, corp);
     }
 
-    // The service knows the project of `cheie` from now on.
-    void Stie(const std::string& cheie) {
-        cheieProiect = cheie;
-        ServiciulStie(cheie);
+    // The service knows the project of `proiect` from now on.
+    void Stie(const std::string& proiect) {
+        cheieProiect = proiect;
+        ServiciulStie(proiect);
     }
 
     // The project open now is not the one the service knows.

@@ -164,7 +164,9 @@ TEST_F(TextulConsimtamantului, PropunereaSpuneCeSpuneDialogul) {
             descrieri.emplace_back(s["descriere"].GetString());
             EXPECT_EQ(s.HasMember("fara_undo") && s["fara_undo"].IsTrue(), c.faraUndo[i]) << Text(s);
         }
-        if (!c.descrieri.empty()) EXPECT_EQ(descrieri, c.descrieri);
+        if (!c.descrieri.empty()) {
+            EXPECT_EQ(descrieri, c.descrieri);
+        }
         EXPECT_EQ(r.HasMember("in_total") ? std::string(r["in_total"].GetString()) : std::string(), c.total);
         EXPECT_EQ(std::string(r["undo"].GetString()), c.undo);
 

@@ -210,7 +210,9 @@ TEST(ServiciuTls, TheTestAuthorityIsTrustedOnlyWithATestServer) {
         ASSERT_TRUE(client.Configureaza(Lat(s.Adresa()), L"id"));
         http::Raspuns r = client.Cere(L"POST", L"/archicad/salut", "{}", s.Cheie(), 5000);
         EXPECT_EQ(r.status, c.status) << (c.server != nullptr) << (c.autoritate != nullptr);
-        if (c.status == 0) EXPECT_TRUE(r.eroare == 1200 || r.eroare == 1202) << r.eroare;
+        if (c.status == 0) {
+            EXPECT_TRUE(r.eroare == 1200 || r.eroare == 1202) << r.eroare;
+        }
     }
     unsetenv("VELTO_SERVER");
     unsetenv("VELTO_PROBA_CA");
