@@ -33,7 +33,7 @@ std::string Creioanele(const rapidjson::Value& operatie, std::vector<CereCreion>
 // The pens of rows as ScrieCreioanele writes them ([index, culoare, grosime, descriere], the
 // description optional), each row given by `urmatorul` until it gives nullptr; rows of another shape
 // are passed over. "" with no pens when none is left.
-using UrmatorulRand = std::function<const rapidjson::Value*()>;
+using UrmatorulRand = std::function<const rapidjson::Value*()>;                                   // orice fir
 std::string CreioaneDinRanduri(const UrmatorulRand& urmatorul, std::vector<CereCreion>& cereri);  // orice fir
 // Writes the pen changes into the set; a note for every description cut or changed goes to `nota`.
 std::string SchimbaCreioanele(const Atribut& set, const std::vector<CereCreion>& cereri, std::string* nota);  // fir principal
