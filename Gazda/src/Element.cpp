@@ -6,6 +6,7 @@
 #include <map>
 #include <unordered_map>
 
+#define BOOST_ALLOW_DEPRECATED_HEADERS  // Boost.Math warns of its own headers otherwise
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
