@@ -90,6 +90,14 @@ GSErrCode ACAPI_AddOnAddOnCommunication_CallFromEventLoop(const API_ModulID* mdi
     return NoError;
 }
 
+namespace {
+
+// Work the loop would run now; the loop's lock held. A wait checks it under the lock, so that work
+// posted between the last pump and the wait does not sit out the wait's whole timeout.
+bool AreDeLucru(const Bucla& b) { return !b.lucrari.empty() || (b.modal == 0 && !b.cereri.empty()); }
+
+}  // namespace
+
 namespace gazda::control {
 
 std::size_t Pompeaza() {
@@ -126,7 +134,7 @@ bool RuleazaPanaCand(const std::function<bool()>& conditie, std::chrono::millise
         if (conditie()) return true;
         if (std::chrono::steady_clock::now() >= pana) return false;
         std::unique_lock<std::mutex> g(B().lacat);
-        B().semnal.wait_for(g, std::chrono::milliseconds(5));
+        B().semnal.wait_for(g, std::chrono::milliseconds(5), [] { return AreDeLucru(B()); });
     }
 }
 
@@ -140,7 +148,7 @@ void Ruleaza(const std::function<bool()>& opreste) {
     while (!opreste()) {
         Pompeaza();
         std::unique_lock<std::mutex> g(B().lacat);
-        B().semnal.wait_for(g, std::chrono::milliseconds(50));
+        B().semnal.wait_for(g, std::chrono::milliseconds(50), [] { return AreDeLucru(B()); });
     }
 }
 
