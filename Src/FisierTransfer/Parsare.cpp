@@ -127,6 +127,11 @@ Fel FelMembru(Fel parinte, std::string_view cheie) {
 class Cititor : public intrare::Scalari<Cititor> {
 public:
     Cititor(rapidjson::Document& d, Flux& in) : d_(d), in_(in) {}
+    // A reading stopped inside a list's item leaves the input copying into this reader's list: the
+    // input outlives it (the rest of the file is read for the digest), so the copy stops here.
+    ~Cititor() { in_.Copiaza(nullptr); }
+    Cititor(const Cititor&) = delete;
+    Cititor& operator=(const Cititor&) = delete;
 
     bool String(const char* s, rapidjson::SizeType n, bool copie) {
         return Valoare([&](auto& h) { return h.String(s, n, copie); });
