@@ -191,14 +191,16 @@ std::string CreioaneDinRanduri(const UrmatorulRand& urmatorul, std::vector<CereC
     rapidjson::Document cerere(rapidjson::kObjectType);
     auto& a = cerere.GetAllocator();
     rapidjson::Value lista(rapidjson::kArrayType);
+    // A row's texts may live in the row's own buffer, which the next row reuses: they are copied.
+    auto copie = [&a](const rapidjson::Value& v) { return rapidjson::Value(v.GetString(), v.GetStringLength(), a); };
     while (const rapidjson::Value* urmator = urmatorul()) {
         const rapidjson::Value& rand = *urmator;
         if (!rand.IsArray() || rand.Size() < 3 || !rand[0].IsInt() || !rand[1].IsString() || !rand[2].IsNumber()) continue;
         rapidjson::Value c(rapidjson::kObjectType);
         c.AddMember("index", rand[0].GetInt(), a);
-        c.AddMember("culoare", rapidjson::Value(rand[1], a), a);
+        c.AddMember("culoare", copie(rand[1]), a);
         c.AddMember("grosime_mm", rand[2].GetDouble(), a);
-        if (rand.Size() >= 4 && rand[3].IsString()) c.AddMember("descriere", rapidjson::Value(rand[3], a), a);
+        if (rand.Size() >= 4 && rand[3].IsString()) c.AddMember("descriere", copie(rand[3]), a);
         lista.PushBack(c, a);
     }
     if (lista.Empty()) return {};
