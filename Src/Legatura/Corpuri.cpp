@@ -125,7 +125,9 @@ std::string Textul(const std::string& corp, std::size_t inceput, std::size_t sfa
 
 // "comanda"."id" and "fel" of a body that does not parse or nests too deeply, found up to where its
 // texts end: one pass that counts the nesting and reads only the texts of the top two levels, so a
-// body of any depth costs no more than the texts it keeps.
+// body of any depth costs no more than the texts it keeps. RapidJSON's reader would keep eight bytes
+// for every open level (four times a body of brackets) and stop at the first fault, before an id
+// written after it.
 struct Gasite {
     std::string id, fel;
 };
