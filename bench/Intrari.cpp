@@ -8,8 +8,8 @@
 //   bench_Intrari jpeg            the worst map picture (a progressive header claiming 16384 x 16384)
 //                                 and the largest progressive picture a map may be (4096 x 4096)
 //   bench_Intrari comanda <MB>    a long poll's body of about that size, its parameters all small
-//                                 numbers, read as the connection reads it; then a body as deep
-//                                 as it is long, refused with its id
+//                                 numbers, read as the connection reads it; then one of a single
+//                                 text; then a body as deep as it is long, refused with its id
 //   bench_Intrari drum <MB>       the whole road of a command to its handler on the main thread: a
 //                                 body of that size of small numbers, parameters just under the
 //                                 bound of their values, and a map picture near the largest
@@ -307,6 +307,14 @@ void Comanda(int mb) {
     corp += "0]}}}";
     Masoara("comanda: parametri de numere", static_cast<double>(corp.size()), [&] {
         // The body is the connection's to give away, as the loop gives it.
+        const legatura::ComandaPrimita c = legatura::CitesteComanda(std::move(corp));
+        std::printf("  %s, parametri de %zu octeti%s\n", c.id.c_str(), c.parametri.size(), c.refuz.empty() ? "" : ", refuzata");
+    });
+    std::string().swap(corp);
+    corp = R"({"comanda":{"id":"c2","fel":"harta_sub","parametri":{"jpeg_b64":")";
+    corp.append(static_cast<std::size_t>(mb) << 20, 'A');
+    corp += R"("}}})";
+    Masoara("comanda: parametri de un text", static_cast<double>(corp.size()), [&] {
         const legatura::ComandaPrimita c = legatura::CitesteComanda(std::move(corp));
         std::printf("  %s, parametri de %zu octeti%s\n", c.id.c_str(), c.parametri.size(), c.refuz.empty() ? "" : ", refuzata");
     });
