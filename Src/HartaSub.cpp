@@ -261,7 +261,9 @@ std::string Pune(const rapidjson::Document& d, const std::string& strat, const s
     if (b64 == nullptr || !b64->IsString()) throw raspuns::Eroare("lipseste imaginea");
     Plasare p;
     p.strat = strat;
-    if (!DinBase64(raspuns::TextIntreg(d, "jpeg_b64"), kJpegMaxim, &p.jpeg)) throw raspuns::Eroare("imaginea nu e JPEG");
+    // Decoded from the document's own text, which is never copied.
+    if (!DinBase64(std::string_view(b64->GetString(), b64->GetStringLength()), kJpegMaxim, &p.jpeg))
+        throw raspuns::Eroare("imaginea nu e JPEG");
     switch (CitesteJpeg(p.jpeg)) {
         case Jpeg::Da:
             break;
@@ -393,7 +395,7 @@ bool Alb(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 }  // namespace
 
-bool DinBase64(const std::string& text, std::size_t maxim, std::vector<unsigned char>* octeti) {
+bool DinBase64(std::string_view text, std::size_t maxim, std::vector<unsigned char>* octeti) {
     const auto& t = Tabela();
     octeti->clear();
     octeti->reserve(std::min(text.size() / 4 * 3, maxim));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace harta_sub {
@@ -13,7 +14,7 @@ std::string Executa(const std::string& parametri);  // fir principal
 
 // The bytes of strict base64 (RFC 4648 alphabet, padding only at the end, white space skipped);
 // false for any other character or a malformed end, or above `maxim` bytes.
-bool DinBase64(const std::string& text, std::size_t maxim, std::vector<unsigned char>* octeti);  // orice fir
+bool DinBase64(std::string_view text, std::size_t maxim, std::vector<unsigned char>* octeti);  // orice fir
 // What the check of a picture found: one whole JPEG image that libjpeg can read, of sensible size;
 // anything else; a picture that would need more memory to read than a map picture may take; one of
 // more scans than any encoder writes (each scan is a pass over the whole picture); or a reading

@@ -8,8 +8,11 @@
 //   bench_Intrari jpeg            the worst map picture (a progressive header claiming 16384 x 16384)
 //                                 and the largest progressive picture a map may be (4096 x 4096)
 //   bench_Intrari comanda <MB>    a long poll's body of about that size, its parameters all small
-//                                 numbers, read as the connection reads it; then a body as deep
-//                                 as it is long, refused with its id
+//                                 numbers, read as the connection reads it; then one of a single
+//                                 text; then a body as deep as it is long, refused with its id
+//   bench_Intrari drum <MB>       the whole road of a command to its handler on the main thread: a
+//                                 body of that size of small numbers, parameters just under the
+//                                 bound of their values, and a map picture near the largest
 //   bench_Intrari felii <puncte>  60 slices over one dense cloud of that many points, at the finest
 //                                 cell and the largest answer
 // Run it under /usr/bin/time -v for the whole process as well. Nothing here is a test.
@@ -24,6 +27,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <random>
 #include <string>
 #include <vector>
@@ -34,6 +38,10 @@
 #include "Gazda.hpp"
 #include "HartaSub.hpp"
 #include "Legatura/Corpuri.hpp"
+#include "Legatura/Dispecer.hpp"
+#include "Legatura/Incarcari.hpp"
+#include "Legatura/Legatura.hpp"
+#include "Legatura/Predare.hpp"
 #include "Platforma/Platforma.hpp"
 #include "comun/Jpeg.hpp"
 
@@ -298,8 +306,17 @@ void Comanda(int mb) {
     for (std::size_t i = 0; i < n; ++i) corp += "0,";
     corp += "0]}}}";
     Masoara("comanda: parametri de numere", static_cast<double>(corp.size()), [&] {
-        const legatura::ComandaPrimita c = legatura::CitesteComanda(corp);
-        std::printf("  %s, parametri de %zu octeti\n", c.id.c_str(), c.parametri.size());
+        // The body is the connection's to give away, as the loop gives it.
+        const legatura::ComandaPrimita c = legatura::CitesteComanda(std::move(corp));
+        std::printf("  %s, parametri de %zu octeti%s\n", c.id.c_str(), c.parametri.size(), c.refuz.empty() ? "" : ", refuzata");
+    });
+    std::string().swap(corp);
+    corp = R"({"comanda":{"id":"c2","fel":"harta_sub","parametri":{"jpeg_b64":")";
+    corp.append(static_cast<std::size_t>(mb) << 20, 'A');
+    corp += R"("}}})";
+    Masoara("comanda: parametri de un text", static_cast<double>(corp.size()), [&] {
+        const legatura::ComandaPrimita c = legatura::CitesteComanda(std::move(corp));
+        std::printf("  %s, parametri de %zu octeti%s\n", c.id.c_str(), c.parametri.size(), c.refuz.empty() ? "" : ", refuzata");
     });
     std::string().swap(corp);
     std::string adanc = R"({"comanda":{"parametri":)";
@@ -307,9 +324,71 @@ void Comanda(int mb) {
     adanc.append(static_cast<std::size_t>(mb) << 19, ']');
     adanc += R"(,"id":"a1"}})";
     Masoara("comanda: adanca", static_cast<double>(adanc.size()), [&] {
-        const legatura::ComandaPrimita c = legatura::CitesteComanda(adanc);
+        const legatura::ComandaPrimita c = legatura::CitesteComanda(std::move(adanc));
         std::printf("  %s: %s\n", c.id.c_str(), c.refuz.c_str());
     });
+}
+
+// ---- a command's whole road ----
+
+GSErrCode Predarea(GSHandle, GSPtr, bool) {
+    legatura::ExecutaCerereaInAsteptare();
+    return NoError;
+}
+
+// The body read as the connection reads it (the body then gone), the command handed to the main
+// thread and run by its handler; the peak above the body itself.
+void Drum(const char* nume, std::string corp) {
+    const double octeti = static_cast<double>(corp.size());
+    Masoara(nume, octeti, [&] {
+        legatura::ComandaPrimita c = legatura::CitesteComanda(std::move(corp));
+        std::string().swap(corp);
+        if (!c.refuz.empty()) {
+            std::printf("  refuz: %s\n", c.refuz.c_str());
+            return;
+        }
+        std::string rezultat;
+        std::string eroare;
+        auto f = std::async(std::launch::async, [&] {
+            return legatura::ExecutaComanda(c.fel, std::move(c.parametri), legatura::Transfer{}, &rezultat, &eroare);
+        });
+        gazda::control::RuleazaPanaCand([&] { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                                        std::chrono::minutes(10));
+        const bool ok = f.get();
+        std::printf("  %s: %s\n", ok ? "ok" : "eroare", (ok ? rezultat : eroare).substr(0, 160).c_str());
+    });
+}
+
+// A picture of about `octeti` bytes: a large one, padded with comment segments after its start.
+std::string HartaMare(std::size_t octeti) {
+    const std::vector<unsigned char> j = Jpeg(4096, 4096, false);
+    std::vector<unsigned char> r(j.begin(), j.begin() + 2);
+    while (r.size() + j.size() + 65537 < octeti) {
+        const unsigned char segment[] = {0xFF, 0xFE, 0xFF, 0xFF};
+        r.insert(r.end(), segment, segment + 4);
+        r.resize(r.size() + 65533, 'c');
+    }
+    r.insert(r.end(), j.begin() + 2, j.end());
+    std::printf("  poza de %.1f MB\n", static_cast<double>(r.size()) / 1048576.0);
+    return proba::Base64(r);
+}
+
+void Drumuri(int mb) {
+    gazda::control::SeteazaFirulPrincipal();
+    gazda::control::ProiectNou();
+    legatura::FolosesteDispecerul(comenzi::Dispecerul());
+    ACAPI_AddOnAddOnCommunication_RegisterSupportedService(legatura::Serviciu, legatura::VersiuneServiciu);
+    ACAPI_AddOnIntegration_InstallModulCommandHandler(legatura::Serviciu, legatura::VersiuneServiciu, Predarea);
+    auto numere = [](std::size_t n) {
+        std::string corp = R"({"comanda":{"id":"c1","fel":"elemente","parametri":{"x":[)";
+        corp.reserve(corp.size() + 2 * n + 8);
+        for (std::size_t i = 0; i < n; ++i) corp += "0,";
+        return corp + "0]}}}";
+    };
+    Drum("drum: parametri de numere", numere(static_cast<std::size_t>(mb) << 19));
+    Drum("drum: numere sub limita", numere(7'999'990));
+    Drum("drum: harta de 31 MB", R"({"comanda":{"id":"c2","fel":"harta_sub","parametri":{"actiune":"pune","jpeg_b64":")" +
+                                     HartaMare(31u << 20) + R"(","x":10,"y":20,"latime":300,"inaltime":200}}})");
 }
 
 int main(int argc, char** argv) {
@@ -324,9 +403,11 @@ int main(int argc, char** argv) {
         Harta();
     else if (fel == "comanda")
         Comanda(n > 0 ? static_cast<int>(n) : 100);
+    else if (fel == "drum")
+        Drumuri(n > 0 ? static_cast<int>(n) : 99);
     else if (fel == "felii")
         Felii(static_cast<UInt32>(n > 0 ? n : 10'000'000));
     else
-        std::printf("bench_Intrari genereaza|transfer|comanda [MB] | jpeg | felii [puncte]\n");
+        std::printf("bench_Intrari genereaza|transfer|comanda|drum [MB] | jpeg | felii [puncte]\n");
     return 0;
 }

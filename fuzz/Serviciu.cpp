@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <rapidjson/document.h>
+
 #include "Intrare.hpp"
 #include "Legatura/Corpuri.hpp"
 
@@ -14,6 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* date, std::size_t mari
     if (c.comanda && c.id.empty()) std::abort();
     if (!c.comanda && !c.refuz.empty()) std::abort();
     if (c.comanda && c.refuz.empty() && intrare::PreaAdanc(c.parametri)) std::abort();
+    // The parameters handed on are the body's own object, whole.
+    if (c.comanda && c.refuz.empty()) {
+        rapidjson::Document d;
+        d.Parse(c.parametri.c_str(), c.parametri.size());
+        if (d.HasParseError() || !d.IsObject()) std::abort();
+    }
     (void)legatura::CampText(corp, "sesiune");
     http::Raspuns r;
     r.status = 409;

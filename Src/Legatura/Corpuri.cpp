@@ -9,7 +9,6 @@
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include "Intrare.hpp"
 #include "Jurnal.hpp"
@@ -126,7 +125,9 @@ std::string Textul(const std::string& corp, std::size_t inceput, std::size_t sfa
 
 // "comanda"."id" and "fel" of a body that does not parse or nests too deeply, found up to where its
 // texts end: one pass that counts the nesting and reads only the texts of the top two levels, so a
-// body of any depth costs no more than the texts it keeps.
+// body of any depth costs no more than the texts it keeps. RapidJSON's reader would keep eight bytes
+// for every open level (four times a body of brackets) and stop at the first fault, before an id
+// written after it.
 struct Gasite {
     std::string id, fel;
 };
@@ -178,30 +179,32 @@ ComandaPrimita Respinsa(const std::string& corp, const std::string& motiv) {
 }
 
 // What a long poll's answer holds, read in one pass with nothing built but what is kept: the first
-// "comanda" member of the top object, and in it the first "id", "fel" and "parametri" (written as
-// compact text as they are read). Anything else of the body costs nothing but its reading.
+// "comanda" member of the top object, and in it the first "id", "fel" and "parametri" (where the
+// parameters stand in the body, and how many values they hold). Anything else of the body costs
+// nothing but its reading.
 class Comanda : public intrare::Scalari<Comanda> {
 public:
-    bool areComanda = false;    // the first "comanda" is an object
-    bool areId = false;         // its first "id" is a text
-    bool areParametri = false;  // its first "parametri" is an object
+    bool areComanda = false;       // the first "comanda" is an object
+    bool areId = false;            // its first "id" is a text
+    bool areParametri = false;     // its first "parametri" is an object
+    bool preaMulteValori = false;  // they hold more than ValoriMaxime values
     std::string id, fel;
-    rapidjson::StringBuffer parametri;
+    std::size_t inceput = 0, sfarsit = 0;  // the parameters' bytes in the body: from '{' to past '}'
 
-    Comanda() : w_(parametri) {}
+    Comanda(const std::string& corp, const rapidjson::MemoryStream& ms) : corp_(corp), ms_(ms) {}
 
-    bool String(const char* s, rapidjson::SizeType n, bool copie) {
-        if (!scrie_ && adancime_ == 2 && inComanda_) {
+    bool String(const char* s, rapidjson::SizeType n, bool) {
+        if (!inParametri_ && adancime_ == 2 && inComanda_) {
             if (membru_ == Membru::Id) {
                 id.assign(s, n);
                 areId = true;
             }
             if (membru_ == Membru::Fel) fel.assign(s, n);
         }
-        return Valoare([&](auto& h) { return h.String(s, n, copie); });
+        return Valoare();
     }
-    bool Key(const char* s, rapidjson::SizeType n, bool copie) {
-        if (scrie_) return w_.Key(s, n, copie);
+    bool Key(const char* s, rapidjson::SizeType n, bool) {
+        if (inParametri_) return Numara();
         const std::string_view k(s, n);
         if (adancime_ == 1) {
             membru_ = k == "comanda" && !vazut_[0] ? Membru::Comanda : Membru::Altul;
@@ -219,36 +222,40 @@ public:
         return true;
     }
     bool StartObject() {
-        if (scrie_) return w_.StartObject();
+        if (inParametri_) return Intra();
         ++adancime_;
         if (adancime_ == 2 && membru_ == Membru::Comanda) inComanda_ = areComanda = true;
         if (adancime_ == 3 && inComanda_ && membru_ == Membru::Parametri) {
-            scrie_ = true;
-            areParametri = true;
-            return w_.StartObject();
+            inParametri_ = areParametri = true;
+            inceput = Pozitia('{');
+            return Intra();
         }
         membru_ = Membru::Altul;
         return true;
     }
     bool StartArray() {
-        if (scrie_) return w_.StartArray();
+        if (inParametri_) return Intra();
         ++adancime_;
         membru_ = Membru::Altul;
         return true;
     }
-    bool EndObject(rapidjson::SizeType n) {
-        if (scrie_) {
-            const bool bun = w_.EndObject(n);
-            scrie_ = !w_.IsComplete();
-            if (!scrie_) --adancime_;
-            return bun;
+    bool EndObject(rapidjson::SizeType) {
+        if (inParametri_) {
+            if (--nivel_ == 0) {
+                inParametri_ = false;
+                sfarsit = Pozitia('}') + 1;
+                --adancime_;
+            }
+            return true;
         }
         if (adancime_-- == 2) inComanda_ = false;
         return true;
     }
-    bool EndArray(rapidjson::SizeType n) {
-        if (scrie_) return w_.EndArray(n);
-        --adancime_;
+    bool EndArray(rapidjson::SizeType) {
+        if (inParametri_)
+            --nivel_;
+        else
+            --adancime_;
         return true;
     }
 
@@ -256,26 +263,56 @@ private:
     friend class intrare::Scalari<Comanda>;
     enum class Membru { Altul, Comanda, Id, Fel, Parametri };
     template <class F>
-    bool Valoare(F&& f) {
-        if (scrie_) return f(w_);
+    bool Valoare(F&&) {
+        return Valoare();
+    }
+    bool Valoare() {
+        if (inParametri_) return Numara();
         membru_ = Membru::Altul;
         return true;
     }
-    raspuns::Scriitor w_;
+    // One more value of the parameters (a key costs a document as much).
+    bool Numara() {
+        preaMulteValori = preaMulteValori || ++valori_ > ValoriMaxime;
+        return true;
+    }
+    bool Intra() {
+        ++nivel_;
+        return Numara();
+    }
+    // Where the bracket `c` that the reader is at stands: the reader calls before it takes the bracket
+    // or, reading recursively, after.
+    std::size_t Pozitia(char c) const {
+        const std::size_t i = ms_.Tell();
+        return i < corp_.size() && corp_[i] == c ? i : i - 1;
+    }
+    const std::string& corp_;
+    const rapidjson::MemoryStream& ms_;
     int adancime_ = 0;
+    int nivel_ = 0;  // the nesting within the parameters
     bool inComanda_ = false;
-    bool scrie_ = false;                            // the parameters are being written
+    bool inParametri_ = false;
+    std::size_t valori_ = 0;
     bool vazut_[4] = {false, false, false, false};  // comanda, id, fel, parametri: only the first counts
     Membru membru_ = Membru::Altul;
 };
 
+// The parameters' bytes as a text of their own: the body itself cut to them when they are most of
+// it, so that a large command is never held twice; else a copy, and the body goes.
+std::string Parametrii(std::string corp, std::size_t inceput, std::size_t sfarsit) {
+    if (2 * (sfarsit - inceput) < corp.capacity()) return corp.substr(inceput, sfarsit - inceput);
+    corp.erase(sfarsit);
+    corp.erase(0, inceput);
+    return corp;
+}
+
 }  // namespace
 
-ComandaPrimita CitesteComanda(const std::string& corp) {
+ComandaPrimita CitesteComanda(std::string corp) {
     if (intrare::PreaAdanc(corp))
         return Respinsa(corp, "JSON imbricat prea adanc (peste " + std::to_string(intrare::AdancimeMaxima) + " de niveluri)");
-    Comanda c;
     rapidjson::MemoryStream ms(corp.data(), corp.size());
+    Comanda c(corp, ms);
     rapidjson::Reader citire;
     // As a whole document would be read (the offset of an error the same), without building one.
     if (!citire.Parse<rapidjson::kParseIterativeFlag>(ms, c))
@@ -285,7 +322,8 @@ ComandaPrimita CitesteComanda(const std::string& corp) {
         r.jurnal = "comanda: raspuns fara obiectul \"comanda\", ignorat (" + std::to_string(corp.size()) + " octeti)";
         return r;
     }
-    r.parametri = c.areParametri ? std::string(c.parametri.GetString(), c.parametri.GetSize()) : std::string("{}");
+    // Parameters past the bound are never made a text (the command is refused below).
+    r.parametri = c.areParametri && !c.preaMulteValori ? Parametrii(std::move(corp), c.inceput, c.sfarsit) : std::string("{}");
     r.fel = std::move(c.fel);
     if (r.fel.empty() || r.fel[0] == '_') return r;  // internal commands never come from the service
     if (!c.areId || c.id.empty()) {
@@ -301,6 +339,9 @@ ComandaPrimita CitesteComanda(const std::string& corp) {
     else if (std::any_of(r.fel.begin(), r.fel.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F; }))
         r.refuz = "comanda respinsa: numele comenzii " + raspuns::Ghilimele(raspuns::PeUnRand(intrare::Ecou(r.fel))) +
                   " are caractere de control; nu s-a facut nimic";
+    else if (c.preaMulteValori)
+        r.refuz =
+            "comanda respinsa: parametrii ei au peste " + std::to_string(ValoriMaxime) + " de valori JSON; nu s-a facut nimic";
     if (!r.refuz.empty()) r.jurnal = "comanda: " + r.refuz + " (id " + intrare::Ecou(r.id) + ")";
     return r;
 }

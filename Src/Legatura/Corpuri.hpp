@@ -12,12 +12,17 @@ namespace legatura {
 // The longest session id the service may give (bytes): it goes into every poll's address.
 inline constexpr std::size_t SesiuneMaxima = 4096;
 
+// The most values (numbers, texts, keys, arrays, objects) a command's parameters may hold. Its handler
+// builds a document of them at some 40 bytes a value while it parses; the largest a command takes is
+// a PDF redraw's batch of 20,000 drawing operations, some 2 million values at 50 points each.
+inline constexpr std::size_t ValoriMaxime = 8000000;
+
 // What a long poll's answer holds, read without trusting it.
 struct ComandaPrimita {
     bool comanda = false;   // the body holds a command to act on (run it, or refuse it)
     std::string id;         // a usable id: a non-empty text
     std::string fel;        // the command's name
-    std::string parametri;  // the parameters as compact JSON text ("{}" when missing)
+    std::string parametri;  // the parameters' JSON text as the body has it ("{}" when missing)
     std::string refuz;      // not empty: answer this refusal and run nothing
     std::string jurnal;     // not empty: why the body was dropped or refused, for the log
 };
@@ -33,8 +38,9 @@ std::wstring CodUrl(const std::string& text);    // orice fir
 // This run's id, the same in every hello.
 std::string Instanta();  // orice fir
 // Reads a long poll's answer: a body that does not parse, nests too deeply or holds no usable id runs
-// nothing; one that has an id is refused with a reason.
-ComandaPrimita CitesteComanda(const std::string& corp);  // orice fir
+// nothing; one that has an id is refused with a reason, also when its parameters hold more than
+// ValoriMaxime values. The body becomes the parameters' text when they are most of it.
+ComandaPrimita CitesteComanda(std::string corp);  // orice fir
 // Whether the main thread's answer to a question is {"permis": true}.
 bool Permis(const std::string& json);  // orice fir
 

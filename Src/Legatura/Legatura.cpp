@@ -350,7 +350,7 @@ struct Drum {
         return r.status != 0 ? "trimis HTTP " + std::to_string(r.status) : "neconfirmat (" + Cauza(r) + ")";
     }
 
-    void Raspunde(const ComandaPrimita& c) {
+    void Raspunde(ComandaPrimita& c) {
         const std::string& id = c.id;
         const std::string& fel = c.fel;
         std::uint64_t t0 = platforma::Ms();
@@ -358,8 +358,8 @@ struct Drum {
         std::string eroare;
         bool faraRezultat = false;
         std::int64_t luata = 0;
-        bool ok =
-            ExecutaComanda(fel, c.parametri, Transfer{&client, cheie, sesiune, id}, &rezultat, &eroare, &faraRezultat, &luata);
+        bool ok = ExecutaComanda(fel, std::move(c.parametri), Transfer{&client, cheie, sesiune, id}, &rezultat, &eroare,
+                                 &faraRezultat, &luata);
         // The main thread found another project open when it took the command: nothing ran.
         if (!ok && eroare.rfind(ProiectAltul, 0) == 0) {
             AnuntaInainte(c);
@@ -424,8 +424,7 @@ struct Drum {
 
     // Takes the poll's body: what the command needs is kept, the body goes before it runs.
     void Comanda(std::string corp) {
-        ComandaPrimita c = CitesteComanda(corp);
-        std::string().swap(corp);
+        ComandaPrimita c = CitesteComanda(std::move(corp));
         if (!c.jurnal.empty()) jurnal::Scrie(c.jurnal);
         if (!c.comanda) return;
         if (!c.refuz.empty()) {
@@ -593,26 +592,26 @@ bool DupaPrincipal(const std::string& fel, const Transfer& t, const std::string&
     return Pasul(p->dupa, fel, t, raspuns, rezultat, eroare);
 }
 
-bool ExecutaComanda(const std::string& fel, const std::string& parametri, const Transfer& t, std::string* rezultat,
-                    std::string* eroare, bool* faraRezultat, std::int64_t* luata) {
+bool ExecutaComanda(const std::string& fel, std::string parametri, const Transfer& t, std::string* rezultat, std::string* eroare,
+                    bool* faraRezultat, std::int64_t* luata) {
     if (luata != nullptr) *luata = 0;
     if (faraRezultat != nullptr) *faraRezultat = false;
     const std::optional<Pasi> p = Randul(fel);
     const int termen = p ? p->termen : TermenImplicit;
-    // The parameters as the service sent them, or as the step before made them: never a copy.
-    const std::string* deTrimis = &parametri;
-    std::string noi;
+    // The parameters as the service sent them, or as the step before made them: moved on, never copied.
     if (p && p->inainte != nullptr) {
+        std::string noi;
         if (!Pasul(p->inainte, fel, t, parametri, &noi, eroare)) return false;
         if (p->peFirulLegaturii) {
             *rezultat = std::move(noi);
             return true;
         }
-        deTrimis = &noi;
+        parametri = std::move(noi);
     }
-    if (!p || p->dupa == nullptr) return PeFirulPrincipal(fel, *deTrimis, termen, rezultat, eroare, faraRezultat, luata);
+    if (!p || p->dupa == nullptr)
+        return PeFirulPrincipal(fel, std::move(parametri), termen, rezultat, eroare, faraRezultat, luata);
     std::string raspuns;
-    if (!PeFirulPrincipal(fel, *deTrimis, termen, &raspuns, eroare, faraRezultat, luata)) return false;
+    if (!PeFirulPrincipal(fel, std::move(parametri), termen, &raspuns, eroare, faraRezultat, luata)) return false;
     return Pasul(p->dupa, fel, t, raspuns, rezultat, eroare);
 }
 

@@ -28,8 +28,8 @@ void ExecutaCerereaInAsteptare();  // fir principal
 // before the hand-off, the hand-off, the step after it. `*faraRezultat` (when given) tells whether
 // the hand-off ended with no outcome (busy, refused, stopping); `*luata` (when given) is not 0 when
 // the main thread had taken it all the same and runs it on (see PeFirulPrincipal).
-bool ExecutaComanda(const std::string& fel, const std::string& parametri, const Transfer& t, std::string* rezultat,
-                    std::string* eroare, bool* faraRezultat = nullptr,
+bool ExecutaComanda(const std::string& fel, std::string parametri, const Transfer& t, std::string* rezultat, std::string* eroare,
+                    bool* faraRezultat = nullptr,
                     std::int64_t* luata = nullptr);  // firul legaturii
 // Whether the row of `fel` has a step after the hand-off.
 bool AreUnPasDupa(const std::string& fel);  // orice fir

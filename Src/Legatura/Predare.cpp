@@ -51,8 +51,8 @@ std::deque<Parasita>::iterator CautaParasita(std::int64_t id) {
 
 }  // namespace
 
-bool PeFirulPrincipal(const std::string& nume, const std::string& parametri, int secunde, std::string* rezultat,
-                      std::string* eroare, bool* faraRezultat, std::int64_t* luata) {
+bool PeFirulPrincipal(const std::string& nume, std::string parametri, int secunde, std::string* rezultat, std::string* eroare,
+                      bool* faraRezultat, std::int64_t* luata) {
     bool nimic = true;
     if (faraRezultat == nullptr) faraRezultat = &nimic;
     *faraRezultat = true;
@@ -64,7 +64,7 @@ bool PeFirulPrincipal(const std::string& nume, const std::string& parametri, int
         id = urmatorulId++;
         cerere.id = id;
         cerere.nume = nume;
-        cerere.parametri = parametri;
+        cerere.parametri = std::move(parametri);
         areCerere = true;
     }
     GSErrCode cod = ACAPI_AddOnAddOnCommunication_CallFromEventLoop(&Modul, Serviciu, VersiuneServiciu, nullptr, true, nullptr);
@@ -112,7 +112,8 @@ bool IaCererea(std::int64_t* id, std::string* nume, std::string* parametri) {
     if (!areCerere || cerere.gata) return false;
     *id = cerere.id;
     *nume = cerere.nume;
-    *parametri = cerere.parametri;
+    // Taken, not copied: the slot's parameters go to the command that runs them.
+    *parametri = std::move(cerere.parametri);
     idInLucru = *id;
     inLucru = true;
     aVazutParasirea = false;

@@ -33,8 +33,8 @@ inline constexpr const char* kOcupat = "Archicad e ocupat (poate un dialog desch
 // changed nothing, and the same command may be run again.
 // `*luata` (when given) is the request's number when the main thread had taken it before it was given
 // up: it runs on, and SoartaCererii tells its outcome once it ends; 0 otherwise.
-bool PeFirulPrincipal(const std::string& nume, const std::string& parametri, int secunde, std::string* rezultat,
-                      std::string* eroare, bool* faraRezultat = nullptr, std::int64_t* luata = nullptr);  // firul legaturii
+bool PeFirulPrincipal(const std::string& nume, std::string parametri, int secunde, std::string* rezultat, std::string* eroare,
+                      bool* faraRezultat = nullptr, std::int64_t* luata = nullptr);  // firul legaturii
 // What became of a request given up after the main thread took it (`luata` above).
 enum class Soarta {
     Ruleaza,     // the main thread still runs it

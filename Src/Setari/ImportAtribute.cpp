@@ -112,9 +112,9 @@ struct PlanTinut {
     ~PlanTinut() { Elibereaza(p); }
 };
 
-bool Contine(const std::vector<std::pair<const Fel*, GS::UniString>>& lista, const Fel* fel, const GS::UniString& nume) {
-    return std::any_of(lista.begin(), lista.end(), [&](const auto& x) { return x.first == fel && x.second == nume; });
-}
+// A list of the plan as a set, so that each source attribute is looked up in it once.
+using Nume = std::set<std::pair<const Fel*, GS::UniString>>;
+Nume Indexat(const std::vector<std::pair<const Fel*, GS::UniString>>& lista) { return Nume(lista.begin(), lista.end()); }
 
 // Writes one source attribute into the project: anew, or over `proiect`, the project's one of its
 // name, which keeps its index and GUID.
@@ -285,11 +285,14 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     if (std::string refuz = Pregatit(operatie, &t.p, &nume, &op->gasit); !refuz.empty()) return refuz;
     int facute = 0, refuzate = 0;
     GSErrCode ultimul = NoError;
+    const Nume deAdaugat = Indexat(t.p.deAdaugat);
+    const Nume deInlocuit = Indexat(t.p.deInlocuit);
     for (const Fel& f : Feluri)
         for (auto& p : t.p.atribute[f.tip]) {
-            const GS::UniString n = Numele(p.first);
-            const bool creeaza = Contine(t.p.deAdaugat, &f, n);
-            if (!creeaza && !Contine(t.p.deInlocuit, &f, n)) continue;
+            const std::pair<const Fel*, GS::UniString> cheie(&f, Numele(p.first));
+            const GS::UniString& n = cheie.second;
+            const bool creeaza = deAdaugat.count(cheie) != 0;
+            if (!creeaza && deInlocuit.count(cheie) == 0) continue;
             API_Attribute proiect{};
             // A counterpart gone since the plan was made is passed over, never written at another index.
             if (!creeaza && !DupaNumeAfisat(f.tip, Utf8(n), proiect)) {

@@ -30,7 +30,20 @@ TEST(ComandaPrimita, CorpurileRelesauStricateNuRuleazaNimic) {
                               std::string(100000, ']') + "}}}";
     const std::string adancFaraId = R"({"comanda":{"parametri":)" + std::string(100000, '[') + "]}}";
     const std::string invalid = "comanda respinsa: JSON invalid la octetul ";
+    // Parameters of `n` values in all: an object, its key, a list and its numbers.
+    auto numere = [](std::size_t n) {
+        std::string x(2 * (n - 3) - 1, ',');
+        for (std::size_t i = 0; i < x.size(); i += 2) x[i] = '0';
+        return R"({"x":[)" + x + "]}";
+    };
+    const std::string subLimita = numere(legatura::ValoriMaxime);
     const Caz cazuri[] = {
+        // The parameters are the body's own bytes, white space and all, however they nest.
+        {R"({"comanda":{"id":"s1","fel":"rezumat","parametri": { "a" : [ 1 , {"b":"}]"} ] } ,"x":{}}})", true, "s1", "rezumat",
+         R"({ "a" : [ 1 , {"b":"}]"} ] })", "", false},
+        {R"({"comanda":{"id":"s2","fel":"rezumat","parametri":)" + subLimita + "}}", true, "s2", "rezumat", subLimita, "", false},
+        {R"({"comanda":{"id":"s3","fel":"rezumat","parametri":)" + numere(legatura::ValoriMaxime + 1) + "}}", true, "s3",
+         "rezumat", "", "comanda respinsa: parametrii ei au peste 8000000 de valori JSON; nu s-a facut nimic", true},
         {R"({"comanda":{"id":"c1","fel":"rezumat","parametri":{"placi":true}}})", true, "c1", "rezumat", R"({"placi":true})", "",
          false},
         {R"({"comanda":{"id":"c2","fel":"rezumat","parametri":[1]}})", true, "c2", "rezumat", "{}", "", false},

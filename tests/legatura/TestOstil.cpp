@@ -157,6 +157,33 @@ TEST_F(Ostil, CorpurileStricateSiAdanciSuntRefuzate) {
     EXPECT_EQ(serviciu->Cereri("/archicad/raspuns").size(), 4u);
 }
 
+// Parameters of more values than any command takes are refused, their document never built, and
+// nothing runs; the loop goes on, and parameters just under the bound run.
+TEST_F(Ostil, ParametriiCuPreaMulteValoriSuntRefuzati) {
+    Porneste();
+    // {"elemente":[GUID],"x":[0,...]} of `valori` values: an object, two keys, two lists, a text, the numbers.
+    auto parametri = [](std::size_t valori) {
+        std::string x(2 * (valori - 6) - 1, ',');
+        for (std::size_t i = 0; i < x.size(); i += 2) x[i] = '0';
+        return std::string(R"({"elemente":[")") + kLiving + R"("],"x":[)" + x + "]}";
+    };
+    ASSERT_TRUE(gazda::control::Selectia().empty());
+    serviciu->AdaugaComanda({"v1", "selecteaza", parametri(legatura::ValoriMaxime + 1)});
+    serviciu->AdaugaComanda({"v2", "rezumat", "{}"});
+    ASSERT_NE(Raspunsul("v2", 60s), "");
+    EXPECT_EQ(Eroarea(Raspunsul("v1")), "comanda respinsa: parametrii ei au peste 8000000 de valori JSON; nu s-a facut nimic");
+    EXPECT_TRUE(gazda::control::Selectia().empty());
+    EXPECT_NE(
+        Jurnalul().find("comanda: comanda respinsa: parametrii ei au peste 8000000 de valori JSON; nu s-a facut nimic (id v1)"),
+        std::string::npos);
+
+    // Just under the bound it runs; a document of 8 million values may take the main thread past the
+    // tests' short deadline, so what shows that it ran is the selection it made.
+    serviciu->AdaugaComanda({"v3", "selecteaza", parametri(legatura::ValoriMaxime)});
+    EXPECT_EQ(Eroarea(Raspunsul("v3", 60s)).find("comanda respinsa"), std::string::npos);
+    EXPECT_TRUE(Pana([] { return gazda::control::Selectia().size() == 1; }, 60s));
+}
+
 // Invalid UTF-8 and megabytes of it come back cleaned and cut, in the answer and in the log.
 TEST_F(Ostil, TextulServiciuluiNuSeIntoarceNeverificat) {
     Porneste("");
