@@ -131,7 +131,9 @@ TEST_F(Predare, CerereaLuataSiParasitaIsiPastreazaSoarta) {
         std::string rezultat, eroare;
         EXPECT_EQ(legatura::SoartaCererii(t.luata, &ok, &rezultat, &eroare), c.soarta) << c.buton;
         EXPECT_EQ(ok, c.ok);
-        if (c.text != nullptr) EXPECT_EQ(rezultat, c.text);
+        if (c.text != nullptr) {
+            EXPECT_EQ(rezultat, c.text);
+        }
         EXPECT_EQ(legatura::SoartaCererii(t.luata, &ok, &rezultat, &eroare), legatura::Soarta::Necunoscuta);  // given once
     }
     EXPECT_EQ(gazda::control::RaspunsuriLipsa(), 0);
@@ -164,7 +166,9 @@ TEST_F(Predare, ComandaRuleazaDoarPeProiectulStiutDeServiciu) {
         gazda::control::JurnalApeluri(false);
         EXPECT_EQ(r.ok, c.ruleaza) << c.stiut << " " << c.comanda;
         EXPECT_EQ(r.eroare, c.ruleaza ? "" : refuz);
-        if (!c.ruleaza) EXPECT_EQ(gazda::control::NumarApeluri("ACAPI_ProjectSetting_GetStorySettings"), 0);
+        if (!c.ruleaza) {
+            EXPECT_EQ(gazda::control::NumarApeluri("ACAPI_ProjectSetting_GetStorySettings"), 0);
+        }
     }
 }
 
