@@ -60,34 +60,53 @@ int DeschideDosarul(const std::wstring& dosar) {
     return open(platforma::Ingust(dosar).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
+// The log open for appending, and the file it was opened as.
+struct Deschis {
+    platforma::Fisier f;
+    dev_t dispozitiv = 0;
+    ino_t nod = 0;
+};
+
 // Opens the log for appending, creating it 0600, never through a link: one planted at its name or at
 // its folder's is not written through (a link to the project's file would spoil the project). Only
 // a regular file is written, and never waited on.
-platforma::Fisier Deschide(const std::wstring& cale) {
+Deschis Deschide(const std::wstring& cale) {
     const int dosar = DeschideDosarul(platforma::Parinte(cale));
-    if (dosar < 0) return nullptr;
+    if (dosar < 0) return {};
     const int fd = openat(dosar, platforma::Ingust(platforma::NumeDinCale(cale)).c_str(),
                           O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, S_IRUSR | S_IWUSR);
     close(dosar);
-    if (fd < 0) return nullptr;
+    if (fd < 0) return {};
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, O_APPEND) != 0) {
         close(fd);
-        return nullptr;
+        return {};
     }
-    platforma::Fisier f(fdopen(fd, "ab"));
-    if (!f) close(fd);
-    return f;
+    // The log holds project names and commands: for the user's eyes only.
+    fchmod(fd, S_IRUSR | S_IWUSR);
+    Deschis d{platforma::Fisier(fdopen(fd, "ab")), st.st_dev, st.st_ino};
+    if (!d.f) close(fd);
+    return d;
 }
 
+// The log stays open between lines while its name still names the file it opened (a line costs a
+// look at the name and a write, not a folder's and a file's opening); it is opened again as above
+// when the file was moved aside by a rotation, deleted or replaced, by this process or another.
 void AdaugaRandul(const std::wstring& cale, const std::string& text) {
-    const platforma::Fisier f = Deschide(cale);
-    if (!f) return;
-    // The log holds project names and commands: for the user's eyes only.
-    fchmod(fileno(f.get()), S_IRUSR | S_IWUSR);
+    static Deschis deschis;
+    struct stat st {};
+    const bool acelasi = deschis.f && lstat(platforma::Ingust(cale).c_str(), &st) == 0 && st.st_dev == deschis.dispozitiv &&
+                         st.st_ino == deschis.nod && static_cast<std::uint64_t>(st.st_size) <= MarimeMaxima;
+    if (!acelasi) {
+        deschis = {};
+        Roteste(cale);
+        deschis = Deschide(cale);
+        if (!deschis.f) return;
+    }
     const std::string rand =
         platforma::AcumLocalCuMs() + " [" + std::to_string(platforma::IdFir()) + "] " + FaraControl(text) + "\r\n";
-    std::fwrite(rand.data(), 1, rand.size(), f.get());
+    std::fwrite(rand.data(), 1, rand.size(), deschis.f.get());
+    std::fflush(deschis.f.get());
 }
 
 }  // namespace
@@ -109,7 +128,6 @@ void Scrie(const std::string& text) {
         const std::lock_guard<std::mutex> l(lacat);
         static const std::wstring cale = Calea();
         if (cale.empty()) return;
-        Roteste(cale);
         AdaugaRandul(cale, text);
     } catch (const std::exception&) {
         // Out of memory while forming the line: the line is dropped, as the log never throws.

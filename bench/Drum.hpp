@@ -55,8 +55,11 @@ void IncarcaAddOnul(const Capat& capat) {
 }
 
 // One step of the main road: kPeRand commands put in the service's queue, as they are for the
-// floor, so each long poll finds one, and the host's loop run until all are answered.
-std::size_t DrumComplet(serviciu::Serviciu& s, long& n) {
+// floor, so each long poll finds one, and the host's loop run until all are answered. The ids go on
+// across the program's runs of a pair: the add-on answers an id it has answered again from memory,
+// without running it.
+std::size_t DrumComplet(serviciu::Serviciu& s) {
+    static long n = 0;
     tinta = raspunsuri.load() + kPeRand;
     for (int i = 0; i < kPeRand; ++i) s.AdaugaComanda({"d" + std::to_string(n++), "rezumat", "{}"});
     if (!gazda::control::RuleazaPanaCand([&] { return raspunsuri.load() >= tinta.load(); }, 30s)) std::abort();

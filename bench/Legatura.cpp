@@ -48,9 +48,8 @@ const Capat& AlPodelei() {
 void BM_DrumComplet(benchmark::State& st) {
     IncarcaAddOnul(AlAddOnului());
     PodeaCurl podea(AlPodelei());
-    long n = 0;
     st.SetLabel(std::to_string(kPeRand) + " comenzi");
-    Pereche(st, {[&] { return DrumComplet(Service(), n); }}, {std::ref(podea)});
+    Pereche(st, {[&] { return DrumComplet(Service()); }}, {std::ref(podea)});
     Ritmuri(st);
 }
 

@@ -39,9 +39,8 @@ void BM_DrumTls(benchmark::State& st) {
     static const Capat& podea = CuIntarziere(Nou());
     IncarcaAddOnul(addOn);
     PodeaCurl p(podea);
-    long n = 0;
     st.SetLabel(std::to_string(kPeRand) + " comenzi, TLS, +" + std::to_string(kIntarziere.count() / 1000) + " ms pe sens");
-    Pereche(st, {[&] { return DrumComplet(Service(), n); }}, {std::ref(p)});
+    Pereche(st, {[&] { return DrumComplet(Service()); }}, {std::ref(p)});
     Ritmuri(st);
 }
 

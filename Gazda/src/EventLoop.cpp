@@ -73,19 +73,22 @@ GSErrCode ACAPI_AddOnIntegration_InstallModulCommandHandler(GSType cmdID, Int32 
     return NoError;
 }
 
-// Thread-safe: the one call the connection thread makes.
+// Thread-safe: the one call the connection thread makes. The loop is woken after the lock is let
+// go, so that it does not wake only to wait for the lock.
 GSErrCode ACAPI_AddOnAddOnCommunication_CallFromEventLoop(const API_ModulID* mdid, GSType cmdID, Int32 cmdVersion, GSHandle, bool,
                                                           APICompletionProc) {
     Bucla& b = B();
-    std::lock_guard<std::mutex> g(b.lacat);
-    if (b.refuzuriRamase != 0) {
-        if (b.refuzuriRamase > 0) --b.refuzuriRamase;
-        return b.refuz;
+    {
+        std::lock_guard<std::mutex> g(b.lacat);
+        if (b.refuzuriRamase != 0) {
+            if (b.refuzuriRamase > 0) --b.refuzuriRamase;
+            return b.refuz;
+        }
+        if (mdid == nullptr || mdid->developerID != b.mdid.developerID || mdid->localID != b.mdid.localID) return APIERR_REFUSED;
+        if (b.manere.count({cmdID, cmdVersion}) == 0) return APIERR_REFUSED;
+        b.cereri.push_back(Cerere{cmdID, cmdVersion});
+        ++b.primite;
     }
-    if (mdid == nullptr || mdid->developerID != b.mdid.developerID || mdid->localID != b.mdid.localID) return APIERR_REFUSED;
-    if (b.manere.count({cmdID, cmdVersion}) == 0) return APIERR_REFUSED;
-    b.cereri.push_back(Cerere{cmdID, cmdVersion});
-    ++b.primite;
     b.semnal.notify_all();
     return NoError;
 }
@@ -139,8 +142,10 @@ bool RuleazaPanaCand(const std::function<bool()>& conditie, std::chrono::millise
 }
 
 void Posteaza(std::function<void()> lucru) {
-    std::lock_guard<std::mutex> g(B().lacat);
-    B().lucrari.push_back(std::move(lucru));
+    {
+        std::lock_guard<std::mutex> g(B().lacat);
+        B().lucrari.push_back(std::move(lucru));
+    }
     B().semnal.notify_all();
 }
 
@@ -174,8 +179,10 @@ void DeschideModal() {
 }
 
 void InchideModal() {
-    std::lock_guard<std::mutex> g(B().lacat);
-    if (B().modal > 0) --B().modal;
+    {
+        std::lock_guard<std::mutex> g(B().lacat);
+        if (B().modal > 0) --B().modal;
+    }
     B().semnal.notify_all();
 }
 

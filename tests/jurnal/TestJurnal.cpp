@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <latch>
 #include <map>
 #include <memory>
@@ -113,6 +115,50 @@ TEST_F(Jurnal, RotesteDoarPesteUnMiB) {
     jurnal::Scrie("fisier nou");
     EXPECT_EQ(Continut(cale + L".1"), lung);
     EXPECT_EQ(Texte(), std::vector<std::string>{"fisier nou"});
+}
+
+// The log stays open between lines; what happened to its name between two lines decides where the
+// second goes: into a file at that name, never through a link, never into the file moved away.
+TEST_F(Jurnal, AlDoileaRandMergeLaNumeleJurnalului) {
+    const std::wstring alaturi = cale + L".alaturi";
+    const std::wstring tinta = cale + L".tinta";
+    struct Caz {
+        const char* nume;
+        std::function<void()> intre;
+        std::vector<std::string> asteptate;  // the log's texts after the second line
+    };
+    const std::vector<Caz> cazuri = {
+        {"nimic", [] {}, {"unu", "doi"}},
+        {"sters", [&] { platforma::Sterge(cale); }, {"doi"}},
+        {"mutat deoparte", [&] { platforma::Muta(cale, alaturi, true); }, {"doi"}},
+        {"inlocuit de alt fisier",
+         [&] {
+             ASSERT_TRUE(platforma::ScrieTot(tinta, ""));
+             ASSERT_TRUE(platforma::Muta(tinta, cale, true));
+         },
+         {"doi"}},
+        {"inlocuit de o legatura",
+         [&] {
+             ASSERT_TRUE(platforma::ScrieTot(tinta, "neatins"));
+             ASSERT_TRUE(platforma::Muta(cale, alaturi, true));
+             std::filesystem::create_symlink(platforma::Ingust(tinta), platforma::Ingust(cale));
+         },
+         {}},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        for (const std::wstring& p : {cale, alaturi, tinta}) std::filesystem::remove(platforma::Ingust(p));
+        jurnal::Scrie("unu");
+        c.intre();
+        jurnal::Scrie("doi");
+        if (std::filesystem::is_symlink(platforma::Ingust(cale))) {
+            EXPECT_EQ(Continut(tinta), "neatins");
+            std::filesystem::remove(platforma::Ingust(cale));
+        } else {
+            EXPECT_EQ(Texte(), c.asteptate);
+        }
+        if (platforma::Exista(alaturi)) EXPECT_EQ(Continut(alaturi).find("doi"), std::string::npos);
+    }
 }
 
 TEST_F(Jurnal, DouaFireScriuRanduriIntregi) {
