@@ -157,7 +157,9 @@ TEST_F(Jurnal, AlDoileaRandMergeLaNumeleJurnalului) {
         } else {
             EXPECT_EQ(Texte(), c.asteptate);
         }
-        if (platforma::Exista(alaturi)) EXPECT_EQ(Continut(alaturi).find("doi"), std::string::npos);
+        if (platforma::Exista(alaturi)) {
+            EXPECT_EQ(Continut(alaturi).find("doi"), std::string::npos);
+        }
     }
 }
 
