@@ -191,8 +191,13 @@ std::string PrinPredare(const std::string& parametri) {
     }();
     (void)instalata;
     std::string rezultat, eroare;
-    auto f = std::async(std::launch::async,
-                        [&] { return legatura::PeFirulPrincipal("modifica", parametri, 3600, &rezultat, &eroare); });
+    // The connection's thread has the answer when the hand-off returns: the main loop is woken then,
+    // not at its next look, so the path is timed to the answer and not to the loop's wait.
+    auto f = std::async(std::launch::async, [&] {
+        const bool ok = legatura::PeFirulPrincipal("modifica", parametri, 3600, &rezultat, &eroare);
+        gazda::control::Posteaza([] {});
+        return ok;
+    });
     const auto gata = [&] { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
     if (!gazda::control::RuleazaPanaCand(gata, std::chrono::hours(1)) || !f.get()) {
         std::fprintf(stderr, "modifica: %s\n", eroare.c_str());
