@@ -1,11 +1,16 @@
 #include "Intrebare.hpp"
 
+#include "Acord.hpp"
 #include "Gazda.hpp"
 #include "Jurnal.hpp"
 #include "Legatura/Predare.hpp"
 #include "Raspuns/Eroare.hpp"
 
 namespace intrebare {
+
+std::string DaTarziu(const std::string& da) {
+    return "ai răspuns „" + da + "” după ce AI-ul nu mai aștepta: nu s-a schimbat nimic; cere din nou dacă o vrei";
+}
 
 // The alert answers the button pressed, 1 "Renunță" or 2 `da`; 0 when it closed without a press.
 Alegere Alege(const std::string& mare, const std::string& mic, const std::string& da) {
@@ -18,7 +23,12 @@ Alegere Alege(const std::string& mare, const std::string& mic, const std::string
     jurnal::Scrie("dialog: raspuns " + std::to_string(buton));
     if (buton == 0) return Alegere::Inchisa;
     if (buton != 2) return Alegere::Nu;
-    AiulAsteapta();
+    if (!legatura::Revendica()) {
+        // The question was asked in time, the yes came after the connection had answered busy: the
+        // user is told that it did nothing, rather than left waiting for a change that will not come.
+        acord::Anunta(DaTarziu(da));
+        throw raspuns::Eroare(RaspunsTarziu);
+    }
     return Alegere::Da;
 }
 

@@ -15,12 +15,17 @@ inline constexpr const char* FaraRaspuns = "Archicad se inchide: intrebarea s-a 
 inline constexpr const char* Neintrebat =
     "AI-ul nu mai astepta cand trebuia intrebat omul; nu l-am intrebat si nu s-a facut nimic";
 
+// The notice a yes given too late leaves for the user (the log, the badge, the palette): nothing
+// changed. `da` is the yes button's label.
+std::string DaTarziu(const std::string& da);  // orice fir
+
 // What came of a yes/no alert: yes, no, or none at all when Archicad closed it without a press.
 enum class Alegere { Da, Nu, Inchisa };
 
 // Asks in a yes/no alert ("Renunță" and `da`); throws raspuns::Eroare(Neintrebat) without asking
 // when the connection no longer waits for the request that asks (its deadline passed meanwhile). A
-// yes that comes after the connection stopped waiting throws raspuns::Eroare(RaspunsTarziu).
+// yes that comes after the connection stopped waiting throws raspuns::Eroare(RaspunsTarziu), the
+// user told in a notice (DaTarziu) that nothing changed.
 Alegere Alege(const std::string& mare, const std::string& mic, const std::string& da);  // fir principal
 // The same, true only for yes.
 bool Intreaba(const std::string& mare, const std::string& mic, const std::string& da);  // fir principal

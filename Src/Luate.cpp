@@ -1,8 +1,10 @@
 #include "Luate.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "Efect.hpp"
 #include "Raspuns/Raspuns.hpp"
@@ -11,11 +13,15 @@ namespace luate {
 
 namespace {
 
-// The openings of the current database by the wall they are set in, each wall's in Archicad's
-// order: the doors in the list's order, then the windows.
+// The openings of the current database, each beside the wall it is set in, sorted by wall; each
+// wall's in Archicad's order: the doors in the list's order, then the windows. One list sorted once
+// costs a request less than a list kept for each wall.
+using Gol = std::pair<API_Guid, API_Guid>;  // the wall, the opening
+bool DupaPerete(const Gol& a, const Gol& b) { return a.first < b.first; }
+
 struct Tabel {
     API_Guid baza = APINULLGuid;
-    std::unordered_map<API_Guid, std::vector<API_Guid>, API_GuidHash> dePerete;
+    std::vector<Gol> goluri;
 };
 
 bool peCerere = false;
@@ -27,13 +33,15 @@ Tabel Citeste(const API_Guid& baza) {
     for (API_ElemTypeID tip : {API_DoorID, API_WindowID}) {
         GS::Array<API_Guid> lista;
         if (ACAPI_Element_GetElemList(ElemType(tip), &lista) != NoError) continue;
+        t.goluri.reserve(t.goluri.size() + lista.GetSize());
         for (const API_Guid& g : lista) {
             API_Element e{};
             e.header.guid = g;
             if (ACAPI_Element_Get(&e) != NoError) continue;
-            t.dePerete[tip == API_DoorID ? e.door.owner : e.window.owner].push_back(g);
+            t.goluri.emplace_back(tip == API_DoorID ? e.door.owner : e.window.owner, g);
         }
     }
+    std::stable_sort(t.goluri.begin(), t.goluri.end(), DupaPerete);
     return t;
 }
 
@@ -51,8 +59,10 @@ const Tabel& Tabelul(std::optional<Tabel>& propriu) {
 std::vector<API_Guid> Golurile(const API_Guid& perete) {
     std::optional<Tabel> propriu;
     const Tabel& t = Tabelul(propriu);
-    auto it = t.dePerete.find(perete);
-    std::vector<API_Guid> r = it == t.dePerete.end() ? std::vector<API_Guid>{} : it->second;
+    const auto [de, pana] = std::equal_range(t.goluri.begin(), t.goluri.end(), Gol{perete, APINULLGuid}, DupaPerete);
+    std::vector<API_Guid> r;
+    r.reserve(static_cast<std::size_t>(pana - de));
+    for (auto it = de; it != pana; ++it) r.push_back(it->second);
     Noteaza("din peretele " + raspuns::GuidText(perete), r);
     return r;
 }

@@ -15,12 +15,15 @@
 // per request, as each request must.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <future>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Acord.hpp"
@@ -179,6 +182,50 @@ GSErrCode ServiciuDePredare(GSHandle, GSPtr, bool) {
     return NoError;
 }
 
+// The connection's thread, kept for the run as the add-on keeps its own: a thread made for each
+// request would time its making, which the add-on never pays per command.
+class FirulLegaturii {
+public:
+    FirulLegaturii() : fir_([this] { Bucla(); }) {}
+    ~FirulLegaturii() {
+        {
+            std::lock_guard<std::mutex> g(lacat_);
+            gata_ = true;
+        }
+        semnal_.notify_all();
+        fir_.join();
+    }
+    FirulLegaturii(const FirulLegaturii&) = delete;
+    FirulLegaturii& operator=(const FirulLegaturii&) = delete;
+    // Runs `lucru` on the thread, at once: the thread waits for nothing else.
+    void Da(std::function<void()> lucru) {
+        {
+            std::lock_guard<std::mutex> g(lacat_);
+            lucru_ = std::move(lucru);
+        }
+        semnal_.notify_all();
+    }
+
+private:
+    void Bucla() {
+        std::unique_lock<std::mutex> g(lacat_);
+        for (;;) {
+            semnal_.wait(g, [this] { return gata_ || lucru_; });
+            if (!lucru_) return;
+            std::function<void()> lucru = std::move(lucru_);
+            lucru_ = nullptr;
+            g.unlock();
+            lucru();
+            g.lock();
+        }
+    }
+    std::mutex lacat_;
+    std::condition_variable semnal_;
+    std::function<void()> lucru_;
+    bool gata_ = false;
+    std::thread fir_;
+};
+
 // The request as the connection hands it to the main thread (the user's yes is honoured only for a
 // request the connection still waits for), with an hour's deadline: the path is timed, not refused.
 std::string PrinPredare(const std::string& parametri) {
@@ -190,11 +237,18 @@ std::string PrinPredare(const std::string& parametri) {
         return true;
     }();
     (void)instalata;
+    static FirulLegaturii fir;
     std::string rezultat, eroare;
-    auto f = std::async(std::launch::async,
-                        [&] { return legatura::PeFirulPrincipal("modifica", parametri, 3600, &rezultat, &eroare); });
-    const auto gata = [&] { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
-    if (!gazda::control::RuleazaPanaCand(gata, std::chrono::hours(1)) || !f.get()) {
+    std::atomic<bool> gata{false};
+    bool ok = false;
+    // The connection's thread has the answer when the hand-off returns: the main loop is woken then,
+    // not at its next look, so the path is timed to the answer and not to the loop's wait.
+    fir.Da([&] {
+        ok = legatura::PeFirulPrincipal("modifica", parametri, 3600, &rezultat, &eroare);
+        gata = true;
+        gazda::control::Posteaza([] {});
+    });
+    if (!gazda::control::RuleazaPanaCand([&] { return gata.load(); }, std::chrono::hours(1)) || !ok) {
         std::fprintf(stderr, "modifica: %s\n", eroare.c_str());
         std::abort();
     }

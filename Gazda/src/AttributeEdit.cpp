@@ -411,7 +411,10 @@ Mutari Reatribuie(API_AttrTypeID tip, API_AttributeIndex sters, API_AttributeInd
 
 void Restaureaza(const Mutari& m) {
     for (const auto& vechi : m.elemente)
-        if (Element* e = GasesteElement(vechi.Guid())) *e = vechi;
+        if (Element* e = GasesteElement(vechi.Guid())) {
+            *e = vechi;
+            ElementSchimbat(*e);
+        }
     for (const auto& [unealta, vechi] : m.unelte) P().implicite[unealta] = vechi;
     for (const auto& [loc, vechi] : m.favorite)
         if (loc < P().favorite.size()) P().favorite[loc].element = vechi;

@@ -260,35 +260,16 @@ GSErrCode StratulPermite(API_AttributeIndex strat, bool siAscuns) {
     return NoError;
 }
 
-// From the end: Undo takes elements out newest first, so a large step undone stays linear.
-std::pair<Baza*, std::size_t> Locul(const API_Guid& g) {
-    for (auto& b : P().baze)
-        for (std::size_t i = b->elemente.size(); i-- > 0;)
-            if (b->elemente[i]->Guid() == g) return {b.get(), i};
-    return {nullptr, 0};
-}
-
-void Scoate(const API_Guid& g) {
-    auto [b, i] = Locul(g);
-    if (b == nullptr) return;
-    b->elemente.erase(b->elemente.begin() + static_cast<std::ptrdiff_t>(i));
-    ScoateDinIndex(g);
-    ModelSchimbat();
-}
-
-void Pune(Baza* b, std::size_t i, Element copie) {
-    auto e = std::make_unique<Element>(std::move(copie));
-    Element* p = e.get();
-    b->elemente.insert(b->elemente.begin() + static_cast<std::ptrdiff_t>(std::min(i, b->elemente.size())), std::move(e));
-    IndexeazaElement(p);
-    ModelSchimbat();
-}
+void Pune(Baza* b, Element copie) { AdaugaElement(*b, std::make_unique<Element>(std::move(copie))); }
 
 // The element as it is now, put back by Undo.
 void NoteazaVechiul(const Element& e) {
     Element vechi = e;
     Noteaza([vechi] {
-        if (Element* x = GasesteElement(vechi.Guid())) *x = vechi;
+        if (Element* x = GasesteElement(vechi.Guid())) {
+            *x = vechi;
+            ElementSchimbat(*x);
+        }
     });
 }
 
@@ -458,8 +439,8 @@ GSErrCode ACAPI_Element_Create(API_Element* element, API_ElementMemo* memo) {
     e.rec.header.guid = GS::Guid::Generate().ToAPIGuid();
     *element = e.rec;
     API_Guid g = e.rec.header.guid;
-    Pune(P().bazaCurenta, P().bazaCurenta->elemente.size(), std::move(e));
-    Noteaza([g] { Scoate(g); });
+    Pune(P().bazaCurenta, std::move(e));
+    Noteaza([g] { ScoateElement(g); });
     return NoError;
 }
 
@@ -474,6 +455,7 @@ GSErrCode ACAPI_Element_Change(API_Element* element, const API_Element* mask, co
     if (GSErrCode err = Schimbat(*e, *element, mask, memo, memoMask, &nou); err != NoError) return err;
     NoteazaVechiul(*e);
     *e = nou;
+    ElementSchimbat(*e);
     ModelSchimbat();
     return NoError;
 }
@@ -499,6 +481,7 @@ GSErrCode ACAPI_Element_ChangeMore(const GS::Array<API_Guid>& elemGuids, API_Ele
     for (auto& [e, nou] : noi) {
         NoteazaVechiul(*e);
         *e = std::move(nou);
+        ElementSchimbat(*e);
     }
     ModelSchimbat();
     return NoError;
@@ -518,11 +501,8 @@ GSErrCode ACAPI_Element_Delete(const GS::Array<API_Guid>& elemGuids) {
         pleaca.insert(g);
     }
     // The openings go with their wall.
-    for (const auto& b : P().baze)
-        for (const auto& e : b->elemente)
-            if ((e->Tip() == API_DoorID || e->Tip() == API_WindowID || e->Tip() == API_SkylightID) &&
-                pleaca.count(e->rec.window.owner) != 0)
-                pleaca.insert(e->Guid());
+    for (const auto& g : elemGuids)
+        for (const API_Guid& gol : GolurileLui(g)) pleaca.insert(gol);
     std::shared_ptr<ElementeScoase> scoase = ScoateElementele(pleaca);
     Noteaza([scoase] { PuneInapoiElementele(*scoase); });
     return NoError;
@@ -718,8 +698,8 @@ double PeLungulPeretelui(const Element& deschidere, const API_EditPars& ep) {
 
 API_Guid Adauga(Element copie) {
     API_Guid g = copie.Guid();
-    Pune(P().bazaCurenta, P().bazaCurenta->elemente.size(), std::move(copie));
-    Noteaza([g] { Scoate(g); });
+    Pune(P().bazaCurenta, std::move(copie));
+    Noteaza([g] { ScoateElement(g); });
     return g;
 }
 

@@ -1,5 +1,6 @@
 #include "Model.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -24,9 +25,22 @@ struct Regula {
     std::function<void()> lucru;  // run at the call, which then goes on
 };
 
+// Where the index finds an element: the element, its database and its place's key there, and
+// for an opening the element it stands in, as it was indexed.
+struct Unde {
+    Element* element = nullptr;
+    Baza* baza = nullptr;
+    UInt64 cheie = 0;
+    API_Guid proprietar{};
+};
+
+bool EDeschidere(API_ElemTypeID t) { return t == API_DoorID || t == API_WindowID || t == API_SkylightID; }
+API_Guid Proprietarul(const Element& e) { return EDeschidere(e.Tip()) ? e.rec.window.owner : APINULLGuid; }
+
 struct Stare {
     Proiect proiect;
-    std::unordered_map<API_Guid, Element*, API_GuidHash> index;
+    std::unordered_map<API_Guid, Unde, API_GuidHash> index;
+    std::unordered_map<API_Guid, std::vector<API_Guid>, API_GuidHash> goluri;  // by the element they stand in
     std::vector<Regula> reguli;
     bool jurnalPornit = false;
     std::vector<control::Apel> apeluri;
@@ -69,6 +83,7 @@ void ProiectGol() {
     strat.rec.layer.conClassId = 1;
     p.atribute[API_LayerID].push_back(strat);
     S().index.clear();
+    S().goluri.clear();
     ModelSchimbat();
 }
 
@@ -83,68 +98,149 @@ GS::UniString Taiat(const GS::UniString& s, UInt32 unitati) {
 UInt64 VersiuneModel() { return S().versiune; }
 void ModelSchimbat() { ++S().versiune; }
 
-Element* GasesteElement(const API_Guid& g) {
-    auto it = S().index.find(g);
-    return it == S().index.end() ? nullptr : it->second;
+UInt64 ListaElemente::push_back(std::unique_ptr<Element> e) {
+    const UInt64 cheie = urmatoarea_++;
+    locuri_.push_back(Loc{cheie, std::move(e)});
+    return cheie;
 }
 
-void IndexeazaElement(Element* e) {
-    S().index[e->Guid()] = e;
+ListaElemente::Locuri::iterator ListaElemente::Cauta(UInt64 cheie) {
+    return std::lower_bound(locuri_.begin(), locuri_.end(), cheie, [](const Loc& l, UInt64 c) { return l.cheie < c; });
+}
+
+std::unique_ptr<Element> ListaElemente::Scoate(UInt64 cheie) {
+    auto it = Cauta(cheie);
+    if (it == locuri_.end() || it->cheie != cheie || it->element == nullptr) return nullptr;
+    std::unique_ptr<Element> e = std::move(it->element);
+    ++goluri_;
+    // Closed once they are half the places: each pass is paid for by as many deletions.
+    if (goluri_ >= 64 && goluri_ * 2 >= locuri_.size()) {
+        std::erase_if(locuri_, [](const Loc& l) { return l.element == nullptr; });
+        goluri_ = 0;
+    }
+    return e;
+}
+
+void ListaElemente::PuneInapoi(std::vector<Loc> inapoi) {
+    std::vector<Loc> rest;
+    for (Loc& l : inapoi) {
+        auto it = Cauta(l.cheie);
+        if (it != locuri_.end() && it->cheie == l.cheie && it->element == nullptr) {
+            it->element = std::move(l.element);
+            --goluri_;
+        } else {
+            rest.push_back(std::move(l));
+        }
+    }
+    if (rest.empty()) return;
+    std::sort(rest.begin(), rest.end(), [](const Loc& a, const Loc& b) { return a.cheie < b.cheie; });
+    Locuri toate;
+    toate.reserve(locuri_.size() + rest.size());
+    std::merge(std::make_move_iterator(locuri_.begin()), std::make_move_iterator(locuri_.end()),
+               std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()), std::back_inserter(toate),
+               [](const Loc& a, const Loc& b) { return a.cheie < b.cheie; });
+    locuri_ = std::move(toate);
+}
+
+namespace {
+
+void Uita(std::unordered_map<API_Guid, Unde, API_GuidHash>::iterator it);
+
+void Indexeaza(Baza* b, UInt64 cheie, Element* e) {
+    if (auto vechi = S().index.find(e->Guid()); vechi != S().index.end()) Uita(vechi);
+    const API_Guid proprietar = Proprietarul(*e);
+    S().index[e->Guid()] = Unde{e, b, cheie, proprietar};
+    if (proprietar != APINULLGuid) S().goluri[proprietar].push_back(e->Guid());
+}
+
+// The entry gone from the index, and from its wall's openings.
+void Uita(std::unordered_map<API_Guid, Unde, API_GuidHash>::iterator it) {
+    if (it->second.proprietar != APINULLGuid) {
+        auto l = S().goluri.find(it->second.proprietar);
+        if (l != S().goluri.end()) {
+            std::erase(l->second, it->first);
+            if (l->second.empty()) S().goluri.erase(l);
+        }
+    }
+    S().index.erase(it);
+}
+
+}  // namespace
+
+Element* GasesteElement(const API_Guid& g) {
+    auto it = S().index.find(g);
+    return it == S().index.end() ? nullptr : it->second.element;
+}
+
+Element* AdaugaElement(Baza& b, std::unique_ptr<Element> e) {
+    Element* p = e.get();
+    Indexeaza(&b, b.elemente.push_back(std::move(e)), p);
+    ModelSchimbat();
+    return p;
+}
+
+std::unique_ptr<Element> ScoateElement(const API_Guid& g) {
+    auto it = S().index.find(g);
+    if (it == S().index.end()) return nullptr;
+    Baza* b = it->second.baza;
+    const UInt64 cheie = it->second.cheie;
+    Uita(it);
+    ModelSchimbat();
+    return b->elemente.Scoate(cheie);
+}
+
+void ElementSchimbat(const Element& e) {
+    auto it = S().index.find(e.Guid());
+    if (it == S().index.end() || it->second.proprietar == Proprietarul(e)) return;
+    const Unde unde = it->second;
+    Uita(it);
+    Indexeaza(unde.baza, unde.cheie, unde.element);
     ModelSchimbat();
 }
+
 void ScoateDinIndex(const API_Guid& g) {
-    S().index.erase(g);
+    auto it = S().index.find(g);
+    if (it != S().index.end()) Uita(it);
     ModelSchimbat();
 }
 
 void ReconstruiesteIndexul() {
     ModelSchimbat();
     S().index.clear();
+    S().goluri.clear();
     for (auto& b : S().proiect.baze)
-        for (auto& e : b->elemente) S().index[e->Guid()] = e.get();
+        for (const auto& l : b->elemente.Toate())
+            if (l.element != nullptr) Indexeaza(b.get(), l.cheie, l.element.get());
+}
+
+const std::vector<API_Guid>& GolurileLui(const API_Guid& g) {
+    static const std::vector<API_Guid> niciunul;
+    auto it = S().goluri.find(g);
+    return it == S().goluri.end() ? niciunul : it->second;
 }
 
 std::shared_ptr<ElementeScoase> ScoateElementele(const std::unordered_set<API_Guid, API_GuidHash>& pleaca) {
     auto r = std::make_shared<ElementeScoase>();
-    if (pleaca.empty()) return r;
-    for (auto& b : S().proiect.baze) {
-        auto& lista = b->elemente;
-        std::size_t ramase = 0;
-        for (std::size_t i = 0; i < lista.size(); ++i) {
-            if (pleaca.count(lista[i]->Guid()) == 0) {
-                if (ramase != i) lista[ramase] = std::move(lista[i]);
-                ++ramase;
-                continue;
-            }
-            S().index.erase(lista[i]->Guid());
-            r->scoase.push_back(ElementeScoase::Scos{b.get(), i, std::move(lista[i])});
-        }
-        lista.resize(ramase);
+    for (const API_Guid& g : pleaca) {
+        auto it = S().index.find(g);
+        if (it == S().index.end()) continue;
+        Baza* b = it->second.baza;
+        const UInt64 cheie = it->second.cheie;
+        Uita(it);
+        r->scoase.push_back(ElementeScoase::Scos{b, cheie, b->elemente.Scoate(cheie)});
     }
     ModelSchimbat();
     return r;
 }
 
 void PuneInapoiElementele(ElementeScoase& s) {
-    for (std::size_t inceput = 0; inceput < s.scoase.size();) {
-        Baza* b = s.scoase[inceput].baza;
-        std::size_t sfarsit = inceput;
-        while (sfarsit < s.scoase.size() && s.scoase[sfarsit].baza == b) ++sfarsit;
-        // One merge: each taken element back at its old place among those that stayed.
-        std::vector<std::unique_ptr<Element>> ramase = std::move(b->elemente);
-        b->elemente.clear();
-        b->elemente.reserve(ramase.size() + (sfarsit - inceput));
-        std::size_t j = 0;
-        for (std::size_t k = inceput; k < sfarsit; ++k) {
-            auto& scos = s.scoase[k];
-            while (b->elemente.size() < scos.loc && j < ramase.size()) b->elemente.push_back(std::move(ramase[j++]));
-            if (scos.element == nullptr) continue;  // already put back
-            S().index[scos.element->Guid()] = scos.element.get();
-            b->elemente.push_back(std::move(scos.element));
-        }
-        while (j < ramase.size()) b->elemente.push_back(std::move(ramase[j++]));
-        inceput = sfarsit;
+    std::map<Baza*, std::vector<ListaElemente::Loc>> peBaza;
+    for (auto& scos : s.scoase) {
+        if (scos.element == nullptr) continue;  // already put back
+        Indexeaza(scos.baza, scos.cheie, scos.element.get());
+        peBaza[scos.baza].push_back(ListaElemente::Loc{scos.cheie, std::move(scos.element)});
     }
+    for (auto& [b, locuri] : peBaza) b->elemente.PuneInapoi(std::move(locuri));
     s.scoase.clear();
     ModelSchimbat();
 }

@@ -3,7 +3,9 @@
 // Internal to the host; the add-on sees it only through the API calls.
 #pragma once
 
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -126,16 +128,83 @@ struct SetariPlansa {
     std::vector<std::pair<GS::UniString, GS::UniString>> date;
 };
 
+// A database's elements in creation order. Each place has a key, larger for each element added, so
+// the list stays sorted by key and the index finds an element's place by it. An element taken out
+// leaves a hole where it stood, so that a deletion costs what it removes and Undo puts it back in
+// that same place; once the holes are as many as the elements, they are closed in one pass. A walk
+// over the list sees the elements only.
+class ListaElemente {
+public:
+    struct Loc {
+        UInt64 cheie = 0;
+        std::unique_ptr<Element> element;  // null: a hole
+    };
+    using Locuri = std::vector<Loc>;
+
+    // Over the elements, skipping the holes; gives the owning pointer, as the list holds it.
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = std::unique_ptr<Element>;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const std::unique_ptr<Element>*;
+        using reference = const std::unique_ptr<Element>&;
+        Iterator() = default;
+        Iterator(Locuri::const_iterator i, Locuri::const_iterator sfarsit) : i_(i), sfarsit_(sfarsit) { Sari(); }
+        reference operator*() const { return i_->element; }
+        pointer operator->() const { return &i_->element; }
+        Iterator& operator++() {
+            ++i_;
+            Sari();
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator r = *this;
+            ++*this;
+            return r;
+        }
+        bool operator==(const Iterator& o) const { return i_ == o.i_; }
+        bool operator!=(const Iterator& o) const { return i_ != o.i_; }
+
+    private:
+        void Sari() {
+            while (i_ != sfarsit_ && i_->element == nullptr) ++i_;
+        }
+        Locuri::const_iterator i_, sfarsit_;
+    };
+
+    Iterator begin() const { return Iterator(locuri_.begin(), locuri_.end()); }
+    Iterator end() const { return Iterator(locuri_.end(), locuri_.end()); }
+    std::size_t size() const { return locuri_.size() - goluri_; }
+    bool empty() const { return size() == 0; }
+    void reserve(std::size_t n) { locuri_.reserve(n); }
+    // At the end, under a new key, which it returns.
+    UInt64 push_back(std::unique_ptr<Element> e);
+    // The places with their keys, holes among them.
+    const Locuri& Toate() const { return locuri_; }
+    // The element of that key taken out, its place left a hole; null when none is there.
+    std::unique_ptr<Element> Scoate(UInt64 cheie);
+    // Elements taken out put back each at its key's place: into its hole when it is still there,
+    // otherwise among the others in one pass.
+    void PuneInapoi(std::vector<Loc> inapoi);
+
+private:
+    Locuri::iterator Cauta(UInt64 cheie);
+    Locuri locuri_;
+    std::size_t goluri_ = 0;
+    UInt64 urmatoarea_ = 1;
+};
+
 struct Baza {
     API_DatabaseTypeID tip = APIWind_FloorPlanID;
     API_Guid id{};
     GS::UniString nume;
     GS::UniString ref;
     GS::UniString titlu;
-    API_Guid master{};                               // layouts: the master they use
-    std::vector<std::unique_ptr<Element>> elemente;  // in creation order
-    double scara = 100;                              // the drawing scale, N of 1:N
-    SetariPlansa plansa;                             // masters and layouts
+    API_Guid master{};       // layouts: the master they use
+    ListaElemente elemente;  // in creation order
+    double scara = 100;      // the drawing scale, N of 1:N
+    SetariPlansa plansa;     // masters and layouts
 };
 
 // One item of the Project Map or the View Map, with its place in the tree (Navigator.cpp).
@@ -319,24 +388,33 @@ struct Proiect {
 Proiect& P();
 void ProiectGol();  // an untitled project with story 0 and the floor plan
 
-// Lookup of elements in any database; the index follows creation and deletion.
+// Lookup of elements in any database, and of the doors, windows and skylights standing in an
+// element; the index follows creation, deletion, a change in place and the project opened.
 Element* GasesteElement(const API_Guid& g);
-void IndexeazaElement(Element* e);
+// The element added at the end of the database, and indexed.
+Element* AdaugaElement(Baza& b, std::unique_ptr<Element> e);
+// The element taken out of its database and the index; null when there is none.
+std::unique_ptr<Element> ScoateElement(const API_Guid& g);
+// The element changed in place (its record replaced): the index follows the wall it stands in.
+void ElementSchimbat(const Element& e);
+// The element forgotten by the index, its database about to drop it.
 void ScoateDinIndex(const API_Guid& g);
 void ReconstruiesteIndexul();
+// The openings whose owner is `g`, in the order they were indexed.
+const std::vector<API_Guid>& GolurileLui(const API_Guid& g);
 
-// Elements taken out of their databases in one pass, each kept whole beside the place it stood
-// in, so that Undo puts them back where they were (ScoateElementele, PuneInapoiElementele; Model.cpp).
-// Kept behind a shared pointer: the undo journal's step holds them, not a copy of them.
+// Elements taken out of their databases, each kept whole beside its place's key, so that Undo puts
+// them back where they were (ScoateElementele, PuneInapoiElementele; Model.cpp). Kept behind a
+// shared pointer: the undo journal's step holds them, not a copy of them.
 struct ElementeScoase {
     struct Scos {
         Baza* baza = nullptr;
-        std::size_t loc = 0;  // in the database as it was before any was taken
+        UInt64 cheie = 0;  // its place in the database
         std::unique_ptr<Element> element;
     };
-    std::vector<Scos> scoase;  // in database order, then by place
+    std::vector<Scos> scoase;
 };
-// Takes out every element `pleaca` names that is in a database, in one pass over each database.
+// Takes out every element `pleaca` names that is in a database, each found through the index.
 std::shared_ptr<ElementeScoase> ScoateElementele(const std::unordered_set<API_Guid, API_GuidHash>& pleaca);
 // Puts them back where they stood (the databases as they were left after taking them out).
 void PuneInapoiElementele(ElementeScoase& s);

@@ -217,10 +217,7 @@ void PuneElementNor(const API_Guid& guid, Int16 etaj) {
     e->rec.header.floorInd = etaj;
     e->rec.header.layer = APIApplicationLayerAttributeIndex;
     e->rec.header.renovationStatus = API_NewStatus;
-    Element* el = e.get();
-    P().baze.front()->elemente.push_back(std::move(e));
-    IndexeazaElement(el);
-    ModelSchimbat();
+    AdaugaElement(*P().baze.front(), std::move(e));
 }
 
 void SeteazaCalea3D(Cale3D cale, const RezultatCale3D& rezultat) { S3().cai[static_cast<int>(cale)] = rezultat; }

@@ -75,8 +75,7 @@ void CeVede(const Element& s, Baza& baza) {
         x->rec.header.guid = GS::Guid::Generate().ToAPIGuid();
         x->rec.header.layer = APIApplicationLayerAttributeIndex;
         x->cutie = API_Box3D{s0, c.zMin, 0, s1, c.zMax, 0};
-        IndexeazaElement(x.get());
-        baza.elemente.push_back(std::move(x));
+        AdaugaElement(baza, std::move(x));
     }
 }
 
@@ -88,17 +87,6 @@ void ScoateBaza(const API_Guid& id) {
         if (P().bazaCurenta == it->get()) P().bazaCurenta = baze.front().get();
         if (P().fereastra == it->get()) P().fereastra = baze.front().get(), P().fereastraCurenta = APIWind_FloorPlanID;
         baze.erase(it);
-        return;
-    }
-}
-
-void ScoateElementul(const API_Guid& g) {
-    for (auto& b : P().baze) {
-        auto& v = b->elemente;
-        auto it = std::find_if(v.begin(), v.end(), [&](const auto& e) { return e->Guid() == g; });
-        if (it == v.end()) continue;
-        v.erase(it);
-        ScoateDinIndex(g);
         return;
     }
 }
@@ -176,11 +164,9 @@ GSErrCode ACAPI_Element_CreateExt(API_Element* element, API_ElementMemo* memo, U
 
     *element = e.rec;
     API_Guid g = e.rec.header.guid;
-    auto nou = std::make_unique<Element>(std::move(e));
-    IndexeazaElement(nou.get());
-    P().bazaCurenta->elemente.push_back(std::move(nou));
+    AdaugaElement(*P().bazaCurenta, std::make_unique<Element>(std::move(e)));
     Noteaza([g, idBaza, item] {
-        ScoateElementul(g);
+        ScoateElement(g);
         ScoateBaza(idBaza);
         ScoateNod(item);
         ModelSchimbat();

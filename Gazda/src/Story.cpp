@@ -4,6 +4,7 @@
 // undoable change: it may run outside any step.
 #include <algorithm>
 #include <functional>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -96,13 +97,12 @@ GSErrCode Sterge(std::size_t poz) {
     if (etaje.size() < 2) return APIERR_REFUSED;
     const Int16 index = etaje[poz].index;
     const bool spreZero = index > 0 || (index == 0 && poz + 1 < etaje.size());
-    for (auto& b : P().baze) {
-        if (b->tip != APIWind_FloorPlanID) continue;
-        auto& el = b->elemente;
-        for (const auto& e : el)
-            if (e->rec.header.floorInd == index) ScoateDinIndex(e->Guid());
-        el.erase(std::remove_if(el.begin(), el.end(), [&](const auto& e) { return e->rec.header.floorInd == index; }), el.end());
-    }
+    std::unordered_set<API_Guid, API_GuidHash> pleaca;
+    for (const auto& b : P().baze)
+        if (b->tip == APIWind_FloorPlanID)
+            for (const auto& e : b->elemente)
+                if (e->rec.header.floorInd == index) pleaca.insert(e->Guid());
+    ScoateElementele(pleaca);
     auto harta = [index, spreZero](Int16 i) -> Int16 {
         if (spreZero && i > index) return static_cast<Int16>(i - 1);
         if (!spreZero && i < index) return static_cast<Int16>(i + 1);

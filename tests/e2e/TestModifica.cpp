@@ -104,5 +104,34 @@ TEST_F(Modifica, CerereaRaspunsaOcupatNuMaiIntreaba) {
     EXPECT_FALSE(gazda::control::ExistaElementul(GS::Guid(kPerete).ToAPIGuid()));
 }
 
+// The question is asked in time, and the connection's deadline passes while it is open: the
+// service hears "busy", and the user's yes after it changes nothing and says so in a notice, rather
+// than leaving the user to wait for a change. The same command sent again is asked afresh.
+TEST_F(Modifica, DaDupaRaspunsulOcupatAnuntaCaNuSaSchimbatNimic) {
+    Porneste();
+    const std::string model = FaraVedere(gazda::control::ProiectCaText());
+    const std::string cerere = std::string(R"({"operatii":[{"tip":"sterge","guid":")") + kPerete + R"("}]})";
+    gazda::control::Apasa(2, [&] { serviciu->AsteaptaRaspunsul("m1", 10s); });  // "Modifică", once the service heard
+    serviciu->AdaugaComanda({"m1", "modifica", cerere});
+    auto d = Json(Raspunsul("m1"));
+    ASSERT_TRUE(d.IsObject() && d.HasMember("eroare")) << Text(d);
+    EXPECT_STREQ(d["eroare"].GetString(), "Archicad e ocupat (poate un dialog deschis sau o operatie lunga)");
+    const std::string anunt =
+        "ai răspuns „Modifică” după ce AI-ul nu mai aștepta: nu s-a schimbat nimic; cere din nou dacă o vrei";
+    ASSERT_TRUE(Pana([&] { return Jurnalul().find(anunt) != std::string::npos; })) << Jurnalul();
+    EXPECT_EQ(gazda::control::Afisari().size(), 1u);
+    EXPECT_EQ(FaraVedere(gazda::control::ProiectCaText()), model);
+    EXPECT_TRUE(gazda::control::ExistaElementul(GS::Guid(kPerete).ToAPIGuid()));
+
+    gazda::control::Apasa(2);
+    serviciu->AdaugaComanda({"m1", "modifica", cerere});
+    ASSERT_TRUE(Pana([&] { return serviciu->Numarat().raspunsuri["m1"] == 2; }));
+    auto r = Json(Raspunsul("m1"));
+    ASSERT_TRUE(r.IsObject() && r.HasMember("rezultat")) << Text(r);
+    EXPECT_TRUE(r["rezultat"]["modificat"].GetBool());
+    EXPECT_EQ(gazda::control::Afisari().size(), 2u);
+    EXPECT_FALSE(gazda::control::ExistaElementul(GS::Guid(kPerete).ToAPIGuid()));
+}
+
 }  // namespace
 }  // namespace e2e

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -132,6 +133,124 @@ TEST_F(CautariIndexate, StratulStersIaPeretiiCuGolurileLorSiUndoIiPuneLaLoc) {
     ASSERT_TRUE(gazda::control::Undo());
     EXPECT_EQ(gazda::control::ProiectCaText(), model);
     for (int n : {10, 11, 13, 20, 21}) EXPECT_TRUE(gazda::control::ExistaElementul(G(n))) << n;
+}
+
+// A row of walls, each with a window, made one by one as Archicad lists them, and a column at the end.
+std::string Sir(int pereti) {
+    std::string s = R"({"format":"gazda","elemente":[)";
+    for (int i = 0; i < pereti; ++i) s += Perete(100 + i, 2.0 * i) + "," + Gol("window", 1000 + i, 100 + i, 5) + ",";
+    return s + R"({"tip":"column","guid":")" + S(99) + R"("}]})";
+}
+
+std::vector<API_Guid> Lista(API_ElemTypeID tip) {
+    GS::Array<API_Guid> l;
+    EXPECT_EQ(ACAPI_Element_GetElemList(ElemType(tip), &l), NoError);
+    return std::vector<API_Guid>(l.begin(), l.end());
+}
+
+// Each of `pereti` deleted by a call of its own, as the add-on deletes, in one undo step.
+GSErrCode StergeUnulCateUnul(const std::vector<int>& pereti) {
+    return ACAPI_CallUndoableCommand(GS::UniString("proba"), [&] {
+        for (int n : pereti)
+            if (GSErrCode err = ACAPI_Element_Delete(GS::Array<API_Guid>{G(n)}); err != NoError) return err;
+        return GSErrCode{NoError};
+    });
+}
+
+// Walls deleted one call each, over steps that leave many places empty at once: each takes its
+// window and nothing else, the lists keep their order, and Undo brings back each step's project
+// byte for byte, whether or not the empty places were closed in between.
+TEST(CautariIndexateSir, StergeriMulteCuGolurileLorSiUndoPasCuPas) {
+    gazda::control::FaraEsecuri();
+    ASSERT_EQ(gazda::control::IncarcaProiectDinText(Sir(200)), NoError);
+    const std::string inainte = gazda::control::ProiectCaText();
+    const std::vector<API_Guid> pereti = Lista(API_WallID), ferestre = Lista(API_WindowID);
+    ASSERT_EQ(pereti.size(), 200u);
+
+    // Every third wall, then most of the rest from the end: together more than half the project.
+    std::vector<int> intai, apoi;
+    for (int i = 0; i < 200; i += 3) intai.push_back(100 + i);
+    for (int i = 199; i >= 20; --i)
+        if (i % 3 != 0) apoi.push_back(100 + i);
+    ASSERT_EQ(StergeUnulCateUnul(intai), NoError);
+    const std::string dupaIntai = gazda::control::ProiectCaText();
+    ASSERT_EQ(StergeUnulCateUnul(apoi), NoError);
+
+    std::vector<API_Guid> raman, ramanFerestre;
+    for (int i = 1; i < 20; ++i)
+        if (i % 3 != 0) raman.push_back(G(100 + i)), ramanFerestre.push_back(G(1000 + i));
+    EXPECT_EQ(Lista(API_WallID), raman);
+    EXPECT_EQ(Lista(API_WindowID), ramanFerestre);
+    EXPECT_TRUE(gazda::control::ExistaElementul(G(99)));
+    EXPECT_FALSE(gazda::control::ExistaElementul(G(1000)));
+    EXPECT_FALSE(gazda::control::ExistaElementul(G(1199)));
+
+    ASSERT_TRUE(gazda::control::Undo());
+    EXPECT_EQ(gazda::control::ProiectCaText(), dupaIntai);
+    ASSERT_TRUE(gazda::control::Undo());
+    EXPECT_EQ(gazda::control::ProiectCaText(), inainte);
+    EXPECT_EQ(Lista(API_WallID), pereti);
+    EXPECT_EQ(Lista(API_WindowID), ferestre);
+    // The index came back with them: a wall put back still takes its window.
+    ASSERT_EQ(StergeUnulCateUnul({100}), NoError);
+    EXPECT_FALSE(gazda::control::ExistaElementul(G(1000)));
+    EXPECT_TRUE(gazda::control::ExistaElementul(G(1001)));
+}
+
+// A wall deleted, another made with a window in it, then that one deleted: its window goes with
+// it, made after the index was read; a window moved to another wall goes with that wall, not with
+// its first, and Undo of the move sends it back. Every Undo leaves the project as it was.
+TEST_F(CautariIndexate, StergereCreareStergereSiGolMutat) {
+    ASSERT_EQ(StergeUnulCateUnul({10}), NoError);
+    API_Guid perete{}, fereastra{};
+    ASSERT_EQ(InPas([&] {
+                  API_Element w{};
+                  w.header.type = ElemType(API_WallID);
+                  if (GSErrCode err = ACAPI_Element_GetDefaults(&w, nullptr); err != NoError) return err;
+                  w.wall.begC = {0, 40};
+                  w.wall.endC = {10, 40};
+                  w.wall.thickness = 0.2;
+                  if (GSErrCode err = ACAPI_Element_Create(&w, nullptr); err != NoError) return err;
+                  perete = w.header.guid;
+                  API_Element f{};
+                  f.header.type = ElemType(API_WindowID);
+                  if (GSErrCode err = ACAPI_Element_GetDefaults(&f, nullptr); err != NoError) return err;
+                  f.window.owner = perete;
+                  f.window.objLoc = 4;
+                  if (GSErrCode err = ACAPI_Element_Create(&f, nullptr); err != NoError) return err;
+                  fereastra = f.header.guid;
+                  return GSErrCode{NoError};
+              }),
+              NoError);
+    const std::string facute = gazda::control::ProiectCaText();
+    ASSERT_EQ(InPas([&] { return ACAPI_Element_Delete(GS::Array<API_Guid>{perete}); }), NoError);
+    EXPECT_FALSE(gazda::control::ExistaElementul(fereastra));
+    ASSERT_TRUE(gazda::control::Undo());
+    EXPECT_EQ(gazda::control::ProiectCaText(), facute);
+
+    // The window of wall 20 moved into wall 5: deleting wall 20 leaves it, deleting wall 5 takes it.
+    API_Element mutat{}, masca{};
+    mutat.header.guid = G(21);
+    ASSERT_EQ(ACAPI_Element_Get(&mutat), NoError);
+    mutat.window.owner = G(5);
+    std::memset(static_cast<void*>(&masca.window.owner), 0xFF, sizeof masca.window.owner);
+    ASSERT_EQ(InPas([&] { return ACAPI_Element_Change(&mutat, &masca, nullptr, 0, true); }), NoError);
+    ASSERT_EQ(StergeUnulCateUnul({20}), NoError);
+    EXPECT_TRUE(gazda::control::ExistaElementul(G(21)));
+    ASSERT_EQ(StergeUnulCateUnul({5}), NoError);
+    EXPECT_FALSE(gazda::control::ExistaElementul(G(21)));
+    EXPECT_FALSE(gazda::control::ExistaElementul(G(6)));
+    ASSERT_TRUE(gazda::control::Undo());
+    ASSERT_TRUE(gazda::control::Undo());
+    ASSERT_TRUE(gazda::control::Undo());  // the move
+    ASSERT_EQ(StergeUnulCateUnul({20}), NoError);
+    EXPECT_FALSE(gazda::control::ExistaElementul(G(21)));
+    ASSERT_TRUE(gazda::control::Undo());
+    EXPECT_EQ(gazda::control::ProiectCaText(), facute);
+
+    ASSERT_TRUE(gazda::control::Undo());  // the wall and window made
+    ASSERT_TRUE(gazda::control::Undo());  // wall 10 deleted
+    EXPECT_EQ(gazda::control::ProiectCaText(), model);
 }
 
 }  // namespace
