@@ -20,11 +20,19 @@ struct EliberareOpenSsl {
     void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
     void operator()(EVP_PKEY_CTX* c) const { EVP_PKEY_CTX_free(c); }
     void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
+    void operator()(EVP_MD* m) const { EVP_MD_free(m); }
 };
 template <class T>
 using Ssl = std::unique_ptr<T, EliberareOpenSsl>;
 
 constexpr unsigned long UnGiB = 1ul << 30;
+
+// SHA-256 looked up once: handed EVP_sha256(), OpenSSL looks the method up again at every digest,
+// which costs as much as digesting a short text. It is let go when the add-on is unloaded.
+const EVP_MD* MetodaSha256() {
+    static const Ssl<EVP_MD> metoda(EVP_MD_fetch(nullptr, "SHA256", nullptr));
+    return metoda ? metoda.get() : EVP_sha256();
+}
 
 // The public key of the uncompressed P-256 point 0x04 || X || Y; null when it is not on the curve.
 Ssl<EVP_PKEY> CheiePublica(const unsigned char* cheie) {
@@ -62,7 +70,7 @@ std::vector<unsigned char> SemnaturaDer(const unsigned char* semnatura) {
 
 bool Sha256(const void* date, unsigned long n, unsigned char* rezumat) {
     const Ssl<EVP_MD_CTX> ctx(EVP_MD_CTX_new());
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) return false;
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), MetodaSha256(), nullptr) != 1) return false;
     const auto* octeti = static_cast<const unsigned char*>(date);
     for (unsigned long facut = 0; facut < n;) {
         const unsigned long bucata = std::min(n - facut, UnGiB);
@@ -85,7 +93,7 @@ struct Sha256Flux::Context {
 };
 
 Sha256Flux::Sha256Flux() : c_(std::make_unique<Context>()) {
-    c_->bun = c_->ctx && EVP_DigestInit_ex(c_->ctx.get(), EVP_sha256(), nullptr) == 1;
+    c_->bun = c_->ctx && EVP_DigestInit_ex(c_->ctx.get(), MetodaSha256(), nullptr) == 1;
 }
 
 Sha256Flux::~Sha256Flux() = default;
