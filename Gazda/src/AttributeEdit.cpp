@@ -51,11 +51,24 @@ GS::UniString Mici(GS::UniString s) {
     return s;
 }
 
+// The attribute's name in small letters, lower-cased once for as long as the name stays the same.
+const GS::UniString& NumeMic(Atribut& a) {
+    if (a.numeMicDin != a.nume) {
+        a.numeMic = Mici(a.nume);
+        a.numeMicDin = a.nume;
+    }
+    return a.numeMic;
+}
+
+// Whether another attribute than `afaraDe` carries the name `mic` (in small letters).
+bool AreNumele(Atribut& a, const GS::UniString& mic, API_AttributeIndex afaraDe) {
+    return a.rec.header.index != afaraDe && NumeMic(a) == mic;
+}
+
 // Another attribute of the list already carries this name, ignoring letter case.
-bool NumeLuat(const std::vector<Atribut>& lista, const GS::UniString& nume, API_AttributeIndex afaraDe) {
+bool NumeLuat(std::vector<Atribut>& lista, const GS::UniString& nume, API_AttributeIndex afaraDe) {
     GS::UniString mic = Mici(nume);
-    return std::any_of(lista.begin(), lista.end(),
-                       [&](const Atribut& a) { return a.rec.header.index != afaraDe && Mici(a.nume) == mic; });
+    return std::any_of(lista.begin(), lista.end(), [&](Atribut& a) { return AreNumele(a, mic, afaraDe); });
 }
 
 std::vector<API_CWallComponent> Straturi(API_CWallComponent** h) {
@@ -122,13 +135,17 @@ GSErrCode Creeaza(const char* functie, API_Attribute* attr, const API_AttributeD
     if (nume.IsEmpty()) return APIERR_BADPARAMETERS;
     API_AttrTypeID tip = attr->header.typeID;
     auto& lista = P().atribute[tip];
-    if (NumeLuat(lista, nume, API_AttributeIndex{0})) return APIERR_NAMEINUSE;  // no attribute has index 0
-
+    // One walk of the list: the name taken, the highest index, the GUID taken.
+    GS::UniString mic = Mici(nume);
     Int32 index = tip == API_LayerID ? APIApplicationLayerAttributeIndex.value : 0;
-    for (const auto& a : lista) index = std::max(index, a.rec.header.index.value);
-    ++index;
     API_Guid guid = attr->header.guid;
-    bool guidLuat = std::any_of(lista.begin(), lista.end(), [&](const Atribut& a) { return a.rec.header.guid == guid; });
+    bool guidLuat = false;
+    for (auto& a : lista) {
+        if (AreNumele(a, mic, API_AttributeIndex{0})) return APIERR_NAMEINUSE;  // no attribute has index 0
+        index = std::max(index, a.rec.header.index.value);
+        guidLuat = guidLuat || a.rec.header.guid == guid;
+    }
+    ++index;
     if (guid == APINULLGuid || guidLuat) guid = GS::Guid::Generate().ToAPIGuid();
 
     Atribut nou;
@@ -136,6 +153,8 @@ GSErrCode Creeaza(const char* functie, API_Attribute* attr, const API_AttributeD
     nou.rec.header.index = API_AttributeIndex{index};
     nou.rec.header.guid = guid;
     nou.nume = nume;
+    nou.numeMic = mic;
+    nou.numeMicDin = nume;
     if (tip == API_LayerCombID) nou.rec.layerComb.inEffect = false;
     PuneDefinitii(nou, defs);
     lista.push_back(nou);

@@ -232,6 +232,9 @@ struct Etaj {
 struct Atribut {
     API_Attribute rec = Zero<API_Attribute>();  // name pointers are never kept
     GS::UniString nume;
+    // The name in small letters and the name it was made from, for the host's checks that ignore
+    // letter case: made again only when the name is no longer the one it was made from.
+    GS::UniString numeMic, numeMicDin;
     std::vector<API_CWallComponent> straturi;           // composites
     GS::UniString id, producator, descriere;            // building materials
     std::vector<API_Pen> creioane;                      // pen tables

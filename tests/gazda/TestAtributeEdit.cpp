@@ -97,6 +97,82 @@ TEST_F(AtributeEdit, NumeleDiferitDoarPrinLitereEsteLuat) {
     EXPECT_EQ(ACAPI_Attribute_Create(&mari, nullptr), APIERR_NAMEINUSE);
 }
 
+// A layer made outside any step: its index, or the code of the refusal.
+Int32 Creat(const char* nume) {
+    API_Attribute a = Strat(nume);
+    GSErrCode err = ACAPI_Attribute_Create(&a, nullptr);
+    return err == NoError ? a.header.index.value : err;
+}
+
+GSErrCode Redenumit(Int32 index, const char* nume) {
+    API_Attribute a{};
+    GS::UniString vechi;
+    a.header.typeID = API_LayerID;
+    a.header.index = API_AttributeIndex{index};
+    a.header.uniStringNamePtr = &vechi;
+    if (GSErrCode err = ACAPI_Attribute_Get(&a); err != NoError) return err;
+    GS::UniString nou(nume);
+    a.header.uniStringNamePtr = &nou;
+    return ACAPI_Attribute_Modify(&a, nullptr);
+}
+
+GSErrCode Sters(Int32 index) {
+    API_Attr_Head h{};
+    h.typeID = API_LayerID;
+    h.index = API_AttributeIndex{index};
+    return ACAPI_Attribute_Delete(h);
+}
+
+// Which names are taken follows every road that changes a kind's names: creation, renaming, the
+// undo of each, deletion and its undo, a project loaded anew; the next index is one past the
+// highest left, and a GUID already taken is never given twice.
+TEST_F(AtributeEdit, NumeleLuateSiIndexulUrmatorUrmeazaFiecareSchimbare) {
+    EXPECT_EQ(Creat("Scari"), 4);
+    EXPECT_EQ(Creat("sCARI"), APIERR_NAMEINUSE);
+
+    ASSERT_EQ(InPas([] { return Redenumit(3, "Birou"); }), NoError);
+    EXPECT_EQ(Creat("BIROU"), APIERR_NAMEINUSE);
+    EXPECT_EQ(Redenumit(4, "birou"), APIERR_NAMEINUSE);
+    EXPECT_EQ(Redenumit(3, "BIROU"), NoError);  // its own name, in other letters
+    ASSERT_TRUE(gazda::control::Undo());
+    EXPECT_EQ(Nume(API_LayerID, 3), "Mobilier");
+    EXPECT_EQ(Creat("MOBILIER"), APIERR_NAMEINUSE);
+    EXPECT_EQ(Redenumit(4, "Birou"), NoError);  // free again
+
+    ASSERT_EQ(InPas([] { return Sters(3); }), NoError);
+    ASSERT_TRUE(gazda::control::Undo());
+    EXPECT_EQ(Creat("mobilier"), APIERR_NAMEINUSE);
+
+    ASSERT_EQ(InPas([] { return Creat("Rampa") == 5 ? NoError : APIERR_GENERAL; }), NoError);
+    ASSERT_TRUE(gazda::control::Undo());
+    EXPECT_EQ(Creat("RAMPA"), 5);
+    ASSERT_EQ(InPas([] {
+                  GSErrCode err = Sters(5);
+                  return err != NoError ? err : Sters(3);
+              }),
+              NoError);
+    EXPECT_EQ(Creat("Rampa"), 5);  // one past the highest left, not past the deleted
+    ASSERT_EQ(Sters(5), NoError);
+    ASSERT_EQ(Sters(4), NoError);
+    EXPECT_EQ(Creat("Birou"), 3);
+
+    const API_Guid liber = GS::Guid("00000000-0000-0000-0000-0000000000aa").ToAPIGuid();
+    API_Attribute cuGuid = Strat("Fatada");
+    cuGuid.header.guid = liber;
+    ASSERT_EQ(ACAPI_Attribute_Create(&cuGuid, nullptr), NoError);
+    EXPECT_EQ(cuGuid.header.guid, liber);
+    API_Attribute acelasiGuid = Strat("Acoperis");
+    acelasiGuid.header.guid = liber;
+    ASSERT_EQ(ACAPI_Attribute_Create(&acelasiGuid, nullptr), NoError);
+    EXPECT_NE(acelasiGuid.header.guid, liber);
+    EXPECT_NE(acelasiGuid.header.guid, APINULLGuid);
+
+    ASSERT_EQ(gazda::control::IncarcaProiectDinText(kProiect), NoError);
+    EXPECT_EQ(Creat("PERETI"), APIERR_NAMEINUSE);
+    EXPECT_EQ(Creat("mobilier"), APIERR_NAMEINUSE);
+    EXPECT_EQ(Creat("birou"), 4);
+}
+
 TEST_F(AtributeEdit, CopiaCuDefinitiiPastreazaStraturileSiUndoOIa) {
     std::size_t blocuri = gazda::control::BlocuriVii();
     API_Attribute c{};
