@@ -69,7 +69,8 @@ struct Deschis {
 
 // Opens the log for appending, creating it 0600, never through a link: one planted at its name or at
 // its folder's is not written through (a link to the project's file would spoil the project). Only
-// a regular file is written, and never waited on.
+// a regular file is written, and never waited on; only the one this process's user made, with no
+// other name (a hard link planted at the log's name is another file's second name).
 Deschis Deschide(const std::wstring& cale) {
     const int dosar = DeschideDosarul(platforma::Parinte(cale));
     if (dosar < 0) return {};
@@ -78,7 +79,8 @@ Deschis Deschide(const std::wstring& cale) {
     close(dosar);
     if (fd < 0) return {};
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, O_APPEND) != 0) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != geteuid() ||
+        fcntl(fd, F_SETFL, O_APPEND) != 0) {
         close(fd);
         return {};
     }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -118,16 +120,26 @@ TEST_F(Jurnal, RotesteDoarPesteUnMiB) {
 }
 
 // The log stays open between lines; what happened to its name between two lines decides where the
-// second goes: into a file at that name, never through a link, never into the file moved away.
+// second goes: into a file at that name, never through a link (symbolic or hard), never into a file
+// another user made, never into the file moved away. A file that is not the log is left as it was,
+// its mode too.
 TEST_F(Jurnal, AlDoileaRandMergeLaNumeleJurnalului) {
     const std::wstring alaturi = cale + L".alaturi";
     const std::wstring tinta = cale + L".tinta";
+    const std::string numele = platforma::Ingust(cale);
+    // Someone else's file at `tinta`, "neatins" and readable by all; the log moved aside.
+    auto altFisier = [&] {
+        ASSERT_TRUE(platforma::ScrieTot(tinta, "neatins"));
+        std::filesystem::permissions(platforma::Ingust(tinta), std::filesystem::perms(0644));
+        ASSERT_TRUE(platforma::Muta(cale, alaturi, true));
+    };
     struct Caz {
         const char* nume;
         std::function<void()> intre;
         std::vector<std::string> asteptate;  // the log's texts after the second line
+        bool strain = false;                 // the name now leads to a file that is not the log
     };
-    const std::vector<Caz> cazuri = {
+    std::vector<Caz> cazuri = {
         {"nimic", [] {}, {"unu", "doi"}},
         {"sters", [&] { platforma::Sterge(cale); }, {"doi"}},
         {"mutat deoparte", [&] { platforma::Muta(cale, alaturi, true); }, {"doi"}},
@@ -139,21 +151,41 @@ TEST_F(Jurnal, AlDoileaRandMergeLaNumeleJurnalului) {
          {"doi"}},
         {"inlocuit de o legatura",
          [&] {
-             ASSERT_TRUE(platforma::ScrieTot(tinta, "neatins"));
-             ASSERT_TRUE(platforma::Muta(cale, alaturi, true));
-             std::filesystem::create_symlink(platforma::Ingust(tinta), platforma::Ingust(cale));
+             altFisier();
+             std::filesystem::create_symlink(platforma::Ingust(tinta), numele);
          },
-         {}},
+         {},
+         true},
+        {"inlocuit de o legatura tare",
+         [&] {
+             altFisier();
+             std::filesystem::create_hard_link(platforma::Ingust(tinta), numele);
+         },
+         {},
+         true},
     };
+    // Only the administrator can give a file to another user.
+    if (geteuid() == 0)
+        cazuri.push_back({"inlocuit de fisierul altui om",
+                          [&] {
+                              altFisier();
+                              ASSERT_EQ(chown(platforma::Ingust(tinta).c_str(), 1000, getegid()), 0);
+                              ASSERT_TRUE(platforma::Muta(tinta, cale, false));
+                          },
+                          {},
+                          true});
     for (const Caz& c : cazuri) {
         SCOPED_TRACE(c.nume);
         for (const std::wstring& p : {cale, alaturi, tinta}) std::filesystem::remove(platforma::Ingust(p));
         jurnal::Scrie("unu");
         c.intre();
         jurnal::Scrie("doi");
-        if (std::filesystem::is_symlink(platforma::Ingust(cale))) {
-            EXPECT_EQ(Continut(tinta), "neatins");
-            std::filesystem::remove(platforma::Ingust(cale));
+        if (c.strain) {
+            struct stat st {};
+            EXPECT_EQ(Continut(cale), "neatins");
+            ASSERT_EQ(stat(numele.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0644u);
+            std::filesystem::remove(numele);
         } else {
             EXPECT_EQ(Texte(), c.asteptate);
         }
