@@ -2,8 +2,10 @@
 // story's other pictures and drawings, and the JPEG check before anything is placed.
 #include "HartaSub.hpp"
 
-#include <jerror.h>
 #include <jpeglib.h>
+
+// After libjpeg's configuration, which says which codes its build has.
+#include <jerror.h>
 
 #include <algorithm>
 #include <array>
@@ -304,7 +306,7 @@ struct ErorileJpeg {
     jpeg_error_mgr mgr;
     jpeg_progress_mgr progres;
     std::jmp_buf inapoi;
-    bool taiat = false;  // the data ran out before the image's end
+    bool stricat = false;  // libjpeg found the data corrupt, or running out before the image's end
     unsigned randuri = 0;
 };
 
@@ -324,9 +326,25 @@ void ProgresJpeg(j_common_ptr c) {
     if (reinterpret_cast<j_decompress_ptr>(c)->input_scan_number > ScanariMaxime) std::longjmp(e->inapoi, kScanari);
     if (++e->randuri % kRanduriIntrePriviri == 0 && legatura::CerereaParasita()) std::longjmp(e->inapoi, kParasita);
 }
+// libjpeg reads on past data it finds corrupt or missing, making up what is not there (a picture of
+// 16384 × 16384 may hold nothing past its scan's header): each warning it words so ("Corrupt JPEG
+// data", "Premature end") refuses the picture. The others (an unknown JFIF revision or Adobe
+// transform, a progression out of order) leave it as libjpeg reads it.
 void MesajJpeg(j_common_ptr c, int nivel) {
     auto* e = reinterpret_cast<ErorileJpeg*>(c->err);
-    if (nivel < 0 && e->mgr.msg_code == JWRN_JPEG_EOF) e->taiat = true;
+    if (nivel >= 0) return;
+    switch (e->mgr.msg_code) {
+        case JWRN_ARITH_BAD_CODE:
+        case JWRN_EXTRANEOUS_DATA:
+        case JWRN_HIT_MARKER:
+        case JWRN_HUFF_BAD_CODE:
+        case JWRN_JPEG_EOF:
+        case JWRN_MUST_RESYNC:
+            e->stricat = true;
+            break;
+        default:
+            break;
+    }
 }
 
 bool MarimeBuna(JDIMENSION latime, JDIMENSION inaltime) {
@@ -335,7 +353,8 @@ bool MarimeBuna(JDIMENSION latime, JDIMENSION inaltime) {
 }
 
 // The whole picture read by libjpeg, at an eighth of its size, as far as its end marker: what
-// follows the marker is never read, and data that ends before it is refused. Nothing here may
+// follows the marker is never read, and data that ends before it, or that libjpeg calls corrupt on
+// the way, is refused. Nothing here may
 // need a destructor, as an error jumps back; the row buffer is libjpeg's own.
 Jpeg Decodeaza(const unsigned char* date, unsigned long n, int* scanari) {
     jpeg_decompress_struct c;
@@ -363,7 +382,7 @@ Jpeg Decodeaza(const unsigned char* date, unsigned long n, int* scanari) {
     // With no backing store, a need above this is an error, raised before the memory is taken.
     c.mem->max_memory_to_use = kMemorieJpeg;
     jpeg_mem_src(&c, date, n);
-    bool ok = jpeg_read_header(&c, TRUE) == JPEG_HEADER_OK && MarimeBuna(c.image_width, c.image_height);
+    bool ok = jpeg_read_header(&c, TRUE) == JPEG_HEADER_OK && !e.stricat && MarimeBuna(c.image_width, c.image_height);
     if (ok) {
         c.scale_num = 1;
         c.scale_denom = 8;
@@ -371,9 +390,9 @@ Jpeg Decodeaza(const unsigned char* date, unsigned long n, int* scanari) {
         jpeg_start_decompress(&c);
         JSAMPARRAY rand = (*c.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&c), JPOOL_IMAGE,
                                                  c.output_width * static_cast<JDIMENSION>(c.output_components), 1);
-        while (!e.taiat && c.output_scanline < c.output_height) jpeg_read_scanlines(&c, rand, 1);
-        if (!e.taiat) jpeg_finish_decompress(&c);
-        ok = !e.taiat;
+        while (!e.stricat && c.output_scanline < c.output_height) jpeg_read_scanlines(&c, rand, 1);
+        if (!e.stricat) jpeg_finish_decompress(&c);
+        ok = !e.stricat;
     }
     *scanari = c.input_scan_number;
     jpeg_destroy_decompress(&c);

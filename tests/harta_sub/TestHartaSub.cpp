@@ -172,7 +172,7 @@ TEST_F(HartaSub, RefuzaCeNuEJpegSauMarimiGresite) {
 }
 
 // A JPEG is what libjpeg reads to its end marker: what follows the marker does not matter, data
-// that stops before it does.
+// that stops before it does, and so does data libjpeg finds corrupt on the way.
 TEST(Jpeg, SeCitesteOriceUrmeazaDupaSfarsit) {
     const auto jpeg = proba::JpegMic(64, 48);
     auto cu = [&](std::vector<unsigned char> coada) {
@@ -181,6 +181,13 @@ TEST(Jpeg, SeCitesteOriceUrmeazaDupaSfarsit) {
         return r;
     };
     auto primii = [&](std::size_t n) { return std::vector<unsigned char>(jpeg.begin(), jpeg.begin() + static_cast<long>(n)); };
+    auto cuSfarsit = [](std::vector<unsigned char> j) {
+        j.insert(j.end(), {0xFF, 0xD9});
+        return j;
+    };
+    // Three stray bytes before the first segment after the start marker.
+    auto strain = jpeg;
+    strain.insert(strain.begin() + 2, {0x12, 0x34, 0x56});
     const struct {
         const char* caz;
         std::vector<unsigned char> octeti;
@@ -195,6 +202,8 @@ TEST(Jpeg, SeCitesteOriceUrmeazaDupaSfarsit) {
         {"taiat la jumatate", primii(jpeg.size() / 2), false},
         {"doar antetul", primii(20), false},
         {"fara inceput", std::vector<unsigned char>(jpeg.begin() + 2, jpeg.end()), false},
+        {"sfarsitul la jumatatea scanarii", cuSfarsit(primii(jpeg.size() / 2)), false},
+        {"octeti straini inaintea unui marcaj", strain, false},
     };
     for (const auto& c : cazuri) EXPECT_EQ(harta_sub::EJpeg(c.octeti), c.bun) << c.caz;
 }

@@ -41,15 +41,37 @@ std::vector<unsigned char> AntetCuMarimea(std::vector<unsigned char> j, unsigned
     return j;
 }
 
-// The picture with its last scan (up to the end marker) repeated `n` more times: each repetition is
-// a pass over the whole picture that adds nothing.
-std::vector<unsigned char> CuScanariInPlus(std::vector<unsigned char> j, int n) {
-    std::size_t sos = 0;
-    for (std::size_t i = 2; i + 1 < j.size(); ++i)
-        if (j[i] == 0xFF && j[i + 1] == 0xDA) sos = i;
-    const std::vector<unsigned char> scanare(j.begin() + static_cast<std::ptrdiff_t>(sos), j.end() - 2);
-    for (int k = 0; k < n; ++k) j.insert(j.end() - 2, scanare.begin(), scanare.end());
+// The picture with its frame header claiming w × h and its end marker right after its first scan's
+// header: a picture of no data at all, a few hundred bytes.
+std::vector<unsigned char> FaraDate(std::vector<unsigned char> j, unsigned w, unsigned h) {
+    j = AntetCuMarimea(std::move(j), w, h);
+    for (std::size_t i = 2; i + 4 < j.size(); ++i)
+        if (j[i] == 0xFF && j[i + 1] == 0xDA) {
+            j.resize(i + 2 + (j[i + 2] << 8 | j[i + 3]));
+            break;
+        }
+    j.insert(j.end(), {0xFF, 0xD9});
     return j;
+}
+
+// The progressive picture with its scan that refines the DC of every component repeated `n` more
+// times after it: each repetition is a pass over the whole picture that adds nothing, and, one bit a
+// block as the first, reads as libjpeg expects (a repeated AC refinement would read past its data).
+std::vector<unsigned char> CuScanariInPlus(std::vector<unsigned char> j, int n) {
+    for (std::size_t i = 2; i + 4 < j.size(); ++i) {
+        if (j[i] != 0xFF || j[i + 1] != 0xDA) continue;
+        const std::size_t spectru = i + 5 + 2 * std::size_t{j[i + 4]};  // after the components
+        if (spectru + 2 >= j.size() || j[spectru] != 0 || j[spectru + 1] != 0 || j[spectru + 2] != 0x10) continue;
+        // The scan's data ends at the first marker that is neither a stuffed byte nor a restart.
+        std::size_t sfarsit = spectru + 3;
+        while (sfarsit + 1 < j.size() && !(j[sfarsit] == 0xFF && j[sfarsit + 1] != 0 && (j[sfarsit + 1] & 0xF8) != 0xD0))
+            ++sfarsit;
+        const std::vector<unsigned char> scanare(j.begin() + static_cast<std::ptrdiff_t>(i),
+                                                 j.begin() + static_cast<std::ptrdiff_t>(sfarsit));
+        for (int k = 0; k < n; ++k) j.insert(j.begin() + static_cast<std::ptrdiff_t>(sfarsit), scanare.begin(), scanare.end());
+        return j;
+    }
+    return {};
 }
 
 // A progressive picture of many identical scans costs a pass each: past the scans any encoder writes
@@ -87,11 +109,27 @@ TEST(JpegMare, ImagineaCareArCereMultaMemorieERefuzataInainte) {
         {"progresiva 16384 x 16384 doar antetul", AntetCuMarimea(Jpeg(16, 16, true), 16384, 16384), harta_sub::Jpeg::PreaMare},
         {"progresiva 8192 x 8192 doar antetul", AntetCuMarimea(Jpeg(16, 16, true), 8192, 8192), harta_sub::Jpeg::PreaMare},
         {"baseline 16384 x 16384 doar antetul", AntetCuMarimea(Jpeg(16, 16, false), 16384, 16384), harta_sub::Jpeg::Nu},
+        {"baseline 16384 x 16384 fara date", FaraDate(Jpeg(16, 16, false), 16384, 16384), harta_sub::Jpeg::Nu},
+        {"progresiva 2048 x 2048 fara date", FaraDate(Jpeg(16, 16, true), 2048, 2048), harta_sub::Jpeg::Nu},
         {"progresiva mica", Jpeg(64, 48, true), harta_sub::Jpeg::Da},
         {"progresiva 2048 x 1536", Jpeg(2048, 1536, true), harta_sub::Jpeg::Da},
         {"baseline 2048 x 1536", Jpeg(2048, 1536, false), harta_sub::Jpeg::Da},
     };
     for (const auto& c : cazuri) EXPECT_EQ(harta_sub::CitesteJpeg(c.octeti), c.asteptat) << c.caz << ", " << c.octeti.size();
+}
+
+// A picture that says it is large and holds no data is no picture: nothing is placed.
+TEST(JpegMare, ImagineaFaraDateNuSePune) {
+    gazda::control::FaraEsecuri();
+    gazda::control::ProiectNou();
+    const auto goala = FaraDate(Jpeg(16, 16, false), 16384, 16384);
+    ASSERT_LT(goala.size(), 1000u);
+    const std::size_t pasi = gazda::control::PasiDeUndo().size();
+    EXPECT_EQ(proba::Eroare("harta_sub", R"({"actiune":"pune","jpeg_b64":")" + proba::Base64(goala) +
+                                             R"(","x":0,"y":0,"latime":300,"inaltime":200})"),
+              "imaginea nu e JPEG");
+    EXPECT_TRUE(gazda::control::Elemente(API_PictureID).empty());
+    EXPECT_EQ(gazda::control::PasiDeUndo().size(), pasi);
 }
 
 // The command refuses it with its own text, and nothing is placed.
