@@ -27,12 +27,15 @@ GSErrCode Salveaza(const std::string& cale, Int32 tip) {
 }
 
 constexpr const wchar_t* kVechi = L".velto-vechi-";
+constexpr const wchar_t* kIntrerupt = L".velto-intrerupt-";
 
-// A hidden name beside the file, for it while the save runs.
-std::wstring Deoparte(const std::wstring& tinta) {
+// A hidden name beside the file, marked `fel`: for the old file while the save runs (kVechi), for
+// what a save cut off left in its place (kIntrerupt).
+std::wstring Alaturi(const std::wstring& tinta, const wchar_t* fel) {
     return platforma::Uneste(platforma::Parinte(tinta),
-                             L"." + platforma::NumeDinCale(tinta) + kVechi + platforma::Lat(platforma::IdNou()));
+                             L"." + platforma::NumeDinCale(tinta) + fel + platforma::Lat(platforma::IdNou()));
 }
+std::wstring Deoparte(const std::wstring& tinta) { return Alaturi(tinta, kVechi); }
 
 // The hidden name is the one `Deoparte` gives the file: beside it, its name, a 16-digit id.
 bool DeoparteDe(const std::wstring& deoparte, const std::wstring& tinta) {
@@ -57,20 +60,48 @@ std::wstring DosarInregistrari() {
     return dosar;
 }
 
+// A record being written: locked and whole only once it has its name.
+constexpr const wchar_t* kInScriere = L"scriere";
+
+// The records' folder held while a record is made (shared: saves do not wait on each other) and
+// while the records are gone through (exclusive): a repair never meets a record file between its
+// making and its lock. Unlocked when it goes; without a folder it holds nothing.
+class LacatDosar {
+public:
+    LacatDosar(const std::wstring& dosar, int fel)
+        : fd_(open(platforma::Ingust(dosar).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) {
+        if (fd_ >= 0) flock(fd_, fel);
+    }
+    ~LacatDosar() {
+        if (fd_ >= 0) close(fd_);
+    }
+    LacatDosar(const LacatDosar&) = delete;
+    LacatDosar& operator=(const LacatDosar&) = delete;
+
+private:
+    int fd_;
+};
+
 // The record of one save in flight: the target and its old file's hidden name, one a line. It is
 // locked while the save runs, so that another Archicad's repair leaves a live save alone; the lock
-// goes with the process, the record stays for the repair.
+// goes with the process, the record stays for the repair. It is written and locked under a name
+// of its own and only then named as a record, so that a repair never meets it unlocked while its
+// save lives.
 class Inregistrare {
 public:
     Inregistrare(const std::wstring& tinta, const std::wstring& deoparte) {
         const std::wstring dosar = DosarInregistrari();
         if (dosar.empty()) return;
-        cale_ = platforma::Ingust(platforma::Uneste(dosar, platforma::Lat(platforma::IdNou()) + L".salvare"));
-        fd_ = open(cale_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        const LacatDosar lacat(dosar, LOCK_SH);
+        const std::wstring id = platforma::Lat(platforma::IdNou());
+        const std::string scriere = platforma::Ingust(platforma::Uneste(dosar, id + L"." + kInScriere));
+        cale_ = platforma::Ingust(platforma::Uneste(dosar, id + L".salvare"));
+        fd_ = open(scriere.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
         if (fd_ < 0) return;
         const std::string text = platforma::Ingust(tinta) + "\n" + platforma::Ingust(deoparte) + "\n";
-        if (flock(fd_, LOCK_EX) != 0 || write(fd_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-            unlink(cale_.c_str());
+        if (flock(fd_, LOCK_EX) != 0 || write(fd_, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+            !platforma::Muta(platforma::Lat(scriere), platforma::Lat(cale_), false)) {
+            unlink(scriere.c_str());
             close(fd_);
             fd_ = -1;
         }
@@ -117,7 +148,29 @@ Citire CitesteInregistrarea(const std::string& cale, std::wstring* tinta, std::w
     return Citire::Buna;
 }
 
-// Settles one record; false when it stays for a later repair.
+// What stands at the target of a save that never returned (the file it was writing, whole or
+// not) goes aside under a hidden name of its own, and the old file takes its place again; false,
+// with both left where they were, when either move fails.
+bool PuneVechiulInLoc(const std::wstring& tinta, const std::wstring& deoparte, std::vector<std::string>* deSpus) {
+    const std::wstring intrerupt = Alaturi(tinta, kIntrerupt);
+    if (!platforma::Muta(tinta, intrerupt, false)) return false;
+    if (!platforma::Muta(deoparte, tinta, false)) {
+        platforma::Muta(intrerupt, tinta, false);
+        return false;
+    }
+    const std::string t = platforma::Ingust(tinta), i = platforma::Ingust(intrerupt);
+    jurnal::Scrie("salvare: fisierul vechi " + t + " pus la loc din " + platforma::Ingust(deoparte) +
+                  "; ce scrisese salvarea intrerupta e in " + i);
+    deSpus->push_back("O salvare VELTO peste " + raspuns::Ghilimele(t) +
+                      " s-a întrerupt când Archicad s-a oprit. Fișierul de dinainte e pus la loc; ce apucase să scrie "
+                      "salvarea e păstrat alături, ascuns, ca " +
+                      raspuns::Ghilimele(i) + ".");
+    return true;
+}
+
+// Settles one record; false when it stays for a later repair. A record whose old file is still
+// aside belongs to a save that never returned: one that returned deleted the old file (done) or put
+// it back (failed) before it let go of its record.
 bool Repara(const std::wstring& tinta, const std::wstring& deoparte, bool laPornire, std::vector<std::string>* deSpus) {
     const std::string t = platforma::Ingust(tinta), d = platforma::Ingust(deoparte);
     if (!DeoparteDe(deoparte, tinta) || !platforma::Exista(deoparte)) return true;
@@ -126,6 +179,7 @@ bool Repara(const std::wstring& tinta, const std::wstring& deoparte, bool laPorn
         return true;
     }
     if (!laPornire) return false;
+    if (PuneVechiulInLoc(tinta, deoparte, deSpus)) return true;
     jurnal::Scrie("salvare: fisierul vechi " + t + " ramane ca " + d + "; in locul lui e alt fisier");
     deSpus->push_back("O salvare VELTO peste " + raspuns::Ghilimele(t) +
                       " s-a întrerupt când Archicad s-a oprit. Fișierul de dinainte e păstrat alături, ascuns, ca " +
@@ -155,15 +209,23 @@ std::vector<std::string> ReparaSalvarile(bool laPornire) {
     std::vector<std::string> deSpus;
     const std::wstring dosar = DosarInregistrari();
     if (dosar.empty()) return deSpus;
+    const LacatDosar lacat(dosar, LOCK_EX);
     std::vector<std::wstring> inregistrari;
     platforma::Parcurge(dosar, [&](const platforma::Intrare& e) {
-        if (!e.esteDosar && !e.esteLegatura && platforma::Extensia(e.nume) == L"salvare") inregistrari.push_back(e.nume);
+        if (e.esteDosar || e.esteLegatura) return true;
+        if (platforma::Extensia(e.nume) == L"salvare" || platforma::Extensia(e.nume) == kInScriere)
+            inregistrari.push_back(e.nume);
         return true;
     });
     for (const std::wstring& nume : inregistrari) {
         const std::string cale = platforma::Ingust(platforma::Uneste(dosar, nume));
         std::wstring tinta, deoparte;
         const Citire c = CitesteInregistrarea(cale, &tinta, &deoparte);
+        // One that never got its name: the Archicad writing it stopped before its save began.
+        if (platforma::Extensia(nume) == kInScriere) {
+            if (c != Citire::Tinuta) unlink(cale.c_str());
+            continue;
+        }
         if (c == Citire::Tinuta || (c == Citire::Buna && !Repara(tinta, deoparte, laPornire, &deSpus))) continue;
         unlink(cale.c_str());
     }

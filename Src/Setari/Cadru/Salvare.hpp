@@ -31,8 +31,10 @@ struct Salvat {
 // right from it: `ReparaSalvarile` at the next start, and at the next save.
 Salvat SalveazaCa(const std::string& cale, Int32 tip);  // fir principal
 // The saves of an Archicad that stopped in the middle of them: each old file goes back to its place
-// when nothing took that place. One that cannot go back (a file is there now) is kept, and at the
-// start (`laPornire`) left where it is and told: the sentences for the user, one per such file.
+// when nothing took that place. Where something did (the file the save was writing when it was cut
+// off, whole or not), at the start (`laPornire`) that goes aside under a hidden name beside it and
+// the old file goes back; otherwise, or when a move fails, the old file waits, and at the start is
+// left aside. What the user must hear of it, one sentence per such file.
 std::vector<std::string> ReparaSalvarile(bool laPornire);  // fir principal
 
 }  // namespace setari
