@@ -170,7 +170,8 @@ bool PuneVechiulInLoc(const std::wstring& tinta, const std::wstring& deoparte, s
 
 // Settles one record; false when it stays for a later repair. A record whose old file is still
 // aside belongs to a save that never returned: one that returned deleted the old file (done) or put
-// it back (failed) before it let go of its record.
+// it back (failed) before it let go of its record. (Killed in the instant between a good save's
+// return and that deletion, the whole new file is kept aside the same way, and named.)
 bool Repara(const std::wstring& tinta, const std::wstring& deoparte, bool laPornire, std::vector<std::string>* deSpus) {
     const std::string t = platforma::Ingust(tinta), d = platforma::Ingust(deoparte);
     if (!DeoparteDe(deoparte, tinta) || !platforma::Exista(deoparte)) return true;
