@@ -1,6 +1,7 @@
 #include "Actualizare.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -89,12 +90,31 @@ void StergeTot(const std::wstring& cale) {
 bool DosarNou(const std::wstring& cale) { return mkdir(Ingust(cale).c_str(), 0700) == 0; }
 
 // The work folder of one installation, deleted with its content however the installation ends.
+// It is locked while the installation runs: a start of another Archicad clears only the work
+// folders of installations that stopped before their end (`InLucru`).
 struct DosarDeLucru {
     std::wstring cale;
+    int lacat = -1;
+    // Takes the new folder at `c` as this installation's, locked.
+    void Ia(const std::wstring& c) {
+        cale = c;
+        lacat = open(Ingust(c).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (lacat >= 0) flock(lacat, LOCK_EX);
+    }
     ~DosarDeLucru() {
         if (!cale.empty()) StergeTot(cale);
+        if (lacat >= 0) close(lacat);
     }
 };
+
+// A live installation holds the work folder at `cale`.
+bool InLucru(const std::wstring& cale) {
+    const int fd = open(Ingust(cale).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool tinut = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    return tinut;
+}
 
 std::wstring AddOnul() {
     const std::wstring cale = platforma::CaleaAddOnului();
@@ -587,11 +607,17 @@ int CaAdministrator(const char* unealta, const std::vector<std::wstring>& argume
 std::string PeDrumulAdministratorului(const std::wstring& addon, const std::wstring& nou, bool* admin) {
     const std::wstring unealta = platforma::Uneste(addon, L"Contents/MacOS/velto-schimba");
     if (!platforma::EsteFisier(unealta)) return "add-on-ul in uz nu are unealta de schimbare cu drepturi de administrator";
+    // The swap is told by the new bundle itself standing at the add-on's place afterwards: both
+    // places hold a bundle whether or not it happened.
+    struct stat noua {};
+    if (lstat(Ingust(nou).c_str(), &noua) != 0) return "pachetul nu contine exact un VELTO.bundle";
     *admin = true;
     if (CaAdministrator(Ingust(unealta).c_str(), {nou, addon}) != 0)
         return "omul n-a dat drepturile de administrator (sau macOS le-a refuzat)";
-    if (!platforma::EsteFisier(platforma::Uneste(addon, L"Contents/MacOS/VELTO")))
-        return "schimbarea cu drepturi de administrator n-a pus versiunea noua in loc";
+    struct stat inLoc {};
+    if (lstat(Ingust(addon).c_str(), &inLoc) != 0 || inLoc.st_dev != noua.st_dev || inLoc.st_ino != noua.st_ino ||
+        !platforma::EsteFisier(platforma::Uneste(addon, L"Contents/MacOS/VELTO")) || !platforma::EsteDosar(nou))
+        return "mutarea cu drepturi de administrator n-a pus versiunea noua in loc";
     CaAdministrator("/bin/chown", {L"-R", L"-h", L"-P", L"--", std::to_wstring(getuid()), nou});
     const std::wstring vechi = Indeparteaza(nou);
     jurnal::Scrie("actualizare: pusa cu drepturi de administrator; cea veche in " + Ingust(vechi.empty() ? nou : vechi));
@@ -611,7 +637,7 @@ std::string Instaleaza(const std::string& pachet, const std::string& sha256, boo
     DosarDeLucru lucru;
     const std::wstring cale = platforma::Uneste(baza, kPrefixLucru + platforma::Lat(platforma::IdNou()));
     if (baza.empty() || !DosarNou(cale)) return "dosarul de lucru pentru actualizare nu s-a putut face";
-    lucru.cale = cale;
+    lucru.Ia(cale);
     const std::wstring zip = platforma::Uneste(cale, L"VELTO-mac.zip");
     if (!platforma::ScrieTot(zip, pachet)) return "fisierul nou nu s-a putut scrie";
     const std::wstring nou = platforma::Uneste(cale, L"nou");
@@ -623,6 +649,28 @@ std::string Instaleaza(const std::string& pachet, const std::string& sha256, boo
 }
 
 // ---- start-up clean-up ----
+
+namespace {
+
+// The work folders that installations stopped before their end left in the temporary folder (the
+// administrator's way unpacks there): each deleted with its content, never through a link.
+void CurataTemporarul() {
+    const std::wstring temporar = platforma::DosarCunoscut(platforma::Dosar::Temporar);
+    if (temporar.empty()) return;
+    std::vector<std::wstring> ramase;
+    platforma::Parcurge(temporar, [&](const platforma::Intrare& e) {
+        if (e.nume.rfind(kPrefixLucru, 0) == 0 && e.esteDosar && !e.esteLegatura) ramase.push_back(e.nume);
+        return true;
+    });
+    for (const auto& nume : ramase) {
+        const std::wstring cale = platforma::Uneste(temporar, nume);
+        if (InLucru(cale)) continue;
+        StergeTot(cale);
+        jurnal::Scrie("curatenie temporar: " + Ingust(nume) + (platforma::Exista(cale) ? " NU s-a putut sterge tot" : " sters"));
+    }
+}
+
+}  // namespace
 
 void CurataDosarul() {
     const std::wstring addon = AddOnul();
@@ -645,10 +693,12 @@ void CurataDosarul() {
         return true;
     });
     for (const auto& nume : deScos) {
+        if (InLucru(platforma::Uneste(addOns, nume))) continue;
         const std::wstring unde = Indeparteaza(platforma::Uneste(addOns, nume));
         jurnal::Scrie("curatenie Add-Ons: " + Ingust(nume) +
                       (unde.empty() ? std::string(" NU s-a putut scoate (dosar protejat?)") : " scos in " + Ingust(unde)));
     }
+    CurataTemporarul();
 }
 
 void DupaSalut(http::Client& client, const std::string& cheie, std::string* sesiune, const std::string& raspunsSalut) {

@@ -48,7 +48,9 @@ std::string DosarulAddOnului();  // orice fir
 // Installs the package in place of the add-on for the next start; empty on success, otherwise
 // the reason. `*admin` tells whether it went the administrator's way.
 std::string Instaleaza(const std::string& pachet, const std::string& sha256, bool* admin);  // firul legaturii
-// Clears the replaced versions and moves stray copies out of the Add-Ons folder.
+// Clears the replaced versions, moves stray copies out of the Add-Ons folder and deletes what
+// installations stopped before their end left in the temporary folder; the work folder of one that
+// still runs, in another Archicad, stays.
 void CurataDosarul();  // fir principal
 // The folder that keeps replaced versions until the next start; created on demand; empty when unavailable.
 std::wstring DosarVechi();  // orice fir

@@ -1,7 +1,10 @@
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <optional>
 #include <regex>
 
 #include "ControlSystemServices.hpp"
@@ -34,14 +37,7 @@ public:
         addOns = profil / "Add-Ons";
         pachet = addOns / "VELTO.bundle";
         vechi = profil / "share/VELTO/vechi";
-        const fs::path modul = VELTO_MODUL;
-        fs::create_directories(pachet / "Contents/MacOS");
-        fs::create_directories(pachet / "Contents/Resources");
-        std::error_code ec;
-        fs::create_hard_link(modul, pachet / "Contents/MacOS/VELTO", ec);
-        if (ec) fs::copy_file(modul, pachet / "Contents/MacOS/VELTO");
-        fs::copy_file(modul.parent_path() / "velto-schimba", pachet / "Contents/MacOS/velto-schimba");
-        fs::copy_file(modul.parent_path().parent_path() / "Resources/Resurse.json", pachet / "Contents/Resources/Resurse.json");
+        PuneAddOnul();
         fs::create_directories(profil / "chei");
         cheie = std::make_unique<semnare::CheieOpenSsl>((profil / "chei").string(), "actualizare");
         ASSERT_TRUE(cheie->Valida());
@@ -49,6 +45,19 @@ public:
         gazda::control::UitaServiciileSistemului();
         gazda::control::SemnaturaDeCod({gazda::control::VerdictSemnatura::Fel::Valida, 0, "VELTO7AIRO"});
         laInceput = arhiva::Continut(addOns.string());
+    }
+
+    // The built add-on as a bundle in the Add-Ons folder, in place of whatever is there.
+    void PuneAddOnul() {
+        const fs::path modul = VELTO_MODUL;
+        fs::remove_all(pachet);
+        fs::create_directories(pachet / "Contents/MacOS");
+        fs::create_directories(pachet / "Contents/Resources");
+        std::error_code ec;
+        fs::create_hard_link(modul, pachet / "Contents/MacOS/VELTO", ec);
+        if (ec) fs::copy_file(modul, pachet / "Contents/MacOS/VELTO");
+        fs::copy_file(modul.parent_path() / "velto-schimba", pachet / "Contents/MacOS/velto-schimba");
+        fs::copy_file(modul.parent_path().parent_path() / "Resources/Resurse.json", pachet / "Contents/Resources/Resurse.json");
     }
 
     void TearDown() override {
@@ -328,6 +337,17 @@ const Refuz kRefuzuri[] = {
                 gazda::control::SemnaturaDeCod({gazda::control::VerdictSemnatura::Fel::Valida, 0, "ABCDE12345"});
             }),
      kNuS + "versiunea noua e semnata de alta echipa (ABCDE12345)" + kRamane},
+    {"SchimbareCuDrepturiFaraEfect",  // the administrator's tool says it swapped and did not
+     [](Actualizare& t) {
+         setenv("VELTO_PROBA_FARA_SCRIERE", "1", 1);
+         gazda::control::DrepturiDeAdministrator(true);
+         const fs::path unealta = t.pachet / "Contents/MacOS/velto-schimba";
+         fs::remove(unealta);
+         std::ofstream(unealta) << "#!/bin/sh\nexit 0\n";
+         fs::permissions(unealta, fs::perms::owner_all);
+         Semnat(Bun())(t);
+     },
+     kNuS + "mutarea cu drepturi de administrator n-a pus versiunea noua in loc" + kRamane},
     {"ConsimtamantRefuzat",
      [](Actualizare& t) {
          gazda::control::Apasa(1);  // "Renunță"
@@ -518,6 +538,88 @@ TEST_F(Actualizare, PornireaCurataDosarulAddOnului) {
     EXPECT_NE(jurnal.find("curatenie Add-Ons: VELTO.bundle.vechi scos in " + (vechi / "e2e").string()), std::string::npos);
     EXPECT_NE(jurnal.find("curatenie Add-Ons: .VELTO-actualizare-00000000000000aa scos in "), std::string::npos);
     EXPECT_LT(jurnal.find("curatenie Add-Ons"), jurnal.find("Initialize, add-on 0.9.58, cod 0"));
+}
+
+// The temporary folder of the test's own for the time of a test (the one of the host stand-in:
+// TMPDIR, then "velto-" and the user's id), made empty.
+class TemporarPropriu {
+public:
+    explicit TemporarPropriu(const fs::path& baza) : dosar_(baza / ("velto-" + std::to_string(getuid()))) {
+        if (const char* v = std::getenv("TMPDIR")) vechi_ = v;
+        fs::create_directories(dosar_);
+        setenv("TMPDIR", baza.c_str(), 1);
+    }
+    ~TemporarPropriu() {
+        if (vechi_)
+            setenv("TMPDIR", vechi_->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+    const fs::path& Dosar() const { return dosar_; }
+    // The names in it that begin as an installation's work folder.
+    std::vector<std::string> DeLucru() const {
+        std::vector<std::string> r;
+        for (const auto& e : fs::directory_iterator(dosar_))
+            if (e.path().filename().string().rfind(".VELTO-actualizare-", 0) == 0) r.push_back(e.path().filename().string());
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+
+private:
+    fs::path dosar_;
+    std::optional<std::string> vechi_;
+};
+
+// Killed with the administrator's rights right after the swap, the installation leaves its work
+// folder in the temporary folder, the package and the old copy in it: the next start deletes it.
+TEST_F(Actualizare, PornireaStergeCeALasatInTemporarOActualizareOprita) {
+    const TemporarPropriu temporar(profil / "tmp");
+    OpritInTimpulInstalarii([] {
+        setenv("VELTO_PROBA_FARA_SCRIERE", "1", 1);
+        gazda::control::DrepturiDeAdministrator(true);
+        gazda::control::DupaAdministrator([] { raise(SIGKILL); });
+    });
+    const std::vector<std::string> ramase = temporar.DeLucru();
+    ASSERT_EQ(ramase.size(), 1u);
+    ASSERT_TRUE(fs::exists(temporar.Dosar() / ramase[0] / "VELTO-mac.zip"));
+    PuneAddOnul();  // the new one in place is the test's package, no program
+    PornesteDinAddOns();
+    EXPECT_TRUE(temporar.DeLucru().empty());
+    EXPECT_TRUE(InJurnal("curatenie temporar: " + ramase[0] + " sters"));
+}
+
+// At start, what stopped installations left in the temporary folder goes, and only that: the work
+// folder of an installation that still runs (in another Archicad) stays, and so do a link and a
+// file of such a name; nothing is deleted through a link.
+TEST_F(Actualizare, PornireaStergeDinTemporarDoarLucrulOpritAlActualizarii) {
+    const TemporarPropriu temporar(profil / "tmp");
+    const fs::path t = temporar.Dosar();
+    const fs::path afara = profil / "afara";
+    fs::create_directories(afara);
+    std::ofstream(afara / "pastrat") << "al omului";
+    fs::create_directories(t / ".VELTO-actualizare-00000000000000aa/nou/VELTO.bundle/Contents/MacOS");
+    std::ofstream(t / ".VELTO-actualizare-00000000000000aa/VELTO-mac.zip") << "pachet";
+    fs::create_directory_symlink(afara, t / ".VELTO-actualizare-00000000000000aa/nou/afara");
+    fs::create_directories(t / ".VELTO-actualizare-00000000000000bb/nou");
+    fs::create_directory_symlink(afara, t / ".VELTO-actualizare-00000000000000cc");
+    std::ofstream(t / ".VELTO-actualizare-00000000000000dd") << "un fisier";
+    fs::create_directories(t / "VELTO-planse");
+    // The installation that still runs holds its work folder locked.
+    const int vie = open((t / ".VELTO-actualizare-00000000000000bb").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(vie, 0);
+    ASSERT_EQ(flock(vie, LOCK_EX), 0);
+    PornesteDinAddOns();
+    close(vie);
+    EXPECT_EQ(temporar.DeLucru(),
+              (std::vector<std::string>{".VELTO-actualizare-00000000000000bb", ".VELTO-actualizare-00000000000000cc",
+                                        ".VELTO-actualizare-00000000000000dd"}));
+    EXPECT_TRUE(fs::is_directory(t / ".VELTO-actualizare-00000000000000bb/nou"));
+    EXPECT_TRUE(fs::is_symlink(t / ".VELTO-actualizare-00000000000000cc"));
+    EXPECT_EQ(Citeste(afara / "pastrat"), "al omului");
+    EXPECT_TRUE(fs::is_directory(t / "VELTO-planse"));
+    const std::string jurnal = Jurnalul();
+    EXPECT_NE(jurnal.find("curatenie temporar: .VELTO-actualizare-00000000000000aa sters"), std::string::npos);
+    EXPECT_EQ(jurnal.find("curatenie temporar: .VELTO-actualizare-00000000000000bb"), std::string::npos);
 }
 
 // When the old-versions folder cannot be made, a stray copy goes to the Trash.
