@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <rapidjson/document.h>
+
 #include "Comenzi/Comenzi.hpp"
+#include "Intrare.hpp"
 #include "Legatura/Corpuri.hpp"
 #include "Legatura/Dispecer.hpp"
 #include "Legatura/Legatura.hpp"
+#include "Legatura/Stare.hpp"
+#include "Raspuns/Raspuns.hpp"
+#include "comun/JurnalProba.hpp"
 
 namespace {
 
@@ -45,6 +51,41 @@ TEST(Protocol, CampText) {
     };
     for (const Caz& c : cazuri) EXPECT_EQ(legatura::CampText(c.json, "sesiune"), c.valoare) << c.json;
     EXPECT_EQ(legatura::CampText(R"({"sesiune":"a\u0000b"})", "sesiune"), std::string("a\0b", 3));
+}
+
+// The texts read from a body without building it give what a document of it would give: the first
+// member of a key, in the top object or in the one member read into; nothing from a body that is no JSON.
+TEST(Protocol, CampuriCaDinDocument) {
+    const std::string cazuri[] = {
+        R"({"sesiune":"s-1","dosar":"D"})",
+        R"({"sesiune":"intai","sesiune":"apoi","dosar":7,"dosar":"D"})",
+        R"({"x":{"sesiune":"adanc"},"y":[{"sesiune":"in sir"}],"sesiune":"sus"})",
+        "\xEF\xBB\xBF{\"sesiune\":\"dupa BOM\"}",
+        R"({"sesiune":"s","rest":[1,2,)",
+        R"({"sesiune":"s"} {})",
+        R"([{"sesiune":"s"}])",
+        R"({"sesiune":"\u00e9\ud83d\ude00\n"})",
+        "{\"sesiune\":\"\xff\xfe\"}",
+        R"({"actualizare":{"versiune":"1.2","sha256":"ab","x":{"versiune":"nu"}},"versiune":"sus"})",
+        R"({"actualizare":"1.2","actualizare":{"versiune":"nu"}})",
+        R"({"actualizare":{"versiune":3,"versiune":"nu","semnatura":"s"}})",
+        R"({"alt":{"versiune":"nu"},"actualizare":{"sha256":"h"}})",
+        "{\"sesiune\":\"s\",\"n\":" + std::string(200, '[') + std::string(200, ']') + "}",
+        "",
+    };
+    for (const std::string& json : cazuri) {
+        rapidjson::Document d;
+        d.Parse(json.c_str(), json.size());
+        const bool bun = !d.HasParseError() && !intrare::PreaAdanc(json);
+        for (const char* cheie : {"sesiune", "dosar", "versiune"})
+            EXPECT_EQ(legatura::CampText(json, cheie), bun ? raspuns::TextIntreg(d, cheie) : "") << json << " " << cheie;
+        legatura::CampCerut campuri[] = {{"versiune", true}, {"sha256", true}, {"semnatura", true}, {"versiune"}};
+        const rapidjson::Value* a = bun ? raspuns::Membru(d, "actualizare") : nullptr;
+        EXPECT_EQ(legatura::CampuriText(json, campuri, 4, "actualizare"), a != nullptr && a->IsObject()) << json;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(campuri[i].text, a != nullptr ? raspuns::TextIntreg(*a, campuri[i].cheie) : "") << json;
+        EXPECT_EQ(campuri[3].text, bun ? raspuns::TextIntreg(d, "versiune") : "") << json;
+    }
 }
 
 TEST(Protocol, Permis) {
