@@ -127,7 +127,8 @@ void DosarDinRaspuns(const std::string& corp) {
         if (dosar == dosarServer) return;
         dosarServer = dosar;
     }
-    jurnal::Scrie("dosar dupa server: " + (dosar.empty() ? std::string("(nelegat)") : dosar));
+    // The service's words, cleaned as its other texts are before the log quotes them.
+    jurnal::Scrie("dosar dupa server: " + (dosar.empty() ? std::string("(nelegat)") : raspuns::PeUnRand(intrare::Ecou(dosar))));
 }
 
 std::string MotivRefuz(const http::Raspuns& r) {

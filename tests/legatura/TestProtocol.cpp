@@ -108,6 +108,22 @@ TEST(Protocol, MotivRefuz) {
     EXPECT_EQ(legatura::MotivRefuz(r), std::string(200, 'x') + "… (100000 octeti)");
 }
 
+// The folder the service names reaches the log as its other words do: valid UTF-8, one line, no
+// turned writing, bounded; the folder kept is the service's own.
+TEST(Protocol, DosarulServiciuluiInJurnal) {
+    const proba::UrmaJurnalului urma;
+    legatura::DosarDinRaspuns("{\"dosar\":\"D\xff-\u202e7\\nx" + std::string(300, 'y') + "\"}");
+    EXPECT_EQ(legatura::Dosar(),
+              "D\xff-\xE2\x80\xAE"
+              "7\nx" +
+                  std::string(300, 'y'));
+    const std::string nou = urma.Nou();
+    EXPECT_NE(nou.find("dosar dupa server: D\xEF\xBF\xBD-7 x" + std::string(191, 'y') + "… (309 octeti)"), std::string::npos)
+        << nou;
+    EXPECT_EQ(nou.find("\xE2\x80\xAE"), std::string::npos);
+    legatura::DosarDinRaspuns("{}");
+}
+
 // The deadlines are the dispatcher's rows, as the connection is given them; a name without a row
 // waits the default.
 TEST(Protocol, Termene) {
