@@ -380,6 +380,51 @@ TEST_F(IntrariRele, UnArticolCostaCeSeCiteste) {
     EXPECT_FALSE(fisier_transfer::Randuri(&d["p"]).Lista());
 }
 
+// Lists long enough to be read from the file's text build what short ones build: every point and
+// arc of an outline in its place, a definition's motif whole.
+TEST_F(IntrariRele, ListeleLungiSeConstruiescCaCeleScurte) {
+    for (int n : {6, 60}) {  // 60 points and 59 arcs: far more numbers than a list built as it is
+        std::string p, arce;
+        for (int i = 0; i < n; ++i) p += (i ? ",[" : "[") + std::to_string(i) + "," + std::to_string(i % 3) + ".5]";
+        for (int i = 1; i < n; ++i) arce += (i > 1 ? ",[" : "[") + std::to_string(i) + "," + std::to_string(i + 1) + ",0.5]";
+        gazda::control::ProiectNou();
+        std::string rezumat;
+        ASSERT_EQ(Importat(R"({"format":"velto-transfer","atribute":{},"elemente":[{"t":"polilinie","p":[)" + p +
+                               R"(],"capete":[)" + std::to_string(n) + R"(],"arce":[)" + arce + "]}]}",
+                           &rezumat),
+                  "");
+        EXPECT_EQ(rezumat, "făcute: 1 polilinie") << n;
+        GS::Array<API_Guid> linii;
+        ACAPI_Element_GetElemList(ElemType(API_PolyLineID), &linii);
+        ASSERT_EQ(linii.GetSize(), 1u);
+        API_ElementMemo memo{};
+        ASSERT_EQ(ACAPI_Element_GetMemo(linii[0], &memo, APIMemoMask_Polygon), NoError);
+        for (int k = 1; k <= n; ++k) {
+            EXPECT_EQ((*memo.coords)[k].x, k - 1) << n;
+            EXPECT_EQ((*memo.coords)[k].y, (k - 1) % 3 + 0.5) << n;
+        }
+        EXPECT_EQ((*memo.pends)[1], n);
+        ASSERT_NE(memo.parcs, nullptr);
+        for (int i = 0; i + 1 < n; ++i) {
+            EXPECT_EQ((*memo.parcs)[i].begIndex, i + 1);
+            EXPECT_EQ((*memo.parcs)[i].endIndex, i + 2);
+            EXPECT_EQ((*memo.parcs)[i].arcAngle, 0.5);
+        }
+        ACAPI_DisposeElemMemoHdls(&memo);
+    }
+    std::string segmente;
+    for (int i = 0; i < 40; ++i) segmente += (i ? "," : "") + std::string("[0,0,1,1]");
+    std::string rezumat;
+    ASSERT_EQ(Importat(R"({"format":"velto-transfer","atribute":{},"definitii":{"hasuri":[{"nume":"H","c1":[1,0],"c2":[0,1],)"
+                       R"("tip":"simbol","puncte":[],"segmente":[)" +
+                           segmente +
+                           R"(],"arce":[],"suprafete":[],"virfuri":[],"inele":[],"arce_inele":[]}]},)"
+                           R"("elemente":[{"t":"hasura","hasura":"H","p":[[0,0],[1,0],[1,1],[0,0]],"capete":[4]}]})",
+                       &rezumat),
+              "");
+    EXPECT_EQ(rezumat, "făcute: 1 hasura; create din fișier: 1 hașuri");
+}
+
 // A list read from its text gives each item as a document of it would, for every item a reader
 // takes (a number, an array of up to 16 numbers); anything else is null, which no reader takes.
 TEST_F(IntrariRele, ListeleDinTextSeCitescCaDinDocument) {
