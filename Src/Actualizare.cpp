@@ -156,7 +156,7 @@ struct Oferta {
 // Read as the hello's other texts are, nothing of the answer built but the three texts.
 bool CitesteOferta(const std::string& raspunsSalut, Oferta* o) {
     legatura::CampCerut campuri[] = {{"versiune", true}, {"sha256", true}, {"semnatura", true}};
-    if (!legatura::CampuriText(raspunsSalut, campuri, 3, "actualizare")) return false;
+    if (!legatura::CitesteCampuri(raspunsSalut, campuri, 3, "actualizare")) return false;
     *o = {std::move(campuri[0].text), std::move(campuri[1].text), std::move(campuri[2].text)};
     return true;
 }

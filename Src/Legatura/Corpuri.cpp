@@ -1,6 +1,7 @@
 #include "Legatura/Corpuri.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <mutex>
 #include <string_view>
@@ -32,9 +33,9 @@ std::string SirJson(const std::string& text) {
 
 namespace {
 
-// The texts a body's members hold, read in one pass with nothing built but the texts kept: the top
-// object's members of the keys asked, and those of its member `obiect` (an object). As a document's
-// look-up finds them, only the first member of a key counts, whatever it holds.
+// The texts and whole numbers a body's members hold, read in one pass with nothing built but what is
+// kept: the top object's members of the keys asked, and those of its member `obiect` (an object). As
+// a document's look-up finds them, only the first member of a key counts, whatever it holds.
 class Campuri : public intrare::Scalari<Campuri> {
 public:
     Campuri(CampCerut* campuri, std::size_t n, const char* obiect) : campuri_(campuri), n_(n), obiect_(obiect) {}
@@ -44,6 +45,9 @@ public:
         if (tinta_ != nullptr) tinta_->text.assign(s, n);
         return Valoare();
     }
+    // A number a document holds as a 32-bit integer (the reader gives a larger one as 64 bits).
+    bool Int(int i) { return Intreg(i); }
+    bool Uint(unsigned i) { return i <= static_cast<unsigned>(INT_MAX) ? Intreg(static_cast<int>(i)) : Valoare(); }
     bool Key(const char* s, rapidjson::SizeType n, bool) {
         const std::string_view k(s, n);
         tinta_ = nullptr;
@@ -88,6 +92,13 @@ private:
         intra_ = false;
         return true;
     }
+    bool Intreg(int i) {
+        if (tinta_ != nullptr) {
+            tinta_->areIntreg = true;
+            tinta_->intreg = i;
+        }
+        return Valoare();
+    }
     CampCerut* campuri_;
     std::size_t n_;
     const char* obiect_;
@@ -100,7 +111,7 @@ private:
 
 }  // namespace
 
-bool CampuriText(const std::string& json, CampCerut* campuri, std::size_t n, const char* obiect) {
+bool CitesteCampuri(const std::string& json, CampCerut* campuri, std::size_t n, const char* obiect) {
     bool bun = !intrare::PreaAdanc(json);
     Campuri h(campuri, n, obiect);
     if (bun) {
@@ -110,13 +121,16 @@ bool CampuriText(const std::string& json, CampCerut* campuri, std::size_t n, con
         bun = rapidjson::Reader().Parse<rapidjson::kParseIterativeFlag>(in, h);
     }
     // A body that is no JSON gives no text, as it would build no document.
-    for (std::size_t i = 0; !bun && i < n; ++i) campuri[i].text.clear();
+    for (std::size_t i = 0; !bun && i < n; ++i) {
+        campuri[i].text.clear();
+        campuri[i].areIntreg = false;
+    }
     return bun && (obiect == nullptr || h.areObiect);
 }
 
 std::string CampText(const std::string& json, const char* nume) {
     CampCerut c{nume};
-    CampuriText(json, &c, 1);
+    CitesteCampuri(json, &c, 1);
     return std::move(c.text);
 }
 

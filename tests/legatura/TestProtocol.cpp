@@ -53,8 +53,9 @@ TEST(Protocol, CampText) {
     EXPECT_EQ(legatura::CampText(R"({"sesiune":"a\u0000b"})", "sesiune"), std::string("a\0b", 3));
 }
 
-// The texts read from a body without building it give what a document of it would give: the first
-// member of a key, in the top object or in the one member read into; nothing from a body that is no JSON.
+// The texts and whole numbers read from a body without building it give what a document of it would
+// give: the first member of a key, in the top object or in the one member read into; nothing from a
+// body that is no JSON.
 TEST(Protocol, CampuriCaDinDocument) {
     const std::string cazuri[] = {
         R"({"sesiune":"s-1","dosar":"D"})",
@@ -70,6 +71,14 @@ TEST(Protocol, CampuriCaDinDocument) {
         R"({"actualizare":"1.2","actualizare":{"versiune":"nu"}})",
         R"({"actualizare":{"versiune":3,"versiune":"nu","semnatura":"s"}})",
         R"({"alt":{"versiune":"nu"},"actualizare":{"sha256":"h"}})",
+        R"({"document":7,"document":8})",
+        R"({"document":-2147483648})",
+        R"({"document":2147483647})",
+        R"({"document":2147483648})",
+        R"({"document":-2147483649})",
+        R"({"document":1.0})",
+        R"({"document":"7"})",
+        R"({"x":{"document":3}})",
         "{\"sesiune\":\"s\",\"n\":" + std::string(200, '[') + std::string(200, ']') + "}",
         "",
     };
@@ -81,10 +90,15 @@ TEST(Protocol, CampuriCaDinDocument) {
             EXPECT_EQ(legatura::CampText(json, cheie), bun ? raspuns::TextIntreg(d, cheie) : "") << json << " " << cheie;
         legatura::CampCerut campuri[] = {{"versiune", true}, {"sha256", true}, {"semnatura", true}, {"versiune"}};
         const rapidjson::Value* a = bun ? raspuns::Membru(d, "actualizare") : nullptr;
-        EXPECT_EQ(legatura::CampuriText(json, campuri, 4, "actualizare"), a != nullptr && a->IsObject()) << json;
+        EXPECT_EQ(legatura::CitesteCampuri(json, campuri, 4, "actualizare"), a != nullptr && a->IsObject()) << json;
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(campuri[i].text, a != nullptr ? raspuns::TextIntreg(*a, campuri[i].cheie) : "") << json;
         EXPECT_EQ(campuri[3].text, bun ? raspuns::TextIntreg(d, "versiune") : "") << json;
+        legatura::CampCerut document{"document"};
+        legatura::CitesteCampuri(json, &document, 1);
+        const rapidjson::Value* n = bun ? raspuns::Membru(d, "document") : nullptr;
+        EXPECT_EQ(document.areIntreg, n != nullptr && n->IsInt()) << json;
+        if (document.areIntreg && n != nullptr && n->IsInt()) EXPECT_EQ(document.intreg, n->GetInt()) << json;
     }
 }
 
