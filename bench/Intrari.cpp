@@ -219,22 +219,19 @@ void Genereaza(int mb) {
     std::printf("%s: %.1f MB\n", cale.c_str(), static_cast<double>(platforma::Marime(platforma::Lat(cale))) / 1048576.0);
 }
 
-void Transfer(int mb) {
-    const std::string cale = CaleTransfer(mb);
-    const double octeti = static_cast<double>(platforma::Marime(platforma::Lat(cale)));
-    if (octeti == 0) {
-        std::printf("lipseste %s: bench_Intrari genereaza %d\n", cale.c_str(), mb);
-        std::exit(1);
-    }
+// The file read for the proposal (read, tested, described, and with `cuprinde` what it would make
+// counted), then built into an empty project inside one undoable step.
+void PropunereSiImport(const std::string& nume, const std::string& cale, double octeti, bool cuprinde) {
     gazda::control::SeteazaFirulPrincipal();
     gazda::control::ProiectNou();
-    Masoara("transfer: propunerea", octeti, [&] {
+    Masoara((nume + ": propunerea").c_str(), octeti, [&] {
         rapidjson::Document d;
         std::string amprenta;
         const std::string r = fisier_transfer::Citeste(cale, d, &amprenta);
+        if (r.empty() && cuprinde) (void)fisier_transfer::Cuprinde(d);
         std::printf("  %s\n", r.empty() ? fisier_transfer::Descrie(d).c_str() : r.c_str());
     });
-    Masoara("transfer: importul", octeti, [&] {
+    Masoara((nume + ": importul").c_str(), octeti, [&] {
         rapidjson::Document d;
         std::string r = fisier_transfer::Citeste(cale, d);
         std::string rezumat;
@@ -244,6 +241,16 @@ void Transfer(int mb) {
         });
         std::printf("  %s\n", (r.empty() ? rezumat : r).substr(0, 160).c_str());
     });
+}
+
+void Transfer(int mb) {
+    const std::string cale = CaleTransfer(mb);
+    const double octeti = static_cast<double>(platforma::Marime(platforma::Lat(cale)));
+    if (octeti == 0) {
+        std::printf("lipseste %s: bench_Intrari genereaza %d\n", cale.c_str(), mb);
+        std::exit(1);
+    }
+    PropunereSiImport("transfer", cale, octeti, false);
 }
 
 // ---- transfer files of hostile shapes ----
@@ -259,26 +266,7 @@ void TransferDeForma(const std::string& fel, int mb) {
         const std::string text = Forma(fel, static_cast<std::size_t>(mb) << 20);
         std::ofstream(cale, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
     }
-    const double octeti = static_cast<double>(platforma::Marime(platforma::Lat(cale)));
-    gazda::control::SeteazaFirulPrincipal();
-    gazda::control::ProiectNou();
-    Masoara(("forma " + fel + ": propunerea").c_str(), octeti, [&] {
-        rapidjson::Document d;
-        std::string amprenta;
-        const std::string r = fisier_transfer::Citeste(cale, d, &amprenta);
-        if (r.empty()) (void)fisier_transfer::Cuprinde(d);
-        std::printf("  %s\n", r.empty() ? fisier_transfer::Descrie(d).c_str() : r.c_str());
-    });
-    Masoara(("forma " + fel + ": importul").c_str(), octeti, [&] {
-        rapidjson::Document d;
-        std::string r = fisier_transfer::Citeste(cale, d);
-        std::string rezumat;
-        ACAPI_CallUndoableCommand("VELTO: bench", [&]() -> GSErrCode {
-            if (r.empty()) r = fisier_transfer::Importa(d, rezumat);
-            return NoError;
-        });
-        std::printf("  %s\n", (r.empty() ? rezumat : r).substr(0, 160).c_str());
-    });
+    PropunereSiImport("forma " + fel, cale, static_cast<double>(platforma::Marime(platforma::Lat(cale))), true);
     std::remove(cale.c_str());
 }
 

@@ -96,6 +96,20 @@ private:
     bool eroare_ = false;
 };
 
+// The events of a reader's handler: the scalars as intrare::Scalari hands them, every opening bracket
+// to the derived handler's `Deschide(sir)` and every closing one to its `Inchide()`.
+template <class Derivat>
+class Paranteze : public intrare::Scalari<Derivat> {
+public:
+    bool StartObject() { return D().Deschide(false); }
+    bool StartArray() { return D().Deschide(true); }
+    bool EndObject(rapidjson::SizeType) { return D().Inchide(); }
+    bool EndArray(rapidjson::SizeType) { return D().Inchide(); }
+
+private:
+    Derivat& D() { return static_cast<Derivat&>(*this); }
+};
+
 // What a member of the document holds, as its key names it: a value the reading keeps, an object of
 // further members, a list, or nothing read (passed over).
 enum class Fel { Sarit, Valoare, Fisier, Atribute, Etaje, Creioane, Definitii, Lista };
@@ -132,7 +146,7 @@ int RegulaMembru(Fel parinte, std::string_view cheie) {
 // (a line break between its tokens a space) followed by a line feed (an item that is no object or
 // array: the line feed alone). A member nothing reads, or a value of another kind than the one read
 // there, is passed over. Nesting past the limit stops the reading, and so does a file that is no object.
-class Cititor : public intrare::Scalari<Cititor> {
+class Cititor : public Paranteze<Cititor> {
 public:
     Cititor(rapidjson::Document& d, Flux& in) : d_(d), in_(in) {}
     // A reading stopped inside a list's item leaves the input copying into this reader's list: the
@@ -155,13 +169,10 @@ public:
         cheie_.assign(s, n);
         return true;
     }
-    bool StartObject() { return Deschide(false); }
-    bool StartArray() { return Deschide(true); }
-    bool EndObject(rapidjson::SizeType) { return Inchide(); }
-    bool EndArray(rapidjson::SizeType) { return Inchide(); }
 
 private:
     friend class intrare::Scalari<Cititor>;
+    friend class Paranteze<Cititor>;
     struct Cadru {
         Fel fel;
         rapidjson::SizeType membri = 0;  // those the document keeps
@@ -318,7 +329,7 @@ bool MaiMulteValori(std::string_view text, std::size_t limita) {
 // An object item's text into the document, keeping only the first member of each key it is read
 // for: a scalar as it is; an array or object measured first and built when it is small; a larger
 // list of kMembri's last part as its text, where the item's text stands, not copied.
-class Articol : public intrare::Scalari<Articol> {
+class Articol : public Paranteze<Articol> {
 public:
     Articol(std::string_view text, const rapidjson::MemoryStream& ms, rapidjson::Document& d) : text_(text), ms_(ms), d_(d) {}
 
@@ -341,13 +352,10 @@ public:
         cheie_.assign(s, n);
         return true;
     }
-    bool StartObject() { return Deschide(false); }
-    bool StartArray() { return Deschide(true); }
-    bool EndObject(rapidjson::SizeType) { return Inchide(); }
-    bool EndArray(rapidjson::SizeType) { return Inchide(); }
 
 private:
     friend class intrare::Scalari<Articol>;
+    friend class Paranteze<Articol>;
     template <class F>
     bool Valoare(F&& f) {
         if (adancime_ != 1 || !citit_) return true;
@@ -396,7 +404,7 @@ private:
 // kNumereRand numbers; null for anything else. Without `f`, the items are only counted.
 constexpr rapidjson::SizeType kNumereRand = 16;
 
-class Rand : public intrare::Scalari<Rand> {
+class Rand : public Paranteze<Rand> {
 public:
     explicit Rand(const std::function<bool(const rapidjson::Value&)>* f) : f_(f) {}
     std::size_t numar = 0;
@@ -405,13 +413,10 @@ public:
         return Valoare([](auto& h) { return h.Null(); }, false);
     }
     bool Key(const char*, rapidjson::SizeType, bool) { return true; }
-    bool StartObject() { return Deschide(false); }
-    bool StartArray() { return Deschide(true); }
-    bool EndObject(rapidjson::SizeType) { return Inchide(); }
-    bool EndArray(rapidjson::SizeType) { return Inchide(); }
 
 private:
     friend class intrare::Scalari<Rand>;
+    friend class Paranteze<Rand>;
     // A scalar event into a value.
     struct Spre {
         rapidjson::Value v;
