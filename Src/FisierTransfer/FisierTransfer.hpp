@@ -111,8 +111,8 @@ class Articole {
 public:
     explicit Articole(const rapidjson::Value* lista);  // orice fir
     std::size_t Numar() const;                         // orice fir
-    // The next item: an object or array (a null value for an item of the file that is neither, or
-    // that holds more than ValoriMaxime values); nullptr past the last.
+    // The next item: an object or array, one of the file built by ConstruiesteArticol (a null value
+    // for an item of the file that it does not build); nullptr past the last.
     const rapidjson::Value* Urmatorul();  // orice fir
     // The next item's kind ("t"), read without building it; false past the last.
     bool UrmatorulFel(std::string& fel);  // orice fir
