@@ -16,8 +16,6 @@
 #include <sstream>
 #include <vector>
 
-#include <rapidjson/document.h>
-
 #include "Gazda.hpp"
 #include "Jurnal.hpp"
 #include "Legatura/Corpuri.hpp"
@@ -175,18 +173,11 @@ struct Oferta {
     std::string versiune, sha256, semnatura;
 };
 
+// Read as the hello's other texts are, nothing of the answer built but the three texts.
 bool CitesteOferta(const std::string& raspunsSalut, Oferta* o) {
-    rapidjson::Document d;
-    d.Parse(raspunsSalut.c_str(), raspunsSalut.size());
-    if (d.HasParseError() || !d.IsObject()) return false;
-    auto it = d.FindMember("actualizare");
-    if (it == d.MemberEnd() || !it->value.IsObject()) return false;
-    auto text = [&](const char* k) {
-        auto m = it->value.FindMember(k);
-        return m != it->value.MemberEnd() && m->value.IsString() ? std::string(m->value.GetString(), m->value.GetStringLength())
-                                                                 : std::string();
-    };
-    *o = {text("versiune"), text("sha256"), text("semnatura")};
+    legatura::CampCerut campuri[] = {{"versiune", true}, {"sha256", true}, {"semnatura", true}};
+    if (!legatura::CitesteCampuri(raspunsSalut, campuri, 3, "actualizare")) return false;
+    *o = {std::move(campuri[0].text), std::move(campuri[1].text), std::move(campuri[2].text)};
     return true;
 }
 

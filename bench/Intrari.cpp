@@ -5,6 +5,15 @@
 //                                 $TMPDIR; "scurt": with one-digit coordinates, the densest numbers
 //   bench_Intrari transfer <MB> [scurt]  reads it for the proposal (read, test, describe), then builds it
 //                                 into an empty project inside one undoable step
+//   bench_Intrari forma <fel> <MB>  a transfer file of about that size of one hostile shape, written to
+//                                 $TMPDIR, then read for the proposal and built as above: "necunoscut"
+//                                 one line with a member nothing reads of small numbers, "polilinie"
+//                                 one polyline of up to 2,000,000 points of two-digit coordinates,
+//                                 "scris" the top's "scris" repeated, "elemente" the top's list of
+//                                 elements repeated, each holding one line
+//   bench_Intrari corpuri <MB>    the service's answers outside the long poll, of about that size of
+//                                 small numbers beside the texts read: the hello's session and folder,
+//                                 a 401's refusal, a failed poll's message
 //   bench_Intrari jpeg            the worst map picture (a progressive header claiming 16384 x 16384)
 //                                 and the largest progressive picture a map may be (4096 x 4096)
 //   bench_Intrari comanda <MB>    a long poll's body of about that size, its parameters all small
@@ -20,8 +29,11 @@
 #include <rapidjson/filewritestream.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +56,8 @@
 #include "Legatura/Predare.hpp"
 #include "Platforma/Platforma.hpp"
 #include "comun/Jpeg.hpp"
+
+#include "Forme.hpp"
 
 namespace {
 
@@ -205,22 +219,19 @@ void Genereaza(int mb) {
     std::printf("%s: %.1f MB\n", cale.c_str(), static_cast<double>(platforma::Marime(platforma::Lat(cale))) / 1048576.0);
 }
 
-void Transfer(int mb) {
-    const std::string cale = CaleTransfer(mb);
-    const double octeti = static_cast<double>(platforma::Marime(platforma::Lat(cale)));
-    if (octeti == 0) {
-        std::printf("lipseste %s: bench_Intrari genereaza %d\n", cale.c_str(), mb);
-        std::exit(1);
-    }
+// The file read for the proposal (read, tested, described, and with `cuprinde` what it would make
+// counted), then built into an empty project inside one undoable step.
+void PropunereSiImport(const std::string& nume, const std::string& cale, double octeti, bool cuprinde) {
     gazda::control::SeteazaFirulPrincipal();
     gazda::control::ProiectNou();
-    Masoara("transfer: propunerea", octeti, [&] {
+    Masoara((nume + ": propunerea").c_str(), octeti, [&] {
         rapidjson::Document d;
         std::string amprenta;
         const std::string r = fisier_transfer::Citeste(cale, d, &amprenta);
+        if (r.empty() && cuprinde) (void)fisier_transfer::Cuprinde(d);
         std::printf("  %s\n", r.empty() ? fisier_transfer::Descrie(d).c_str() : r.c_str());
     });
-    Masoara("transfer: importul", octeti, [&] {
+    Masoara((nume + ": importul").c_str(), octeti, [&] {
         rapidjson::Document d;
         std::string r = fisier_transfer::Citeste(cale, d);
         std::string rezumat;
@@ -230,6 +241,52 @@ void Transfer(int mb) {
         });
         std::printf("  %s\n", (r.empty() ? rezumat : r).substr(0, 160).c_str());
     });
+}
+
+void Transfer(int mb) {
+    const std::string cale = CaleTransfer(mb);
+    const double octeti = static_cast<double>(platforma::Marime(platforma::Lat(cale)));
+    if (octeti == 0) {
+        std::printf("lipseste %s: bench_Intrari genereaza %d\n", cale.c_str(), mb);
+        std::exit(1);
+    }
+    PropunereSiImport("transfer", cale, octeti, false);
+}
+
+// ---- transfer files of hostile shapes ----
+
+std::string CaleForma(const std::string& fel, int mb) {
+    const char* tmp = std::getenv("TMPDIR");
+    return std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/velto-bench-forma-" + fel + "-" + std::to_string(mb) + ".velto";
+}
+
+void TransferDeForma(const std::string& fel, int mb) {
+    const std::string cale = CaleForma(fel, mb);
+    {
+        const std::string text = Forma(fel, static_cast<std::size_t>(mb) << 20);
+        std::ofstream(cale, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    PropunereSiImport("forma " + fel, cale, static_cast<double>(platforma::Marime(platforma::Lat(cale))), true);
+    std::remove(cale.c_str());
+}
+
+// ---- the service's other answers ----
+
+void Corpuri(int mb) {
+    std::string corp = R"({"sesiune":"s-1","dosar":"D-1","mesaj":"cheia a expirat","actualizare":{"versiune":"0.9.60"},"x":[)";
+    Repeta(corp, "0,", static_cast<std::size_t>(mb) << 20);
+    corp += "0]}";
+    const double octeti = static_cast<double>(corp.size());
+    Masoara("corpuri: salutul", octeti, [&] {
+        std::printf("  sesiunea %s, dosarul %s\n", legatura::CampText(corp, "sesiune").c_str(),
+                    legatura::CampText(corp, "dosar").c_str());
+    });
+    http::Raspuns r;
+    r.status = 401;
+    r.corp = std::move(corp);
+    Masoara("corpuri: refuzul 401", octeti, [&] { std::printf("  %s\n", legatura::MotivRefuz(r).c_str()); });
+    Masoara("corpuri: eroarea unei asteptari", octeti,
+            [&] { std::printf("  %s\n", legatura::CampText(r.corp, "mesaj").c_str()); });
 }
 
 // ---- the map picture ----
@@ -399,6 +456,10 @@ int main(int argc, char** argv) {
         Genereaza(n > 0 ? static_cast<int>(n) : 100);
     else if (fel == "transfer")
         Transfer(n > 0 ? static_cast<int>(n) : 100);
+    else if (fel == "forma" && argc > 2)
+        TransferDeForma(argv[2], argc > 3 ? std::atoi(argv[3]) : 15);
+    else if (fel == "corpuri")
+        Corpuri(n > 0 ? static_cast<int>(n) : 99);
     else if (fel == "jpeg")
         Harta();
     else if (fel == "comanda")
@@ -408,6 +469,6 @@ int main(int argc, char** argv) {
     else if (fel == "felii")
         Felii(static_cast<UInt32>(n > 0 ? n : 10'000'000));
     else
-        std::printf("bench_Intrari genereaza|transfer|comanda|drum [MB] | jpeg | felii [puncte]\n");
+        std::printf("bench_Intrari genereaza|transfer|comanda|drum|corpuri [MB] | forma FEL [MB] | jpeg | felii [puncte]\n");
     return 0;
 }

@@ -3,10 +3,11 @@
 // the host and writes the same document with RapidJSON; the import's floor parses the same file
 // and makes the elements with bare ACAPI_Element_Create calls; the reading's floor loads the file
 // and parses it; the proposal of a file of many names (layers, line types) stands beside its reading
-// alone. Peak heap ("varf") is reported beside the times, and for the reading its peak per
-// byte of the file ("varf_pe_octet"), counted over the whole heap (RapidJSON's buffers and
-// documents come from malloc, not from new). The benchmarks share the loaded project and the
-// file: run them in their listed order, without random interleaving.
+// alone, and the proposal of a file of each hostile shape beside the file loaded. Peak heap ("varf")
+// is reported beside the times, and for the reading and the shapes their peak per byte of the file
+// ("varf_pe_octet"), counted over the whole heap (RapidJSON's buffers and documents come from
+// malloc, not from new). The benchmarks share the loaded project and the file: run them in their
+// listed order, without random interleaving.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -24,6 +25,7 @@
 #include "Gazda.hpp"
 
 #include "Comun.hpp"
+#include "Forme.hpp"
 
 namespace {
 
@@ -234,11 +236,39 @@ void BM_Propunere(benchmark::State& st) {
             }});
 }
 
+// A file of 8 MB of each hostile shape (Forme.hpp) read for the proposal as the consent roads read
+// it (tested, described, what it would make counted), beside the file read into memory: its peak over
+// the whole heap against the file's size ("varf_pe_octet").
+void BM_Forme(benchmark::State& st) {
+    const std::string fel = kForme[st.range(0)];
+    const std::string cale = Cale() + "." + fel;
+    static std::string scrisa;
+    if (scrisa != fel) {
+        gazda::control::SeteazaFirulPrincipal();
+        gazda::control::ProiectNou();
+        std::ofstream(cale, std::ios::binary) << Forma(fel, std::size_t{8} << 20);
+        scrisa = fel;
+    }
+    const std::size_t octeti = Marimea(cale);
+    st.SetLabel(fel);
+    const HeapIntreg intreg;
+    Pereche(st, {[&] {
+                rapidjson::Document d;
+                if (!fisier_transfer::Citeste(cale, d).empty()) std::abort();
+                (void)fisier_transfer::Descrie(d);
+                (void)fisier_transfer::Cuprinde(d);
+                return octeti;
+            }},
+            {[&] { return Citit(cale).size(); }}, {Heap()});
+    if (st.counters.count("varf") != 0) st.counters["varf_pe_octet"] = st.counters["varf"] / static_cast<double>(octeti);
+}
+
 }  // namespace
 
 BENCHMARK(BM_Export)->Name("export")->Arg(10000)->Arg(100000)->Apply(CaPereche);
 BENCHMARK(BM_Import)->Name("import")->Arg(10000)->Arg(100000)->Apply(CaPereche);
 BENCHMARK(BM_Citire)->Name("citire_transfer")->Arg(10000)->Arg(100000)->Apply(CaPereche);
 BENCHMARK(BM_Propunere)->Name("propunere_transfer")->Arg(10000)->Arg(100000)->Apply(CaPereche);
+BENCHMARK(BM_Forme)->Name("forme_transfer")->DenseRange(0, 3)->Apply(CaPereche);
 
 BENCHMARK_MAIN();

@@ -24,18 +24,18 @@ bool Numere(const rapidjson::Value& v, std::size_t n, double* out) {
     return true;
 }
 
-// Every item of the member's array read by `citeste`; false when one fails or the member is no array.
+// Every item of the member's list read by `citeste`; false when one fails or the member is no list.
 template <class T, class F>
 bool Lista(const rapidjson::Value& def, const char* cheie, std::vector<T>& out, F citeste) {
-    const rapidjson::Value* m = raspuns::Membru(def, cheie);
-    if (m == nullptr || !m->IsArray()) return false;
-    out.reserve(m->Size());
-    for (const auto& v : m->GetArray()) {
+    const Randuri lista(raspuns::Membru(def, cheie));
+    if (!lista.Lista()) return false;
+    out.reserve(lista.Numar());
+    return lista.Fiecare([&](const rapidjson::Value& v) {
         T x{};
         if (!citeste(v, x)) return false;
         out.push_back(x);
-    }
-    return true;
+        return true;
+    });
 }
 
 template <class T>
@@ -202,10 +202,10 @@ Definitii::~Definitii() = default;
 const rapidjson::Value* Definitii::Gaseste(const std::string& nume) const {
     if (const auto it = dinSir_.find(nume); it != dinSir_.end()) return it->second;
     const auto it = dinText_.find(nume);
-    if (it == dinText_.end() || PreaMulteValori(it->second)) return nullptr;
-    if (!loc_) loc_ = std::make_unique<rapidjson::Document>();
-    loc_->Parse(it->second.data(), it->second.size());
-    return loc_->HasParseError() ? nullptr : loc_.get();
+    if (it == dinText_.end()) return nullptr;
+    // A document of its own for each, so the one before leaves no memory behind.
+    loc_ = std::make_unique<rapidjson::Document>();
+    return ConstruiesteArticol(it->second, *loc_) ? loc_.get() : nullptr;
 }
 
 namespace {

@@ -51,12 +51,11 @@ bool PuneAntet(API_Elem_Head& h, const rapidjson::Value& e, const Harta& harta) 
 }
 
 bool Memoul(const rapidjson::Value& e, API_ElementMemo& memo, API_Polygon& poly) {
-    const rapidjson::Value* p = raspuns::Membru(e, "p");
-    const rapidjson::Value* capete = raspuns::Membru(e, "capete");
-    const rapidjson::Value* arce = raspuns::Membru(e, "arce");
-    if (p == nullptr || capete == nullptr || !p->IsArray() || !capete->IsArray()) return false;
-    if (arce != nullptr && !arce->IsArray()) arce = nullptr;
-    const std::size_t n = p->Size(), c = capete->Size(), a = arce != nullptr ? arce->Size() : 0;
+    const Randuri p(raspuns::Membru(e, "p"));
+    const Randuri capete(raspuns::Membru(e, "capete"));
+    const Randuri arce(raspuns::Membru(e, "arce"));
+    if (!p.Lista() || !capete.Lista()) return false;
+    const std::size_t n = p.Numar(), c = capete.Numar(), a = arce.Lista() ? arce.Numar() : 0;
     if (n < 2 || n > kPuncteMaxime || c == 0 || c > n || a > n) return false;
     memo.coords = BMAllocateTypedHandle<API_Coord>(n + 1);
     memo.pends = BMAllocateTypedHandle<Int32>(c + 1);
@@ -64,12 +63,11 @@ bool Memoul(const rapidjson::Value& e, API_ElementMemo& memo, API_Polygon& poly)
     memo.vertexIDs = BMAllocateTypedHandle<UInt32>(n + 1);
     if (memo.coords == nullptr || memo.pends == nullptr || (a > 0 && memo.parcs == nullptr) || memo.vertexIDs == nullptr)
         return false;
-    for (std::size_t k = 0; k < n; ++k)
-        if (!Punct((*p)[static_cast<rapidjson::SizeType>(k)], (*memo.coords)[k + 1])) return false;
-    std::size_t s = 1;
+    std::size_t citite = 0;
+    if (!p.Fiecare([&](const rapidjson::Value& v) { return Punct(v, (*memo.coords)[++citite]); })) return false;
+    std::size_t s = 1, i = 0;
     UInt32 id = 0;
-    for (std::size_t i = 0; i < c; ++i) {
-        const rapidjson::Value& v = (*capete)[static_cast<rapidjson::SizeType>(i)];
+    const bool inele = capete.Fiecare([&](const rapidjson::Value& v) {
         if (!v.IsInt() || v.GetInt() < static_cast<int>(s) || static_cast<std::size_t>(v.GetInt()) > n) return false;
         const std::size_t sfirsit = static_cast<std::size_t>(v.GetInt());
         const UInt32 primul = id + 1;
@@ -80,20 +78,23 @@ bool Memoul(const rapidjson::Value& e, API_ElementMemo& memo, API_Polygon& poly)
             (*memo.vertexIDs)[sfirsit] = primul;
             --id;
         }
-        (*memo.pends)[i + 1] = static_cast<Int32>(sfirsit);
+        (*memo.pends)[++i] = static_cast<Int32>(sfirsit);
         s = sfirsit + 1;
-    }
-    if (s != n + 1) return false;
+        return true;
+    });
+    if (!inele || s != n + 1) return false;
     (*memo.vertexIDs)[0] = id;
-    for (std::size_t i = 0; i < a; ++i) {
-        const rapidjson::Value& v = (*arce)[static_cast<rapidjson::SizeType>(i)];
-        if (!v.IsArray() || v.Size() != 3 || !v[0].IsInt() || !v[1].IsInt() || !v[2].IsNumber()) return false;
-        const int b = v[0].GetInt(), f = v[1].GetInt();
-        const double unghi = v[2].GetDouble();
-        if (b < 1 || f != b + 1 || static_cast<std::size_t>(f) > n || !std::isfinite(unghi) || !(std::abs(unghi) < kDoiPi))
-            return false;
-        (*memo.parcs)[i] = API_PolyArc{b, f, unghi};
-    }
+    i = 0;
+    if (a > 0 && !arce.Fiecare([&](const rapidjson::Value& v) {
+            if (!v.IsArray() || v.Size() != 3 || !v[0].IsInt() || !v[1].IsInt() || !v[2].IsNumber()) return false;
+            const int b = v[0].GetInt(), f = v[1].GetInt();
+            const double unghi = v[2].GetDouble();
+            if (b < 1 || f != b + 1 || static_cast<std::size_t>(f) > n || !std::isfinite(unghi) || !(std::abs(unghi) < kDoiPi))
+                return false;
+            (*memo.parcs)[i++] = API_PolyArc{b, f, unghi};
+            return true;
+        }))
+        return false;
     poly = API_Polygon{static_cast<Int32>(n), static_cast<Int32>(c), static_cast<Int32>(a)};
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -82,14 +83,36 @@ inline constexpr std::size_t ValoriMaxime = 8000000;
 // Whether the item's JSON text holds more values than that: it is not built, at no cost for a text
 // shorter than the bound.
 bool PreaMulteValori(std::string_view text);  // orice fir
+// An item's JSON text (as a list of the read document holds it) built into `d`: an object with only
+// the members that the reading, the proposal and the import read, the first of each key (a key
+// repeated counts once), a small array or object as it is, a larger list of numbers or of small arrays
+// of numbers (an outline's points, a definition's motif) as its text in place, read through Randuri,
+// and any other larger one passed over; an array item whole when it is small. False for anything else, or an
+// item past ValoriMaxime.
+bool ConstruiesteArticol(std::string_view text, rapidjson::Document& d);  // orice fir
+// A list of numbers or of small arrays of numbers of an item: an array, or its text as an item built
+// by ConstruiesteArticol keeps it; its items one at a time, each a number, an array of at most 16
+// numbers, or null for anything else, so a list of millions costs no more than one of its items.
+class Randuri {
+public:
+    explicit Randuri(const rapidjson::Value* v);  // orice fir
+    bool Lista() const;                           // orice fir
+    std::size_t Numar() const;                    // orice fir
+    // Each item to `f`, in order; false once `f` refuses one (or for no list).
+    bool Fiecare(const std::function<bool(const rapidjson::Value&)>& f) const;  // orice fir
+
+private:
+    const rapidjson::Value* sir_ = nullptr;
+    std::string_view text_;
+};
 // The items of a list of a read document, one at a time, each built from its text in a document the
 // next one reuses. An array (a document built otherwise) reads the same, its items as they are.
 class Articole {
 public:
     explicit Articole(const rapidjson::Value* lista);  // orice fir
     std::size_t Numar() const;                         // orice fir
-    // The next item: an object or array (a null value for an item of the file that is neither, or
-    // that holds more than ValoriMaxime values); nullptr past the last.
+    // The next item: an object or array, one of the file built by ConstruiesteArticol (a null value
+    // for an item of the file that it does not build); nullptr past the last.
     const rapidjson::Value* Urmatorul();  // orice fir
     // The next item's kind ("t"), read without building it; false past the last.
     bool UrmatorulFel(std::string& fel);  // orice fir
@@ -99,7 +122,6 @@ private:
     const rapidjson::Value* sir_ = nullptr;  // a list that is an array
     rapidjson::SizeType i_ = 0;
     std::string_view rest_;  // the lines not read yet
-    std::vector<char> buf_;
     rapidjson::Value nul_;
     char prim_[16384];
     rapidjson::MemoryPoolAllocator<> pool_{prim_, sizeof prim_};

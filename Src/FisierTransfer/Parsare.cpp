@@ -3,7 +3,10 @@
 // a layer, a definition) is kept as its bytes in the file, built only when it is used. A DOM costs
 // several times the text of small numbers, so the document costs no more than the file.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -93,30 +96,49 @@ private:
     bool eroare_ = false;
 };
 
+// The events of a reader's handler: the scalars as intrare::Scalari hands them, every opening bracket
+// to the derived handler's `Deschide(sir)` and every closing one to its `Inchide()`.
+template <class Derivat>
+class Paranteze : public intrare::Scalari<Derivat> {
+public:
+    bool StartObject() { return D().Deschide(false); }
+    bool StartArray() { return D().Deschide(true); }
+    bool EndObject(rapidjson::SizeType) { return D().Inchide(); }
+    bool EndArray(rapidjson::SizeType) { return D().Inchide(); }
+
+private:
+    Derivat& D() { return static_cast<Derivat&>(*this); }
+};
+
 // What a member of the document holds, as its key names it: a value the reading keeps, an object of
 // further members, a list, or nothing read (passed over).
 enum class Fel { Sarit, Valoare, Fisier, Atribute, Etaje, Creioane, Definitii, Lista };
 
+struct Regula {
+    Fel parinte;
+    const char* cheie;
+    Fel fel;
+};
+
 // The members each object of the document is read for; any other is passed over.
-Fel FelMembru(Fel parinte, std::string_view cheie) {
-    struct Regula {
-        Fel parinte;
-        const char* cheie;
-        Fel fel;
-    };
-    static constexpr Regula kReguli[] = {
-        {Fel::Fisier, "format", Fel::Valoare},      {Fel::Fisier, "versiune_format", Fel::Valoare},
-        {Fel::Fisier, "addon", Fel::Valoare},       {Fel::Fisier, "archicad", Fel::Valoare},
-        {Fel::Fisier, "proiect", Fel::Valoare},     {Fel::Fisier, "scris", Fel::Valoare},
-        {Fel::Fisier, "atribute", Fel::Atribute},   {Fel::Fisier, "definitii", Fel::Definitii},
-        {Fel::Fisier, "elemente", Fel::Lista},      {Fel::Atribute, "etaje", Fel::Etaje},
-        {Fel::Atribute, "creioane", Fel::Creioane}, {Fel::Atribute, "straturi", Fel::Lista},
-        {Fel::Etaje, "lista", Fel::Lista},          {Fel::Creioane, "creioane", Fel::Lista},
-        {Fel::Definitii, "linii", Fel::Lista},      {Fel::Definitii, "hasuri", Fel::Lista},
-    };
-    for (const Regula& r : kReguli)
-        if (r.parinte == parinte && cheie == r.cheie) return r.fel;
-    return Fel::Sarit;
+constexpr Regula kReguli[] = {
+    {Fel::Fisier, "format", Fel::Valoare},      {Fel::Fisier, "versiune_format", Fel::Valoare},
+    {Fel::Fisier, "addon", Fel::Valoare},       {Fel::Fisier, "archicad", Fel::Valoare},
+    {Fel::Fisier, "proiect", Fel::Valoare},     {Fel::Fisier, "scris", Fel::Valoare},
+    {Fel::Fisier, "atribute", Fel::Atribute},   {Fel::Fisier, "definitii", Fel::Definitii},
+    {Fel::Fisier, "elemente", Fel::Lista},      {Fel::Atribute, "etaje", Fel::Etaje},
+    {Fel::Atribute, "creioane", Fel::Creioane}, {Fel::Atribute, "straturi", Fel::Lista},
+    {Fel::Etaje, "lista", Fel::Lista},          {Fel::Creioane, "creioane", Fel::Lista},
+    {Fel::Definitii, "linii", Fel::Lista},      {Fel::Definitii, "hasuri", Fel::Lista},
+};
+
+static_assert(std::size(kReguli) <= 32, "an object's rules seen are kept in 32 bits");
+
+// The rule of a member of an object of that kind; -1 for a member that is passed over.
+int RegulaMembru(Fel parinte, std::string_view cheie) {
+    for (int i = 0; i < static_cast<int>(std::size(kReguli)); ++i)
+        if (kReguli[i].parinte == parinte && cheie == kReguli[i].cheie) return i;
+    return -1;
 }
 
 // The reader's events into the document, which keeps only what is read: the top object's scalars,
@@ -124,7 +146,7 @@ Fel FelMembru(Fel parinte, std::string_view cheie) {
 // (a line break between its tokens a space) followed by a line feed (an item that is no object or
 // array: the line feed alone). A member nothing reads, or a value of another kind than the one read
 // there, is passed over. Nesting past the limit stops the reading, and so does a file that is no object.
-class Cititor : public intrare::Scalari<Cititor> {
+class Cititor : public Paranteze<Cititor> {
 public:
     Cititor(rapidjson::Document& d, Flux& in) : d_(d), in_(in) {}
     // A reading stopped inside a list's item leaves the input copying into this reader's list: the
@@ -138,20 +160,23 @@ public:
     }
     bool Key(const char* s, rapidjson::SizeType n, bool) {
         if (sare_ > 0 || captura_ > 0) return true;
-        urmator_ = FelMembru(cadre_.back().fel, std::string_view(s, n));
+        // A key repeated in an object counts once: the first member of it is read, whatever it holds,
+        // as a document's look-up would find it, and every later one is passed over.
+        const int regula = RegulaMembru(cadre_.back().fel, std::string_view(s, n));
+        const std::uint32_t bit = regula < 0 ? 0 : std::uint32_t{1} << regula;
+        urmator_ = bit != 0 && (cadre_.back().vazute & bit) == 0 ? kReguli[regula].fel : Fel::Sarit;
+        cadre_.back().vazute |= bit;
         cheie_.assign(s, n);
         return true;
     }
-    bool StartObject() { return Deschide(false); }
-    bool StartArray() { return Deschide(true); }
-    bool EndObject(rapidjson::SizeType) { return Inchide(); }
-    bool EndArray(rapidjson::SizeType) { return Inchide(); }
 
 private:
     friend class intrare::Scalari<Cititor>;
+    friend class Paranteze<Cititor>;
     struct Cadru {
         Fel fel;
         rapidjson::SizeType membri = 0;  // those the document keeps
+        std::uint32_t vazute = 0;        // the rules whose key has come in this object
     };
 
     // The member's key into the document, its value being kept.
@@ -262,6 +287,189 @@ private:
     bool dupa_ = false;  // the value of the key comes next
 };
 
+// ---- an item of a list ----
+
+// The members an item of a list is read for (an element, a story, a layer, a definition); any other
+// is passed over without being built.
+constexpr std::string_view kMembri[] = {
+    "t", "etaj", "strat", "ordine", "creion", "contur", "fundal", "linie", "hasura", "material", "a", "b", "o", "r", "axa",
+    "raport", "de_la", "pana_la", "oglindit", "arie", "rgb", "rgb_fundal", "orientare", "s", "mm", "unghi", "ancora", "aliniere",
+    "stil", "latime", "rinduri", "fix", "index", "nume", "cota_m", "inaltime_m", "grup", "ascuns", "blocat", "wireframe",
+    "steaguri", "tip", "bitmap", "x", "y", "c1", "c2", "plina", "scara", "perioada",
+    // The lists of numbers or of small arrays of numbers that an outline or a definition may hold by
+    // the million: kept as their text, read one item at a time (see Randuri).
+    "p", "capete", "arce", "puncte", "segmente", "suprafete", "virfuri", "inele", "arce_inele", "linii", "lungimi", "liniute"};
+constexpr std::size_t kPrimulRand = 50;  // the index of "p"
+static_assert(kMembri[kPrimulRand] == "p");
+static_assert(std::size(kMembri) <= 64, "an item's members seen are kept in 64 bits");
+
+// A member built as the file has it holds at most this many values: none that is read holds more
+// (an orientation seven, a bitmap eight); a larger one is passed over, as a value of another kind is.
+constexpr std::size_t kValoriMembru = 64;
+
+// The key a list kept as its text stands under, in an object of its own: no text of the file (valid
+// UTF-8) is that key, so no member of the file reads as such a list.
+constexpr char kCheieRand[] = "\xFF";
+
+// Whether the JSON text holds more than `limita` values, counted up to one past it.
+bool MaiMulteValori(std::string_view text, std::size_t limita) {
+    std::size_t n = 1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if ((c == ',' || c == '[' || c == '{') && ++n > limita) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// An object item's text into the document, keeping only the first member of each key it is read
+// for: a scalar as it is; an array or object measured first and built when it is small; a larger
+// list of kMembri's last part as its text, where the item's text stands, not copied.
+class Articol : public Paranteze<Articol> {
+public:
+    Articol(std::string_view text, const rapidjson::MemoryStream& ms, rapidjson::Document& d) : text_(text), ms_(ms), d_(d) {}
+
+    bool String(const char* s, rapidjson::SizeType n, bool copie) {
+        // A text where a list is read is none: null, so that no text is ever taken for a list's.
+        if (adancime_ == 1 && rand_) return Valoare([](auto& h) { return h.Null(); });
+        return Valoare([&](auto& h) { return h.String(s, n, copie); });
+    }
+    bool Key(const char* s, rapidjson::SizeType n, bool) {
+        if (adancime_ != 1) return true;
+        const std::string_view k(s, n);
+        citit_ = rand_ = false;
+        for (std::size_t i = 0; i < std::size(kMembri); ++i)
+            if (k == kMembri[i]) {
+                const std::uint64_t bit = std::uint64_t{1} << i;
+                citit_ = (vazute_ & bit) == 0;  // a key repeated counts once: the first member of it
+                rand_ = i >= kPrimulRand;
+                vazute_ |= bit;
+            }
+        cheie_.assign(s, n);
+        return true;
+    }
+
+private:
+    friend class intrare::Scalari<Articol>;
+    friend class Paranteze<Articol>;
+    template <class F>
+    bool Valoare(F&& f) {
+        if (adancime_ != 1 || !citit_) return true;
+        return Membru() && f(d_);
+    }
+    bool Membru() {
+        ++membri_;
+        return d_.Key(cheie_.data(), static_cast<rapidjson::SizeType>(cheie_.size()), true);
+    }
+    // The reader reads iteratively: it calls at a bracket before it takes it.
+    bool Deschide(bool sir) {
+        if (adancime_++ == 0) return d_.StartObject();
+        if (adancime_ == 2) {
+            inceput_ = ms_.Tell();
+            sir_ = sir;
+        }
+        return true;
+    }
+    bool Inchide() {
+        if (--adancime_ == 0) return d_.EndObject(membri_);
+        if (adancime_ != 1 || !citit_) return true;
+        const std::string_view valoare = text_.substr(inceput_, ms_.Tell() + 1 - inceput_);
+        if (!MaiMulteValori(valoare, kValoriMembru)) {
+            rapidjson::MemoryStream ms(valoare.data(), valoare.size());
+            return Membru() && rapidjson::Reader().Parse<rapidjson::kParseIterativeFlag>(ms, d_);
+        }
+        if (!rand_ || !sir_) return true;
+        if (!Membru() || !d_.StartObject() || !d_.Key(kCheieRand, 1, false)) return false;
+        return d_.String(valoare.data(), static_cast<rapidjson::SizeType>(valoare.size()), false) && d_.EndObject(1);
+    }
+
+    std::string_view text_;
+    const rapidjson::MemoryStream& ms_;
+    rapidjson::Document& d_;
+    std::string cheie_;
+    int adancime_ = 0;
+    rapidjson::SizeType membri_ = 0;
+    std::uint64_t vazute_ = 0;  // the members of kMembri whose key has come
+    bool citit_ = false;        // the member whose value comes next is read
+    bool rand_ = false;         // and is one of the lists kept as their text
+    std::size_t inceput_ = 0;   // where the array or object of that member starts
+    bool sir_ = false;          // that value is an array
+};
+
+// A list kept as its text, its items read one at a time: a number, or an array of at most
+// kNumereRand numbers; null for anything else. Without `f`, the items are only counted.
+constexpr rapidjson::SizeType kNumereRand = 16;
+
+class Rand : public Paranteze<Rand> {
+public:
+    explicit Rand(const std::function<bool(const rapidjson::Value&)>* f) : f_(f) {}
+    std::size_t numar = 0;
+
+    bool String(const char*, rapidjson::SizeType, bool) {
+        return Valoare([](auto& h) { return h.Null(); }, false);
+    }
+    bool Key(const char*, rapidjson::SizeType, bool) { return true; }
+
+private:
+    friend class intrare::Scalari<Rand>;
+    friend class Paranteze<Rand>;
+    // A scalar event into a value.
+    struct Spre {
+        rapidjson::Value v;
+        bool Null() { return v.SetNull(), true; }
+        bool Bool(bool b) { return v.SetBool(b), true; }
+        bool Int(int i) { return v.SetInt(i), true; }
+        bool Uint(unsigned i) { return v.SetUint(i), true; }
+        bool Int64(std::int64_t i) { return v.SetInt64(i), true; }
+        bool Uint64(std::uint64_t i) { return v.SetUint64(i), true; }
+        bool Double(double x) { return v.SetDouble(x), true; }
+        bool RawNumber(const char*, rapidjson::SizeType, bool) { return v.SetNull(), true; }
+    };
+    template <class F>
+    bool Valoare(F&& f, bool scalar = true) {
+        if (adancime_ == 1) {
+            ++numar;
+            if (f_ == nullptr) return true;
+            Spre s;
+            f(s);
+            return (*f_)(s.v);
+        }
+        if (adancime_ == 2 && f_ != nullptr && !stricat_) {
+            Spre s;
+            f(s);
+            stricat_ = !scalar || rand_.Size() == kNumereRand;
+            if (!stricat_) rand_.PushBack(s.v, pool_);
+        }
+        return true;
+    }
+    bool Deschide(bool sir) {
+        if (++adancime_ == 2) {
+            ++numar;
+            pool_.Clear();
+            rand_.SetArray();
+            stricat_ = !sir;
+        } else if (adancime_ > 2) {
+            stricat_ = true;
+        }
+        return true;
+    }
+    bool Inchide() {
+        if (--adancime_ != 1 || f_ == nullptr) return true;
+        return (*f_)(stricat_ ? nul_ : rand_);
+    }
+    const std::function<bool(const rapidjson::Value&)>* f_;
+    int adancime_ = 0;
+    bool stricat_ = false;
+    alignas(std::max_align_t) char prim_[512];
+    rapidjson::MemoryPoolAllocator<> pool_{prim_, sizeof prim_};
+    rapidjson::Value rand_{rapidjson::kArrayType};
+    const rapidjson::Value nul_;
+};
+
 }  // namespace
 
 Parsat Parseaza(std::FILE* f, std::uint64_t marime, rapidjson::Document& d, std::string* amprenta) {
@@ -289,18 +497,57 @@ Parsat Parseaza(std::FILE* f, std::uint64_t marime, rapidjson::Document& d, std:
 
 bool PreaMulteValori(std::string_view text) {
     // Each value takes a byte at least: a shorter text needs no counting.
-    if (text.size() <= ValoriMaxime) return false;
-    std::size_t n = 1;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') {
-            for (++i; i < text.size() && text[i] != '"'; ++i)
-                if (text[i] == '\\') ++i;
-        } else if ((c == ',' || c == '[' || c == '{') && ++n > ValoriMaxime) {
-            return true;
-        }
+    return text.size() > ValoriMaxime && MaiMulteValori(text, ValoriMaxime);
+}
+
+bool ConstruiesteArticol(std::string_view text, rapidjson::Document& d) {
+    if (text.empty() || PreaMulteValori(text)) return false;
+    rapidjson::MemoryStream ms(text.data(), text.size());
+    if (text[0] == '{') {
+        Articol a(text, ms, d);
+        bool bun = false;
+        auto generator = [&](rapidjson::Document&) {
+            return bun = rapidjson::Reader().Parse<rapidjson::kParseIterativeFlag>(ms, a);
+        };
+        d.Populate(generator);
+        return bun;
     }
-    return false;
+    // An array item (a pen's row) is built whole when it is small, as any member is.
+    if (MaiMulteValori(text, kValoriMembru)) return false;
+    d.ParseStream<rapidjson::kParseIterativeFlag>(ms);
+    return !d.HasParseError();
+}
+
+Randuri::Randuri(const rapidjson::Value* v) {
+    if (v != nullptr && v->IsArray()) {
+        sir_ = v;
+    } else if (v != nullptr && v->IsObject() && v->MemberCount() == 1 && v->MemberBegin()->name == kCheieRand &&
+               v->MemberBegin()->value.IsString()) {
+        const rapidjson::Value& t = v->MemberBegin()->value;
+        text_ = std::string_view(t.GetString(), t.GetStringLength());
+    }
+}
+
+bool Randuri::Lista() const { return sir_ != nullptr || !text_.empty(); }
+
+std::size_t Randuri::Numar() const {
+    if (sir_ != nullptr) return sir_->Size();
+    Rand r(nullptr);
+    rapidjson::MemoryStream ms(text_.data(), text_.size());
+    rapidjson::Reader().Parse<rapidjson::kParseIterativeFlag>(ms, r);
+    return r.numar;
+}
+
+bool Randuri::Fiecare(const std::function<bool(const rapidjson::Value&)>& f) const {
+    if (sir_ != nullptr) {
+        for (const rapidjson::Value& v : sir_->GetArray())
+            if (!f(v)) return false;
+        return true;
+    }
+    if (text_.empty()) return false;
+    Rand r(&f);
+    rapidjson::MemoryStream ms(text_.data(), text_.size());
+    return rapidjson::Reader().Parse<rapidjson::kParseIterativeFlag>(ms, r);
 }
 
 Articole::Articole(const rapidjson::Value* lista) {
@@ -327,15 +574,11 @@ const rapidjson::Value* Articole::Urmatorul() {
     if (sir_ != nullptr) return i_ < sir_->Size() ? &(*sir_)[i_++] : nullptr;
     std::string_view text;
     if (!Text(text)) return nullptr;
-    if (text.empty() || PreaMulteValori(text)) return &nul_;
-    // Parsed in place in a copy of its text, in a document whose memory the next item reuses; the
-    // text was written by the reading, within its nesting limit.
-    buf_.assign(text.begin(), text.end());
-    buf_.push_back('\0');
+    // Built from its text where the document keeps it, in a document whose memory the next item
+    // reuses; the text was written by the reading, within its nesting limit.
     loc_.SetNull();
     pool_.Clear();
-    loc_.ParseInsitu(buf_.data());
-    return loc_.HasParseError() ? &nul_ : &loc_;
+    return ConstruiesteArticol(text, loc_) ? &loc_ : &nul_;
 }
 
 bool Articole::UrmatorulFel(std::string& fel) {

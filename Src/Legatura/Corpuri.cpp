@@ -1,11 +1,13 @@
 #include "Legatura/Corpuri.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <mutex>
 #include <string_view>
 
 #include <rapidjson/document.h>
+#include <rapidjson/encodedstream.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
@@ -29,11 +31,107 @@ std::string SirJson(const std::string& text) {
     return std::string(b.GetString(), b.GetSize());
 }
 
+namespace {
+
+// The texts and whole numbers a body's members hold, read in one pass with nothing built but what is
+// kept: the top object's members of the keys asked, and those of its member `obiect` (an object). As
+// a document's look-up finds them, only the first member of a key counts, whatever it holds.
+class Campuri : public intrare::Scalari<Campuri> {
+public:
+    Campuri(CampCerut* campuri, std::size_t n, const char* obiect) : campuri_(campuri), n_(n), obiect_(obiect) {}
+    bool areObiect = false;  // the first member `obiect` is an object
+
+    bool String(const char* s, rapidjson::SizeType n, bool) {
+        if (tinta_ != nullptr) tinta_->text.assign(s, n);
+        return Valoare();
+    }
+    // A number a document holds as a 32-bit integer (the reader gives a larger one as 64 bits).
+    bool Int(int i) { return Intreg(i); }
+    bool Uint(unsigned i) { return i <= static_cast<unsigned>(INT_MAX) ? Intreg(static_cast<int>(i)) : Valoare(); }
+    bool Key(const char* s, rapidjson::SizeType n, bool) {
+        const std::string_view k(s, n);
+        tinta_ = nullptr;
+        intra_ = false;
+        const bool sus = adancime_ == 1;
+        if (!sus && !(adancime_ == 2 && inObiect_)) return true;
+        if (sus && obiect_ != nullptr && k == obiect_ && !obiectVazut_) intra_ = obiectVazut_ = true;
+        for (std::size_t i = 0; i < n_; ++i) {
+            CampCerut& c = campuri_[i];
+            if (!c.vazut && (c.inObiect != sus) && k == c.cheie) {
+                c.vazut = true;
+                tinta_ = &c;
+            }
+        }
+        return true;
+    }
+    bool StartObject() {
+        if (++adancime_ == 2 && intra_) inObiect_ = areObiect = true;
+        return Valoare();
+    }
+    bool StartArray() {
+        ++adancime_;
+        return Valoare();
+    }
+    bool EndObject(rapidjson::SizeType) {
+        if (adancime_-- == 2) inObiect_ = false;
+        return true;
+    }
+    bool EndArray(rapidjson::SizeType) {
+        --adancime_;
+        return true;
+    }
+
+private:
+    friend class intrare::Scalari<Campuri>;
+    template <class F>
+    bool Valoare(F&&) {
+        return Valoare();
+    }
+    bool Valoare() {
+        tinta_ = nullptr;
+        intra_ = false;
+        return true;
+    }
+    bool Intreg(int i) {
+        if (tinta_ != nullptr) {
+            tinta_->areIntreg = true;
+            tinta_->intreg = i;
+        }
+        return Valoare();
+    }
+    CampCerut* campuri_;
+    std::size_t n_;
+    const char* obiect_;
+    CampCerut* tinta_ = nullptr;  // the text that the next value gives, if it is one
+    int adancime_ = 0;
+    bool intra_ = false;  // the next value is the first member `obiect`
+    bool inObiect_ = false;
+    bool obiectVazut_ = false;
+};
+
+}  // namespace
+
+bool CitesteCampuri(const std::string& json, CampCerut* campuri, std::size_t n, const char* obiect) {
+    bool bun = !intrare::PreaAdanc(json);
+    Campuri h(campuri, n, obiect);
+    if (bun) {
+        // The stream a document's parse reads: a byte-order mark at the start skipped.
+        rapidjson::MemoryStream ms(json.data(), json.size());
+        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in(ms);
+        bun = rapidjson::Reader().Parse<rapidjson::kParseIterativeFlag>(in, h);
+    }
+    // A body that is no JSON gives no text, as it would build no document.
+    for (std::size_t i = 0; !bun && i < n; ++i) {
+        campuri[i].text.clear();
+        campuri[i].areIntreg = false;
+    }
+    return bun && (obiect == nullptr || h.areObiect);
+}
+
 std::string CampText(const std::string& json, const char* nume) {
-    if (intrare::PreaAdanc(json)) return {};
-    rapidjson::Document d;
-    d.Parse(json.c_str(), json.size());
-    return d.HasParseError() ? std::string() : raspuns::TextIntreg(d, nume);
+    CampCerut c{nume};
+    CitesteCampuri(json, &c, 1);
+    return std::move(c.text);
 }
 
 void DosarDinRaspuns(const std::string& corp) {
@@ -43,7 +141,8 @@ void DosarDinRaspuns(const std::string& corp) {
         if (dosar == dosarServer) return;
         dosarServer = dosar;
     }
-    jurnal::Scrie("dosar dupa server: " + (dosar.empty() ? std::string("(nelegat)") : dosar));
+    // The service's words, cleaned as its other texts are before the log quotes them.
+    jurnal::Scrie("dosar dupa server: " + (dosar.empty() ? std::string("(nelegat)") : raspuns::PeUnRand(intrare::Ecou(dosar))));
 }
 
 std::string MotivRefuz(const http::Raspuns& r) {

@@ -28,8 +28,24 @@ struct ComandaPrimita {
 };
 
 // The hello's body; marks the project as told and gives the key of the project it names.
-std::string CorpSalut(std::string* cheieProiect);                 // orice fir
-std::string SirJson(const std::string& text);                     // orice fir
+std::string CorpSalut(std::string* cheieProiect);  // orice fir
+std::string SirJson(const std::string& text);      // orice fir
+// A member asked of a body: its key, whether it is in the top object or in its member named by the
+// caller, and what it holds when it is a text or a 32-bit integer ("" and none otherwise).
+struct CampCerut {
+    const char* cheie;
+    bool inObiect = false;
+    bool vazut = false;  // the reading met its first member
+    std::string text;
+    bool areIntreg = false;
+    int intreg = 0;
+};
+// Reads the members asked of a JSON body in one pass, building nothing but their texts, within the
+// nesting bound: a body of any size costs the texts it keeps. Only the first member of a key counts,
+// as a document's look-up finds it. False, nothing read, when the body is no JSON (or nests too
+// deeply); with `obiect`, false as well when its first member of that key is no object.
+bool CitesteCampuri(const std::string& json, CampCerut* campuri, std::size_t n, const char* obiect = nullptr);  // orice fir
+// The text of the top object's first member of that name; "" otherwise.
 std::string CampText(const std::string& json, const char* nume);  // orice fir
 // Keeps the folder that the service's answer names for this project.
 void DosarDinRaspuns(const std::string& corp);   // orice fir

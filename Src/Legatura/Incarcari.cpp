@@ -52,17 +52,11 @@ struct Trimisa {
     std::size_t octeti = 0;
 };
 
-// The service's "document", when it is a whole number that fits 32 bits.
+// The service's "document", when it is a whole number that fits 32 bits; the answer is read, not built.
 Trimisa Primita(const std::string& nume, const std::string& corp, std::size_t octeti) {
-    Trimisa p{nume, false, 0, octeti};
-    rapidjson::Document d;
-    if (!Obiect(corp, d)) return p;
-    const rapidjson::Value* v = raspuns::Membru(d, "document");
-    if (v != nullptr && v->IsInt()) {
-        p.areDocument = true;
-        p.document = v->GetInt();
-    }
-    return p;
+    CampCerut document{"document"};
+    CitesteCampuri(corp, &document, 1);
+    return Trimisa{nume, document.areIntreg, document.intreg, octeti};
 }
 
 // One exported file: read, sent, and deleted whatever came of it, since nothing else takes it from

@@ -11,6 +11,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Atribute/Atribute.hpp"
 #include "Control.hpp"
@@ -293,6 +294,178 @@ TEST_F(IntrariRele, DocumentulCostaCelMultFisierulOricumArFi) {
     }
 }
 
+// A key repeated in an object counts once, the first member of it, whatever it holds: at the top, in
+// the objects that hold lists and in an item. So repeating one costs nothing, and what a document of
+// the file would find is what is read.
+TEST_F(IntrariRele, OCheieRepetataConteazaOData) {
+    const std::string linie = R"({"t":"linie","a":[0,0],"b":[1,0]})";
+    const std::string cap = R"({"format":"velto-transfer",)";
+    const struct {
+        const char* nume;
+        std::string fisier;
+        const char* rezultat;  // the refusal, or the description
+    } cazuri[] = {
+        {"format apoi altul", cap + R"("format":"x","elemente":[]})", "proiectul „” din Archicad 0 (scris ): 0 etaje, nimic"},
+        {"alt format intai", R"({"format":"x","format":"velto-transfer","elemente":[]})", "nu e un fișier de transfer Velto"},
+        {"elemente intai numar", cap + R"("elemente":5,"elemente":[]})", "fișierul n-are elemente"},
+        {"elemente de doua ori", cap + R"("elemente":[)" + linie + R"(],"elemente":[)" + linie + "," + linie + "]}",
+         "proiectul „” din Archicad 0 (scris ): 0 etaje, 1 linie"},
+        {"scris de multe ori", cap + Repeta(R"("scris":"2025-01-01 10:00",)", 20000) + R"("scris":"alt","elemente":[]})",
+         "proiectul „” din Archicad 0 (scris 2025-01-01 10:00): 0 etaje, nimic"},
+        {"etaje de doua ori",
+         cap +
+             R"("atribute":{"etaje":{"lista":[{"index":0}],"lista":[{"index":0},{"index":1}]},"etaje":{"lista":[]}},"elemente":[]})",
+         "proiectul „” din Archicad 0 (scris ): 1 etaje, nimic"},
+        {"felul de doua ori", cap + R"("elemente":[{"t":"linie","t":"arc","a":[0,0],"b":[1,0]}]})",
+         "proiectul „” din Archicad 0 (scris ): 0 etaje, 1 linie"},
+    };
+    for (const auto& c : cazuri) {
+        Scrie(dosar.Cale("d.velto"), c.fisier);
+        rapidjson::Document d;
+        std::string r = fisier_transfer::Citeste(dosar.Cale("d.velto"), d);
+        if (r.empty()) r = fisier_transfer::Descrie(d);
+        EXPECT_EQ(r, c.rezultat) << c.nume;
+        EXPECT_LE(d.GetAllocator().Size(), 4096u) << c.nume;
+    }
+    // Within an item, the first point and the first kind build the element.
+    std::string rezumat;
+    ASSERT_EQ(Importat(cap + R"("atribute":{},"elemente":[{"t":"linie","a":[0,0],"a":[5,5],"b":[1,0],"t":"text"}]})", &rezumat),
+              "");
+    EXPECT_EQ(rezumat, "făcute: 1 linie");
+    GS::Array<API_Guid> linii;
+    ACAPI_Element_GetElemList(ElemType(API_LineID), &linii);
+    ASSERT_EQ(linii.GetSize(), 1u);
+    API_Element el{};
+    el.header.guid = linii[0];
+    ASSERT_EQ(ACAPI_Element_Get(&el), NoError);
+    EXPECT_EQ(el.line.begC.x, 0.0);
+}
+
+// An item is built with only what is read: a member nothing reads, a value too large for what is
+// read there and a list of numbers of any length cost nothing; the lists read as the file has them.
+TEST_F(IntrariRele, UnArticolCostaCeSeCiteste) {
+    constexpr std::size_t kN = 200000;
+    const std::string numere = "[" + Repeta("0,", kN) + "0]";
+    const std::string puncte = "[" + Repeta("[1.5,2],", kN) + "[0,0]]";
+    const struct {
+        const char* nume;
+        std::string text;
+        const char* citit;  // the members the built item holds, in order
+    } cazuri[] = {
+        {"membru necunoscut", R"({"t":"linie","x":)" + numere + R"(,"a":[0,0]})", "t a"},
+        {"punct urias", R"({"t":"linie","a":)" + numere + R"(,"b":[0,0]})", "t b"},
+        {"contur urias", R"({"t":"polilinie","p":)" + puncte + R"(,"capete":[)" + std::to_string(kN + 1) + "]}", "t p capete"},
+        {"motiv urias", R"({"nume":"H","segmente":)" + puncte + R"(,"puncte":[]})", "nume segmente puncte"},
+        {"text in loc de lista", R"({"t":"polilinie","p":"[[0,0],[1,1]]","capete":"[2]"})", "t p capete"},
+    };
+    for (const auto& c : cazuri) {
+        rapidjson::Document d;
+        ASSERT_TRUE(fisier_transfer::ConstruiesteArticol(c.text, d)) << c.nume;
+        std::string chei;
+        for (const auto& m : d.GetObject()) chei += (chei.empty() ? "" : " ") + std::string(m.name.GetString());
+        EXPECT_EQ(chei, c.citit) << c.nume;
+        EXPECT_LE(d.GetAllocator().Size(), 4096u) << c.nume;
+    }
+    // The outline kept as its text reads its points one by one; a text where a list is read is none.
+    rapidjson::Document d;
+    ASSERT_TRUE(fisier_transfer::ConstruiesteArticol(cazuri[2].text, d));
+    const fisier_transfer::Randuri p(&d["p"]);
+    ASSERT_TRUE(p.Lista());
+    EXPECT_EQ(p.Numar(), kN + 1);
+    std::size_t n = 0;
+    EXPECT_TRUE(p.Fiecare([&](const rapidjson::Value& v) { return v.IsArray() && v.Size() == 2 && (++n, true); }));
+    EXPECT_EQ(n, kN + 1);
+    ASSERT_TRUE(fisier_transfer::ConstruiesteArticol(cazuri[4].text, d));
+    EXPECT_TRUE(d["p"].IsNull());
+    EXPECT_FALSE(fisier_transfer::Randuri(&d["p"]).Lista());
+}
+
+// Lists long enough to be read from the file's text build what short ones build: every point and
+// arc of an outline in its place, a definition's motif whole.
+TEST_F(IntrariRele, ListeleLungiSeConstruiescCaCeleScurte) {
+    for (int n : {6, 60}) {  // 60 points and 59 arcs: far more numbers than a list built as it is
+        std::string p, arce;
+        for (int i = 0; i < n; ++i) p += (i ? ",[" : "[") + std::to_string(i) + "," + std::to_string(i % 3) + ".5]";
+        for (int i = 1; i < n; ++i) arce += (i > 1 ? ",[" : "[") + std::to_string(i) + "," + std::to_string(i + 1) + ",0.5]";
+        gazda::control::ProiectNou();
+        std::string rezumat;
+        ASSERT_EQ(Importat(R"({"format":"velto-transfer","atribute":{},"elemente":[{"t":"polilinie","p":[)" + p +
+                               R"(],"capete":[)" + std::to_string(n) + R"(],"arce":[)" + arce + "]}]}",
+                           &rezumat),
+                  "");
+        EXPECT_EQ(rezumat, "făcute: 1 polilinie") << n;
+        GS::Array<API_Guid> linii;
+        ACAPI_Element_GetElemList(ElemType(API_PolyLineID), &linii);
+        ASSERT_EQ(linii.GetSize(), 1u);
+        API_ElementMemo memo{};
+        ASSERT_EQ(ACAPI_Element_GetMemo(linii[0], &memo, APIMemoMask_Polygon), NoError);
+        for (int k = 1; k <= n; ++k) {
+            EXPECT_EQ((*memo.coords)[k].x, k - 1) << n;
+            EXPECT_EQ((*memo.coords)[k].y, (k - 1) % 3 + 0.5) << n;
+        }
+        EXPECT_EQ((*memo.pends)[1], n);
+        ASSERT_NE(memo.parcs, nullptr);
+        for (int i = 0; i + 1 < n; ++i) {
+            EXPECT_EQ((*memo.parcs)[i].begIndex, i + 1);
+            EXPECT_EQ((*memo.parcs)[i].endIndex, i + 2);
+            EXPECT_EQ((*memo.parcs)[i].arcAngle, 0.5);
+        }
+        ACAPI_DisposeElemMemoHdls(&memo);
+    }
+    std::string segmente;
+    for (int i = 0; i < 40; ++i) segmente += (i ? "," : "") + std::string("[0,0,1,1]");
+    std::string rezumat;
+    ASSERT_EQ(Importat(R"({"format":"velto-transfer","atribute":{},"definitii":{"hasuri":[{"nume":"H","c1":[1,0],"c2":[0,1],)"
+                       R"("tip":"simbol","puncte":[],"segmente":[)" +
+                           segmente +
+                           R"(],"arce":[],"suprafete":[],"virfuri":[],"inele":[],"arce_inele":[]}]},)"
+                           R"("elemente":[{"t":"hasura","hasura":"H","p":[[0,0],[1,0],[1,1],[0,0]],"capete":[4]}]})",
+                       &rezumat),
+              "");
+    EXPECT_EQ(rezumat, "făcute: 1 hasura; create din fișier: 1 hașuri");
+}
+
+// A list read from its text gives each item as a document of it would, for every item a reader
+// takes (a number, an array of up to 16 numbers); anything else is null, which no reader takes.
+TEST_F(IntrariRele, ListeleDinTextSeCitescCaDinDocument) {
+    // Longer than a list built as it is.
+    const std::string sir = "[" + Repeta("0,", 100) +
+                            R"(-1,2.5e-3,12345678901234567890,[1,2],[0.1,-0.2,3,4,5,6,7],[],)"
+                            R"([1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16],"x",true,null,{"a":1},[1,[2]],["a",1],[{}],)"
+                            R"([1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17]])";
+    rapidjson::Document dom;
+    dom.Parse(sir.c_str());
+    ASSERT_TRUE(dom.IsArray());
+    // The item's text outlives what is built of it, as a list of the read document does.
+    const std::string articol = R"({"p":)" + sir + "}";
+    rapidjson::Document d;
+    ASSERT_TRUE(fisier_transfer::ConstruiesteArticol(articol, d));
+    const fisier_transfer::Randuri text(&d["p"]), sirul(&dom);
+    EXPECT_EQ(text.Numar(), sirul.Numar());
+    // What a reader of numbers can take of an item: its numbers, or "-" for what none takes.
+    auto luat = [](const rapidjson::Value& v) {
+        if (v.IsNumber()) return std::to_string(v.GetDouble()) + (v.IsInt() ? "i" : v.IsUint64() ? "u" : "");
+        if (!v.IsArray()) return std::string("-");
+        std::string r = "[";
+        for (const auto& x : v.GetArray()) {
+            if (!x.IsNumber()) return std::string("-");
+            r += std::to_string(x.GetDouble()) + (x.IsInt() ? "i," : ",");
+        }
+        return r + "]";
+    };
+    std::vector<std::string> dinText, dinSir;
+    EXPECT_TRUE(text.Fiecare([&](const rapidjson::Value& v) { return dinText.push_back(luat(v)), true; }));
+    EXPECT_TRUE(sirul.Fiecare([&](const rapidjson::Value& v) { return dinSir.push_back(luat(v)), true; }));
+    ASSERT_EQ(dinText.size(), dinSir.size());
+    // The last holds more numbers than any reader takes: the array reads it whole, the text as none.
+    for (std::size_t i = 0; i + 1 < dinSir.size(); ++i) EXPECT_EQ(dinText[i], dinSir[i]) << i;
+    EXPECT_EQ(dinText.back(), "-");
+    // A reader that refuses an item stops the reading.
+    std::size_t n = 0;
+    EXPECT_FALSE(text.Fiecare([&](const rapidjson::Value&) { return ++n < 3; }));
+    EXPECT_EQ(n, 3u);
+}
+
 // An item holding more values than any element or definition is built with is not built: its
 // values are counted, commas inside its texts not among them, and only past the bound's length.
 TEST_F(IntrariRele, UnArticolCuPreaMulteValoriNuSeConstruieste) {
@@ -334,7 +507,12 @@ TEST_F(IntrariRele, ArticoleleListelorSeCitescCaInFisier) {
     const fisier_transfer::Definitii linii(raspuns::Membru(d["definitii"], "linii"));
     EXPECT_TRUE(fisier_transfer::EsteLiniePlina(linii, "A"));
     ASSERT_NE(linii.Gaseste("B"), nullptr);
-    EXPECT_EQ((*linii.Gaseste("B"))["liniute"][0][0].GetDouble(), 1.0);
+    double liniuta = 0;
+    EXPECT_TRUE(fisier_transfer::Randuri(&(*linii.Gaseste("B"))["liniute"]).Fiecare([&](const rapidjson::Value& v) {
+        liniuta = v[0].GetDouble();
+        return true;
+    }));
+    EXPECT_EQ(liniuta, 1.0);
     EXPECT_EQ(linii.Gaseste("C"), nullptr);
     std::string rezumat;
     ASSERT_EQ(Importat(fisier, &rezumat), "");
