@@ -420,6 +420,7 @@ Verdict Verifica(const Proiect& proiect, const std::function<void()>& pregatire,
     Verdict v;
     Incarca(proiect, pregatire);
     const Instantaneu inainte = Ia();
+    const std::string proiectInainte = gazda::control::ProiectCaText();  // with the story in front
     Judecata j{v, inainte, operatii, Json(operatii)};
 
     // The chat's proposal, which changes nothing.
@@ -456,7 +457,7 @@ Verdict Verifica(const Proiect& proiect, const std::function<void()>& pregatire,
     if (!v.chat.refuzat) {
         if (!v.dialog.refuzat) gazda::control::Undo();
         if (Ia().text != inainte.text) {
-            if (gazda::control::IncarcaProiectDinText(inainte.text, proiect.cale) != NoError)
+            if (gazda::control::IncarcaProiectDinText(proiectInainte, proiect.cale) != NoError)
                 throw std::runtime_error("proiectul nu se reîncarcă");
         }
         const std::string id = Text(p, "propunere");
