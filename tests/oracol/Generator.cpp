@@ -25,9 +25,27 @@ using Valoare = rapidjson::Value;
 // long names of two- and three-byte characters).
 const std::vector<std::string>& Nume() {
     static const std::vector<std::string> n = [] {
-        std::vector<std::string> r = {"Pod", "Zone", "Pereți", "Nou", "Strat 0099", "Gol", "Mobilier", "Birou",
-                                      "Nou\nRând", "A\xC2\x85" "B", "L\xE2\x80\xA8M", "\xE2\x80\xAE" "evil", std::string("Nord\0ascuns", 11),
-                                      "X” și „Y", "\xE2\x80\x8B", "Pereți\xE2\x80\x8B", "   ", "Pod ", "Tab\tx"};
+        std::vector<std::string> r = {"Pod",
+                                      "Zone",
+                                      "Pereți",
+                                      "Nou",
+                                      "Strat 0099",
+                                      "Gol",
+                                      "Mobilier",
+                                      "Birou",
+                                      "Nou\nRând",
+                                      "A\xC2\x85"
+                                      "B",
+                                      "L\xE2\x80\xA8M",
+                                      "\xE2\x80\xAE"
+                                      "evil",
+                                      std::string("Nord\0ascuns", 11),
+                                      "X” și „Y",
+                                      "\xE2\x80\x8B",
+                                      "Pereți\xE2\x80\x8B",
+                                      "   ",
+                                      "Pod ",
+                                      "Tab\tx"};
         std::string chinez, a;
         for (int i = 0; i < 250; ++i) chinez += "中";
         for (int i = 0; i < 290; ++i) a += "ă";
@@ -105,9 +123,9 @@ struct Generator {
 
     Valoare StergeNumit() {
         static const std::pair<const char*, const char*> kDomenii[] = {
-            {"straturi", "stratul"},       {"materiale", "materialul"}, {"compozite", "compozitul"},
-            {"suprafete", "suprafața"},    {"hasuri", "hașura"},        {"categorii_zone", "categoria de zonă"},
-            {"linii", "tipul de linie"},   {"favorite", "favoritul"},   {"etaje", "etajul"},
+            {"straturi", "stratul"},     {"materiale", "materialul"}, {"compozite", "compozitul"},
+            {"suprafete", "suprafața"},  {"hasuri", "hașura"},        {"categorii_zone", "categoria de zonă"},
+            {"linii", "tipul de linie"}, {"favorite", "favoritul"},   {"etaje", "etajul"},
         };
         const auto& [sectiune, fel] = kDomenii[s.Intre(std::size(kDomenii))];
         Valoare o = Setare(sectiune, "sterge");
@@ -228,11 +246,16 @@ struct Generator {
 
     Valoare Una() {
         switch (s.Intre(6)) {
-            case 0: return StergeElement();
-            case 1: return StergeNumit();
-            case 2: return Redenumire();
-            case 3: return CreareNumita();
-            default: return DinTabel();
+            case 0:
+                return StergeElement();
+            case 1:
+                return StergeNumit();
+            case 2:
+                return Redenumire();
+            case 3:
+                return CreareNumita();
+            default:
+                return DinTabel();
         }
     }
 

@@ -57,9 +57,10 @@ void Fiecare(const Valoare& o, const char* cheie, F f) {
 // The words a kind of attribute is named by, by its type code.
 std::string FelAtribut(const std::string& tip) {
     static const std::map<std::string, std::string> fel = {
-        {"1", "stratul"},      {"2", "tipul de linie"}, {"3", "hașura"},     {"4", "compozitul"},
-        {"5", "suprafața"},    {"6", "combinația de straturi"}, {"7", "categoria de zonă"}, {"8", "profilul"},
-        {"9", "setul de creioane"}, {"12", "materialul"},
+        {"1", "stratul"},           {"2", "tipul de linie"}, {"3", "hașura"},
+        {"4", "compozitul"},        {"5", "suprafața"},      {"6", "combinația de straturi"},
+        {"7", "categoria de zonă"}, {"8", "profilul"},       {"9", "setul de creioane"},
+        {"12", "materialul"},
     };
     auto it = fel.find(tip);
     return it != fel.end() ? it->second : "atributul de tip " + tip;

@@ -6,20 +6,20 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
-#include <thread>
 #include <cstring>
-#include <stdexcept>
 #include <regex>
+#include <stdexcept>
+#include <thread>
 
 #include <rapidjson/document.h>
 
 #include "Acord.hpp"
 #include "Comenzi/Comenzi.hpp"
+#include "Control.hpp"
 #include "Legatura/Dispecer.hpp"
 #include "Legatura/Legatura.hpp"
 #include "Legatura/Predare.hpp"
 #include "Legatura/Stare.hpp"
-#include "Control.hpp"
 #include "Marcaje.hpp"
 #include "Plan/Plan.hpp"
 #include "Raspuns/Text.hpp"
@@ -95,7 +95,8 @@ bool Arata(const std::string& linie, const std::string& nume, bool cuCeUrmeaza) 
 
 // `numit`: a class, shown by its id with its name after it ("„A-01 Arhitectura”").
 bool Arata(const std::vector<std::string>& linii, const Numit& numit) {
-    return std::any_of(linii.begin(), linii.end(), [&](const std::string& l) { return Arata(l, numit.second, numit.first == "clasa"); });
+    return std::any_of(linii.begin(), linii.end(),
+                       [&](const std::string& l) { return Arata(l, numit.second, numit.first == "clasa"); });
 }
 
 bool Arata(const std::vector<std::string>& linii, const std::string& nume) {
@@ -144,9 +145,9 @@ struct Judecata {
         const Diferenta& f = d.diferenta;
         for (const Numit& n : f.numiteSterse) {
             // A view of a story or layout deleted goes with it, under the name the text shows.
-            if (n.first == "vederea" &&
-                std::any_of(f.numiteSterse.begin(), f.numiteSterse.end(),
-                            [&](const Numit& m) { return m.first != "vederea" && Contine(n.second, m.second); }))
+            if (n.first == "vederea" && std::any_of(f.numiteSterse.begin(), f.numiteSterse.end(), [&](const Numit& m) {
+                    return m.first != "vederea" && Contine(n.second, m.second);
+                }))
                 continue;
             if (!Arata(d.linii, n)) Greseala(drum, "șters fără să fie numit", n.first + " „" + n.second + "”");
         }
@@ -154,7 +155,8 @@ struct Judecata {
             // What the host names by itself (a new elevation, the navigator's folders) the texts
             // need not name; a name the request gave must be shown as it is made.
             if (!Contine(operatii, n.second)) continue;
-            if (!Arata(d.linii, n)) Greseala(drum, "făcut sub un nume pe care textul nu-l arată", n.first + " „" + n.second + "”");
+            if (!Arata(d.linii, n))
+                Greseala(drum, "făcut sub un nume pe care textul nu-l arată", n.first + " „" + n.second + "”");
         }
         for (int tip : f.impliciteSchimbate)
             if (!OricareContine(d.linii, "mplicit")) {
@@ -185,9 +187,10 @@ struct Judecata {
             Greseala(drum, "se șterg mai multe elemente decât spune totalul",
                      std::to_string(f.sterse.size()) + " șterse, " + std::to_string(sterse) + " spuse", d.total);
         if (facute + sterse < adevar)
-            Greseala(drum, "totalul e sub ce se atinge",
-                     std::to_string(adevar) + " elemente atinse (" + Feluri(f) + "), " + std::to_string(facute + sterse) + " spuse",
-                     d.total);
+            Greseala(
+                drum, "totalul e sub ce se atinge",
+                std::to_string(adevar) + " elemente atinse (" + Feluri(f) + "), " + std::to_string(facute + sterse) + " spuse",
+                d.total);
         if (DoarStergeri() && sterse != static_cast<long long>(f.sterse.size() + f.schimbate.size()))
             Greseala(drum, "totalul ștergerilor nu e ce se șterge sau se schimbă",
                      std::to_string(f.sterse.size() + f.schimbate.size()) + " șterse sau schimbate, " + std::to_string(sterse) +
@@ -449,7 +452,8 @@ Verdict Verifica(const Proiect& proiect, const std::function<void()>& pregatire,
     }
     const Instantaneu dupaDialog = Ia();
     v.dialog.diferenta = Compara(inainte, dupaDialog);
-    if (v.dialog.refuzat && dupaDialog.text != inainte.text) j.Greseala("dialog", "refuzat, dar modelul s-a schimbat", "proiectul");
+    if (v.dialog.refuzat && dupaDialog.text != inainte.text)
+        j.Greseala("dialog", "refuzat, dar modelul s-a schimbat", "proiectul");
 
     // Back to where the proposal was made (Undo, or the project again where Undo cannot), then the
     // chat's "da".
@@ -473,7 +477,8 @@ Verdict Verifica(const Proiect& proiect, const std::function<void()>& pregatire,
 
     for (const auto& [nume, d] : {std::pair<const char*, Drum*>{"dialog", &v.dialog}, {"chat", &v.chat}}) {
         if (d->refuzat) {
-            if (std::string pr = ProblemaDeCaractere(d->refuz); !pr.empty()) j.Greseala(nume, "refuzul " + pr, "refuzul", d->refuz);
+            if (std::string pr = ProblemaDeCaractere(d->refuz); !pr.empty())
+                j.Greseala(nume, "refuzul " + pr, "refuzul", d->refuz);
             continue;
         }
         j.Linii(nume, d->linii);

@@ -15,27 +15,27 @@ namespace oracol {
 // ---- the model, whole: what the host's project text holds, and the tools' defaults ----
 
 struct ElementVazut {
-    std::string text;          // its record as the project text writes it
-    std::string tip;           // "wall", "zone", ...
-    std::string strat;         // its layer's name
-    int renovare = 0;          // its renovation status
-    std::string clasificari;   // its classification items, as written
-    std::string proprietati;   // its property values, as written
-    std::string proprietar;    // the wall of an opening
-    std::string nume;          // a zone's name
+    std::string text;         // its record as the project text writes it
+    std::string tip;          // "wall", "zone", ...
+    std::string strat;        // its layer's name
+    int renovare = 0;         // its renovation status
+    std::string clasificari;  // its classification items, as written
+    std::string proprietati;  // its property values, as written
+    std::string proprietar;   // the wall of an opening
+    std::string nume;         // a zone's name
 };
 
 // A named thing, by its kind ("stratul", "etajul", "favoritul", ...) and its name.
 using Numit = std::pair<std::string, std::string>;
 
 struct Instantaneu {
-    std::string text;                               // the project text, without the view's active story
-    std::map<std::string, ElementVazut> elemente;   // the floor plan's, by GUID
-    std::multiset<Numit> numite;                    // every named thing
-    std::map<std::string, std::string> favorite;    // a favourite's record, by name
-    std::map<int, std::string> implicite;           // a tool's defaults, by element type
-    std::vector<std::string> straturi;              // layer names, for requests drawn at random
-    std::vector<std::string> etaje;                 // story names, in index order
+    std::string text;                              // the project text, without the view's active story
+    std::map<std::string, ElementVazut> elemente;  // the floor plan's, by GUID
+    std::multiset<Numit> numite;                   // every named thing
+    std::map<std::string, std::string> favorite;   // a favourite's record, by name
+    std::map<int, std::string> implicite;          // a tool's defaults, by element type
+    std::vector<std::string> straturi;             // layer names, for requests drawn at random
+    std::vector<std::string> etaje;                // story names, in index order
 };
 
 Instantaneu Ia();
@@ -87,7 +87,7 @@ bool Executa(const std::string& parametri, std::string* raspuns);
 
 // The checks on their own, for a picture and texts the caller already has.
 std::vector<std::string> Liniile(const std::string& text);
-std::string ProblemaDeLinie(const std::string& linie);  // "" or why the line may not be shown
+std::string ProblemaDeLinie(const std::string& linie);     // "" or why the line may not be shown
 std::string ProblemaDeCaractere(const std::string& text);  // the same, whatever its length
 
 // The oracle's stage: the host's main thread, the add-on's resources, every proposal forgotten.

@@ -35,7 +35,9 @@ std::string Construieste() {
     const std::string casa = Citeste(std::string(VELTO_SOURCE_DIR) + "/exemple/casa.pln");
     d.Parse(casa.c_str(), casa.size());
     auto& a = d.GetAllocator();
-    const auto Sir = [&](const std::string& t) { return rapidjson::Value(t.c_str(), static_cast<rapidjson::SizeType>(t.size()), a); };
+    const auto Sir = [&](const std::string& t) {
+        return rapidjson::Value(t.c_str(), static_cast<rapidjson::SizeType>(t.size()), a);
+    };
     const auto Punct = [&](double x, double y) {
         rapidjson::Value p(rapidjson::kArrayType);
         p.PushBack(x, a).PushBack(y, a);

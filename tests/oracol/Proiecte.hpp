@@ -15,7 +15,8 @@ const Proiect& Mare();
 const Proiect& DupaNume(const std::string& nume);  // "casa" or "mare"
 
 // The GUIDs of the big project's own elements: walls on „Pereți” ('A', 0-29), walls on
-// „Strat 0011” ('B', 0-19, story 1; the first 10 hold two windows each), windows ('F', 0-522: the first 503 in the walls on „Pereți”), columns
+// „Strat 0011” ('B', 0-19, story 1; the first 10 hold two windows each), windows ('F', 0-522: the first 503 in the walls on
+// „Pereți”), columns
 // ('C', 0-499: the first 100 on „Strat 0011”).
 std::string GuidMare(char fel, int i);
 

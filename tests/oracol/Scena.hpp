@@ -26,7 +26,8 @@ inline void Aproba(const std::string& operatii) {
 // The project loaded again with every `vechi` of its text made `nou` (a name the host holds as it is).
 inline void Inlocuieste(const Proiect& p, const std::string& vechi, const std::string& nou) {
     std::string t = p.text;
-    for (std::size_t a = t.find(vechi); a != std::string::npos; a = t.find(vechi, a + nou.size())) t.replace(a, vechi.size(), nou);
+    for (std::size_t a = t.find(vechi); a != std::string::npos; a = t.find(vechi, a + nou.size()))
+        t.replace(a, vechi.size(), nou);
     ASSERT_EQ(gazda::control::IncarcaProiectDinText(t, p.cale), NoError);
 }
 

@@ -17,9 +17,9 @@ struct Rand {
     std::string nume;
     std::string proiect;  // "casa" or "mare"
     std::function<void()> pregatire;
-    std::string operatii;  // a JSON array
-    std::string asteptat;  // "aplicat", "refuzat", or "refuzat: " and what the refusal says
-    const char* pana = nullptr;  // the fault the row shows until its mend is merged
+    std::string operatii;                                 // a JSON array
+    std::string asteptat;                                 // "aplicat", "refuzat", or "refuzat: " and what the refusal says
+    const char* pana = nullptr;                           // the fault the row shows until its mend is merged
     std::function<std::string(const Verdict&)> verifica;  // "" or what else is wrong, on the model the yes left
     std::function<void()> catEDeschis;                    // while the dialog is open
 };
@@ -58,7 +58,8 @@ std::function<std::string(const Verdict&)> Spune(const std::string& ce, bool da 
         for (const auto* d : {&v.dialog, &v.chat}) {
             bool are = false;
             for (const std::string& l : d->linii) are = are || l.find(ce) != std::string::npos;
-            if (are != da) return std::string(d == &v.dialog ? "dialogul" : "chatul") + (da ? " nu spune „" : " spune „") + ce + "”";
+            if (are != da)
+                return std::string(d == &v.dialog ? "dialogul" : "chatul") + (da ? " nu spune „" : " spune „") + ce + "”";
         }
         return {};
     };
@@ -81,7 +82,8 @@ std::function<std::string(const Verdict&)> Zona(const std::string& nume, const s
 std::function<std::string(const Verdict&)> Noi(const char* guid) {
     return [=](const Verdict& v) -> std::string {
         for (const auto* d : {&v.dialog, &v.chat})
-            if (d->raspuns.find(std::string(R"("noi":[")") + guid) == std::string::npos) return "„noi” nu listează " + std::string(guid) + ": " + d->raspuns;
+            if (d->raspuns.find(std::string(R"("noi":[")") + guid) == std::string::npos)
+                return "„noi” nu listează " + std::string(guid) + ": " + d->raspuns;
         return {};
     };
 }
