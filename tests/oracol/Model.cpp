@@ -66,18 +66,13 @@ std::string FelAtribut(const std::string& tip) {
     return it != fel.end() ? it->second : "atributul de tip " + tip;
 }
 
-// An element's record, its story named rather than numbered: a story deleted or added below it
-// renumbers the stories, and the element stays where it was.
-void Element(Instantaneu& i, const Valoare& e, const std::map<int, std::string>& straturi,
-             const std::map<int, std::string>& etaje) {
+// An element's record without its story: a story deleted or added below it renumbers the stories,
+// and a story renamed or raised keeps its elements; the element itself stays as it was.
+void Element(Instantaneu& i, const Valoare& e, const std::map<int, std::string>& straturi) {
     ElementVazut v;
     rapidjson::Document copie;
     copie.CopyFrom(e, copie.GetAllocator());
-    if (copie.IsObject() && copie.HasMember("etaj") && copie["etaj"].IsInt()) {
-        auto etaj = etaje.find(copie["etaj"].GetInt());
-        const std::string nume = etaj != etaje.end() ? etaj->second : "#" + std::to_string(copie["etaj"].GetInt());
-        copie["etaj"].SetString(nume.c_str(), static_cast<rapidjson::SizeType>(nume.size()), copie.GetAllocator());
-    }
+    if (copie.IsObject()) copie.RemoveMember("etaj");
     v.text = Scris(copie);
     v.tip = Text(e, "tip");
     const int strat = Intreg(e, "strat", 1);
@@ -136,13 +131,11 @@ Instantaneu Ia() {
                 }
             }
         }
-    std::map<int, std::string> etaje;
     Fiecare(d, "etaje", [&](const Valoare& e) {
         i.numite.insert({"etajul", Text(e, "nume")});
         i.etaje.push_back(Text(e, "nume"));
-        etaje[Intreg(e, "index")] = Text(e, "nume");
     });
-    Fiecare(d, "elemente", [&](const Valoare& e) { Element(i, e, straturi, etaje); });
+    Fiecare(d, "elemente", [&](const Valoare& e) { Element(i, e, straturi); });
     // The other databases are named things; what a section or elevation shows in its own is drawn
     // from the model, not made.
     Fiecare(d, "baze", [&](const Valoare& b) { i.numite.insert({"baza " + std::to_string(Intreg(b, "tip")), Text(b, "nume")}); });
