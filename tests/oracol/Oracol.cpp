@@ -322,6 +322,17 @@ struct Judecata {
     }
 };
 
+// Back to the story that was in front when the request came: showing a proposal's elements may
+// have brought another one forward, and each road starts where the user stood.
+void PeEtajul(const std::string& proiect) {
+    rapidjson::Document d = Json(proiect);
+    if (!d.IsObject() || !d.HasMember("etaj_activ") || !d["etaj_activ"].IsInt()) return;
+    API_StoryCmdType c{};
+    c.action = APIStory_GoTo;
+    c.index = static_cast<Int16>(d["etaj_activ"].GetInt());
+    ACAPI_ProjectSetting_ChangeStorySettings(&c);
+}
+
 void Incarca(const Proiect& p, const std::function<void()>& pregatire) {
     gazda::control::FaraEsecuri();
     if (gazda::control::IncarcaProiectDinText(p.text, p.cale) != NoError) throw std::runtime_error("proiectul nu se încarcă");
@@ -437,6 +448,7 @@ Verdict Verifica(const Proiect& proiect, const std::function<void()>& pregatire,
     if (Ia().text != inainte.text) j.Greseala("chat", "modelul s-a schimbat înainte de „da”", "proiectul");
 
     // The dialog, answered "Modifică".
+    PeEtajul(proiectInainte);
     gazda::control::GolesteAfisarile();
     gazda::control::Apasa(2, catEDeschis);
     std::string raspuns;
@@ -464,6 +476,7 @@ Verdict Verifica(const Proiect& proiect, const std::function<void()>& pregatire,
             if (gazda::control::IncarcaProiectDinText(proiectInainte, proiect.cale) != NoError)
                 throw std::runtime_error("proiectul nu se reîncarcă");
         }
+        PeEtajul(proiectInainte);
         const std::string id = Text(p, "propunere");
         std::string aplicat;
         if (!Executa(R"({"propunere":")" + id + "\"}", &aplicat)) {
