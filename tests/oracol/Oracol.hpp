@@ -15,7 +15,7 @@ namespace oracol {
 // ---- the model, whole: what the host's project text holds, and the tools' defaults ----
 
 struct ElementVazut {
-    std::string text;         // its record as the project text writes it
+    std::string text;         // its record as the project text writes it, but for its story
     std::string tip;          // "wall", "zone", ...
     std::string strat;        // its layer's name
     int renovare = 0;         // its renovation status
