@@ -456,8 +456,9 @@ struct Drum {
         } else if (r.status == 401 || r.status == 403) {
             Refuz("cheia a fost refuzata: " + MotivRefuz(r), 300);
         } else {
-            // The service's own words, when it gave any (a 409 says why it will not serve this Archicad).
-            const std::string mesaj = CampText(r.corp, "mesaj");
+            // A 409 says in the service's own words why it will not serve this Archicad; any other
+            // status is told by its number alone.
+            const std::string mesaj = r.status == 409 ? CampText(r.corp, "mesaj") : std::string();
             Esec(r, "legatura intrerupta (" + Cauza(r) + (mesaj.empty() ? "" : ": " + raspuns::PeUnRand(intrare::Ecou(mesaj))) +
                         "); reincerc");
         }

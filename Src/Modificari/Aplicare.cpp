@@ -183,10 +183,12 @@ void ScrieRaspuns(raspuns::Scriitor& w, const Rezultate& a, Acord acord, const s
         raspuns::Sir(w, raspuns::GuidText(rec.guid));
         w.Key("facut");
         w.Bool(a.facut[k]);
-        if (!rec.modelare.create.empty()) {
+        // Every element of the operation's list: what it made, then what it changed in place (a
+        // turn or mirror without a copy, a wall moved); the first is the change's "guid".
+        if (const std::vector<API_Guid> noi = Atinse(rec.modelare); !noi.empty()) {
             w.Key("noi");
             w.StartArray();
-            for (const auto& g : rec.modelare.create) raspuns::Sir(w, raspuns::GuidText(g));
+            for (const auto& g : noi) raspuns::Sir(w, raspuns::GuidText(g));
             w.EndArray();
         }
         if (!rec.atentie.empty()) {

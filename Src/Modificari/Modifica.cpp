@@ -321,61 +321,60 @@ std::string Numarate(const Numaratoare& n) {
         const tipuri::Tip* t = tipuri::DupaApi(n[i].first);
         const bool numit = t != nullptr && t->numaratUnul != nullptr;
         const char* intre = i == 0 ? "" : i + 1 == n.size() ? " și " : ", ";
-        r += intre + raspuns::Numarat(n[i].second, numit ? t->numaratUnul : "element", numit ? t->numaratMulte : "elemente");
+        r +=
+            intre + raspuns::NumaratGrupat(n[i].second, numit ? t->numaratUnul : "element", numit ? t->numaratMulte : "elemente");
     }
     return r;
 }
+
+bool StergeElement(const Operatie& rec) { return Are(rec, &Tip::stergere) && rec.tipElement != API_ZombieElemID; }
 
 // What the host deletes along with an element: each named while they are few ("ușa B39784B6… din
 // el, fereastra 3162D257… din el"), counted by kind when many ("3 uși și 197 de ferestre din el").
-std::string CuEl(const std::vector<efect::Insotit>& cuEl) {
+// Along with the walls another change deletes: "ușa B39784B6… din pereții scoși".
+std::string CuEl(const std::vector<efect::Insotit>& cuEl, bool dinElement) {
+    const std::string din = dinElement ? " din el" : " din pereții scoși";
     if (cuEl.size() > kNumiteCuEl) {
         Numaratoare n;
         for (const efect::Insotit& i : cuEl) Numara(n, i.tip);
-        return Numarate(n) + " din el";
+        return Numarate(n) + din;
     }
     std::string r;
-    for (const efect::Insotit& i : cuEl) r += (r.empty() ? "" : ", ") + NumeElement(i.tip) + " " + Scurt(i.guid) + " din el";
-    return r;
+    for (const efect::Insotit& i : cuEl)
+        r += (r.empty() ? "" : ", ") + NumeElement(i.tip) + " " + Scurt(i.guid) + (dinElement ? din : "");
+    return dinElement ? r : r + din;
 }
 
 // A change as the user reads it, in the dialog and in the chat alike: its sentence on one line and
-// within a line's length, then what the host deletes along with it.
+// within a line's length, then what the host deletes along with it. An element deleted takes the
+// openings in it; any other change that deletes walls (a room merge) takes the openings in those
+// walls, which its own sentence may name rooms beside: they are said to be of the walls.
 std::string Fraza(const Operatie& rec) {
     std::string f = raspuns::PeUnRand(rec.descriere);
     if (f.size() > kLungimeFraza) f = platforma::Primii(f, kLungimeFraza) + "…";
-    if (!rec.efect.cuEl.empty()) f += " (și " + CuEl(rec.efect.cuEl) + ")";
+    if (!rec.efect.cuEl.empty()) f += " (și " + CuEl(rec.efect.cuEl, StergeElement(rec)) + ")";
     return f;
 }
 
 std::string Linie(const Operatie& rec) { return "  " + Fraza(rec) + "\n"; }
 
-bool StergeElement(const Operatie& rec) { return Are(rec, &Tip::stergere) && rec.tipElement != API_ZombieElemID; }
-
-// The kind a deletion is summed under, as the user reads it.
-std::string Fel(const Operatie& rec) {
-    return rec.setare.sectiune.empty() ? raspuns::Ghilimele(rec.tip) : raspuns::Ghilimele(rec.tip + " " + rec.setare.sectiune);
-}
-
-// Many deletions, summed: the elements deleted by kind with what goes with them ("ȘTERGE 200 de
-// pereți (și 150 de uși și 250 de ferestre din ei)"), every other deletion by its kind with its
-// count and the first one's sentence. None of them is left out.
+// Many deletions: the elements deleted are summed by kind with what goes with them ("ȘTERGE 200 de
+// pereți (și 150 de uși și 250 de ferestre din ei)"); every other deletion (a layer, a story, a
+// favourite...) keeps its own line, which names it and says what goes with it. Named things are
+// never summed: two layers deleted are two names the user must see.
 std::string Stranse(const std::vector<Operatie>& lista) {
     Numaratoare sterse;
     std::vector<Numaratoare> cuEle;
-    std::vector<std::pair<std::string, std::vector<const Operatie*>>> altele;
+    std::string numite;
     for (const Operatie& rec : lista) {
         if (!rec.efect.distructiv) continue;
-        if (StergeElement(rec)) {
-            const std::size_t k = Numara(sterse, rec.tipElement);
-            cuEle.resize(sterse.size());
-            for (const efect::Insotit& i : rec.efect.cuEl) Numara(cuEle[k], i.tip);
+        if (!StergeElement(rec)) {
+            numite += Linie(rec);
             continue;
         }
-        const std::string fel = Fel(rec);
-        auto it = std::find_if(altele.begin(), altele.end(), [&](const auto& p) { return p.first == fel; });
-        if (it == altele.end()) it = altele.insert(altele.end(), {fel, {}});
-        it->second.push_back(&rec);
+        const std::size_t k = Numara(sterse, rec.tipElement);
+        cuEle.resize(sterse.size());
+        for (const efect::Insotit& i : rec.efect.cuEl) Numara(cuEle[k], i.tip);
     }
     std::string t;
     for (std::size_t k = 0; k < sterse.size(); ++k) {
@@ -383,12 +382,7 @@ std::string Stranse(const std::vector<Operatie>& lista) {
         if (!cuEle[k].empty()) t += " (și " + Numarate(cuEle[k]) + (sterse[k].second == 1 ? " din el)" : " din ei)");
         t += "\n";
     }
-    for (const auto& [fel, recs] : altele)
-        t += "  " +
-             raspuns::Numarat(static_cast<long long>(recs.size()), "schimbare " + fel + " care șterge sau înlocuiește",
-                              "schimbări " + fel + " care șterg sau înlocuiesc") +
-             (recs.size() == 1 ? ": " : ", prima: ") + Fraza(*recs.front()) + "\n";
-    return t;
+    return t + numite;
 }
 
 // A deletion is never folded away: while they are few, each has its line whatever its place, and
@@ -420,10 +414,10 @@ std::string Total(const std::vector<Operatie>& lista) {
     long long facute = 0, sterse = 0;
     for (const Operatie& rec : lista) (rec.efect.distructiv ? sterse : facute) += std::max<Int32>(rec.efect.elemente, 0);
     std::string t;
-    if (facute > 0) t = raspuns::Numarat(facute, "element făcut sau schimbat", "elemente făcute sau schimbate");
+    if (facute > 0) t = raspuns::NumaratGrupat(facute, "element făcut sau schimbat", "elemente făcute sau schimbate");
     if (sterse > 0)
-        t += (t.empty() ? "" : ", ") +
-             raspuns::Numarat(sterse, "element șters sau schimbat de ștergeri", "elemente șterse sau schimbate de ștergeri");
+        t += (t.empty() ? "" : ", ") + raspuns::NumaratGrupat(sterse, "element șters sau schimbat de ștergeri",
+                                                              "elemente șterse sau schimbate de ștergeri");
     return t.empty() ? t : "În total: " + t + ".";
 }
 
@@ -435,8 +429,9 @@ std::string Subsol(const std::vector<Operatie>& lista) {
     if (fara.empty()) return "Toate se anulează dintr-o dată cu Undo. Proiectul nu se salvează singur.";
     const auto cate = std::count_if(lista.begin(), lista.end(), [](const Operatie& r) { return r.efect.faraUndo; });
     return std::string(cate == 1 ? "Schimbarea " : "Schimbările ") + fara + " nu se anulează cu Undo; " +
-           (static_cast<std::size_t>(cate) < lista.size() ? "celelalte se anulează dintr-o dată cu Undo. " : "") +
-           "Proiectul nu se salvează singur.";
+           (static_cast<std::size_t>(cate) < lista.size() ? "celelalte se anulează dintr-o dată cu Undo. Proiectul"
+                                                          : "proiectul") +
+           " nu se salvează singur.";
 }
 
 // The chat proposal says what the dialog says: each change as its line reads, whether Undo takes

@@ -37,6 +37,18 @@ std::string Numarat(long long n, const std::string& unul, const std::string& mul
     return std::to_string(n) + (n == 0 || (rest >= 1 && rest <= 19) ? " " : " de ") + multe;
 }
 
+std::string Grupat(long long n) {
+    std::string cifre = std::to_string(n);
+    if (n > -10000 && n < 10000) return cifre;
+    const std::size_t inceput = n < 0 ? 1 : 0;
+    for (std::size_t i = cifre.size(); i > inceput + 3; i -= 3) cifre.insert(i - 3, " ");
+    return cifre;
+}
+
+std::string NumaratGrupat(long long n, const std::string& unul, const std::string& multe) {
+    return Grupat(n) + Numarat(n, unul, multe).substr(std::to_string(n).size());
+}
+
 void AdaugaTot(std::string* nota, const std::string& text) { *nota += (nota->empty() ? "" : "; ") + text; }
 
 void AdaugaFraza(std::string* nota, const std::string& fraza) {

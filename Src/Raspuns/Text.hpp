@@ -18,6 +18,11 @@ std::string Refuzat(GSErrCode cod);  // orice fir
 
 // A count with its noun as Romanian says it: "1 perete", "2 pereți", "20 de pereți", "101 pereți".
 std::string Numarat(long long n, const std::string& unul, const std::string& multe);  // orice fir
+// A number as a total reads: from 10,000 on, its digits grouped by three with a space ("428 400"),
+// as the Romanian texts write large numbers; below that, as it is ("1135").
+std::string Grupat(long long n);  // orice fir
+// Numarat, with the number grouped ("428 400 de pereți").
+std::string NumaratGrupat(long long n, const std::string& unul, const std::string& multe);  // orice fir
 
 // Two note joiners, side by side: both add after "; " when the note already says something;
 // AdaugaTot adds even an empty text, AdaugaFraza adds nothing for an empty sentence.

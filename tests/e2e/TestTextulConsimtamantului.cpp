@@ -141,7 +141,7 @@ TEST_F(TextulConsimtamantului, PropunereaSpuneCeSpuneDialogul) {
          {},
          {true, true},
          "În total: 2 elemente făcute sau schimbate.",
-         "Schimbările 1, 2 nu se anulează cu Undo; Proiectul nu se salvează singur."},
+         "Schimbările 1, 2 nu se anulează cu Undo; proiectul nu se salvează singur."},
         {"o încăpere redenumită între ele",
          R"({"tip":"cartus","nume":"Master RO"},{"tip":"zona","guid":")" + std::string(kLiving) +
              R"(","nume":"Salon"},{"tip":"foaie_lucru","nume":"Detaliu 1"})",

@@ -247,7 +247,10 @@ TEST_F(Revenire, EsecurileUrcaTreptele) {
             if (c.status == 204) return true;
         return false;
     }));
-    s.Intervine("/archicad/asteapta", Status(503));
+    // The service's words on a failed poll are shown only for a 409: another status is its number.
+    serviciu::Interventie cuMesaj = Status(503);
+    cuMesaj.corp = R"({"mesaj":"serverul se actualizeaza"})";
+    s.Intervine("/archicad/asteapta", cuMesaj);
     ASSERT_TRUE(Pana([&] { return Asteptari().size() == 4; }));
     ASSERT_TRUE(Conectat());
     std::vector<double> secunde;

@@ -458,8 +458,9 @@ std::string AplicaMutaSiFace(const rapidjson::Value& op, modelare::Op* rec) {
     return {};
 }
 
-// Elements made and elements changed in place are two lists: "noi" says only what was made, the
-// change's "guid" is the first made (else the first changed), and the marks get both.
+// Elements made and elements changed in place are two lists inside, one in the answer: "noi" holds
+// every element of the operation's list, what was made first and then what moved in place; the
+// change's "guid" is its first, and the marks get them all.
 TEST_F(Aplicare, FacuteSiSchimbateInLocSuntDouaListe) {
     modelare::IntrareDeProba rand{{"pereti", PregatesteMutaSiFace, AplicaMutaSiFace, nullptr, false}};
     marcaje::marcajele.clear();
@@ -467,12 +468,17 @@ TEST_F(Aplicare, FacuteSiSchimbateInLocSuntDouaListe) {
     auto d = Json(modificari::AplicaCererea(lista, modificari::Acord::Dialog, "", false, ""));
     const auto& facut = d["schimbari"][0];
     ASSERT_TRUE(facut.HasMember("noi")) << proba::Text(d);
-    ASSERT_EQ(facut["noi"].Size(), 1u);
+    ASSERT_EQ(facut["noi"].Size(), 3u);
     EXPECT_STREQ(facut["guid"].GetString(), facut["noi"][0].GetString());
+    EXPECT_STREQ(facut["noi"][1].GetString(), kPerete);
+    EXPECT_STREQ(facut["noi"][2].GetString(), kBlocat);
     const auto& mutat = d["schimbari"][1];
-    EXPECT_FALSE(mutat.HasMember("noi"));
+    ASSERT_TRUE(mutat.HasMember("noi")) << proba::Text(d);
+    ASSERT_EQ(mutat["noi"].Size(), 2u);
     EXPECT_STREQ(mutat["guid"].GetString(), kPerete);
-    EXPECT_EQ(marcaje::marcajele.size(), 3u);  // the column and both walls
+    EXPECT_STREQ(mutat["noi"][0].GetString(), kPerete);
+    EXPECT_EQ(lista[1].modelare.create.size(), 0u);  // inside, nothing was made
+    EXPECT_EQ(marcaje::marcajele.size(), 3u);        // the column and both walls
     EXPECT_EQ(marcaje::marcajele.count(kBlocat), 1u);
     marcaje::marcajele.clear();
 }

@@ -181,4 +181,14 @@ TEST(Efect, NumarateCaInRomana) {
     for (const auto& [n, text] : cazuri) EXPECT_EQ(raspuns::Numarat(n, "perete", "pereți"), text) << n;
 }
 
+// A total from 10,000 on has its digits grouped by three with a space; the noun's "de" is the
+// number's own.
+TEST(Efect, TotaluriMariGrupate) {
+    const std::pair<long long, std::string> cazuri[] = {
+        {9999, "9999 de pereți"},      {10000, "10 000 de pereți"},      {100001, "100 001 pereți"},
+        {428400, "428 400 de pereți"}, {1234567, "1 234 567 de pereți"}, {-12345, "-12 345 de pereți"},
+    };
+    for (const auto& [n, text] : cazuri) EXPECT_EQ(raspuns::NumaratGrupat(n, "perete", "pereți"), text) << n;
+}
+
 }  // namespace

@@ -318,8 +318,7 @@ TEST_F(Modifica, DialogulCuMulteStergeri) {
         {"20 de pereți și un etaj",
          Sterge(0, 20) + R"(,{"tip":"setare","sectiune":"etaje","actiune":"sterge","index":1})",
          {"  ȘTERGE 20 de pereți (și 20 de uși și 20 de ferestre din ei)",
-          "  1 schimbare „setare etaje” care șterge sau înlocuiește: ȘTERGE etajul „Etaj” și elementul de pe el (nu se "
-          "anulează cu Undo)",
+          "  ȘTERGE etajul „Etaj” și elementul de pe el (nu se anulează cu Undo)",
           "În total: 61 de elemente șterse sau schimbate de ștergeri."},
          0},
         {"un perete cu 200 de ferestre",

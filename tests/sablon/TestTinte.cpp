@@ -245,7 +245,7 @@ TEST_F(Tinte, DialogulVedeTintaSiCeNuSeAnuleaza) {
         proba::Raspuns("modifica", R"({"operatii":[)" + a.operatie("t", tinte.string(), true) + "]}");
         ASSERT_FALSE(gazda::control::Afisari().empty());
         EXPECT_NE(gazda::control::Afisari().back().mic.find(
-                      "\n\nSchimbarea 1 nu se anulează cu Undo; Proiectul nu se salvează singur."),
+                      "\n\nSchimbarea 1 nu se anulează cu Undo; proiectul nu se salvează singur."),
                   std::string::npos)
             << gazda::control::Afisari().back().mic;
     }

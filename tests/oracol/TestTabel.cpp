@@ -1,0 +1,210 @@
+// The oracle's table: requests written by hand, each refused with its true reason or applied exactly
+// as the user was told, on the sample house and on the big project. A row that shows a fault whose
+// mend is not in yet names it in `pana` and is skipped (VELTO_ORACOL_TOATE=1 runs it all the same).
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "comun/Mostre.hpp"
+#include "oracol/Scena.hpp"
+
+namespace {
+
+using oracol::Verdict;
+
+struct Rand {
+    std::string nume;
+    std::string proiect;  // "casa" or "mare"
+    std::function<void()> pregatire;
+    std::string operatii;                                 // a JSON array
+    std::string asteptat;                                 // "aplicat", "refuzat", or "refuzat: " and what the refusal says
+    const char* pana = nullptr;                           // the fault the row shows until its mend is merged
+    std::function<std::string(const Verdict&)> verifica;  // "" or what else is wrong, on the model the yes left
+    std::function<void()> catEDeschis;                    // while the dialog is open
+};
+
+void PrintTo(const Rand& r, std::ostream* os) { *os << r.nume; }
+
+std::string Gs(const char* g) { return std::string("\"") + g + "\""; }
+std::string Sterge(const std::string& guid) { return R"({"tip":"sterge","guid":")" + guid + "\"}"; }
+std::string Setare(const char* sectiune, const char* actiune, const std::string& membri) {
+    return mostre::Setare(sectiune, actiune, membri);
+}
+std::string Lista(const std::vector<std::string>& ops) {
+    std::string r;
+    for (const std::string& o : ops) r += (r.empty() ? "" : ",") + o;
+    return "[" + r + "]";
+}
+std::vector<std::string> StergeMari(char fel, int de, int pana, int pas = 1) {
+    std::vector<std::string> r;
+    for (int i = de; i < pana; i += pas) r.push_back(Sterge(oracol::GuidMare(fel, i)));
+    return r;
+}
+std::vector<std::string> Plus(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+std::string StergeStrat(const std::string& nume) { return Setare("straturi", "sterge", R"("nume":")" + nume + "\""); }
+std::string Multe(const std::string& ce, int ori) {
+    std::string r;
+    for (int i = 0; i < ori; ++i) r += ce;
+    return r;
+}
+
+// What the texts of both roads hold, or do not.
+std::function<std::string(const Verdict&)> Spune(const std::string& ce, bool da = true) {
+    return [=](const Verdict& v) -> std::string {
+        for (const auto* d : {&v.dialog, &v.chat}) {
+            bool are = false;
+            for (const std::string& l : d->linii) are = are || l.find(ce) != std::string::npos;
+            if (are != da)
+                return std::string(d == &v.dialog ? "dialogul" : "chatul") + (da ? " nu spune „" : " spune „") + ce + "”";
+        }
+        return {};
+    };
+}
+
+// The zone named `nume` after the yes: on layer `strat`, with renovation status `renovare`.
+std::function<std::string(const Verdict&)> Zona(const std::string& nume, const std::string& strat, int renovare) {
+    return [=](const Verdict&) -> std::string {
+        for (const auto& [g, e] : oracol::Ia().elemente) {
+            if (e.tip != "zone" || e.nume != nume) continue;
+            if (e.strat != strat) return "„" + nume + "” e pe „" + e.strat + "”";
+            if (e.renovare != renovare) return "„" + nume + "” are renovarea " + std::to_string(e.renovare);
+            return {};
+        }
+        return "nu e nicio zonă „" + nume + "”";
+    };
+}
+
+// The answer of the dialog's yes lists `guid` among the change's "noi".
+std::function<std::string(const Verdict&)> Noi(const char* guid) {
+    return [=](const Verdict& v) -> std::string {
+        for (const auto* d : {&v.dialog, &v.chat})
+            if (d->raspuns.find(std::string(R"("noi":[")") + guid) == std::string::npos)
+                return "„noi” nu listează " + std::string(guid) + ": " + d->raspuns;
+        return {};
+    };
+}
+
+void Demolat(const char* guid) {
+    gazda::control::Selecteaza({mostre::G(guid)});
+    oracol::Aproba("[" + Setare("renovare", "statut", R"("statut":"demolat","selectia":true)") + "]");
+}
+
+// clang-format off
+const std::vector<Rand>& Randuri() {
+    using namespace mostre;
+    static const std::vector<Rand> r = {
+        // Many deletions: the elements are summed by kind, every named thing keeps its name and count.
+        {"StergeriMulteNumescFiecareStrat", "mare", {},
+         Lista(Plus(StergeMari('B', 0, 19), {StergeStrat("Strat 0001"), StergeStrat("Pereți")})), "aplicat", nullptr, Spune("„setare", false)},
+        {"StergeriMulteCuUnStratGol", "mare", {},
+         Lista(Plus(StergeMari('B', 0, 19), {StergeStrat("Strat 0099"), StergeStrat("Pereți")})), "aplicat", "ce mută ștergerea unui atribut"},
+        {"StergeriMulteNumescFiecareEtaj", "mare", {},
+         Lista(Plus(StergeMari('C', 100, 138, 2), {Setare("etaje", "sterge", R"("index":2)"), Setare("etaje", "sterge", R"("index":1)")})), "aplicat"},
+        {"SapteStraturiIntreDouaSute", "mare", {},
+         Lista(Plus(Plus(StergeMari('C', 0, 100), StergeMari('F', 0, 93)),
+                    {StergeStrat("Strat 0001"), StergeStrat("Strat 0002"), StergeStrat("Strat 0003"), StergeStrat("Strat 0004"),
+                     StergeStrat("Strat 0005"), StergeStrat("Strat 0006"), StergeStrat("Strat 0007")})), "aplicat"},
+        // A long name inside a sentence is shortened; the clause that says what is lost stays.
+        {"NumeLungLaUnireaIncaperilor", "casa", {},
+         R"([{"tip":"uneste_incaperi","incaperi":["Living","Bucătărie"],"nume":")" + Multe("ă", 290) + "\"}]", "aplicat", "nume lungi în fraze"},
+        {"MaterialCuNumeLungSters", "casa",
+         [] { oracol::Aproba("[" + Setare("materiale", "creeaza", R"("nume":")" + Multe("中", 250) + "\"") + R"(,{"tip":"material","guid":)" + Gs(kStalp0) + R"(,"material":")" + Multe("中", 250) + "\"}]"); },
+         "[" + Setare("materiale", "sterge", R"("nume":")" + Multe("中", 250) + "\"") + "]", "aplicat", "nume lungi în fraze"},
+        // Room data kept where the room is remade.
+        {"UnireCuNumeNouPastreazaStratulSiRenovarea", "casa", [] { Demolat(kLiving); Demolat(kBucatarie); },
+         R"([{"tip":"uneste_incaperi","incaperi":["Living","Bucătărie"],"nume":"Living mare"}])", "aplicat", "datele încăperii refăcute",
+         Zona("Living mare", "Zone", API_DemolishedStatus)},
+        {"DespartireaPastreazaStratulSiRenovarea", "casa", [] { Demolat(kLiving); },
+         R"([{"tip":"desparte_incapere","incapere":"Living","perete":"orizontal"}])", "aplicat", "datele încăperii refăcute",
+         Zona("Living 1", "Zone", API_DemolishedStatus)},
+        {"UnireFaraNumePastreazaStratulSiRenovarea", "casa", [] { Demolat(kLiving); Demolat(kBucatarie); },
+         R"([{"tip":"uneste_incaperi","incaperi":["Living","Bucătărie"]}])", "aplicat", nullptr, Zona("Living", "Zone", API_DemolishedStatus)},
+        // A new name is checked the same way for every kind that gives one.
+        {"NumeCuRandNouLaUnire", "casa", {}, R"([{"tip":"uneste_incaperi","incaperi":["Dormitor","Baie"],"etaj":1,"nume":"Dormitor\nmare"}])", "refuzat", "numele noi verificate"},
+        {"NumeCuZeroLaDespartire", "casa", {}, R"([{"tip":"desparte_incapere","incapere":"Living","perete":"orizontal","nume":["Nord\u0000ascuns","Sud"]}])", "refuzat", "numele noi verificate"},
+        {"NumeCuNelLaSectiune", "casa", {}, R"([{"tip":"sectiune","puncte":[[-2,4],[12,4]],"nume":"A\u0085B","id":"1"}])", "refuzat", "numele noi verificate"},
+        {"EtichetaAxeiPeDouaRanduri", "casa", {}, R"([{"tip":"axe","axe":[{"x1":0,"y1":-2,"x2":0,"y2":10,"eticheta":"1\n2"}]}])", "refuzat", "numele noi verificate"},
+        {"StratDoarInvizibil", "casa", {}, "[" + Setare("straturi", "creeaza", R"("nume":"\u200b")") + "]", "refuzat", "numele noi verificate"},
+        {"StratCaAltulPlusInvizibil", "casa", {}, "[" + Setare("straturi", "creeaza", R"("nume":"Pereți\u200b")") + "]", "refuzat", "numele noi verificate"},
+        {"StratCuGhilimeleTextelor", "casa", {}, "[" + Setare("straturi", "creeaza", R"("nume":"X” și „Y")") + "]", "refuzat", "numele noi verificate"},
+        {"StratDoarSpatii", "casa", {}, "[" + Setare("straturi", "creeaza", R"("nume":"   ")") + "]", "refuzat", "numele noi verificate"},
+        {"StratCuRandNou", "casa", {}, "[" + Setare("straturi", "creeaza", R"("nume":"Sus\nJos")") + "]", "refuzat"},
+        // The "strat" key: the layer shown is the layer applied, or the request is refused.
+        {"StratRedenumitApoiFolosit", "casa", {},
+         "[" + Setare("straturi", "modifica", R"("nume":"Zone","nume_nou":"Pod")") + R"(,{"tip":"perete","x1":0,"y1":12,"x2":6,"y2":12,"etaj":0,"strat":"Pod"}])",
+         "aplicat"},
+        {"StratAscunsSiBlocat", "casa", [] { oracol::Aproba("[" + Setare("straturi", "modifica", R"("nume":"Zone","ascuns":true,"blocat":true)") + "]"); },
+         R"([{"tip":"perete","x1":0,"y1":12,"x2":6,"y2":12,"etaj":0,"strat":"Zone"}])", "", "cheia strat"},
+        {"StratCuAltaScriere", "casa", {}, R"([{"tip":"perete","x1":0,"y1":12,"x2":6,"y2":12,"etaj":0,"strat":"pereți"}])", "aplicat"},
+        {"StratNouPrinCheie", "casa", {}, R"([{"tip":"stalp","x":1,"y":2,"etaj":0,"strat":"Stâlpi noi","renovare":"demolat"}])", "aplicat"},
+        // Model names in refusals and answers follow the one-line rule.
+        {"RefuzulListeazaNumeCuSemneDeDirectie", "casa", [] { oracol::Inlocuieste(oracol::Casa(), "\"Bucătărie\"", "\"Bucă\\u202Etărie\\nx\""); },
+         R"([{"tip":"uneste_incaperi","incaperi":["Nu există","Living"],"etaj":0}])", "refuzat: Nu există", "nume din model pe un rând"},
+        {"RaspunsulCuNumeDinModel", "casa", [] { oracol::Inlocuieste(oracol::Casa(), "\"Living\"", "\"Liv\\u202Eing\\nx\""); },
+         R"([{"tip":"zona","guid":")" + std::string(kLiving) + R"(","nume":"Sufragerie"}])", "aplicat", "nume din model pe un rând"},
+        // Later items see what earlier ones make.
+        {"FavoritFacutApoiAplicat", "casa", {},
+         "[" + Setare("favorite", "creeaza", R"("nume":"F1","guid":)" + Gs(kPereteEst0)) + "," + Setare("favorite", "aplica", R"("nume":"F1")") + "]", "aplicat", "ce fac operațiile de dinainte"},
+        {"StratFacutApoiSters", "casa", {}, "[" + Setare("straturi", "creeaza", R"("nume":"Nou")") + "," + StergeStrat("Nou") + "]", "aplicat", "ce fac operațiile de dinainte"},
+        {"EtajNouApoiPerete", "casa", {},
+         R"([{"tip":"etaj_nou","nume":"Pod","inaltime":3,"fata_de":1},{"tip":"perete","x1":0,"y1":12,"x2":6,"y2":12,"etaj":2}])", "aplicat", "ce fac operațiile de dinainte"},
+        {"SchimbPrinNumeTemporar", "casa", {},
+         "[" + Setare("straturi", "modifica", R"("nume":"Pereți","nume_nou":"Tmp")") + "," + Setare("straturi", "modifica", R"("nume":"Zone","nume_nou":"Pereți")") + "," +
+             Setare("straturi", "modifica", R"("nume":"Tmp","nume_nou":"Zone")") + "]", "aplicat"},
+        // Overlapping deletions are counted once.
+        {"StratSiPereteDePeEl", "mare", {}, Lista({StergeStrat("Strat 0011"), Sterge(oracol::GuidMare('B', 0))}), "aplicat", "ștergeri care se suprapun"},
+        {"UsaApoiPeretele", "casa", {}, Lista({Sterge(kUsaInt0), Sterge(kPereteInt0)}), "aplicat", "ștergeri care se suprapun"},
+        {"PereteleApoiUsa", "casa", {}, Lista({Sterge(kPereteInt0), Sterge(kUsaInt0)}), ""},
+        // What an attribute deletion moves is named and counted.
+        {"StratGolSters", "casa", [] { oracol::Aproba("[" + Setare("straturi", "creeaza", R"("nume":"Gol")") + "]"); }, "[" + StergeStrat("Gol") + "]", "aplicat", "ce mută ștergerea unui atribut"},
+        {"SuprafataNefolositaStearsa", "casa", {}, "[" + Setare("suprafete", "sterge", R"("nume":"Lemn natur")") + "]", "aplicat"},
+        {"CompozitulUneltei", "casa", [] { oracol::Aproba("[" + Setare("implicite", "modifica", R"("unealta":"perete","compozit":"Perete exterior 37")") + "]"); },
+         "[" + Setare("compozite", "sterge", R"("nume":"Perete exterior 37")") + "]", "aplicat", "ce mută ștergerea unui atribut"},
+        {"DouaCategoriiLant", "casa", {},
+         "[" + Setare("categorii_zone", "sterge", R"("nume":"Zonă de zi")") + "," + Setare("categorii_zone", "sterge", R"("nume":"Zonă de noapte")") + "]", "aplicat"},
+        {"StratPeretiSters", "casa", {}, "[" + StergeStrat("Pereți") + "]", "aplicat"},
+        // The user's yes is for the project the dialog showed.
+        {"ProiectSchimbatCuDialogulDeschis", "casa", {}, R"([{"tip":"perete","x1":0,"y1":12,"x2":6,"y2":12,"etaj":0}])", "refuzat", "proiectul schimbat sub dialog", {},
+         [] { gazda::control::IncarcaProiectDinText(oracol::Mare().text, oracol::Mare().cale); }},
+        // What the Parts say of the answer and the texts.
+        {"RotireFaraCopieInNoi", "casa", {}, R"([{"tip":"roteste","guiduri":[)" + Gs(kStalp0) + R"(],"unghi":-90,"centru":[[2,3]]}])", "aplicat", nullptr, Noi(kStalp0)},
+        {"OglindireFaraCopieInNoi", "casa", {}, R"([{"tip":"oglindeste","guiduri":[)" + Gs(kStalp0) + R"(],"axa":[[0,2],[5,2]]}])", "aplicat", nullptr, Noi(kStalp0)},
+        {"SubsolDupaPunctSiVirgula", "casa", {}, "[" + Setare("etaje", "sterge", R"("index":1)") + "]", "aplicat", nullptr,
+         Spune("Schimbarea 1 nu se anulează cu Undo; proiectul nu se salvează singur.")},
+        {"UsaDinPeretiiScosiLaUnire", "casa", {}, R"([{"tip":"uneste_incaperi","incaperi":["Living","Bucătărie"]}])", "aplicat", nullptr, Spune("din el)", false)},
+    };
+    return r;
+}
+// clang-format on
+
+class Tabel : public oracol::Oracol, public ::testing::WithParamInterface<Rand> {};
+
+TEST_P(Tabel, CeSeSpuneEsteCeSeFace) {
+    const Rand& r = GetParam();
+    const char* toate = std::getenv("VELTO_ORACOL_TOATE");
+    if (r.pana != nullptr && (toate == nullptr || std::string(toate) != "1"))
+        GTEST_SKIP() << "arată o greșeală reparată în altă ramură (" << r.pana << "); rândul se pornește după unire";
+    const Verdict v = oracol::Verifica(oracol::DupaNume(r.proiect), r.pregatire, r.operatii, r.catEDeschis);
+    EXPECT_TRUE(v.greseli.empty()) << Greseli(v);
+    if (r.asteptat == "aplicat") {
+        EXPECT_TRUE(v.Aplicat()) << v.dialog.refuz << v.chat.refuz;
+    } else if (r.asteptat.rfind("refuzat", 0) == 0) {
+        EXPECT_TRUE(v.dialog.refuzat && v.chat.refuzat) << v.dialog.raspuns << v.chat.raspuns;
+        if (r.asteptat.size() > 9) {
+            EXPECT_NE(v.dialog.refuz.find(r.asteptat.substr(9)), std::string::npos) << v.dialog.refuz;
+        }
+    }
+    if (r.verifica) {
+        EXPECT_EQ(r.verifica(v), "");
+    }
+}
+
+std::string NumeRand(const ::testing::TestParamInfo<Rand>& i) { return i.param.nume; }
+
+INSTANTIATE_TEST_SUITE_P(Oracol, Tabel, ::testing::ValuesIn(Randuri()), NumeRand);
+
+}  // namespace
