@@ -260,19 +260,52 @@ Gasite InToateBazele(NumaraElemente::Test test, void* context) {
 
 // ---- the effect of a change ----
 
+namespace {
+
+bool CuJoker(const GS::UniString& tipar) { return tipar.Units().find_first_of(u"*?") != std::u16string::npos; }
+
+// The positions of the index whose names now (lot::Acum) may equal the pattern without a wildcard:
+// the project's own under that name, and what an earlier operation renames to it.
+std::vector<std::size_t> Candidati(const atribute::Index& x, lot::Cheie cheie, const GS::UniString& model) {
+    std::vector<std::size_t> r = x.Cu(model.Units());
+    if (const std::optional<GS::UniString> vechi = lot::DinProiect(cheie, model)) {
+        const std::vector<std::size_t>& altul = x.Cu(raspuns::Mici(*vechi).Units());
+        r.insert(r.end(), altul.begin(), altul.end());
+        std::sort(r.begin(), r.end());
+        r.erase(std::unique(r.begin(), r.end()), r.end());
+    }
+    return r;
+}
+
+}  // namespace
+
 std::vector<atribute::Atribut> DupaTipar(API_AttrTypeID tip, const std::string& tipar) {
-    const GS::UniString model = raspuns::Uni(tipar);
+    const std::shared_ptr<const atribute::Index> x = atribute::Indexul(tip);
+    const lot::Cheie cheie = lot::DeAtribut(tip);
+    const bool schimbate = lot::Schimbate(cheie);
+    const GS::UniString model = raspuns::Mici(raspuns::Uni(tipar));
     std::vector<atribute::Atribut> r;
     std::string nume;
-    for (atribute::Atribut& a : atribute::Atributele(tip)) {
-        const std::optional<GS::UniString> acum = lot::Acum(lot::DeAtribut(tip), a.nume);
-        if (!acum || !raspuns::Potriveste(model, *acum)) continue;
-        a.nume = *acum;
-        const std::string n = raspuns::Utf8(a.nume);
-        atribute::Noteaza(tip, n, &a.rec);
+    // Each attribute under its name now; the lower-cased one of the index while no earlier operation
+    // renames or deletes any of the kind.
+    const auto ia = [&](std::size_t i) {
+        const atribute::Atribut& a = x->toate[i];
+        std::optional<GS::UniString> acum = schimbate ? lot::Acum(cheie, a.nume) : std::optional<GS::UniString>(a.nume);
+        if (!acum) return;
+        const bool potrivit = !schimbate || *acum == a.nume ? raspuns::Glob(model.ToUStr(), x->mici[i].c_str())
+                                                            : raspuns::Glob(model.ToUStr(), raspuns::Mici(*acum).ToUStr());
+        if (!potrivit) return;
+        atribute::Atribut gasit = a;
+        gasit.nume = std::move(*acum);
+        const std::string n = raspuns::Utf8(gasit.nume);
+        atribute::Noteaza(tip, n, &gasit.rec);
         nume += (nume.empty() ? "" : ", ") + raspuns::Ghilimele(n);
-        r.push_back(std::move(a));
-    }
+        r.push_back(std::move(gasit));
+    };
+    if (CuJoker(model))
+        for (std::size_t i = 0; i < x->toate.size(); ++i) ia(i);
+    else
+        for (std::size_t i : Candidati(*x, cheie, model)) ia(i);
     if (efect::Activ())
         efect::Citit(std::string(atribute::Articulat(tip)) + " după tiparul " + raspuns::Ghilimele(tipar),
                      nume.empty() ? "niciunul" : nume);
@@ -544,14 +577,13 @@ void AtributRedenumit(API_AttrTypeID tip, const std::string& nume, const std::st
 bool DupaNumeAcum(API_AttrTypeID tip, const std::string& nume, atribute::Atribut& out) {
     const std::optional<GS::UniString> inProiect = lot::DinProiect(lot::DeAtribut(tip), raspuns::Uni(nume));
     if (!inProiect) return atribute::DupaNumeAfisat(tip, nume, out);
-    for (atribute::Atribut& a : atribute::Atributele(tip))
-        if (raspuns::Mici(a.nume) == raspuns::Mici(*inProiect)) {
-            out = std::move(a);
-            out.nume = raspuns::Uni(nume);
-            atribute::Noteaza(tip, nume, &out.rec);
-            return true;
-        }
-    return false;
+    const std::shared_ptr<const atribute::Index> x = atribute::Indexul(tip);
+    const std::vector<std::size_t>& cu = x->Cu(raspuns::Mici(*inProiect).Units());
+    if (cu.empty()) return false;
+    out = x->toate[cu.front()];
+    out.nume = raspuns::Uni(nume);
+    atribute::Noteaza(tip, nume, &out.rec);
+    return true;
 }
 
 }  // namespace setari
