@@ -95,6 +95,7 @@ std::shared_ptr<const Index> Construieste(API_AttrTypeID tip) {
 }
 
 bool peCerere = false;
+long cereri = 0, cerere = 0;
 std::map<API_AttrTypeID, std::shared_ptr<const Index>> indexuri;
 
 }  // namespace
@@ -114,13 +115,17 @@ std::shared_ptr<const Index> Indexul(API_AttrTypeID tip) {
 
 void Incepe() {
     peCerere = true;
+    cerere = ++cereri;
     indexuri.clear();
 }
 
 void Incheie() {
     peCerere = false;
+    cerere = 0;
     indexuri.clear();
 }
+
+long Cererea() { return cerere; }
 
 std::vector<Atribut> Atributele(API_AttrTypeID tip) { return peCerere ? Indexul(tip)->toate : CitesteToate(tip, nullptr); }
 

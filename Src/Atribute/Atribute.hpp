@@ -43,6 +43,9 @@ struct Index {
 std::shared_ptr<const Index> Indexul(API_AttrTypeID tip);  // fir principal
 void Incepe();                                             // fir principal
 void Incheie();                                            // fir principal
+// The number of the request being prepared (each Incepe a new one), 0 outside one: what another
+// look-up keeps for the request is good while it stays the same.
+long Cererea();  // fir principal
 // Reads an attribute again with its name; false when Archicad refuses.
 bool CuNume(const API_Attr_Head& h, API_Attribute* a, GS::UniString* nume);  // fir principal
 
