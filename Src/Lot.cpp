@@ -88,6 +88,11 @@ std::optional<GS::UniString> Acum(Cheie cheie, const GS::UniString& numele) {
     return it == harta->second.end() ? std::optional<GS::UniString>(numele) : it->second.acum;
 }
 
+bool Schimbate(Cheie cheie) {
+    auto harta = schimbate.find(cheie);
+    return harta != schimbate.end() && !harta->second.empty();
+}
+
 std::optional<GS::UniString> DinProiect(Cheie cheie, const GS::UniString& numele) {
     auto harta = schimbate.find(cheie);
     if (harta == schimbate.end()) return std::nullopt;

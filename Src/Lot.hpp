@@ -62,6 +62,9 @@ void Sterge(Cheie cheie, const std::string& numele);                            
 // What the project's `numele` is called once the earlier operations are applied: its new name,
 // none when one deletes it, else itself.
 std::optional<GS::UniString> Acum(Cheie cheie, const GS::UniString& numele);  // fir principal
+// Whether an earlier operation renames or deletes any of the project's names of the key: when none
+// does, every name is itself now.
+bool Schimbate(Cheie cheie);  // fir principal
 // The project's name of what an earlier operation renames to `numele`; none when none does.
 std::optional<GS::UniString> DinProiect(Cheie cheie, const GS::UniString& numele);  // fir principal
 

@@ -15,29 +15,21 @@
 // per request, as each request must.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Acord.hpp"
-#include "Comenzi/Comenzi.hpp"
 #include "Control.hpp"
 #include "Gazda.hpp"
-#include "Legatura/Dispecer.hpp"
-#include "Legatura/Legatura.hpp"
-#include "Legatura/Predare.hpp"
-#include "Legatura/Stare.hpp"
 #include "Marcaje.hpp"
 #include "Modificari/Modifica.hpp"
 
 #include "Comun.hpp"
+#include "Predare.hpp"
 
 namespace {
 
@@ -177,84 +169,6 @@ void Proiect(benchmark::State& st, Fel fel, int pereti) {
     st.SetLabel(Mii(pereti) + " pereti, " + kFeluri[fel] + ", " + Mii(st.range(0)) + " elemente");
 }
 
-GSErrCode ServiciuDePredare(GSHandle, GSPtr, bool) {
-    legatura::ExecutaCerereaInAsteptare();
-    return NoError;
-}
-
-// The connection's thread, kept for the run as the add-on keeps its own: a thread made for each
-// request would time its making, which the add-on never pays per command.
-class FirulLegaturii {
-public:
-    FirulLegaturii() : fir_([this] { Bucla(); }) {}
-    ~FirulLegaturii() {
-        {
-            std::lock_guard<std::mutex> g(lacat_);
-            gata_ = true;
-        }
-        semnal_.notify_all();
-        fir_.join();
-    }
-    FirulLegaturii(const FirulLegaturii&) = delete;
-    FirulLegaturii& operator=(const FirulLegaturii&) = delete;
-    // Runs `lucru` on the thread, at once: the thread waits for nothing else.
-    void Da(std::function<void()> lucru) {
-        {
-            std::lock_guard<std::mutex> g(lacat_);
-            lucru_ = std::move(lucru);
-        }
-        semnal_.notify_all();
-    }
-
-private:
-    void Bucla() {
-        std::unique_lock<std::mutex> g(lacat_);
-        for (;;) {
-            semnal_.wait(g, [this] { return gata_ || lucru_; });
-            if (!lucru_) return;
-            std::function<void()> lucru = std::move(lucru_);
-            lucru_ = nullptr;
-            g.unlock();
-            lucru();
-            g.lock();
-        }
-    }
-    std::mutex lacat_;
-    std::condition_variable semnal_;
-    std::function<void()> lucru_;
-    bool gata_ = false;
-    std::thread fir_;
-};
-
-// The request as the connection hands it to the main thread (the user's yes is honoured only for a
-// request the connection still waits for), with an hour's deadline: the path is timed, not refused.
-std::string PrinPredare(const std::string& parametri) {
-    static const bool instalata = [] {
-        legatura::FolosesteDispecerul(comenzi::Dispecerul());
-        ACAPI_AddOnAddOnCommunication_RegisterSupportedService(legatura::Serviciu, legatura::VersiuneServiciu);
-        ACAPI_AddOnIntegration_InstallModulCommandHandler(legatura::Serviciu, legatura::VersiuneServiciu, ServiciuDePredare);
-        legatura::opreste = false;
-        return true;
-    }();
-    (void)instalata;
-    static FirulLegaturii fir;
-    std::string rezultat, eroare;
-    std::atomic<bool> gata{false};
-    bool ok = false;
-    // The connection's thread has the answer when the hand-off returns: the main loop is woken then,
-    // not at its next look, so the path is timed to the answer and not to the loop's wait.
-    fir.Da([&] {
-        ok = legatura::PeFirulPrincipal("modifica", parametri, 3600, &rezultat, &eroare);
-        gata = true;
-        gazda::control::Posteaza([] {});
-    });
-    if (!gazda::control::RuleazaPanaCand([&] { return gata.load(); }, std::chrono::hours(1)) || !ok) {
-        std::fprintf(stderr, "modifica: %s\n", eroare.c_str());
-        std::abort();
-    }
-    return rezultat;
-}
-
 // The answer's size, once it says what it should.
 std::size_t Verificat(const std::string& raspuns, const char* asteptat) {
     if (raspuns.find(asteptat) != std::string::npos) return raspuns.size();
@@ -308,7 +222,7 @@ void BM_Aplicare(benchmark::State& st) {
             {[&] {
                  return Fiecare(cereri, [](const Cerere& c) {
                      gazda::control::Apasa(2);  // Modifică
-                     return Verificat(PrinPredare(c.text + "}"), R"("modificat":true)");
+                     return Verificat(PrinPredare("modifica", c.text + "}"), R"("modificat":true)");
                  });
              },
              {},

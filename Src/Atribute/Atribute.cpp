@@ -1,6 +1,7 @@
 #include "Atribute/Atribute.hpp"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "Efect.hpp"
@@ -64,7 +65,9 @@ bool CuNume(const API_Attr_Head& h, API_Attribute* a, GS::UniString* nume) {
     return ACAPI_Attribute_Get(a) == NoError;
 }
 
-std::vector<Atribut> Atributele(API_AttrTypeID tip) {
+namespace {
+
+std::vector<Atribut> CitesteToate(API_AttrTypeID tip, std::vector<GS::UniString>* stocate) {
     std::vector<Atribut> r;
     GS::Array<API_Attribute> toate;
     if (ACAPI_Attribute_GetAttributesByType(tip, toate) != NoError) return r;
@@ -72,20 +75,68 @@ std::vector<Atribut> Atributele(API_AttrTypeID tip) {
     for (const auto& t : toate) {
         Atribut a;
         if (!Citeste(tip, t.header.index, a)) continue;
+        if (stocate != nullptr) stocate->push_back(a.nume);
         if (tip == API_LayerID && NumeIntern(a.nume)) a.nume = GS::UniString(kStratIntern);
         r.push_back(std::move(a));
     }
     return r;
 }
 
+std::shared_ptr<const Index> Construieste(API_AttrTypeID tip) {
+    auto x = std::make_shared<Index>();
+    x->toate = CitesteToate(tip, &x->stocate);
+    x->mici.reserve(x->toate.size());
+    for (std::size_t i = 0; i < x->toate.size(); ++i) {
+        x->mici.push_back(Mici(x->toate[i].nume).Units());
+        x->dupaNume[x->mici.back()].push_back(i);
+        x->dupaStocat[Mici(x->stocate[i]).Units()].push_back(i);
+    }
+    return x;
+}
+
+bool peCerere = false;
+long cereri = 0, cerere = 0;
+std::map<API_AttrTypeID, std::shared_ptr<const Index>> indexuri;
+
+}  // namespace
+
+const std::vector<std::size_t>& Index::Cu(const std::u16string& mic) const {
+    static const std::vector<std::size_t> niciuna;
+    auto it = dupaNume.find(mic);
+    return it == dupaNume.end() ? niciuna : it->second;
+}
+
+std::shared_ptr<const Index> Indexul(API_AttrTypeID tip) {
+    if (!peCerere) return Construieste(tip);
+    std::shared_ptr<const Index>& x = indexuri[tip];
+    if (!x) x = Construieste(tip);
+    return x;
+}
+
+void Incepe() {
+    peCerere = true;
+    cerere = ++cereri;
+    indexuri.clear();
+}
+
+void Incheie() {
+    peCerere = false;
+    cerere = 0;
+    indexuri.clear();
+}
+
+long Cererea() { return cerere; }
+
+std::vector<Atribut> Atributele(API_AttrTypeID tip) { return peCerere ? Indexul(tip)->toate : CitesteToate(tip, nullptr); }
+
 bool DupaNumeAfisat(API_AttrTypeID tip, const std::string& nume, Atribut& out) {
-    GS::UniString cautat = Mici(Uni(nume));
-    for (auto& a : Atributele(tip))
-        if (Mici(a.nume) == cautat) {
-            out = std::move(a);
-            Noteaza(tip, Utf8(out.nume), &out.rec);
-            return true;
-        }
+    const std::shared_ptr<const Index> x = Indexul(tip);
+    const std::vector<std::size_t>& cu = x->Cu(Mici(Uni(nume)).Units());
+    if (!cu.empty()) {
+        out = x->toate[cu.front()];
+        Noteaza(tip, Utf8(out.nume), &out.rec);
+        return true;
+    }
     Noteaza(tip, nume, nullptr);
     return false;
 }
@@ -148,7 +199,8 @@ void Noteaza(API_AttrTypeID tip, const std::string& nume, const API_Attribute* g
 std::string NumeleAtributelor(API_AttrTypeID tip, int maxim) {
     std::string r;
     int scrise = 0;
-    for (const auto& a : Atributele(tip)) {
+    const std::shared_ptr<const Index> x = Indexul(tip);
+    for (const auto& a : x->toate) {
         if (scrise >= maxim) {
             r += "…";
             break;
@@ -225,36 +277,27 @@ GSErrCode CreeazaStrat(const GS::UniString& nume, Int32 grup, Int16 steaguri, AP
 }
 
 bool DupaNumeStocat(API_AttrTypeID tip, const std::string& nume, API_Attribute* out) {
-    GS::UniString cautat = Mici(GS::UniString(nume));
-    GS::Array<API_Attribute> toate;
-    if (ACAPI_Attribute_GetAttributesByType(tip, toate) != NoError || toate.empty()) return false;
-    for (const auto& a : toate) {
-        API_Attribute citit;
-        GS::UniString n;
-        if (!CuNume(a.header, &citit, &n)) continue;
-        if (Mici(n) != cautat) continue;
-        citit.header.uniStringNamePtr = nullptr;
-        *out = citit;
-        Noteaza(tip, raspuns::Utf8(n), &citit);
-        return true;
+    const std::shared_ptr<const Index> x = Indexul(tip);
+    if (x->toate.empty()) return false;
+    auto it = x->dupaStocat.find(Mici(GS::UniString(nume)).Units());
+    if (it == x->dupaStocat.end()) {
+        Noteaza(tip, nume, nullptr);
+        return false;
     }
-    Noteaza(tip, nume, nullptr);
-    return false;
+    const std::size_t i = it->second.front();
+    *out = x->toate[i].rec;
+    Noteaza(tip, raspuns::Utf8(x->stocate[i]), out);
+    return true;
 }
 
 std::vector<Potrivire> TotiDupaNume(API_AttrTypeID tip, const std::string& nume) {
-    GS::UniString cautat = Mici(GS::UniString(nume));
-    GS::Array<API_Attribute> toate;
+    const std::shared_ptr<const Index> x = Indexul(tip);
     std::vector<Potrivire> r;
-    if (ACAPI_Attribute_GetAttributesByType(tip, toate) != NoError) return r;
-    for (const auto& a : toate) {
-        API_Attribute citit;
-        GS::UniString n;
-        if (!CuNume(a.header, &citit, &n) || Mici(n) != cautat) continue;
-        citit.header.uniStringNamePtr = nullptr;
-        r.push_back(Potrivire{citit, raspuns::Utf8(n)});
-        Noteaza(tip, r.back().nume, &citit);
-    }
+    if (auto it = x->dupaStocat.find(Mici(GS::UniString(nume)).Units()); it != x->dupaStocat.end())
+        for (std::size_t i : it->second) {
+            r.push_back(Potrivire{x->toate[i].rec, raspuns::Utf8(x->stocate[i])});
+            Noteaza(tip, r.back().nume, &r.back().rec);
+        }
     if (r.empty()) Noteaza(tip, nume, nullptr);
     return r;
 }

@@ -3,8 +3,11 @@
 // name; classification items by name.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Gazda.hpp"
@@ -19,6 +22,30 @@ struct Atribut {
 };
 
 std::vector<Atribut> Atributele(API_AttrTypeID tip);  // fir principal
+
+// ---- what a request reads ----
+// While a request is prepared (Incepe .. Incheie), each kind's attributes are read from the host
+// once, at the first look-up of that kind, and every later look-up of the request (the whole list,
+// by name, by pattern) reads that index: a request costs what it names plus the attributes of the
+// kinds it names, not their product. Preparing changes no attribute, so the index says what a read
+// of its own would. Outside a request every look-up reads the host anew.
+struct Index {
+    std::vector<Atribut> toate;          // as Atributele gives them, in the host's order
+    std::vector<GS::UniString> stocate;  // their names as stored (the built-in layer's control character)
+    std::vector<std::u16string> mici;    // their names as Atributele gives them, lower-cased
+    // Lower-cased name → positions in `toate`, in the host's order: by the name Atributele gives
+    // and by the stored name.
+    std::unordered_map<std::u16string, std::vector<std::size_t>> dupaNume, dupaStocat;
+    // The positions named so (lower-cased), none when none is.
+    const std::vector<std::size_t>& Cu(const std::u16string& mic) const;  // orice fir
+};
+// The kind's index: the request's while one is prepared, else one read now.
+std::shared_ptr<const Index> Indexul(API_AttrTypeID tip);  // fir principal
+void Incepe();                                             // fir principal
+void Incheie();                                            // fir principal
+// The number of the request being prepared (each Incepe a new one), 0 outside one: what another
+// look-up keeps for the request is good while it stays the same.
+long Cererea();  // fir principal
 // Reads an attribute again with its name; false when Archicad refuses.
 bool CuNume(const API_Attr_Head& h, API_Attribute* a, GS::UniString* nume);  // fir principal
 

@@ -7,8 +7,10 @@
 
 #include "FisierTransfer/FisierTransfer.hpp"
 #include "Intrare.hpp"
+#include "Legatura/Predare.hpp"
 #include "Platforma/Platforma.hpp"
 #include "Raspuns/Cerere.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Raspuns/Text.hpp"
 
 namespace fisier_transfer {
@@ -60,6 +62,10 @@ std::string Numarate(const Numaratoare& n) {
     return r.empty() ? "nimic" : r;
 }
 
+void OpresteDacaParasita() {
+    if (legatura::CerereaParasita()) throw raspuns::Eroare(legatura::kOcupat);
+}
+
 std::string Amprenta(const std::string& continut) { return platforma::Sha256Hex(continut); }
 
 std::string Citeste(const std::string& cale, rapidjson::Document& d, std::string* amprenta) {
@@ -77,6 +83,8 @@ std::string Citeste(const std::string& cale, rapidjson::Document& d, std::string
         p = Parseaza(f.get(), marime, d, amprenta);
     } catch (const std::bad_alloc&) {
         return nuPot;
+    } catch (const raspuns::Eroare& e) {
+        return e.what();  // no one waits for it any more
     }
     if (p == Parsat::NuSeCiteste) return nuPot;
     if (p != Parsat::Da || !d.IsObject() || Sir(d, "format") != Format) return "nu e un fișier de transfer Velto";
@@ -144,8 +152,11 @@ std::string NumeScris(const std::string& text) {
 std::string Descrie(const rapidjson::Document& d) {
     Numaratoare numarate;
     Articole elemente(raspuns::Membru(d, "elemente"));
-    for (std::string t; elemente.UrmatorulFel(t);)
+    Veghe veghe;
+    for (std::string t; elemente.UrmatorulFel(t);) {
+        veghe();
         if (FelCunoscut(t)) ++numarate[t];
+    }
     const rapidjson::Value* at = raspuns::Membru(d, "atribute");
     const std::size_t etaje = Lungime(Membru(Membru(at, "etaje"), "lista"));
     // The layers and pens the file brings are said as well: an import of attributes alone is no "nothing".

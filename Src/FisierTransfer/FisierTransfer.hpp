@@ -49,6 +49,24 @@ using Numaratoare = std::map<std::string, int>;
 // "3 arc, 120 linie, 4 text"; "nimic" when no count is above 0.
 std::string Numarate(const Numaratoare& n);  // orice fir
 
+// ---- long work that no one waits for ----
+
+// Throws raspuns::Eroare(legatura::kOcupat) when the connection no longer waits for the request that
+// runs now (its deadline passed, or the connection stops). The reading asks at every piece of the
+// file, the counting of a proposal every so many items: each stops there, having changed nothing.
+// Outside a request it never throws.
+void OpresteDacaParasita();  // orice fir
+// Counts the items of a long loop, and asks at every 4,096th.
+class Veghe {
+public:
+    void operator()() {  // orice fir
+        if (++pasi_ % 4096 == 0) OpresteDacaParasita();
+    }
+
+private:
+    unsigned pasi_ = 0;
+};
+
 // ---- export ----
 
 // Writes the project's floor plan to `cale`: "" and `rezumat` set, or "nu pot scrie fișierul „…”"

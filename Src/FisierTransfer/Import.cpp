@@ -259,7 +259,9 @@ Cuprins Cuprinde(const rapidjson::Document& d) {
     const rapidjson::Value* pixuri = Sir_(Obiect(at, "creioane"), "creioane");
     c.creioane = Articole(pixuri).Numar() > 0;
     std::set<std::string> straturi;
+    Veghe veghe;
     for (Articole lista(Sir_(at, "straturi")); const rapidjson::Value* s = lista.Urmatorul();) {
+        veghe();
         const std::string nume = NumeScris(Sir(*s, "nume"));
         API_Attribute a{};
         if (!nume.empty() && straturi.insert(nume).second && !atribute::DupaNumeAfisat(API_LayerID, nume, a)) ++c.atributeNoi;
@@ -267,6 +269,7 @@ Cuprins Cuprinde(const rapidjson::Document& d) {
     NumeNoi linii{API_LinetypeID, Definitii(def != nullptr ? raspuns::Membru(*def, "linii") : nullptr), {}, 0};
     NumeNoi hasuri{API_FilltypeID, Definitii(def != nullptr ? raspuns::Membru(*def, "hasuri") : nullptr), {}, 0};
     for (Articole elemente(Sir_(&d, "elemente")); const rapidjson::Value* obiect = elemente.Urmatorul();) {
+        veghe();
         const rapidjson::Value& e = *obiect;
         if (!e.IsObject()) continue;
         const std::string t = Sir(e, "t");

@@ -85,6 +85,7 @@ private:
         }
         ramas_ -= n_;
         if (rezumat_ != nullptr) rezumat_->Adauga(buf_.data(), n_);
+        OpresteDacaParasita();
     }
     std::FILE* f_;
     std::uint64_t ramas_;

@@ -9,6 +9,7 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "Acord.hpp"
+#include "Atribute/Atribute.hpp"
 #include "Efect.hpp"
 #include "Etaje.hpp"
 #include "Intrebare.hpp"
@@ -168,14 +169,16 @@ std::string DupaCeleDinainte(const Schimbate& schimbate, const Operatie& rec) {
 }
 
 // The request's batch lives while its entries are prepared; what it keeps of renames and
-// deletions ends with the preparation, refused or not, and so does its one reading of the walls'
-// openings.
+// deletions ends with the preparation, refused or not, and so do its one reading of the walls'
+// openings and of each kind of attribute.
 struct LotulCererii {
     LotulCererii() {
         lot::Incepe();
         luate::Incepe();
+        atribute::Incepe();
     }
     ~LotulCererii() {
+        atribute::Incheie();
         luate::Incheie();
         lot::Incheie();
     }

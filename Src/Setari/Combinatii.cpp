@@ -1,5 +1,6 @@
 #include "Setari/Combinatii.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -65,39 +66,78 @@ void ScrieCombinatia(Scriitor& w, const Atribut& c, const std::map<int, std::str
     w.EndObject();
 }
 
-// Applies the members of `straturi` in request order.
-std::string Straturi(const rapidjson::Value& operatie, Tabel& tabel, int& schimbate) {
+// A member of `straturi`: the pattern lower-cased, the state it gives, whether it has a wildcard.
+struct Tipar {
+    std::string text;
+    GS::UniString mic;
+    Int16 flags = 0;
+    bool joker = false;
+};
+
+// The most members `straturi` takes, and the most of them with a wildcard: a pattern with one is
+// matched against every layer, a name is looked up. Many more than a project has layers serve no one
+// and only hold Archicad.
+constexpr rapidjson::SizeType kMaxStraturi = 10000;
+constexpr std::size_t kMaxJokeri = 200;
+
+// The members of `straturi` in request order, or the refusal.
+std::string Tiparele(const rapidjson::Value& operatie, std::vector<Tipar>& r) {
     const rapidjson::Value* straturi = raspuns::Membru(operatie, "straturi");
     if (straturi == nullptr) return {};
     if (!straturi->IsObject()) return "`straturi` e un obiect {\"nume sau tipar\": \"vizibil|ascuns|blocat|wireframe\"}";
+    if (straturi->MemberCount() > kMaxStraturi)
+        return "`straturi` are " + Bucati(straturi->MemberCount(), "cheie", "chei") + ": o combinație numește cel mult " +
+               std::to_string(kMaxStraturi) + " de straturi sau tipare; pentru celelalte folosește `restul`";
+    std::size_t jokeri = 0;
+    r.reserve(straturi->MemberCount());
     for (const auto& m : straturi->GetObject()) {
-        std::string tipar(m.name.GetString(), m.name.GetStringLength());
-        Int16 flags = 0;
-        if (!m.value.IsString() || !Flags(std::string(m.value.GetString(), m.value.GetStringLength()), flags))
-            return "starea stratului " + Ghilimele(tipar) + " e vizibil, ascuns, blocat, wireframe sau ascuns_blocat";
-        int total = lot::Potriveste(lot::Straturi, Uni(tipar));
-        for (const Atribut& s : DupaTipar(API_LayerID, tipar)) {
-            tabel[IndexCaNumar(s.rec.header.index)].flags = flags;
+        Tipar t;
+        t.text.assign(m.name.GetString(), m.name.GetStringLength());
+        if (!m.value.IsString() || !Flags(std::string(m.value.GetString(), m.value.GetStringLength()), t.flags))
+            return "starea stratului " + Ghilimele(t.text) + " e vizibil, ascuns, blocat, wireframe sau ascuns_blocat";
+        t.mic = raspuns::Mici(Uni(t.text));
+        t.joker = t.mic.Units().find_first_of(u"*?") != std::u16string::npos;
+        if (t.joker && ++jokeri > kMaxJokeri)
+            return "`straturi` are mai mult de " + std::to_string(kMaxJokeri) +
+                   " de tipare cu * sau ?: o combinație primește cel mult atâtea; numește straturile sau folosește `restul`";
+        r.push_back(std::move(t));
+    }
+    return {};
+}
+
+// The layers the request's earlier operations make, lower-cased.
+std::vector<GS::UniString> Facute() {
+    std::vector<GS::UniString> r;
+    for (const GS::UniString& n : lot::nume[lot::Straturi]) r.push_back(raspuns::Mici(n));
+    return r;
+}
+
+// Applies the members of `straturi` in request order.
+std::string Straturi(const std::vector<Tipar>& tipare, Tabel& tabel, int& schimbate) {
+    const std::vector<GS::UniString> facute = Facute();
+    for (const Tipar& t : tipare) {
+        int total = static_cast<int>(std::count_if(
+            facute.begin(), facute.end(), [&](const GS::UniString& n) { return raspuns::Glob(t.mic.ToUStr(), n.ToUStr()); }));
+        for (const Atribut& s : DupaTipar(API_LayerID, t.text)) {
+            tabel[IndexCaNumar(s.rec.header.index)].flags = t.flags;
             ++total;
         }
-        if (total == 0) return "niciun strat nu se potrivește cu " + Ghilimele(tipar);
+        if (total == 0) return "niciun strat nu se potrivește cu " + Ghilimele(t.text);
         schimbate += total;
     }
     return {};
 }
 
-// The state the combination gives a layer an earlier operation of the request makes: the last
-// member of `straturi` that matches it, else `restul`; none when the request says nothing of it.
-std::optional<Int16> StareaNoului(const rapidjson::Value& operatie, const GS::UniString& strat) {
+// The state the combination gives a layer an earlier operation of the request makes (lower-cased):
+// the last member of `straturi` that matches it, else `restul`; none when the request says nothing
+// of it.
+std::optional<Int16> StareaNoului(const rapidjson::Value& operatie, const std::vector<Tipar>& tipare,
+                                  const GS::UniString& strat) {
     std::optional<Int16> r;
     Int16 flags = 0;
     if (Flags(TextPanaLaZero(operatie, "restul"), flags)) r = flags;
-    const rapidjson::Value* straturi = raspuns::Membru(operatie, "straturi");
-    if (straturi == nullptr || !straturi->IsObject()) return r;
-    for (const auto& m : straturi->GetObject())
-        if (m.value.IsString() && raspuns::Potriveste(Uni(std::string(m.name.GetString(), m.name.GetStringLength())), strat) &&
-            Flags(std::string(m.value.GetString(), m.value.GetStringLength()), flags))
-            r = flags;
+    for (const Tipar& t : tipare)
+        if (raspuns::Glob(t.mic.ToUStr(), strat.ToUStr())) r = t.flags;
     return r;
 }
 
@@ -183,7 +223,9 @@ std::string Calculeaza(const rapidjson::Value& operatie, const API_Attribute* co
         for (auto& [index, s] : tabel) s.flags = flags;
     }
     schimbate = 0;
-    return Straturi(operatie, tabel, schimbate);
+    std::vector<Tipar> tipare;
+    if (std::string r = Tiparele(operatie, tipare); !r.empty()) return r;
+    return Straturi(tipare, tabel, schimbate);
 }
 
 GSErrCode FaCurenta(API_AttributeIndex index) { return ACAPI_Navigator_ChangeCurrLayerComb(index); }
@@ -235,8 +277,10 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     int ascunse = 0;
     for (const auto& [index, s] : tabel) ascunse += (s.flags & 1) ? 1 : 0;
     int noi = 0;
-    for (const GS::UniString& strat : lot::nume[lot::Straturi])
-        if (std::optional<Int16> f = StareaNoului(operatie, strat)) {
+    std::vector<Tipar> tipare;
+    Tiparele(operatie, tipare);  // read without refusal by Calculeaza
+    for (const GS::UniString& strat : Facute())
+        if (std::optional<Int16> f = StareaNoului(operatie, tipare, strat)) {
             ++noi;
             ascunse += (*f & 1) ? 1 : 0;
         }

@@ -1,5 +1,10 @@
+#include <functional>
+
+#include "Acord.hpp"
 #include "Atribute/Atribute.hpp"
+#include "Comenzi/Comenzi.hpp"
 #include "Domenii.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Setari/Cadru/Setari.hpp"
 #include "Setari/Combinatii.hpp"
 
@@ -132,6 +137,104 @@ TEST_F(Combinatii, AplicareaGasesteCeSaSchimbat) {
     EXPECT_EQ(setari::Aplica(proba::Json(R"({"sectiune":"combinatii_straturi","actiune":"activeaza","nume":"Plan"})"), &op),
               "Archicad a refuzat (cod " + std::to_string(APIERR_GENERAL) + ")");
     EXPECT_EQ(setari::combinatii::FaCurenta(API_AttributeIndex{1}), NoError);
+}
+
+// The request proposed in the chat through the pipeline, as the service asks it: each operation's
+// sentence on a line of its own, or the refusal.
+std::string PrinCerere(const std::string& operatii) {
+    try {
+        auto d = proba::Json(comenzi::Executa("modifica", R"({"acord":"chat","operatii":[)" + operatii + "]}"));
+        std::string r;
+        for (const auto& s : d["schimbari"].GetArray()) r += std::string(s["descriere"].GetString()) + "\n";
+        acord::propuneri.clear();
+        return r;
+    } catch (const raspuns::Eroare& e) {
+        return e.what();
+    }
+}
+
+// `straturi` of `n` members: the names "S0", "S1", ... each with its own pattern or name.
+std::string Membri(int n, const std::function<std::string(int)>& cheie) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += std::string(i ? "," : "") + "\"" + cheie(i) + "\":\"ascuns\"";
+    return "{" + r + "}";
+}
+
+std::string Creeaza(const std::string& straturi) {
+    return R"({"tip":"setare","sectiune":"combinatii_straturi","actiune":"creeaza","nume":"Nou","straturi":)" + straturi + "}";
+}
+
+TEST_F(Combinatii, StraturileSeCitescOdataPeCerereOricateTipareAre) {
+    std::string straturi;
+    for (int i = 0; i < 60; ++i)
+        straturi +=
+            std::string(i ? "," : "") + R"({"index":)" + std::to_string(i + 2) + R"(,"nume":"S)" + std::to_string(i) + "\"}";
+    proba::Proiect(R"("atribute":{"1":[)" + straturi + "]}");
+    gazda::control::JurnalApeluri(true);
+    gazda::control::GolesteApelurile();
+    // A name, a pattern and the pattern that takes them all for every layer: 180 look-ups.
+    const std::string cerere = Creeaza(Membri(180, [](int i) {
+        return i % 3 == 0 ? "S" + std::to_string(i / 3) : i % 3 == 1 ? "s" + std::to_string(i / 3) + "*" : std::string("*");
+    }));
+    EXPECT_EQ(PrinCerere(cerere),
+              "Combinație de straturi nouă „Nou”: 0 straturi vizibile, 61 ascunse (3830 schimbate de cerere)\n");
+    // The built-in layer and the 60 read once for the whole request, not once for each member
+    // (180 × 61 before).
+    EXPECT_EQ(gazda::control::NumarApeluri("ACAPI_Attribute_Get"), 61) << cerere.size();
+    gazda::control::JurnalApeluri(false);
+}
+
+TEST_F(Combinatii, StraturileAuOMarginePeCareOSpune) {
+    struct Caz {
+        std::string straturi;
+        std::string rezultat;
+    };
+    const std::string prea =
+        "`straturi` are mai mult de 200 de tipare cu * sau ?: o combinație primește cel mult atâtea; "
+        "numește straturile sau folosește `restul`";
+    const Caz cazuri[] = {
+        // As many names as the bound, most of them no layer's: the first that names none refuses.
+        {Membri(10000, [](int i) { return i == 0 ? std::string("Cote") : "Lipsă " + std::to_string(i); }),
+         "operatia 1: niciun strat nu se potrivește cu „Lipsă 1”; nu s-a modificat nimic"},
+        {Membri(10001, [](int) { return std::string("Cote"); }),
+         "operatia 1: `straturi` are 10001 chei: o combinație numește cel mult 10000 de straturi sau tipare; pentru "
+         "celelalte folosește `restul`; nu s-a modificat nimic"},
+        {Membri(200, [](int i) { return i % 2 ? std::string("*") : std::string("C?te"); }),
+         "Combinație de straturi nouă „Nou”: 0 straturi vizibile, 5 ascunse (600 schimbate de cerere)\n"},
+        {Membri(201, [](int) { return std::string("A-*"); }), "operatia 1: " + prea + "; nu s-a modificat nimic"},
+        // Names do not count as patterns.
+        {Membri(401, [](int i) { return i < 200 ? std::string("*") : std::string("Text"); }),
+         "Combinație de straturi nouă „Nou”: 0 straturi vizibile, 5 ascunse (1201 schimbate de cerere)\n"},
+    };
+    for (const Caz& k : cazuri) EXPECT_EQ(PrinCerere(Creeaza(k.straturi)), k.rezultat) << k.straturi.substr(0, 80);
+}
+
+// A later item finds the layers by the names the earlier ones leave them, whether it names them
+// or matches them by a pattern, in any letter case.
+TEST_F(Combinatii, TiparulVedeStraturileCaDupaOperatiileDinainte) {
+    const std::string inainte =
+        R"({"tip":"setare","sectiune":"straturi","actiune":"modifica","nume":"A-Mobilier","nume_nou":"Mobila"},)"
+        R"({"tip":"setare","sectiune":"straturi","actiune":"sterge","nume":"Text"},)";
+    struct Caz {
+        std::string straturi;
+        std::string rezultat;
+    };
+    const std::string schimbat = "Stratul „A-Mobilier”: nume → „Mobila”\nȘTERGE stratul „Text” (e gol)\n";
+    const Caz cazuri[] = {
+        {R"({"MOBILA":"ascuns"})", "Combinație de straturi nouă „Nou”: 2 straturi vizibile, 2 ascunse (1 schimbate de cerere)\n"},
+        {R"({"mob*":"ascuns","a-*":"vizibil"})",
+         "Combinație de straturi nouă „Nou”: 2 straturi vizibile, 2 ascunse (2 schimbate de cerere)\n"},
+        {R"({"A-Mobilier":"ascuns"})", "operatia 3: niciun strat nu se potrivește cu „A-Mobilier”; nu s-a modificat nimic"},
+        {R"({"text":"ascuns"})", "operatia 3: niciun strat nu se potrivește cu „text”; nu s-a modificat nimic"},
+        {R"({"T*":"ascuns"})", "operatia 3: niciun strat nu se potrivește cu „T*”; nu s-a modificat nimic"},
+    };
+    for (const Caz& k : cazuri) {
+        const std::string r = PrinCerere(inainte + Creeaza(k.straturi));
+        if (r.rfind("operatia", 0) == 0)
+            EXPECT_EQ(r, k.rezultat) << k.straturi;
+        else
+            EXPECT_EQ(r, schimbat + k.rezultat) << k.straturi;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
+#include "Acord.hpp"
 #include "Atribute/Atribute.hpp"
+#include "Comenzi/Comenzi.hpp"
 #include "Domenii.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Setari/Straturi.hpp"
 
 namespace {
@@ -167,6 +170,61 @@ TEST_F(Straturi, RedenumireaPeUnNumeFacutMaiDevremeInCerereSeRefuza) {
         EXPECT_FALSE(atribute::DupaNumeAfisat(API_LayerID, "Pod", a));
         EXPECT_TRUE(atribute::DupaNumeAfisat(API_LayerID, "Gol", a));
     }
+}
+
+// A deletion in a request finds what uses the attribute in the request's one walk of the project;
+// alone, in a walk of its own: both find the same, on the sample project, for every attribute of
+// every kind a deletion names. A request of several deletions walks the project once.
+TEST(StergeriInCerere, GasescCeGasesteOCautareAParteIntrOSinguraTrecere) {
+    ASSERT_EQ(gazda::control::IncarcaProiect(std::string(VELTO_SOURCE_DIR) + "/exemple/casa.pln"), NoError);
+    const auto inCerere = [](const std::string& operatii) {
+        try {
+            auto d = proba::Json(comenzi::Executa("modifica", R"({"acord":"chat","operatii":[)" + operatii + "]}"));
+            acord::propuneri.clear();
+            std::string r;
+            for (const auto& s : d["schimbari"].GetArray())
+                r += std::string(r.empty() ? "= " : "\n") + s["descriere"].GetString();
+            return r;
+        } catch (const raspuns::Eroare& e) {
+            const std::string t = e.what();
+            return t.substr(std::string("operatia 1: ").size(),
+                            t.size() - std::string("operatia 1: ; nu s-a modificat nimic").size());
+        }
+    };
+    const std::pair<const char*, API_AttrTypeID> kFeluri[] = {
+        {"straturi", API_LayerID},
+        {"hasuri", API_FilltypeID},
+        {"compozite", API_CompWallID},
+        {"suprafete", API_MaterialID},
+        {"materiale", API_BuildingMaterialID},
+        {"linii", API_LinetypeID},
+        {"categorii_zone", API_ZoneCatID},
+        {"profile", API_ProfileID},
+    };
+    int numite = 0;
+    std::string toate;
+    for (const auto& [sectiune, tip] : kFeluri)
+        for (const atribute::Atribut& a : atribute::Atributele(tip)) {
+            const std::string op = R"({"tip":"setare","sectiune":")" + std::string(sectiune) +
+                                   R"(","actiune":"sterge","nume":")" + raspuns::Utf8(a.nume) + "\"}";
+            EXPECT_EQ(inCerere(op), Propune(op)) << op;
+            ++numite;
+            if (tip == API_LayerID && a.rec.header.index != API_AttributeIndex{1}) toate += (toate.empty() ? "" : ",") + op;
+        }
+    EXPECT_GT(numite, 20);
+
+    GS::Array<API_Guid> lista;
+    std::size_t elemente = 0;
+    for (API_ElemTypeID t : setari::NumaraElemente::Tipuri)
+        if (ACAPI_Element_GetElemList(ElemType(t), &lista) == NoError) elemente += lista.GetSize();
+    gazda::control::JurnalApeluri(true);
+    gazda::control::GolesteApelurile();
+    EXPECT_EQ(inCerere(toate).rfind("= ", 0), 0u);
+    // One walk of every element's header, and the stories of those on the deleted layers and of
+    // what goes with them: under three times the elements, where a walk for each of the six layers
+    // took over six times.
+    EXPECT_LT(gazda::control::NumarApeluri("ACAPI_Element_GetHeader"), static_cast<int>(3 * elemente));
+    gazda::control::JurnalApeluri(false);
 }
 
 }  // namespace

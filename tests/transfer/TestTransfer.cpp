@@ -4,15 +4,18 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include <unistd.h>
 
 #include "Atribute/Atribute.hpp"
 #include "Control.hpp"
 #include "FisierTransfer/FisierTransfer.hpp"
+#include "Raspuns/Eroare.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Setari/Cadru/Comun.hpp"
 #include "Setari/Creioane.hpp"
+#include "comun/Predare.hpp"
 #include "comun/Proiect.hpp"
 #include "platforma/Ajutor.hpp"
 
@@ -412,6 +415,58 @@ TEST_F(Transfer, DouazeciDeTexteDinDouazecisiCinciDeRefuzuri) {
     for (std::size_t i = rezumat.find("; nimic: "); i != std::string::npos; i = rezumat.find("; nimic: ", i + 1)) ++texte;
     EXPECT_EQ(texte, 20u);
     EXPECT_EQ(rezumat.rfind("făcute: nimic; refuzate: 25 nimic; ", 0), 0u);
+}
+
+// A request no one waits for any more (its deadline passed, or the connection stops): the reading of
+// a transfer file stops at the next piece read, the counting of its proposal at the next few thousand
+// items, and nothing is built; while it is waited for, both go to the end.
+TEST_F(Transfer, CitireaSiPropunereaSeOprescCindNuMaiAsteaptaNimeni) {
+    std::string linii;
+    for (int i = 0; i < 5000; ++i)
+        linii += std::string(i ? "," : "") + R"({"tip":"line","begC":[0,0],"endC":[)" + std::to_string(i + 1) + ",1]}";
+    proba::Proiect(R"("elemente":[)" + linii + "]");
+    Scrie(dosar.Cale("in.velto"), Exportat());
+    rapidjson::Document citit;
+    ASSERT_EQ(fisier_transfer::Citeste(dosar.Cale("in.velto"), citit), "");
+    ASSERT_GT(std::filesystem::file_size(dosar.Cale("in.velto")), 65536u);  // more than one piece
+
+    // The main thread takes a request from the slot, as its call-back does.
+    proba::InstaleazaPredarea();
+    auto f = std::async(std::launch::async, [] {
+        std::string rezultat, eroare;
+        legatura::PeFirulPrincipal("rezumat", "{}", 3600, &rezultat, &eroare);
+        return eroare;
+    });
+    std::int64_t id = 0;
+    std::string nume, parametri;
+    const auto pana = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!legatura::IaCererea(&id, &nume, &parametri) && std::chrono::steady_clock::now() < pana) std::this_thread::yield();
+    ASSERT_NE(id, 0);
+    const auto cuprinsul = [&] { return fisier_transfer::Cuprinde(citit).elementePeEtaj.at(0); };
+    for (const bool asteapta : {true, false}) {
+        if (!asteapta) {
+            legatura::opreste = true;
+            legatura::semnal.notify_all();
+            EXPECT_EQ(f.get(), "add-on-ul se opreste");
+        }
+        rapidjson::Document d;
+        EXPECT_EQ(fisier_transfer::Citeste(dosar.Cale("in.velto"), d), asteapta ? "" : legatura::kOcupat);
+        if (asteapta) {
+            EXPECT_EQ(cuprinsul(), 5000);
+            EXPECT_NE(fisier_transfer::Descrie(citit).find("5000 linie"), std::string::npos);
+            continue;
+        }
+        try {
+            cuprinsul();
+            ADD_FAILURE() << "numarat pana la capat";
+        } catch (const raspuns::Eroare& e) {
+            EXPECT_STREQ(e.what(), legatura::kOcupat);
+        }
+        EXPECT_THROW(fisier_transfer::Descrie(citit), raspuns::Eroare);
+    }
+    legatura::IncheieCererea(id, false, "", legatura::kOcupat);
+    legatura::opreste = false;
+    EXPECT_EQ(fisier_transfer::Citeste(dosar.Cale("in.velto"), citit), "");  // outside a request, whole
 }
 
 }  // namespace

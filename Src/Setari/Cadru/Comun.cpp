@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -57,6 +59,8 @@ struct ParteMemo {
     API_ElemTypeID element;
     UInt64 masca;
     bool (*are)(const API_ElementMemo& m, API_AttributeIndex index);
+    // Every index it holds, added to `r`.
+    void (*toate)(const API_ElementMemo& m, std::vector<int>& r);
 };
 
 template <class T>
@@ -71,6 +75,19 @@ bool InSegmente(const T* p, API_AttrTypeID tip, API_AttributeIndex index) {
         if ((tip == API_BuildingMaterialID ? s.buildingMaterial : s.profileAttr) == index) return true;
     }
     return false;
+}
+
+template <class T>
+void DinSegmente(const T* p, API_AttrTypeID tip, std::vector<int>& r) {
+    for (std::size_t i = 0, n = Segmente(p); i < n; ++i) {
+        const API_AssemblySegmentData& s = p[i].assemblySegmentData;
+        r.push_back(atribute::IndexCaNumar(tip == API_BuildingMaterialID ? s.buildingMaterial : s.profileAttr));
+    }
+}
+
+void DinLaturi(const API_ElementMemo& m, std::vector<int>& r) {
+    for (std::size_t i = 0, n = Segmente(m.sideMaterials); i < n; ++i)
+        r.push_back(atribute::IndexCaNumar(m.sideMaterials[i].attributeIndex));
 }
 
 bool InLaturi(const API_ElementMemo& m, API_AttributeIndex index) {
@@ -91,25 +108,40 @@ bool InParametri(const API_ElementMemo& m, API_AttributeIndex index) {
     return false;
 }
 
+template <API_AddParID kFel>
+void DinParametri(const API_ElementMemo& m, std::vector<int>& r) {
+    for (std::size_t i = 0, n = memo::Intrari(m.params); i < n; ++i) {
+        const API_AddParType& p = (*m.params)[i];
+        const double v = p.value.real;
+        if (p.typeID == kFel && p.typeMod == API_ParSimple && std::isfinite(v) && v >= -2147483648.0 && v <= 2147483647.0 &&
+            v == std::floor(v))
+            r.push_back(static_cast<int>(v));
+    }
+}
+
 constexpr API_ElemTypeID kCuParametri[] = {API_DoorID, API_WindowID, API_SkylightID, API_ObjectID, API_LampID};
 
 std::vector<ParteMemo> PartiMemo() {
     std::vector<ParteMemo> r = {
         {API_BuildingMaterialID, API_ColumnID, APIMemoMask_ColumnSegment,
-         [](const API_ElementMemo& m, API_AttributeIndex i) { return InSegmente(m.columnSegments, API_BuildingMaterialID, i); }},
+         [](const API_ElementMemo& m, API_AttributeIndex i) { return InSegmente(m.columnSegments, API_BuildingMaterialID, i); },
+         [](const API_ElementMemo& m, std::vector<int>& r) { DinSegmente(m.columnSegments, API_BuildingMaterialID, r); }},
         {API_BuildingMaterialID, API_BeamID, APIMemoMask_BeamSegment,
-         [](const API_ElementMemo& m, API_AttributeIndex i) { return InSegmente(m.beamSegments, API_BuildingMaterialID, i); }},
+         [](const API_ElementMemo& m, API_AttributeIndex i) { return InSegmente(m.beamSegments, API_BuildingMaterialID, i); },
+         [](const API_ElementMemo& m, std::vector<int>& r) { DinSegmente(m.beamSegments, API_BuildingMaterialID, r); }},
         {API_ProfileID, API_ColumnID, APIMemoMask_ColumnSegment,
-         [](const API_ElementMemo& m, API_AttributeIndex i) { return InSegmente(m.columnSegments, API_ProfileID, i); }},
+         [](const API_ElementMemo& m, API_AttributeIndex i) { return InSegmente(m.columnSegments, API_ProfileID, i); },
+         [](const API_ElementMemo& m, std::vector<int>& r) { DinSegmente(m.columnSegments, API_ProfileID, r); }},
         {API_ProfileID, API_BeamID, APIMemoMask_BeamSegment,
-         [](const API_ElementMemo& m, API_AttributeIndex i) { return InSegmente(m.beamSegments, API_ProfileID, i); }},
-        {API_MaterialID, API_SlabID, APIMemoMask_SideMaterials, InLaturi},
-        {API_MaterialID, API_RoofID, APIMemoMask_SideMaterials, InLaturi},
+         [](const API_ElementMemo& m, API_AttributeIndex i) { return InSegmente(m.beamSegments, API_ProfileID, i); },
+         [](const API_ElementMemo& m, std::vector<int>& r) { DinSegmente(m.beamSegments, API_ProfileID, r); }},
+        {API_MaterialID, API_SlabID, APIMemoMask_SideMaterials, InLaturi, DinLaturi},
+        {API_MaterialID, API_RoofID, APIMemoMask_SideMaterials, InLaturi, DinLaturi},
     };
     for (API_ElemTypeID t : kCuParametri) {
-        r.push_back({API_MaterialID, t, APIMemoMask_AddPars, InParametri<APIParT_Mater>});
-        r.push_back({API_FilltypeID, t, APIMemoMask_AddPars, InParametri<APIParT_FillPat>});
-        r.push_back({API_LinetypeID, t, APIMemoMask_AddPars, InParametri<APIParT_LineTyp>});
+        r.push_back({API_MaterialID, t, APIMemoMask_AddPars, InParametri<APIParT_Mater>, DinParametri<APIParT_Mater>});
+        r.push_back({API_FilltypeID, t, APIMemoMask_AddPars, InParametri<APIParT_FillPat>, DinParametri<APIParT_FillPat>});
+        r.push_back({API_LinetypeID, t, APIMemoMask_AddPars, InParametri<APIParT_LineTyp>, DinParametri<APIParT_LineTyp>});
     }
     return r;
 }
@@ -260,29 +292,140 @@ Gasite InToateBazele(NumaraElemente::Test test, void* context) {
 
 // ---- the effect of a change ----
 
+namespace {
+
+bool CuJoker(const GS::UniString& tipar) { return tipar.Units().find_first_of(u"*?") != std::u16string::npos; }
+
+// The positions of the index whose names now (lot::Acum) may equal the pattern without a wildcard:
+// the project's own under that name, and what an earlier operation renames to it.
+std::vector<std::size_t> Candidati(const atribute::Index& x, lot::Cheie cheie, const GS::UniString& model) {
+    std::vector<std::size_t> r = x.Cu(model.Units());
+    if (const std::optional<GS::UniString> vechi = lot::DinProiect(cheie, model)) {
+        const std::vector<std::size_t>& altul = x.Cu(raspuns::Mici(*vechi).Units());
+        r.insert(r.end(), altul.begin(), altul.end());
+        std::sort(r.begin(), r.end());
+        r.erase(std::unique(r.begin(), r.end()), r.end());
+    }
+    return r;
+}
+
+}  // namespace
+
 std::vector<atribute::Atribut> DupaTipar(API_AttrTypeID tip, const std::string& tipar) {
-    const GS::UniString model = raspuns::Uni(tipar);
+    const std::shared_ptr<const atribute::Index> x = atribute::Indexul(tip);
+    const lot::Cheie cheie = lot::DeAtribut(tip);
+    const bool schimbate = lot::Schimbate(cheie);
+    const GS::UniString model = raspuns::Mici(raspuns::Uni(tipar));
     std::vector<atribute::Atribut> r;
     std::string nume;
-    for (atribute::Atribut& a : atribute::Atributele(tip)) {
-        const std::optional<GS::UniString> acum = lot::Acum(lot::DeAtribut(tip), a.nume);
-        if (!acum || !raspuns::Potriveste(model, *acum)) continue;
-        a.nume = *acum;
-        const std::string n = raspuns::Utf8(a.nume);
-        atribute::Noteaza(tip, n, &a.rec);
+    // Each attribute under its name now; the lower-cased one of the index while no earlier operation
+    // renames or deletes any of the kind.
+    const auto ia = [&](std::size_t i) {
+        const atribute::Atribut& a = x->toate[i];
+        std::optional<GS::UniString> acum = schimbate ? lot::Acum(cheie, a.nume) : std::optional<GS::UniString>(a.nume);
+        if (!acum) return;
+        const bool potrivit = !schimbate || *acum == a.nume ? raspuns::Glob(model.ToUStr(), x->mici[i].c_str())
+                                                            : raspuns::Glob(model.ToUStr(), raspuns::Mici(*acum).ToUStr());
+        if (!potrivit) return;
+        atribute::Atribut gasit = a;
+        gasit.nume = std::move(*acum);
+        const std::string n = raspuns::Utf8(gasit.nume);
+        atribute::Noteaza(tip, n, &gasit.rec);
         nume += (nume.empty() ? "" : ", ") + raspuns::Ghilimele(n);
-        r.push_back(std::move(a));
-    }
+        r.push_back(std::move(gasit));
+    };
+    if (CuJoker(model))
+        for (std::size_t i = 0; i < x->toate.size(); ++i) ia(i);
+    else
+        for (std::size_t i : Candidati(*x, cheie, model)) ia(i);
     if (efect::Activ())
         efect::Citit(std::string(atribute::Articulat(tip)) + " după tiparul " + raspuns::Ghilimele(tipar),
                      nume.empty() ? "niciunul" : nume);
     return r;
 }
 
+namespace {
+
+// Every index of the attribute kind the element names, in its record and its memo, each once.
+void Indicii(const API_Elem_Head& cap, API_AttrTypeID tip, std::vector<int>& r) {
+    r.clear();
+    if (tip == API_LayerID) {
+        r.push_back(atribute::IndexCaNumar(cap.layer));
+        return;
+    }
+    const API_ElemTypeID t = cap.type.typeID;
+    if (std::any_of(std::begin(kCampuri), std::end(kCampuri),
+                    [&](const Camp& c) { return c.atribut == tip && c.element == t; })) {
+        API_Element e{};
+        e.header = cap;
+        if (ACAPI_Element_Get(&e) == NoError)
+            for (const Camp& c : kCampuri)
+                if (c.atribut == tip && c.element == t) r.push_back(atribute::IndexCaNumar(c.din(e)));
+    }
+    if (const UInt64 masca = MascaMemo(tip, t); masca != 0) {
+        memo::Memo m(cap.guid, masca);
+        if (m.cod == NoError)
+            for (const ParteMemo& p : kPartiMemo)
+                if (p.atribut == tip && p.element == t) p.toate(m.m, r);
+    }
+    std::sort(r.begin(), r.end());
+    r.erase(std::unique(r.begin(), r.end()), r.end());
+}
+
+// The elements that name each attribute of the kind, by index, found in one walk of every database
+// in the order InToateBazele walks them.
+std::unordered_map<int, Gasite> Folosite(API_AttrTypeID tip) {
+    std::unordered_map<int, Gasite> r;
+    std::vector<int> indici;
+    const auto treci = [&](bool plan) {
+        for (API_ElemTypeID t : NumaraElemente::Tipuri) {
+            GS::Array<API_Guid> lista;
+            if (ACAPI_Element_GetElemList(ElemType(t), &lista) != NoError) continue;
+            for (const API_Guid& g : lista) {
+                API_Elem_Head cap{};
+                cap.guid = g;
+                if (ACAPI_Element_GetHeader(&cap) != NoError) continue;
+                Indicii(cap, tip, indici);
+                for (int i : indici) {
+                    Gasite& x = r[i];
+                    x.guiduri.push_back(g);
+                    if (plan) ++x.pePlan;
+                }
+            }
+        }
+    };
+    {
+        baze::PePlan plan;
+        treci(true);
+    }
+    baze::Revine revine;
+    for (const API_DatabaseInfo& b : Celelalte())
+        if (ACAPI_Database_ChangeCurrentDatabase(&b) == NoError) treci(false);
+    return r;
+}
+
+// While a request is prepared, Folosite of each kind, walked once for the request: each deletion
+// of an attribute looks its elements up there, so a request costs the project once, not once for
+// every attribute it deletes. Preparing changes no element.
+struct FolositeInCerere {
+    long cerere = 0;
+    std::map<API_AttrTypeID, std::unordered_map<int, Gasite>> dupaTip;
+};
+FolositeInCerere folositeInCerere;
+
+}  // namespace
+
 Gasite CuAtributul(API_AttrTypeID tip, API_AttributeIndex index) {
     if (!AreCampuri(tip)) return {};
-    Folosire f{tip, index};
-    return InToateBazele(Foloseste, &f);
+    if (atribute::Cererea() == 0) {
+        Folosire f{tip, index};
+        return InToateBazele(Foloseste, &f);
+    }
+    if (folositeInCerere.cerere != atribute::Cererea()) folositeInCerere = FolositeInCerere{atribute::Cererea(), {}};
+    auto it = folositeInCerere.dupaTip.find(tip);
+    if (it == folositeInCerere.dupaTip.end()) it = folositeInCerere.dupaTip.emplace(tip, Folosite(tip)).first;
+    auto gasit = it->second.find(atribute::IndexCaNumar(index));
+    return gasit == it->second.end() ? Gasite{} : gasit->second;
 }
 
 void CuElementele(const std::string& unde, const Gasite& elemente) {
@@ -544,14 +687,13 @@ void AtributRedenumit(API_AttrTypeID tip, const std::string& nume, const std::st
 bool DupaNumeAcum(API_AttrTypeID tip, const std::string& nume, atribute::Atribut& out) {
     const std::optional<GS::UniString> inProiect = lot::DinProiect(lot::DeAtribut(tip), raspuns::Uni(nume));
     if (!inProiect) return atribute::DupaNumeAfisat(tip, nume, out);
-    for (atribute::Atribut& a : atribute::Atributele(tip))
-        if (raspuns::Mici(a.nume) == raspuns::Mici(*inProiect)) {
-            out = std::move(a);
-            out.nume = raspuns::Uni(nume);
-            atribute::Noteaza(tip, nume, &out.rec);
-            return true;
-        }
-    return false;
+    const std::shared_ptr<const atribute::Index> x = atribute::Indexul(tip);
+    const std::vector<std::size_t>& cu = x->Cu(raspuns::Mici(*inProiect).Units());
+    if (cu.empty()) return false;
+    out = x->toate[cu.front()];
+    out.nume = raspuns::Uni(nume);
+    atribute::Noteaza(tip, nume, &out.rec);
+    return true;
 }
 
 }  // namespace setari
