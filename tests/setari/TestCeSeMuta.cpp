@@ -157,7 +157,8 @@ TEST_F(CeSeMuta, VerificareaCitesteParametriiZonelorSiEtichetelor) {
     };
     const Caz cazuri[] = {
         {"hasuri", "Beton", "parametri.FillPat", "Archicad a șters hașura „Beton”, dar încă o folosește: 1 element"},
-        {"linii", "Intrerupt", "parametri.LineTyp", "Archicad a șters tipul de linie „Intrerupt”, dar încă îl folosește: 1 element"},
+        {"linii", "Intrerupt", "parametri.LineTyp",
+         "Archicad a șters tipul de linie „Intrerupt”, dar încă îl folosește: 1 element"},
     };
     for (const Caz& c : cazuri) {
         SCOPED_TRACE(c.camp);
