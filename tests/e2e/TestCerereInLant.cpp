@@ -150,8 +150,7 @@ TEST_F(CerereInLant, UnTiparSiUnUrmasVadCeLasaOperatiileDinainte) {
          Setare("materiale", "sterge", R"("nume":"Beton armat")") + "," + Setare("materiale", "sterge", R"("nume":"Cărămidă")"),
          // "Placă 20" is on "Cărămidă" once the first deletion is applied.
          "ȘTERGE materialul „Cărămidă” (elementele și compozitele care îl folosesc trec pe materialul „Izolație EPS”); "
-         "compozitul "
-         "„Perete exterior 37”, compozitul „Placă 20” trec pe materialul „Izolație EPS”",
+         "compozitul „Perete exterior 37”, compozitul „Placă 20” trec pe materialul „Izolație EPS”",
          [] {
              EXPECT_EQ(Numele(API_BuildingMaterialID), (std::set<std::string>{"Izolație EPS", "Lemn", "Tencuială"}));
          }},

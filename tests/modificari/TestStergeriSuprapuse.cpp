@@ -71,7 +71,7 @@ protected:
 };
 
 // Each element counted once, whichever item takes it first; the total is what goes, and the "da"
-// applies every item without an error.
+// applies every item without an error, each answered with the sentence its proposal showed.
 TEST_F(StergeriSuprapuse, TotalulEsteCeSeSterge) {
     struct Caz {
         const char* ce;
@@ -107,6 +107,8 @@ TEST_F(StergeriSuprapuse, TotalulEsteCeSeSterge) {
         auto a = Json(r.rezultat);
         EXPECT_TRUE(a["erori"].Empty()) << r.rezultat;
         EXPECT_EQ(a["facute"].GetInt(), 2) << r.rezultat;
+        for (rapidjson::SizeType i = 0; i < 2; ++i)
+            EXPECT_STREQ(a["schimbari"][i]["descriere"].GetString(), p["schimbari"][i]["descriere"].GetString());
         EXPECT_EQ(Ramase(), 7 - c.sterse) << r.rezultat;
     }
 }

@@ -382,7 +382,7 @@ std::vector<std::string> FavoritePeAtribut(API_AttrTypeID tip, const Indexuri& i
 // The tools whose defaults name the attribute, as "implicitele uneltei Perete", in type order.
 std::vector<std::string> UnelteCu(API_AttrTypeID tip, const Indexuri& indexuri) {
     std::vector<std::string> r;
-    if (indexuri.empty()) return r;
+    if (!AreCampuri(tip) || indexuri.empty()) return r;
     for (API_ElemTypeID t : tipuri::Numarate()) {
         API_Element e{};
         e.header.type = ElemType(t);
