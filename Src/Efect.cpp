@@ -212,6 +212,18 @@ void CuEl(API_ElemTypeID tip, const API_Guid& guid) {
         gEfect->cuEl.push_back(ce);
 }
 
+void Ia(const API_Guid& element) {
+    if (gEfect != nullptr) gEfect->luate.push_back(element);
+}
+
+void Ia(const std::vector<API_Guid>& elemente) {
+    if (gEfect != nullptr) gEfect->luate.insert(gEfect->luate.end(), elemente.begin(), elemente.end());
+}
+
+void Atinge(const std::vector<API_Guid>& elemente) {
+    if (gEfect != nullptr) gEfect->atinse.insert(gEfect->atinse.end(), elemente.begin(), elemente.end());
+}
+
 std::optional<Int16> EtajAcum(Int16 index) { return gHartaEtajelor ? gHartaEtajelor(index) : std::optional<Int16>(index); }
 
 void UrmaresteEtajele(std::function<std::optional<Int16>(Int16)> harta) { gHartaEtajelor = std::move(harta); }

@@ -54,6 +54,12 @@ struct Efect {
     bool faraUndo = false;          // Undo does not take it back (wholly or in part)
     std::vector<Fapt> schimbate;    // subjects it deletes, renames or moves: {despre, "șters" / "redenumit" / "mutat"}
     std::vector<Insotit> cuEl;      // what the host deletes along, shown to the user ("fereastra … din el")
+    // Every element it deletes, those the host deletes along included, and of those it changes,
+    // the ones it lists (what moves off a deleted attribute). Not kept beside a stored proposal (the
+    // lists they come from are noted as read): the request's later items are prepared without what
+    // it deletes, and count once what it changes.
+    std::vector<API_Guid> luate;
+    std::vector<API_Guid> atinse;
 };
 
 // While it lives, the look-ups of the main thread note what they read into `e`. With `reluare`
@@ -99,6 +105,11 @@ void Sterge(const std::string& despre, const std::string& cum = "șters");  // f
 void Schimba(const std::string& despre, const std::string& cum);  // fir principal
 // An element the host deletes along with the one deleted; each once.
 void CuEl(API_ElemTypeID tip, const API_Guid& guid);  // fir principal
+// Elements the change deletes, whoever names them: the one it names, those that go along.
+void Ia(const API_Guid& element);                // fir principal
+void Ia(const std::vector<API_Guid>& elemente);  // fir principal
+// Elements the change changes, listed.
+void Atinge(const std::vector<API_Guid>& elemente);  // fir principal
 
 // While a request is applied, the index now of the story that was `index` before the request: its
 // own earlier operations may have inserted, deleted or moved stories (none: deleted). Outside, or

@@ -24,6 +24,23 @@ struct Schimbat {
 // By key and the project's name lower-cased; kept while the request is prepared.
 std::map<Cheie, std::map<GS::UniString, Schimbat>> schimbate;
 
+// A project's attribute deleted by an earlier operation, and where what used it is now: on the
+// project's `pe`, or (`pe` 0) on the one the request makes under `numePe` (lower-cased).
+struct Mutare {
+    API_AttributeIndex sters;
+    API_AttributeIndex pe;
+    GS::UniString numePe;
+};
+
+// By key; kept while the request is prepared, and only then.
+std::map<Cheie, std::vector<Mutare>> mutari;
+bool peCerere = false;
+
+bool PeAcesta(const Mutare& m, API_AttributeIndex index, const GS::UniString& mic) {
+    const API_AttributeIndex niciunul = ACAPI_CreateAttributeIndex(0);
+    return index != niciunul ? m.pe == index : m.pe == niciunul && m.numePe == mic;
+}
+
 std::vector<GS::UniString>::iterator Facut(std::vector<GS::UniString>& facute, const GS::UniString& numele) {
     const GS::UniString cautat = Mici(numele);
     return std::find_if(facute.begin(), facute.end(), [&](const GS::UniString& n) { return Mici(n) == cautat; });
@@ -45,9 +62,15 @@ Schimbat* DinProiectul(Cheie cheie, const GS::UniString& numele) {
 void Incepe() {
     nume.clear();
     schimbate.clear();
+    mutari.clear();
+    peCerere = true;
 }
 
-void Incheie() { schimbate.clear(); }
+void Incheie() {
+    schimbate.clear();
+    mutari.clear();
+    peCerere = false;
+}
 
 void Noteaza(Cheie cheie, const std::string& numele) { nume[cheie].push_back(Uni(numele)); }
 
@@ -100,6 +123,29 @@ std::optional<GS::UniString> DinProiect(Cheie cheie, const GS::UniString& numele
     for (const auto& [cheieMica, s] : harta->second)
         if (s.acum && Mici(*s.acum) == cautat) return s.inProiect;
     return std::nullopt;
+}
+
+void Muta(Cheie cheie, API_AttributeIndex index, const GS::UniString& numele, API_AttributeIndex pe,
+          const GS::UniString& numelePe) {
+    if (!peCerere) return;
+    std::vector<Mutare>& lista = mutari[cheie];
+    const GS::UniString mic = Mici(numele);
+    for (Mutare& m : lista)
+        if (PeAcesta(m, index, mic)) {
+            m.pe = pe;
+            m.numePe = Mici(numelePe);
+        }
+    if (index != ACAPI_CreateAttributeIndex(0)) lista.push_back({index, pe, Mici(numelePe)});
+}
+
+std::vector<API_AttributeIndex> MutatePe(Cheie cheie, API_AttributeIndex index, const GS::UniString& numele) {
+    std::vector<API_AttributeIndex> r;
+    auto it = mutari.find(cheie);
+    if (it == mutari.end()) return r;
+    const GS::UniString mic = Mici(numele);
+    for (const Mutare& m : it->second)
+        if (PeAcesta(m, index, mic)) r.push_back(m.sters);
+    return r;
 }
 
 }  // namespace lot

@@ -68,4 +68,13 @@ bool Schimbate(Cheie cheie);  // fir principal
 // The project's name of what an earlier operation renames to `numele`; none when none does.
 std::optional<GS::UniString> DinProiect(Cheie cheie, const GS::UniString& numele);  // fir principal
 
+// An earlier operation deletes an attribute (`index`, or 0 for one the request makes, and its
+// name) and what used it moves to another (the project's by its index, else one the request makes,
+// by its name); what had moved onto the deleted one moves on with it. Kept from Incepe to Incheie.
+void Muta(Cheie cheie, API_AttributeIndex index, const GS::UniString& numele, API_AttributeIndex pe,
+          const GS::UniString& numelePe);  // fir principal
+// The project's attributes that earlier operations delete whose users are now on the one given
+// (by its index, or 0 and its name).
+std::vector<API_AttributeIndex> MutatePe(Cheie cheie, API_AttributeIndex index, const GS::UniString& numele);  // fir principal
+
 }  // namespace lot

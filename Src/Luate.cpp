@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -26,6 +28,10 @@ struct Tabel {
 
 bool peCerere = false;
 std::optional<Tabel> tabel;
+// What the items of the request prepared so far delete, each by the first item that does, and
+// what they change.
+std::unordered_map<API_Guid, std::size_t, API_GuidHash> sterse;
+std::unordered_set<API_Guid, API_GuidHash> atinse;
 
 Tabel Citeste(const API_Guid& baza) {
     Tabel t;
@@ -62,7 +68,8 @@ std::vector<API_Guid> Golurile(const API_Guid& perete) {
     const auto [de, pana] = std::equal_range(t.goluri.begin(), t.goluri.end(), Gol{perete, APINULLGuid}, DupaPerete);
     std::vector<API_Guid> r;
     r.reserve(static_cast<std::size_t>(pana - de));
-    for (auto it = de; it != pana; ++it) r.push_back(it->second);
+    for (auto it = de; it != pana; ++it)
+        if (!StersDe(it->second)) r.push_back(it->second);
     Noteaza("din peretele " + raspuns::GuidText(perete), r);
     return r;
 }
@@ -76,11 +83,32 @@ void Noteaza(const std::string& unde, const std::vector<API_Guid>& elemente) {
 void Incepe() {
     peCerere = true;
     tabel.reset();
+    sterse.clear();
+    atinse.clear();
 }
 
 void Incheie() {
     peCerere = false;
     tabel.reset();
+    sterse.clear();
+    atinse.clear();
 }
+
+void Sterse(std::size_t operatia, const std::vector<API_Guid>& elemente) {
+    if (!peCerere) return;
+    for (const API_Guid& g : elemente) sterse.try_emplace(g, operatia);
+}
+
+std::optional<std::size_t> StersDe(const API_Guid& element) {
+    if (sterse.empty()) return std::nullopt;
+    auto it = sterse.find(element);
+    return it == sterse.end() ? std::nullopt : std::optional<std::size_t>(it->second);
+}
+
+void Atinse(const std::vector<API_Guid>& elemente) {
+    if (peCerere) atinse.insert(elemente.begin(), elemente.end());
+}
+
+bool Numarat(const API_Guid& element) { return atinse.count(element) != 0 || StersDe(element).has_value(); }
 
 }  // namespace luate

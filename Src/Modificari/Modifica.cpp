@@ -139,11 +139,16 @@ using Schimbate = std::map<std::string, std::pair<std::size_t, std::string>>;
 // The subjects an entry changes in a way a later one cannot follow: a deletion, or a rename of
 // what is read by its name. A story renamed, moved or renumbered is followed when applying
 // (efect::EtajAcum); an element moved in place is still the element a later entry names.
+// What it deletes of the elements, whether it names them or they go along (with a layer, a story,
+// a wall), a later entry is prepared without: not counted again, and refused when it names one.
+// What it changes of those it lists, a later entry that changes them too does not count again.
 void Noteaza(std::size_t j, const Operatie& rec, Schimbate* schimbate) {
     for (const efect::Fapt& s : rec.efect.schimbate) {
         if (s.valoare == "mutat" || (DeEtaj(s.despre) && s.valoare != "șters")) continue;
         schimbate->try_emplace(s.despre, j, s.valoare);
     }
+    luate::Sterse(j, rec.efect.luate);
+    luate::Atinse(rec.efect.atinse);
 }
 
 // An entry prepared against the model as the earlier entries of the request leave it: what an
@@ -161,10 +166,15 @@ std::string Acordat(const std::string& despre, const std::string& cum) {
 }
 
 std::string DupaCeleDinainte(const Schimbate& schimbate, const Operatie& rec) {
-    for (const efect::Fapt& f : rec.efect.citite)
+    static const std::string kElementul = "elementul ";
+    for (const efect::Fapt& f : rec.efect.citite) {
         if (auto it = schimbate.find(f.despre); it != schimbate.end())
             return f.despre + " e " + Acordat(f.despre, it->second.second) + " de operatia " +
                    std::to_string(it->second.first + 1);
+        if (f.despre.rfind(kElementul, 0) != 0) continue;
+        if (const auto j = luate::StersDe(raspuns::GuidDinText(f.despre.substr(kElementul.size()))))
+            return f.despre + " e șters de operatia " + std::to_string(*j + 1);
+    }
     return {};
 }
 
@@ -518,6 +528,14 @@ bool InPlan(const Cerere& c, const std::vector<Operatie>& lista, std::string* mo
     return plan::Acopera(c.plan, schimbari, motiv);
 }
 
+// With consent: each change's sentence as the user read it, with what the host deletes along,
+// so that the answer and the notice tell what was agreed to; then the clicks, then applying.
+std::string Aplicata(std::vector<Operatie>& lista, Acord acord, const Cerere& c, bool acoperit, const std::string& motivPlan) {
+    for (Operatie& rec : lista) rec.descriere = Fraza(rec);
+    clic::Alege(lista);
+    return AplicaCererea(lista, acord, c.plan, acoperit, motivPlan);
+}
+
 }  // namespace
 
 std::string Modifica(const std::string& parametri) {
@@ -529,14 +547,12 @@ std::string Modifica(const std::string& parametri) {
     if (!c.propunere.empty()) {
         jurnal::Scrie("modifica: propunerea " + c.propunere + " aprobata in chat (" + n + " operatii)");
         intrebare::AiulAsteapta();  // claims the request: applied only when its answer will say so
-        clic::Alege(lista);
-        return AplicaCererea(lista, Acord::Chat, c.plan, acoperit, motivPlan);
+        return Aplicata(lista, Acord::Chat, c, acoperit, motivPlan);
     }
     if (acoperit) {
         jurnal::Scrie("modifica: in planul " + c.plan + ", fara dialog (" + n + " operatii)");
         intrebare::AiulAsteapta();
-        clic::Alege(lista);
-        return AplicaCererea(lista, Acord::Plan, c.plan, acoperit, motivPlan);
+        return Aplicata(lista, Acord::Plan, c, acoperit, motivPlan);
     }
     if (c.chat) return Propune(c, lista, motivPlan);
     if (const intrebare::Alegere a = IntreabaOmul(c, lista, motivPlan); a != intrebare::Alegere::Da) {
@@ -544,8 +560,7 @@ std::string Modifica(const std::string& parametri) {
         jurnal::Scrie(inchisa ? "modifica: intrebarea s-a inchis fara raspuns" : "modifica: refuzat de om");
         return Refuzat(c, motivPlan, inchisa);
     }
-    clic::Alege(lista);
-    return AplicaCererea(lista, Acord::Dialog, c.plan, acoperit, motivPlan);
+    return Aplicata(lista, Acord::Dialog, c, acoperit, motivPlan);
 }
 
 std::optional<plan::Fel> FelPentruPlan(const std::string& tip) {

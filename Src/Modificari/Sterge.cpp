@@ -12,6 +12,7 @@ std::string Pregateste(const rapidjson::Value&, const API_Element& e, Operatie* 
     rec->descriere = "ȘTERGE " + NumeElement(rec->tipElement) + " " + Scurt(e.header.guid);
     if (rec->tipElement == API_ZoneID) rec->descriere += " „" + raspuns::Utf8(GS::UniString(e.zone.roomName)) + "”";
     efect::Sterge("elementul " + raspuns::GuidText(e.header.guid));
+    efect::Ia(e.header.guid);
     Int32 numar = 1;
     // Archicad deletes a wall's doors and windows with it.
     if (rec->tipElement == API_WallID)
@@ -21,6 +22,7 @@ std::string Pregateste(const rapidjson::Value&, const API_Element& e, Operatie* 
             if (ACAPI_Element_GetHeader(&cap) != NoError) continue;
             efect::CuEl(cap.type.typeID, g);
             efect::Sterge("elementul " + raspuns::GuidText(g));
+            efect::Ia(g);
             ++numar;
         }
     efect::Elemente(numar);

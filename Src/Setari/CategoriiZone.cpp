@@ -87,7 +87,7 @@ private:
         const std::string pe = locul.empty() ? "altă categorie" : "categoria " + Ghilimele(locul);
         return "ȘTERGE categoria de zonă " + Ghilimele(nume) +
                (n > 0 ? " (" + Bucati(n, "zonă trece", "zone trec") + " pe " + pe + ")" : " (nicio zonă nu o folosește)") +
-               FavoriteleTrec(s, pe);
+               NumiteleTrec(s, pe);
     }
 
     Cerere c;

@@ -129,6 +129,7 @@ std::string PregatesteSterge(const std::vector<Etaj>& lista, const Etaj* tinta, 
     op->distructiv = true;
     // The story goes with every element on it, beyond Undo.
     luate::Noteaza("de pe etajul " + Ghilimele(tinta->nume), pe);
+    efect::Ia(pe);
     efect::Sterge("etajul " + std::to_string(index));
     efect::PeEtaj(index);
     efect::Elemente(n);

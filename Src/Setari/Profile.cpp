@@ -68,7 +68,7 @@ private:
     bool AreInlocuitor() const override { return false; }
     std::string Stergere(const Sterse& s, const std::string&) const override {
         return "ȘTERGE profilul " + Ghilimele(nume) + " (elementele care îl folosesc trec pe structură simplă)" +
-               FavoriteleTrec(s, "structură simplă");
+               NumiteleTrec(s, "structură simplă");
     }
 
     Utilizari u;

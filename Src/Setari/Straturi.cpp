@@ -141,11 +141,7 @@ std::string PregatesteSterge(const rapidjson::Value& operatie, Op* op) {
     const Sterse sterse = AtributSters(API_LayerID, Utf8(a.nume), a.rec.header.index);
     op->distructiv = true;
     // The tools and favourites that place elements on it go to the built-in layer; the combinations forget it.
-    std::vector<std::string> trec = UneltePeAtribut(API_LayerID, a.rec.header.index);
-    trec.insert(trec.end(), sterse.favorite.begin(), sterse.favorite.end());
-    const bool unul = trec.size() == 1 && sterse.favorite.size() == 1;
-    op->propunere = "ȘTERGE stratul " + Ghilimele(nume) + CeIaCuEl(sterse) +
-                    (trec.empty() ? "" : "; " + Insirare(trec) + (unul ? " trece" : " trec") + " pe stratul „ARCHICAD Layer”") +
+    op->propunere = "ȘTERGE stratul " + Ghilimele(nume) + CeIaCuEl(sterse) + NumiteleTrec(sterse, "stratul „ARCHICAD Layer”") +
                     (sterse.combinatii.empty() ? "" : "; " + Insirare(sterse.combinatii) + " îl uită");
     return {};
 }

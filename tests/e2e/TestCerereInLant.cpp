@@ -148,14 +148,17 @@ TEST_F(CerereInLant, UnTiparSiUnUrmasVadCeLasaOperatiileDinainte) {
          "Strat nou „planșee”", [] { EXPECT_EQ(Numele(API_LayerID).count("planșee"), 1u); }},
         {"primele două materiale șterse",
          Setare("materiale", "sterge", R"("nume":"Beton armat")") + "," + Setare("materiale", "sterge", R"("nume":"Cărămidă")"),
-         "ȘTERGE materialul „Cărămidă” (elementele și compozitele care îl folosesc trec pe materialul „Izolație EPS”)",
+         // "Placă 20" is on "Cărămidă" once the first deletion is applied.
+         "ȘTERGE materialul „Cărămidă” (elementele și compozitele care îl folosesc trec pe materialul „Izolație EPS”); "
+         "compozitul „Perete exterior 37”, compozitul „Placă 20” trec pe materialul „Izolație EPS”",
          [] {
              EXPECT_EQ(Numele(API_BuildingMaterialID), (std::set<std::string>{"Izolație EPS", "Lemn", "Tencuială"}));
          }},
         {"primul material redenumit, al doilea șters",
          Setare("materiale", "modifica", R"("nume":"Beton armat","nume_nou":"Beton C30")") + "," +
              Setare("materiale", "sterge", R"("nume":"Cărămidă")"),
-         "ȘTERGE materialul „Cărămidă” (elementele și compozitele care îl folosesc trec pe materialul „Beton C30”)",
+         "ȘTERGE materialul „Cărămidă” (elementele și compozitele care îl folosesc trec pe materialul „Beton C30”); compozitul "
+         "„Perete exterior 37” trece pe materialul „Beton C30”",
          [] {
              EXPECT_EQ(Numele(API_BuildingMaterialID), (std::set<std::string>{"Beton C30", "Izolație EPS", "Lemn", "Tencuială"}));
          }},

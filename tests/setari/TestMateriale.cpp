@@ -57,7 +57,8 @@ TEST_F(Materiale, RefuzuriLaMarginiSiPropuneri) {
         {"creeaza", R"("nume":"Nou","din":"x")", "nu există materialul de pornire „x”"},
         {"creeaza", R"("nume":"Nou","din":"beton ARMAT")", "= Material de construcție nou „Nou”, pornind de la „Beton armat”"},
         {"sterge", R"("nume":"Caramida")",
-         "= ȘTERGE materialul „Caramida” (elementele și compozitele care îl folosesc trec pe materialul „Beton armat”)"},
+         "= ȘTERGE materialul „Caramida” (elementele și compozitele care îl folosesc trec pe materialul „Beton armat”); "
+         "compozitul „Perete 30” trece pe materialul „Beton armat”"},
         {"Sterge", R"("nume":"Caramida")", "la materiale, `actiune` e creeaza, modifica sau sterge"},
         {"Sterge", R"("nume":"Nu-i")", "nu există materialul „Nu-i”"},
     };

@@ -57,7 +57,8 @@ TEST_F(SuprafeteSiProfile, RefuzuriLaMarginiSiPropuneri) {
         {"suprafete", "creeaza", R"("nume":"STICLA")", "suprafața „STICLA” există deja"},
         {"suprafete", "creeaza", R"("nume":"Nou","din":"x")", "nu există suprafața de pornire „x”"},
         {"suprafete", "sterge", R"("nume":"Sticla")",
-         "= ȘTERGE suprafața „Sticla” (elementele care o folosesc trec pe suprafața „Tencuiala”)"},
+         "= ȘTERGE suprafața „Sticla” (elementele care o folosesc trec pe suprafața „Tencuiala”); materialul „Caramida” trece "
+         "pe suprafața „Tencuiala”"},
         {"suprafete", "copiaza", R"("nume":"Nu-i")", "nu există suprafața „Nu-i”"},
         {"suprafete", "copiaza", R"("nume":"Sticla")", "la suprafețe, `actiune` e creeaza, modifica sau sterge"},
         {"profile", "modifica", R"("nume":"Cornisa","grinda":false,"stalp":true)",

@@ -72,6 +72,7 @@ bool ElementulDupaGuid(const API_Guid& guid, API_Element* element) {
 
 Int32 NoteazaStergerea(const API_Guid& element) {
     efect::Sterge(Subiect(element));
+    efect::Ia(element);
     API_Elem_Head cap{};
     cap.guid = element;
     if (ACAPI_Element_GetHeader(&cap) != NoError || cap.type.typeID != API_WallID) return 1;
@@ -82,6 +83,7 @@ Int32 NoteazaStergerea(const API_Guid& element) {
         if (ACAPI_Element_GetHeader(&gol) != NoError) continue;
         efect::CuEl(gol.type.typeID, g);
         efect::Sterge(Subiect(g));
+        efect::Ia(g);
         ++n;
     }
     return n;

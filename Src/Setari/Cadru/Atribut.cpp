@@ -92,9 +92,11 @@ std::string PregatireAtribut::Modificare() {
 
 std::string PregatireAtribut::Sterge() {
     std::string locul;
+    API_AttributeIndex indexLocul = ACAPI_CreateAttributeIndex(0);
     if (AreInlocuitor())
-        if (std::string refuz = FaraInlocuitor(tip, numeAici, Index(), &locul); !refuz.empty()) return refuz;
+        if (std::string refuz = FaraInlocuitor(tip, numeAici, Index(), &locul, &indexLocul); !refuz.empty()) return refuz;
     const Sterse s = AtributSters(tip, numeAici, Index());
+    if (!locul.empty()) AtributMutat(tip, numeAici, Index(), locul, indexLocul);
     op->distructiv = true;
     op->propunere = Stergere(s, locul);
     return {};
@@ -105,7 +107,7 @@ std::string PregatireAtribut::Stergere(const Sterse& s, const std::string& locul
     if (locul.empty()) return r + " (nimic nu " + cuvinte.pronume + " folosește)";
     const std::string pe =
         std::string(cuvinte.inlocuitor != nullptr ? cuvinte.inlocuitor : cuvinte.numit) + " " + Ghilimele(locul);
-    return r + " (" + cuvinte.folositori + " care " + cuvinte.pronume + " folosesc trec pe " + pe + ")" + FavoriteleTrec(s, pe);
+    return r + " (" + cuvinte.folositori + " care " + cuvinte.pronume + " folosesc trec pe " + pe + ")" + NumiteleTrec(s, pe);
 }
 
 std::string PregatireAtribut::Subiectul() const {

@@ -119,7 +119,9 @@ void DinParametri(const API_ElementMemo& m, std::vector<int>& r) {
     }
 }
 
-constexpr API_ElemTypeID kCuParametri[] = {API_DoorID, API_WindowID, API_SkylightID, API_ObjectID, API_LampID};
+// The library part kinds, zones' stamps and labels included: the host moves their parameters too.
+constexpr API_ElemTypeID kCuParametri[] = {API_DoorID, API_WindowID, API_SkylightID, API_ObjectID,
+                                           API_LampID, API_ZoneID,   API_LabelID};
 
 std::vector<ParteMemo> PartiMemo() {
     std::vector<ParteMemo> r = {
@@ -162,55 +164,65 @@ UInt64 MascaMemo(API_AttrTypeID tip, API_ElemTypeID element) {
     return masca;
 }
 
-bool InMemo(const API_ElementMemo& m, API_AttrTypeID tip, API_ElemTypeID element, API_AttributeIndex index) {
-    return std::any_of(kPartiMemo.begin(), kPartiMemo.end(),
-                       [&](const ParteMemo& p) { return p.atribut == tip && p.element == element && p.are(m, index); });
+// An attribute and those whose users moved onto it by earlier items of the request: what names any
+// of them uses it.
+using Indexuri = std::vector<API_AttributeIndex>;
+
+bool Printre(const Indexuri& indexuri, API_AttributeIndex index) {
+    return std::find(indexuri.begin(), indexuri.end(), index) != indexuri.end();
+}
+
+bool InMemo(const API_ElementMemo& m, API_AttrTypeID tip, API_ElemTypeID element, const Indexuri& indexuri) {
+    return std::any_of(kPartiMemo.begin(), kPartiMemo.end(), [&](const ParteMemo& p) {
+        return p.atribut == tip && p.element == element &&
+               std::any_of(indexuri.begin(), indexuri.end(), [&](API_AttributeIndex i) { return p.are(m, i); });
+    });
 }
 
 // The element's record names the attribute.
-bool NumesteAtributul(const API_Element& e, API_AttrTypeID tip, API_AttributeIndex index) {
-    if (tip == API_LayerID) return e.header.layer == index;
+bool NumesteAtributul(const API_Element& e, API_AttrTypeID tip, const Indexuri& indexuri) {
+    if (tip == API_LayerID) return Printre(indexuri, e.header.layer);
     const API_ElemTypeID t = e.header.type.typeID;
     return std::any_of(std::begin(kCampuri), std::end(kCampuri),
-                       [&](const Camp& c) { return c.atribut == tip && c.element == t && c.din(e) == index; });
+                       [&](const Camp& c) { return c.atribut == tip && c.element == t && Printre(indexuri, c.din(e)); });
 }
 
 struct Folosire {
     API_AttrTypeID tip;
-    API_AttributeIndex index;
+    Indexuri indexuri;
 };
 
 bool Foloseste(const API_Elem_Head& cap, void* context) {
     const Folosire& f = *static_cast<const Folosire*>(context);
-    if (f.tip == API_LayerID) return cap.layer == f.index;
+    if (f.tip == API_LayerID) return Printre(f.indexuri, cap.layer);
     const API_ElemTypeID t = cap.type.typeID;
     const bool inRecord = std::any_of(std::begin(kCampuri), std::end(kCampuri),
                                       [&](const Camp& c) { return c.atribut == f.tip && c.element == t; });
     if (inRecord) {
         API_Element e{};
         e.header = cap;
-        if (ACAPI_Element_Get(&e) == NoError && NumesteAtributul(e, f.tip, f.index)) return true;
+        if (ACAPI_Element_Get(&e) == NoError && NumesteAtributul(e, f.tip, f.indexuri)) return true;
     }
     const UInt64 masca = MascaMemo(f.tip, t);
     if (masca == 0) return false;
     memo::Memo m(cap.guid, masca);
-    return m.cod == NoError && InMemo(m.m, f.tip, t, f.index);
+    return m.cod == NoError && InMemo(m.m, f.tip, t, f.indexuri);
 }
 
 // The doors, windows and skylights of the floor plan set in one of the elements, not among them.
 std::vector<API_Guid> GolurileDin(const std::vector<API_Guid>& elemente) {
     std::vector<API_Guid> r;
     if (elemente.empty()) return r;
-    const std::unordered_set<API_Guid, API_GuidHash> luate(elemente.begin(), elemente.end());
+    const std::unordered_set<API_Guid, API_GuidHash> numite(elemente.begin(), elemente.end());
     baze::PePlan plan;
     for (API_ElemTypeID tip : {API_DoorID, API_WindowID, API_SkylightID}) {
         GS::Array<API_Guid> lista;
         if (ACAPI_Element_GetElemList(ElemType(tip), &lista) != NoError) continue;
         for (const API_Guid& g : lista) {
-            if (luate.count(g) != 0) continue;
+            if (numite.count(g) != 0 || luate::StersDe(g)) continue;
             API_Element e{};
             e.header.guid = g;
-            if (ACAPI_Element_Get(&e) == NoError && luate.count(e.window.owner) != 0) r.push_back(g);
+            if (ACAPI_Element_Get(&e) == NoError && numite.count(e.window.owner) != 0) r.push_back(g);
         }
     }
     return r;
@@ -273,6 +285,8 @@ bool NumaraElemente::Numara(Test test, void* context, int limita, std::vector<AP
         GS::Array<API_Guid> lista;
         if (ACAPI_Element_GetElemList(ElemType(tip), &lista) != NoError) continue;
         for (const auto& g : lista) {
+            // What an earlier item of the request deletes is no longer there for a later one.
+            if (luate::StersDe(g)) continue;
             API_Elem_Head cap{};
             cap.guid = g;
             if (ACAPI_Element_GetHeader(&cap) != NoError || !test(cap, context)) continue;
@@ -373,9 +387,15 @@ void Indicii(const API_Elem_Head& cap, API_AttrTypeID tip, std::vector<int>& r) 
 }
 
 // The elements that name each attribute of the kind, by index, found in one walk of every database
-// in the order InToateBazele walks them.
-std::unordered_map<int, Gasite> Folosite(API_AttrTypeID tip) {
-    std::unordered_map<int, Gasite> r;
+// in the order InToateBazele walks them; each element's place in that walk, the floor plan's first.
+struct Folosiri {
+    std::unordered_map<int, Gasite> dupaIndex;
+    std::unordered_map<API_Guid, std::size_t, API_GuidHash> ordine;
+    std::size_t pePlan = 0;
+};
+
+Folosiri Folosite(API_AttrTypeID tip) {
+    Folosiri f;
     std::vector<int> indici;
     const auto treci = [&](bool plan) {
         for (API_ElemTypeID t : NumaraElemente::Tipuri) {
@@ -386,8 +406,10 @@ std::unordered_map<int, Gasite> Folosite(API_AttrTypeID tip) {
                 cap.guid = g;
                 if (ACAPI_Element_GetHeader(&cap) != NoError) continue;
                 Indicii(cap, tip, indici);
+                if (indici.empty()) continue;
+                f.ordine.emplace(g, f.ordine.size());
                 for (int i : indici) {
-                    Gasite& x = r[i];
+                    Gasite& x = f.dupaIndex[i];
                     x.guiduri.push_back(g);
                     if (plan) ++x.pePlan;
                 }
@@ -397,41 +419,70 @@ std::unordered_map<int, Gasite> Folosite(API_AttrTypeID tip) {
     {
         baze::PePlan plan;
         treci(true);
+        f.pePlan = f.ordine.size();
     }
     baze::Revine revine;
     for (const API_DatabaseInfo& b : Celelalte())
         if (ACAPI_Database_ChangeCurrentDatabase(&b) == NoError) treci(false);
-    return r;
+    return f;
 }
 
 // While a request is prepared, Folosite of each kind, walked once for the request: each deletion
 // of an attribute looks its elements up there, so a request costs the project once, not once for
-// every attribute it deletes. Preparing changes no element.
+// every attribute it deletes. Preparing changes no element; what an earlier item deletes is left
+// out when it is looked up.
 struct FolositeInCerere {
     long cerere = 0;
-    std::map<API_AttrTypeID, std::unordered_map<int, Gasite>> dupaTip;
+    std::map<API_AttrTypeID, Folosiri> dupaTip;
 };
 FolositeInCerere folositeInCerere;
 
-}  // namespace
-
-Gasite CuAtributul(API_AttrTypeID tip, API_AttributeIndex index) {
-    if (!AreCampuri(tip)) return {};
-    if (atribute::Cererea() == 0) {
-        Folosire f{tip, index};
-        return InToateBazele(Foloseste, &f);
-    }
+const Folosiri& FolositeAcum(API_AttrTypeID tip) {
     if (folositeInCerere.cerere != atribute::Cererea()) folositeInCerere = FolositeInCerere{atribute::Cererea(), {}};
     auto it = folositeInCerere.dupaTip.find(tip);
     if (it == folositeInCerere.dupaTip.end()) it = folositeInCerere.dupaTip.emplace(tip, Folosite(tip)).first;
-    auto gasit = it->second.find(atribute::IndexCaNumar(index));
-    return gasit == it->second.end() ? Gasite{} : gasit->second;
+    return it->second;
 }
+
+// The elements that name any of the indexes, each once, in the order of the walk.
+Gasite CuAtributele(API_AttrTypeID tip, const Indexuri& indexuri) {
+    if (!AreCampuri(tip) || indexuri.empty()) return {};
+    if (atribute::Cererea() == 0) {
+        Folosire f{tip, indexuri};
+        return InToateBazele(Foloseste, &f);
+    }
+    const Folosiri& folosite = FolositeAcum(tip);
+    std::vector<std::pair<std::size_t, API_Guid>> gasite;
+    std::size_t pePlan = 0;
+    for (const API_AttributeIndex index : indexuri) {
+        auto g = folosite.dupaIndex.find(atribute::IndexCaNumar(index));
+        if (g == folosite.dupaIndex.end()) continue;
+        for (const API_Guid& guid : g->second.guiduri)
+            if (!luate::StersDe(guid)) gasite.emplace_back(folosite.ordine.at(guid), guid);
+    }
+    std::sort(gasite.begin(), gasite.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    gasite.erase(std::unique(gasite.begin(), gasite.end(), [](const auto& x, const auto& y) { return x.first == y.first; }),
+                 gasite.end());
+    Gasite r;
+    for (const auto& [ordine, guid] : gasite) {
+        if (ordine < folosite.pePlan) ++pePlan;
+        r.guiduri.push_back(guid);
+    }
+    r.pePlan = pePlan;
+    return r;
+}
+
+}  // namespace
+
+Gasite CuAtributul(API_AttrTypeID tip, API_AttributeIndex index) { return CuAtributele(tip, {index}); }
 
 void CuElementele(const std::string& unde, const Gasite& elemente) {
     if (elemente.guiduri.empty()) return;
     luate::Noteaza(unde, elemente.guiduri);
-    efect::Elemente(static_cast<Int32>(elemente.guiduri.size()));
+    // An element an earlier item of the request changes is counted by it.
+    efect::Elemente(static_cast<Int32>(
+        std::count_if(elemente.guiduri.begin(), elemente.guiduri.end(), [](const API_Guid& g) { return !luate::Numarat(g); })));
+    efect::Atinge(elemente.guiduri);
     for (std::size_t i = 0; i < elemente.pePlan && i < elemente.guiduri.size(); ++i) {
         API_Elem_Head cap{};
         cap.guid = elemente.guiduri[i];
@@ -443,40 +494,42 @@ void CuElementele(const std::string& unde, const Gasite& elemente) {
 
 namespace {
 
-bool InCompozit(const Definitii& d, API_AttrTypeID tip, API_AttributeIndex index) {
+bool InCompozit(const Definitii& d, API_AttrTypeID tip, const Indexuri& indexuri) {
     if (tip == API_BuildingMaterialID && d.d.cwall_compItems != nullptr)
         for (std::size_t i = 0, n = memo::Intrari(d.d.cwall_compItems); i < n; ++i)
-            if ((*d.d.cwall_compItems)[i].buildingMaterial == index) return true;
+            if (Printre(indexuri, (*d.d.cwall_compItems)[i].buildingMaterial)) return true;
     if (tip == API_LinetypeID && d.d.cwall_compLItems != nullptr)
         for (std::size_t i = 0, n = memo::Intrari(d.d.cwall_compLItems); i < n; ++i)
-            if ((*d.d.cwall_compLItems)[i].ltypeInd == index) return true;
+            if (Printre(indexuri, (*d.d.cwall_compLItems)[i].ltypeInd)) return true;
     return false;
 }
 
 // The other attributes that name it, each as an effect names it.
-std::vector<std::string> AtributePeAtribut(API_AttrTypeID tip, API_AttributeIndex index) {
+std::vector<std::string> AtributePeAtribut(API_AttrTypeID tip, const Indexuri& indexuri) {
     std::vector<std::string> r;
     if (tip == API_BuildingMaterialID || tip == API_LinetypeID)
         for (const atribute::Atribut& c : atribute::Atributele(API_CompWallID))
-            if (InCompozit(Definitii(API_CompWallID, c.rec.header.index), tip, index))
+            if (InCompozit(Definitii(API_CompWallID, c.rec.header.index), tip, indexuri))
                 r.push_back(atribute::Subiect(API_CompWallID, raspuns::Utf8(c.nume)));
     if (tip == API_FilltypeID || tip == API_MaterialID)
         for (const atribute::Atribut& m : atribute::Atributele(API_BuildingMaterialID))
-            if ((tip == API_FilltypeID ? m.rec.buildingMaterial.cutFill : m.rec.buildingMaterial.cutMaterial) == index)
+            if (Printre(indexuri, tip == API_FilltypeID ? m.rec.buildingMaterial.cutFill : m.rec.buildingMaterial.cutMaterial))
                 r.push_back(atribute::Subiect(API_BuildingMaterialID, raspuns::Utf8(m.nume)));
     if (tip == API_LayerID)
         for (const atribute::Atribut& c : atribute::Atributele(API_LayerCombID)) {
             Definitii d(API_LayerCombID, c.rec.header.index);
-            if (d.cod == NoError && d.d.layer_statItems != nullptr && d.d.layer_statItems->ContainsKey(index))
+            if (d.cod == NoError && d.d.layer_statItems != nullptr &&
+                std::any_of(indexuri.begin(), indexuri.end(),
+                            [&](API_AttributeIndex i) { return d.d.layer_statItems->ContainsKey(i); }))
                 r.push_back(atribute::Subiect(API_LayerCombID, raspuns::Utf8(c.nume)));
         }
     return r;
 }
 
 // The favourites whose settings name the attribute, as "favorita „X”", in the tools' order.
-std::vector<std::string> FavoritePeAtribut(API_AttrTypeID tip, API_AttributeIndex index) {
+std::vector<std::string> FavoritePeAtribut(API_AttrTypeID tip, const Indexuri& indexuri) {
     std::vector<std::string> r;
-    if (!AreCampuri(tip)) return r;
+    if (!AreCampuri(tip) || indexuri.empty()) return r;
     for (API_ElemTypeID t : tipuri::Numarate()) {
         GS::Array<GS::UniString> nume;
         short numar = 0;
@@ -488,10 +541,29 @@ std::vector<std::string> FavoritePeAtribut(API_AttrTypeID tip, API_AttributeInde
             f.element = API_Element{};
             if (masca != 0) f.memo = API_ElementMemo{};
             const bool citita = ACAPI_Favorite_Get(&f) == NoError;
-            const bool da = citita && (NumesteAtributul(f.element, tip, index) || (f.memo && InMemo(*f.memo, tip, t, index)));
+            const bool da =
+                citita && (NumesteAtributul(f.element, tip, indexuri) || (f.memo && InMemo(*f.memo, tip, t, indexuri)));
             if (f.memo) ACAPI_DisposeElemMemoHdls(&*f.memo);
             if (da) r.push_back("favorita " + raspuns::Ghilimele(raspuns::Utf8(n)));
         }
+    }
+    return r;
+}
+
+// The tools whose defaults name the attribute, as "implicitele uneltei Perete", in type order.
+std::vector<std::string> UnelteCu(API_AttrTypeID tip, const Indexuri& indexuri) {
+    std::vector<std::string> r;
+    if (!AreCampuri(tip) || indexuri.empty()) return r;
+    for (API_ElemTypeID t : tipuri::Numarate()) {
+        API_Element e{};
+        e.header.type = ElemType(t);
+        // The memo too where the tool keeps such indices there (a door's parameters).
+        const UInt64 masca = MascaMemo(tip, t);
+        memo::Memo m;
+        if (ACAPI_Element_GetDefaults(&e, masca != 0 ? &m.m : nullptr) != NoError) continue;
+        if (!NumesteAtributul(e, tip, indexuri) && (masca == 0 || !InMemo(m.m, tip, t, indexuri))) continue;
+        const tipuri::Tip* k = tipuri::DupaApi(t);
+        r.push_back(std::string("implicitele uneltei ") + (k != nullptr && k->eticheta != nullptr ? k->eticheta : "?"));
     }
     return r;
 }
@@ -501,25 +573,18 @@ bool Feminin(API_AttrTypeID tip) {
     return tip == API_FilltypeID || tip == API_MaterialID || tip == API_LayerCombID || tip == API_ZoneCatID;
 }
 
-}  // namespace
-
-std::vector<std::string> UneltePeAtribut(API_AttrTypeID tip, API_AttributeIndex index) {
-    std::vector<std::string> r;
-    for (API_ElemTypeID t : tipuri::Numarate()) {
-        API_Element e{};
-        e.header.type = ElemType(t);
-        // The memo too where the tool keeps such indices there (a door's parameters).
-        const UInt64 masca = MascaMemo(tip, t);
-        memo::Memo m;
-        if (ACAPI_Element_GetDefaults(&e, masca != 0 ? &m.m : nullptr) != NoError) continue;
-        if (!NumesteAtributul(e, tip, index) && (masca == 0 || !InMemo(m.m, tip, t, index))) continue;
-        const tipuri::Tip* k = tipuri::DupaApi(t);
-        r.push_back(std::string("implicitele uneltei ") + (k != nullptr && k->eticheta != nullptr ? k->eticheta : "?"));
-    }
+// The attribute (none: `index` 0), and those that the request's earlier items delete whose users
+// moved onto it: what names any of them names it once those items are applied.
+Indexuri CuCeleMutate(API_AttrTypeID tip, const std::string& nume, API_AttributeIndex index) {
+    Indexuri r = lot::MutatePe(lot::DeAtribut(tip), index, raspuns::Uni(nume));
+    if (atribute::IndexCaNumar(index) != 0) r.insert(r.begin(), index);
     return r;
 }
 
-std::string Inlocuitor(API_AttrTypeID tip, const std::string& nume, API_AttributeIndex sters) {
+}  // namespace
+
+std::string Inlocuitor(API_AttrTypeID tip, const std::string& nume, API_AttributeIndex sters, API_AttributeIndex* index) {
+    if (index != nullptr) *index = ACAPI_CreateAttributeIndex(0);
     if (tip == API_ProfileID) return {};
     std::string r;
     // The project as the request's earlier operations leave it: what they delete is gone, what
@@ -529,6 +594,7 @@ std::string Inlocuitor(API_AttrTypeID tip, const std::string& nume, API_Attribut
         const std::optional<GS::UniString> acum = lot::Acum(lot::DeAtribut(tip), a.nume);
         if (!acum) continue;
         r = raspuns::Utf8(*acum);
+        if (index != nullptr) *index = a.rec.header.index;
         atribute::Noteaza(tip, r, &a.rec);
         break;
     }
@@ -551,13 +617,13 @@ struct Cine {
     bool multe = false;
 };
 
-Cine CineFoloseste(API_AttrTypeID tip, API_AttributeIndex index) {
+Cine CineFoloseste(API_AttrTypeID tip, const Indexuri& indexuri) {
     std::vector<std::string> parti;
-    const std::size_t n = CuAtributul(tip, index).guiduri.size();
+    const std::size_t n = CuAtributele(tip, indexuri).guiduri.size();
     if (n > 0) parti.push_back(Bucati(static_cast<long long>(n), "element", "elemente"));
-    for (std::string& u : UneltePeAtribut(tip, index)) parti.push_back(std::move(u));
-    for (std::string& f : FavoritePeAtribut(tip, index)) parti.push_back(std::move(f));
-    for (std::string& a : AtributePeAtribut(tip, index)) parti.push_back(std::move(a));
+    for (std::string& u : UnelteCu(tip, indexuri)) parti.push_back(std::move(u));
+    for (std::string& f : FavoritePeAtribut(tip, indexuri)) parti.push_back(std::move(f));
+    for (std::string& a : AtributePeAtribut(tip, indexuri)) parti.push_back(std::move(a));
     Cine r;
     r.text = Insirare(parti);
     r.multe = parti.size() > 1 || n > 1;
@@ -572,12 +638,13 @@ std::string Insirare(const std::vector<std::string>& parti) {
     return r;
 }
 
-std::string Folositori(API_AttrTypeID tip, API_AttributeIndex index) { return CineFoloseste(tip, index).text; }
+std::string Folositori(API_AttrTypeID tip, API_AttributeIndex index) { return CineFoloseste(tip, {index}).text; }
 
-std::string FaraInlocuitor(API_AttrTypeID tip, const std::string& nume, API_AttributeIndex index, std::string* inlocuitor) {
-    *inlocuitor = Inlocuitor(tip, nume, index);
-    if (!inlocuitor->empty() || tip == API_ProfileID || atribute::IndexCaNumar(index) == 0) return {};
-    const Cine cine = CineFoloseste(tip, index);
+std::string FaraInlocuitor(API_AttrTypeID tip, const std::string& nume, API_AttributeIndex index, std::string* inlocuitor,
+                           API_AttributeIndex* indexInlocuitor) {
+    *inlocuitor = Inlocuitor(tip, nume, index, indexInlocuitor);
+    if (!inlocuitor->empty() || tip == API_ProfileID) return {};
+    const Cine cine = CineFoloseste(tip, CuCeleMutate(tip, nume, index));
     if (cine.text.empty()) return {};
     const bool f = Feminin(tip);
     return "nu se poate șterge " + atribute::Subiect(tip, nume) + ": " + (f ? "o " : "îl ") +
@@ -590,7 +657,7 @@ std::string StergeAtributul(const API_Attr_Head& cap) {
     GS::UniString nume;
     const std::string subiect = atribute::Subiect(cap.typeID, atribute::CuNume(cap, &a, &nume) ? raspuns::Utf8(nume) : "?");
     if (std::string refuz = raspuns::Refuzat(atribute::StergeAtribut(cap)); !refuz.empty()) return refuz;
-    const Cine cine = CineFoloseste(cap.typeID, cap.index);
+    const Cine cine = CineFoloseste(cap.typeID, {cap.index});
     if (cine.text.empty()) return {};
     return "Archicad a șters " + subiect + ", dar încă " + (Feminin(cap.typeID) ? "o " : "îl ") +
            (cine.multe ? "folosesc: " : "folosește: ") + cine.text;
@@ -598,12 +665,16 @@ std::string StergeAtributul(const API_Attr_Head& cap) {
 
 Sterse AtributSters(API_AttrTypeID tip, const std::string& nume, API_AttributeIndex index) {
     const std::string subiect = atribute::Subiect(tip, nume);
+    // What an earlier item moved onto it moves on, or goes, with it.
+    const Indexuri indexuri = CuCeleMutate(tip, nume, index);
     lot::Sterge(lot::DeAtribut(tip), nume);
     efect::Sterge(subiect);
     efect::Global();
+    // Counted whole, and none where nothing uses it.
+    efect::Elemente(0);
     Sterse r;
-    if (atribute::IndexCaNumar(index) == 0) return r;
-    Gasite cuEl = CuAtributul(tip, index);
+    if (indexuri.empty()) return r;
+    Gasite cuEl = CuAtributele(tip, indexuri);
     r.elemente = static_cast<int>(cuEl.guiduri.size());
     r.inAfaraPlanului = r.elemente - static_cast<int>(cuEl.pePlan);
     if (tip == API_LayerID) {
@@ -614,21 +685,34 @@ Sterse AtributSters(API_AttrTypeID tip, const std::string& nume, API_AttributeIn
         r.elemente += r.goluri;
         cuEl.guiduri.insert(cuEl.guiduri.begin() + static_cast<std::ptrdiff_t>(cuEl.pePlan), goluri.begin(), goluri.end());
         cuEl.pePlan += goluri.size();
+        efect::Ia(cuEl.guiduri);
     }
     CuElementele(tip == API_LayerID ? "de pe " + subiect : "care folosesc " + subiect, cuEl);
-    // The favourites that move with it, and (a layer) the combinations that forget it.
-    r.favorite = FavoritePeAtribut(tip, index);
-    if (tip == API_LayerID) r.combinatii = AtributePeAtribut(tip, index);
+    // The tools and favourites that move with it, the attributes that name it (which, for a layer,
+    // are the combinations that forget it).
+    r.unelte = UnelteCu(tip, indexuri);
+    r.favorite = FavoritePeAtribut(tip, indexuri);
+    (tip == API_LayerID ? r.combinatii : r.atribute) = AtributePeAtribut(tip, indexuri);
     if (efect::Activ()) {
         efect::Citit("favoritele care folosesc " + subiect, Insirare(r.favorite));
-        efect::Citit("atributele care folosesc " + subiect, Insirare(AtributePeAtribut(tip, index)));
+        efect::Citit("atributele care folosesc " + subiect, Insirare(tip == API_LayerID ? r.combinatii : r.atribute));
     }
     return r;
 }
 
-std::string FavoriteleTrec(const Sterse& s, const std::string& pe) {
-    if (s.favorite.empty()) return {};
-    return "; " + Insirare(s.favorite) + (s.favorite.size() == 1 ? " trece pe " : " trec pe ") + pe;
+void AtributMutat(API_AttrTypeID tip, const std::string& nume, API_AttributeIndex index, const std::string& pe,
+                  API_AttributeIndex indexPe) {
+    lot::Muta(lot::DeAtribut(tip), index, raspuns::Uni(nume), indexPe, raspuns::Uni(pe));
+}
+
+std::string NumiteleTrec(const Sterse& s, const std::string& pe) {
+    std::vector<std::string> trec = s.unelte;
+    trec.insert(trec.end(), s.favorite.begin(), s.favorite.end());
+    trec.insert(trec.end(), s.atribute.begin(), s.atribute.end());
+    if (trec.empty()) return {};
+    // "implicitele uneltei …" is a plural of its own.
+    const bool unul = trec.size() == 1 && s.unelte.empty();
+    return "; " + Insirare(trec) + (unul ? " trece pe " : " trec pe ") + pe;
 }
 
 std::string Bucati(long long n, const char* unul, const char* multe) {
