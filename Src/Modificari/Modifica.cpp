@@ -301,7 +301,6 @@ int Evidentiaza(const std::string& id, const std::vector<Operatie>& lista) {
 constexpr std::size_t kAratate = 15;          // changes that delete nothing, shown one a line
 constexpr std::size_t kStergeriAratate = 20;  // deletions shown one a line; more are summed by kind
 constexpr std::size_t kNumiteCuEl = 3;        // what goes with an element, named one by one; more are counted
-constexpr std::size_t kLungimeFraza = 600;    // bytes of a change's sentence on its line
 
 // How many of each kind, in the order the kinds first come.
 using Numaratoare = std::vector<std::pair<API_ElemTypeID, long long>>;
@@ -340,12 +339,10 @@ std::string CuEl(const std::vector<efect::Insotit>& cuEl) {
 }
 
 // A change as the user reads it, in the dialog and in the chat alike: its sentence on one line and
-// within a line's length, then what the host deletes along with it.
+// within a line's length, its long names shortened and never its clauses, then what the host deletes
+// along with it.
 std::string Fraza(const Operatie& rec) {
-    std::string f = raspuns::PeUnRand(rec.descriere);
-    if (f.size() > kLungimeFraza) f = platforma::Primii(f, kLungimeFraza) + "…";
-    if (!rec.efect.cuEl.empty()) f += " (și " + CuEl(rec.efect.cuEl) + ")";
-    return f;
+    return raspuns::Fraza(rec.efect.cuEl.empty() ? rec.descriere : rec.descriere + " (și " + CuEl(rec.efect.cuEl) + ")");
 }
 
 std::string Linie(const Operatie& rec) { return "  " + Fraza(rec) + "\n"; }
