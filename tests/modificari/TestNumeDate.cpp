@@ -21,8 +21,8 @@ bool TextLiber(const std::string& cheie) { return cheie == "text" || cheie == "v
 
 // Where a text of the operation lies: its key and, inside an array, its place.
 struct Loc {
-    std::string cale;                   // as a message reads it: "incaperi[1]", "axe[0].eticheta"
-    std::vector<std::string> chei;      // the members down to it
+    std::string cale;                    // as a message reads it: "incaperi[1]", "axe[0].eticheta"
+    std::vector<std::string> chei;       // the members down to it
     std::vector<rapidjson::SizeType> k;  // the array places, one for each array on the way
 };
 
@@ -40,8 +40,7 @@ void Texte(const rapidjson::Value& v, Loc loc, std::vector<Loc>* out) {
     } else if (v.IsObject()) {
         for (const auto& m : v.GetObject()) {
             const std::string cheie(m.name.GetString(), m.name.GetStringLength());
-            if (TextLiber(cheie) || (loc.chei.empty() && (cheie == "tip" || cheie == "sectiune" || cheie == "actiune")))
-                continue;
+            if (TextLiber(cheie) || (loc.chei.empty() && (cheie == "tip" || cheie == "sectiune" || cheie == "actiune"))) continue;
             Loc l = loc;
             l.cale += (l.cale.empty() ? "" : ".") + cheie;
             l.chei.push_back(cheie);
@@ -150,8 +149,7 @@ protected:
 };
 
 TEST_F(NumeDate, InFiecareTipDeSchimbare) {
-    for (const mostre::Mostra& m : mostre::Tipuri())
-        Varianta(m);
+    for (const mostre::Mostra& m : mostre::Tipuri()) Varianta(m);
 }
 
 TEST_F(NumeDate, InFiecareDomeniuDeSetari) {
@@ -229,8 +227,41 @@ TEST(Fraza, IncapeScurtandNumele) {
         {"scurt „" + a + "”", 100, "scurt „" + a + "”"},
         {"x „" + a + "” și „" + b + "” se pierd", 51, "x „aaaaaaaaaa…” și „ăăăăă” se pierd"},
         {"x „" + b + "” și „" + b + "” y", 35, "x „ăă…” și „ăă…” y"},  // never half a letter
-        {"fără ghilimele " + a, 20, "fără ghilimele " + a},     // its own words stay
+        {"fără ghilimele " + a, 20, "fără ghilimele " + a},            // its own words stay
         {"„" + a + "” neînchis „" + a, 30, "„…” neînchis „" + a},
     };
     for (const auto& c : cazuri) EXPECT_EQ(raspuns::Incape(c.fraza, c.maxim), c.iesire) << c.fraza;
+}
+
+// ---- names from the model, on one line ----
+
+// A refusal stands on one line whatever it quotes: every refusal passes through here.
+TEST(UnRand, RefuzulPeUnRand) {
+    EXPECT_STREQ(raspuns::Eroare("etajul 1 (Sus\nJos\xE2\x80\xAE) s-a schimbat").what(), "etajul 1 (Sus Jos) s-a schimbat");
+}
+
+// Rooms whose names break the line or turn the writing: the refusal that lists them and the
+// answer that names one stand on one line, and the answer says what the proposal said.
+TEST_F(NumeDate, NumeleDinModelInRefuzuriSiRaspunsuri) {
+    proba::Proiect(R"("etaje":[{"index":0,"nume":"Parter","cota":0}],"elemente":[
+        {"tip":"zone","guid":"00000000-0000-0000-0000-0000000000E1","roomName":"Hol\nascuns","roomNoStr":"1"},
+        {"tip":"zone","guid":"00000000-0000-0000-0000-0000000000E2","roomName":"\u202Eevil","roomNoStr":"2"}])");
+    const auto peUnRand = [](const std::string& t) {
+        return t.find('\n') == std::string::npos && t.find("\xE2\x80\xAE") == std::string::npos;
+    };
+    auto r = proba::Json(
+        Cere("modifica", R"({"acord":"chat","operatii":[{"tip":"uneste_incaperi","incaperi":["Nimic","Hol"],"etaj":0}]})"));
+    ASSERT_TRUE(r.HasMember("eroare")) << proba::Text(r);
+    const std::string refuz = r["eroare"].GetString();
+    EXPECT_NE(refuz.find("pe etajul 0 nu e încăperea „Nimic” (sunt: "), std::string::npos) << refuz;
+    EXPECT_TRUE(peUnRand(refuz)) << refuz;
+
+    const std::string zona = R"([{"tip":"zona","guid":"00000000-0000-0000-0000-0000000000E1","nume":"Hol"}])";
+    auto p = proba::Json(Cere("modifica", R"({"acord":"chat","operatii":)" + zona + "}"));
+    const std::string propus = p["rezultat"]["schimbari"][0]["descriere"].GetString();
+    EXPECT_TRUE(peUnRand(propus)) << propus;
+    gazda::control::Apasa(2);  // "Modifică"
+    auto d = proba::Json(Cere("modifica", R"({"operatii":)" + zona + "}"));
+    ASSERT_TRUE(mostre::AplicataToata(d)) << proba::Text(d);
+    EXPECT_EQ(d["rezultat"]["schimbari"][0]["descriere"].GetString(), propus);
 }
