@@ -107,10 +107,10 @@ std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
     }
     c->latime = c->orizontal ? f->lunga : f->scurta;
     c->inaltime = c->orizontal ? f->scurta : f->lunga;
-    c->nume = raspuns::TextPanaLaZero(operatie, "nume");
+    c->nume = raspuns::TextIntreg(operatie, "nume");
     if (c->nume.empty()) c->nume = "VELTO " + c->format + (c->orizontal ? " orizontal" : " vertical");
     if (c->nume.size() > 120) return "`nume` are peste 120 de caractere";
-    if (std::string r = raspuns::NumeAscuns(c->nume, "`nume`"); !r.empty()) return r;
+    if (std::string r = raspuns::NumeNou(c->nume, "`nume`"); !r.empty()) return r;
     return "";
 }
 

@@ -193,6 +193,9 @@ std::string CitesteFaraVedere(const rapidjson::Value& operatie, Cerere* c) {
     if (std::string r = CitesteDecupajul(operatie, c); !r.empty()) return r;
     c->plansa = raspuns::TextPanaLaZero(operatie, "plansa");
     if (c->plansa.empty()) return "dai `plansa` (numele, numărul sau id-ul planșei)";
+    // The layout may be one an earlier item makes, so the sentence shows the name as given: it is
+    // held to what such a name may be.
+    if (std::string r = raspuns::NumeNou(raspuns::TextIntreg(operatie, "plansa"), "`plansa`"); !r.empty()) return r;
     if (raspuns::Are(operatie, "scara") && (!raspuns::Intreg32(operatie, "scara", &c->scara) || c->scara < 1 || c->scara > 10000))
         return "`scara` e N din 1:N (de pildă 100)";
     if (raspuns::Are(operatie, "pozitie")) {

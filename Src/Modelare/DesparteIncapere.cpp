@@ -97,6 +97,8 @@ std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
         n->value[1].IsString()) {
         c->nume1.assign(n->value[0].GetString(), n->value[0].GetStringLength());
         c->nume2.assign(n->value[1].GetString(), n->value[1].GetStringLength());
+        for (const std::string* nume : {&c->nume1, &c->nume2})
+            if (std::string r = NumeDeZona(*nume, "`nume`"); !r.empty()) return r;
     } else {
         c->nume1 = c->zona.nume + " 1";
         c->nume2 = c->zona.nume + " 2";

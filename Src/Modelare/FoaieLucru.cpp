@@ -98,8 +98,9 @@ std::string CitesteAxe(const rapidjson::Value& operatie, Desen* d) {
             !raspuns::InDepartare(a.y2))
             return "un ax e mai departe de 100 km de origine";
         if (std::hypot(a.x2 - a.x1, a.y2 - a.y1) < 0.01) return "un ax are capetele prea aproape";
-        a.eticheta = raspuns::TextPanaLaZero(x, "eticheta");
+        a.eticheta = raspuns::TextIntreg(x, "eticheta");
         if (a.eticheta.size() > 6) return "eticheta unui ax are cel mult 6 caractere (A, B, 1, 2, A'...)";
+        if (std::string r = raspuns::NumeNou(a.eticheta, "`eticheta` unui ax"); !r.empty()) return r;
         std::string capete = raspuns::TextPanaLaZero(x, "capete");
         if (capete == "capat")
             a.laInceput = false, a.laCapat = true;
@@ -301,11 +302,12 @@ struct Cerere {
 };
 
 std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
-    c->nume = raspuns::TextPanaLaZero(operatie, "nume");
-    c->numar = raspuns::TextPanaLaZero(operatie, "numar");
+    c->nume = raspuns::TextIntreg(operatie, "nume");
+    c->numar = raspuns::TextIntreg(operatie, "numar");
     if (c->nume.empty() || c->nume.size() > 120) return "dai `nume` (numele foii de lucru, cel mult 120 de caractere)";
-    if (std::string r = raspuns::NumeAscuns(c->nume, "`nume`"); !r.empty()) return r;
+    if (std::string r = raspuns::NumeNou(c->nume, "`nume`"); !r.empty()) return r;
     if (c->numar.size() > 30) return "`numar` are cel mult 30 de caractere";
+    if (std::string r = raspuns::NumeNou(c->numar, "`numar`"); !r.empty()) return r;
     return CitesteDesen(operatie, &c->desen);
 }
 

@@ -40,9 +40,11 @@ std::string CitesteLinia(const rapidjson::Value& operatie, Linie* l) {
         std::swap(l->a, l->b);
     else if (!priveste.empty() && priveste != "stanga")
         return "`priveste` e stanga (implicit) sau dreapta, față de sensul liniei (de la primul punct la al doilea)";
-    l->nume = raspuns::TextPanaLaZero(operatie, "nume");
-    l->id = raspuns::TextPanaLaZero(operatie, "id");
+    l->nume = raspuns::TextIntreg(operatie, "nume");
+    l->id = raspuns::TextIntreg(operatie, "id");
     if (l->nume.size() > 120 || l->id.size() > 30) return "`nume` / `id` prea lungi";
+    if (std::string r = raspuns::NumeNou(l->nume, "`nume`"); !r.empty()) return r;
+    if (std::string r = raspuns::NumeNou(l->id, "`id`"); !r.empty()) return r;
     return etaje::CerutInt32SauActiv(operatie, l->etaj);
 }
 

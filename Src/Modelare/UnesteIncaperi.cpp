@@ -40,7 +40,8 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     const std::size_t pereti = scoase.size();
     if (pereti == 0)
         return "între " + raspuns::Ghilimele(a.nume) + " și " + raspuns::Ghilimele(b.nume) + " nu e niciun perete drept de scos";
-    const std::string nume = raspuns::TextPanaLaZero(operatie, "nume");
+    const std::string nume = raspuns::TextIntreg(operatie, "nume");
+    if (std::string r = NumeDeZona(nume, "`nume`"); !r.empty()) return r;
     // The walls go with their doors and windows, and room B; room A is made again (with a new name,
     // as a new room in its place), so what hangs on it is lost too.
     luate::Noteaza("dintre " + raspuns::Ghilimele(a.nume) + " și " + raspuns::Ghilimele(b.nume), scoase);
@@ -71,7 +72,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     scoase.push_back(b.guid);
     if (GSErrCode err = Sterge(scoase); err != NoError) return Cod(err);
     op->nota = std::to_string(pereti) + " pereți scoși";
-    if (const std::string nume = raspuns::TextPanaLaZero(operatie, "nume"); !nume.empty()) return CuNumeNou(etaj, a, nume, op);
+    if (const std::string nume = raspuns::TextIntreg(operatie, "nume"); !nume.empty()) return CuNumeNou(etaj, a, nume, op);
     std::string arii;
     const std::string refacere = RefaZonele(etaj, {a.guid}, &arii, &op->create);
     if (!arii.empty()) op->nota += "; " + arii;

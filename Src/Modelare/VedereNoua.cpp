@@ -97,10 +97,10 @@ void AcoperisurileSub(const Cerere& c, Op* op) {
 }  // namespace
 
 std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
-    c->nume = raspuns::TextPanaLaZero(operatie, "nume");
+    c->nume = raspuns::TextIntreg(operatie, "nume");
     if (c->nume.empty() || c->nume.size() > kNumeMaxim)
         return "dai `nume` (numele vederii noi din View Map, cel mult 120 de caractere)";
-    if (std::string r = raspuns::NumeAscuns(c->nume, "`nume`"); !r.empty()) return r;
+    if (std::string r = raspuns::NumeNou(c->nume, "`nume`"); !r.empty()) return r;
     if (raspuns::Are(operatie, "scara") &&
         (!raspuns::Intreg32(operatie, "scara", &c->scara) || c->scara < 1 || c->scara > kScaraMaxima))
         return "`scara` e N din 1:N (de pildă 500)";

@@ -22,6 +22,7 @@
 #include "Plan/Plan.hpp"
 #include "Platforma/Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Raspuns/Text.hpp"
 
 namespace modificari {
 
@@ -178,7 +179,7 @@ void ScrieRaspuns(raspuns::Scriitor& w, const Rezultate& a, Acord acord, const s
         w.Key("tip");
         raspuns::Sir(w, rec.tip);
         w.Key("descriere");
-        raspuns::Sir(w, rec.descriere);
+        raspuns::Sir(w, raspuns::Fraza(rec.descriere));
         w.Key("guid");
         raspuns::Sir(w, raspuns::GuidText(rec.guid));
         w.Key("facut");
@@ -193,14 +194,14 @@ void ScrieRaspuns(raspuns::Scriitor& w, const Rezultate& a, Acord acord, const s
         }
         if (!rec.atentie.empty()) {
             w.Key("atentie");
-            raspuns::Sir(w, rec.atentie);
+            raspuns::Sir(w, raspuns::PeUnRand(rec.atentie));
         }
         w.EndObject();
     }
     w.EndArray();
     w.Key("erori");
     w.StartArray();
-    for (const auto& e : a.erori) raspuns::Sir(w, e);
+    for (const auto& e : a.erori) raspuns::Sir(w, raspuns::PeUnRand(e));
     w.EndArray();
     w.EndObject();
 }
@@ -219,7 +220,7 @@ void Marcheaza(const Rezultate& a) {
 }
 
 void Anunta(const Rezultate& a) {
-    std::string fraza = a.lista.front().descriere;
+    std::string fraza = raspuns::PeUnRand(a.lista.front().descriere);
     if (fraza.size() >= 141) fraza = platforma::Primii(fraza, 140) + "…";
     std::size_t n = a.lista.size();
     if (n >= 2) fraza += " (+" + std::to_string(n - 1) + " altele)";

@@ -62,7 +62,7 @@ std::string PregatesteNou(const rapidjson::Value& op, Operatie* rec) {
     std::string nume = raspuns::TextIntreg(op, "nume");
     if (nume.empty()) return "la etaj_nou dai `nume`";
     if (std::string r = setari::PreaLung(nume, "`nume`", kNumeMaxim, kUnde); !r.empty()) return r;
-    if (std::string r = raspuns::NumeAscuns(nume, "`nume`"); !r.empty()) return r;
+    if (std::string r = raspuns::NumeNou(nume, "`nume`"); !r.empty()) return r;
     rec->nume = GS::UniString(nume);
     rec->inaltime = Num(op, "inaltime", 0);
     if (!InaltimeBuna(rec->inaltime)) return "la etaj_nou dai `inaltime` în metri (între 1 și 30)";
@@ -103,7 +103,7 @@ std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
     rec->nume = GS::UniString(nume);
     // A name the story cannot hold whole is refused: the user would approve one name and get another.
     if (std::string r = setari::PreaLung(nume, "`nume`", kNumeMaxim, kUnde); !r.empty()) return r;
-    if (std::string r = raspuns::NumeAscuns(nume, "`nume`"); !r.empty()) return r;
+    if (std::string r = raspuns::NumeNou(nume, "`nume`"); !r.empty()) return r;
     rec->inaltime = Num(op, "inaltime", 0);
     rec->areNivel = raspuns::NumarOarecare(op, "cota", &rec->nivel);
     if (!rec->areNivel) rec->nivel = 0;

@@ -40,14 +40,16 @@ std::string incapere::Pregateste(const rapidjson::Value& op, Operatie* rec) {
     auto nume = op.FindMember("nume");
     if (nume == op.MemberEnd() || !nume->value.IsString() || nume->value.GetStringLength() == 0)
         return "la încăpere dai `nume` (de pildă „Dormitor”)";
-    rec->numeZona = raspuns::Uni(std::string(nume->value.GetString(), nume->value.GetStringLength()));
+    const std::string dat(nume->value.GetString(), nume->value.GetStringLength());
+    rec->numeZona = raspuns::Uni(dat);
     if (rec->numeZona.GetLength() > 255) return "numele e prea lung";
-    if (std::string r = raspuns::NumeAscuns(raspuns::Utf8(rec->numeZona), "`nume`"); !r.empty()) return r;
+    if (std::string r = raspuns::NumeNou(dat, "`nume`"); !r.empty()) return r;
     auto numar = op.FindMember("numar");
     if (numar != op.MemberEnd() && numar->value.IsString()) {
-        rec->numarZona = raspuns::Uni(std::string(numar->value.GetString(), numar->value.GetStringLength()));
+        const std::string datul(numar->value.GetString(), numar->value.GetStringLength());
+        rec->numarZona = raspuns::Uni(datul);
         if (rec->numarZona.GetLength() > 31) return "numărul e prea lung";
-        if (std::string r = raspuns::NumeAscuns(raspuns::Utf8(rec->numarZona), "`numar`"); !r.empty()) return r;
+        if (std::string r = raspuns::NumeNou(datul, "`numar`"); !r.empty()) return r;
     }
     rec->inaltime = Num(op, "inaltime", 0);
     if (rec->inaltime < 0 || rec->inaltime > 100) return "înălțimea nu arată a metri";

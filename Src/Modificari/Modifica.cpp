@@ -314,7 +314,6 @@ int Evidentiaza(const std::string& id, const std::vector<Operatie>& lista) {
 constexpr std::size_t kAratate = 15;          // changes that delete nothing, shown one a line
 constexpr std::size_t kStergeriAratate = 20;  // deletions shown one a line; more are summed by kind
 constexpr std::size_t kNumiteCuEl = 3;        // what goes with an element, named one by one; more are counted
-constexpr std::size_t kLungimeFraza = 600;    // bytes of a change's sentence on its line
 
 // How many of each kind, in the order the kinds first come.
 using Numaratoare = std::vector<std::pair<API_ElemTypeID, long long>>;
@@ -359,14 +358,13 @@ std::string CuEl(const std::vector<efect::Insotit>& cuEl, bool dinElement) {
 }
 
 // A change as the user reads it, in the dialog and in the chat alike: its sentence on one line and
-// within a line's length, then what the host deletes along with it. An element deleted takes the
-// openings in it; any other change that deletes walls (a room merge) takes the openings in those
-// walls, which its own sentence may name rooms beside: they are said to be of the walls.
+// within a line's length, its long names shortened and never its clauses, then what the host deletes
+// along with it. An element deleted takes the openings in it; any other change that deletes walls (a
+// room merge) takes the openings in those walls, which its own sentence may name rooms beside: they
+// are said to be of the walls.
 std::string Fraza(const Operatie& rec) {
-    std::string f = raspuns::PeUnRand(rec.descriere);
-    if (f.size() > kLungimeFraza) f = platforma::Primii(f, kLungimeFraza) + "…";
-    if (!rec.efect.cuEl.empty()) f += " (și " + CuEl(rec.efect.cuEl, StergeElement(rec)) + ")";
-    return f;
+    return raspuns::Fraza(rec.efect.cuEl.empty() ? rec.descriere
+                                                 : rec.descriere + " (și " + CuEl(rec.efect.cuEl, StergeElement(rec)) + ")");
 }
 
 std::string Linie(const Operatie& rec) { return "  " + Fraza(rec) + "\n"; }

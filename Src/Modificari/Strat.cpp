@@ -34,7 +34,7 @@ std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
     std::string nume = raspuns::TextIntreg(op, "nume");
     if (nume.empty()) return "la strat dai `nume`";
     if (std::string r = setari::PreaLung(nume, "`nume`", API_AttrNameLen, "într-un nume de atribut"); !r.empty()) return r;
-    if (std::string r = raspuns::NumeAscuns(nume, "`nume`"); !r.empty()) return r;
+    if (std::string r = raspuns::NumeNou(nume, "`nume`"); !r.empty()) return r;
     rec->nume = GS::UniString(nume);
     Stare(op, "ascuns", &rec->areAscuns, &rec->ascuns);
     Stare(op, "blocat", &rec->areBlocat, &rec->blocat);

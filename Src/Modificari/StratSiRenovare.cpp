@@ -49,7 +49,7 @@ std::string CheiComune(const rapidjson::Value& operatie, Operatie* rec) {
         if (!v.IsString() || v.GetStringLength() == 0 || v.GetStringLength() > 120)
             return "`strat` e numele stratului (cel mult 120 de caractere)";
         std::string nume(v.GetString(), v.GetStringLength());
-        if (std::string r = raspuns::NumeAscuns(nume, "`strat`"); !r.empty()) return r;
+        if (std::string r = raspuns::NumeNou(nume, "`strat`"); !r.empty()) return r;
         rec->strat = nume;
         sufix = Stratul(nume);
     }

@@ -15,17 +15,19 @@ std::string Pregateste(const rapidjson::Value& op, const API_Element& e, Operati
     auto nume = op.FindMember("nume");
     if (nume != op.MemberEnd() && nume->value.IsString()) {
         rec->schimbaNumele = true;
-        rec->numeZona = GS::UniString(std::string(nume->value.GetString(), nume->value.GetStringLength()));
+        const std::string dat(nume->value.GetString(), nume->value.GetStringLength());
+        rec->numeZona = GS::UniString(dat);
         if (rec->numeZona.GetLength() > 255) return "numele e prea lung";
-        if (std::string r = raspuns::NumeAscuns(raspuns::Utf8(rec->numeZona), "`nume`"); !r.empty()) return r;
+        if (std::string r = raspuns::NumeNou(dat, "`nume`"); !r.empty()) return r;
         fraza += " nume → „" + raspuns::Utf8(rec->numeZona) + "”";
     }
     auto numar = op.FindMember("numar");
     if (numar != op.MemberEnd() && numar->value.IsString()) {
         rec->schimbaNumarul = true;
-        rec->numarZona = GS::UniString(std::string(numar->value.GetString(), numar->value.GetStringLength()));
+        const std::string datul(numar->value.GetString(), numar->value.GetStringLength());
+        rec->numarZona = GS::UniString(datul);
         if (rec->numarZona.GetLength() > 31) return "numărul e prea lung";
-        if (std::string r = raspuns::NumeAscuns(raspuns::Utf8(rec->numarZona), "`numar`"); !r.empty()) return r;
+        if (std::string r = raspuns::NumeNou(datul, "`numar`"); !r.empty()) return r;
         fraza += " număr → „" + raspuns::Utf8(rec->numarZona) + "”";
     }
     if (!rec->schimbaNumele && !rec->schimbaNumarul) return "la zonă dai `nume` și/sau `numar`";

@@ -174,7 +174,7 @@ std::string CitesteCale(const rapidjson::Value& cerere, const char* cheie, std::
     if (cale->size() > kNiveluri) return "dosarul din View Map are cel mult 8 niveluri";
     for (const auto& n : *cale) {
         if (n.size() > kNumeMaxim) return "numele unui dosar din View Map are cel mult 120 de caractere";
-        if (std::string r = raspuns::NumeAscuns(n, "numele unui dosar din View Map"); !r.empty()) return r;
+        if (std::string r = raspuns::NumeNou(n, "numele unui dosar din View Map"); !r.empty()) return r;
     }
     return "";
 }

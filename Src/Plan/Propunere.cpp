@@ -108,7 +108,7 @@ std::set<Int16> Regasite(const rapidjson::Value& d) {
         const std::optional<Int16> acum = Regaseste(vazut);
         if (!acum && !Vazut(vazut.index)) throw raspuns::Eroare("etajul " + std::to_string(vazut.index) + " nu exista in model");
         if (!acum) {
-            const std::string nume = vazut.nume.empty() ? "" : " (" + vazut.nume + ")";
+            const std::string nume = vazut.nume.empty() ? "" : " (" + raspuns::PeUnRand(vazut.nume) + ")";
             throw raspuns::Eroare("etajul " + std::to_string(vazut.index) + nume +
                                   " s-a schimbat de la propunere; propune din nou");
         }

@@ -7,9 +7,13 @@
 
 namespace raspuns {
 
+// Outside text made to stand on one line (Text.hpp).
+std::string PeUnRand(const std::string& text);  // orice fir
+
+// The sentence stands on one line whatever names from the model or the request it quotes.
 class Eroare : public std::runtime_error {
 public:
-    explicit Eroare(const std::string& mesaj) : std::runtime_error(mesaj) {}  // orice fir
+    explicit Eroare(const std::string& mesaj) : std::runtime_error(PeUnRand(mesaj)) {}  // orice fir
 };
 
 }  // namespace raspuns

@@ -1,12 +1,14 @@
 #include "Raspuns/Text.hpp"
 
 #include <unicode/uchar.h>
+#include <unicode/uscript.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "Platforma/Platforma.hpp"
 
@@ -101,7 +103,106 @@ std::string PeUnRand(const std::string& text) {
     return r;
 }
 
-std::string NumeAscuns(const std::string& nume, const std::string& numit) {
+namespace {
+
+constexpr std::string_view kDeschide = "„", kInchide = "”", kTaiat = "…";
+
+// Where the quoted names of a sentence lie: the bytes between each „ and the next ”.
+std::vector<std::pair<std::size_t, std::size_t>> Citate(const std::string& fraza) {
+    std::vector<std::pair<std::size_t, std::size_t>> r;
+    for (std::size_t i = fraza.find(kDeschide); i != std::string::npos; i = fraza.find(kDeschide, i)) {
+        const std::size_t inceput = i + kDeschide.size();
+        const std::size_t sfarsit = fraza.find(kInchide, inceput);
+        if (sfarsit == std::string::npos) break;
+        r.emplace_back(inceput, sfarsit - inceput);
+        i = sfarsit + kInchide.size();
+    }
+    return r;
+}
+
+// A quoted name cut to at most `n` bytes and marked; whole when it fits.
+std::string Taiat(const std::string& nume, std::size_t n) {
+    return nume.size() <= n ? nume : platforma::Primii(nume, n) + std::string(kTaiat);
+}
+
+// The sentence with each quoted name cut to `n` bytes.
+std::string CuNumeTaiate(const std::string& fraza, const std::vector<std::pair<std::size_t, std::size_t>>& citate,
+                         std::size_t n) {
+    std::string r;
+    std::size_t dupa = 0;
+    for (const auto& [inceput, lungime] : citate) {
+        r.append(fraza, dupa, inceput - dupa);
+        r += Taiat(fraza.substr(inceput, lungime), n);
+        dupa = inceput + lungime;
+    }
+    r.append(fraza, dupa, std::string::npos);
+    return r;
+}
+
+}  // namespace
+
+std::string Fraza(const std::string& text) { return Incape(PeUnRand(text), kLungimeFraza); }
+
+std::string Incape(const std::string& fraza, std::size_t maxim) {
+    if (fraza.size() <= maxim) return fraza;
+    const auto citate = Citate(fraza);
+    std::size_t cel = 0;
+    for (const auto& c : citate) cel = std::max(cel, c.second);
+    // The longest length of a name that lets the sentence fit; none fits: every name cut whole.
+    std::size_t jos = 0, sus = cel;
+    while (jos < sus) {
+        const std::size_t mijloc = (jos + sus + 1) / 2;
+        if (CuNumeTaiate(fraza, citate, mijloc).size() <= maxim)
+            jos = mijloc;
+        else
+            sus = mijloc - 1;
+    }
+    return CuNumeTaiate(fraza, citate, jos);
+}
+
+namespace {
+
+// The code points of a UTF-8 text; a byte that starts no character gives -1.
+std::vector<UChar32> Caractere(const std::string& text) {
+    std::vector<UChar32> r;
+    const auto* octeti = reinterpret_cast<const uint8_t*>(text.data());
+    const auto n = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < n;) {
+        UChar32 cp = 0;
+        U8_NEXT(octeti, i, n, cp);
+        r.push_back(cp);
+    }
+    return r;
+}
+
+bool Spatiu(UChar32 c) { return c >= 0 && u_isUWhiteSpace(c); }
+bool Ignorat(UChar32 c) { return c >= 0 && u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT); }
+bool Selector(UChar32 c) { return c >= 0 && u_hasBinaryProperty(c, UCHAR_VARIATION_SELECTOR); }
+bool Vazut(UChar32 c) { return c < 0 || (!Spatiu(c) && !Ignorat(c) && !RupeRandul(static_cast<char32_t>(c))); }
+
+// A visible character of a script that joins or varies its signs with invisible ones: neither
+// ASCII nor Latin, Greek or Cyrillic, where a joiner only hides a difference.
+bool CuLegaturi(UChar32 c) {
+    if (c < 0x80 || !Vazut(c)) return false;
+    UErrorCode e = U_ZERO_ERROR;
+    const UScriptCode s = uscript_getScript(c, &e);
+    return U_SUCCESS(e) && s != USCRIPT_LATIN && s != USCRIPT_GREEK && s != USCRIPT_CYRILLIC;
+}
+
+// A joiner or a variation selector where its script needs it: a selector right after such a
+// character, a joiner between two (a selector before the joiner belongs to the first).
+bool AreRost(const std::vector<UChar32>& c, std::size_t i) {
+    const bool unitor = c[i] == 0x200C || c[i] == 0x200D;
+    if (!unitor && !Selector(c[i])) return false;
+    std::size_t k = i;
+    while (unitor && k > 0 && Selector(c[k - 1])) --k;
+    if (k == 0 || !CuLegaturi(c[k - 1])) return false;
+    return !unitor || (i + 1 < c.size() && CuLegaturi(c[i + 1]));
+}
+
+}  // namespace
+
+std::string NumeNou(const std::string& nume, const std::string& numit) {
     bool control = false, altele = false;
     for (std::size_t i = 0, n = 1; i < nume.size(); i += n) {
         const Ascuns a = Clasa(nume, i, &n);
@@ -110,6 +211,15 @@ std::string NumeAscuns(const std::string& nume, const std::string& numit) {
     }
     if (control) return numit + " are caractere de control";
     if (altele) return numit + " are separatoare de rând sau semne de direcție a scrisului: alege un nume fără ele";
+    const std::vector<UChar32> c = Caractere(nume);
+    if (!c.empty() && std::none_of(c.begin(), c.end(), Vazut)) return numit + " nu are niciun caracter vizibil";
+    for (std::size_t i = 0; i < c.size(); ++i)
+        if (Ignorat(c[i]) && !AreRost(c, i))
+            return numit +
+                   " are caractere invizibile (un spațiu de lățime zero, o cratimă moale, un unitor...): alege un nume fără ele";
+    if (!c.empty() && (Spatiu(c.front()) || Spatiu(c.back()))) return numit + " începe sau se termină cu un spațiu: alege-l fără";
+    if (nume.find("„") != std::string::npos || nume.find("”") != std::string::npos)
+        return numit + " are ghilimelele „ sau ”, între care propunerile scriu numele: alege un nume fără ele";
     return {};
 }
 

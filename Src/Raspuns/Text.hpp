@@ -41,10 +41,28 @@ bool Invizibil(char32_t cp);  // orice fir
 // and every other control character become a space, and the marks that turn or isolate the writing
 // direction are dropped, so it cannot pass for the add-on's own lines. Bytes that are not UTF-8 stay.
 std::string PeUnRand(const std::string& text);  // orice fir
-// A name the change gives (to a story, an attribute, a view, a folder...) is refused when it holds
-// what PeUnRand would change: "`nume` are caractere de control" (`numit` the key as the sentence
-// names it), or the sentence for a line separator or a direction mark; "" when it holds none.
-std::string NumeAscuns(const std::string& nume, const std::string& numit);  // orice fir
+// Bytes of a composed sentence on its line: a change's sentence in the dialog, the chat and the answers.
+inline constexpr std::size_t kLungimeFraza = 600;
+
+// A composed sentence as the user reads it: on one line (PeUnRand) and within kLungimeFraza bytes,
+// its names shortened (Incape).
+std::string Fraza(const std::string& text);  // orice fir
+
+// A sentence within `maxim` bytes, shortened in the names it quotes („…”), never in its own words:
+// the longest names are cut first, all to one length at a character's end, each with "…" inside its
+// quotes, so that every clause (what is lost, moved or replaced) stays whole. A sentence whose own
+// words pass `maxim` keeps them, with its names cut to "…".
+std::string Incape(const std::string& fraza, std::size_t maxim);  // orice fir
+
+// The one check of a name a change gives (to a story, an attribute, a room, a view, a folder, a
+// combination...): "" when it may stand between „ and ” on one line of a dialog, else the refusal,
+// `numit` the key as the sentence names it ("`nume`"). Give it the text whole (TextIntreg), so that
+// a zero byte is refused rather than cut. It refuses what PeUnRand would change ("`nume` are
+// caractere de control", or the sentence for a line separator or a direction mark), invisible
+// characters (a joiner or a variation selector stays only inside the scripts and signs that need
+// it), spaces at either end or only spaces, and the quotes „ ” that the texts put around a name.
+// An empty name passes: each kind says whether it takes one.
+std::string NumeNou(const std::string& nume, const std::string& numit);  // orice fir
 
 // A name as it came, shown in a refusal: its C0 controls and DEL written out as JSON writes them
 // ("perete\u0000x"), on one line and at most 80 bytes, so that a NUL or a line break cannot leave a

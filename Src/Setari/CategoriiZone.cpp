@@ -61,6 +61,7 @@ public:
 private:
     std::string Campuri() override {
         c = Cererea(*operatie);
+        if (std::string r = raspuns::NumeNou(raspuns::TextIntreg(*operatie, "cod"), "`cod`"); !r.empty()) return r;
         API_RGBColor culoare{};
         if (!c.culoare.empty() && !CuloareDinHex(c.culoare, &culoare)) return "`culoare` e #RRGGBB";
         return {};

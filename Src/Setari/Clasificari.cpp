@@ -166,7 +166,8 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (id.empty()) return "dai `id`-ul clasei (de pildă „A-01”)";
     if (op->actiune != "sterge")
         for (const char* cheie : {"id", "nume"})
-            if (std::string r = raspuns::NumeAscuns(TextPanaLaZero(operatie, cheie), std::string("`") + cheie + "`"); !r.empty())
+            if (std::string r = raspuns::NumeNou(raspuns::TextIntreg(operatie, cheie), std::string("`") + cheie + "`");
+                !r.empty())
                 return r;
     std::string sistem = Ghilimele(Utf8(s.name));
     bool prezenta = Prezenta(s, id);

@@ -217,7 +217,7 @@ void Citeste(Scriitor& w) {
 
 std::string Pregateste(const rapidjson::Value& o, Op* op) {
     if (std::string r = PreaLung(o, "nume", API_StoryNameLen, "într-un nume de etaj"); !r.empty()) return r;
-    if (std::string r = raspuns::NumeAscuns(raspuns::TextPanaLaZero(o, "nume"), "`nume`"); !r.empty()) return r;
+    if (std::string r = raspuns::NumeNou(raspuns::TextIntreg(o, "nume"), "`nume`"); !r.empty()) return r;
     std::vector<Etaj> lista = Lista(nullptr);
     if (lista.empty()) return "Archicad n-a dat etajele";
     const Etaj* tinta = nullptr;

@@ -51,6 +51,7 @@ std::string CampuriNoi(const Campuri& campuri, const rapidjson::Value& noi, std:
     for (const auto& c : noi.GetArray()) {
         std::string eticheta = TextPanaLaZero(c, "eticheta");
         if (eticheta.empty()) return "fiecare câmp nou are `eticheta`";
+        if (std::string r = raspuns::NumeNou(raspuns::TextIntreg(c, "eticheta"), "`eticheta`"); !r.empty()) return r;
         if (std::string r = PreaLung(c, "eticheta", API_AutoTextLabelLen, "într-o etichetă din Project Info"); !r.empty())
             return r;
         if (std::string r = PreaLung(c, "valoare", API_AutoTextValueLen, "într-o valoare din Project Info"); !r.empty()) return r;

@@ -30,6 +30,9 @@ void Noteaza(const char* subiect, const std::string& cerut, const GS::UniString*
 constexpr const char* kRegula = "regula de suprascriere ";
 constexpr const char* kCombinatia = "combinația de suprascrieri ";
 
+constexpr UInt32 kNumeCombinatie = 255;  // UTF-16 units of the combination's name in a view's record
+constexpr const char* kInCombinatie = "într-un nume de combinație de suprascrieri";
+
 bool EsteCombinatie(const std::string& a) {
     return a == "creeaza_combinatie" || a == "modifica_combinatie" || a == "sterge_combinatie";
 }
@@ -272,6 +275,11 @@ void Citeste(Scriitor& w) {
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     std::string nume = TextPanaLaZero(operatie, "nume");
     if (nume.empty()) return "la suprascrieri dai `nume`";
+    // A view keeps the name of its combination in 255 UTF-16 units: a longer one would not come back whole.
+    if (op->actiune == "creeaza_combinatie")
+        if (std::string r = PreaLung(operatie, "nume", kNumeCombinatie, kInCombinatie); !r.empty()) return r;
+    if (EsteCombinatie(op->actiune))
+        if (std::string r = PreaLung(operatie, "nume_nou", kNumeCombinatie, kInCombinatie); !r.empty()) return r;
     return EsteCombinatie(op->actiune) ? PregatesteCombinatia(operatie, op, nume) : PregatesteRegula(operatie, op, nume);
 }
 

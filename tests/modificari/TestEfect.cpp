@@ -142,10 +142,12 @@ TEST(Efect, MultiSubiectiFiecareOdataSiInOrdine) {
 }
 
 // Outside text on one line: line breaks and other controls become spaces, direction marks go. A
-// name a change gives is refused for exactly what the one-line rule would change in it.
+// name a change gives is refused for what the one-line rule would change in it, and for more (below).
 TEST(Efect, TextulDinAfaraPeUnRand) {
     const std::string control = "`nume` are caractere de control";
     const std::string semne = "`nume` are separatoare de rând sau semne de direcție a scrisului: alege un nume fără ele";
+    const std::string kInvizibile =
+        "`nume` are caractere invizibile (un spațiu de lățime zero, o cratimă moale, un unitor...): alege un nume fără ele";
     struct Caz {
         std::string intrare, iesire, refuz;
     } cazuri[] = {
@@ -160,15 +162,54 @@ TEST(Efect, TextulDinAfaraPeUnRand) {
         {"\xE2\x81\xA6iso\xE2\x81\xA9 \xD8\x9C", "iso ", semne},  // isolates, Arabic letter mark
         {"l\xE2\x80\xA8p", "l p", semne},                         // line separator
         {"\xE2\x80\x8Fm\n", "m ", control},                       // both: the control is named
-        {"Bucătărie „Mare”", "Bucătărie „Mare”", ""},
-        {"\xE2\x80\x8D\xE2\x80\xB0", "\xE2\x80\x8D\xE2\x80\xB0", ""},  // a joiner and ‰ are letters here
-        {"\xFF\xFE", "\xFF\xFE", ""},                                  // not UTF-8: kept
-        {"\xE2\x80", "\xE2\x80", ""},                                  // cut short
+        {"Bucătărie „Mare”", "Bucătărie „Mare”",
+         "`nume` are ghilimelele „ sau ”, între care propunerile scriu numele: alege un nume fără ele"},
+        {"\xE2\x80\x8D\xE2\x80\xB0", "\xE2\x80\x8D\xE2\x80\xB0", kInvizibile},  // a joiner stays on the line, not in a name
+        {"\xFF\xFE", "\xFF\xFE", ""},                                           // not UTF-8: kept
+        {"\xE2\x80", "\xE2\x80", ""},                                           // cut short
     };
     for (const Caz& c : cazuri) {
         EXPECT_EQ(raspuns::PeUnRand(c.intrare), c.iesire) << c.intrare;
-        EXPECT_EQ(raspuns::NumeAscuns(c.intrare, "`nume`"), c.refuz) << c.intrare;
+        EXPECT_EQ(raspuns::NumeNou(c.intrare, "`nume`"), c.refuz) << c.intrare;
     }
+}
+
+// A name a change gives reads as it is made: nothing unseen in it or around it, no quotes of the
+// sentences' own, and a zero byte refused rather than cut. Joiners and variation selectors stay
+// where a script needs them.
+TEST(Efect, NumeNouFaraNimicAscuns) {
+    const std::string invizibile =
+        "`nume` are caractere invizibile (un spațiu de lățime zero, o cratimă moale, un unitor...): alege un nume fără ele";
+    const std::string spatii = "`nume` începe sau se termină cu un spațiu: alege-l fără";
+    const std::string gol = "`nume` nu are niciun caracter vizibil";
+    const std::string ghilimele = "`nume` are ghilimelele „ sau ”, între care propunerile scriu numele: alege un nume fără ele";
+    const std::pair<std::string, std::string> cazuri[] = {
+        {"Pereți", ""},
+        {"", ""},  // each kind says whether it takes an empty name
+        {"Plan parter - A.01 (1:50)", ""},
+        {std::string("Nord\0ascuns", 11), "`nume` are caractere de control"},
+        {"Pere\xC8\x9Bi\xE2\x80\x8B", invizibile},  // a zero-width space after "Pereți"
+        {"Pe\xC2\xADre\xC8\x9Bi", invizibile},      // a soft hyphen
+        {"Pere\xE2\x80\x8D\xC8\x9Bi", invizibile},  // a joiner between Latin letters
+        {"Zid\xEF\xB8\x8F", invizibile},            // a variation selector after a Latin letter
+        {"\xEF\xBB\xBFPere\xC8\x9Bi", invizibile},  // a byte-order mark
+        {"\xE2\x80\x8B\xE2\x81\xA0", gol},          // only invisible
+        {"   ", gol},
+        {"\xC2\xA0", gol},  // a no-break space alone
+        {"Pereți ", spatii},
+        {" Pereți", spatii},
+        {"Pereți\xE3\x80\x80", spatii},  // an ideographic space
+        {"X” și „Y", ghilimele},
+        {"„Hol", ghilimele},
+        {"Hol \"mare\"", ""},  // other quotes are letters of the name
+        // where a script needs them
+        {"\xD9\x85\xE2\x80\x8C\xD9\x86", ""},                          // Persian: a non-joiner between two letters
+        {"\xE0\xA4\x95\xE0\xA5\x8D\xE2\x80\x8D\xE0\xA4\xB7", ""},      // Devanagari: a joiner after the virama
+        {"\xE2\x9D\xA4\xEF\xB8\x8F", ""},                              // a heart with its emoji selector
+        {"\xE2\x9D\xA4\xEF\xB8\x8F\xE2\x80\x8D\xF0\x9F\x94\xA5", ""},  // and joined to a flame
+        {"\xE2\x9D\xA4\xE2\x80\x8D", invizibile},                      // a joiner at the end joins nothing
+    };
+    for (const auto& [nume, refuz] : cazuri) EXPECT_EQ(raspuns::NumeNou(nume, "`nume`"), refuz) << raspuns::Vizibil(nume);
 }
 
 // Counts said as Romanian says them: "de" from 20 on, and again after each hundred's 1 to 19.

@@ -64,6 +64,8 @@ TEST_F(NumeLungi, LaLimitaSePropuneUnaPesteSeRefuza) {
         {setare("combinatii_straturi", "creeaza", R"("nume":"{N}","straturi":{"Mobilier":"ascuns"})"), API_AttrNameLen, "`nume`",
          atribut},
         {setare("etaje", "nou", R"("nume":"{N}")"), API_StoryNameLen, "`nume`", "într-un nume de etaj"},
+        {setare("suprascrieri", "creeaza_combinatie", R"("nume":"{N}","reguli":[])"), 255, "`nume`",
+         "într-un nume de combinație de suprascrieri"},
         {setare("cote_nivel", "modifica", R"("nivel_1":{"nume":"{N}"})"), API_RefLevelNameLen, "`nume`",
          "într-un nume de cotă de referință"},
         {setare("info_proiect", "modifica", R"("campuri_noi":[{"eticheta":"{N}","valoare":"x"}])"), API_AutoTextLabelLen,

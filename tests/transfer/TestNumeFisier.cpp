@@ -37,9 +37,15 @@ TEST(NumeFisier, CeNumePoateFi) {
         {".velto", true},
         {"Casa ", false},
         {"Casa.", false},
-        {"Șantier „Nord”", true},
+        {"Șantier Nord", true},
+        {"Șantier „Nord”", false},  // the quotes the sentences put around a name
     };
-    for (const Caz& c : cazuri) EXPECT_EQ(setari::NumeFisierRefuzat(c.nume), c.bun ? "" : setari::NumeFisierGresit) << c.nume;
+    const std::string ghilimele = "`nume` are ghilimelele „ sau ”, între care propunerile scriu numele: alege un nume fără ele";
+    for (const Caz& c : cazuri)
+        EXPECT_EQ(setari::NumeFisierRefuzat(c.nume), c.bun                                   ? ""
+                                                     : c.nume.find("„") != std::string::npos ? ghilimele
+                                                                                             : setari::NumeFisierGresit)
+            << c.nume;
 }
 
 TEST(NumeFisier, DoarExtensiaProprieSeScoate) {

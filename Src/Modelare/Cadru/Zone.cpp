@@ -266,6 +266,11 @@ GSErrCode ZonaNoua::Creeaza(bool peEtajulEi, bool& faraContur) {
     return err;
 }
 
+std::string NumeDeZona(const std::string& nume, const std::string& numit) {
+    if (std::string r = raspuns::NumeNou(nume, numit); !r.empty()) return r;
+    return raspuns::Uni(nume).GetLength() > 255 ? "numele e prea lung" : std::string();
+}
+
 int ZonaAutomata(Int16 etaj, const API_Coord& punct, const std::string& nume, const std::string& numar,
                  const API_AttributeIndex* categorie, API_Guid* out) {
     ZonaNoua z;

@@ -62,6 +62,10 @@ public:
     API_ElementMemo memo{};
 };
 
+// A room's name as a request gives it (`numit`: "`nume`"): the one check of a new name, and at most
+// the 255 UTF-16 units a room's name holds ("numele e prea lung"); "" when it may be given.
+std::string NumeDeZona(const std::string& nume, const std::string& numit);  // orice fir
+
 // An automatic zone on `etaj` traced around `punct`; Archicad's code, the new GUID in `*out` on success.
 // Made in an old room's place, it takes what the user gave that room through PreiaDatele.
 int ZonaAutomata(Int16 etaj, const API_Coord& punct, const std::string& nume, const std::string& numar,

@@ -45,7 +45,7 @@ std::string NumeFisierRefuzat(const std::string& nume) {
     if (nume.find_first_of("\\/:*?\"<>|") != std::string::npos || AreControl(nume)) return NumeFisierGresit;
     if (nume.find_first_not_of('.') == std::string::npos) return NumeFisierGresit;
     if (nume.back() == ' ' || nume.back() == '.') return NumeFisierGresit;
-    return "";
+    return raspuns::NumeNou(nume, "`nume`");
 }
 
 std::string FaraExtensia(const std::string& nume, std::initializer_list<const char*> proprii) {

@@ -13,7 +13,8 @@ inline constexpr const char* NumeFisierGresit = "`nume` nu poate avea \\ / : * ?
 inline constexpr std::size_t NumeFisierMaxim = 120;  // bytes
 
 // "" when `nume` may be a file's name: 1 to 120 bytes, none of \ / : * ? " < > |, no control
-// character, not made only of dots, not ending in a space or a dot. Otherwise NumeFisierGresit.
+// character, not made only of dots, not ending in a space or a dot. Otherwise NumeFisierGresit, or
+// the refusal of the one check of a new name (raspuns::NumeNou) for what else it holds.
 std::string NumeFisierRefuzat(const std::string& nume);  // orice fir
 
 // The name without its last extension when that is one of `proprii` (each with its dot, compared

@@ -90,15 +90,16 @@ const Sectiune* Gaseste(const std::string& nume) { return Sectiuni.Gaseste(nume)
 // The actions whose `nume` is the name of what they make.
 bool Face(const std::string& actiune) {
     return actiune == "nou" || actiune == "creeaza" || actiune == "creeaza_grup" || actiune == "creeaza_combinatie" ||
-           actiune == "copiaza";
+           actiune == "copiaza" || actiune == "copiaza_regula";
 }
 
 // The names a change gives, refused when a dialog could not show them as they are: `nume_nou`
 // wherever it comes, `nume` where the action makes what it names. A domain that renames through
 // `nume` checks it where it reads it.
 std::string NumeleDate(const rapidjson::Value& operatie, const std::string& actiune) {
-    if (std::string r = raspuns::NumeAscuns(TextPanaLaZero(operatie, "nume_nou"), "`nume_nou`"); !r.empty()) return r;
-    return Face(actiune) ? raspuns::NumeAscuns(TextPanaLaZero(operatie, "nume"), "`nume`") : std::string();
+    using raspuns::TextIntreg;
+    if (std::string r = raspuns::NumeNou(TextIntreg(operatie, "nume_nou"), "`nume_nou`"); !r.empty()) return r;
+    return Face(actiune) ? raspuns::NumeNou(TextIntreg(operatie, "nume"), "`nume`") : std::string();
 }
 
 // The domains to read: one "sectiune", else the list "sectiuni" in its order, else none.
