@@ -266,6 +266,18 @@ GSErrCode ZonaNoua::Creeaza(bool peEtajulEi, bool& faraContur) {
     return err;
 }
 
+namespace {
+
+// Created on its own story; the new GUID in `*out` on success.
+GSErrCode CreeazaLaPunct(ZonaNoua& z, API_Guid* out) {
+    bool faraContur = false;
+    GSErrCode err = z.Creeaza(true, faraContur);
+    if (err == NoError) *out = z.e.header.guid;
+    return err;
+}
+
+}  // namespace
+
 int ZonaAutomata(Int16 etaj, const API_Coord& punct, const std::string& nume, const std::string& numar,
                  const API_AttributeIndex* categorie, API_Guid* out) {
     ZonaNoua z;
@@ -273,10 +285,15 @@ int ZonaAutomata(Int16 etaj, const API_Coord& punct, const std::string& nume, co
     z.LaPunct(punct);
     if (categorie != nullptr) z.e.zone.catInd = *categorie;
     z.Nume(raspuns::Uni(nume), raspuns::Uni(numar));
-    bool faraContur = false;
-    GSErrCode err = z.Creeaza(true, faraContur);
-    if (err == NoError) *out = z.e.header.guid;
-    return err;
+    return CreeazaLaPunct(z, out);
+}
+
+int ZonaInLocul(const Zona& vechi, const API_Coord& punct, const std::string& nume, const std::string& numar, API_Guid* out) {
+    ZonaNoua z;
+    if (GSErrCode err = z.DinZona(vechi.guid); err != NoError) return err;
+    z.LaPunct(punct);
+    z.Nume(raspuns::Uni(nume), raspuns::Uni(numar));
+    return CreeazaLaPunct(z, out);
 }
 
 namespace {
