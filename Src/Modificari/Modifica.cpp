@@ -520,6 +520,15 @@ bool InPlan(const Cerere& c, const std::vector<Operatie>& lista, std::string* mo
     return plan::Acopera(c.plan, schimbari, motiv);
 }
 
+// The clicks in the plan that some operations ask after consent, then the request applied, on the
+// project it was asked about: a project opened meanwhile refuses it (`da`: the answer that agreed).
+std::string DupaClicuri(std::vector<Operatie>& lista, Acord acord, const Cerere& c, bool acoperit, const std::string& motivPlan,
+                        const char* da) {
+    clic::Alege(lista);
+    intrebare::AcelasiProiect(da);
+    return AplicaCererea(lista, acord, c.plan, acoperit, motivPlan);
+}
+
 }  // namespace
 
 std::string Modifica(const std::string& parametri) {
@@ -531,14 +540,12 @@ std::string Modifica(const std::string& parametri) {
     if (!c.propunere.empty()) {
         jurnal::Scrie("modifica: propunerea " + c.propunere + " aprobata in chat (" + n + " operatii)");
         intrebare::AiulAsteapta();  // claims the request: applied only when its answer will say so
-        clic::Alege(lista);
-        return AplicaCererea(lista, Acord::Chat, c.plan, acoperit, motivPlan);
+        return DupaClicuri(lista, Acord::Chat, c, acoperit, motivPlan, "da");
     }
     if (acoperit) {
         jurnal::Scrie("modifica: in planul " + c.plan + ", fara dialog (" + n + " operatii)");
         intrebare::AiulAsteapta();
-        clic::Alege(lista);
-        return AplicaCererea(lista, Acord::Plan, c.plan, acoperit, motivPlan);
+        return DupaClicuri(lista, Acord::Plan, c, acoperit, motivPlan, "Aprobă planul");
     }
     if (c.chat) return Propune(c, lista, motivPlan);
     if (const intrebare::Alegere a = IntreabaOmul(c, lista, motivPlan); a != intrebare::Alegere::Da) {
@@ -546,8 +553,7 @@ std::string Modifica(const std::string& parametri) {
         jurnal::Scrie(inchisa ? "modifica: intrebarea s-a inchis fara raspuns" : "modifica: refuzat de om");
         return Refuzat(c, motivPlan, inchisa);
     }
-    clic::Alege(lista);
-    return AplicaCererea(lista, Acord::Dialog, c.plan, acoperit, motivPlan);
+    return DupaClicuri(lista, Acord::Dialog, c, acoperit, motivPlan, "Modifică");
 }
 
 std::optional<plan::Fel> FelPentruPlan(const std::string& tip) {
