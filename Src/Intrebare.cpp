@@ -12,6 +12,11 @@ std::string DaTarziu(const std::string& da) {
     return "ai răspuns „" + da + "” după ce AI-ul nu mai aștepta: nu s-a schimbat nimic; cere din nou dacă o vrei";
 }
 
+std::string DaAltProiect(const std::string& da) {
+    return "ai răspuns „" + da +
+           "”, dar între timp s-a schimbat proiectul deschis: nu s-a schimbat nimic; cere din nou dacă o vrei";
+}
+
 // The alert answers the button pressed, 1 "Renunță" or 2 `da`; 0 when it closed without a press.
 Alegere Alege(const std::string& mare, const std::string& mic, const std::string& da) {
     if (legatura::CerereaParasita()) {
@@ -29,7 +34,17 @@ Alegere Alege(const std::string& mare, const std::string& mic, const std::string
         acord::Anunta(DaTarziu(da));
         throw raspuns::Eroare(RaspunsTarziu);
     }
+    AcelasiProiect(da);
     return Alegere::Da;
+}
+
+void AcelasiProiect(const std::string& da) {
+    const std::string refuz = legatura::ProiectulCereriiSchimbat();
+    if (refuz.empty()) return;
+    jurnal::Scrie("dialog: proiectul s-a schimbat cat era intrebat omul; nu s-a facut nimic");
+    // The notice first: the user learns it before the service does, as of every answer that did nothing.
+    acord::Anunta(DaAltProiect(da));
+    throw raspuns::Eroare(refuz);
 }
 
 bool Intreaba(const std::string& mare, const std::string& mic, const std::string& da) {

@@ -19,16 +19,26 @@ inline constexpr const char* Neintrebat =
 // changed. `da` is the yes button's label.
 std::string DaTarziu(const std::string& da);  // orice fir
 
+// The notice a yes leaves for the user when another project was opened (or the project closed) while
+// it was asked: nothing changed. `da` is the answer's label.
+std::string DaAltProiect(const std::string& da);  // orice fir
+
 // What came of a yes/no alert: yes, no, or none at all when Archicad closed it without a press.
 enum class Alegere { Da, Nu, Inchisa };
 
 // Asks in a yes/no alert ("Renunță" and `da`); throws raspuns::Eroare(Neintrebat) without asking
 // when the connection no longer waits for the request that asks (its deadline passed meanwhile). A
 // yes that comes after the connection stopped waiting throws raspuns::Eroare(RaspunsTarziu), the
-// user told in a notice (DaTarziu) that nothing changed.
+// user told in a notice (DaTarziu) that nothing changed; a yes given after the project changed
+// under the question throws as AcelasiProiect does.
 Alegere Alege(const std::string& mare, const std::string& mic, const std::string& da);  // fir principal
 // The same, true only for yes.
 bool Intreaba(const std::string& mare, const std::string& mic, const std::string& da);  // fir principal
+// Throws raspuns::Eroare with the project-changed refusal when the project open now is not the one
+// the command began on (the user opened or closed one while asked), the user told in a notice
+// (DaAltProiect) that the answer `da` changed nothing. Asked after every question of a road that acts
+// on consent (the alert, the clicks in the plan), before acting.
+void AcelasiProiect(const std::string& da);  // fir principal
 // Throws raspuns::Eroare(RaspunsTarziu) when the connection no longer waits for the command
 // running now. Every road that acts on the user's consent asks it right before acting.
 void AiulAsteapta();  // fir principal

@@ -1,6 +1,7 @@
 // "modifica" on a large project: a copy, a rotation and a deletion of 100 and 1,000 walls with
-// their doors and windows, at 10,000 and 100,000 elements (cells of four walls with a door and two
-// windows, a zone, a slab and an object, on five stories). Two pairs:
+// their doors and windows, and the rooms of one story and of all five traced again, at 10,000 and
+// 100,000 elements (cells of four walls with a door and two windows, a room, a slab and an object,
+// on five stories). Two pairs:
 //   modifica_pregatire  the proposal (the chat road: every operation prepared, the proposal stored
 //                       and shown) beside a floor that reads once every element the request names
 //                       and every door and window of the project, as any preparation must to know
@@ -12,9 +13,13 @@
 //                       host at least.
 // A deletion names one wall per operation, and a request holds at most 200 operations: 1,000 walls
 // go in five requests, each paid for whole by path and floor alike. The floor reads the openings once
-// per request, as each request must.
+// per request, as each request must. Rooms traced again ("reface_incaperi", one operation a story):
+// the floor reads every room of the project and the records and contours of those on the stories,
+// as the preparation must to know which are automatic; applying, the host traces each again at its
+// reference point and deletes the old one, in one undo step.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,8 +43,8 @@ constexpr int kPeCelula = 9;            // four walls, a door, two windows, a zo
 constexpr std::size_t kOperatii = 200;  // in one request
 constexpr std::size_t kGuiduri = 500;   // in one copy or rotation
 
-enum Fel { Copiere, Rotire, Stergere };
-const char* const kFeluri[] = {"copiere", "rotire", "stergere"};
+enum Fel { Copiere, Rotire, Stergere, Refacere };
+const char* const kFeluri[] = {"copiere", "rotire", "stergere", "refacere"};
 
 // The GUID of a cell's element: `rol` 0-3 its walls, 4 the door, 5-6 the windows, 7-8 the rest.
 std::string Guid(int celula, int rol) {
@@ -77,24 +82,41 @@ std::string ProiectGenerat(int n) {
         s += b;
         std::snprintf(
             b, sizeof b,
-            R"(,{"tip":"zone","guid":"%s","etaj":%d,"roomName":"Camera","roomHeight":2.8,"poligon":{"puncte":[[%d,%d],[%d,%d],[%d,%d],[%d,%d],[%d,%d]]}})"
+            R"(,{"tip":"zone","guid":"%s","etaj":%d,"roomName":"Camera","roomHeight":2.8,"refPos":[%d,%d],"pos":[%d,%d],)"
+            R"("poligon":{"puncte":[[%d,%d],[%d,%d],[%d,%d],[%d,%d],[%d,%d]]}})"
             R"(,{"tip":"slab","etaj":%d,"thickness":0.2,"poligon":{"puncte":[[%d,%d],[%d,%d],[%d,%d],[%d,%d],[%d,%d]]}})"
             R"(,{"tip":"object","etaj":%d,"libInd":1,"pos":[%d.5,%d.5],"xRatio":1,"yRatio":1})",
-            Guid(c, 7).c_str(), etaj, x, y, x + 4, y, x + 4, y + 4, x, y + 4, x, y, etaj, x, y, x + 4, y, x + 4, y + 4, x, y + 4,
-            x, y, etaj, x + 1, y + 1);
+            Guid(c, 7).c_str(), etaj, x + 2, y + 2, x + 2, y + 2, x, y, x + 4, y, x + 4, y + 4, x, y + 4, x, y, etaj, x, y, x + 4,
+            y, x + 4, y + 4, x, y + 4, x, y, etaj, x + 1, y + 1);
         s += b;
     }
     return s + "]}";
 }
 
-// One request of a case: its text for "modifica" and the walls it names.
+// One request of a case: its text for "modifica" and the walls it names, or the stories whose
+// rooms it traces again.
 struct Cerere {
     std::string text;
     std::vector<API_Guid> pereti;
+    std::vector<Int16> etaje;
 };
 
-// The walls of the first cells, `cate` of them, in the requests their kind takes.
+// The rooms of the first `cate` stories traced again, in one request.
+std::vector<Cerere> CerereDeRefacere(int cate) {
+    Cerere c;
+    std::string ops;
+    for (Int16 e = 0; e < cate; ++e) {
+        c.etaje.push_back(e);
+        ops += (e ? "," : "") + std::string(R"({"tip":"reface_incaperi","etaj":)") + std::to_string(e) + "}";
+    }
+    c.text = R"({"operatii":[)" + ops + "]";
+    return {c};
+}
+
+// The walls of the first cells, `cate` of them, in the requests their kind takes; for rooms traced
+// again, the first `cate` stories.
 std::vector<Cerere> Cereri(Fel fel, int cate) {
+    if (fel == Refacere) return CerereDeRefacere(cate);
     std::vector<std::string> guiduri;
     for (int i = 0; i < cate; ++i) guiduri.push_back(Guid(i / 4, i % 4));
     std::vector<Cerere> r;
@@ -124,9 +146,30 @@ std::vector<Cerere> Cereri(Fel fel, int cate) {
     return r;
 }
 
+// The rooms of the request's stories as any preparation must read them: every room of the project,
+// and the record and contour of those on the stories.
+std::vector<API_Element> Incaperile(const Cerere& c) {
+    GS::Array<API_Guid> lista;
+    ACAPI_Element_GetElemList(ElemType(API_ZoneID), &lista);
+    std::vector<API_Element> r;
+    for (const API_Guid& g : lista) {
+        API_Element e{};
+        e.header.guid = g;
+        if (ACAPI_Element_Get(&e) != NoError) std::abort();
+        if (std::find(c.etaje.begin(), c.etaje.end(), e.header.floorInd) == c.etaje.end()) continue;
+        API_ElementMemo m{};
+        if (ACAPI_Element_GetMemo(g, &m, APIMemoMask_Polygon) != NoError) std::abort();
+        benchmark::DoNotOptimize(m.coords);
+        ACAPI_DisposeElemMemoHdls(&m);
+        r.push_back(e);
+    }
+    return r;
+}
+
 // What any preparation reads: every element the request names, and every door and window of the
-// project with the wall it stands in.
+// project with the wall it stands in; or the rooms it traces again.
 std::size_t Citeste(const Cerere& c) {
+    if (!c.etaje.empty()) return Incaperile(c).size();
     std::size_t n = 0;
     for (const API_Guid& g : c.pereti) {
         API_Element e{};
@@ -148,9 +191,29 @@ std::size_t Citeste(const Cerere& c) {
     return n;
 }
 
-// The host's own share of applying: the named walls edited (their openings go along) or deleted
-// in one undo step.
+// The host's own share of tracing rooms again: each traced at its reference point, the old ones
+// deleted.
+GSErrCode Retraseaza(const std::vector<API_Element>& incaperi) {
+    GS::Array<API_Guid> vechi;
+    for (const API_Element& v : incaperi) {
+        API_Element e{};
+        e.header.type = ElemType(API_ZoneID);
+        e.header.floorInd = v.header.floorInd;
+        e.zone.refPos = e.zone.pos = v.zone.refPos;
+        if (ACAPI_Element_Create(&e, nullptr) != NoError || e.header.guid == APINULLGuid) std::abort();
+        vechi.Push(v.header.guid);
+    }
+    return ACAPI_Element_Delete(vechi);
+}
+
+// The host's own share of applying: the named walls edited (their openings go along) or deleted,
+// or the rooms traced again, in one undo step.
 void Gazda(Fel fel, const Cerere& c) {
+    if (fel == Refacere) {
+        const std::vector<API_Element> incaperi = Incaperile(c);
+        ACAPI_CallUndoableCommand(GS::UniString("VELTO: modifica"), [&] { return Retraseaza(incaperi); });
+        return;
+    }
     ACAPI_CallUndoableCommand(GS::UniString("VELTO: modifica"), [&] {
         if (fel == Stergere) return ACAPI_Element_Delete(GS::Array<API_Guid>(c.pereti.begin(), c.pereti.end()));
         GS::Array<API_Neig> lista;
@@ -164,9 +227,11 @@ void Gazda(Fel fel, const Cerere& c) {
     });
 }
 
-void Proiect(benchmark::State& st, Fel fel, int pereti) {
+// `cate`: the walls named, or for rooms traced again the stories, labelled by their rooms.
+void Proiect(benchmark::State& st, Fel fel, int cate) {
     Incarca(static_cast<int>(st.range(0)), ProiectGenerat);
-    st.SetLabel(Mii(pereti) + " pereti, " + kFeluri[fel] + ", " + Mii(st.range(0)) + " elemente");
+    const long long n = fel == Refacere ? static_cast<long long>(Incaperile(Cereri(fel, cate).front()).size()) : cate;
+    st.SetLabel(Mii(n) + (fel == Refacere ? " incaperi, " : " pereti, ") + kFeluri[fel] + ", " + Mii(st.range(0)) + " elemente");
 }
 
 // The answer's size, once it says what it should.
@@ -249,6 +314,7 @@ void CaPerecheMare(benchmark::internal::Benchmark* b) {
 void Marimi(benchmark::internal::Benchmark* b, int elemente) {
     for (int fel : {Copiere, Rotire, Stergere})
         for (int pereti : {100, 1000}) b->Args({elemente, pereti, fel});
+    for (int etaje : {1, kEtaje}) b->Args({elemente, etaje, Refacere});
 }
 void Mici(benchmark::internal::Benchmark* b) { Marimi(b, 10000); }
 void Mari(benchmark::internal::Benchmark* b) { Marimi(b, 100000); }

@@ -29,6 +29,9 @@ GSErrCode SalveazaProiect(const std::string& cale);
 std::string ProiectCaText();
 void SeteazaProiect(const std::string& nume, const std::string& cale, bool nesalvat, bool teamwork = false);
 void InchideProiectul();  // no project stays open; the Close event follows
+// The user opens a project file as from the File menu: the open one closes (the Close event), the
+// file opens (the Open event). A file that cannot be read leaves the open project as it was.
+GSErrCode DeschideProiectul(const std::string& cale);
 // Whether the open project has changes not saved (every change the add-on makes sets it; saving
 // and opening clear it).
 void SchimbariNesalvate(bool are);
@@ -250,7 +253,9 @@ namespace gazda::control {
 struct Raspuns {
     // Inchide: the application closes the alert or dialog without a press, as Archicad does when it
     // quits with one open (an alert answers 0, a dialog Cancel, a click prompt none).
-    enum class Fel { Apasa, Tasteaza, Clic, Esc, Inchide };
+    // Deschide: while it is open, the person opens the project file `text` (DeschideProiectul); the
+    // next answer is then taken for it.
+    enum class Fel { Apasa, Tasteaza, Clic, Esc, Inchide, Deschide };
     Fel fel = Fel::Apasa;
     int buton = 0;      // Apasa: the button's number (alert 1-3, or the dialog item)
     Int16 articol = 0;  // Tasteaza: the dialog item; 0 = the dialog's first text field
@@ -264,8 +269,11 @@ void Tasteaza(const std::string& text, Int16 articol = 0);
 void Clic(double x, double y);
 void Esc();
 void InchideFaraRaspuns(std::function<void()> catEDeschis = {});
+// While the next alert, dialog or click prompt is open, the person opens another project (Deschide).
+void DeschideInTimp(const std::string& cale);
 // A JSON array of answers: a number is a press; {"text": "...", "articol": 4} is typing (the item
-// is optional); {"clic": [x, y]} a click in the plan, {"esc": true} Esc at a click prompt. Empty text on success, else why the
+// is optional); {"clic": [x, y]} a click in the plan, {"esc": true} Esc at a click prompt,
+// {"deschide": "path"} a project opened while it is open. Empty text on success, else why the
 // file was refused (nothing is queued then).
 std::string IncarcaRaspunsuri(const std::string& json);
 std::size_t RaspunsuriRamase();

@@ -311,18 +311,14 @@ API_AttributeIndex& CampAtribut(API_Attribute& a, std::size_t loc) {
     return *reinterpret_cast<API_AttributeIndex*>(reinterpret_cast<char*>(&a) + loc);
 }
 
-bool EDeschidere(API_ElemTypeID t) { return t == API_DoorID || t == API_WindowID || t == API_SkylightID; }
-
-// The elements on a deleted layer go with it, in every database, and so do the doors, windows
-// and skylights set in a wall among them; kept whole (not copied) for Undo to put back.
+// The elements on a deleted layer go with it, in every database, and so does what hangs on them
+// (the doors, windows and skylights set in a wall among them, the labels of any of them, whatever
+// their layer); kept whole (not copied) for Undo to put back.
 std::shared_ptr<ElementeScoase> ScoatePeStrat(API_AttributeIndex strat) {
     std::unordered_set<API_Guid, API_GuidHash> pleaca;
     for (auto& baza : P().baze)
         for (auto& el : baza->elemente)
             if (el->rec.header.layer == strat) pleaca.insert(el->Guid());
-    for (auto& baza : P().baze)
-        for (auto& el : baza->elemente)
-            if (EDeschidere(el->Tip()) && pleaca.count(el->rec.window.owner) != 0) pleaca.insert(el->Guid());
     return ScoateElementele(pleaca);
 }
 

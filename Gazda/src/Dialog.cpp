@@ -81,20 +81,26 @@ void Lipsa(std::uint64_t nr, const char* ce) {
                  a.titlu.c_str());
 }
 
-// The next answer: from the queue, else from whoever asks the people (the host's terminal).
+// The next answer: from the queue, else from whoever asks the people (the host's terminal). A
+// project the person opens meanwhile is opened here, and the answer after it is taken.
 std::optional<Raspuns> Urmatorul(std::uint64_t nr) {
-    gazda::control::Intrebator intreaba;
-    {
-        std::lock_guard<std::mutex> g(O().lacat);
-        if (!O().coada.empty()) {
-            Raspuns r = std::move(O().coada.front());
-            O().coada.pop_front();
-            return r;
+    for (;;) {
+        gazda::control::Intrebator intreaba;
+        std::optional<Raspuns> r;
+        {
+            std::lock_guard<std::mutex> g(O().lacat);
+            if (!O().coada.empty()) {
+                r = std::move(O().coada.front());
+                O().coada.pop_front();
+            } else {
+                intreaba = O().intrebator;
+            }
         }
-        intreaba = O().intrebator;
+        if (!r && intreaba) r = intreaba(Copie(nr));
+        if (!r || r->fel != Raspuns::Fel::Deschide) return r;
+        if (r->catEDeschis) r->catEDeschis();
+        if (gazda::control::DeschideProiectul(r->text) != NoError) Lipsa(nr, "un proiect care nu se deschide");
     }
-    if (!intreaba) return std::nullopt;
-    return intreaba(Copie(nr));
 }
 
 // While an alert or dialog is open, call-backs from the event loop wait.
@@ -370,6 +376,11 @@ void Esc() {
     O().coada.push_back(Raspuns{Raspuns::Fel::Esc, 0, 0, {}, {}});
 }
 
+void DeschideInTimp(const std::string& cale) {
+    std::lock_guard<std::mutex> g(O().lacat);
+    O().coada.push_back(Raspuns{Raspuns::Fel::Deschide, 0, 0, cale, {}});
+}
+
 void InchideFaraRaspuns(std::function<void()> catEDeschis) {
     std::lock_guard<std::mutex> g(O().lacat);
     O().coada.push_back(Raspuns{Raspuns::Fel::Inchide, 0, 0, {}, std::move(catEDeschis)});
@@ -380,6 +391,11 @@ namespace {
 std::optional<Raspuns> DinJson(const rapidjson::Value& v) {
     if (v.IsInt()) return Raspuns{Raspuns::Fel::Apasa, v.GetInt(), 0, {}, {}};
     if (v.IsObject() && v.HasMember("esc") && v["esc"].IsTrue()) return Raspuns{Raspuns::Fel::Esc, 0, 0, {}, {}};
+    if (v.IsObject() && v.HasMember("deschide")) {
+        const auto& c = v["deschide"];
+        if (!c.IsString() || c.GetStringLength() == 0) return std::nullopt;
+        return Raspuns{Raspuns::Fel::Deschide, 0, 0, std::string(c.GetString(), c.GetStringLength()), {}};
+    }
     if (v.IsObject() && v.HasMember("clic")) {
         const auto& c = v["clic"];
         if (!c.IsArray() || c.Size() != 2 || !c[0].IsNumber() || !c[1].IsNumber()) return std::nullopt;
@@ -405,7 +421,8 @@ std::string IncarcaRaspunsuri(const std::string& json) {
         std::optional<Raspuns> r = DinJson(d[i]);
         if (!r)
             return "raspunsul " + std::to_string(i + 1) +
-                   " nu e nici un numar de buton, nici {\"text\": ...}, {\"clic\": [x, y]} sau {\"esc\": true}";
+                   " nu e nici un numar de buton, nici {\"text\": ...}, {\"clic\": [x, y]}, {\"esc\": true} sau "
+                   "{\"deschide\": \"cale\"}";
         noi.push_back(std::move(*r));
     }
     std::lock_guard<std::mutex> g(O().lacat);

@@ -439,8 +439,9 @@ GSErrCode ACAPI_Element_Create(API_Element* element, API_ElementMemo* memo) {
     e.rec.header.guid = GS::Guid::Generate().ToAPIGuid();
     *element = e.rec;
     API_Guid g = e.rec.header.guid;
+    const bool perete = e.Tip() == API_WallID;
     Pune(P().bazaCurenta, std::move(e));
-    Noteaza([g] { ScoateElement(g); });
+    Noteaza([g] { ScoateElement(g); }, perete);
     return NoError;
 }
 
@@ -500,11 +501,9 @@ GSErrCode ACAPI_Element_Delete(const GS::Array<API_Guid>& elemGuids) {
         if (GSErrCode err = StratulPermite(e->rec.header.layer, false); err != NoError) return err;
         pleaca.insert(g);
     }
-    // The openings go with their wall.
-    for (const auto& g : elemGuids)
-        for (const API_Guid& gol : GolurileLui(g)) pleaca.insert(gol);
+    // The openings go with their wall, the labels with what they label (ScoateElementele).
     std::shared_ptr<ElementeScoase> scoase = ScoateElementele(pleaca);
-    Noteaza([scoase] { PuneInapoiElementele(*scoase); });
+    Noteaza([scoase] { PuneInapoiElementele(*scoase); }, ArePereti(*scoase));
     return NoError;
 }
 

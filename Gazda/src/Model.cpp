@@ -26,7 +26,7 @@ struct Regula {
 };
 
 // Where the index finds an element: the element, its database and its place's key there, and
-// for an opening the element it stands in, as it was indexed.
+// for an opening the element it stands in, for a label the element it is tied to, as indexed.
 struct Unde {
     Element* element = nullptr;
     Baza* baza = nullptr;
@@ -35,17 +35,21 @@ struct Unde {
 };
 
 bool EDeschidere(API_ElemTypeID t) { return t == API_DoorID || t == API_WindowID || t == API_SkylightID; }
-API_Guid Proprietarul(const Element& e) { return EDeschidere(e.Tip()) ? e.rec.window.owner : APINULLGuid; }
+API_Guid Proprietarul(const Element& e) {
+    if (EDeschidere(e.Tip())) return e.rec.window.owner;
+    return e.Tip() == API_LabelID ? e.rec.label.parent : APINULLGuid;
+}
 
 struct Stare {
     Proiect proiect;
     std::unordered_map<API_Guid, Unde, API_GuidHash> index;
-    std::unordered_map<API_Guid, std::vector<API_Guid>, API_GuidHash> goluri;  // by the element they stand in
+    std::unordered_map<API_Guid, std::vector<API_Guid>, API_GuidHash> goluri;  // by the element they hang on
     std::vector<Regula> reguli;
     bool jurnalPornit = false;
     std::vector<control::Apel> apeluri;
     std::thread::id firPrincipal = std::this_thread::get_id();
     UInt64 versiune = 0;
+    UInt64 versiunePereti = 0;
 };
 
 Stare& S() {
@@ -96,7 +100,11 @@ GS::UniString Taiat(const GS::UniString& s, UInt32 unitati) {
 }
 
 UInt64 VersiuneModel() { return S().versiune; }
-void ModelSchimbat() { ++S().versiune; }
+UInt64 VersiunePereti() { return S().versiunePereti; }
+void ModelSchimbat(bool pereti) {
+    ++S().versiune;
+    if (pereti) ++S().versiunePereti;
+}
 
 UInt64 ListaElemente::push_back(std::unique_ptr<Element> e) {
     const UInt64 cheie = urmatoarea_++;
@@ -175,7 +183,7 @@ Element* GasesteElement(const API_Guid& g) {
 Element* AdaugaElement(Baza& b, std::unique_ptr<Element> e) {
     Element* p = e.get();
     Indexeaza(&b, b.elemente.push_back(std::move(e)), p);
-    ModelSchimbat();
+    ModelSchimbat(p->Tip() == API_WallID);
     return p;
 }
 
@@ -184,8 +192,8 @@ std::unique_ptr<Element> ScoateElement(const API_Guid& g) {
     if (it == S().index.end()) return nullptr;
     Baza* b = it->second.baza;
     const UInt64 cheie = it->second.cheie;
+    ModelSchimbat(it->second.element->Tip() == API_WallID);
     Uita(it);
-    ModelSchimbat();
     return b->elemente.Scoate(cheie);
 }
 
@@ -213,27 +221,43 @@ void ReconstruiesteIndexul() {
             if (l.element != nullptr) Indexeaza(b.get(), l.cheie, l.element.get());
 }
 
-const std::vector<API_Guid>& GolurileLui(const API_Guid& g) {
+const std::vector<API_Guid>& LegateDe(const API_Guid& g) {
     static const std::vector<API_Guid> niciunul;
     auto it = S().goluri.find(g);
     return it == S().goluri.end() ? niciunul : it->second;
 }
 
 std::shared_ptr<ElementeScoase> ScoateElementele(const std::unordered_set<API_Guid, API_GuidHash>& pleaca) {
+    std::unordered_set<API_Guid, API_GuidHash> toate = pleaca;
+    std::vector<API_Guid> deVazut(pleaca.begin(), pleaca.end());
+    while (!deVazut.empty()) {
+        const API_Guid g = deVazut.back();
+        deVazut.pop_back();
+        for (const API_Guid& legat : LegateDe(g))
+            if (toate.insert(legat).second) deVazut.push_back(legat);
+    }
     auto r = std::make_shared<ElementeScoase>();
-    for (const API_Guid& g : pleaca) {
+    bool pereti = false;
+    for (const API_Guid& g : toate) {
         auto it = S().index.find(g);
         if (it == S().index.end()) continue;
         Baza* b = it->second.baza;
         const UInt64 cheie = it->second.cheie;
+        pereti = pereti || it->second.element->Tip() == API_WallID;
         Uita(it);
         r->scoase.push_back(ElementeScoase::Scos{b, cheie, b->elemente.Scoate(cheie)});
     }
-    ModelSchimbat();
+    ModelSchimbat(pereti);
     return r;
 }
 
+bool ArePereti(const ElementeScoase& s) {
+    return std::any_of(s.scoase.begin(), s.scoase.end(),
+                       [](const ElementeScoase::Scos& x) { return x.element != nullptr && x.element->Tip() == API_WallID; });
+}
+
 void PuneInapoiElementele(ElementeScoase& s) {
+    const bool pereti = ArePereti(s);
     std::map<Baza*, std::vector<ListaElemente::Loc>> peBaza;
     for (auto& scos : s.scoase) {
         if (scos.element == nullptr) continue;  // already put back
@@ -242,7 +266,7 @@ void PuneInapoiElementele(ElementeScoase& s) {
     }
     for (auto& [b, locuri] : peBaza) b->elemente.PuneInapoi(std::move(locuri));
     s.scoase.clear();
-    ModelSchimbat();
+    ModelSchimbat(pereti);
 }
 
 Atribut* GasesteAtribut(API_AttrTypeID tip, API_AttributeIndex index) {

@@ -398,13 +398,15 @@ Element* GasesteElement(const API_Guid& g);
 Element* AdaugaElement(Baza& b, std::unique_ptr<Element> e);
 // The element taken out of its database and the index; null when there is none.
 std::unique_ptr<Element> ScoateElement(const API_Guid& g);
-// The element changed in place (its record replaced): the index follows the wall it stands in.
+// The element changed in place (its record replaced): the index follows the element it stands in
+// or is tied to.
 void ElementSchimbat(const Element& e);
 // The element forgotten by the index, its database about to drop it.
 void ScoateDinIndex(const API_Guid& g);
 void ReconstruiesteIndexul();
-// The openings whose owner is `g`, in the order they were indexed.
-const std::vector<API_Guid>& GolurileLui(const API_Guid& g);
+// What hangs on `g`, in the order it was indexed: the doors, windows and skylights set in it, and
+// the labels tied to it (their parent). Archicad deletes them with it.
+const std::vector<API_Guid>& LegateDe(const API_Guid& g);
 
 // Elements taken out of their databases, each kept whole beside its place's key, so that Undo puts
 // them back where they were (ScoateElementele, PuneInapoiElementele; Model.cpp). Kept behind a
@@ -417,10 +419,13 @@ struct ElementeScoase {
     };
     std::vector<Scos> scoase;
 };
-// Takes out every element `pleaca` names that is in a database, each found through the index.
+// Takes out every element `pleaca` names that is in a database, each found through the index, with
+// what hangs on it (LegateDe), and on that in turn: a wall's door goes with its label.
 std::shared_ptr<ElementeScoase> ScoateElementele(const std::unordered_set<API_Guid, API_GuidHash>& pleaca);
 // Puts them back where they stood (the databases as they were left after taking them out).
 void PuneInapoiElementele(ElementeScoase& s);
+// Whether a wall is among them (not yet put back).
+bool ArePereti(const ElementeScoase& s);
 
 // A counter that every change of the model moves on; what the host derives from the model
 // (the openings of walls and zones) is kept until it moves.
@@ -429,7 +434,12 @@ void PuneInapoiElementele(ElementeScoase& s);
 GS::UniString Taiat(const GS::UniString& s, UInt32 unitati);
 
 UInt64 VersiuneModel();
-void ModelSchimbat();
+// A counter that moves on with every change that may touch a wall: what the host derives from the
+// walls alone (the index of their bodies that rooms are traced in) is kept until it moves.
+UInt64 VersiunePereti();
+// The model changed; `pereti` false only where the change is known to touch no wall (an element of
+// another kind made or taken out), so that the walls' index stays.
+void ModelSchimbat(bool pereti = true);
 
 Atribut* GasesteAtribut(API_AttrTypeID tip, API_AttributeIndex index);
 // The dashes and the symbol fill's motif of an older-form definition, where its blocks are given.
@@ -462,7 +472,7 @@ GSErrCode IntrarePentru(const char* functie, const API_Guid& pentru);
 
 // Undo journal: a change made inside a step records how to take it back.
 bool InPas();
-void Noteaza(std::function<void()> inversa);
+void Noteaza(std::function<void()> inversa, bool pereti = true);  // `pereti` as for ModelSchimbat
 // Forgets every step (another project was opened).
 void GolesteUndo();
 

@@ -98,14 +98,11 @@ GSErrCode ACAPI_ProjectSetting_SetPreferences(void* prefs, API_PrefsTypeID prefs
     return NoError;
 }
 
+namespace {
+
 // A file that cannot be read, or is no project of this host, leaves the open project as it was:
 // the file is loaded beside it first, and only then does the project change hands.
-GSErrCode ACAPI_ProjectOperation_Open(const API_FileOpenPars* pars) {
-    if (pars == nullptr || pars->file == nullptr) return APIERR_BADPARAMETERS;
-    if (GSErrCode err = Intrare("ACAPI_ProjectOperation_Open"); err != NoError) return err;
-    if (pars->fileTypeID != APIFType_PlanFile && pars->fileTypeID != APIFType_A_PlanFile) return APIERR_BADPARAMETERS;
-    if (InPas()) return APIERR_REFUSED;
-    const std::string cale = pars->file->Path().ToUtf8();
+GSErrCode Deschide(const std::string& cale) {
     std::ifstream f(cale, std::ios::binary);
     if (!f) return APIERR_NOTFOUND;
     std::stringstream text;
@@ -127,6 +124,20 @@ GSErrCode ACAPI_ProjectOperation_Open(const API_FileOpenPars* pars) {
     control::Eveniment(APINotify_Open);
     return NoError;
 }
+
+}  // namespace
+
+GSErrCode ACAPI_ProjectOperation_Open(const API_FileOpenPars* pars) {
+    if (pars == nullptr || pars->file == nullptr) return APIERR_BADPARAMETERS;
+    if (GSErrCode err = Intrare("ACAPI_ProjectOperation_Open"); err != NoError) return err;
+    if (pars->fileTypeID != APIFType_PlanFile && pars->fileTypeID != APIFType_A_PlanFile) return APIERR_BADPARAMETERS;
+    if (InPas()) return APIERR_REFUSED;
+    return Deschide(pars->file->Path().ToUtf8());
+}
+
+namespace gazda::control {
+GSErrCode DeschideProiectul(const std::string& cale) { return Deschide(cale); }
+}  // namespace gazda::control
 
 namespace gazda::control {
 void SchimbariNesalvate(bool are) { P().schimbat = are; }

@@ -29,8 +29,8 @@ namespace gazda {
 
 bool InPas() { return J().deschis; }
 
-void Noteaza(std::function<void()> inversa) {
-    ModelSchimbat();
+void Noteaza(std::function<void()> inversa, bool pereti) {
+    ModelSchimbat(pereti);
     P().schimbat = true;
     if (J().deschis && !J().pasi.empty()) J().pasi.back().inverse.push_back(std::move(inversa));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 namespace legatura {
@@ -19,6 +20,9 @@ extern std::string sesiuneComuna;
 // refusal, when stopped).
 extern std::string sesiuneActiva;
 extern bool proiectSchimbat;
+// Moves on at every project event (ProiectSchimbat): a request runs on the project it was taken on
+// while the number holds.
+extern std::uint64_t proiectulNr;
 // The project the service knows (name + "|" + fingerprint), as the loop last told it; empty while the
 // loop has told none.
 extern std::string proiectStiut;

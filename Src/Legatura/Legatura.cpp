@@ -295,13 +295,16 @@ struct Drum {
     // service knew no project then runs (true); one meant for the project the service knew is refused,
     // so that the assistant asks again knowing the project. A refused command ran nowhere, so it is
     // not remembered; a notice the service did not take lets the session go after the refusal.
-    bool AnuntaInainte(const ComandaPrimita& c) {
+    // A command the main thread refused itself on finding another project (`refuz`) is answered
+    // that refusal, after the notice, whatever project the service knew.
+    bool AnuntaInainte(const ComandaPrimita& c, std::string refuz = {}) {
         const bool stiaUnProiect = cheieProiect != FaraProiect;
-        std::string refuz = ProiectulNeanuntat();
+        const bool refuzata = !refuz.empty();
+        if (!refuzata) refuz = ProiectulNeanuntat();
         if (refuz.empty()) refuz = std::string(ProiectAltul) + " cat astepta comanda; comanda nu a rulat: trimite-o din nou";
         http::Raspuns r = Anunta();
         if (r.anulat || opreste) return false;
-        if (r.status == 200 && !stiaUnProiect) return true;
+        if (r.status == 200 && !stiaUnProiect && !refuzata) return true;
         std::string trimis = Posteaza(CorpRaspuns(c.id, false, "", refuz));
         jurnal::Scrie("comanda " + intrare::Ecou(c.fel) + ": refuzata, proiectul s-a schimbat; " + trimis);
         if (r.status != 200) AnuntEsuat(r);
@@ -360,9 +363,10 @@ struct Drum {
         std::int64_t luata = 0;
         bool ok = ExecutaComanda(fel, std::move(c.parametri), Transfer{&client, cheie, sesiune, id}, &rezultat, &eroare,
                                  &faraRezultat, &luata);
-        // The main thread found another project open when it took the command: nothing ran.
+        // The main thread found another project open when it took the command, or once the user had
+        // answered its question: nothing ran, and the service hears of the project before the refusal.
         if (!ok && eroare.rfind(ProiectAltul, 0) == 0) {
-            AnuntaInainte(c);
+            AnuntaInainte(c, eroare);
             return;
         }
         // A command that got no outcome did not run, and the same id sent again runs; unless the main

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "Legatura/Intern.hpp"
+#include "Legatura/Proiect.hpp"
 #include "Legatura/Stare.hpp"
 
 namespace legatura {
@@ -28,6 +29,9 @@ bool areCerere = false;
 std::int64_t urmatorulId = 1;
 std::int64_t idInLucru = 0;
 bool inLucru = false;  // the main thread is between IaCererea and IncheieCererea
+// The project the request in work was taken on (proiectulNr then), for a command of the service.
+std::uint64_t proiectulCererii = 0;
+bool cuProiect = false;
 // The request the main thread runs has asked whether it was given up and heard yes (a reading that
 // stops, a claim refused): a refusal it ends with changed nothing.
 bool aVazutParasirea = false;
@@ -116,6 +120,8 @@ bool IaCererea(std::int64_t* id, std::string* nume, std::string* parametri) {
     *parametri = std::move(cerere.parametri);
     idInLucru = *id;
     inLucru = true;
+    proiectulCererii = proiectulNr;
+    cuProiect = nume->rfind('_', 0) != 0;
     aVazutParasirea = false;
     return true;
 }
@@ -159,6 +165,17 @@ bool CerereaParasita() {
     const bool parasita = inLucru && (!areCerere || cerere.id != idInLucru || opreste);
     aVazutParasirea = aVazutParasirea || parasita;
     return parasita;
+}
+
+std::string ProiectulCereriiSchimbat() {
+    std::string nume;
+    {
+        std::lock_guard<std::mutex> g(lacat);
+        if (!inLucru || !cuProiect || proiectulCererii == proiectulNr) return {};
+        nume = proiectCurent;
+    }
+    return std::string(ProiectAltul) + " cat astepta raspunsul omului " + AcumE(nume) +
+           "; nu s-a facut nimic: trimite comanda din nou pentru proiectul acesta";
 }
 
 bool Revendica() {

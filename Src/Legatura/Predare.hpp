@@ -53,6 +53,12 @@ bool CerereaParasita();  // orice fir
 // connection no longer waits for it (then nothing may be changed). See the rule at the top.
 bool Revendica();  // fir principal
 
+// The request that the main thread runs was taken while another project was open than now: the user
+// opened or closed one while a question of the command was open. The refusal that says so (it begins
+// with ProiectAltul, so that the service hears of the project before it), else empty; empty outside
+// a request and for the add-on's own steps (their names begin with "_"), which run whatever is open.
+std::string ProiectulCereriiSchimbat();  // fir principal
+
 // The main thread's side of the slot, for the call-back: takes the request that waits (false when
 // none does or it has its outcome), then gives back its outcome.
 bool IaCererea(std::int64_t* id, std::string* nume, std::string* parametri);                            // fir principal

@@ -50,6 +50,7 @@ void ProiectSchimbat() {
         std::lock_guard<std::mutex> g(lacat);
         nume = proiectCurent;
         proiectSchimbat = true;
+        ++proiectulNr;
     }
     jurnal::Scrie("proiect: " + (nume.empty() ? std::string("(niciunul)") : nume));
 }
@@ -72,9 +73,11 @@ std::string ProiectulNeanuntat() {
             return {};
         nume = proiectCurent;
     }
-    return std::string(ProiectAltul) + " (acum e " +
-           (nume.empty() ? std::string("niciunul") : "\"" + intrare::Ecou(nume) + "\"") +
-           "); comanda nu a rulat: trimite-o din nou pentru proiectul acesta";
+    return std::string(ProiectAltul) + " " + AcumE(nume) + "; comanda nu a rulat: trimite-o din nou pentru proiectul acesta";
+}
+
+std::string AcumE(const std::string& nume) {
+    return "(acum e " + (nume.empty() ? std::string("niciunul") : "\"" + intrare::Ecou(nume) + "\"") + ")";
 }
 
 }  // namespace legatura

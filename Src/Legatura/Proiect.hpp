@@ -23,5 +23,7 @@ inline constexpr const char* FaraProiect = "|";
 // project was meant for none, and is not refused. Every such refusal begins with `ProiectAltul`.
 std::string ProiectulNeanuntat();  // orice fir
 inline constexpr const char* ProiectAltul = "proiectul deschis in Archicad s-a schimbat";
+// The open project as such a refusal names it: "(acum e "Casa")", or "(acum e niciunul)".
+std::string AcumE(const std::string& nume);  // orice fir
 
 }  // namespace legatura

@@ -24,6 +24,7 @@ std::string dosarServer;
 std::string sesiuneComuna;
 std::string sesiuneActiva;
 bool proiectSchimbat = false;
+std::uint64_t proiectulNr = 0;
 std::string proiectStiut;
 
 namespace {

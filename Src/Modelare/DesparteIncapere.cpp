@@ -154,6 +154,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     API_Guid perete{};
     if (GSErrCode err = CreeazaPeretele(c, &perete); err != NoError) return Cod(err);
     // The two rooms are traced while the old one still stands: it goes only once one of them exists.
+    // Both are made from its record: they stay on its layer, in its renovation status and category.
     const auto [s1, s2] = Semintele(c);
     const std::string numar1 = c.zona.numar.empty() ? "" : c.zona.numar + "a";
     const std::string numar2 = c.zona.numar.empty() ? "" : c.zona.numar + "b";
@@ -161,7 +162,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     std::string nefacute;
     for (const auto& [punct, nume, numar] : {std::tuple{s1, c.nume1, numar1}, std::tuple{s2, c.nume2, numar2}}) {
         API_Guid g{};
-        if (ZonaAutomata(c.etaj, punct, nume, numar, &c.zona.categorie, &g) != NoError) {
+        if (ZonaInLocul(c.zona, punct, nume, numar, &g) != NoError) {
             nefacute += (nefacute.empty() ? "" : ", ") + nume;
             continue;
         }

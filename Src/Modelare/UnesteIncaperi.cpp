@@ -12,11 +12,12 @@ namespace modelare::uneste_incaperi {
 
 namespace {
 
-// With a new name: the merged room is made first, with room A's classes and property values, and
-// room A goes only once it stands.
-std::string CuNumeNou(Int16 etaj, const Zona& a, const std::string& nume, Op* op) {
+// With a new name: the merged room is made first, from room A's record (its layer, renovation
+// status, category and settings) with its classes and property values, and room A goes only once
+// it stands.
+std::string CuNumeNou(const Zona& a, const std::string& nume, Op* op) {
     API_Guid nou{};
-    if (GSErrCode err = ZonaAutomata(etaj, a.punct, nume, a.numar, &a.categorie, &nou); err != NoError) return Cod(err);
+    if (GSErrCode err = ZonaInLocul(a, a.punct, nume, a.numar, &nou); err != NoError) return Cod(err);
     if (GSErrCode err = PreiaDatele(a.guid, nou); err != NoError) {
         Sterge({nou});
         return "proprietățile sau clasificările din " + raspuns::Ghilimele(a.nume) + " n-au trecut pe încăperea unită (" +
@@ -72,7 +73,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     scoase.push_back(b.guid);
     if (GSErrCode err = Sterge(scoase); err != NoError) return Cod(err);
     op->nota = std::to_string(pereti) + " pereți scoși";
-    if (const std::string nume = raspuns::TextIntreg(operatie, "nume"); !nume.empty()) return CuNumeNou(etaj, a, nume, op);
+    if (const std::string nume = raspuns::TextIntreg(operatie, "nume"); !nume.empty()) return CuNumeNou(a, nume, op);
     std::string arii;
     const std::string refacere = RefaZonele(etaj, {a.guid}, &arii, &op->create);
     if (!arii.empty()) op->nota += "; " + arii;

@@ -526,11 +526,15 @@ bool InPlan(const Cerere& c, const std::vector<Operatie>& lista, std::string* mo
     return plan::Acopera(c.plan, schimbari, motiv);
 }
 
-// With consent: each change's sentence as the user read it, with what the host deletes along,
-// so that the answer and the notice tell what was agreed to; then the clicks, then applying.
-std::string Aplicata(std::vector<Operatie>& lista, Acord acord, const Cerere& c, bool acoperit, const std::string& motivPlan) {
+// With consent: each change's sentence as the user read it, with what the host deletes along, so
+// that the answer and the notice tell what was agreed to; then the clicks in the plan that some
+// operations ask, then the request applied, on the project it was asked about: a project opened
+// meanwhile refuses it (`da`: the answer that agreed).
+std::string Aplicata(std::vector<Operatie>& lista, Acord acord, const Cerere& c, bool acoperit, const std::string& motivPlan,
+                     const char* da) {
     for (Operatie& rec : lista) rec.descriere = Fraza(rec);
     clic::Alege(lista);
+    intrebare::AcelasiProiect(da);
     return AplicaCererea(lista, acord, c.plan, acoperit, motivPlan);
 }
 
@@ -545,12 +549,12 @@ std::string Modifica(const std::string& parametri) {
     if (!c.propunere.empty()) {
         jurnal::Scrie("modifica: propunerea " + c.propunere + " aprobata in chat (" + n + " operatii)");
         intrebare::AiulAsteapta();  // claims the request: applied only when its answer will say so
-        return Aplicata(lista, Acord::Chat, c, acoperit, motivPlan);
+        return Aplicata(lista, Acord::Chat, c, acoperit, motivPlan, "da");
     }
     if (acoperit) {
         jurnal::Scrie("modifica: in planul " + c.plan + ", fara dialog (" + n + " operatii)");
         intrebare::AiulAsteapta();
-        return Aplicata(lista, Acord::Plan, c, acoperit, motivPlan);
+        return Aplicata(lista, Acord::Plan, c, acoperit, motivPlan, "Aprobă planul");
     }
     if (c.chat) return Propune(c, lista, motivPlan);
     if (const intrebare::Alegere a = IntreabaOmul(c, lista, motivPlan); a != intrebare::Alegere::Da) {
@@ -558,7 +562,7 @@ std::string Modifica(const std::string& parametri) {
         jurnal::Scrie(inchisa ? "modifica: intrebarea s-a inchis fara raspuns" : "modifica: refuzat de om");
         return Refuzat(c, motivPlan, inchisa);
     }
-    return Aplicata(lista, Acord::Dialog, c, acoperit, motivPlan);
+    return Aplicata(lista, Acord::Dialog, c, acoperit, motivPlan, "Modifică");
 }
 
 std::optional<plan::Fel> FelPentruPlan(const std::string& tip) {

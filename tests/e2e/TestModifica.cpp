@@ -133,5 +133,46 @@ TEST_F(Modifica, DaDupaRaspunsulOcupatAnuntaCaNuSaSchimbatNimic) {
     EXPECT_FALSE(gazda::control::ExistaElementul(GS::Guid(kPerete).ToAPIGuid()));
 }
 
+// The user opens another project while the dialog asks about a change: after "Modifică" nothing is
+// made in it and nothing saved under the name the dialog showed for the one before. The service
+// hears of the new project, then the refusal; the user learns from a notice that the yes did nothing.
+TEST_F(Modifica, AltProiectDeschisCatIntreabaDialogul) {
+    Porneste();
+    std::filesystem::copy_file(std::string(VELTO_SOURCE_DIR) + "/exemple/casa.pln", profil / "Alta Casa.pln");
+    const std::size_t pereti = gazda::control::Elemente(API_WallID).size();
+    const std::size_t dinainte = serviciu->Cereri().size();
+    gazda::control::DeschideInTimp((profil / "Alta Casa.pln").string());
+    gazda::control::Apasa(2);  // "Modifică"
+    serviciu->AdaugaComanda(
+        {"m1", "modifica",
+         R"({"operatii":[{"tip":"perete","x1":40,"y1":0,"x2":44,"y2":0,"etaj":0},)"
+         R"({"tip":"setare","sectiune":"versiune_veche","actiune":"salveaza","versiune":27,"format":"pla","unde":")" +
+             profil.string() + R"(","nume":"copia veche"}]})"});
+    auto d = Json(Raspunsul("m1"));
+    ASSERT_TRUE(d.IsObject() && d.HasMember("eroare")) << Text(d);
+    EXPECT_STREQ(d["eroare"].GetString(),
+                 "proiectul deschis in Archicad s-a schimbat cat astepta raspunsul omului (acum e \"Alta Casa\"); nu s-a facut "
+                 "nimic: trimite comanda din nou pentru proiectul acesta");
+    ASSERT_EQ(gazda::control::Afisari().size(), 1u);
+    EXPECT_NE(gazda::control::Afisari()[0].mic.find("copia veche"), std::string::npos) << gazda::control::Afisari()[0].mic;
+    EXPECT_EQ(gazda::control::Elemente(API_WallID).size(), pereti);
+    EXPECT_TRUE(gazda::control::PasiDeUndo().empty());
+    EXPECT_FALSE(std::filesystem::exists(profil / "copia veche.pla"));
+    ASSERT_TRUE(Pana([&] { return Jurnalul().find("dar între timp s-a schimbat proiectul deschis") != std::string::npos; }));
+
+    // At the service: the notice naming the new project, then the refusal.
+    std::vector<std::string> ordine;
+    const std::vector<serviciu::Cerere> cereri = serviciu->Cereri();
+    for (std::size_t i = dinainte; i < cereri.size(); ++i) {
+        const auto& c = cereri[i];
+        auto corp = Json(c.corp);
+        if (c.cale == "/archicad/raspuns" && corp.IsObject() && corp.HasMember("comanda") && corp["comanda"] == "m1")
+            ordine.push_back("raspuns");
+        else if (c.cale == "/archicad/actualizeaza" && corp.IsObject() && corp.HasMember("proiect") && corp["proiect"].IsString())
+            ordine.push_back(std::string("actualizeaza ") + corp["proiect"].GetString());
+    }
+    EXPECT_EQ(ordine, (std::vector<std::string>{"actualizeaza Alta Casa", "raspuns"}));
+}
+
 }  // namespace
 }  // namespace e2e

@@ -2,6 +2,12 @@
 // refuses, and the plan boxes of doors and windows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "Control.hpp"
 #include "Gazda.hpp"
 
@@ -76,6 +82,69 @@ TEST_F(Adnotari, CotaRefuzata) {
     EXPECT_DOUBLE_EQ((*m.dimElems)[1].dimVal, 4);  // measured from the wall's start along x
     ACAPI_DisposeElemMemoHdls(&m);
     EXPECT_EQ(gazda::control::BlocuriVii(), 0U);
+}
+
+// A label goes with the element it labels, as Archicad deletes an element's labels with it: with its
+// wall, with the door that goes with the wall, with an element whose layer is deleted, whatever the
+// label's own layer. Undo brings them back; the label of an element that stays, stays.
+TEST_F(Adnotari, EtichetaPleacaCuElementulEi) {
+    const auto G = [](int n) {
+        char b[40];
+        std::snprintf(b, sizeof b, "00000000-0000-0000-0000-0000000000%02X", n);
+        return std::string(b);
+    };
+    const auto Eticheta = [&](int guid, int parinte) {
+        return R"(,{"tip":"label","guid":")" + G(guid) + R"(","parent":")" + G(parinte) +
+               R"(","begC":[1,1],"midC":[2,2],"endC":[3,2]})";
+    };
+    // Walls 0xA1 (door 0xD1 in it) and 0xA2 on layer 2, a column 0xC1 on layer 3; labels 0xE1-0xE4
+    // on the built-in layer, of the first wall, the door, the column and the second wall.
+    const std::string proiect =
+        R"({"format":"gazda","etaje":[{"index":0}],"atribute":{"1":[{"index":2,"nume":"Pereti"},{"index":3,"nume":"Stalpi"}]},
+        "elemente":[{"tip":"wall","guid":")" +
+        G(0xA1) + R"(","strat":2,"begC":[0,0],"endC":[6,0],"thickness":0.3},{"tip":"wall","guid":")" + G(0xA2) +
+        R"(","strat":2,"begC":[0,5],"endC":[6,5],"thickness":0.3},{"tip":"door","guid":")" + G(0xD1) +
+        R"(","strat":2,"owner":")" + G(0xA1) + R"(","objLoc":2},{"tip":"column","guid":")" + G(0xC1) +
+        R"(","strat":3,"origoPos":[3,3]})" + Eticheta(0xE1, 0xA1) + Eticheta(0xE2, 0xD1) + Eticheta(0xE3, 0xC1) +
+        Eticheta(0xE4, 0xA2) + "]}";
+    const struct {
+        const char* ce;
+        std::function<GSErrCode()> sterge;
+        std::vector<int> pleaca;
+    } cazuri[] = {
+        {"peretele",
+         [&] { return ACAPI_Element_Delete(GS::Array<API_Guid>{GS::Guid(G(0xA1).c_str()).ToAPIGuid()}); },
+         {0xA1, 0xD1, 0xE1, 0xE2}},
+        {"usa", [&] { return ACAPI_Element_Delete(GS::Array<API_Guid>{GS::Guid(G(0xD1).c_str()).ToAPIGuid()}); }, {0xD1, 0xE2}},
+        {"stratul stalpilor",
+         [] {
+             API_Attr_Head h{};
+             h.typeID = API_LayerID;
+             h.index = API_AttributeIndex{3};
+             return ACAPI_Attribute_Delete(h);
+         },
+         {0xC1, 0xE3}},
+        {"stratul peretilor",
+         [] {
+             API_Attr_Head h{};
+             h.typeID = API_LayerID;
+             h.index = API_AttributeIndex{2};
+             return ACAPI_Attribute_Delete(h);
+         },
+         {0xA1, 0xA2, 0xD1, 0xE1, 0xE2, 0xE4}},
+    };
+    for (const auto& c : cazuri) {
+        SCOPED_TRACE(c.ce);
+        ASSERT_EQ(gazda::control::IncarcaProiectDinText(proiect), NoError);
+        const std::string inainte = gazda::control::ProiectCaText();
+        ASSERT_EQ(ACAPI_CallUndoableCommand("sterge", c.sterge), NoError);
+        for (int g : {0xA1, 0xA2, 0xD1, 0xC1, 0xE1, 0xE2, 0xE3, 0xE4}) {
+            const bool pleaca = std::find(c.pleaca.begin(), c.pleaca.end(), g) != c.pleaca.end();
+            EXPECT_EQ(gazda::control::ExistaElementul(GS::Guid(G(g).c_str()).ToAPIGuid()), !pleaca) << G(g);
+        }
+        ASSERT_TRUE(gazda::control::Undo());
+        EXPECT_EQ(gazda::control::ProiectCaText(), inainte);
+    }
 }
 
 }  // namespace

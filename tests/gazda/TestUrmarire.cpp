@@ -137,4 +137,71 @@ TEST_F(Urmarire, StergereaRefuzataPentruUnElement) {
     EXPECT_TRUE(gazda::control::Elemente(API_WallID).empty());
 }
 
+// Rooms among many: each is traced from the walls near it, a hall much larger than the first place
+// looked in is found whole, with the pier inside it as a hole, and a point beyond every wall still
+// gives no room.
+TEST_F(Urmarire, MulteIncaperiSiOSalaMare) {
+    std::string pereti = Inel({{0, 0}, {40, 0}, {40, 30}, {0, 30}}) + "," + Perete(20, 15, 21, 15, 0.5, 0);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            const double x = 50 + 5 * i, y = 5 * j;
+            pereti += "," + Inel({{x, y}, {x + 4, y}, {x + 4, y + 4}, {x, y + 4}});
+        }
+    Pereti(pereti);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            Urma u = La(52 + 5 * i, 2 + 5 * j);
+            ASSERT_TRUE(u.facuta) << i << " " << j;
+            EXPECT_EQ(u.inele.size(), 1u);
+            EXPECT_NEAR(u.arie, 3.8 * 3.8, 1e-6) << i << " " << j;
+        }
+    Urma sala = La(1, 1);
+    ASSERT_TRUE(sala.facuta);
+    ASSERT_EQ(sala.inele.size(), 2u);
+    EXPECT_NEAR(sala.arie, 39.8 * 29.8 - 0.5, 1e-6);
+    EXPECT_FALSE(La(120, 120).facuta);
+    EXPECT_FALSE(La(49, 2).facuta);  // between the hall and the rooms, open to the outside
+}
+
+// The walls' index follows every change of a wall: one made, changed or deleted, and each taken
+// back by Undo, is seen by the next room traced; rooms made meanwhile change nothing of it.
+TEST_F(Urmarire, TrasareaUrmeazaPeretiiSchimbati) {
+    Pereti(Inel({{0, 0}, {6, 0}, {6, 4}, {0, 4}}));
+    const double toata = 5.8 * 3.8;
+    EXPECT_NEAR(La(1, 2).arie, toata, 1e-6);
+    API_Element w{};
+    w.header.type = ElemType(API_WallID);
+    ASSERT_EQ(ACAPI_Element_GetDefaults(&w, nullptr), NoError);
+    w.wall.begC = {2, 0};
+    w.wall.endC = {2, 4};
+    w.wall.thickness = w.wall.thickness1 = 0.2;
+    w.wall.referenceLineLocation = APIWallRefLine_Center;
+    ASSERT_EQ(ACAPI_CallUndoableCommand(GS::UniString("perete"), [&] { return ACAPI_Element_Create(&w, nullptr); }), NoError);
+    EXPECT_NEAR(La(1, 2).arie, 1.8 * 3.8, 1e-6);
+
+    API_Element masca{};
+    ACAPI_SetMaskField(masca.wall.begC);
+    ACAPI_SetMaskField(masca.wall.endC);
+    w.wall.begC = {4, 0};
+    w.wall.endC = {4, 4};
+    ASSERT_EQ(
+        ACAPI_CallUndoableCommand(GS::UniString("mutat"), [&] { return ACAPI_Element_Change(&w, &masca, nullptr, 0, true); }),
+        NoError);
+    EXPECT_NEAR(La(1, 2).arie, 3.8 * 3.8, 1e-6);
+
+    ASSERT_EQ(ACAPI_CallUndoableCommand(GS::UniString("sters"),
+                                        [&] { return ACAPI_Element_Delete(GS::Array<API_Guid>{w.header.guid}); }),
+              NoError);
+    EXPECT_NEAR(La(1, 2).arie, toata, 1e-6);
+
+    // Each room traced is a step of its own, taken back before the wall's step under it.
+    ASSERT_TRUE(gazda::control::Undo());  // the last room
+    ASSERT_TRUE(gazda::control::Undo());  // the deletion
+    EXPECT_NEAR(La(1, 2).arie, 3.8 * 3.8, 1e-6);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(gazda::control::Undo());  // two rooms, then the move
+    EXPECT_NEAR(La(1, 2).arie, 1.8 * 3.8, 1e-6);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(gazda::control::Undo());  // two rooms, then the wall
+    EXPECT_NEAR(La(1, 2).arie, toata, 1e-6);
+}
+
 }  // namespace

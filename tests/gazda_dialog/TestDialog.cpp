@@ -217,4 +217,48 @@ TEST_F(Dialog, RaspunsuriDinJson) {
     }
 }
 
+// The person opens another project while an alert or a dialog is open: the Close and Open events
+// come while it stays open, and the answer after it closes it. A file that does not open leaves the
+// project as it was, and is counted as an answer that did not fit.
+TEST_F(Dialog, UnProiectDeschisCatIntrebareaEDeschisa) {
+    const std::string dosar = ::testing::TempDir();
+    const std::string alta = dosar + "/Alta-dialog.pln";
+    ASSERT_EQ(gc::IncarcaProiectDinText(R"({"format":"gazda","nume":"Alta","etaje":[{"index":0,"nume":"P","cota":0}]})"),
+              NoError);
+    ASSERT_EQ(gc::SalveazaProiect(alta), NoError);
+    static std::vector<std::pair<API_NotifyEventID, int>> evenimente;
+    evenimente.clear();
+    ASSERT_EQ(ACAPI_ProjectOperation_CatchProjectEvent(APINotify_Open | APINotify_Close,
+                                                       [](API_NotifyEventID ev, Int32) {
+                                                           evenimente.emplace_back(ev, gc::ModaleDeschise());
+                                                           return NoError;
+                                                       }),
+              NoError);
+    gc::ProiectNou();
+    EXPECT_EQ(gc::IncarcaRaspunsuri(R"([{"deschide": ")" + alta + R"("}, 2, {"deschide": "/nu/exista.pln"}, {"text": "da"}, 1])"),
+              "");
+    EXPECT_EQ(Alerta("Permite"), 2);
+    EXPECT_EQ(evenimente, (std::vector<std::pair<API_NotifyEventID, int>>{{APINotify_Close, 1}, {APINotify_Open, 1}}));
+    API_ProjectInfo info{};
+    ASSERT_EQ(ACAPI_ProjectOperation_Project(&info), NoError);
+    EXPECT_FALSE(info.untitled);
+    ASSERT_NE(info.projectName, nullptr);
+    EXPECT_EQ(info.projectName->ToUtf8(), "Alta-dialog");
+    delete info.location;
+    delete info.location_team;
+    delete info.projectPath;
+    delete info.projectName;
+    EXPECT_EQ(gc::RaspunsuriLipsa(), 0);
+
+    evenimente.clear();
+    EXPECT_TRUE(DialogDa().Invoke());
+    EXPECT_TRUE(evenimente.empty());
+    EXPECT_EQ(gc::RaspunsuriLipsa(), 1);
+    EXPECT_TRUE(gc::Afisari().back().faraRaspuns);
+    ACAPI_ProjectOperation_CatchProjectEvent(0, nullptr);
+    EXPECT_EQ(gc::IncarcaRaspunsuri(R"([{"deschide": ""}])"),
+              "raspunsul 1 nu e nici un numar de buton, nici {\"text\": ...}, "
+              "{\"clic\": [x, y]}, {\"esc\": true} sau {\"deschide\": \"cale\"}");
+}
+
 }  // namespace

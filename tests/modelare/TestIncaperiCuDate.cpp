@@ -52,6 +52,20 @@ protected:
             return NoError;
         });
     }
+    // A room put on a layer and in a renovation status, as the user puts it.
+    static void PeStrat(const API_Guid& zona, API_AttributeIndex strat, API_RenovationStatusType renovare) {
+        ACAPI_CallUndoableCommand(GS::UniString("strat"), [&] {
+            API_Element e{}, masca{};
+            e.header.guid = zona;
+            EXPECT_EQ(ACAPI_Element_Get(&e), NoError);
+            e.header.layer = strat;
+            e.header.renovationStatus = renovare;
+            ACAPI_SetMaskField(masca.header.layer);
+            ACAPI_SetMaskField(masca.header.renovationStatus);
+            EXPECT_EQ(ACAPI_Element_Change(&e, &masca, nullptr, 0, true), NoError);
+            return NoError;
+        });
+    }
     static std::vector<std::string> Nume() {
         std::vector<std::string> r;
         for (const modelare::Zona& z : modelare::ZoneleEtajului(0)) r.push_back(z.nume);
@@ -131,6 +145,46 @@ TEST_F(IncaperiCuDate, UnireaSpuneCeSePierdeCuADouaIncapere) {
         modelare::Op op;
         ASSERT_EQ(modelare::Pregateste(proba::Json(R"({"tip":"uneste_incaperi","incaperi":["Living","Bucătărie"]})"), &op), "");
         EXPECT_EQ(op.propunere, inceput + c.coada);
+    }
+}
+
+// A room made again in an old room's place, on every road (traced again, merged with or without a
+// new name, split, beside a moved wall), stays on the old room's layer and in its renovation status,
+// whatever the Zone tool's defaults hold; the split's halves both take them.
+TEST_F(IncaperiCuDate, IncapereaRefacutaRamanePeStratulSiInStatutulEi) {
+    const API_AttributeIndex kMobilier{7};
+    const struct {
+        const char* operatie;
+        std::size_t zone;  // rooms the operation makes
+    } cazuri[] = {
+        {R"({"tip":"reface_incaperi","etaj":0})", 2},
+        {R"({"tip":"uneste_incaperi","incaperi":["Living","Bucătărie"]})", 1},
+        {R"({"tip":"uneste_incaperi","incaperi":["Living","Bucătărie"],"nume":"Living mare"})", 1},
+        {R"({"tip":"desparte_incapere","incapere":"Living","perete":"orizontal"})", 2},
+        {R"({"tip":"muta_perete","incaperi":["Living","Bucătărie"],"distanta":0.5})", 2},
+    };
+    for (const auto& c : cazuri) {
+        Casa();
+        API_Element implicita{};
+        implicita.header.type = ElemType(API_ZoneID);
+        ASSERT_EQ(ACAPI_Element_GetDefaults(&implicita, nullptr), NoError);
+        ASSERT_NE(implicita.header.layer, kMobilier);
+        ASSERT_NE(implicita.header.renovationStatus, API_DemolishedStatus);
+        for (const API_Guid& g : {kLiving, kBucatarie}) PeStrat(g, kMobilier, API_DemolishedStatus);
+        modelare::Op op;
+        ASSERT_EQ(proba::PregatesteSiAplica(c.operatie, &op), "") << c.operatie;
+        std::size_t zone = 0;
+        for (const API_Guid& g : op.create) {
+            API_Element e{};
+            e.header.guid = g;
+            ASSERT_EQ(ACAPI_Element_Get(&e), NoError);
+            if (e.header.type.typeID != API_ZoneID) continue;
+            ++zone;
+            EXPECT_EQ(e.header.layer, kMobilier) << c.operatie;
+            EXPECT_EQ(e.header.renovationStatus, API_DemolishedStatus) << c.operatie;
+            EXPECT_EQ(e.zone.catInd, API_AttributeIndex{1}) << c.operatie;
+        }
+        EXPECT_EQ(zone, c.zone) << c.operatie;
     }
 }
 

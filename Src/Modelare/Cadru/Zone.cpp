@@ -271,6 +271,18 @@ std::string NumeDeZona(const std::string& nume, const std::string& numit) {
     return raspuns::Uni(nume).GetLength() > 255 ? "numele e prea lung" : std::string();
 }
 
+namespace {
+
+// Created on its own story; the new GUID in `*out` on success.
+GSErrCode CreeazaLaPunct(ZonaNoua& z, API_Guid* out) {
+    bool faraContur = false;
+    GSErrCode err = z.Creeaza(true, faraContur);
+    if (err == NoError) *out = z.e.header.guid;
+    return err;
+}
+
+}  // namespace
+
 int ZonaAutomata(Int16 etaj, const API_Coord& punct, const std::string& nume, const std::string& numar,
                  const API_AttributeIndex* categorie, API_Guid* out) {
     ZonaNoua z;
@@ -278,10 +290,15 @@ int ZonaAutomata(Int16 etaj, const API_Coord& punct, const std::string& nume, co
     z.LaPunct(punct);
     if (categorie != nullptr) z.e.zone.catInd = *categorie;
     z.Nume(raspuns::Uni(nume), raspuns::Uni(numar));
-    bool faraContur = false;
-    GSErrCode err = z.Creeaza(true, faraContur);
-    if (err == NoError) *out = z.e.header.guid;
-    return err;
+    return CreeazaLaPunct(z, out);
+}
+
+int ZonaInLocul(const Zona& vechi, const API_Coord& punct, const std::string& nume, const std::string& numar, API_Guid* out) {
+    ZonaNoua z;
+    if (GSErrCode err = z.DinZona(vechi.guid); err != NoError) return err;
+    z.LaPunct(punct);
+    z.Nume(raspuns::Uni(nume), raspuns::Uni(numar));
+    return CreeazaLaPunct(z, out);
 }
 
 namespace {

@@ -66,10 +66,16 @@ public:
 // the 255 UTF-16 units a room's name holds ("numele e prea lung"); "" when it may be given.
 std::string NumeDeZona(const std::string& nume, const std::string& numit);  // orice fir
 
-// An automatic zone on `etaj` traced around `punct`; Archicad's code, the new GUID in `*out` on success.
-// Made in an old room's place, it takes what the user gave that room through PreiaDatele.
+// An automatic zone on `etaj` traced around `punct`, from the Zone tool's defaults; Archicad's code,
+// the new GUID in `*out` on success.
 int ZonaAutomata(Int16 etaj, const API_Coord& punct, const std::string& nume, const std::string& numar,
                  const API_AttributeIndex* categorie, API_Guid* out);  // fir principal
+// A room made in the place of `vechi` (merged under a new name, or one half of it split): an
+// automatic zone traced around `punct` from `vechi`'s own record, so that it keeps its layer,
+// renovation status, category and settings, with the name and number given. Archicad's code, the
+// new GUID in `*out` on success. What the user gave `vechi` beside its record passes through PreiaDatele.
+int ZonaInLocul(const Zona& vechi, const API_Coord& punct, const std::string& nume, const std::string& numar,
+                API_Guid* out);  // fir principal
 
 // A room made in the place of `vechi` (traced again, merged, split) takes over what the user gave
 // the old one beside its record: its classification items and the property values set on it.
