@@ -24,6 +24,19 @@ struct Schimbat {
 // By key and the project's name lower-cased; kept while the request is prepared.
 std::map<Cheie, std::map<GS::UniString, Schimbat>> schimbate;
 
+// The layers' states the request gives, by the layer's name now lower-cased; kept while it is prepared.
+std::map<GS::UniString, StareStrat> stari;
+
+// A layer renamed or deleted takes its noted states along, or away.
+void MutaStarea(Cheie cheie, const std::string& vechi, const std::optional<std::string>& nou) {
+    if (cheie != Straturi) return;
+    auto it = stari.find(Mici(Uni(vechi)));
+    if (it == stari.end()) return;
+    StareStrat s = it->second;
+    stari.erase(it);
+    if (nou) stari[Mici(Uni(*nou))] = s;
+}
+
 std::vector<GS::UniString>::iterator Facut(std::vector<GS::UniString>& facute, const GS::UniString& numele) {
     const GS::UniString cautat = Mici(numele);
     return std::find_if(facute.begin(), facute.end(), [&](const GS::UniString& n) { return Mici(n) == cautat; });
@@ -45,9 +58,13 @@ Schimbat* DinProiectul(Cheie cheie, const GS::UniString& numele) {
 void Incepe() {
     nume.clear();
     schimbate.clear();
+    stari.clear();
 }
 
-void Incheie() { schimbate.clear(); }
+void Incheie() {
+    schimbate.clear();
+    stari.clear();
+}
 
 void Noteaza(Cheie cheie, const std::string& numele) { nume[cheie].push_back(Uni(numele)); }
 
@@ -64,6 +81,7 @@ int Potriveste(Cheie cheie, const GS::UniString& tipar) {
 }
 
 void Redenumeste(Cheie cheie, const std::string& vechi, const std::string& nou) {
+    MutaStarea(cheie, vechi, nou);
     std::vector<GS::UniString>& facute = nume[cheie];
     if (auto it = Facut(facute, Uni(vechi)); it != facute.end()) {
         *it = Uni(nou);
@@ -73,6 +91,7 @@ void Redenumeste(Cheie cheie, const std::string& vechi, const std::string& nou) 
 }
 
 void Sterge(Cheie cheie, const std::string& numele) {
+    MutaStarea(cheie, numele, std::nullopt);
     std::vector<GS::UniString>& facute = nume[cheie];
     if (auto it = Facut(facute, Uni(numele)); it != facute.end()) {
         facute.erase(it);
@@ -95,6 +114,17 @@ std::optional<GS::UniString> DinProiect(Cheie cheie, const GS::UniString& numele
     for (const auto& [cheieMica, s] : harta->second)
         if (s.acum && Mici(*s.acum) == cautat) return s.inProiect;
     return std::nullopt;
+}
+
+void Stare(const std::string& numele, std::optional<bool> ascuns, std::optional<bool> blocat) {
+    StareStrat& s = stari[Mici(Uni(numele))];
+    if (ascuns) s.ascuns = ascuns;
+    if (blocat) s.blocat = blocat;
+}
+
+StareStrat Stare(const std::string& numele) {
+    auto it = stari.find(Mici(Uni(numele)));
+    return it == stari.end() ? StareStrat{} : it->second;
 }
 
 }  // namespace lot

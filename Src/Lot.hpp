@@ -65,4 +65,14 @@ std::optional<GS::UniString> Acum(Cheie cheie, const GS::UniString& numele);  //
 // The project's name of what an earlier operation renames to `numele`; none when none does.
 std::optional<GS::UniString> DinProiect(Cheie cheie, const GS::UniString& numele);  // fir principal
 
+// A layer's hidden and locked states as the earlier operations leave them, by the layer's name now;
+// a state none of them gives is the project's (none here).
+struct StareStrat {
+    std::optional<bool> ascuns;
+    std::optional<bool> blocat;
+};
+// An earlier operation gives the layer now named `numele` these states (a state not given stays).
+void Stare(const std::string& numele, std::optional<bool> ascuns, std::optional<bool> blocat);  // fir principal
+StareStrat Stare(const std::string& numele);                                                    // fir principal
+
 }  // namespace lot
