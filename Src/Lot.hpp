@@ -55,6 +55,27 @@ bool Are(Cheie cheie, const std::string& numele);  // fir principal
 // How many noted names the pattern matches.
 int Potriveste(Cheie cheie, const GS::UniString& tipar);  // fir principal
 
+// What the request knows of a name it makes beyond the name (a favourite's tool), kept with it
+// through renames; none for a name it does not make.
+void Detaliu(Cheie cheie, const std::string& numele, const std::string& detaliu);  // fir principal
+std::optional<std::string> Detaliu(Cheie cheie, const std::string& numele);        // fir principal
+// A name the request makes, as its maker spelled it; none when it makes none such.
+std::optional<GS::UniString> Facut(Cheie cheie, const std::string& numele);  // fir principal
+// An earlier operation puts new elements on the layer now named `numele`.
+void ElementePe(const std::string& numele);     // fir principal
+bool AreElementePe(const std::string& numele);  // fir principal
+
+// The stories as the earlier operations leave them. A story is added next to `fata`: a story of the
+// project by its index as the user saw it, or (`fataFacut`) one the request adds, by its index then.
+void EtajNou(Int16 fata, bool fataFacut, bool dedesubt, const std::string& numele);  // fir principal
+// An earlier operation changes the stories in another way (deletes one): the added ones' places are
+// no longer known, and none is given.
+void EtajeNecunoscute();  // fir principal
+// The name of the story that an earlier operation adds and that has this index once the earlier
+// operations are applied; none for any other index (the project's own stories are read as the user
+// saw them).
+std::optional<std::string> EtajFacut(Int16 index);  // fir principal
+
 // An earlier operation renames what is named `vechi` (made by the request, or the project's) to
 // `nou`, or deletes what is named `numele`.
 void Redenumeste(Cheie cheie, const std::string& vechi, const std::string& nou);  // fir principal

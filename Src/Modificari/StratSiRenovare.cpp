@@ -53,9 +53,11 @@ std::string Stratul(const std::string& nume, std::string* refuz) {
         numit = nume;
     } else {
         lot::Noteaza(lot::Straturi, nume);
+        lot::ElementePe(nume);
         efect::Atribute(1);
         return "strat nou " + raspuns::Ghilimele(nume);
     }
+    lot::ElementePe(numit);
     const lot::StareStrat dat = lot::Stare(numit);
     *refuz = NuLePrimeste(numit, dat.ascuns.value_or(ascuns), dat.blocat.value_or(blocat));
     return "strat " + raspuns::Ghilimele(numit);

@@ -147,7 +147,19 @@ std::string PregatesteSterge(const rapidjson::Value& operatie, Op* op) {
     std::string nume = TextPanaLaZero(operatie, "nume");
     if (nume.empty()) return "la ștergere dai `nume`, exact (nu tipar)";
     Atribut a;
-    if (!DupaNumeAcum(API_LayerID, nume, a)) return "nu există stratul " + Ghilimele(nume);
+    if (!DupaNumeAcum(API_LayerID, nume, a)) {
+        // One an earlier operation makes: empty, unless an earlier one puts new elements on it.
+        const std::optional<GS::UniString> facut = lot::Facut(lot::Straturi, nume);
+        if (!facut) return "nu există stratul " + Ghilimele(nume);
+        if (lot::AreElementePe(nume))
+            return "stratul " + Ghilimele(Utf8(*facut)) +
+                   " e făcut de o operație de dinainte, iar alta pune elemente noi pe el; șterge-l într-o cerere separată";
+        efect::Sterge(atribute::Subiect(API_LayerID, Utf8(*facut)));
+        lot::Sterge(lot::Straturi, nume);
+        op->distructiv = true;
+        op->propunere = "ȘTERGE stratul " + Ghilimele(Utf8(*facut)) + " (e gol)";
+        return {};
+    }
     if (EsteIntern(a)) return "stratul ARCHICAD Layer nu se poate șterge";
     // The elements on it go with it, in every database, and the openings of its walls.
     const Sterse sterse = AtributSters(API_LayerID, Utf8(a.nume), a.rec.header.index);
