@@ -29,6 +29,10 @@ enum class Alegere { Da, Nu, Inchisa };
 Alegere Alege(const std::string& mare, const std::string& mic, const std::string& da);  // fir principal
 // The same, true only for yes.
 bool Intreaba(const std::string& mare, const std::string& mic, const std::string& da);  // fir principal
+// Throws raspuns::Eroare(motiv) when the connection no longer waits for the command running now
+// (its work before consent outlasted the wait and the service heard "busy"): nothing was applied,
+// and the same command sent again is answered with `motiv` rather than run again unheard.
+void MaiAsteapta(const std::string& motiv);  // fir principal
 // Throws raspuns::Eroare(RaspunsTarziu) when the connection no longer waits for the command
 // running now. Every road that acts on the user's consent asks it right before acting.
 void AiulAsteapta();  // fir principal

@@ -31,6 +31,8 @@ bool inLucru = false;  // the main thread is between IaCererea and IncheieCerere
 // The request the main thread runs has asked whether it was given up and heard yes (a reading that
 // stops, a claim refused): a refusal it ends with changed nothing.
 bool aVazutParasirea = false;
+// It ends with a reason the service must hear (SpuneMotivul).
+bool deSpus = false;
 
 // A request given up after the main thread took it: it runs to its end, and its outcome is kept here
 // until the connection asks for it (the same command sent again). A few at most; the oldest goes.
@@ -39,6 +41,7 @@ struct Parasita {
     bool gata = false;
     bool ok = false;
     bool aVazut = false;
+    bool deSpus = false;
     std::string rezultat;
     std::string eroare;
 };
@@ -117,6 +120,7 @@ bool IaCererea(std::int64_t* id, std::string* nume, std::string* parametri) {
     idInLucru = *id;
     inLucru = true;
     aVazutParasirea = false;
+    deSpus = false;
     return true;
 }
 
@@ -130,7 +134,7 @@ void IncheieCererea(std::int64_t id, bool ok, const std::string& rezultat, const
             cerere.ok = ok;
             cerere.gata = true;
         } else if (auto p = CautaParasita(id); p != parasite.end()) {
-            *p = Parasita{id, true, ok, aVazutParasirea, rezultat, eroare};
+            *p = Parasita{id, true, ok, aVazutParasirea, deSpus, rezultat, eroare};
         }
     }
     semnal.notify_all();
@@ -141,7 +145,7 @@ Soarta SoartaCererii(std::int64_t luata, bool* ok, std::string* rezultat, std::s
     const auto p = CautaParasita(luata);
     if (p == parasite.end()) return Soarta::Necunoscuta;
     if (!p->gata) return Soarta::Ruleaza;
-    const Soarta s = !p->ok && p->aVazut ? Soarta::Reia : Soarta::Gata;
+    const Soarta s = !p->ok && p->aVazut ? (p->deSpus ? Soarta::Spune : Soarta::Reia) : Soarta::Gata;
     *ok = p->ok;
     *rezultat = std::move(p->rezultat);
     *eroare = std::move(p->eroare);
@@ -159,6 +163,11 @@ bool CerereaParasita() {
     const bool parasita = inLucru && (!areCerere || cerere.id != idInLucru || opreste);
     aVazutParasirea = aVazutParasirea || parasita;
     return parasita;
+}
+
+void SpuneMotivul() {
+    std::lock_guard<std::mutex> g(lacat);
+    deSpus = inLucru;
 }
 
 bool Revendica() {

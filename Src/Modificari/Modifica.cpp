@@ -78,7 +78,8 @@ Cerere CitesteCererea(const std::string& parametri) {
     c.chat = raspuns::TextIntreg(p, "acord") == "chat";
     if (!c.propunere.empty()) {
         std::string continut;
-        if (!acord::Ia(c.propunere, "modifica", &continut, &c.insotire)) throw raspuns::Eroare(acord::NuMaiE(c.propunere));
+        // Kept until it applies: a "da" that ends with nothing applied leaves it to the same id sent again.
+        if (!acord::Vezi(c.propunere, "modifica", &continut, &c.insotire)) throw raspuns::Eroare(acord::Motiv(c.propunere));
         c.doc.Parse(continut.c_str(), continut.size());
     } else {
         c.plan = raspuns::TextIntreg(p, "plan");
@@ -520,6 +521,15 @@ bool InPlan(const Cerere& c, const std::vector<Operatie>& lista, std::string* mo
     return plan::Acopera(c.plan, schimbari, motiv);
 }
 
+// A preparation that outlasted the connection's wait: the service heard "busy" and is told why when
+// it sends the command again; nothing was asked or applied, and a chat proposal stays.
+std::string PreaLunga(const Cerere& c) {
+    const std::string inceput = "pregatirea a durat mai mult decat asteapta legatura, care a raspuns ca Archicad e ocupat; ";
+    if (!c.propunere.empty())
+        return inceput + "nu s-a schimbat nimic. Propunerea " + c.propunere + " ramane valabila: trimite-o din nou";
+    return inceput + "nu l-am intrebat pe om si nu s-a schimbat nimic. Trimite cererea din nou (sau in bucati mai mici)";
+}
+
 }  // namespace
 
 std::string Modifica(const std::string& parametri) {
@@ -530,17 +540,21 @@ std::string Modifica(const std::string& parametri) {
     std::string n = std::to_string(lista.size());
     if (!c.propunere.empty()) {
         jurnal::Scrie("modifica: propunerea " + c.propunere + " aprobata in chat (" + n + " operatii)");
+        intrebare::MaiAsteapta(PreaLunga(c));
         intrebare::AiulAsteapta();  // claims the request: applied only when its answer will say so
+        acord::Aplicata(c.propunere);
         clic::Alege(lista);
         return AplicaCererea(lista, Acord::Chat, c.plan, acoperit, motivPlan);
     }
     if (acoperit) {
         jurnal::Scrie("modifica: in planul " + c.plan + ", fara dialog (" + n + " operatii)");
+        intrebare::MaiAsteapta(PreaLunga(c));
         intrebare::AiulAsteapta();
         clic::Alege(lista);
         return AplicaCererea(lista, Acord::Plan, c.plan, acoperit, motivPlan);
     }
     if (c.chat) return Propune(c, lista, motivPlan);
+    intrebare::MaiAsteapta(PreaLunga(c));
     if (const intrebare::Alegere a = IntreabaOmul(c, lista, motivPlan); a != intrebare::Alegere::Da) {
         const bool inchisa = a == intrebare::Alegere::Inchisa;
         jurnal::Scrie(inchisa ? "modifica: intrebarea s-a inchis fara raspuns" : "modifica: refuzat de om");
