@@ -61,9 +61,10 @@ TEST_F(PesteTermen, DaulPastreazaPropunereaSiSpuneDeCe) {
             .GetString();
     std::string eroare;
     EXPECT_EQ(PreaLunga(R"({"propunere":")" + id + "\"}", &eroare), legatura::Soarta::Spune);
-    EXPECT_EQ(eroare, "pregatirea a durat mai mult decat asteapta legatura, care a raspuns ca Archicad e ocupat; nu s-a "
-                      "schimbat nimic. Propunerea " +
-                          id + " ramane valabila: trimite-o din nou");
+    EXPECT_EQ(eroare,
+              "pregatirea a durat mai mult decat asteapta legatura, care a raspuns ca Archicad e ocupat; nu s-a "
+              "schimbat nimic. Propunerea " +
+                  id + " ramane valabila: trimite-o din nou");
     EXPECT_TRUE(gazda::control::Elemente(API_WallID).empty());
     EXPECT_EQ(acord::propuneri.count(id), 1u);
 
@@ -84,8 +85,9 @@ TEST_F(PesteTermen, DaulPastreazaPropunereaSiSpuneDeCe) {
 TEST_F(PesteTermen, DialogulNeintrebatSpuneDeCe) {
     std::string eroare;
     EXPECT_EQ(PreaLunga(std::string(R"({"operatii":[)") + kPerete + "]}", &eroare), legatura::Soarta::Spune);
-    EXPECT_EQ(eroare, "pregatirea a durat mai mult decat asteapta legatura, care a raspuns ca Archicad e ocupat; nu l-am "
-                      "intrebat pe om si nu s-a schimbat nimic. Trimite cererea din nou (sau in bucati mai mici)");
+    EXPECT_EQ(eroare,
+              "pregatirea a durat mai mult decat asteapta legatura, care a raspuns ca Archicad e ocupat; nu l-am "
+              "intrebat pe om si nu s-a schimbat nimic. Trimite cererea din nou (sau in bucati mai mici)");
     EXPECT_TRUE(gazda::control::Afisari().empty());
     EXPECT_TRUE(gazda::control::Elemente(API_WallID).empty());
 }
