@@ -169,6 +169,27 @@ TEST_F(CeleDinainte, StratulBlocatDupaPropunereRefuzaDa) {
     }
 }
 
+// A layer combination made active by an earlier operation hides the layer: the preparation cannot
+// tell, so applying checks the layer right before it makes anything, and the operation is not done,
+// with why; no wall is left on another layer.
+TEST_F(CeleDinainte, StratulAscunsLaAplicareNuPrimesteElementul) {
+    proba::Proiect(R"("etaje":[{"index":0,"nume":"Parter","cota":0}],
+        "atribute":{"1":[{"index":2,"nume":"Mobilier"}],"6":[{"index":1,"nume":"Ascuns","stari":{"2":[1,1]}}]})");
+    std::string refuz;
+    const std::string id = Propune(R"({"tip":"combinatie_straturi","nume":"Ascuns"},)" + Perete(R"("strat":"Mobilier")"), &refuz);
+    ASSERT_FALSE(id.empty()) << refuz;
+    bool ok = false;
+    const auto d = Json(Da(id, &ok));
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(d["facute"].GetInt(), 1);
+    EXPECT_FALSE(d["schimbari"][1]["facut"].GetBool());
+    ASSERT_EQ(d["erori"].Size(), 1u);
+    EXPECT_STREQ(d["erori"][0].GetString(),
+                 "operatia 2: stratul „Mobilier” e ascuns: elementele noi nu pot merge pe el; arată-l întâi (tipul strat); "
+                 "n-am făcut nimic din operația asta");
+    EXPECT_TRUE(gazda::control::Elemente(API_WallID).empty());
+}
+
 // What an earlier operation makes, a later one names: prepared, proposed, and applied in order
 // inside the one step, each done.
 TEST_F(CeleDinainte, CeFaceOperatiaDinainteExistaPentruUrmatoarea) {
