@@ -95,6 +95,9 @@ void Incheie() {
     schimbate.clear();
     stari.clear();
     cuElemente.clear();
+    etajele.clear();
+    etajeCitite = false;
+    etajeNecunoscute = false;
 }
 
 void Noteaza(Cheie cheie, const std::string& numele) { nume[cheie].push_back(Uni(numele)); }

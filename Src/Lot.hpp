@@ -1,7 +1,8 @@
 // The request's batch: names that earlier operations of one "modifica" will create, so that a later
 // operation may already name them, and what they rename and delete of the project, so that a later
-// pattern or successor sees the project as they leave it. The settings domains and the modelling
-// operations note and ask; the command empties it at the start of every request.
+// pattern or successor sees the project as they leave it, with the layers' states they set and the
+// stories they add. The settings domains and the modelling operations note and ask; the command
+// empties it at the start of every request.
 #pragma once
 
 #include <map>
@@ -47,7 +48,7 @@ extern std::map<Cheie, std::vector<GS::UniString>> nume;
 // the project is seen (Acum, DinProiect).
 void Incepe();  // fir principal
 // The request is prepared: at apply the project itself holds what its operations did, so the
-// renames and deletions are forgotten; the names made stay.
+// renames and deletions, the layers' states and the stories added are forgotten; the names made stay.
 void Incheie();                                        // fir principal
 void Noteaza(Cheie cheie, const std::string& numele);  // fir principal
 // Ignoring case.
