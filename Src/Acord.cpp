@@ -109,6 +109,11 @@ void Aplicata(const std::string& id) {
     jurnal::Scrie("acord: propunerea " + id + " se aplica");
 }
 
+void Refuzata(const std::string& id, const std::string& motiv) {
+    if (propuneri.erase(id) == 0) return;
+    Pleaca(id, "la \"da\" a fost refuzata (" + motiv + ")");
+}
+
 std::string Motiv(const std::string& id) {
     for (auto it = soarte.rbegin(); it != soarte.rend(); ++it)
         if (it->first == id)

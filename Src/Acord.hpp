@@ -45,6 +45,9 @@ bool Ia(const std::string& id, const std::string& fel, std::string* continut, st
 bool Vezi(const std::string& id, const std::string& fel, std::string* continut, std::string* insotire);  // fir principal
 // The proposal is applied: forgotten, and a quote of its id is told so.
 void Aplicata(const std::string& id);  // fir principal
+// Its "da" was refused with `motiv` (what it showed no longer holds): forgotten, and a quote of its
+// id is told why.
+void Refuzata(const std::string& id, const std::string& motiv);  // fir principal
 // What the assistant is told when a quoted id cannot be taken.
 std::string NuMaiE(const std::string& id);  // orice fir
 // The same, with the true reason where the store knows what became of the id (applied, expired,

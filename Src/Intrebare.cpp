@@ -36,6 +36,8 @@ bool Intreaba(const std::string& mare, const std::string& mic, const std::string
     return Alege(mare, mic, da) == Alegere::Da;
 }
 
+bool NuMaiAsteapta() { return legatura::CerereaParasita(); }
+
 void MaiAsteapta(const std::string& motiv) {
     if (!legatura::CerereaParasita()) return;
     jurnal::Scrie("comanda parasita inainte de acord: " + motiv);

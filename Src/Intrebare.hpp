@@ -29,6 +29,8 @@ enum class Alegere { Da, Nu, Inchisa };
 Alegere Alege(const std::string& mare, const std::string& mic, const std::string& da);  // fir principal
 // The same, true only for yes.
 bool Intreaba(const std::string& mare, const std::string& mic, const std::string& da);  // fir principal
+// The connection no longer waits for the command running now.
+bool NuMaiAsteapta();  // fir principal
 // Throws raspuns::Eroare(motiv) when the connection no longer waits for the command running now
 // (its work before consent outlasted the wait and the service heard "busy"): nothing was applied,
 // and the same command sent again is answered with `motiv` rather than run again unheard.

@@ -249,7 +249,7 @@ std::vector<Urma> Urmele(const std::string& text) {
 
 // The request of an approved proposal prepared again where the user stood when it was proposed;
 // any difference from what the user was shown refuses it whole.
-std::vector<Operatie> PregatesteCaLaPropunere(const Cerere& c) {
+std::vector<Operatie> PregatesteCaLaUrme(const Cerere& c) {
     const rapidjson::Value& ops = c.doc["operatii"];
     const std::vector<Urma> urme = Urmele(c.insotire);
     if (urme.size() != ops.Size()) throw raspuns::Eroare(acord::NuMaiE(c.propunere));
@@ -262,6 +262,18 @@ std::vector<Operatie> PregatesteCaLaPropunere(const Cerere& c) {
             throw raspuns::Eroare("operatia " + std::to_string(i + 1) + ": " + d + "; propune din nou; nu s-a modificat nimic");
     }
     return lista;
+}
+
+// A "da" refused by its preparation uses the proposal up: what it showed no longer holds, and a
+// quote of its id is told so. One that outlasts the connection's wait decides nothing and keeps it.
+std::vector<Operatie> PregatesteCaLaPropunere(const Cerere& c) {
+    try {
+        return PregatesteCaLaUrme(c);
+    } catch (const raspuns::Eroare& e) {
+        // A reading that stopped because the connection gave up decided nothing either.
+        if (!intrebare::NuMaiAsteapta()) acord::Refuzata(c.propunere, e.what());
+        throw;
+    }
 }
 
 // A stored proposal is the request as it came, and the user's words.

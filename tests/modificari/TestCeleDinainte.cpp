@@ -166,6 +166,9 @@ TEST_F(CeleDinainte, StratulBlocatDupaPropunereRefuzaDa) {
         EXPECT_FALSE(ok);
         EXPECT_TRUE(r.starts_with("operatia 1: de la propunere, starea stratului „Zone” e ")) << r;
         EXPECT_EQ(gazda::control::Elemente(API_WallID).size(), pereti);
+        // Refused, it is used up, and quoted again it says why.
+        EXPECT_EQ(Da(id, &ok), "propunerea " + id + " nu mai e valabila: la \"da\" a fost refuzata (" + r +
+                                   "). Nu s-a schimbat nimic acum; propune din nou si arata-i omului lista.");
     }
 }
 
