@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <deque>
 #include <random>
 
 #include "Bulina/Bulina.hpp"
@@ -20,13 +21,24 @@ namespace {
 constexpr std::size_t MaxPropuneri = 20;
 constexpr auto Valabilitate = std::chrono::minutes(MinuteValabile);
 
+// What became of the proposals that left the store, the latest last; a few dozen at most.
+std::deque<std::pair<std::string, std::string>> soarte;
+constexpr std::size_t kSoarte = 64;
+
+void Pleaca(const std::string& id, const std::string& cum) {
+    soarte.emplace_back(id, cum);
+    if (soarte.size() > kSoarte) soarte.pop_front();
+}
+
 void ScoateExpirate() {
     const Clipa acum = ceas();
     for (auto it = propuneri.begin(); it != propuneri.end();) {
-        if (it->second.expira <= acum)
+        if (it->second.expira <= acum) {
+            Pleaca(it->first, "a expirat (" + std::to_string(MinuteValabile) + " minute)");
             it = propuneri.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
 }
 
@@ -36,6 +48,7 @@ void FaLoc() {
         auto cea_mai_veche = propuneri.begin();
         for (auto it = propuneri.begin(); it != propuneri.end(); ++it)
             if (it->second.expira < cea_mai_veche->second.expira) cea_mai_veche = it;
+        Pleaca(cea_mai_veche->first, "i-au luat locul propuneri mai noi (se tin cel mult " + std::to_string(MaxPropuneri) + ")");
         propuneri.erase(cea_mai_veche);
     }
 }
@@ -75,8 +88,38 @@ bool Ia(const std::string& id, const std::string& fel, std::string* continut, st
     *continut = it->second.continut;
     if (insotire != nullptr) *insotire = it->second.insotire;
     propuneri.erase(it);
+    Pleaca(id, "s-a folosit deja");
     jurnal::Scrie("acord: propunerea " + id + " (" + fel + ") aprobata in chat");
     return true;
+}
+
+bool Vezi(const std::string& id, const std::string& fel, std::string* continut, std::string* insotire) {
+    ScoateExpirate();
+    auto it = propuneri.find(id);
+    if (it == propuneri.end() || it->second.fel != fel) return false;
+    *continut = it->second.continut;
+    *insotire = it->second.insotire;
+    jurnal::Scrie("acord: propunerea " + id + " (" + fel + ") aprobata in chat");
+    return true;
+}
+
+void Aplicata(const std::string& id) {
+    if (propuneri.erase(id) == 0) return;
+    Pleaca(id, "s-a aplicat deja");
+    jurnal::Scrie("acord: propunerea " + id + " se aplica");
+}
+
+void Refuzata(const std::string& id, const std::string& motiv) {
+    if (propuneri.erase(id) == 0) return;
+    Pleaca(id, "la \"da\" a fost refuzata (" + motiv + ")");
+}
+
+std::string Motiv(const std::string& id) {
+    for (auto it = soarte.rbegin(); it != soarte.rend(); ++it)
+        if (it->first == id)
+            return "propunerea " + id + " nu mai e valabila: " + it->second +
+                   ". Nu s-a schimbat nimic acum; propune din nou si arata-i omului lista.";
+    return NuMaiE(id);
 }
 
 std::string NuMaiE(const std::string& id) {
@@ -88,6 +131,7 @@ std::string NuMaiE(const std::string& id) {
 void Uita() {
     if (propuneri.empty()) return;
     jurnal::Scrie("acord: " + std::to_string(propuneri.size()) + " propuneri uitate (alt proiect)");
+    for (const auto& [id, p] : propuneri) Pleaca(id, "s-a schimbat proiectul sau add-on-ul a fost oprit");
     propuneri.clear();
 }
 

@@ -39,8 +39,21 @@ std::string Tine(const std::string& fel, const std::string& continut, const std:
 // Takes a live proposal of this id and kind: writes its request into `*continut` (and what was kept
 // beside it into `*insotire`) and forgets it. False, with both untouched, for any other id or kind.
 bool Ia(const std::string& id, const std::string& fel, std::string* continut, std::string* insotire = nullptr);  // fir principal
+// Reads a live proposal of this id and kind as Ia does, and keeps it: a request that acts on its "da"
+// takes it for good (Aplicata) only once it applies, so that a "da" that ends with nothing applied
+// (its preparation outlasted the connection's wait) leaves it to the same id sent again.
+bool Vezi(const std::string& id, const std::string& fel, std::string* continut, std::string* insotire);  // fir principal
+// The proposal is applied: forgotten, and a quote of its id is told so.
+void Aplicata(const std::string& id);  // fir principal
+// Its "da" was refused with `motiv` (what it showed no longer holds): forgotten, and a quote of its
+// id is told why.
+void Refuzata(const std::string& id, const std::string& motiv);  // fir principal
 // What the assistant is told when a quoted id cannot be taken.
 std::string NuMaiE(const std::string& id);  // orice fir
+// The same, with the true reason where the store knows what became of the id (applied, expired,
+// made room for newer ones, forgotten with the project); NuMaiE for an id it never held since it
+// started.
+std::string Motiv(const std::string& id);  // fir principal
 // Forgets every proposal (another project, or the add-on switched off).
 void Uita();  // fir principal
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Efect.hpp"
+#include "Lot.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
@@ -67,6 +68,16 @@ std::vector<Int16> Indexurile() {
     return r;
 }
 
+// A story that is not the project's but one an earlier operation of the request adds: noted by its
+// name and what made it.
+bool FacutInCerere(long long index) {
+    if (index < INT16_MIN || index > INT16_MAX) return false;
+    const std::optional<std::string> nume = lot::EtajFacut(static_cast<Int16>(index));
+    if (!nume) return false;
+    efect::Citit("etajul " + std::to_string(index), raspuns::Ghilimele(*nume) + ", adăugat de o operație de dinainte");
+    return true;
+}
+
 std::string CerutInt32SauActiv(const rapidjson::Value& v, Int16& etaj) {
     int cerut = 0;
     if (v.IsObject() && raspuns::Intreg32(v, "etaj", &cerut)) {
@@ -78,6 +89,10 @@ std::string CerutInt32SauActiv(const rapidjson::Value& v, Int16& etaj) {
                 etaj = *acum;
                 return {};
             }
+        if (FacutInCerere(cerut)) {
+            etaj = static_cast<Int16>(cerut);
+            return {};
+        }
         return "etajul " + std::to_string(cerut) + " nu există în model";
     }
     if (std::optional<Int16> activ = Activ()) {
@@ -110,6 +125,7 @@ std::string CerutOriceIntregSauActiv(const rapidjson::Value& v, Int16* etaj) {
         *etaj = *acum;
         return {};
     }
+    if (inInt16 && FacutInCerere(cerut)) return {};
     return "etajul " + (text.empty() ? std::to_string(cerut) : text) + " nu există în model";
 }
 

@@ -51,6 +51,15 @@ bool Intreaba(const std::string& mare, const std::string& mic, const std::string
     return Alege(mare, mic, da) == Alegere::Da;
 }
 
+bool NuMaiAsteapta() { return legatura::CerereaParasita(); }
+
+void MaiAsteapta(const std::string& motiv) {
+    if (!legatura::CerereaParasita()) return;
+    jurnal::Scrie("comanda parasita inainte de acord: " + motiv);
+    legatura::SpuneMotivul();
+    throw raspuns::Eroare(motiv);
+}
+
 void AiulAsteapta() {
     if (!legatura::Revendica()) throw raspuns::Eroare(RaspunsTarziu);
 }

@@ -39,6 +39,12 @@ bool Intreaba(const std::string& mare, const std::string& mic, const std::string
 // (DaAltProiect) that the answer `da` changed nothing. Asked after every question of a road that acts
 // on consent (the alert, the clicks in the plan), before acting.
 void AcelasiProiect(const std::string& da);  // fir principal
+// The connection no longer waits for the command running now.
+bool NuMaiAsteapta();  // fir principal
+// Throws raspuns::Eroare(motiv) when the connection no longer waits for the command running now
+// (its work before consent outlasted the wait and the service heard "busy"): nothing was applied,
+// and the same command sent again is answered with `motiv` rather than run again unheard.
+void MaiAsteapta(const std::string& motiv);  // fir principal
 // Throws raspuns::Eroare(RaspunsTarziu) when the connection no longer waits for the command
 // running now. Every road that acts on the user's consent asks it right before acting.
 void AiulAsteapta();  // fir principal

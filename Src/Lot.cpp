@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Etaje.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 
@@ -41,6 +42,43 @@ bool PeAcesta(const Mutare& m, API_AttributeIndex index, const GS::UniString& mi
     return index != niciunul ? m.pe == index : m.pe == niciunul && m.numePe == mic;
 }
 
+// The layers' states the request gives, by the layer's name now lower-cased; kept while it is prepared.
+std::map<GS::UniString, StareStrat> stari;
+
+// What is known of a name beside it, by key and the name now lower-cased; kept for the request.
+std::map<Cheie, std::map<GS::UniString, std::string>> detalii;
+// The layers new elements of an earlier operation go on, by their names now lower-cased.
+std::map<GS::UniString, bool> cuElemente;
+
+// The stories as the earlier operations leave them, from the lowest up, and the index of the first;
+// read from the project at the first story added. A story added has its name, the project's its index.
+struct EtajCerere {
+    bool facut = false;
+    Int16 dinProiect = 0;
+    std::string nume;
+};
+std::vector<EtajCerere> etajele;
+Int16 primulEtaj = 0;
+bool etajeCitite = false;
+bool etajeNecunoscute = false;
+
+// What is kept by a name follows it when renamed and goes when it is deleted.
+template <typename Harta>
+void Muta(Harta& harta, const std::string& vechi, const std::optional<std::string>& nou) {
+    auto it = harta.find(Mici(Uni(vechi)));
+    if (it == harta.end()) return;
+    auto valoare = it->second;
+    harta.erase(it);
+    if (nou) harta[Mici(Uni(*nou))] = valoare;
+}
+
+void MutaStarea(Cheie cheie, const std::string& vechi, const std::optional<std::string>& nou) {
+    Muta(detalii[cheie], vechi, nou);
+    if (cheie != Straturi) return;
+    Muta(stari, vechi, nou);
+    Muta(cuElemente, vechi, nou);
+}
+
 std::vector<GS::UniString>::iterator Facut(std::vector<GS::UniString>& facute, const GS::UniString& numele) {
     const GS::UniString cautat = Mici(numele);
     return std::find_if(facute.begin(), facute.end(), [&](const GS::UniString& n) { return Mici(n) == cautat; });
@@ -62,12 +100,23 @@ Schimbat* DinProiectul(Cheie cheie, const GS::UniString& numele) {
 void Incepe() {
     nume.clear();
     schimbate.clear();
+    stari.clear();
+    detalii.clear();
+    cuElemente.clear();
+    etajele.clear();
+    etajeCitite = false;
+    etajeNecunoscute = false;
     mutari.clear();
     peCerere = true;
 }
 
 void Incheie() {
     schimbate.clear();
+    stari.clear();
+    cuElemente.clear();
+    etajele.clear();
+    etajeCitite = false;
+    etajeNecunoscute = false;
     mutari.clear();
     peCerere = false;
 }
@@ -87,6 +136,7 @@ int Potriveste(Cheie cheie, const GS::UniString& tipar) {
 }
 
 void Redenumeste(Cheie cheie, const std::string& vechi, const std::string& nou) {
+    MutaStarea(cheie, vechi, nou);
     std::vector<GS::UniString>& facute = nume[cheie];
     if (auto it = Facut(facute, Uni(vechi)); it != facute.end()) {
         *it = Uni(nou);
@@ -96,6 +146,7 @@ void Redenumeste(Cheie cheie, const std::string& vechi, const std::string& nou) 
 }
 
 void Sterge(Cheie cheie, const std::string& numele) {
+    MutaStarea(cheie, numele, std::nullopt);
     std::vector<GS::UniString>& facute = nume[cheie];
     if (auto it = Facut(facute, Uni(numele)); it != facute.end()) {
         facute.erase(it);
@@ -146,6 +197,67 @@ std::vector<API_AttributeIndex> MutatePe(Cheie cheie, API_AttributeIndex index, 
     for (const Mutare& m : it->second)
         if (PeAcesta(m, index, mic)) r.push_back(m.sters);
     return r;
+}
+
+void Detaliu(Cheie cheie, const std::string& numele, const std::string& detaliu) { detalii[cheie][Mici(Uni(numele))] = detaliu; }
+
+std::optional<std::string> Detaliu(Cheie cheie, const std::string& numele) {
+    auto harta = detalii.find(cheie);
+    if (harta == detalii.end()) return std::nullopt;
+    auto it = harta->second.find(Mici(Uni(numele)));
+    return it == harta->second.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
+std::optional<GS::UniString> Facut(Cheie cheie, const std::string& numele) {
+    auto it = nume.find(cheie);
+    if (it == nume.end()) return std::nullopt;
+    auto gasit = Facut(it->second, Uni(numele));
+    return gasit == it->second.end() ? std::nullopt : std::optional<GS::UniString>(*gasit);
+}
+
+// Story 0 keeps its index: a story added at or below its place moves the lower ones one down, any
+// other the higher ones one up (as the host numbers them).
+void EtajNou(Int16 fata, bool fataFacut, bool dedesubt, const std::string& numele) {
+    if (!etajeCitite) {
+        etajeCitite = true;
+        const std::vector<Int16> indexuri = etaje::Indexurile();
+        primulEtaj = indexuri.empty() ? 0 : indexuri.front();
+        for (Int16 i : indexuri) etajele.push_back(EtajCerere{false, i, {}});
+    }
+    const long long zero = -static_cast<long long>(primulEtaj);
+    for (std::size_t k = 0; k < etajele.size(); ++k) {
+        const bool el = fataFacut ? etajele[k].facut && primulEtaj + static_cast<long long>(k) == fata
+                                  : !etajele[k].facut && etajele[k].dinProiect == fata;
+        if (!el) continue;
+        const std::size_t loc = dedesubt ? k : k + 1;
+        etajele.insert(etajele.begin() + static_cast<std::ptrdiff_t>(loc), EtajCerere{true, 0, numele});
+        if (static_cast<long long>(loc) <= zero) --primulEtaj;
+        return;
+    }
+    etajeNecunoscute = true;
+}
+
+void EtajeNecunoscute() { etajeNecunoscute = true; }
+
+std::optional<std::string> EtajFacut(Int16 index) {
+    const long long k = static_cast<long long>(index) - primulEtaj;
+    if (etajeNecunoscute || k < 0 || k >= static_cast<long long>(etajele.size()) || !etajele[k].facut) return std::nullopt;
+    return etajele[k].nume;
+}
+
+void ElementePe(const std::string& numele) { cuElemente[Mici(Uni(numele))] = true; }
+
+bool AreElementePe(const std::string& numele) { return cuElemente.count(Mici(Uni(numele))) > 0; }
+
+void Stare(const std::string& numele, std::optional<bool> ascuns, std::optional<bool> blocat) {
+    StareStrat& s = stari[Mici(Uni(numele))];
+    if (ascuns) s.ascuns = ascuns;
+    if (blocat) s.blocat = blocat;
+}
+
+StareStrat Stare(const std::string& numele) {
+    auto it = stari.find(Mici(Uni(numele)));
+    return it == stari.end() ? StareStrat{} : it->second;
 }
 
 }  // namespace lot

@@ -1,7 +1,8 @@
 // The request's batch: names that earlier operations of one "modifica" will create, so that a later
 // operation may already name them, and what they rename and delete of the project, so that a later
-// pattern or successor sees the project as they leave it. The settings domains and the modelling
-// operations note and ask; the command empties it at the start of every request.
+// pattern or successor sees the project as they leave it, with the layers' states they set and the
+// stories they add. The settings domains and the modelling operations note and ask; the command
+// empties it at the start of every request.
 #pragma once
 
 #include <map>
@@ -47,13 +48,34 @@ extern std::map<Cheie, std::vector<GS::UniString>> nume;
 // the project is seen (Acum, DinProiect).
 void Incepe();  // fir principal
 // The request is prepared: at apply the project itself holds what its operations did, so the
-// renames and deletions are forgotten; the names made stay.
+// renames and deletions, the layers' states and the stories added are forgotten; the names made stay.
 void Incheie();                                        // fir principal
 void Noteaza(Cheie cheie, const std::string& numele);  // fir principal
 // Ignoring case.
 bool Are(Cheie cheie, const std::string& numele);  // fir principal
 // How many noted names the pattern matches.
 int Potriveste(Cheie cheie, const GS::UniString& tipar);  // fir principal
+
+// What the request knows of a name it makes beyond the name (a favourite's tool), kept with it
+// through renames; none for a name it does not make.
+void Detaliu(Cheie cheie, const std::string& numele, const std::string& detaliu);  // fir principal
+std::optional<std::string> Detaliu(Cheie cheie, const std::string& numele);        // fir principal
+// A name the request makes, as its maker spelled it; none when it makes none such.
+std::optional<GS::UniString> Facut(Cheie cheie, const std::string& numele);  // fir principal
+// An earlier operation puts new elements on the layer now named `numele`.
+void ElementePe(const std::string& numele);     // fir principal
+bool AreElementePe(const std::string& numele);  // fir principal
+
+// The stories as the earlier operations leave them. A story is added next to `fata`: a story of the
+// project by its index as the user saw it, or (`fataFacut`) one the request adds, by its index then.
+void EtajNou(Int16 fata, bool fataFacut, bool dedesubt, const std::string& numele);  // fir principal
+// An earlier operation changes the stories in another way (deletes one): the added ones' places are
+// no longer known, and none is given.
+void EtajeNecunoscute();  // fir principal
+// The name of the story that an earlier operation adds and that has this index once the earlier
+// operations are applied; none for any other index (the project's own stories are read as the user
+// saw them).
+std::optional<std::string> EtajFacut(Int16 index);  // fir principal
 
 // An earlier operation renames what is named `vechi` (made by the request, or the project's) to
 // `nou`, or deletes what is named `numele`.
@@ -76,5 +98,14 @@ void Muta(Cheie cheie, API_AttributeIndex index, const GS::UniString& numele, AP
 // The project's attributes that earlier operations delete whose users are now on the one given
 // (by its index, or 0 and its name).
 std::vector<API_AttributeIndex> MutatePe(Cheie cheie, API_AttributeIndex index, const GS::UniString& numele);  // fir principal
+// A layer's hidden and locked states as the earlier operations leave them, by the layer's name now;
+// a state none of them gives is the project's (none here).
+struct StareStrat {
+    std::optional<bool> ascuns;
+    std::optional<bool> blocat;
+};
+// An earlier operation gives the layer now named `numele` these states (a state not given stays).
+void Stare(const std::string& numele, std::optional<bool> ascuns, std::optional<bool> blocat);  // fir principal
+StareStrat Stare(const std::string& numele);                                                    // fir principal
 
 }  // namespace lot

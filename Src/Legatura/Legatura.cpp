@@ -398,6 +398,11 @@ struct Drum {
             case Soarta::Reia:
                 recente.Uita(c.id);
                 return false;
+            case Soarta::Spune:
+                // Told why once; the same command sent after that runs again.
+                recente.Uita(c.id);
+                Jurnalizeaza(c.fel, false, eroare, t0, 0, Posteaza(CorpRaspuns(c.id, false, "", eroare)));
+                return true;
             case Soarta::Necunoscuta:
                 r.luata = 0;
                 r.fel.clear();

@@ -35,6 +35,8 @@ bool cuProiect = false;
 // The request the main thread runs has asked whether it was given up and heard yes (a reading that
 // stops, a claim refused): a refusal it ends with changed nothing.
 bool aVazutParasirea = false;
+// It ends with a reason the service must hear (SpuneMotivul).
+bool deSpus = false;
 
 // A request given up after the main thread took it: it runs to its end, and its outcome is kept here
 // until the connection asks for it (the same command sent again). A few at most; the oldest goes.
@@ -43,6 +45,7 @@ struct Parasita {
     bool gata = false;
     bool ok = false;
     bool aVazut = false;
+    bool deSpus = false;
     std::string rezultat;
     std::string eroare;
 };
@@ -123,6 +126,7 @@ bool IaCererea(std::int64_t* id, std::string* nume, std::string* parametri) {
     proiectulCererii = proiectulNr;
     cuProiect = nume->rfind('_', 0) != 0;
     aVazutParasirea = false;
+    deSpus = false;
     return true;
 }
 
@@ -136,7 +140,7 @@ void IncheieCererea(std::int64_t id, bool ok, const std::string& rezultat, const
             cerere.ok = ok;
             cerere.gata = true;
         } else if (auto p = CautaParasita(id); p != parasite.end()) {
-            *p = Parasita{id, true, ok, aVazutParasirea, rezultat, eroare};
+            *p = Parasita{id, true, ok, aVazutParasirea, deSpus, rezultat, eroare};
         }
     }
     semnal.notify_all();
@@ -147,7 +151,7 @@ Soarta SoartaCererii(std::int64_t luata, bool* ok, std::string* rezultat, std::s
     const auto p = CautaParasita(luata);
     if (p == parasite.end()) return Soarta::Necunoscuta;
     if (!p->gata) return Soarta::Ruleaza;
-    const Soarta s = !p->ok && p->aVazut ? Soarta::Reia : Soarta::Gata;
+    const Soarta s = !p->ok && p->aVazut ? (p->deSpus ? Soarta::Spune : Soarta::Reia) : Soarta::Gata;
     *ok = p->ok;
     *rezultat = std::move(p->rezultat);
     *eroare = std::move(p->eroare);
@@ -176,6 +180,11 @@ std::string ProiectulCereriiSchimbat() {
     }
     return std::string(ProiectAltul) + " cat astepta raspunsul omului " + AcumE(nume) +
            "; nu s-a facut nimic: trimite comanda din nou pentru proiectul acesta";
+}
+
+void SpuneMotivul() {
+    std::lock_guard<std::mutex> g(lacat);
+    deSpus = inLucru;
 }
 
 bool Revendica() {

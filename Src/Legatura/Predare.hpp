@@ -40,6 +40,7 @@ enum class Soarta {
     Ruleaza,     // the main thread still runs it
     Gata,        // it ended: its outcome in `*ok`, `*rezultat`, `*eroare` (given once)
     Reia,        // it ended refused, having seen that it was given up: it changed nothing, it may run again
+    Spune,       // the same, with a reason the service must hear (`*eroare`): told to the command sent again
     Necunoscuta  // not known (any more): it ran, its outcome is not kept
 };
 Soarta SoartaCererii(std::int64_t luata, bool* ok, std::string* rezultat, std::string* eroare);  // firul legaturii
@@ -49,6 +50,10 @@ bool CerereaInCurs();  // orice fir
 // was answered busy) or the connection stops. A long reading asks now and then, and stops. False
 // outside a request's call-back.
 bool CerereaParasita();  // orice fir
+// The request that the main thread runs was given up and ends refused with a reason of its own,
+// which the service must hear (a preparation that outlasted the deadline, not to be run again and
+// again unheard): the same command sent again is answered with it, and may run once more after.
+void SpuneMotivul();  // fir principal
 // Claims the request that the main thread runs, before a change is applied: false when the
 // connection no longer waits for it (then nothing may be changed). See the rule at the top.
 bool Revendica();  // fir principal

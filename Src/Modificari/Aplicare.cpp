@@ -131,6 +131,7 @@ struct Rezultate {
     void Una(std::size_t k, bool inPas) {
         Operatie& rec = lista[k];
         std::string r = PeEtajulLui(rec);
+        if (r.empty()) r = StratulLePrimeste(rec);
         if (r.empty()) {
             efect::Efect aplicat;
             efect::Inregistrare context(aplicat, &rec.efect.context);

@@ -6,6 +6,7 @@
 #include "Efect.hpp"
 #include "Etaje.hpp"
 #include "EtajeCererii.hpp"
+#include "Lot.hpp"
 #include "Modificari/Comun.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
@@ -75,14 +76,26 @@ std::string PregatesteNou(const rapidjson::Value& op, Operatie* rec) {
     if (numit) fata = f->GetInt();
     if (fata < INT16_MIN || fata > INT16_MAX) return NuExista(fata);
     RezumatEtaj ref = Etaj(static_cast<Int16>(fata));
-    if (!ref.exista) return NuExista(fata);
     rec->etaj = static_cast<Int16>(fata);
+    // Next to a story an earlier operation of the request adds.
+    if (!ref.exista && numit)
+        if (const std::optional<std::string> facut = lot::EtajFacut(rec->etaj)) {
+            efect::Citit("etajul " + std::to_string(fata), raspuns::Ghilimele(*facut) + ", adăugat de o operație de dinainte");
+            efect::PeEtaj(rec->etaj);
+            lot::EtajNou(rec->etaj, true, rec->dedesubt, nume);
+            rec->descriere = "Etaj nou „" + nume + "”, " + (rec->dedesubt ? "sub" : "deasupra") + " etajului " +
+                             std::to_string(fata) + " („" + *facut + "”, adăugat înainte), înălțime " +
+                             raspuns::MetriCuPunct(rec->inaltime, 2) + " m";
+            return {};
+        }
+    if (!ref.exista) return NuExista(fata);
     // Without `fata_de` the request names the top (or bottom) story, whichever it is: one added
     // there since is what a "da" finds changed.
     if (!numit) efect::Citit(rec->dedesubt ? "etajul de jos" : "etajul de sus", std::to_string(fata) + " („" + ref.nume + "”)");
     etaje::Noteaza(rec->etaj);
     efect::PeEtaj(rec->etaj);
     MutateDeInserare(rec->etaj, rec->dedesubt);
+    lot::EtajNou(rec->etaj, false, rec->dedesubt, nume);
     rec->descriere = "Etaj nou „" + nume + "”, " + (rec->dedesubt ? "sub" : "deasupra") + " etajului " + std::to_string(fata) +
                      " („" + ref.nume + "”), înălțime " + raspuns::MetriCuPunct(rec->inaltime, 2) + " m";
     return {};

@@ -79,7 +79,8 @@ Cerere CitesteCererea(const std::string& parametri) {
     c.chat = raspuns::TextIntreg(p, "acord") == "chat";
     if (!c.propunere.empty()) {
         std::string continut;
-        if (!acord::Ia(c.propunere, "modifica", &continut, &c.insotire)) throw raspuns::Eroare(acord::NuMaiE(c.propunere));
+        // Kept until it applies: a "da" that ends with nothing applied leaves it to the same id sent again.
+        if (!acord::Vezi(c.propunere, "modifica", &continut, &c.insotire)) throw raspuns::Eroare(acord::Motiv(c.propunere));
         c.doc.Parse(continut.c_str(), continut.size());
     } else {
         c.plan = raspuns::TextIntreg(p, "plan");
@@ -261,7 +262,7 @@ std::vector<Urma> Urmele(const std::string& text) {
 
 // The request of an approved proposal prepared again where the user stood when it was proposed;
 // any difference from what the user was shown refuses it whole.
-std::vector<Operatie> PregatesteCaLaPropunere(const Cerere& c) {
+std::vector<Operatie> PregatesteCaLaUrme(const Cerere& c) {
     const rapidjson::Value& ops = c.doc["operatii"];
     const std::vector<Urma> urme = Urmele(c.insotire);
     if (urme.size() != ops.Size()) throw raspuns::Eroare(acord::NuMaiE(c.propunere));
@@ -274,6 +275,18 @@ std::vector<Operatie> PregatesteCaLaPropunere(const Cerere& c) {
             throw raspuns::Eroare("operatia " + std::to_string(i + 1) + ": " + d + "; propune din nou; nu s-a modificat nimic");
     }
     return lista;
+}
+
+// A "da" refused by its preparation uses the proposal up: what it showed no longer holds, and a
+// quote of its id is told so. One that outlasts the connection's wait decides nothing and keeps it.
+std::vector<Operatie> PregatesteCaLaPropunere(const Cerere& c) {
+    try {
+        return PregatesteCaLaUrme(c);
+    } catch (const raspuns::Eroare& e) {
+        // A reading that stopped because the connection gave up decided nothing either.
+        if (!intrebare::NuMaiAsteapta()) acord::Refuzata(c.propunere, e.what());
+        throw;
+    }
 }
 
 // A stored proposal is the request as it came, and the user's words.
@@ -538,6 +551,15 @@ std::string Aplicata(std::vector<Operatie>& lista, Acord acord, const Cerere& c,
     return AplicaCererea(lista, acord, c.plan, acoperit, motivPlan);
 }
 
+// A preparation that outlasted the connection's wait: the service heard "busy" and is told why when
+// it sends the command again; nothing was asked or applied, and a chat proposal stays.
+std::string PreaLunga(const Cerere& c) {
+    const std::string inceput = "pregatirea a durat mai mult decat asteapta legatura, care a raspuns ca Archicad e ocupat; ";
+    if (!c.propunere.empty())
+        return inceput + "nu s-a schimbat nimic. Propunerea " + c.propunere + " ramane valabila: trimite-o din nou";
+    return inceput + "nu l-am intrebat pe om si nu s-a schimbat nimic. Trimite cererea din nou (sau in bucati mai mici)";
+}
+
 }  // namespace
 
 std::string Modifica(const std::string& parametri) {
@@ -548,15 +570,19 @@ std::string Modifica(const std::string& parametri) {
     std::string n = std::to_string(lista.size());
     if (!c.propunere.empty()) {
         jurnal::Scrie("modifica: propunerea " + c.propunere + " aprobata in chat (" + n + " operatii)");
+        intrebare::MaiAsteapta(PreaLunga(c));
         intrebare::AiulAsteapta();  // claims the request: applied only when its answer will say so
+        acord::Aplicata(c.propunere);
         return Aplicata(lista, Acord::Chat, c, acoperit, motivPlan, "da");
     }
     if (acoperit) {
         jurnal::Scrie("modifica: in planul " + c.plan + ", fara dialog (" + n + " operatii)");
+        intrebare::MaiAsteapta(PreaLunga(c));
         intrebare::AiulAsteapta();
         return Aplicata(lista, Acord::Plan, c, acoperit, motivPlan, "Aprobă planul");
     }
     if (c.chat) return Propune(c, lista, motivPlan);
+    intrebare::MaiAsteapta(PreaLunga(c));
     if (const intrebare::Alegere a = IntreabaOmul(c, lista, motivPlan); a != intrebare::Alegere::Da) {
         const bool inchisa = a == intrebare::Alegere::Inchisa;
         jurnal::Scrie(inchisa ? "modifica: intrebarea s-a inchis fara raspuns" : "modifica: refuzat de om");

@@ -46,6 +46,8 @@ std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
     if (gasit || dinLot) {
         if (!rec->areAscuns && !rec->areBlocat) return "la strat dai `ascuns` și/sau `blocat` (sau `creeaza` pentru unul nou)";
         rec->atribut = dinLot ? API_AttributeIndex{0} : a.header.index;
+        lot::Stare(nume, rec->areAscuns ? std::optional<bool>(rec->ascuns) : std::nullopt,
+                   rec->areBlocat ? std::optional<bool>(rec->blocat) : std::nullopt);
         std::string f = "Stratul „" + nume + "”:";
         if (rec->areAscuns) f += Schimbare((a.header.flags & APILay_Hidden) != 0, rec->ascuns, "ascuns", "vizibil");
         if (rec->areBlocat)
@@ -59,6 +61,7 @@ std::string Pregateste(const rapidjson::Value& op, Operatie* rec) {
         return "stratul „" + nume + "” nu există; dă `creeaza`: true ca să-l fac (numele exacte: velto_archicad_atribute)";
     rec->creeaza = true;
     lot::Noteaza(lot::Straturi, nume);
+    lot::Stare(nume, rec->ascuns, rec->blocat);
     efect::Atribute(1);
     rec->descriere = "Strat nou „" + nume + "”" + (rec->ascuns ? ", ascuns" : "") + (rec->blocat ? ", blocat" : "");
     return {};

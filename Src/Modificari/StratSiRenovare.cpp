@@ -8,22 +8,59 @@
 #include "Modificari/Tabel.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
+#include "Setari/Cadru/Comun.hpp"
 
 namespace modificari {
 
 namespace {
 
-// The layer the new elements go to, for the sentence, looked up as applying will look it up: the
-// project's layer of that name (noted by its index, so that another one given the name, or its
-// deletion, before a "da" refuses it), one an earlier operation of the request makes, or a layer
-// this operation makes, which the sentence says and the effect counts.
-std::string Stratul(const std::string& nume) {
+// A layer's hidden and locked states, as the user reads them.
+std::string Starea(bool ascuns, bool blocat) {
+    if (ascuns && blocat) return "ascuns și blocat";
+    if (ascuns || blocat) return ascuns ? "ascuns" : "blocat";
+    return "vizibil și deblocat";
+}
+
+// New elements go on a layer only while it is shown and unlocked (the host refuses them otherwise).
+std::string NuLePrimeste(const std::string& nume, bool ascuns, bool blocat) {
+    if (!ascuns && !blocat) return {};
+    return "stratul " + raspuns::Ghilimele(nume) + " e " + Starea(ascuns, blocat) + ": elementele noi nu pot merge pe el; " +
+           (ascuns && blocat ? "arată-l și deblochează-l"
+            : ascuns         ? "arată-l"
+                             : "deblochează-l") +
+           " întâi (tipul strat)";
+}
+
+// The layer the new elements go to, for the sentence, looked up as applying will look it up once
+// the request's earlier operations are applied: the project's layer of that name, or the one an
+// earlier operation renames to it (noted by its index and its states, so that another one given the
+// name, its deletion, or its hiding or locking before a "da" refuses it); one an earlier operation
+// makes; or a layer this operation makes, which the sentence says and the effect counts. A layer
+// hidden or locked, as the project has it or an earlier operation leaves it, is refused.
+std::string Stratul(const std::string& nume, std::string* refuz) {
+    // The project's own layer of this name, renamed away by an earlier operation, is not where they go.
+    const std::optional<GS::UniString> acum = lot::Acum(lot::Straturi, raspuns::Uni(nume));
+    const bool plecat = acum && raspuns::Mici(*acum) != raspuns::Mici(raspuns::Uni(nume));
+    std::string numit;
+    bool ascuns = false, blocat = false;
     atribute::Atribut gasit;
-    if (atribute::DupaNumeAfisat(API_LayerID, nume, gasit)) return "strat " + raspuns::Ghilimele(raspuns::Utf8(gasit.nume));
-    if (lot::Are(lot::Straturi, nume)) return "strat " + raspuns::Ghilimele(nume);
-    lot::Noteaza(lot::Straturi, nume);
-    efect::Atribute(1);
-    return "strat nou " + raspuns::Ghilimele(nume);
+    if (!plecat && setari::DupaNumeAcum(API_LayerID, nume, gasit)) {
+        numit = raspuns::Utf8(gasit.nume);
+        ascuns = (gasit.rec.header.flags & APILay_Hidden) != 0;
+        blocat = (gasit.rec.header.flags & APILay_Locked) != 0;
+        efect::Citit("starea stratului " + raspuns::Ghilimele(numit), Starea(ascuns, blocat));
+    } else if (lot::Are(lot::Straturi, nume)) {
+        numit = nume;
+    } else {
+        lot::Noteaza(lot::Straturi, nume);
+        lot::ElementePe(nume);
+        efect::Atribute(1);
+        return "strat nou " + raspuns::Ghilimele(nume);
+    }
+    lot::ElementePe(numit);
+    const lot::StareStrat dat = lot::Stare(numit);
+    *refuz = NuLePrimeste(numit, dat.ascuns.value_or(ascuns), dat.blocat.value_or(blocat));
+    return "strat " + raspuns::Ghilimele(numit);
 }
 
 }  // namespace
@@ -51,7 +88,9 @@ std::string CheiComune(const rapidjson::Value& operatie, Operatie* rec) {
         std::string nume(v.GetString(), v.GetStringLength());
         if (std::string r = raspuns::NumeNou(nume, "`strat`"); !r.empty()) return r;
         rec->strat = nume;
-        sufix = Stratul(nume);
+        std::string refuz;
+        sufix = Stratul(nume, &refuz);
+        if (!refuz.empty()) return refuz;
     }
     if (areRenovare) {
         std::string r =
@@ -69,6 +108,15 @@ std::string CheiComune(const rapidjson::Value& operatie, Operatie* rec) {
     }
     rec->descriere += " (" + sufix + ")";
     return {};
+}
+
+std::string StratulLePrimeste(const Operatie& rec) {
+    if (rec.strat.empty()) return {};
+    atribute::Atribut gasit;
+    if (!atribute::DupaNumeAfisat(API_LayerID, rec.strat, gasit)) return {};
+    std::string r = NuLePrimeste(raspuns::Utf8(gasit.nume), (gasit.rec.header.flags & APILay_Hidden) != 0,
+                                 (gasit.rec.header.flags & APILay_Locked) != 0);
+    return r.empty() ? r : r + "; n-am făcut nimic din operația asta";
 }
 
 void PuneStratSiRenovare(Operatie& rec) {

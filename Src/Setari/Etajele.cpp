@@ -1,11 +1,14 @@
 #include "Setari/Etajele.hpp"
 
+#include "Lot.hpp"
+
 #include <cmath>
 #include <optional>
 
 #include "Efect.hpp"
 #include "Etaje.hpp"
 #include "EtajeCererii.hpp"
+#include "Lot.hpp"
 #include "Luate.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
@@ -225,6 +228,8 @@ std::string Pregateste(const rapidjson::Value& o, Op* op) {
         tinta = DupaIndex(lista, index);
         if (tinta == nullptr) return "etajul " + std::to_string(index) + " nu există";
     }
+    // A story added or deleted here moves the others in ways the request's batch does not follow.
+    if (op->actiune == "nou" || op->actiune == "sterge") lot::EtajeNecunoscute();
     if (op->actiune == "nou") return PregatesteNou(o, lista, op);
     if (op->actiune == "modifica") return PregatesteModifica(o, lista, tinta, op);
     if (op->actiune == "sterge") return PregatesteSterge(lista, tinta, op);

@@ -72,16 +72,18 @@ std::string Amprenta(const GS::UniString& exact) {
 }
 
 // The first favourite, in the tools' order, whose name equals `nume` ignoring case; noted into
-// the effect being recorded under its exact name, with its tool and what it is, so that another
-// favourite given its name since is not taken for it.
-const Rand* Cauta(const std::string& nume, GS::UniString* exact) {
+// the effect being recorded under its exact name (or `numitAcum`, the name an earlier operation
+// of the request gives it), with its tool and what it is, so that another favourite given its name
+// since is not taken for it.
+const Rand* Cauta(const std::string& nume, GS::UniString* exact, const std::string* numitAcum = nullptr) {
     GS::UniString cautat = Mici(Uni(nume));
     for (const Rand& r : Unelte)
         for (const auto& n : Numele(r.tip))
             if (Mici(n) == cautat) {
                 if (exact != nullptr) *exact = n;
-                efect::Citit(Subiect(Utf8(n)), std::string("a uneltei ") + r.nume);
-                if (efect::Activ()) efect::Citit("conținutul favoritei " + Ghilimele(Utf8(n)), Amprenta(n), false);
+                const std::string numit = numitAcum != nullptr ? *numitAcum : Utf8(n);
+                efect::Citit(Subiect(numit), std::string("a uneltei ") + r.nume);
+                if (efect::Activ()) efect::Citit("conținutul favoritei " + Ghilimele(numit), Amprenta(n), false);
                 return &r;
             }
     efect::Citit(Subiect(nume), "lipsă");
@@ -153,7 +155,15 @@ void Citeste(Scriitor& w) {
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     std::string nume = TextPanaLaZero(operatie, "nume");
     if (nume.empty()) return "la favorite dai `nume`";
-    std::string unealta = Unealta(nume);
+    // A favourite an earlier operation renames to this name is read by it; else the project's own.
+    std::string unealta;
+    std::string exact = nume;
+    if (const std::optional<GS::UniString> dinProiect = lot::DinProiect(lot::Favorite, Uni(nume))) {
+        if (const Rand* r = Cauta(Utf8(*dinProiect), nullptr, &nume)) unealta = r->nume;
+    } else {
+        unealta = Unealta(nume);
+        exact = NumeleExact(nume);
+    }
     if (op->actiune == "creeaza") {
         if (!unealta.empty() || lot::Are(lot::Favorite, nume)) return "favorita " + Ghilimele(nume) + " există deja";
         std::string guid = TextPanaLaZero(operatie, "guid");
@@ -163,11 +173,18 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         if (!guid.empty()) efect::Element(cap.guid, are ? &cap : nullptr);
         if (!are) return "favorita nouă cere `guid` = elementul din model după care se face";
         lot::Noteaza(lot::Favorite, nume);
+        for (const Rand& r : Unelte)
+            if (r.tip == cap.type.typeID) lot::Detaliu(lot::Favorite, nume, r.nume);
         op->propunere = "Favorită nouă " + Ghilimele(nume) + " după elementul " + guid.substr(0, 8);
         return {};
     }
+    // One an earlier operation makes is there by the time this one applies.
+    if (unealta.empty())
+        if (const std::optional<GS::UniString> facut = lot::Facut(lot::Favorite, nume)) {
+            unealta = lot::Detaliu(lot::Favorite, nume).value_or("");
+            exact = Utf8(*facut);
+        }
     if (unealta.empty()) return "nu există favorita " + Ghilimele(nume) + " (vezi secțiunea favorite)";
-    std::string exact = NumeleExact(nume);
     if (op->actiune == "aplica") {
         op->propunere = "Unealta " + unealta + " cu setările favoritei " + Ghilimele(exact) + " (unealta devine activă)";
         return {};
@@ -176,11 +193,13 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         std::string nou = TextPanaLaZero(operatie, "nume_nou");
         if (nou.empty()) return "la modificare dai `nume_nou`";
         efect::Schimba(Subiect(exact), "redenumit");
+        lot::Redenumeste(lot::Favorite, exact, nou);
         op->propunere = "Favorita " + Ghilimele(exact) + " → " + Ghilimele(nou);
         return {};
     }
     if (op->actiune == "sterge") {
         efect::Sterge(Subiect(exact));
+        lot::Sterge(lot::Favorite, exact);
         op->distructiv = true;
         op->propunere = "ȘTERGE favorita " + Ghilimele(exact) + " (elementele desenate cu ea rămân)";
         return {};

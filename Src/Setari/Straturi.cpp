@@ -102,6 +102,18 @@ std::string PregatesteModifica(const rapidjson::Value& operatie, const Stare& st
         if (!NumeOcupat(API_LayerID, numeNou).empty()) return "există deja un strat " + Ghilimele(numeNou);
         AtributRedenumit(API_LayerID, tinte.empty() ? nume : Utf8(tinte.front().nume), numeNou);
     }
+    // The states it gives, by the names the layers have after it: a later new element reads them.
+    const auto ascuns = stare.areAscuns ? std::optional<bool>(stare.ascuns) : std::nullopt;
+    const auto blocat = stare.areBlocat ? std::optional<bool>(stare.blocat) : std::nullopt;
+    if (!numeNou.empty())
+        lot::Stare(numeNou, ascuns, blocat);
+    else if (!nume.empty())
+        lot::Stare(tinte.empty() ? nume : Utf8(tinte.front().nume), ascuns, blocat);
+    else {
+        for (const Atribut& t : tinte) lot::Stare(Utf8(t.nume), ascuns, blocat);
+        for (const GS::UniString& facut : lot::nume[lot::Straturi])
+            if (raspuns::Potriveste(Uni(tipar), facut)) lot::Stare(Utf8(facut), ascuns, blocat);
+    }
     std::string descriere = DescrieStare(stare);
     if (descriere.empty() && numeNou.empty())
         return "la modificarea straturilor dai măcar unul din: nume_nou, ascuns, blocat, wireframe, grup_intersectie";
@@ -135,7 +147,19 @@ std::string PregatesteSterge(const rapidjson::Value& operatie, Op* op) {
     std::string nume = TextPanaLaZero(operatie, "nume");
     if (nume.empty()) return "la ștergere dai `nume`, exact (nu tipar)";
     Atribut a;
-    if (!DupaNumeAcum(API_LayerID, nume, a)) return "nu există stratul " + Ghilimele(nume);
+    if (!DupaNumeAcum(API_LayerID, nume, a)) {
+        // One an earlier operation makes: empty, unless an earlier one puts new elements on it.
+        const std::optional<GS::UniString> facut = lot::Facut(lot::Straturi, nume);
+        if (!facut) return "nu există stratul " + Ghilimele(nume);
+        if (lot::AreElementePe(nume))
+            return "stratul " + Ghilimele(Utf8(*facut)) +
+                   " e făcut de o operație de dinainte, iar alta pune elemente noi pe el; șterge-l într-o cerere separată";
+        efect::Sterge(atribute::Subiect(API_LayerID, Utf8(*facut)));
+        lot::Sterge(lot::Straturi, nume);
+        op->distructiv = true;
+        op->propunere = "ȘTERGE stratul " + Ghilimele(Utf8(*facut)) + " (e gol)";
+        return {};
+    }
     if (EsteIntern(a)) return "stratul ARCHICAD Layer nu se poate șterge";
     // The elements on it go with it, in every database, and the openings of its walls.
     const Sterse sterse = AtributSters(API_LayerID, Utf8(a.nume), a.rec.header.index);
@@ -217,6 +241,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         if (!NumeOcupat(API_LayerID, nume).empty())
             return "stratul " + Ghilimele(nume) + " există deja: folosește actiune modifica";
         lot::Noteaza(lot::Straturi, nume);
+        lot::Stare(nume, stare.areAscuns && stare.ascuns, stare.areBlocat && stare.blocat);
         efect::Atribute(1);
         op->propunere = "Strat nou " + Ghilimele(nume) + DescrieStare(stare);
         return {};

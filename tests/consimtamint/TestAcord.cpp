@@ -58,6 +58,42 @@ TEST_F(Acord, ADouazecisiUnaScoateCeaMaiVeche) {
                   "repornit. Nu s-a schimbat nimic; propune din nou si arata-i omului lista.");
 }
 
+// A proposal read for its "da" stays until it applies; a quote of an id that left the store is told
+// what became of it, and one the store never held since it started gets the message of every case.
+TEST_F(Acord, CeleIesiteSpunDeCe) {
+    std::string c, insotire;
+    const std::string aplicata = acord::Tine("modifica", "a", "vazut");
+    EXPECT_TRUE(acord::Vezi(aplicata, "modifica", &c, &insotire));
+    EXPECT_EQ(insotire, "vazut");
+    EXPECT_FALSE(acord::Vezi(aplicata, "plan", &c, &insotire));
+    EXPECT_TRUE(acord::Vezi(aplicata, "modifica", &c, &insotire));  // read twice: still there
+    acord::Aplicata(aplicata);
+    EXPECT_FALSE(acord::Vezi(aplicata, "modifica", &c, &insotire));
+    const std::string folosita = acord::Tine("plan", "p");
+    EXPECT_TRUE(acord::Ia(folosita, "plan", &c));
+    const std::string expirata = acord::Tine("modifica", "b");
+    proba::acum += 600s;
+    const std::string inlocuita = acord::Tine("modifica", "0");
+    for (int i = 1; i <= 20; ++i) {
+        proba::acum += 1s;
+        acord::Tine("modifica", std::to_string(i));
+    }
+    const std::string uitata = acord::Tine("modifica", "u");
+    acord::Uita();
+    const std::string necunoscuta = "a0123456789";
+    const std::string coada = ". Nu s-a schimbat nimic acum; propune din nou si arata-i omului lista.";
+    const std::pair<std::string, std::string> cazuri[] = {
+        {aplicata, "s-a aplicat deja"},
+        {folosita, "s-a folosit deja"},
+        {expirata, "a expirat (10 minute)"},
+        {inlocuita, "i-au luat locul propuneri mai noi (se tin cel mult 20)"},
+        {uitata, "s-a schimbat proiectul sau add-on-ul a fost oprit"},
+    };
+    for (const auto& [id, cauza] : cazuri)
+        EXPECT_EQ(acord::Motiv(id), "propunerea " + id + " nu mai e valabila: " + cauza + coada);
+    EXPECT_EQ(acord::Motiv(necunoscuta), acord::NuMaiE(necunoscuta));
+}
+
 TEST_F(Acord, UitaSpuneCateAUitatDoarCandAUitat) {
     acord::Uita();
     EXPECT_EQ(JurnalNou().find("propuneri uitate"), std::string::npos);

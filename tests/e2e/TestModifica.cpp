@@ -77,7 +77,7 @@ TEST_F(Modifica, AcordulSchimbaModelulIntrUnPas) {
 
 // The request's preparation outlasts the connection's deadline: the service hears "busy", and the
 // user is not asked a question whose answer would be thrown away; nothing changes. The same command
-// sent again is run afresh, asked in time and applied.
+// sent again is told why, once; sent after that, it is run afresh, asked in time and applied.
 TEST_F(Modifica, CerereaRaspunsaOcupatNuMaiIntreaba) {
     Porneste();
     const std::string model = FaraVedere(gazda::control::ProiectCaText());
@@ -88,20 +88,76 @@ TEST_F(Modifica, CerereaRaspunsaOcupatNuMaiIntreaba) {
     auto d = Json(Raspunsul("m1"));
     ASSERT_TRUE(d.IsObject() && d.HasMember("eroare")) << Text(d);
     EXPECT_STREQ(d["eroare"].GetString(), "Archicad e ocupat (poate un dialog deschis sau o operatie lunga)");
-    ASSERT_TRUE(Pana([&] { return Jurnalul().find("dialog: neintrebat") != std::string::npos; }));
+    ASSERT_TRUE(Pana([&] { return Jurnalul().find("comanda parasita inainte de acord") != std::string::npos; }));
     EXPECT_TRUE(gazda::control::Afisari().empty());
     EXPECT_EQ(gazda::control::RaspunsuriLipsa(), 0);
     EXPECT_EQ(FaraVedere(gazda::control::ProiectCaText()), model);
 
-    gazda::control::Apasa(2);  // "Modifică"
     serviciu->AdaugaComanda({"m1", "modifica", cerere});
     ASSERT_TRUE(Pana([&] { return serviciu->Numarat().raspunsuri["m1"] == 2; }));
+    d = Json(Raspunsul("m1"));
+    ASSERT_TRUE(d.IsObject() && d.HasMember("eroare")) << Text(d);
+    EXPECT_STREQ(d["eroare"].GetString(),
+                 "pregatirea a durat mai mult decat asteapta legatura, care a raspuns ca Archicad e ocupat; nu l-am intrebat "
+                 "pe om si nu s-a schimbat nimic. Trimite cererea din nou (sau in bucati mai mici)");
+    EXPECT_TRUE(gazda::control::Afisari().empty());
+
+    gazda::control::Apasa(2);  // "Modifică"
+    serviciu->AdaugaComanda({"m1", "modifica", cerere});
+    ASSERT_TRUE(Pana([&] { return serviciu->Numarat().raspunsuri["m1"] == 3; }));
     auto r = Json(Raspunsul("m1"));
     ASSERT_TRUE(r.IsObject() && r.HasMember("rezultat")) << Text(r);
     EXPECT_TRUE(r["rezultat"]["modificat"].GetBool());
     ASSERT_EQ(gazda::control::Afisari().size(), 1u);
     EXPECT_EQ(gazda::control::Afisari()[0].mare, "Modific modelul?");
     EXPECT_FALSE(gazda::control::ExistaElementul(GS::Guid(kPerete).ToAPIGuid()));
+}
+
+// A "da" whose preparation outlasts the connection's deadline: the service hears "busy" and nothing
+// changes; the proposal is not used up. The same command sent again is told why, and sent after that
+// it applies the proposal, which a later quote of its id is then told was applied.
+TEST_F(Modifica, DaulRaspunsOcupatPastreazaPropunerea) {
+    Porneste();
+    const std::string model = FaraVedere(gazda::control::ProiectCaText());
+    const std::string ops = std::string(R"([{"tip":"sterge","guid":")") + kPerete + R"("}])";
+    serviciu->AdaugaComanda({"p1", "modifica", R"({"acord":"chat","operatii":)" + ops + "}"});
+    auto p = Json(Raspunsul("p1"));
+    ASSERT_TRUE(p.IsObject() && p.HasMember("rezultat")) << Text(p);
+    const std::string id = p["rezultat"]["propunere"].GetString();
+    const std::string da = R"({"propunere":")" + id + "\"}";
+
+    gazda::control::LaApel("ACAPI_Element_GetElemList", [&] { serviciu->AsteaptaRaspunsul("d1", 10s); });
+    serviciu->AdaugaComanda({"d1", "modifica", da});
+    auto d = Json(Raspunsul("d1"));
+    ASSERT_TRUE(d.IsObject() && d.HasMember("eroare")) << Text(d);
+    EXPECT_STREQ(d["eroare"].GetString(), "Archicad e ocupat (poate un dialog deschis sau o operatie lunga)");
+    ASSERT_TRUE(Pana([&] { return Jurnalul().find("comanda parasita inainte de acord") != std::string::npos; }));
+    EXPECT_EQ(FaraVedere(gazda::control::ProiectCaText()), model);
+
+    serviciu->AdaugaComanda({"d1", "modifica", da});
+    ASSERT_TRUE(Pana([&] { return serviciu->Numarat().raspunsuri["d1"] == 2; }));
+    d = Json(Raspunsul("d1"));
+    ASSERT_TRUE(d.IsObject() && d.HasMember("eroare")) << Text(d);
+    EXPECT_EQ(std::string(d["eroare"].GetString()),
+              "pregatirea a durat mai mult decat asteapta legatura, care a raspuns ca Archicad e ocupat; nu s-a schimbat "
+              "nimic. Propunerea " +
+                  id + " ramane valabila: trimite-o din nou");
+    EXPECT_EQ(FaraVedere(gazda::control::ProiectCaText()), model);
+
+    serviciu->AdaugaComanda({"d1", "modifica", da});
+    ASSERT_TRUE(Pana([&] { return serviciu->Numarat().raspunsuri["d1"] == 3; }));
+    auto r = Json(Raspunsul("d1"));
+    ASSERT_TRUE(r.IsObject() && r.HasMember("rezultat")) << Text(r);
+    EXPECT_TRUE(r["rezultat"]["modificat"].GetBool());
+    EXPECT_STREQ(r["rezultat"]["acord"].GetString(), "chat");
+    EXPECT_FALSE(gazda::control::ExistaElementul(GS::Guid(kPerete).ToAPIGuid()));
+
+    serviciu->AdaugaComanda({"d2", "modifica", da});
+    auto e = Json(Raspunsul("d2"));
+    ASSERT_TRUE(e.IsObject() && e.HasMember("eroare")) << Text(e);
+    EXPECT_EQ(std::string(e["eroare"].GetString()), "propunerea " + id +
+                                                        " nu mai e valabila: s-a aplicat deja. Nu s-a schimbat nimic acum; "
+                                                        "propune din nou si arata-i omului lista.");
 }
 
 // The question is asked in time, and the connection's deadline passes while it is open: the

@@ -163,7 +163,9 @@ TEST_F(Modifica, PropunereInChat) {
     EXPECT_EQ(gazda::control::PasiDeUndo().back(), "VELTO: 2 modificări");
     EXPECT_TRUE(gazda::control::Undo());
     Neschimbat();
-    EXPECT_EQ(proba::Eroare("modifica", R"({"propunere":")" + id + R"("})"), acord::NuMaiE(id));
+    EXPECT_EQ(proba::Eroare("modifica", R"({"propunere":")" + id + R"("})"),
+              "propunerea " + id +
+                  " nu mai e valabila: s-a aplicat deja. Nu s-a schimbat nimic acum; propune din nou si arata-i omului lista.");
     EXPECT_TRUE(gazda::control::Afisari().empty());
 }
 

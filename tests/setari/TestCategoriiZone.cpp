@@ -71,15 +71,16 @@ TEST_F(CategoriiZone, NouaIaStampilaPrimeiSiCodulSeTaieLa255) {
     EXPECT_EQ(GS::UniString(z.catCode).GetLength(), 254u);
 }
 
-// A name that an earlier item takes by renaming is not written over by a later creation.
+// A name that an earlier item takes by renaming is not written over by a later creation: the
+// creation sees it taken already while the request is prepared.
 TEST_F(CategoriiZone, CreareaNuSuprascrieOCategorieAparutaIntreTimp) {
     auto c = Cere("[" + Item("modifica", R"("nume":"Holuri","nume_nou":"Baie")") + "," +
                   Item("creeaza", R"("nume":"Baie","cod":"WC")") + "]");
-    ASSERT_EQ(c.refuz, "");
-    EXPECT_EQ(c.aplicate, (std::vector<std::string>{"", "categoria „Baie” există deja"}));
+    EXPECT_EQ(c.refuzataLa, 2);
+    EXPECT_EQ(c.refuz, "categoria „Baie” există deja");
     auto d = proba::Json(proba::Citeste("categorii_zone"));
     EXPECT_EQ(proba::Text(d["lista"]),
-              R"([{"nume":"Birouri","cod":"B1","culoare":"#FF0000"},{"nume":"Baie","cod":"H","culoare":"#0000FF"}])");
+              R"([{"nume":"Birouri","cod":"B1","culoare":"#FF0000"},{"nume":"Holuri","cod":"H","culoare":"#0000FF"}])");
 }
 
 // A creation with `nume_nou` makes the category under that name: a later item of the request

@@ -137,11 +137,15 @@ TEST_F(Straturi, StergereaIaElementeleSiCreareaAreStareaCeruta) {
     EXPECT_TRUE(gazda::control::Undo());
     EXPECT_EQ(gazda::control::Elemente(API_LineID).size(), 12u);
 
-    // A deletion does not look at what the request creates; gone by apply, it says so.
+    // A deletion finds what an earlier item of the request creates: empty, it goes again; gone by
+    // apply, it says so.
     c = Cere(
         R"([{"sectiune":"straturi","actiune":"creeaza","nume":"Nou"},{"sectiune":"straturi","actiune":"sterge","nume":"nou"}])");
-    EXPECT_EQ(c.refuzataLa, 2);
-    EXPECT_EQ(c.refuz, "nu există stratul „nou”");
+    ASSERT_EQ(c.refuz, "");
+    EXPECT_EQ(c.ops[1].propunere, "ȘTERGE stratul „Nou” (e gol)");
+    EXPECT_TRUE(c.ops[1].distructiv);
+    EXPECT_EQ(c.aplicate, (std::vector<std::string>{"", ""}));
+    EXPECT_FALSE(atribute::DupaNumeAfisat(API_LayerID, "Nou", nou));
     c = Cere(
         R"([{"sectiune":"straturi","actiune":"sterge","nume":"Gol"},{"sectiune":"straturi","actiune":"sterge","nume":"Gol"}])");
     EXPECT_EQ(c.aplicate, (std::vector<std::string>{"", "stratul nu mai există"}));

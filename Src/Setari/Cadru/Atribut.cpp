@@ -41,7 +41,8 @@ std::string PregatireAtribut::Pregateste(const rapidjson::Value& operatie_, Op* 
     if (std::string r = NumeleAtributului(operatie_, tip, op->actiune); !r.empty()) return r;
     nume = TextPanaLaZero(operatie_, "nume");
     if (nume.empty()) return std::string("la ") + cuvinte.sectiune + " dai `nume`";
-    inProiect = atribute::DupaNumeAfisat(tip, nume, gasit);
+    // The project's attribute an earlier operation renames to this name is the one named.
+    inProiect = DupaNumeAcum(tip, nume, gasit);
     prezent = inProiect || lot::Are(lot::DeAtribut(tip), nume);
     numeAici = inProiect ? raspuns::Utf8(gasit.nume) : nume;
     numeNou = TextPanaLaZero(operatie_, "nume_nou");
