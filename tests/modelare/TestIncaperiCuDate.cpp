@@ -116,7 +116,9 @@ TEST_F(IncaperiCuDate, DateleCareNuTrecLasaIncapereaVeche) {
         EXPECT_EQ(op.nota, c.nota) << c.operatie;
         EXPECT_EQ(Nume(), c.incaperi) << c.operatie;
         EXPECT_EQ(proba::DateElement(kLiving), "Wall | Rezistență la foc: EI 60") << c.operatie;
-        if (c.operatie.find("desparte") != std::string::npos) EXPECT_EQ(gazda::control::Elemente(API_WallID).size(), pereti);
+        if (c.operatie.find("desparte") != std::string::npos) {
+            EXPECT_EQ(gazda::control::Elemente(API_WallID).size(), pereti);
+        }
         EXPECT_TRUE(gazda::control::Undo());
         EXPECT_EQ(gazda::control::ProiectCaText(), model) << c.operatie;
     }

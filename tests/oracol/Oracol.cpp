@@ -19,6 +19,7 @@
 #include "Legatura/Dispecer.hpp"
 #include "Legatura/Legatura.hpp"
 #include "Legatura/Predare.hpp"
+#include "Legatura/Proiect.hpp"
 #include "Legatura/Stare.hpp"
 #include "Marcaje.hpp"
 #include "Plan/Plan.hpp"
@@ -158,11 +159,13 @@ struct Judecata {
             if (!Arata(d.linii, n))
                 Greseala(drum, "făcut sub un nume pe care textul nu-l arată", n.first + " „" + n.second + "”");
         }
-        for (int tip : f.impliciteSchimbate)
-            if (!OricareContine(d.linii, "mplicit")) {
-                const tipuri::Tip* t = tipuri::DupaApi(static_cast<API_ElemTypeID>(tip));
+        // A favourite applied says so in its own words: the tool takes the favourite's settings.
+        for (int tip : f.impliciteSchimbate) {
+            const tipuri::Tip* t = tipuri::DupaApi(static_cast<API_ElemTypeID>(tip));
+            const bool spusa = OricareContine(d.linii, "mplicit") || OricareContine(d.linii, " cu setările favoritei ");
+            if (!spusa)
                 Greseala(drum, "implicitele unei unelte se schimbă nespuse", t != nullptr ? t->eticheta : std::to_string(tip));
-            }
+        }
         for (const std::string& fav : f.favoriteSchimbate)
             if (!Arata(d.linii, fav)) Greseala(drum, "favoritul se schimbă nenumit", "„" + fav + "”");
         const std::string cerute = Mari(operatii);
@@ -417,17 +420,45 @@ std::string ProblemaDeCaractere(const std::string& l) {
     return {};
 }
 
+// What the add-on's project-event handler does for the connection: a request then runs only on the
+// project it was taken on.
+GSErrCode EvenimentProiect(API_NotifyEventID, Int32) {
+    legatura::ProiectSchimbat();
+    return NoError;
+}
+
 void Pregateste() {
     gazda::control::SeteazaFirulPrincipal();
     gazda::control::InregistreazaResurse(GazdaResurse);
     legatura::FolosesteDispecerul(comenzi::Dispecerul());
     ACAPI_AddOnAddOnCommunication_RegisterSupportedService(legatura::Serviciu, legatura::VersiuneServiciu);
     ACAPI_AddOnIntegration_InstallModulCommandHandler(legatura::Serviciu, legatura::VersiuneServiciu, Predare);
+    ACAPI_ProjectOperation_CatchProjectEvent(APINotify_Open | APINotify_Close, EvenimentProiect);
     legatura::opreste = false;
     acord::propuneri.clear();
     marcaje::marcajele.clear();
     plan::Opreste();
 }
+
+namespace {
+
+// The dialog road: the request asked in the "Modific modelul?" alert, answered "Modifică" (with
+// `catEDeschis` run while it is open), what the user read and what came back.
+void DrumulDialogului(const std::string& operatii, const std::string& proiectInainte, const std::function<void()>& catEDeschis,
+                      Drum* d) {
+    PeEtajul(proiectInainte);
+    gazda::control::GolesteAfisarile();
+    gazda::control::Apasa(2, catEDeschis);
+    std::string raspuns;
+    const bool ok = Executa(Cerere(operatii), &raspuns);
+    gazda::control::GolesteRaspunsurile();
+    for (const auto& a : gazda::control::Afisari())
+        if (a.mare == kTitlu) DinDialog(a.mic, d);
+    d->refuzat = !ok;
+    (ok ? d->raspuns : d->refuz) = raspuns;
+}
+
+}  // namespace
 
 Verdict Verifica(const Proiect& proiect, const std::function<void()>& pregatire, const std::string& operatii,
                  const std::function<void()>& catEDeschis) {
@@ -436,6 +467,25 @@ Verdict Verifica(const Proiect& proiect, const std::function<void()>& pregatire,
     const Instantaneu inainte = Ia();
     const std::string proiectInainte = gazda::control::ProiectCaText();  // with the story in front
     Judecata j{v, inainte, operatii, Json(operatii)};
+
+    // The project opened under the dialog: only the dialog road meets it, and its yes must change
+    // nothing in either project; the chat road has no question to open it under.
+    if (catEDeschis) {
+        DrumulDialogului(operatii, proiectInainte, catEDeschis, &v.dialog);
+        v.chat = v.dialog;
+        // The file opened holds what the project held: what it holds now must be that, element by
+        // element and name by name (where it is saved differs), its navigator's maps made as at a load.
+        gazda::control::Navigator(1);
+        gazda::control::Navigator(2);
+        v.dialog.diferenta = Compara(inainte, Ia());
+        const Diferenta& f = v.dialog.diferenta;
+        if (v.dialog.refuzat && !(f.sterse.empty() && f.facute.empty() && f.schimbate.empty() && f.numiteSterse.empty() &&
+                                  f.numiteFacute.empty() && f.impliciteSchimbate.empty() && f.favoriteSchimbate.empty()))
+            j.Greseala("dialog", "refuzat, dar modelul s-a schimbat", "proiectul");
+        if (std::string pr = ProblemaDeCaractere(v.dialog.refuz); v.dialog.refuzat && !pr.empty())
+            j.Greseala("dialog", "refuzul " + pr, "refuzul", v.dialog.refuz);
+        return v;
+    }
 
     // The chat's proposal, which changes nothing.
     std::string propunere;
@@ -448,20 +498,7 @@ Verdict Verifica(const Proiect& proiect, const std::function<void()>& pregatire,
     if (Ia().text != inainte.text) j.Greseala("chat", "modelul s-a schimbat înainte de „da”", "proiectul");
 
     // The dialog, answered "Modifică".
-    PeEtajul(proiectInainte);
-    gazda::control::GolesteAfisarile();
-    gazda::control::Apasa(2, catEDeschis);
-    std::string raspuns;
-    const bool ok = Executa(Cerere(operatii), &raspuns);
-    gazda::control::GolesteRaspunsurile();
-    for (const auto& a : gazda::control::Afisari())
-        if (a.mare == kTitlu) DinDialog(a.mic, &v.dialog);
-    if (!ok) {
-        v.dialog.refuzat = true;
-        v.dialog.refuz = raspuns;
-    } else {
-        v.dialog.raspuns = raspuns;
-    }
+    DrumulDialogului(operatii, proiectInainte, {}, &v.dialog);
     const Instantaneu dupaDialog = Ia();
     v.dialog.diferenta = Compara(inainte, dupaDialog);
     if (v.dialog.refuzat && dupaDialog.text != inainte.text)

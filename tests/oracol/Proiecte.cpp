@@ -121,4 +121,12 @@ const Proiect& Mare() {
 
 const Proiect& DupaNume(const std::string& nume) { return nume == "mare" ? Mare() : Casa(); }
 
+std::string AltFisier() {
+    const auto dosar = std::filesystem::path(Cale("alt"));
+    std::filesystem::create_directories(dosar);
+    const std::string cale = (dosar / "casa.pln").string();
+    std::ofstream(cale, std::ios::binary | std::ios::trunc) << Casa().text;
+    return cale;
+}
+
 }  // namespace oracol

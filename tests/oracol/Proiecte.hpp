@@ -13,6 +13,9 @@ namespace oracol {
 const Proiect& Casa();
 const Proiect& Mare();
 const Proiect& DupaNume(const std::string& nume);  // "casa" or "mare"
+// Another file of the sample house, for the person to open while a question is up: the project
+// changes though what it holds does not.
+std::string AltFisier();
 
 // The GUIDs of the big project's own elements: walls on „Pereți” ('A', 0-29), walls on
 // „Strat 0011” ('B', 0-19, story 1; the first 10 hold two windows each), windows ('F', 0-522: the first 503 in the walls on

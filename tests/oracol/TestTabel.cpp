@@ -1,7 +1,5 @@
 // The oracle's table: requests written by hand, each refused with its true reason or applied exactly
-// as the user was told, on the sample house and on the big project. A row that shows a fault whose
-// mend is not in yet names it in `pana` and is skipped (VELTO_ORACOL_TOATE=1 runs it all the same).
-#include <cstdlib>
+// as the user was told, on the sample house and on the big project.
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,7 +17,6 @@ struct Rand {
     std::function<void()> pregatire;
     std::string operatii;                                 // a JSON array
     std::string asteptat;                                 // "aplicat", "refuzat", or "refuzat: " and what the refusal says
-    const char* pana = nullptr;                           // the fault the row shows until its mend is merged
     std::function<std::string(const Verdict&)> verifica;  // "" or what else is wrong, on the model the yes left
     std::function<void()> catEDeschis;                    // while the dialog is open
 };
@@ -99,9 +96,9 @@ const std::vector<Rand>& Randuri() {
     static const std::vector<Rand> r = {
         // Many deletions: the elements are summed by kind, every named thing keeps its name and count.
         {"StergeriMulteNumescFiecareStrat", "mare", {},
-         Lista(Plus(StergeMari('B', 0, 19), {StergeStrat("Strat 0001"), StergeStrat("Pereți")})), "aplicat", nullptr, Spune("„setare", false)},
+         Lista(Plus(StergeMari('B', 0, 19), {StergeStrat("Strat 0001"), StergeStrat("Pereți")})), "aplicat", Spune("„setare", false)},
         {"StergeriMulteCuUnStratGol", "mare", {},
-         Lista(Plus(StergeMari('B', 0, 19), {StergeStrat("Strat 0099"), StergeStrat("Pereți")})), "aplicat", "ce mută ștergerea unui atribut"},
+         Lista(Plus(StergeMari('B', 0, 19), {StergeStrat("Strat 0099"), StergeStrat("Pereți")})), "aplicat"},
         {"StergeriMulteNumescFiecareEtaj", "mare", {},
          Lista(Plus(StergeMari('C', 100, 138, 2), {Setare("etaje", "sterge", R"("index":2)"), Setare("etaje", "sterge", R"("index":1)")})), "aplicat"},
         {"SapteStraturiIntreDouaSute", "mare", {},
@@ -110,72 +107,74 @@ const std::vector<Rand>& Randuri() {
                      StergeStrat("Strat 0005"), StergeStrat("Strat 0006"), StergeStrat("Strat 0007")})), "aplicat"},
         // A long name inside a sentence is shortened; the clause that says what is lost stays.
         {"NumeLungLaUnireaIncaperilor", "casa", {},
-         R"([{"tip":"uneste_incaperi","incaperi":["Living","Bucătărie"],"nume":")" + Multe("ă", 290) + "\"}]", "aplicat", "nume lungi în fraze"},
+         R"([{"tip":"uneste_incaperi","incaperi":["Living","Bucătărie"],"nume":")" + Multe("ă", 255) + "\"}]", "aplicat"},
+        {"NumePreaLungLaUnireaIncaperilor", "casa", {},
+         R"([{"tip":"uneste_incaperi","incaperi":["Living","Bucătărie"],"nume":")" + Multe("ă", 290) + "\"}]", "refuzat: numele e prea lung"},
         {"MaterialCuNumeLungSters", "casa",
          [] { oracol::Aproba("[" + Setare("materiale", "creeaza", R"("nume":")" + Multe("中", 250) + "\"") + R"(,{"tip":"material","guid":)" + Gs(kStalp0) + R"(,"material":")" + Multe("中", 250) + "\"}]"); },
-         "[" + Setare("materiale", "sterge", R"("nume":")" + Multe("中", 250) + "\"") + "]", "aplicat", "nume lungi în fraze"},
+         "[" + Setare("materiale", "sterge", R"("nume":")" + Multe("中", 250) + "\"") + "]", "aplicat"},
         // Room data kept where the room is remade.
         {"UnireCuNumeNouPastreazaStratulSiRenovarea", "casa", [] { Demolat(kLiving); Demolat(kBucatarie); },
-         R"([{"tip":"uneste_incaperi","incaperi":["Living","Bucătărie"],"nume":"Living mare"}])", "aplicat", "datele încăperii refăcute",
+         R"([{"tip":"uneste_incaperi","incaperi":["Living","Bucătărie"],"nume":"Living mare"}])", "aplicat",
          Zona("Living mare", "Zone", API_DemolishedStatus)},
         {"DespartireaPastreazaStratulSiRenovarea", "casa", [] { Demolat(kLiving); },
-         R"([{"tip":"desparte_incapere","incapere":"Living","perete":"orizontal"}])", "aplicat", "datele încăperii refăcute",
+         R"([{"tip":"desparte_incapere","incapere":"Living","perete":"orizontal"}])", "aplicat",
          Zona("Living 1", "Zone", API_DemolishedStatus)},
         {"UnireFaraNumePastreazaStratulSiRenovarea", "casa", [] { Demolat(kLiving); Demolat(kBucatarie); },
-         R"([{"tip":"uneste_incaperi","incaperi":["Living","Bucătărie"]}])", "aplicat", nullptr, Zona("Living", "Zone", API_DemolishedStatus)},
+         R"([{"tip":"uneste_incaperi","incaperi":["Living","Bucătărie"]}])", "aplicat", Zona("Living", "Zone", API_DemolishedStatus)},
         // A new name is checked the same way for every kind that gives one.
-        {"NumeCuRandNouLaUnire", "casa", {}, R"([{"tip":"uneste_incaperi","incaperi":["Dormitor","Baie"],"etaj":1,"nume":"Dormitor\nmare"}])", "refuzat", "numele noi verificate"},
-        {"NumeCuZeroLaDespartire", "casa", {}, R"([{"tip":"desparte_incapere","incapere":"Living","perete":"orizontal","nume":["Nord\u0000ascuns","Sud"]}])", "refuzat", "numele noi verificate"},
-        {"NumeCuNelLaSectiune", "casa", {}, R"([{"tip":"sectiune","puncte":[[-2,4],[12,4]],"nume":"A\u0085B","id":"1"}])", "refuzat", "numele noi verificate"},
-        {"EtichetaAxeiPeDouaRanduri", "casa", {}, R"([{"tip":"axe","axe":[{"x1":0,"y1":-2,"x2":0,"y2":10,"eticheta":"1\n2"}]}])", "refuzat", "numele noi verificate"},
-        {"StratDoarInvizibil", "casa", {}, "[" + Setare("straturi", "creeaza", R"("nume":"\u200b")") + "]", "refuzat", "numele noi verificate"},
-        {"StratCaAltulPlusInvizibil", "casa", {}, "[" + Setare("straturi", "creeaza", R"("nume":"Pereți\u200b")") + "]", "refuzat", "numele noi verificate"},
-        {"StratCuGhilimeleTextelor", "casa", {}, "[" + Setare("straturi", "creeaza", R"("nume":"X” și „Y")") + "]", "refuzat", "numele noi verificate"},
-        {"StratDoarSpatii", "casa", {}, "[" + Setare("straturi", "creeaza", R"("nume":"   ")") + "]", "refuzat", "numele noi verificate"},
+        {"NumeCuRandNouLaUnire", "casa", {}, R"([{"tip":"uneste_incaperi","incaperi":["Dormitor","Baie"],"etaj":1,"nume":"Dormitor\nmare"}])", "refuzat"},
+        {"NumeCuZeroLaDespartire", "casa", {}, R"([{"tip":"desparte_incapere","incapere":"Living","perete":"orizontal","nume":["Nord\u0000ascuns","Sud"]}])", "refuzat"},
+        {"NumeCuNelLaSectiune", "casa", {}, R"([{"tip":"sectiune","puncte":[[-2,4],[12,4]],"nume":"A\u0085B","id":"1"}])", "refuzat"},
+        {"EtichetaAxeiPeDouaRanduri", "casa", {}, R"([{"tip":"axe","axe":[{"x1":0,"y1":-2,"x2":0,"y2":10,"eticheta":"1\n2"}]}])", "refuzat"},
+        {"StratDoarInvizibil", "casa", {}, "[" + Setare("straturi", "creeaza", R"("nume":"\u200b")") + "]", "refuzat"},
+        {"StratCaAltulPlusInvizibil", "casa", {}, "[" + Setare("straturi", "creeaza", R"("nume":"Pereți\u200b")") + "]", "refuzat"},
+        {"StratCuGhilimeleTextelor", "casa", {}, "[" + Setare("straturi", "creeaza", R"("nume":"X” și „Y")") + "]", "refuzat"},
+        {"StratDoarSpatii", "casa", {}, "[" + Setare("straturi", "creeaza", R"("nume":"   ")") + "]", "refuzat"},
         {"StratCuRandNou", "casa", {}, "[" + Setare("straturi", "creeaza", R"("nume":"Sus\nJos")") + "]", "refuzat"},
         // The "strat" key: the layer shown is the layer applied, or the request is refused.
         {"StratRedenumitApoiFolosit", "casa", {},
          "[" + Setare("straturi", "modifica", R"("nume":"Zone","nume_nou":"Pod")") + R"(,{"tip":"perete","x1":0,"y1":12,"x2":6,"y2":12,"etaj":0,"strat":"Pod"}])",
          "aplicat"},
         {"StratAscunsSiBlocat", "casa", [] { oracol::Aproba("[" + Setare("straturi", "modifica", R"("nume":"Zone","ascuns":true,"blocat":true)") + "]"); },
-         R"([{"tip":"perete","x1":0,"y1":12,"x2":6,"y2":12,"etaj":0,"strat":"Zone"}])", "", "cheia strat"},
+         R"([{"tip":"perete","x1":0,"y1":12,"x2":6,"y2":12,"etaj":0,"strat":"Zone"}])", "refuzat: e ascuns și blocat"},
         {"StratCuAltaScriere", "casa", {}, R"([{"tip":"perete","x1":0,"y1":12,"x2":6,"y2":12,"etaj":0,"strat":"pereți"}])", "aplicat"},
         {"StratNouPrinCheie", "casa", {}, R"([{"tip":"stalp","x":1,"y":2,"etaj":0,"strat":"Stâlpi noi","renovare":"demolat"}])", "aplicat"},
         // Model names in refusals and answers follow the one-line rule.
         {"RefuzulListeazaNumeCuSemneDeDirectie", "casa", [] { oracol::Inlocuieste(oracol::Casa(), "\"Bucătărie\"", "\"Bucă\\u202Etărie\\nx\""); },
-         R"([{"tip":"uneste_incaperi","incaperi":["Nu există","Living"],"etaj":0}])", "refuzat: Nu există", "nume din model pe un rând"},
+         R"([{"tip":"uneste_incaperi","incaperi":["Nu există","Living"],"etaj":0}])", "refuzat: Nu există"},
         {"RaspunsulCuNumeDinModel", "casa", [] { oracol::Inlocuieste(oracol::Casa(), "\"Living\"", "\"Liv\\u202Eing\\nx\""); },
-         R"([{"tip":"zona","guid":")" + std::string(kLiving) + R"(","nume":"Sufragerie"}])", "aplicat", "nume din model pe un rând"},
+         R"([{"tip":"zona","guid":")" + std::string(kLiving) + R"(","nume":"Sufragerie"}])", "aplicat"},
         // Later items see what earlier ones make.
         {"FavoritFacutApoiAplicat", "casa", {},
-         "[" + Setare("favorite", "creeaza", R"("nume":"F1","guid":)" + Gs(kPereteEst0)) + "," + Setare("favorite", "aplica", R"("nume":"F1")") + "]", "aplicat", "ce fac operațiile de dinainte"},
-        {"StratFacutApoiSters", "casa", {}, "[" + Setare("straturi", "creeaza", R"("nume":"Nou")") + "," + StergeStrat("Nou") + "]", "aplicat", "ce fac operațiile de dinainte"},
+         "[" + Setare("favorite", "creeaza", R"("nume":"F1","guid":)" + Gs(kPereteEst0)) + "," + Setare("favorite", "aplica", R"("nume":"F1")") + "]", "aplicat"},
+        {"StratFacutApoiSters", "casa", {}, "[" + Setare("straturi", "creeaza", R"("nume":"Nou")") + "," + StergeStrat("Nou") + "]", "aplicat"},
         {"EtajNouApoiPerete", "casa", {},
-         R"([{"tip":"etaj_nou","nume":"Pod","inaltime":3,"fata_de":1},{"tip":"perete","x1":0,"y1":12,"x2":6,"y2":12,"etaj":2}])", "aplicat", "ce fac operațiile de dinainte"},
+         R"([{"tip":"etaj_nou","nume":"Pod","inaltime":3,"fata_de":1},{"tip":"perete","x1":0,"y1":12,"x2":6,"y2":12,"etaj":2}])", "aplicat"},
         {"SchimbPrinNumeTemporar", "casa", {},
          "[" + Setare("straturi", "modifica", R"("nume":"Pereți","nume_nou":"Tmp")") + "," + Setare("straturi", "modifica", R"("nume":"Zone","nume_nou":"Pereți")") + "," +
              Setare("straturi", "modifica", R"("nume":"Tmp","nume_nou":"Zone")") + "]", "aplicat"},
         // Overlapping deletions are counted once.
-        {"StratSiPereteDePeEl", "mare", {}, Lista({StergeStrat("Strat 0011"), Sterge(oracol::GuidMare('B', 0))}), "aplicat", "ștergeri care se suprapun"},
-        {"UsaApoiPeretele", "casa", {}, Lista({Sterge(kUsaInt0), Sterge(kPereteInt0)}), "aplicat", "ștergeri care se suprapun"},
+        {"StratSiPereteDePeEl", "mare", {}, Lista({StergeStrat("Strat 0011"), Sterge(oracol::GuidMare('B', 0))}), "refuzat: e șters de operatia 1"},
+        {"UsaApoiPeretele", "casa", {}, Lista({Sterge(kUsaInt0), Sterge(kPereteInt0)}), "aplicat"},
         {"PereteleApoiUsa", "casa", {}, Lista({Sterge(kPereteInt0), Sterge(kUsaInt0)}), ""},
         // What an attribute deletion moves is named and counted.
-        {"StratGolSters", "casa", [] { oracol::Aproba("[" + Setare("straturi", "creeaza", R"("nume":"Gol")") + "]"); }, "[" + StergeStrat("Gol") + "]", "aplicat", "ce mută ștergerea unui atribut"},
+        {"StratGolSters", "casa", [] { oracol::Aproba("[" + Setare("straturi", "creeaza", R"("nume":"Gol")") + "]"); }, "[" + StergeStrat("Gol") + "]", "aplicat"},
         {"SuprafataNefolositaStearsa", "casa", {}, "[" + Setare("suprafete", "sterge", R"("nume":"Lemn natur")") + "]", "aplicat"},
         {"CompozitulUneltei", "casa", [] { oracol::Aproba("[" + Setare("implicite", "modifica", R"("unealta":"perete","compozit":"Perete exterior 37")") + "]"); },
-         "[" + Setare("compozite", "sterge", R"("nume":"Perete exterior 37")") + "]", "aplicat", "ce mută ștergerea unui atribut"},
+         "[" + Setare("compozite", "sterge", R"("nume":"Perete exterior 37")") + "]", "aplicat"},
         {"DouaCategoriiLant", "casa", {},
          "[" + Setare("categorii_zone", "sterge", R"("nume":"Zonă de zi")") + "," + Setare("categorii_zone", "sterge", R"("nume":"Zonă de noapte")") + "]", "aplicat"},
         {"StratPeretiSters", "casa", {}, "[" + StergeStrat("Pereți") + "]", "aplicat"},
         // The user's yes is for the project the dialog showed.
-        {"ProiectSchimbatCuDialogulDeschis", "casa", {}, R"([{"tip":"perete","x1":0,"y1":12,"x2":6,"y2":12,"etaj":0}])", "refuzat", "proiectul schimbat sub dialog", {},
-         [] { gazda::control::IncarcaProiectDinText(oracol::Mare().text, oracol::Mare().cale); }},
+        {"ProiectSchimbatCuDialogulDeschis", "casa", {}, R"([{"tip":"perete","x1":0,"y1":12,"x2":6,"y2":12,"etaj":0}])", "refuzat: proiectul deschis in Archicad s-a schimbat", {},
+         [] { gazda::control::DeschideProiectul(oracol::AltFisier()); }},
         // What the Parts say of the answer and the texts.
-        {"RotireFaraCopieInNoi", "casa", {}, R"([{"tip":"roteste","guiduri":[)" + Gs(kStalp0) + R"(],"unghi":-90,"centru":[[2,3]]}])", "aplicat", nullptr, Noi(kStalp0)},
-        {"OglindireFaraCopieInNoi", "casa", {}, R"([{"tip":"oglindeste","guiduri":[)" + Gs(kStalp0) + R"(],"axa":[[0,2],[5,2]]}])", "aplicat", nullptr, Noi(kStalp0)},
-        {"SubsolDupaPunctSiVirgula", "casa", {}, "[" + Setare("etaje", "sterge", R"("index":1)") + "]", "aplicat", nullptr,
+        {"RotireFaraCopieInNoi", "casa", {}, R"([{"tip":"roteste","guiduri":[)" + Gs(kStalp0) + R"(],"unghi":-90,"centru":[[2,3]]}])", "aplicat", Noi(kStalp0)},
+        {"OglindireFaraCopieInNoi", "casa", {}, R"([{"tip":"oglindeste","guiduri":[)" + Gs(kStalp0) + R"(],"axa":[[0,2],[5,2]]}])", "aplicat", Noi(kStalp0)},
+        {"SubsolDupaPunctSiVirgula", "casa", {}, "[" + Setare("etaje", "sterge", R"("index":1)") + "]", "aplicat",
          Spune("Schimbarea 1 nu se anulează cu Undo; proiectul nu se salvează singur.")},
-        {"UsaDinPeretiiScosiLaUnire", "casa", {}, R"([{"tip":"uneste_incaperi","incaperi":["Living","Bucătărie"]}])", "aplicat", nullptr, Spune("din el)", false)},
+        {"UsaDinPeretiiScosiLaUnire", "casa", {}, R"([{"tip":"uneste_incaperi","incaperi":["Living","Bucătărie"]}])", "aplicat", Spune("din el)", false)},
     };
     return r;
 }
@@ -185,9 +184,6 @@ class Tabel : public oracol::Oracol, public ::testing::WithParamInterface<Rand> 
 
 TEST_P(Tabel, CeSeSpuneEsteCeSeFace) {
     const Rand& r = GetParam();
-    const char* toate = std::getenv("VELTO_ORACOL_TOATE");
-    if (r.pana != nullptr && (toate == nullptr || std::string(toate) != "1"))
-        GTEST_SKIP() << "arată o greșeală reparată în altă ramură (" << r.pana << "); rândul se pornește după unire";
     const Verdict v = oracol::Verifica(oracol::DupaNume(r.proiect), r.pregatire, r.operatii, r.catEDeschis);
     EXPECT_TRUE(v.greseli.empty()) << Greseli(v);
     if (r.asteptat == "aplicat") {
