@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Etaje.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 
@@ -95,31 +94,27 @@ Schimbat* DinProiectul(Cheie cheie, const GS::UniString& numele) {
     return nou ? &it->second : nullptr;
 }
 
+// What is kept only while the request is prepared.
+void UitaPregatirea(bool pePregatire) {
+    schimbate.clear();
+    stari.clear();
+    cuElemente.clear();
+    etajele.clear();
+    etajeCitite = false;
+    etajeNecunoscute = false;
+    mutari.clear();
+    peCerere = pePregatire;
+}
+
 }  // namespace
 
 void Incepe() {
     nume.clear();
-    schimbate.clear();
-    stari.clear();
     detalii.clear();
-    cuElemente.clear();
-    etajele.clear();
-    etajeCitite = false;
-    etajeNecunoscute = false;
-    mutari.clear();
-    peCerere = true;
+    UitaPregatirea(true);
 }
 
-void Incheie() {
-    schimbate.clear();
-    stari.clear();
-    cuElemente.clear();
-    etajele.clear();
-    etajeCitite = false;
-    etajeNecunoscute = false;
-    mutari.clear();
-    peCerere = false;
-}
+void Incheie() { UitaPregatirea(false); }
 
 void Noteaza(Cheie cheie, const std::string& numele) { nume[cheie].push_back(Uni(numele)); }
 
@@ -217,12 +212,11 @@ std::optional<GS::UniString> Facut(Cheie cheie, const std::string& numele) {
 
 // Story 0 keeps its index: a story added at or below its place moves the lower ones one down, any
 // other the higher ones one up (as the host numbers them).
-void EtajNou(Int16 fata, bool fataFacut, bool dedesubt, const std::string& numele) {
+void EtajNou(Int16 fata, bool fataFacut, bool dedesubt, const std::string& numele, const std::vector<Int16>& dinProiect) {
     if (!etajeCitite) {
         etajeCitite = true;
-        const std::vector<Int16> indexuri = etaje::Indexurile();
-        primulEtaj = indexuri.empty() ? 0 : indexuri.front();
-        for (Int16 i : indexuri) etajele.push_back(EtajCerere{false, i, {}});
+        primulEtaj = dinProiect.empty() ? 0 : dinProiect.front();
+        for (Int16 i : dinProiect) etajele.push_back(EtajCerere{false, i, {}});
     }
     const long long zero = -static_cast<long long>(primulEtaj);
     for (std::size_t k = 0; k < etajele.size(); ++k) {

@@ -67,8 +67,10 @@ void ElementePe(const std::string& numele);     // fir principal
 bool AreElementePe(const std::string& numele);  // fir principal
 
 // The stories as the earlier operations leave them. A story is added next to `fata`: a story of the
-// project by its index as the user saw it, or (`fataFacut`) one the request adds, by its index then.
-void EtajNou(Int16 fata, bool fataFacut, bool dedesubt, const std::string& numele);  // fir principal
+// project by its index as the user saw it, or (`fataFacut`) one the request adds, by its index then;
+// `dinProiect`: the project's stories' indexes, from the lowest, taken at the first story added.
+void EtajNou(Int16 fata, bool fataFacut, bool dedesubt, const std::string& numele,
+             const std::vector<Int16>& dinProiect);  // fir principal
 // An earlier operation changes the stories in another way (deletes one): the added ones' places are
 // no longer known, and none is given.
 void EtajeNecunoscute();  // fir principal

@@ -314,7 +314,9 @@ GSErrCode Schimbat(const Element& e, const API_Element& element, const API_Eleme
     nou->rec.header.type = e.rec.header.type;
     if (nou->rec.header.layer != e.rec.header.layer)
         if (GSErrCode err = StratulPermite(nou->rec.header.layer, true); err != NoError) return err;
-    if (nou->rec.header.renovationStatus == API_UndefinedStatus) return APIERR_BADPARAMETERS;
+    // A status may not be taken away; an element that has none (a section's marker) keeps none.
+    if (nou->rec.header.renovationStatus == API_UndefinedStatus && e.rec.header.renovationStatus != API_UndefinedStatus)
+        return APIERR_BADPARAMETERS;
     if (memo != nullptr && memoMask != 0 && !DinMemo(*memo, memoMask, *nou)) return APIERR_IRREGULARPOLYGON;
     CompleteazaLaturile(*nou);
     if (GSErrCode err = Valideaza(*nou); err != NoError && err != APIERR_LAYERLOCKED) return err;

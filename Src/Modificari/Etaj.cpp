@@ -82,7 +82,7 @@ std::string PregatesteNou(const rapidjson::Value& op, Operatie* rec) {
         if (const std::optional<std::string> facut = lot::EtajFacut(rec->etaj)) {
             efect::Citit("etajul " + std::to_string(fata), raspuns::Ghilimele(*facut) + ", adăugat de o operație de dinainte");
             efect::PeEtaj(rec->etaj);
-            lot::EtajNou(rec->etaj, true, rec->dedesubt, nume);
+            lot::EtajNou(rec->etaj, true, rec->dedesubt, nume, etaje::Indexurile());
             rec->descriere = "Etaj nou „" + nume + "”, " + (rec->dedesubt ? "sub" : "deasupra") + " etajului " +
                              std::to_string(fata) + " („" + *facut + "”, adăugat înainte), înălțime " +
                              raspuns::MetriCuPunct(rec->inaltime, 2) + " m";
@@ -95,7 +95,7 @@ std::string PregatesteNou(const rapidjson::Value& op, Operatie* rec) {
     etaje::Noteaza(rec->etaj);
     efect::PeEtaj(rec->etaj);
     MutateDeInserare(rec->etaj, rec->dedesubt);
-    lot::EtajNou(rec->etaj, false, rec->dedesubt, nume);
+    lot::EtajNou(rec->etaj, false, rec->dedesubt, nume, etaje::Indexurile());
     rec->descriere = "Etaj nou „" + nume + "”, " + (rec->dedesubt ? "sub" : "deasupra") + " etajului " + std::to_string(fata) +
                      " („" + ref.nume + "”), înălțime " + raspuns::MetriCuPunct(rec->inaltime, 2) + " m";
     return {};

@@ -17,6 +17,7 @@
 #include "Lot.hpp"
 #include "Luate.hpp"
 #include "Marcaje.hpp"
+#include "Modelare/Cadru/Modelare.hpp"
 #include "Modificari/Aplicare.hpp"
 #include "Modificari/Clic.hpp"
 #include "Modificari/Comun.hpp"
@@ -212,19 +213,48 @@ std::string SchimbatDeLaPropunere(const efect::Efect& atunci, const efect::Efect
     return {};
 }
 
+// The stories on which an entry makes elements, by the first entry to make them there.
+using Facute = std::map<Int16, std::size_t>;
+
+bool FaceElemente(const Operatie& rec) {
+    return Are(rec, &Tip::noi) && (rec.modelare.noi || !modelare::EOperatie(rec.tip)) && rec.efect.elemente > 0;
+}
+
+void NoteazaFacute(std::size_t j, const Operatie& rec, Facute* facute) {
+    if (!FaceElemente(rec)) return;
+    for (Int16 etaj : rec.efect.etaje) facute->try_emplace(etaj, j);
+}
+
+// A story deleted after an earlier entry makes elements on it would take them along unsaid, and
+// the earlier entry would answer that what it made is gone: refused, with both named.
+std::string StergeCeFacEleDinainte(const Facute& facute, const Operatie& rec) {
+    for (const efect::Fapt& f : rec.efect.schimbate) {
+        if (f.valoare != "șters" || f.despre.rfind("etajul ", 0) != 0) continue;
+        const std::string index = f.despre.substr(7);
+        for (const auto& [etaj, j] : facute)
+            if (std::to_string(etaj) == index)
+                return "șterge " + f.despre + ", pe care operatia " + std::to_string(j + 1) +
+                       " face elemente; șterge etajul într-o cerere de sine stătătoare";
+    }
+    return {};
+}
+
 std::vector<Operatie> Pregateste(const rapidjson::Value& ops, const std::vector<Urma>* reluare) {
     LotulCererii lotul;
     std::vector<Operatie> lista;
     Schimbate schimbate;
+    Facute facute;
     for (rapidjson::SizeType i = 0; i < ops.Size(); ++i) {
         Operatie rec;
         std::string motiv = PregatesteUna(ops[i], reluare != nullptr ? &(*reluare)[i].efect.context : nullptr, &rec);
         if (!motiv.empty() && reluare != nullptr)
             if (std::string d = SchimbatDeLaPropunere((*reluare)[i].efect, rec.efect); !d.empty()) motiv = d;
         if (motiv.empty()) motiv = DupaCeleDinainte(schimbate, rec);
+        if (motiv.empty()) motiv = StergeCeFacEleDinainte(facute, rec);
         if (!motiv.empty())
             throw raspuns::Eroare("operatia " + std::to_string(i + 1) + ": " + motiv + "; nu s-a modificat nimic");
         Noteaza(i, rec, &schimbate);
+        NoteazaFacute(i, rec, &facute);
         lista.push_back(std::move(rec));
     }
     return lista;

@@ -157,6 +157,11 @@ const std::vector<Rand>& Randuri() {
         // Overlapping deletions are counted once.
         {"StratSiPereteDePeEl", "mare", {}, Lista({StergeStrat("Strat 0011"), Sterge(oracol::GuidMare('B', 0))}), "refuzat: e șters de operatia 1"},
         {"UsaApoiPeretele", "casa", {}, Lista({Sterge(kUsaInt0), Sterge(kPereteInt0)}), "aplicat"},
+        {"PereteApoiEtajulLuiSters", "casa", {},
+         R"([{"tip":"perete","x1":0,"y1":12,"x2":6,"y2":12,"etaj":1},)" + Setare("etaje", "sterge", R"("index":1)") + "]",
+         "refuzat: pe care operatia 1 face elemente"},
+        // A new element's layer, on a kind whose element has no renovation status of its own.
+        {"SectiuneCuStrat", "casa", {}, R"([{"tip":"sectiune","puncte":[[-2,4],[12,4]],"nume":"A-A","id":"1","strat":"Pereți"}])", "aplicat"},
         {"PereteleApoiUsa", "casa", {}, Lista({Sterge(kPereteInt0), Sterge(kUsaInt0)}), ""},
         // What an attribute deletion moves is named and counted.
         {"StratGolSters", "casa", [] { oracol::Aproba("[" + Setare("straturi", "creeaza", R"("nume":"Gol")") + "]"); }, "[" + StergeStrat("Gol") + "]", "aplicat"},
