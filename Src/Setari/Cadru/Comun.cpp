@@ -187,28 +187,6 @@ bool NumesteAtributul(const API_Element& e, API_AttrTypeID tip, const Indexuri& 
                        [&](const Camp& c) { return c.atribut == tip && c.element == t && Printre(indexuri, c.din(e)); });
 }
 
-struct Folosire {
-    API_AttrTypeID tip;
-    Indexuri indexuri;
-};
-
-bool Foloseste(const API_Elem_Head& cap, void* context) {
-    const Folosire& f = *static_cast<const Folosire*>(context);
-    if (f.tip == API_LayerID) return Printre(f.indexuri, cap.layer);
-    const API_ElemTypeID t = cap.type.typeID;
-    const bool inRecord = std::any_of(std::begin(kCampuri), std::end(kCampuri),
-                                      [&](const Camp& c) { return c.atribut == f.tip && c.element == t; });
-    if (inRecord) {
-        API_Element e{};
-        e.header = cap;
-        if (ACAPI_Element_Get(&e) == NoError && NumesteAtributul(e, f.tip, f.indexuri)) return true;
-    }
-    const UInt64 masca = MascaMemo(f.tip, t);
-    if (masca == 0) return false;
-    memo::Memo m(cap.guid, masca);
-    return m.cod == NoError && InMemo(m.m, f.tip, t, f.indexuri);
-}
-
 // The doors, windows and skylights of the floor plan set in one of the elements, not among them.
 std::vector<API_Guid> GolurileDin(const std::vector<API_Guid>& elemente) {
     std::vector<API_Guid> r;
@@ -447,11 +425,9 @@ const Folosiri& FolositeAcum(API_AttrTypeID tip) {
 // The elements that name any of the indexes, each once, in the order of the walk.
 Gasite CuAtributele(API_AttrTypeID tip, const Indexuri& indexuri) {
     if (!AreCampuri(tip) || indexuri.empty()) return {};
-    if (atribute::Cererea() == 0) {
-        Folosire f{tip, indexuri};
-        return InToateBazele(Foloseste, &f);
-    }
-    const Folosiri& folosite = FolositeAcum(tip);
+    // Outside a request the model may change between two look-ups: walked afresh.
+    Folosiri afara;
+    const Folosiri& folosite = atribute::Cererea() == 0 ? (afara = Folosite(tip)) : FolositeAcum(tip);
     std::vector<std::pair<std::size_t, API_Guid>> gasite;
     std::size_t pePlan = 0;
     for (const API_AttributeIndex index : indexuri) {
