@@ -228,7 +228,8 @@ private:
         if (++adancime_ > intrare::AdancimeMaxima) return false;
         if (sare_ > 0) return true;
         if (captura_ > 0) {
-            if (lista_ == 0 && rand_ && sir && adancime_ == captura_ + 1 && cale_ != nullptr && articolObiect_) Urmareste();
+            if (lista_ == 0 && rand_ && sir && adancime_ == captura_ + 1 && cale_ != nullptr && elemente_ && articolObiect_)
+                Urmareste();
             Numara(adancime_ - 1);
             return true;
         }
@@ -253,6 +254,8 @@ private:
             return true;
         }
         if (!Membru()) return false;
+        // The top object holds one list, the drawing's elements.
+        elemente_ = fel == Fel::Lista && cadre_.back().fel == Fel::Fisier;
         cadre_.push_back(Cadru{fel});
         if (fel != Fel::Lista) return d_.StartObject();
         text_.Clear();
@@ -337,6 +340,7 @@ private:
     int adancime_ = 0;
     int captura_ = 0;                               // the depth of the list's item being written, 0 when none is
     int sare_ = 0;                                  // the depth of the value not read that is being passed, 0 when none is
+    bool elemente_ = false;                         // the list being read is the drawing's elements
     bool articolObiect_ = false;                    // the item being written is an object
     bool rand_ = false;                             // the item's member whose value comes next is an outline list
     int lista_ = 0;                                 // the depth of the outline list watched, 0 when none is
