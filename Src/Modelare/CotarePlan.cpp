@@ -423,13 +423,20 @@ void LanturiInterioare(const Plan& plan, std::vector<Cutie> cutii, Rezultat* rez
         bool peX = trecere == 0;  // the chain runs along x; the line sits at a y
         std::stable_sort(cutii.begin(), cutii.end(),
                          [&](const Cutie& a, const Cutie& b) { return Peste(a, peX).first < Peste(b, peX).first; });
+        // Sorted by where they begin, the rooms a line crosses that are still to come begin before
+        // it: the first that begins at or past it ends the search (those before are behind).
+        const bool ordonate = std::all_of(cutii.begin(), cutii.end(), [&](const Cutie& b) {
+            auto [b0, b1] = Peste(b, peX);
+            return std::isfinite(b0) && std::isfinite(b1);
+        });
         std::vector<bool> acoperite(cutii.size(), false);
         for (std::size_t i = 0; i < cutii.size(); ++i) {
             if (acoperite[i]) continue;
             auto [p0, p1] = Peste(cutii[i], peX);
             double c = p0 + std::min((p1 - p0) / 3, 0.9);
-            for (std::size_t j = 0; j < cutii.size(); ++j) {
+            for (std::size_t j = ordonate ? i + 1 : 0; j < cutii.size(); ++j) {
                 auto [q0, q1] = Peste(cutii[j], peX);
+                if (ordonate && !(q0 < c)) break;
                 if (q0 < c && c < q1) acoperite[j] = true;
             }
             Lant l;

@@ -123,15 +123,15 @@ TEST_F(Cuprins, PlacileDupaLocCaPlimbarea) {
         const std::string x0 = std::to_string(i * 3), x1 = std::to_string(i * 3 + 2);
         placa(i, 0, "[" + x0 + ",0],[" + x1 + ",0],[" + x1 + ",2],[" + x0 + ",2],[" + x0 + ",0]");
     }
-    placa(20, 0, "[1,1],[7,1],[7,5],[1,5],[1,1]");                  // over slabs 0 to 2, after them
+    placa(20, 0, "[1,1],[7,1],[7,5],[1,5],[1,1]");                            // over slabs 0 to 2, after them
     placa(21, 0, "[-500,-500],[500,-500],[500,500],[-500,500],[-500,-500]");  // the site
     placa(22, 1, "[0,0],[10,0],[10,10],[0,10],[0,0],[2,2],[2,8],[8,8],[8,2],[2,2]", "5,10");
     placa(23, 1, "[4,4],[6,4],[6,6],[4,6],[4,4]");  // in the hole of 22
     proba::Proiect(R"("etaje":[{"index":0,"nume":"Parter"},{"index":1,"nume":"Etaj","cota":3}],"etaj_activ":0,"elemente":[)" +
                    elemente + "]");
     std::vector<std::string> operatii;
-    const char* const puncte[] = {"[1,1]", "[0,0]", "[2,2]", "[2.5,1]", "[6.5,1.5]", "[6.5,3]", "[33,1]",
-                                  "[35,1]", "[400,-400]", "[600,0]", "[1e300,0]", "[5,5]", "[3,3]", "[9,9]"};
+    const char* const puncte[] = {"[1,1]",  "[0,0]",      "[2,2]",   "[2.5,1]",   "[6.5,1.5]", "[6.5,3]", "[33,1]",
+                                  "[35,1]", "[400,-400]", "[600,0]", "[1e300,0]", "[5,5]",     "[3,3]",   "[9,9]"};
     for (int etaj : {0, 1, 2})
         for (const char* p : puncte)
             operatii.push_back(R"({"tip":"gol_placa","punct_in_placa":[)" + std::string(p) + R"(],"etaj":)" +

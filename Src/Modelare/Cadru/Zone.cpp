@@ -121,27 +121,34 @@ bool CitesteZona(const API_Guid& g, std::optional<Int16> etaj, Zona* z) {
     z->punct = e.zone.manual ? e.zone.pos : e.zone.refPos;
     z->categorie = e.zone.catInd;
     z->etaj = e.header.floorInd;
-    z->contur = ConturulZonei(g);
-    z->arie = std::abs(ArieSemnata(z->contur));
     return true;
 }
 
-std::vector<Zona> Citeste(std::optional<Int16> etaj) {
+void CitesteConturul(Zona* z) {
+    z->contur = ConturulZonei(z->guid);
+    z->arie = std::abs(ArieSemnata(z->contur));
+}
+
+// The zones of the story (of every story when none is given), their contours read when asked.
+std::vector<Zona> Citeste(std::optional<Int16> etaj, bool cuContur) {
     std::vector<Zona> r;
     GS::Array<API_Guid> lista;
     if (ACAPI_Element_GetElemList(ElemType(API_ZoneID), &lista) != NoError) return r;
     for (const API_Guid& g : lista) {
         Zona z;
-        if (CitesteZona(g, etaj, &z)) r.push_back(std::move(z));
+        if (!CitesteZona(g, etaj, &z)) continue;
+        if (cuContur) CitesteConturul(&z);
+        r.push_back(std::move(z));
     }
     return r;
 }
 
-// The rooms of every story, read at the request's first look-up; each story's by its folded
-// names and numbers once one is looked up by name there.
+// The rooms of every story, read at the request's first look-up; each story's contours at the
+// first look-up there, and its folded names and numbers once one is looked up by name there.
 struct ZoneleCererii {
     struct Etaj {
         std::vector<Zona> zone;
+        bool contururi = false;
         std::optional<std::unordered_map<std::string, std::vector<std::size_t>>> dupaNume;
         std::optional<cuprins::Lista> automate;  // the automatic rooms, once all of them are traced again
     };
@@ -154,10 +161,14 @@ ZoneleCererii::Etaj* DinCerere(Int16 etaj) {
     ZoneleCererii* index = cuprins::Al<ZoneleCererii>();
     if (index == nullptr) return nullptr;
     if (!index->citite) {
-        for (Zona& z : Citeste(std::nullopt)) index->etaje[z.etaj].zone.push_back(std::move(z));
+        for (Zona& z : Citeste(std::nullopt, false)) index->etaje[z.etaj].zone.push_back(std::move(z));
         index->citite = true;
     }
-    return &index->etaje[etaj];
+    ZoneleCererii::Etaj& e = index->etaje[etaj];
+    if (!e.contururi)
+        for (Zona& z : e.zone) CitesteConturul(&z);
+    e.contururi = true;
+    return &e;
 }
 
 // The story's rooms whose folded name or number is `cheie`, in the list's order.
@@ -187,7 +198,7 @@ std::vector<const Zona*> CuNumele(Int16 etaj, const std::vector<Zona>& zone, con
 // The story's rooms: the request's index, or `proprii` read from the model outside a request.
 const std::vector<Zona>& Zonele(Int16 etaj, std::vector<Zona>& proprii) {
     if (const ZoneleCererii::Etaj* index = DinCerere(etaj)) return index->zone;
-    return proprii = Citeste(etaj);
+    return proprii = Citeste(etaj, true);
 }
 
 }  // namespace
