@@ -142,7 +142,10 @@ TEST_F(Cuprins, PlacileDupaLocCaPlimbarea) {
 // A later item of the request after an earlier one deleted what the index holds: refused when it
 // names it, as the walk's was, and told the same as alone when it only reads round it.
 TEST_F(Cuprins, DupaOStergereDinAceeasiCerere) {
-    const std::string placa = "ADD8ABB7-11AB-5B33-802D-11AB8E65C63E", living = "C39ED4DA-7F89-5D1B-A372-D4EC14465919";
+    const std::string placa = "ADD8ABB7-11AB-5B33-802D-11AB8E65C63E", living = "C39ED4DA-7F89-5D1B-A372-D4EC14465919",
+                      perete = "141D0A37-F063-5017-81F8-804DA73E660C";
+    modelare::Op vedere;
+    ASSERT_EQ(proba::RuleazaOperatia(R"({"tip":"sectiune","puncte":[[-2,-3],[12,-3]],"nume":"A-A","id":"1"})", &vedere), "");
     struct Caz {
         std::string sterge, apoi, refuz;  // the refusal's start; empty: proposed as alone
     };
@@ -155,7 +158,9 @@ TEST_F(Cuprins, DupaOStergereDinAceeasiCerere) {
          "operatia 2: elementul " + living + " e șters de operatia 1"},
         {living, R"({"tip":"reface_incaperi","etaj":0})", ""},
         {placa, R"({"tip":"fatade"})", ""},
-        {placa, R"({"tip":"cotare_plan","etaj":0})", ""},
+        {perete, R"({"tip":"cotare_plan","etaj":0})", ""},
+        {perete, R"({"tip":"cotare_vedere","vedere":{"tip":"sectiune","nume":"A-A"}})", ""},
+        {perete, R"({"tip":"fatade","departare":5})", ""},
     };
     for (const Caz& c : cazuri) {
         const std::string sterge = R"({"tip":"sterge","guid":")" + c.sterge + "\"}";
