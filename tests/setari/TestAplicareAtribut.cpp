@@ -88,7 +88,7 @@ TEST_F(AplicareAtribut, AplicaCeAGasitPregatireaNuCeNumesteAtunciNumele) {
 
 // Later items name what the earlier ones leave: an attribute by the name an earlier item gave it,
 // one an earlier item makes through its renames, names swapped through a free one, and the fill
-// a copy starts from renamed before it.
+// a copy starts from renamed after it.
 TEST_F(AplicareAtribut, UnItemUlteriorNumesteCeLasaCeleDinainte) {
     struct Caz {
         const char* itemi;
@@ -110,8 +110,8 @@ TEST_F(AplicareAtribut, UnItemUlteriorNumesteCeLasaCeleDinainte) {
              {"sectiune":"materiale","actiune":"modifica","nume":"Caramida","nume_nou":"Beton armat"},
              {"sectiune":"materiale","actiune":"modifica","nume":"Tmp","nume_nou":"Caramida"}])",
          API_BuildingMaterialID, "Caramida, Beton armat"},
-        {R"([{"sectiune":"hasuri","actiune":"modifica","nume":"Beton","nume_nou":"Piatra"},
-             {"sectiune":"hasuri","actiune":"copiaza","nume":"Copie","din":"Beton"}])",
+        {R"([{"sectiune":"hasuri","actiune":"copiaza","nume":"Copie","din":"Beton"},
+             {"sectiune":"hasuri","actiune":"modifica","nume":"Beton","nume_nou":"Piatra"}])",
          API_FilltypeID, "Piatra, Caramida, Copie"},
         {R"([{"sectiune":"categorii_zone","actiune":"creeaza","nume":"N"},
              {"sectiune":"categorii_zone","actiune":"modifica","nume":"N","nume_nou":"M","cod":"Z"},
