@@ -76,14 +76,14 @@ TEST_F(Legatura, ProiectulSchimbatCatAsteaptaComanda) {
     Porneste();
     // The project may have opened while the first poll waited: then the first try is refused after
     // the notice, and the second runs.
-    for (int i = 0; i < 2 && !Json(serviciu->Raspunsul("inainte").value_or("{}")).HasMember("rezultat"); ++i) {
-        const std::size_t raspunsuri = serviciu->Cereri("/archicad/raspuns").size();
-        serviciu->AdaugaComanda({"inainte", "rezumat", "{}"});
-        ASSERT_TRUE(Pana([&] { return serviciu->Cereri("/archicad/raspuns").size() > raspunsuri; }));
+    std::string inainte;
+    for (int i = 0; i < 2; ++i) {
+        const std::string id = "inainte" + std::to_string(i);
+        serviciu->AdaugaComanda({id, "rezumat", "{}"});
+        inainte = Raspunsul(id);
+        if (Json(inainte).HasMember("rezultat")) break;
     }
-    // The service notes an answer just after it counts the request that carried it.
-    ASSERT_TRUE(Pana([&] { return Json(serviciu->Raspunsul("inainte").value_or("{}")).HasMember("rezultat"); }))
-        << Raspunsul("inainte");
+    ASSERT_TRUE(Json(inainte).HasMember("rezultat")) << inainte;
     const auto raspunsul = serviciu->Cereri("/archicad/raspuns").back().cand;
     ASSERT_TRUE(Pana([&] {  // the next poll is held
         for (const auto& c : serviciu->Cereri("/archicad/asteapta"))
@@ -114,10 +114,10 @@ TEST_F(Legatura, ProiectulSchimbatCatAsteaptaComanda) {
             ordine.push_back("actualizeaza " + Membru(Json(c.corp), "proiect"));
     EXPECT_EQ(ordine, (std::vector<std::string>{"actualizeaza Alta Casa", "raspuns"}));
 
-    const std::size_t raspunsuri = serviciu->Cereri("/archicad/raspuns").size();
+    // The service notes an answer just after it counts the request that carried it.
     serviciu->AdaugaComanda({"dupa", "rezumat", "{}"});
-    ASSERT_TRUE(Pana([&] { return serviciu->Cereri("/archicad/raspuns").size() > raspunsuri; }));
-    EXPECT_TRUE(Json(Raspunsul("dupa")).HasMember("rezultat")) << Raspunsul("dupa");
+    EXPECT_TRUE(Pana([&] { return Json(serviciu->Raspunsul("dupa").value_or("{}")).HasMember("rezultat"); }))
+        << Raspunsul("dupa");
 }
 
 // A link planted where the log goes, to the project's own file: the log is not written through it,
