@@ -402,8 +402,10 @@ Int32 NoteazaRefacerea(Int16 etaj, const std::vector<API_Guid>& alese) {
     std::vector<API_Guid> zone;
     for (const Zona& z : DeRefacut(etaj, alese)) zone.push_back(z.guid);
     luate::Noteaza("refăcute pe etajul " + std::to_string(etaj), zone);
-    for (const API_Guid& g : zone) NoteazaStergerea(g);
-    return static_cast<Int32>(zone.size());
+    // A zone made again is counted once; the labels that go with the old one, each.
+    Int32 n = 0;
+    for (const API_Guid& g : zone) n += NoteazaStergerea(g);
+    return n;
 }
 
 std::string RefaZonele(Int16 etaj, const std::vector<API_Guid>& alese, std::string* raportArii,

@@ -210,38 +210,6 @@ std::vector<API_Guid> GolurileDin(const std::vector<API_Guid>& elemente) {
 
 // ---- counting ----
 
-namespace {
-
-// The databases beside the floor plan, kind by kind: sections, elevations, interior elevations,
-// worksheets, details, layouts and masters, each in the host's order (a kind it does not list is
-// left out). Their elements stand apart from the floor plan's.
-std::vector<API_DatabaseInfo> Celelalte() {
-    using Lista = GSErrCode (*)(GS::Array<API_DatabaseUnId>*);
-    static const std::pair<API_DatabaseTypeID, Lista> kFeluri[] = {
-        {APIWind_SectionID, ACAPI_Database_GetSectionDatabases},
-        {APIWind_ElevationID, ACAPI_Database_GetElevationDatabases},
-        {APIWind_InteriorElevationID, ACAPI_Database_GetInteriorElevationDatabases},
-        {APIWind_WorksheetID, ACAPI_Database_GetWorksheetDatabases},
-        {APIWind_DetailID, ACAPI_Database_GetDetailDatabases},
-        {APIWind_LayoutID, [](GS::Array<API_DatabaseUnId>* ids) { return ACAPI_Database_GetLayoutDatabases(nullptr, ids); }},
-        {APIWind_MasterLayoutID, ACAPI_Database_GetMasterLayoutDatabases},
-    };
-    std::vector<API_DatabaseInfo> r;
-    for (const auto& [tip, lista] : kFeluri) {
-        GS::Array<API_DatabaseUnId> ids;
-        if (lista(&ids) != NoError) continue;
-        for (const API_DatabaseUnId& id : ids) {
-            API_DatabaseInfo b{};
-            b.typeID = tip;
-            b.databaseUnId = id;
-            r.push_back(b);
-        }
-    }
-    return r;
-}
-
-}  // namespace
-
 const std::vector<API_ElemTypeID>& NumaraElemente::Tipuri = tipuri::Numarate();
 
 NumaraElemente::NumaraElemente(Test test, void* context, int limita, std::vector<API_Guid>* guiduri, Unde unde) {
@@ -254,7 +222,7 @@ NumaraElemente::NumaraElemente(Test test, void* context, int limita, std::vector
     }
     if (unde == Unde::Plan) return;
     baze::Revine revine;
-    for (const API_DatabaseInfo& b : Celelalte())
+    for (const API_DatabaseInfo& b : baze::Celelalte())
         if (ACAPI_Database_ChangeCurrentDatabase(&b) == NoError && Numara(test, context, limita, guiduri)) return;
 }
 
@@ -400,7 +368,7 @@ Folosiri Folosite(API_AttrTypeID tip) {
         f.pePlan = f.ordine.size();
     }
     baze::Revine revine;
-    for (const API_DatabaseInfo& b : Celelalte())
+    for (const API_DatabaseInfo& b : baze::Celelalte())
         if (ACAPI_Database_ChangeCurrentDatabase(&b) == NoError) treci(false);
     return f;
 }
@@ -661,6 +629,11 @@ Sterse AtributSters(API_AttrTypeID tip, const std::string& nume, API_AttributeIn
         r.elemente += r.goluri;
         cuEl.guiduri.insert(cuEl.guiduri.begin() + static_cast<std::ptrdiff_t>(cuEl.pePlan), goluri.begin(), goluri.end());
         cuEl.pePlan += goluri.size();
+        // And the labels of any of them, wherever they stand.
+        const std::vector<API_Guid> etichete = luate::Etichetele(cuEl.guiduri, subiect);
+        r.etichete = static_cast<int>(etichete.size());
+        r.elemente += r.etichete;
+        cuEl.guiduri.insert(cuEl.guiduri.end(), etichete.begin(), etichete.end());
         efect::Ia(cuEl.guiduri);
     }
     CuElementele(tip == API_LayerID ? "de pe " + subiect : "care folosesc " + subiect, cuEl);
