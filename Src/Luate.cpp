@@ -96,8 +96,10 @@ const std::vector<Gol>& EticheteleAcum(std::optional<std::vector<Gol>>& propriu)
     return *etichete;
 }
 
+// Only labels found are noted: one added before the "da" is then a fact the proposal did not read,
+// which refuses the "da" all the same.
 void NoteazaEtichete(const std::string& cu, const std::vector<API_Guid>& gasite) {
-    if (!efect::Activ()) return;
+    if (!efect::Activ() || gasite.empty()) return;
     efect::Citit("numărul etichetelor care pleacă cu " + cu, std::to_string(gasite.size()));
     efect::Citit("lista etichetelor care pleacă cu " + cu, efect::Amprenta(gasite), false);
 }

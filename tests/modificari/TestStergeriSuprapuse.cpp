@@ -221,19 +221,28 @@ TEST_F(StergeriCuEtichete, EtichetaLuataNuMaiPoateFiNumita) {
 }
 
 // One more label on what goes, between the proposal and its "da": the "da" is refused, as it would
-// delete more than was shown.
+// delete more than was shown; so it is where the proposal found none.
 TEST_F(StergeriCuEtichete, EtichetaNouaDupaPropunereRefuzaDa) {
-    proba::Rezultat r = Propune(Sterge(kA1));
-    ASSERT_TRUE(r.ok) << r.eroare;
-    const std::string id = Json(r.rezultat)["propunere"].GetString();
-    Proiect(true);
-    auto f = proba::Trimite("modifica", R"({"propunere":")" + id + "\"}");
-    r = proba::Asteapta(f);
-    EXPECT_FALSE(r.ok) << r.rezultat;
-    EXPECT_NE(r.eroare.find(std::string("de la propunere, numărul etichetelor care pleacă cu elementul ") + kA1 + " e 4, nu 3"),
-              std::string::npos)
-        << r.eroare;
-    EXPECT_TRUE(gazda::control::ExistaElementul(proba::G(kA1)));
+    const struct {
+        const char* sters;
+        std::string motiv;
+    } cazuri[] = {
+        {kA1, std::string("de la propunere, numărul etichetelor care pleacă cu elementul ") + kA1 + " e 4, nu 3"},
+        {kF1, std::string("de la propunere, citește în plus numărul etichetelor care pleacă cu elementul ") + kF1},
+    };
+    for (const auto& c : cazuri) {
+        SCOPED_TRACE(c.sters);
+        SetUp();
+        proba::Rezultat r = Propune(Sterge(c.sters));
+        ASSERT_TRUE(r.ok) << r.eroare;
+        const std::string id = Json(r.rezultat)["propunere"].GetString();
+        Proiect(true);
+        auto f = proba::Trimite("modifica", R"({"propunere":")" + id + "\"}");
+        r = proba::Asteapta(f);
+        EXPECT_FALSE(r.ok) << r.rezultat;
+        EXPECT_NE(r.eroare.find(c.motiv), std::string::npos) << r.eroare;
+        EXPECT_TRUE(gazda::control::ExistaElementul(proba::G(c.sters)));
+    }
 }
 
 }  // namespace
