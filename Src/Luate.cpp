@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "Baze/Baze.hpp"
 #include "Efect.hpp"
 #include "Raspuns/Raspuns.hpp"
 
@@ -28,6 +29,9 @@ struct Tabel {
 
 bool peCerere = false;
 std::optional<Tabel> tabel;
+// The labels of every database, each beside the element it labels, sorted by that element; read once
+// a request, beside the openings.
+std::optional<std::vector<Gol>> etichete;
 // What the items of the request prepared so far delete, each by the first item that does, and
 // what they change.
 std::unordered_map<API_Guid, std::size_t, API_GuidHash> sterse;
@@ -60,7 +64,79 @@ const Tabel& Tabelul(std::optional<Tabel>& propriu) {
     return *tabel;
 }
 
+// The labels of the current database, each beside its element, added to `r`.
+void EticheteleBazei(std::vector<Gol>& r) {
+    GS::Array<API_Guid> lista;
+    if (ACAPI_Element_GetElemList(ElemType(API_LabelID), &lista) != NoError) return;
+    r.reserve(r.size() + lista.GetSize());
+    for (const API_Guid& g : lista) {
+        API_Element e{};
+        e.header.guid = g;
+        if (ACAPI_Element_Get(&e) == NoError && e.label.parent != APINULLGuid) r.emplace_back(e.label.parent, g);
+    }
+}
+
+std::vector<Gol> CitesteEtichete() {
+    std::vector<Gol> r;
+    {
+        baze::PePlan plan;
+        EticheteleBazei(r);
+    }
+    baze::Revine revine;
+    for (const API_DatabaseInfo& b : baze::Celelalte())
+        if (ACAPI_Database_ChangeCurrentDatabase(&b) == NoError) EticheteleBazei(r);
+    std::stable_sort(r.begin(), r.end(), DupaPerete);
+    return r;
+}
+
+// The request's table of labels; outside a request, a pass of its own.
+const std::vector<Gol>& EticheteleAcum(std::optional<std::vector<Gol>>& propriu) {
+    if (!peCerere) return propriu.emplace(CitesteEtichete());
+    if (!etichete) etichete = CitesteEtichete();
+    return *etichete;
+}
+
+// Only labels found are noted: one added before the "da" is then a fact the proposal did not read,
+// which refuses the "da" all the same.
+void NoteazaEtichete(const std::string& cu, const std::vector<API_Guid>& gasite) {
+    if (!efect::Activ() || gasite.empty()) return;
+    efect::Citit("numărul etichetelor care pleacă cu " + cu, std::to_string(gasite.size()));
+    efect::Citit("lista etichetelor care pleacă cu " + cu, efect::Amprenta(gasite), false);
+}
+
 }  // namespace
+
+std::vector<API_Guid> Etichetele(const std::vector<API_Guid>& elemente, const std::string& cu) {
+    std::vector<API_Guid> r;
+    if (elemente.empty()) return r;
+    std::optional<std::vector<Gol>> propriu;
+    const std::vector<Gol>& t = EticheteleAcum(propriu);
+    std::unordered_set<API_Guid, API_GuidHash> vazute(elemente.begin(), elemente.end());
+    // A label of a label goes too: the labels found are looked up in their turn.
+    std::vector<API_Guid> deVazut = elemente;
+    while (!t.empty() && !deVazut.empty()) {
+        const API_Guid g = deVazut.back();
+        deVazut.pop_back();
+        const auto [de, pana] = std::equal_range(t.begin(), t.end(), Gol{g, APINULLGuid}, DupaPerete);
+        for (auto it = de; it != pana; ++it)
+            if (!StersDe(it->second) && vazute.insert(it->second).second) {
+                r.push_back(it->second);
+                deVazut.push_back(it->second);
+            }
+    }
+    NoteazaEtichete(cu, r);
+    return r;
+}
+
+std::vector<API_Guid> CuElementul(const API_Guid& element, API_ElemTypeID tip) {
+    std::vector<API_Guid> r;
+    if (tip == API_WallID) r = Golurile(element);
+    std::vector<API_Guid> cuEle = r;
+    cuEle.insert(cuEle.begin(), element);
+    const std::vector<API_Guid> e = Etichetele(cuEle, "elementul " + raspuns::GuidText(element));
+    r.insert(r.end(), e.begin(), e.end());
+    return r;
+}
 
 std::vector<API_Guid> Golurile(const API_Guid& perete) {
     std::optional<Tabel> propriu;
@@ -87,6 +163,7 @@ void Noteaza(const std::string& unde, std::size_t numar, const std::string& ampr
 void Incepe() {
     peCerere = true;
     tabel.reset();
+    etichete.reset();
     sterse.clear();
     atinse.clear();
 }
@@ -94,6 +171,7 @@ void Incepe() {
 void Incheie() {
     peCerere = false;
     tabel.reset();
+    etichete.reset();
     sterse.clear();
     atinse.clear();
 }

@@ -28,7 +28,7 @@ constexpr Tip kTabel[] = {
     {API_LevelDimensionID,    nullptr,       nullptr,          nullptr,               nullptr,      nullptr,       nullptr,       nullptr},
     {API_AngleDimensionID,    nullptr,       nullptr,          nullptr,               nullptr,      nullptr,       nullptr,       nullptr},
     {API_TextID,              nullptr,       "text",           "Text",                nullptr,      nullptr,       nullptr,       nullptr},
-    {API_LabelID,             nullptr,       "eticheta",       "Etichetă",            nullptr,      nullptr,       nullptr,       nullptr},
+    {API_LabelID,             nullptr,       "eticheta",       "Etichetă",            "eticheta",   "etichete",    "etichetă",    "etichete"},
     {API_ZoneID,              "zone",        "zona",           "Zonă (încăpere)",     "încăperea",  "încăperi",    "zonă",        "zone"},
     {API_HatchID,             "hasuri",      "hasura",         "Hașură (Fill)",       nullptr,      nullptr,       nullptr,       nullptr},
     {API_LineID,              "linii",       "linie",          "Linie",               nullptr,      nullptr,       nullptr,       nullptr},

@@ -1,7 +1,7 @@
 // The preparation of every kind of "modifica" and every settings domain: the chat proposal of a
 // request of each sample (tests/comun/Mostre.hpp) repeated, on the sample project grown by cells of
-// walls, doors, windows, zones, slabs, lines and objects on two stories and by attributes of every
-// kind, at two sizes of request and two of project:
+// walls, doors, windows, zones, slabs, lines, objects and door labels on two stories and by
+// attributes of every kind, at two sizes of request and two of project:
 //   "100 % cererea si proiectul"  5 operations, the project grown by 250 cells and 100 attributes of a kind
 //   "400 % cererea"               20 operations on that project
 //   "400 % proiectul"             5 operations, the project grown by 1,000 cells and 400 attributes of a kind
@@ -94,6 +94,12 @@ std::string Proiect(int celule, int atribute) {
             Guid(c, 4).c_str(), etaj, Guid(c, 0).c_str(), Guid(c, 5).c_str(), etaj, Guid(c, 1).c_str(), Guid(c, 6).c_str(), etaj,
             c, x, y, x + 4, y, x + 4, y + 4, x, y + 4, x, y, Guid(c, 7).c_str(), etaj, x, y, x + 4, y, x + 4, y + 4, x, y + 4, x,
             y, Guid(c, 8).c_str(), etaj, x - 1, y - 1, x + 5, y - 1);
+        elemente += b;
+        // A label of the door, on the lines' layer: what goes with a wall, a story or a layer takes it.
+        std::snprintf(b, sizeof b,
+                      R"(,{"tip":"label","guid":"%s","etaj":%d,"strat":3,"parent":"%s","begC":[%d,%d],"midC":[%d,%d],)"
+                      R"("endC":[%d,%d]})",
+                      Guid(c, 9).c_str(), etaj, Guid(c, 4).c_str(), x + 1, y - 1, x + 2, y - 2, x + 3, y - 2);
         elemente += b;
     }
     rapidjson::StringBuffer iesire;

@@ -1,6 +1,8 @@
 #include "Baze/Baze.hpp"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "Efect.hpp"
 #include "Jurnal.hpp"
@@ -177,6 +179,31 @@ GSErrCode SetariPlansei(const API_DatabaseUnId& baza, API_LayoutInfo* info) {
     delete info->customData;
     info->customData = nullptr;
     return err;
+}
+
+std::vector<API_DatabaseInfo> Celelalte() {
+    using Lista = GSErrCode (*)(GS::Array<API_DatabaseUnId>*);
+    static const std::pair<API_DatabaseTypeID, Lista> kFeluri[] = {
+        {APIWind_SectionID, ACAPI_Database_GetSectionDatabases},
+        {APIWind_ElevationID, ACAPI_Database_GetElevationDatabases},
+        {APIWind_InteriorElevationID, ACAPI_Database_GetInteriorElevationDatabases},
+        {APIWind_WorksheetID, ACAPI_Database_GetWorksheetDatabases},
+        {APIWind_DetailID, ACAPI_Database_GetDetailDatabases},
+        {APIWind_LayoutID, [](GS::Array<API_DatabaseUnId>* ids) { return ACAPI_Database_GetLayoutDatabases(nullptr, ids); }},
+        {APIWind_MasterLayoutID, ACAPI_Database_GetMasterLayoutDatabases},
+    };
+    std::vector<API_DatabaseInfo> r;
+    for (const auto& [tip, lista] : kFeluri) {
+        GS::Array<API_DatabaseUnId> ids;
+        if (lista(&ids) != NoError) continue;
+        for (const API_DatabaseUnId& id : ids) {
+            API_DatabaseInfo b{};
+            b.typeID = tip;
+            b.databaseUnId = id;
+            r.push_back(b);
+        }
+    }
+    return r;
 }
 
 }  // namespace baze

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Gazda.hpp"
 
@@ -58,6 +59,11 @@ private:
     API_DatabaseInfo inainte{};
     bool citita = false;
 };
+
+// The databases beside the floor plan, kind by kind: sections, elevations, interior elevations,
+// worksheets, details, layouts and masters, each in the host's order (a kind it does not list is
+// left out). Their elements stand apart from the floor plan's.
+std::vector<API_DatabaseInfo> Celelalte();  // fir principal
 
 // How a finder reads the name it is given: as a wildcard pattern ("*", "?", letter case ignored),
 // or as the very name, letter case ignored (for something about to be created under that name).

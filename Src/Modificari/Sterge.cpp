@@ -14,17 +14,16 @@ std::string Pregateste(const rapidjson::Value&, const API_Element& e, Operatie* 
     efect::Sterge("elementul " + raspuns::GuidText(e.header.guid));
     efect::Ia(e.header.guid);
     Int32 numar = 1;
-    // Archicad deletes a wall's doors and windows with it.
-    if (rec->tipElement == API_WallID)
-        for (const API_Guid& g : luate::Golurile(e.header.guid)) {
-            API_Elem_Head cap{};
-            cap.guid = g;
-            if (ACAPI_Element_GetHeader(&cap) != NoError) continue;
-            efect::CuEl(cap.type.typeID, g);
-            efect::Sterge("elementul " + raspuns::GuidText(g));
-            efect::Ia(g);
-            ++numar;
-        }
+    // Archicad deletes a wall's doors and windows with it, and an element's labels.
+    for (const API_Guid& g : luate::CuElementul(e.header.guid, rec->tipElement)) {
+        API_Elem_Head cap{};
+        cap.guid = g;
+        if (ACAPI_Element_GetHeader(&cap) != NoError) continue;
+        efect::CuEl(cap.type.typeID, g);
+        efect::Sterge("elementul " + raspuns::GuidText(g));
+        efect::Ia(g);
+        ++numar;
+    }
     efect::Elemente(numar);
     return {};
 }

@@ -130,18 +130,25 @@ std::string PregatesteSterge(const std::vector<Etaj>& lista, const Etaj* tinta, 
     const int n = NumaraElemente(PeEtaj, &index, kFaraLimita, &pe);
     TineEtajul(*tinta, op);
     op->distructiv = true;
-    // The story goes with every element on it, beyond Undo.
+    // The story goes with every element on it, beyond Undo, and with their labels elsewhere.
     luate::Noteaza("de pe etajul " + Ghilimele(tinta->nume), pe);
+    const std::vector<API_Guid> etichete = luate::Etichetele(pe, "etajul " + Ghilimele(tinta->nume));
+    const int m = static_cast<int>(etichete.size());
+    pe.insert(pe.end(), etichete.begin(), etichete.end());
     efect::Ia(pe);
     efect::Sterge("etajul " + std::to_string(index));
     efect::PeEtaj(index);
-    efect::Elemente(n);
+    efect::Elemente(n + m);
     efect::FaraUndo();
     op->inAfaraPasului = true;
     op->propunere = "ȘTERGE etajul " + Ghilimele(tinta->nume) +
                     (n == 0   ? std::string(" (e gol)")
                      : n == 1 ? std::string(" și elementul de pe el")
                               : " și cele " + Bucati(n, "element", "elemente") + " de pe el") +
+                    (m == 0   ? std::string()
+                     : m == 1 ? ", cu o etichetă a lor din afara lui; în total " + Bucati(n + m, "element", "elemente")
+                              : ", cu cele " + Bucati(m, "", "etichete") + " ale lor din afara lui; în total " +
+                                    Bucati(n + m, "element", "elemente")) +
                     " (nu se anulează cu Undo)";
     return "";
 }

@@ -127,19 +127,22 @@ std::string PregatesteModifica(const rapidjson::Value& operatie, const Stare& st
 }
 
 // What a layer's deletion takes with it, as its sentence says it: the elements on it (and how
-// many lie outside the floor plan), the doors and windows set in its walls, and then the total.
+// many lie outside the floor plan), the doors and windows set in its walls, the labels of any of
+// them that stand elsewhere, and then the total.
 std::string CeIaCuEl(const Sterse& s) {
     if (s.elemente == 0) return " (e gol)";
-    const int pe = s.elemente - s.goluri;
+    const int pe = s.elemente - s.goluri - s.etichete;
     std::string r = pe == 1 ? " și elementul de pe el" : " și cele " + Bucati(pe, "element", "elemente") + " de pe el";
     if (s.inAfaraPlanului > 0)
         r += " (" + (s.inAfaraPlanului == 1 ? std::string("unul e") : std::to_string(s.inAfaraPlanului) + " sunt") +
              " în foi de lucru, detalii, secțiuni, fațade sau planșe)";
-    if (s.goluri > 0) {
+    if (s.goluri > 0)
         r += s.goluri == 1 ? ", cu o ușă sau fereastră dintr-un perete al lui"
                            : ", cu cele " + Bucati(s.goluri, "", "uși și ferestre") + " din pereții lui";
-        r += "; în total " + Bucati(s.elemente, "element", "elemente");
-    }
+    if (s.etichete > 0)
+        r += s.etichete == 1 ? ", cu o etichetă a lor de pe alt strat"
+                             : ", cu cele " + Bucati(s.etichete, "", "etichete") + " ale lor de pe alte straturi";
+    if (s.goluri > 0 || s.etichete > 0) r += "; în total " + Bucati(s.elemente, "element", "elemente");
     return r;
 }
 

@@ -60,6 +60,7 @@ TEST(Tipuri, NumeleUnuiTipSiCeleDeRezerva) {
         {API_WallID, "pereti", "pereți", "peretele"},      {API_SlabID, "plansee", "plăci", "placa"},
         {API_ZoneID, "zone", "încăperi", "încăperea"},     {API_HatchID, "hasuri", "elemente", "elementul"},
         {API_CircleID, "altele", "elemente", "elementul"}, {API_ZombieElemID, "altele", "elemente", "elementul"},
+        {API_LabelID, "altele", "etichete", "eticheta"},
     };
     for (const Caz& c : cazuri) {
         EXPECT_STREQ(tipuri::Parametru(c.api), c.parametru) << c.api;

@@ -101,7 +101,48 @@ std::string Construieste() {
     return b.GetString();
 }
 
+// The sample house with labels, each on the layer and story given: of the south wall (which holds a
+// door and a window), of that window and that door, of the north wall (on „Pereți”), of the window
+// upstairs (set on the ground floor), of the inner door and of the kitchen.
+std::string Eticheteaza() {
+    rapidjson::Document d;
+    const std::string casa = Citeste(std::string(VELTO_SOURCE_DIR) + "/exemple/casa.pln");
+    d.Parse(casa.c_str(), casa.size());
+    auto& a = d.GetAllocator();
+    struct Eticheta {
+        const char* parinte;
+        int strat, etaj;
+    };
+    const Eticheta etichete[] = {
+        {"03BAA0E0-78F0-5AA2-AC82-1D620E4524B8", 8, 0}, {"3162D257-AB2E-540F-A401-15EFCDF7DEB7", 8, 0},
+        {"372A8717-9B56-5BD0-A5B4-41737E8D29CF", 8, 0}, {"01EC6A62-0BB4-598A-A34D-24FF64D57085", 2, 0},
+        {"25DA9841-A979-5917-A969-1C782E170EF8", 8, 0}, {"B39784B6-1694-5C42-BC3F-D8164E4DDC2D", 8, 0},
+        {"056EC21C-28C1-5048-9E72-CE1C28DEE25D", 6, 0},
+    };
+    int i = 0;
+    for (const Eticheta& x : etichete) {
+        const std::string guid = GuidEticheta(i++);
+        rapidjson::Value e(rapidjson::kObjectType);
+        e.AddMember("tip", "label", a).AddMember("guid", rapidjson::Value(guid.c_str(), a), a);
+        e.AddMember("parent", rapidjson::StringRef(x.parinte), a).AddMember("etaj", x.etaj, a).AddMember("strat", x.strat, a);
+        e.AddMember("begC", rapidjson::Value(rapidjson::kArrayType).PushBack(1.0, a).PushBack(1.0, a), a);
+        e.AddMember("midC", rapidjson::Value(rapidjson::kArrayType).PushBack(2.0, a).PushBack(2.0, a), a);
+        e.AddMember("endC", rapidjson::Value(rapidjson::kArrayType).PushBack(3.0, a).PushBack(2.0, a), a);
+        d["elemente"].PushBack(e, a);
+    }
+    rapidjson::StringBuffer b;
+    rapidjson::Writer<rapidjson::StringBuffer> w(b);
+    d.Accept(w);
+    return b.GetString();
+}
+
 }  // namespace
+
+std::string GuidEticheta(int i) {
+    char b[40];
+    std::snprintf(b, sizeof b, "0000000E-0000-4000-8000-%012X", i);
+    return b;
+}
 
 std::string GuidMare(char fel, int i) {
     char b[40];
@@ -119,7 +160,15 @@ const Proiect& Mare() {
     return p;
 }
 
-const Proiect& DupaNume(const std::string& nume) { return nume == "mare" ? Mare() : Casa(); }
+const Proiect& Etichetat() {
+    static const Proiect p{"etichete", Eticheteaza(), Cale("etichete.pln")};
+    return p;
+}
+
+const Proiect& DupaNume(const std::string& nume) {
+    if (nume == "etichete") return Etichetat();
+    return nume == "mare" ? Mare() : Casa();
+}
 
 std::string AltFisier() {
     const auto dosar = std::filesystem::path(Cale("alt"));

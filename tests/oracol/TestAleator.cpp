@@ -1,4 +1,4 @@
-// Requests drawn at random, run through the oracle on both projects. A few fixed seeds run every
+// Requests drawn at random, run through the oracle on the three projects. A few fixed seeds run every
 // time; VELTO_ORACOL_SEMINTE=N runs N seeds from VELTO_ORACOL_DE (1 unless given) on each project
 // instead, and says how many ran.
 #include <cstdio>
@@ -39,7 +39,7 @@ class Aleator : public oracol::Oracol {};
 
 TEST_F(Aleator, CereriLaIntamplare) {
     int rulate = 0, aplicate = 0;
-    for (const oracol::Proiect* p : {&oracol::Casa(), &oracol::Mare()})
+    for (const oracol::Proiect* p : {&oracol::Casa(), &oracol::Mare(), &oracol::Etichetat()})
         for (std::uint32_t samanta : Seminte()) {
             oracol::DinSamanta s(samanta);
             const std::string cerere = oracol::Cerere(s, Model(*p));

@@ -187,6 +187,27 @@ const std::vector<Rand>& Randuri() {
         {"SubsolDupaPunctSiVirgula", "casa", {}, "[" + Setare("etaje", "sterge", R"("index":1)") + "]", "aplicat",
          Spune("Schimbarea 1 nu se anulează cu Undo; proiectul nu se salvează singur.")},
         {"UsaDinPeretiiScosiLaUnire", "casa", {}, R"([{"tip":"uneste_incaperi","incaperi":["Living","Bucătărie"]}])", "aplicat", Spune("din el)", false)},
+        // What goes with an element goes with its labels, whatever their layer or story, each counted once.
+        {"PereteCuEtichete", "etichete", {}, Lista({Sterge(kPereteSud0)}), "aplicat", Spune("etichet")},
+        {"FereastraEtichetataDePeAltEtaj", "etichete", {}, Lista({Sterge("25DA9841-A979-5917-A969-1C782E170EF8")}), "aplicat"},
+        {"StratCuPeretiEtichetati", "etichete", {}, "[" + StergeStrat("Pereți") + "]", "aplicat", Spune("etichete ale lor de pe alte straturi")},
+        {"EtajCuEticheteInAfaraLui", "etichete", {}, "[" + Setare("etaje", "sterge", R"("index":1)") + "]", "aplicat", Spune("etichetă a lor din afara lui")},
+        {"EtichetaApoiPeretele", "etichete", {}, Lista({Sterge(oracol::GuidEticheta(0)), Sterge(kPereteSud0)}), "aplicat"},
+        {"PereteleApoiEticheta", "etichete", {}, Lista({Sterge(kPereteSud0), Sterge(oracol::GuidEticheta(1))}), "refuzat: e șters de operatia 1"},
+        {"StratulEtichetelorApoiPeretii", "etichete", {}, Lista({StergeStrat("Desen 2D"), StergeStrat("Pereți")}), "aplicat"},
+        {"PeretiiApoiStratulEtichetelor", "etichete", {}, Lista({StergeStrat("Pereți"), StergeStrat("Desen 2D")}), "aplicat"},
+        {"StratulEtichetelorApoiEtajul", "etichete", {}, Lista({StergeStrat("Desen 2D"), Setare("etaje", "sterge", R"("index":1)")}), "aplicat"},
+        {"StergeriMulteCuEtichete", "etichete", {},
+         Lista({Sterge(oracol::GuidEticheta(3)), Sterge(kPereteSud0), Sterge(kPereteEst0), Sterge("01EC6A62-0BB4-598A-A34D-24FF64D57085"), Sterge("474E4C75-DAF2-5795-89F3-97A80A1E60CF"),
+                Sterge(kPereteInt0), Sterge("AF06DD07-AEE5-525E-B4BC-BCC171044B27"), Sterge("425817D8-3E58-5472-8B6D-BC13E2EB297D"),
+                Sterge("EC6FECDD-2AF2-5D4A-9B36-BEC14F119FBC"), Sterge("B0A53DFA-E22C-548F-9D2D-075E0A9ACBD5"), Sterge("44568F6B-3E9F-547F-BF60-CBDF6D011511"),
+                Sterge("BFC1C1CD-7F73-5D16-B13B-9D1748693514"), Sterge("DCF47870-C012-5535-AFC0-2D3A6D94F273"), Sterge("361A44F5-C4DD-542B-81C5-ABB555848663"),
+                Sterge("2461B333-E5CA-58E7-8C13-79B537322C63"), Sterge("64938601-2B7B-5B00-82FF-D1030BDA9930"), Sterge(kLiving), Sterge(kBucatarie),
+                Sterge("71A27B43-ACD9-5041-B4AB-88AB1B2D5160"), Sterge("4E1D40D8-4F29-598B-815A-7883DF5E7E5B"), Sterge(kStalp0)}),
+         "aplicat", Spune("etichet")},
+        {"UnireCuEtichete", "etichete", {}, R"([{"tip":"uneste_incaperi","incaperi":["Living","Bucătărie"]}])", "aplicat"},
+        {"UnireCuNumeCuEtichete", "etichete", {}, R"([{"tip":"uneste_incaperi","incaperi":["Living","Bucătărie"],"nume":"Living mare"}])", "aplicat"},
+        {"RefacereCuEticheta", "etichete", {}, R"([{"tip":"reface_incaperi","etaj":0}])", "aplicat"},
     };
     return r;
 }

@@ -75,9 +75,9 @@ Int32 NoteazaStergerea(const API_Guid& element) {
     efect::Ia(element);
     API_Elem_Head cap{};
     cap.guid = element;
-    if (ACAPI_Element_GetHeader(&cap) != NoError || cap.type.typeID != API_WallID) return 1;
+    if (ACAPI_Element_GetHeader(&cap) != NoError) return 1;
     Int32 n = 1;
-    for (const API_Guid& g : luate::Golurile(element)) {
+    for (const API_Guid& g : luate::CuElementul(element, cap.type.typeID)) {
         API_Elem_Head gol{};
         gol.guid = g;
         if (ACAPI_Element_GetHeader(&gol) != NoError) continue;

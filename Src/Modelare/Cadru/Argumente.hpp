@@ -21,8 +21,9 @@ std::string Elementele(const rapidjson::Value& operatie, std::vector<API_Elem_He
 bool ElementulDupaGuid(const std::string& text, API_Element* element);  // fir principal
 bool ElementulDupaGuid(const API_Guid& guid, API_Element* element);     // fir principal
 // Notes into the effect being recorded that the element goes (a room rebuilt goes too: what hangs on
-// it is lost), spelled as efect::Element spells it; a wall's doors and windows go with it
-// (luate::Golurile), each named for the user (efect::CuEl). How many elements go.
+// it is lost), spelled as efect::Element spells it; a wall's doors and windows go with it, and the
+// labels of any of them (luate::CuElementul), each named for the user (efect::CuEl). How many
+// elements go.
 Int32 NoteazaStergerea(const API_Guid& element);  // fir principal
 
 // Lengths in sentences: raspuns::MetriCuVirgula(x, 2), two decimals and a decimal comma.

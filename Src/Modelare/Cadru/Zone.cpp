@@ -479,8 +479,10 @@ Int32 NoteazaRefacerea(Int16 etaj, const std::vector<API_Guid>& alese) {
         for (const Zona* z : DeRefacut(toate, alese)) zone->elemente.push_back(z->guid);
     }
     cuprins::Noteaza("refăcute pe etajul " + std::to_string(etaj), *zone);
-    for (const API_Guid& g : zone->elemente) NoteazaStergerea(g);
-    return static_cast<Int32>(zone->elemente.size());
+    // A zone made again is counted once; the labels that go with the old one, each.
+    Int32 n = 0;
+    for (const API_Guid& g : zone->elemente) n += NoteazaStergerea(g);
+    return n;
 }
 
 std::string RefaZonele(Int16 etaj, const std::vector<API_Guid>& alese, std::string* raportArii,

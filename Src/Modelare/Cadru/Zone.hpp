@@ -94,7 +94,8 @@ std::string DateNepreluate(const Zona& pierduta, const Zona& ramasa);  // fir pr
 std::string RefaZonele(Int16 etaj, const std::vector<API_Guid>& alese, std::string* raportArii,
                        std::vector<API_Guid>* guiduriNoi);  // fir principal
 // The rooms RefaZonele traces again, noted into the effect being recorded: their list as read, and
-// each as deleted (its GUID changes and what hangs on it is lost). How many.
+// each as deleted (its GUID changes and what hangs on it is lost). How many: the rooms, and the
+// labels that go with them.
 Int32 NoteazaRefacerea(Int16 etaj, const std::vector<API_Guid>& alese);  // fir principal
 // How RefaZonele's result begins when Archicad refused to delete the old zones (nothing changed).
 extern const char* const kRefacereRefuzata;

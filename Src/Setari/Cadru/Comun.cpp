@@ -324,7 +324,7 @@ Folosiri Folosite(API_AttrTypeID tip) {
         f.pePlan = f.ordine.size();
     }
     baze::Revine revine;
-    for (const API_DatabaseInfo& b : Celelalte())
+    for (const API_DatabaseInfo& b : baze::Celelalte())
         if (ACAPI_Database_ChangeCurrentDatabase(&b) == NoError) treci(false);
     return f;
 }
@@ -585,6 +585,11 @@ Sterse AtributSters(API_AttrTypeID tip, const std::string& nume, API_AttributeIn
         r.elemente += r.goluri;
         cuEl.guiduri.insert(cuEl.guiduri.begin() + static_cast<std::ptrdiff_t>(cuEl.pePlan), goluri.begin(), goluri.end());
         cuEl.pePlan += goluri.size();
+        // And the labels of any of them, wherever they stand.
+        const std::vector<API_Guid> etichete = luate::Etichetele(cuEl.guiduri, subiect);
+        r.etichete = static_cast<int>(etichete.size());
+        r.elemente += r.etichete;
+        cuEl.guiduri.insert(cuEl.guiduri.end(), etichete.begin(), etichete.end());
         efect::Ia(cuEl.guiduri);
     }
     CuElementele(tip == API_LayerID ? "de pe " + subiect : "care folosesc " + subiect, cuEl);

@@ -38,7 +38,8 @@ void CuElementele(const std::string& unde, const Gasite& elemente);  // fir prin
 
 // What an attribute's deletion reaches: the elements that go with it (on a layer) or move to
 // another attribute, how many of them lie outside the floor plan, and (a layer) the doors, windows
-// and skylights that go with a wall on it while standing on another layer (counted in `elemente`).
+// and skylights that go with a wall on it while standing on another layer and the labels of any of
+// those, whatever their layer or database (both counted in `elemente`).
 // The tools whose defaults move ("implicitele uneltei Perete"), the favourites ("favorita „X”")
 // and the other attributes that move (a composite's skins and lines, a building material's cut
 // fill and surface: "compozitul „X”"); for a layer, the combinations that forget it instead.
@@ -46,6 +47,7 @@ struct Sterse {
     int elemente = 0;
     int inAfaraPlanului = 0;
     int goluri = 0;
+    int etichete = 0;
     std::vector<std::string> unelte;
     std::vector<std::string> favorite;
     std::vector<std::string> atribute;

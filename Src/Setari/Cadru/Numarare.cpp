@@ -1,37 +1,10 @@
 #include "Setari/Cadru/Numarare.hpp"
 
-#include <utility>
-
 #include "Baze/Baze.hpp"
 #include "Luate.hpp"
 #include "Tipuri.hpp"
 
 namespace setari {
-
-std::vector<API_DatabaseInfo> Celelalte() {
-    using Lista = GSErrCode (*)(GS::Array<API_DatabaseUnId>*);
-    static const std::pair<API_DatabaseTypeID, Lista> kFeluri[] = {
-        {APIWind_SectionID, ACAPI_Database_GetSectionDatabases},
-        {APIWind_ElevationID, ACAPI_Database_GetElevationDatabases},
-        {APIWind_InteriorElevationID, ACAPI_Database_GetInteriorElevationDatabases},
-        {APIWind_WorksheetID, ACAPI_Database_GetWorksheetDatabases},
-        {APIWind_DetailID, ACAPI_Database_GetDetailDatabases},
-        {APIWind_LayoutID, [](GS::Array<API_DatabaseUnId>* ids) { return ACAPI_Database_GetLayoutDatabases(nullptr, ids); }},
-        {APIWind_MasterLayoutID, ACAPI_Database_GetMasterLayoutDatabases},
-    };
-    std::vector<API_DatabaseInfo> r;
-    for (const auto& [tip, lista] : kFeluri) {
-        GS::Array<API_DatabaseUnId> ids;
-        if (lista(&ids) != NoError) continue;
-        for (const API_DatabaseUnId& id : ids) {
-            API_DatabaseInfo b{};
-            b.typeID = tip;
-            b.databaseUnId = id;
-            r.push_back(b);
-        }
-    }
-    return r;
-}
 
 const std::vector<API_ElemTypeID>& NumaraElemente::Tipuri = tipuri::Numarate();
 
@@ -45,7 +18,7 @@ NumaraElemente::NumaraElemente(Test test, void* context, int limita, std::vector
     }
     if (unde == Unde::Plan) return;
     baze::Revine revine;
-    for (const API_DatabaseInfo& b : Celelalte())
+    for (const API_DatabaseInfo& b : baze::Celelalte())
         if (ACAPI_Database_ChangeCurrentDatabase(&b) == NoError && Numara(test, context, limita, guiduri)) return;
 }
 

@@ -36,11 +36,6 @@ private:
     int pePlan = 0;
 };
 
-// The databases beside the floor plan, kind by kind: sections, elevations, interior elevations,
-// worksheets, details, layouts and masters, each in the host's order (a kind it does not list is
-// left out). Their elements stand apart from the floor plan's.
-std::vector<API_DatabaseInfo> Celelalte();  // fir principal
-
 // Elements a change reaches, in every database: the floor plan's first, `pePlan` of them.
 struct Gasite {
     std::vector<API_Guid> guiduri;
