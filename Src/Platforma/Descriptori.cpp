@@ -125,8 +125,8 @@ bool DosarDeschis::FaLegatura(const std::string& tinta, const std::string& nume)
 
 ScriereFisier DosarDeschis::FisierNou(const std::string& nume, std::uint32_t mod) const {
     if (!d_) return ScriereFisier();
-    return ScriereFisier(
-        Descriptor(openat(d_.fd(), nume.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mod))));
+    constexpr int kNou = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    return ScriereFisier(Descriptor(openat(d_.fd(), nume.c_str(), kNou, static_cast<mode_t>(mod))));
 }
 
 }  // namespace platforma

@@ -303,7 +303,8 @@ int SondeInCurs();  // orice fir
 // --- Memory in large pages (Memorie.cpp) ---
 
 // A block of memory laid on large pages where the system has them (the start aligned to one, the
-// system asked to back it so), plain memory elsewhere; its content is not cleared.
+// system asked to back it so), plain memory elsewhere; its content is not cleared. Memory that
+// cannot be had throws std::bad_alloc, as `new` does.
 class PaginiMari {
 public:
     PaginiMari() = default;
