@@ -1,9 +1,5 @@
 #include "Actualizare.hpp"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <cerrno>
@@ -84,35 +80,27 @@ void StergeTot(const std::wstring& cale) {
     std::filesystem::remove_all(Ingust(cale), ec);
 }
 
-// A new folder that nobody else had: false when anything of that name exists.
-bool DosarNou(const std::wstring& cale) { return mkdir(Ingust(cale).c_str(), 0700) == 0; }
-
 // The work folder of one installation, deleted with its content however the installation ends.
 // It is locked while the installation runs: a start of another Archicad clears only the work
 // folders of installations that stopped before their end (`InLucru`).
 struct DosarDeLucru {
     std::wstring cale;
-    int lacat = -1;
+    platforma::LacatDosar lacat;  // let go after the deletion
     // Takes the new folder at `c` as this installation's, locked.
     void Ia(const std::wstring& c) {
         cale = c;
-        lacat = open(Ingust(c).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (lacat >= 0) flock(lacat, LOCK_EX);
+        lacat = platforma::LacatDosar(c, platforma::Lacat::Exclusiv);
     }
     ~DosarDeLucru() {
         if (!cale.empty()) StergeTot(cale);
-        if (lacat >= 0) close(lacat);
     }
+    DosarDeLucru() = default;
+    DosarDeLucru(const DosarDeLucru&) = delete;
+    DosarDeLucru& operator=(const DosarDeLucru&) = delete;
 };
 
 // A live installation holds the work folder at `cale`.
-bool InLucru(const std::wstring& cale) {
-    const int fd = open(Ingust(cale).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool tinut = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    close(fd);
-    return tinut;
-}
+bool InLucru(const std::wstring& cale) { return platforma::DosarTinut(cale); }
 
 std::wstring AddOnul() {
     const std::wstring cale = platforma::CaleaAddOnului();
@@ -318,26 +306,6 @@ std::string DosarulAddOnului() {
 
 namespace {
 
-class Fd {
-public:
-    explicit Fd(int fd = -1) : f(fd) {}
-    ~Fd() {
-        if (f >= 0) close(f);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    Fd(Fd&& o) noexcept : f(o.f) { o.f = -1; }
-    Fd& operator=(Fd&& o) noexcept {
-        std::swap(f, o.f);
-        return *this;
-    }
-    int get() const { return f; }
-    explicit operator bool() const { return f >= 0; }
-
-private:
-    int f;
-};
-
 // What a package may unpack to: an add-on bundle is a few hundred entries and tens of megabytes.
 constexpr zip_int64_t kIntrariMaxime = 10000;
 constexpr zip_uint64_t kIntrareMaxima = zip_uint64_t{128} << 20;
@@ -375,9 +343,9 @@ bool Componente(const std::string& nume, std::vector<std::string>* parti) {
 struct Dosare {
     int facute = 0;
     // Makes the folder `nume` in `dosar` when missing; false when it cannot, or one more is too many.
-    bool Fa(int dosar, const std::string& nume) {
-        if (mkdirat(dosar, nume.c_str(), 0755) == 0) return ++facute <= kDosareMaxime;
-        return errno == EEXIST;
+    bool Fa(const platforma::DosarDeschis& dosar, const std::string& nume) {
+        const platforma::Facere f = dosar.FaDosar(nume);
+        return f == platforma::Facere::Nou ? ++facute <= kDosareMaxime : f == platforma::Facere::Exista;
     }
 };
 
@@ -389,11 +357,12 @@ bool LegaturaRamaneInauntru(const std::string& tinta) {
 }
 
 // Opens (creating when missing) each folder of `parti` but the last, never through a link.
-Fd DosarulIntrarii(int radacina, const std::vector<std::string>& parti, Dosare* dosare) {
-    Fd curent(dup(radacina));
+platforma::DosarDeschis DosarulIntrarii(const platforma::DosarDeschis& radacina, const std::vector<std::string>& parti,
+                                        Dosare* dosare) {
+    platforma::DosarDeschis curent = radacina.Copie();
     for (std::size_t k = 0; k + 1 < parti.size() && curent; ++k) {
-        if (!dosare->Fa(curent.get(), parti[k])) return Fd();
-        curent = Fd(openat(curent.get(), parti[k].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!dosare->Fa(curent, parti[k])) return {};
+        curent = curent.Intra(parti[k]);
     }
     return curent;
 }
@@ -414,54 +383,46 @@ bool CitesteIntrarea(zip_t* z, zip_uint64_t i, zip_uint64_t maxim, F&& f) {
     return n == 0;
 }
 
-bool ScrieOctetii(int f, const char* octeti, std::size_t n) {
-    for (std::size_t scris = 0; scris < n;) {
-        const ssize_t k = write(f, octeti + scris, n - scris);
-        if (k <= 0) return false;
-        scris += static_cast<std::size_t>(k);
-    }
-    return true;
-}
-
 // The entry streamed into a new file: at most `*ramas` bytes and at most one entry's worth; what it
 // took is taken from `*ramas`.
-bool ScrieIntrarea(zip_t* z, zip_uint64_t i, int dosar, const std::string& nume, mode_t mod, zip_uint64_t* ramas) {
-    Fd f(openat(dosar, nume.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mod));
+bool ScrieIntrarea(zip_t* z, zip_uint64_t i, const platforma::DosarDeschis& dosar, const std::string& nume, std::uint32_t mod,
+                   zip_uint64_t* ramas) {
+    platforma::ScriereFisier f = dosar.FisierNou(nume, mod);
     if (!f) return false;
     zip_uint64_t scris = 0;
     const bool ok = CitesteIntrarea(z, i, std::min(*ramas, kIntrareMaxima), [&](const char* octeti, std::size_t n) {
         scris += n;
-        return ScrieOctetii(f.get(), octeti, n);
+        return f.Scrie(octeti, n);
     });
     *ramas -= std::min(*ramas, scris);
     return ok;
 }
 
-bool ScoateIntrarea(zip_t* z, zip_uint64_t i, int radacina, zip_uint64_t* ramas, Dosare* dosare) {
+bool ScoateIntrarea(zip_t* z, zip_uint64_t i, const platforma::DosarDeschis& radacina, zip_uint64_t* ramas, Dosare* dosare) {
     const char* numeZip = zip_get_name(z, i, ZIP_FL_ENC_GUESS);
     if (numeZip == nullptr) return false;
     const std::string nume = numeZip;
     zip_uint8_t sistem = 0;
     zip_uint32_t atribute = 0;
-    mode_t mod = 0;
-    if (zip_file_get_external_attributes(z, i, 0, &sistem, &atribute) == 0 && sistem == ZIP_OPSYS_UNIX)
-        mod = static_cast<mode_t>(atribute >> 16);
+    std::uint32_t mod = 0;
+    if (zip_file_get_external_attributes(z, i, 0, &sistem, &atribute) == 0 && sistem == ZIP_OPSYS_UNIX) mod = atribute >> 16;
+    const platforma::Fel fel = platforma::FelDinMod(mod);
     std::vector<std::string> parti;
     if (!Componente(nume, &parti)) return false;
-    const Fd dosar = DosarulIntrarii(radacina, parti, dosare);
+    const platforma::DosarDeschis dosar = DosarulIntrarii(radacina, parti, dosare);
     if (!dosar) return false;
     const std::string& ultim = parti.back();
-    if (nume.back() == '/' || S_ISDIR(mod)) return dosare->Fa(dosar.get(), ultim);
-    if (S_ISLNK(mod)) {
+    if (nume.back() == '/' || fel == platforma::Fel::Dosarul) return dosare->Fa(dosar, ultim);
+    if (fel == platforma::Fel::Legatura) {
         std::string tinta;
         const bool citit = CitesteIntrarea(z, i, kLegaturaMaxima, [&](const char* octeti, std::size_t n) {
             tinta.append(octeti, n);
             return true;
         });
-        return citit && LegaturaRamaneInauntru(tinta) && symlinkat(tinta.c_str(), dosar.get(), ultim.c_str()) == 0;
+        return citit && LegaturaRamaneInauntru(tinta) && dosar.FaLegatura(tinta, ultim);
     }
-    if (mod != 0 && !S_ISREG(mod)) return false;
-    return ScrieIntrarea(z, i, dosar.get(), ultim, (mod & 0111) != 0 ? 0755 : 0644, ramas);
+    if (mod != 0 && fel != platforma::Fel::Fisierul) return false;
+    return ScrieIntrarea(z, i, dosar, ultim, (mod & 0111) != 0 ? 0755 : 0644, ramas);
 }
 
 // The sizes the archive declares, within the bounds, before anything is written; the bytes that
@@ -485,17 +446,17 @@ bool MarimiDeclarateBune(zip_t* z, zip_int64_t n) {
 bool Dezarhiveaza(const std::wstring& zip, const std::wstring& dosar) {
     int eroare = 0;
     std::unique_ptr<zip_t, InchideArhiva> z(zip_open(Ingust(zip).c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &eroare));
-    if (!z || !DosarNou(dosar)) return false;
+    if (!z || !platforma::DosarNou(dosar)) return false;
     bool ok = false;
     {
-        const Fd radacina(open(Ingust(dosar).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        const platforma::DosarDeschis radacina(dosar);
         const zip_int64_t n = zip_get_num_entries(z.get(), 0);
         ok = radacina && n > 0 && n <= kIntrariMaxime && MarimiDeclarateBune(z.get(), n);
         zip_uint64_t ramas = kTotalMaxim;
         Dosare dosare;
         // Unpacking stops with the add-on: quitting Archicad never waits for a package.
         for (zip_int64_t i = 0; ok && i < n; ++i)
-            ok = !legatura::opreste && ScoateIntrarea(z.get(), static_cast<zip_uint64_t>(i), radacina.get(), &ramas, &dosare);
+            ok = !legatura::opreste && ScoateIntrarea(z.get(), static_cast<zip_uint64_t>(i), radacina, &ramas, &dosare);
     }
     if (!ok) StergeTot(dosar);
     return ok;
@@ -529,10 +490,10 @@ std::wstring Indeparteaza(const std::wstring& cale) {
     const std::wstring vechi = DosarVechi();
     if (!vechi.empty()) {
         const std::wstring sub = platforma::Uneste(vechi, platforma::Lat(platforma::IdNou()));
-        if (DosarNou(sub)) {
+        if (platforma::DosarNou(sub)) {
             const std::wstring tinta = platforma::Uneste(sub, platforma::NumeDinCale(cale));
             if (platforma::Muta(cale, tinta, false)) return tinta;
-            rmdir(Ingust(sub).c_str());
+            platforma::StergeDosarGol(sub);
         }
     }
     std::string inCos;
@@ -562,7 +523,7 @@ bool UnSinguPachet(const std::wstring& nou) {
 // process stopped at any moment leaves one add-on in place (the work folder left behind is cleared
 // at the next start). Where the system cannot swap, the add-on is moved aside first.
 std::string PeDrumulScris(const std::wstring& addon, const std::wstring& nou) {
-    if (renameat2(AT_FDCWD, Ingust(nou).c_str(), AT_FDCWD, Ingust(addon).c_str(), RENAME_EXCHANGE) == 0) {
+    if (platforma::Schimba(nou, addon)) {
         const std::wstring vechi = Indeparteaza(nou);
         jurnal::Scrie("actualizare: pusa in dosarul add-on-ului, fara drepturi speciale; cea veche in " +
                       Ingust(vechi.empty() ? nou : vechi));
@@ -583,7 +544,7 @@ std::string PeDrumulScris(const std::wstring& addon, const std::wstring& nou) {
 // (VELTO_PROBA_FARA_SCRIERE), so that a test run as root takes the administrator's way.
 bool PotScrie(const std::wstring& dosar) {
     if (!platforma::Mediu("VELTO_SERVER").empty() && !platforma::Mediu("VELTO_PROBA_FARA_SCRIERE").empty()) return false;
-    return access(Ingust(dosar).c_str(), W_OK) == 0;
+    return platforma::ScriereIngaduita(dosar);
 }
 
 int CaAdministrator(const char* unealta, const std::vector<std::wstring>& argumente) {
@@ -600,16 +561,16 @@ std::string PeDrumulAdministratorului(const std::wstring& addon, const std::wstr
     if (!platforma::EsteFisier(unealta)) return "add-on-ul in uz nu are unealta de schimbare cu drepturi de administrator";
     // The swap is told by the new bundle itself standing at the add-on's place afterwards: both
     // places hold a bundle whether or not it happened.
-    struct stat noua {};
-    if (lstat(Ingust(nou).c_str(), &noua) != 0) return "pachetul nu contine exact un VELTO.bundle";
+    platforma::DespreIntrare noua;
+    if (!platforma::Despre(Ingust(nou), &noua)) return "pachetul nu contine exact un VELTO.bundle";
     *admin = true;
     if (CaAdministrator(Ingust(unealta).c_str(), {nou, addon}) != 0)
         return "omul n-a dat drepturile de administrator (sau macOS le-a refuzat)";
-    struct stat inLoc {};
-    if (lstat(Ingust(addon).c_str(), &inLoc) != 0 || inLoc.st_dev != noua.st_dev || inLoc.st_ino != noua.st_ino ||
+    platforma::DespreIntrare inLoc;
+    if (!platforma::Despre(Ingust(addon), &inLoc) || inLoc.dispozitiv != noua.dispozitiv || inLoc.inod != noua.inod ||
         !platforma::EsteFisier(platforma::Uneste(addon, L"Contents/MacOS/VELTO")) || !platforma::EsteDosar(nou))
         return "mutarea cu drepturi de administrator n-a pus versiunea noua in loc";
-    CaAdministrator("/bin/chown", {L"-R", L"-h", L"-P", L"--", std::to_wstring(getuid()), nou});
+    CaAdministrator("/bin/chown", {L"-R", L"-h", L"-P", L"--", std::to_wstring(platforma::Utilizator()), nou});
     const std::wstring vechi = Indeparteaza(nou);
     jurnal::Scrie("actualizare: pusa cu drepturi de administrator; cea veche in " + Ingust(vechi.empty() ? nou : vechi));
     return {};
@@ -627,7 +588,7 @@ std::string Instaleaza(const std::string& pachet, const std::string& sha256, boo
     const std::wstring baza = scris ? addOns : platforma::DosarCunoscut(platforma::Dosar::Temporar);
     DosarDeLucru lucru;
     const std::wstring cale = platforma::Uneste(baza, kPrefixLucru + platforma::Lat(platforma::IdNou()));
-    if (baza.empty() || !DosarNou(cale)) return "dosarul de lucru pentru actualizare nu s-a putut face";
+    if (baza.empty() || !platforma::DosarNou(cale)) return "dosarul de lucru pentru actualizare nu s-a putut face";
     lucru.Ia(cale);
     const std::wstring zip = platforma::Uneste(cale, L"VELTO-mac.zip");
     if (!platforma::ScrieTot(zip, pachet)) return "fisierul nou nu s-a putut scrie";

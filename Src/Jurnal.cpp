@@ -1,9 +1,5 @@
 #include "Jurnal.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <new>
 #include <stdexcept>
@@ -55,54 +51,24 @@ void Roteste(const std::wstring& cale) {
     if (platforma::Marime(cale) > MarimeMaxima) platforma::Muta(cale, cale + L".1", true);
 }
 
-// The log's folder, never through a link; -1 when it cannot be opened so.
-int DeschideDosarul(const std::wstring& dosar) {
-    return open(platforma::Ingust(dosar).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-}
-
-// The log open for appending, and the file it was opened as.
-struct Deschis {
-    platforma::Fisier f;
-    dev_t dispozitiv = 0;
-    ino_t nod = 0;
-};
-
 // Opens the log for appending, creating it 0600, never through a link: one planted at its name or at
 // its folder's is not written through (a link to the project's file would spoil the project). Only
 // a regular file is written, and never waited on; only the one this process's user made, with no
-// other name (a hard link planted at the log's name is another file's second name).
-Deschis Deschide(const std::wstring& cale) {
-    const int dosar = DeschideDosarul(platforma::Parinte(cale));
-    if (dosar < 0) return {};
-    const int fd = openat(dosar, platforma::Ingust(platforma::NumeDinCale(cale)).c_str(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    close(dosar);
-    if (fd < 0) return {};
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != geteuid() ||
-        fcntl(fd, F_SETFL, O_APPEND) != 0) {
-        close(fd);
-        return {};
-    }
-    // The log holds project names and commands: for the user's eyes only.
-    fchmod(fd, S_IRUSR | S_IWUSR);
-    Deschis d{platforma::Fisier(fdopen(fd, "ab")), st.st_dev, st.st_ino};
-    if (!d.f) close(fd);
-    return d;
-}
-
+// other name (a hard link planted at the log's name is another file's second name). The log holds
+// project names and commands: for the user's eyes only (`platforma::DeschideAdaugarePropriu`).
+//
 // The log stays open between lines while its name still names the file it opened (a line costs a
 // look at the name and a write, not a folder's and a file's opening); it is opened again as above
 // when the file was moved aside by a rotation, deleted or replaced, by this process or another.
 void AdaugaRandul(const std::wstring& cale, const std::string& text) {
-    static Deschis deschis;
-    struct stat st {};
-    const bool acelasi = deschis.f && lstat(platforma::Ingust(cale).c_str(), &st) == 0 && st.st_dev == deschis.dispozitiv &&
-                         st.st_ino == deschis.nod && static_cast<std::uint64_t>(st.st_size) <= MarimeMaxima;
+    static platforma::FisierPropriu deschis;
+    platforma::DespreIntrare st;
+    const bool acelasi = deschis.f && platforma::Despre(platforma::Ingust(cale), &st) && st.dispozitiv == deschis.dispozitiv &&
+                         st.inod == deschis.inod && static_cast<std::uint64_t>(st.marime) <= MarimeMaxima;
     if (!acelasi) {
         deschis = {};
         Roteste(cale);
-        deschis = Deschide(cale);
+        deschis = platforma::DeschideAdaugarePropriu(cale);
         if (!deschis.f) return;
     }
     const std::string rand =
@@ -117,11 +83,7 @@ std::wstring Calea() {
     const std::wstring suport = platforma::DosarCunoscut(platforma::Dosar::SuportAplicatii);
     if (suport.empty()) return {};
     const std::wstring dosar = platforma::Uneste(suport, L"VELTO");
-    mkdir(platforma::Ingust(dosar).c_str(), S_IRWXU);
-    if (const int fd = DeschideDosarul(dosar); fd >= 0) {
-        fchmod(fd, S_IRWXU);
-        close(fd);
-    }
+    platforma::DosarPrivat(dosar);
     return platforma::Uneste(dosar, L"velto-addon.log");
 }
 

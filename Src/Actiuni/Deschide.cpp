@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include "Actiuni/Actiuni.hpp"
 #include "Actiuni/Proiecte.hpp"
 #include "Gazda.hpp"
@@ -40,10 +38,10 @@ GSErrCode DeschideFisierul(const std::string& cale, const std::string& extensia)
 
 FisierAratat Arata(const std::string& cale) {
     FisierAratat a{platforma::Rezolva(cale)};
-    struct stat st {};
-    if (a.fisier.cale.empty() || lstat(a.fisier.cale.c_str(), &st) != 0) return a;
-    a.marime = static_cast<std::int64_t>(st.st_size);
-    a.modificat = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    platforma::DespreIntrare d;
+    if (a.fisier.cale.empty() || !platforma::Despre(a.fisier.cale, &d)) return a;
+    a.marime = d.marime;
+    a.modificat = d.secunde * 1000000000 + d.nanosecunde;
     return a;
 }
 

@@ -1,7 +1,5 @@
 #include "Legatura/Incarcari.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <vector>
@@ -246,8 +244,7 @@ std::string ParametriDeschidere(const std::string& temp, const std::string& nume
 }
 
 bool InDosarulDeExport(const std::string& cale) {
-    struct stat st {};
-    if (cale.empty() || lstat(cale.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (cale.empty() || !platforma::EsteFisierDirect(cale)) return false;
     const std::filesystem::path fisier = platforma::Canonica(cale);
     const std::wstring temporar = platforma::DosarCunoscut(platforma::Dosar::Temporar);
     if (fisier.empty() || temporar.empty()) return false;

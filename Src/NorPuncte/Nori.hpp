@@ -16,6 +16,7 @@
 
 #include "Gazda.hpp"
 #include "Legatura/Predare.hpp"
+#include "Platforma/Platforma.hpp"
 #include "Raspuns/Eroare.hpp"
 #include "Raspuns/Raspuns.hpp"
 
@@ -167,32 +168,7 @@ struct Celula {
 // before the first touch. A table of many megabytes is read at random, one cell per kept point;
 // on small pages each of those reads costs a page walk and each new page a fault, and a fault
 // costs more than the reading of thousands of points.
-class PaginiMari {
-public:
-    PaginiMari() = default;
-    explicit PaginiMari(std::size_t octeti);  // orice fir
-    ~PaginiMari();                            // orice fir
-    PaginiMari(const PaginiMari&) = delete;
-    PaginiMari& operator=(const PaginiMari&) = delete;
-    PaginiMari(PaginiMari&& o) noexcept { swap(o); }  // orice fir
-    PaginiMari& operator=(PaginiMari&& o) noexcept {  // orice fir
-        swap(o);
-        return *this;
-    }
-    void* date() const { return p_; }          // orice fir
-    std::size_t octeti() const { return n_; }  // orice fir
-    // Holds at least `octeti` afterwards. The pages held so far are kept (moved, not copied),
-    // so that only the rest is new; their content is not.
-    void Mareste(std::size_t octeti);    // orice fir
-    void swap(PaginiMari& o) noexcept {  // orice fir
-        std::swap(p_, o.p_);
-        std::swap(n_, o.n_);
-    }
-
-private:
-    void* p_ = nullptr;
-    std::size_t n_ = 0;
-};
+using PaginiMari = platforma::PaginiMari;
 
 // Large pages of a family given back for its next use: the block in which a growing table's
 // cells wait, and, while the family is merged, the tables it replaces. Pages touched once more

@@ -98,9 +98,9 @@ std::string Canonica(const std::string& cale, Rezolvare cat) {
 
 FisierReal Rezolva(const std::string& cale) {
     const std::string real = Canonica(cale);
-    struct stat st {};
-    if (real.empty() || lstat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-    return {real, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    DespreIntrare d;
+    if (real.empty() || !Despre(real, &d) || d.fel != Fel::Fisierul) return {};
+    return {real, d.dispozitiv, d.inod};
 }
 
 bool AcelasiFisier(const std::string& a, const std::string& b) {
@@ -205,11 +205,49 @@ void ParcurgeNume(const std::string& dosar, const std::function<bool(const char*
 }
 
 bool Detalii(const std::string& cale, std::int64_t* marime, std::int64_t* modificat) {
+    DespreIntrare d;
+    if (!Despre(cale, &d)) return false;
+    *marime = d.marime;
+    *modificat = d.secunde;
+    return true;
+}
+
+Fel FelDinMod(std::uint32_t mod) {
+    const auto m = static_cast<mode_t>(mod);
+    return S_ISREG(m) ? Fel::Fisierul : S_ISDIR(m) ? Fel::Dosarul : S_ISLNK(m) ? Fel::Legatura : Fel::Altceva;
+}
+
+bool Despre(const std::string& cale, DespreIntrare* d) {
     struct stat st {};
     if (lstat(cale.c_str(), &st) != 0) return false;
-    *marime = static_cast<std::int64_t>(st.st_size);
-    *modificat = static_cast<std::int64_t>(st.st_mtime);
+    d->fel = FelDinMod(st.st_mode);
+    d->dispozitiv = static_cast<std::uint64_t>(st.st_dev);
+    d->inod = static_cast<std::uint64_t>(st.st_ino);
+    d->mod = static_cast<std::uint32_t>(st.st_mode);
+    d->marime = static_cast<std::int64_t>(st.st_size);
+    d->secunde = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+    d->nanosecunde = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
     return true;
+}
+
+bool EsteLegatura(const std::string& cale) {
+    DespreIntrare d;
+    return Despre(cale, &d) && d.fel == Fel::Legatura;
+}
+
+bool EsteFisierDirect(const std::string& cale) {
+    DespreIntrare d;
+    return Despre(cale, &d) && d.fel == Fel::Fisierul;
+}
+
+bool ScriereIngaduita(const std::wstring& p) { return access(Ingust(p).c_str(), W_OK) == 0; }
+
+bool StergeDosarGol(const std::wstring& p) { return rmdir(Ingust(p).c_str()) == 0; }
+
+bool DosarNou(const std::wstring& p) { return mkdir(Ingust(p).c_str(), 0700) == 0; }
+
+bool Schimba(const std::wstring& a, const std::wstring& b) {
+    return renameat2(AT_FDCWD, Ingust(a).c_str(), AT_FDCWD, Ingust(b).c_str(), RENAME_EXCHANGE) == 0;
 }
 
 namespace {

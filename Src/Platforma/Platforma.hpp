@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Types.hpp"
@@ -144,6 +145,149 @@ enum class Fel { Fisierul, Dosarul, Legatura, Altceva };
 void ParcurgeNume(const std::string& dosar, const std::function<bool(const char* nume, Fel fel)>& f);  // orice fir
 // The size and modification time (seconds since 1970 UTC) of the entry itself; false when unknown.
 bool Detalii(const std::string& cale, std::int64_t* marime, std::int64_t* modificat);  // orice fir
+// What the entry at a path (UTF-8) is itself: a link is told as a link, never followed.
+struct DespreIntrare {
+    Fel fel = Fel::Altceva;
+    std::uint64_t dispozitiv = 0;
+    std::uint64_t inod = 0;
+    std::uint32_t mod = 0;  // the type and permission bits, as the system gives them
+    std::int64_t marime = 0;
+    std::int64_t secunde = 0;      // modified, seconds since 1970-01-01 UTC
+    std::int64_t nanosecunde = 0;  // and the nanoseconds within that second
+};
+// False, with `*d` untouched, when nothing is there (a dangling link is there).
+bool Despre(const std::string& cale, DespreIntrare* d);  // orice fir
+// The entry itself is a symbolic link (its target, if any, is not looked at).
+bool EsteLegatura(const std::string& cale);  // orice fir
+// The entry itself is a regular file: false for a link (to a file or to nothing), a folder or a pipe.
+bool EsteFisierDirect(const std::string& cale);  // orice fir
+// The kind a Unix mode's type bits tell (as archives keep them); `Altceva` for 0.
+Fel FelDinMod(std::uint32_t mod);  // orice fir
+// Whether this process may write in the entry (its permissions, links followed).
+bool ScriereIngaduita(const std::wstring& p);  // orice fir
+// Deletes an empty folder.
+bool StergeDosarGol(const std::wstring& p);  // orice fir
+// Creates a folder (0700) that nobody else had: false when anything of that name exists.
+bool DosarNou(const std::wstring& p);  // orice fir
+// Creates the one folder when missing and makes it the user's alone (0700), never through a link:
+// a link at its name is left as it is. False when no folder of the user's could be opened there.
+bool DosarPrivat(const std::wstring& p);  // orice fir
+// Swaps two entries of one volume in one step (each takes the other's name); false where the
+// file system cannot, with both left where they were.
+bool Schimba(const std::wstring& a, const std::wstring& b);  // orice fir
+
+// --- Descriptors: files and folders held open, locks (Descriptori.cpp) ---
+
+// One open descriptor of the system, closed when it goes; empty (-1) when an opening failed.
+class Descriptor {
+public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : fd_(fd) {}  // orice fir
+    ~Descriptor();                            // orice fir
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor(Descriptor&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }  // orice fir
+    Descriptor& operator=(Descriptor&& o) noexcept;                   // orice fir
+    int fd() const { return fd_; }                                    // orice fir
+    explicit operator bool() const { return fd_ >= 0; }               // orice fir
+    // Gives the descriptor up without closing it.
+    int Elibereaza();  // orice fir
+
+private:
+    int fd_ = -1;
+};
+
+enum class Lacat { Comun, Exclusiv };
+
+// A folder opened without following a link and locked, waiting for the lock; unlocked when it
+// goes. A folder that cannot be opened so holds nothing. Locks are the system's advisory ones,
+// per opening: two of one process exclude each other as two processes do.
+class LacatDosar {
+public:
+    LacatDosar() = default;
+    LacatDosar(const std::wstring& dosar, Lacat fel);                 // orice fir
+    explicit operator bool() const { return static_cast<bool>(d_); }  // orice fir
+
+private:
+    Descriptor d_;
+};
+
+// Whether another opening holds a lock on the folder (never through a link); false when it
+// cannot be opened.
+bool DosarTinut(const std::wstring& dosar);  // orice fir
+
+// A small file written beside its place and given its name only once whole and locked: made new
+// under `scriere` (never through a link, 0600), locked exclusively, written, then renamed to `nume`
+// without replacing anything. Whoever reads it by name meets it whole and locked while this lives;
+// the lock goes with the object (or the process), the file stays unless `Sterge` took it.
+class FisierTinut {
+public:
+    FisierTinut() = default;
+    // Empty when a step fails; what was made under `scriere` is then deleted.
+    FisierTinut(const std::wstring& scriere, const std::wstring& nume, const std::string& continut);  // orice fir
+    explicit operator bool() const { return static_cast<bool>(d_); }                                  // orice fir
+    // Deletes the file by its name while it is still locked.
+    void Sterge();  // orice fir
+
+private:
+    std::wstring cale_;
+    Descriptor d_;
+};
+
+enum class Citire { Citit, Tinut, Nereusit };
+// Reads at most `maxim` bytes of a regular file, never through a link and never waiting: `Tinut`
+// (nothing read) while another opening holds a lock on it, `Nereusit` when it cannot be opened or
+// is no regular file. The lock it takes to look goes before it returns.
+Citire CitesteNetinut(const std::wstring& p, std::size_t maxim, std::string* text);  // orice fir
+
+// A file opened for appending by its own user: created 0600 when missing, never through a link at
+// its name or its folder's, only a regular file with no other name (no hard link), owned by the
+// process's user, never waited on; its permissions are made 0600. And which file it is on disk.
+struct FisierPropriu {
+    Fisier f;
+    std::uint64_t dispozitiv = 0;
+    std::uint64_t inod = 0;
+};
+FisierPropriu DeschideAdaugarePropriu(const std::wstring& p);  // orice fir
+
+// Writes bytes to a file opened as `DosarDeschis::FisierNou` makes it.
+class ScriereFisier {
+public:
+    ScriereFisier() = default;
+    explicit ScriereFisier(Descriptor d) : d_(std::move(d)) {}        // orice fir
+    explicit operator bool() const { return static_cast<bool>(d_); }  // orice fir
+    // All `n` bytes, or false.
+    bool Scrie(const char* octeti, std::size_t n);  // orice fir
+
+private:
+    Descriptor d_;
+};
+
+enum class Facere { Nou, Exista, Nu };
+
+// A folder held open, the names in it worked on relative to it and never through a link: a folder
+// renamed or replaced by a link meanwhile does not move what is made.
+class DosarDeschis {
+public:
+    DosarDeschis() = default;
+    // The folder at `cale`; empty when it cannot be opened or is a link.
+    explicit DosarDeschis(const std::wstring& cale);                  // orice fir
+    explicit operator bool() const { return static_cast<bool>(d_); }  // orice fir
+    // The same folder, opened once more.
+    DosarDeschis Copie() const;  // orice fir
+    // The folder `nume` in it; empty when it is no folder or a link.
+    DosarDeschis Intra(const std::string& nume) const;  // orice fir
+    // Makes the folder `nume` (0755): `Exista` when anything of that name is there.
+    Facere FaDosar(const std::string& nume) const;  // orice fir
+    // Makes the symbolic link `nume` to `tinta`.
+    bool FaLegatura(const std::string& tinta, const std::string& nume) const;  // orice fir
+    // A new file `nume` with permissions `mod`, opened for writing; empty when anything of that name is there.
+    ScriereFisier FisierNou(const std::string& nume, std::uint32_t mod) const;  // orice fir
+
+private:
+    explicit DosarDeschis(Descriptor d) : d_(std::move(d)) {}  // orice fir
+    Descriptor d_;
+};
 // 0 when the folder opened for listing, 1 when it did not, 2 when no answer came within `ms`, or
 // `oprit` turned true meanwhile. The listing runs on a thread of its own, which may outlive the call.
 // The probes are bounded: a folder whose earlier probe has not answered yet, and any folder while
@@ -155,6 +299,38 @@ int PoateCiti(const std::wstring& dosar, unsigned ms, const std::function<bool()
               const std::function<bool(const std::string&)>& deschide = {});  // orice fir
 // The probes started and not answered yet.
 int SondeInCurs();  // orice fir
+
+// --- Memory in large pages (Memorie.cpp) ---
+
+// A block of memory laid on large pages where the system has them (the start aligned to one, the
+// system asked to back it so), plain memory elsewhere; its content is not cleared. Memory that
+// cannot be had throws std::bad_alloc, as `new` does.
+class PaginiMari {
+public:
+    PaginiMari() = default;
+    explicit PaginiMari(std::size_t octeti);  // orice fir
+    ~PaginiMari();                            // orice fir
+    PaginiMari(const PaginiMari&) = delete;
+    PaginiMari& operator=(const PaginiMari&) = delete;
+    PaginiMari(PaginiMari&& o) noexcept { swap(o); }  // orice fir
+    PaginiMari& operator=(PaginiMari&& o) noexcept {  // orice fir
+        swap(o);
+        return *this;
+    }
+    void* date() const { return p_; }          // orice fir
+    std::size_t octeti() const { return n_; }  // orice fir
+    // Holds at least `octeti` afterwards. The pages held so far are kept (moved, not copied),
+    // so that only the rest is new; their content is not.
+    void Mareste(std::size_t octeti);    // orice fir
+    void swap(PaginiMari& o) noexcept {  // orice fir
+        std::swap(p_, o.p_);
+        std::swap(n_, o.n_);
+    }
+
+private:
+    void* p_ = nullptr;
+    std::size_t n_ = 0;
+};
 
 // --- Opening a web address (Browser.cpp) ---
 
@@ -174,6 +350,8 @@ std::uint64_t IdFir();        // orice fir
 std::string Mediu(const char* nume);  // orice fir
 // Without a final ".local".
 std::string NumeCalculator();  // orice fir
+// The user id the process runs as.
+std::uint32_t Utilizator();  // orice fir
 // 16 lower-case hexadecimal digits from 8 random bytes.
 std::string IdNou();  // orice fir
 

@@ -65,6 +65,8 @@ std::string NumeCalculator() {
     return nume;
 }
 
+std::uint32_t Utilizator() { return static_cast<std::uint32_t>(getuid()); }
+
 std::string IdNou() {
     unsigned char octeti[8];
     std::size_t citit = 0;

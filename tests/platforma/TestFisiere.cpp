@@ -47,19 +47,103 @@ TEST(Fisiere, FelulIntrarilor) {
     ASSERT_EQ(mkdir(d.Cale("dosar").c_str(), 0755), 0);
     ASSERT_EQ(symlink("lipsa", d.Cale("rupta").c_str()), 0);
     ASSERT_EQ(symlink("dosar", d.Cale("spre_dosar").c_str()), 0);
+    ASSERT_EQ(symlink("fisier", d.Cale("spre_fisier").c_str()), 0);
+    ASSERT_EQ(mkfifo(d.Cale("pipa").c_str(), 0600), 0);
+    // From `legatura` on, the columns look at the entry itself: a link is a link whatever it leads
+    // to, and the reader that never waits reads a regular file only, never through a link.
     struct Caz {
         const char* nume;
-        bool exista, dosar, fisier;
+        bool exista, dosar, fisier, legatura, fisierDirect;
+        platforma::Fel fel;
     };
+    using F = platforma::Fel;
     const Caz cazuri[] = {
-        {"fisier", true, false, true},     {"dosar", true, true, false},   {"rupta", true, false, false},
-        {"spre_dosar", true, true, false}, {"lipsa", false, false, false},
+        {"fisier", true, false, true, false, true, F::Fisierul},      {"dosar", true, true, false, false, false, F::Dosarul},
+        {"rupta", true, false, false, true, false, F::Legatura},      {"spre_dosar", true, true, false, true, false, F::Legatura},
+        {"spre_fisier", true, false, true, true, false, F::Legatura}, {"pipa", true, false, false, false, false, F::Altceva},
+        {"lipsa", false, false, false, false, false, F::Altceva},
     };
     for (const auto& c : cazuri) {
         EXPECT_EQ(platforma::Exista(d.Lat(c.nume)), c.exista) << c.nume;
         EXPECT_EQ(platforma::EsteDosar(d.Lat(c.nume)), c.dosar) << c.nume;
         EXPECT_EQ(platforma::EsteFisier(d.Lat(c.nume)), c.fisier) << c.nume;
+        EXPECT_EQ(platforma::EsteLegatura(d.Cale(c.nume)), c.legatura) << c.nume;
+        EXPECT_EQ(platforma::EsteFisierDirect(d.Cale(c.nume)), c.fisierDirect) << c.nume;
+        platforma::DespreIntrare despre;
+        EXPECT_EQ(platforma::Despre(d.Cale(c.nume), &despre), c.exista) << c.nume;
+        EXPECT_EQ(despre.fel, c.fel) << c.nume;
+        std::string citit = "ramas";
+        const platforma::Citire citire = platforma::CitesteNetinut(d.Lat(c.nume), 100, &citit);
+        EXPECT_EQ(citire, c.fisierDirect ? platforma::Citire::Citit : platforma::Citire::Nereusit) << c.nume;
+        EXPECT_EQ(citit, c.fisierDirect ? "x" : "") << c.nume;
     }
+}
+
+// A lock on a folder is seen from another opening, shared or exclusive, and goes with its holder;
+// a link at the folder's name holds nothing and is never seen as held.
+TEST(Descriptori, LacatulDosaruluiSeVedeDinAltaDeschidere) {
+    DosarTest d;
+    ASSERT_EQ(mkdir(d.Cale("dosar").c_str(), 0700), 0);
+    ASSERT_EQ(symlink("dosar", d.Cale("legatura").c_str()), 0);
+    EXPECT_FALSE(platforma::DosarTinut(d.Lat("dosar")));
+    for (const platforma::Lacat fel : {platforma::Lacat::Comun, platforma::Lacat::Exclusiv}) {
+        {
+            const platforma::LacatDosar lacat(d.Lat("dosar"), fel);
+            EXPECT_TRUE(lacat);
+            EXPECT_TRUE(platforma::DosarTinut(d.Lat("dosar")));
+            EXPECT_FALSE(platforma::DosarTinut(d.Lat("legatura")));
+        }
+        EXPECT_FALSE(platforma::DosarTinut(d.Lat("dosar")));
+    }
+    const platforma::LacatDosar prinLegatura(d.Lat("legatura"), platforma::Lacat::Exclusiv);
+    EXPECT_FALSE(prinLegatura);
+    EXPECT_FALSE(platforma::DosarTinut(d.Lat("dosar")));
+    EXPECT_FALSE(platforma::DosarTinut(d.Lat("lipsa")));
+}
+
+// A held file is met by its name only whole and locked: the name it was written under is gone, a
+// reader is told it is held and reads nothing; once let go it reads whole, and `Sterge` takes it
+// while still held. It never replaces what has its name.
+TEST(Descriptori, FisierulTinutSeVedeDoarIntregSiIncuiat) {
+    DosarTest d;
+    std::string citit = "ramas";
+    {
+        platforma::FisierTinut tinut(d.Lat("a.scriere"), d.Lat("a.rand"), "unu\ndoi\n");
+        ASSERT_TRUE(tinut);
+        EXPECT_FALSE(platforma::Exista(d.Lat("a.scriere")));
+        EXPECT_EQ(platforma::CitesteNetinut(d.Lat("a.rand"), 100, &citit), platforma::Citire::Tinut);
+        EXPECT_EQ(citit, "");
+    }
+    EXPECT_EQ(platforma::CitesteNetinut(d.Lat("a.rand"), 100, &citit), platforma::Citire::Citit);
+    EXPECT_EQ(citit, "unu\ndoi\n");
+    EXPECT_EQ(platforma::CitesteNetinut(d.Lat("a.rand"), 5, &citit), platforma::Citire::Citit);
+    EXPECT_EQ(citit, "unu\nd");
+
+    const platforma::FisierTinut peste(d.Lat("b.scriere"), d.Lat("a.rand"), "altceva");
+    EXPECT_FALSE(peste);
+    EXPECT_FALSE(platforma::Exista(d.Lat("b.scriere")));
+    EXPECT_EQ(Citeste(d.Cale("a.rand")), "unu\ndoi\n");
+
+    platforma::FisierTinut sters(d.Lat("c.scriere"), d.Lat("c.rand"), "x");
+    ASSERT_TRUE(sters);
+    sters.Sterge();
+    EXPECT_FALSE(platforma::Exista(d.Lat("c.rand")));
+}
+
+// The folder is made the user's alone, whether new or there before; a link at its name is left
+// as it is and so is the folder it leads to.
+TEST(Descriptori, DosarPrivatNuTreceDincoloDeLegatura) {
+    DosarTest d;
+    ASSERT_EQ(mkdir(d.Cale("deschis").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(d.Cale("tinta").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("tinta", d.Cale("legatura").c_str()), 0);
+    EXPECT_TRUE(platforma::DosarPrivat(d.Lat("nou")));
+    EXPECT_EQ(Mod(d.Cale("nou")), 0700u);
+    EXPECT_TRUE(platforma::DosarPrivat(d.Lat("deschis")));
+    EXPECT_EQ(Mod(d.Cale("deschis")), 0700u);
+    EXPECT_FALSE(platforma::DosarPrivat(d.Lat("legatura")));
+    EXPECT_EQ(Mod(d.Cale("tinta")), 0755u);
+    EXPECT_FALSE(platforma::DosarPrivat(d.Lat("lipsa/nou")));
 }
 
 // A pipe or a device, also behind a link, is no file: nothing reads it (a pipe would wait for a

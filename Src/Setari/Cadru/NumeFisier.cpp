@@ -1,7 +1,5 @@
 #include "Setari/Cadru/NumeFisier.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -21,12 +19,6 @@ bool Control(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 bool AreControl(const std::string& s) {
     return std::any_of(s.begin(), s.end(), [](char c) { return Control(static_cast<unsigned char>(c)); });
-}
-
-// The entry at the path is a symbolic link itself (its target, if any, is not looked at).
-bool EsteLegatura(const std::string& cale) {
-    struct stat st {};
-    return lstat(cale.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 char MicaAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -70,16 +62,16 @@ std::string PoateScrie(const std::string& cale, bool suprascrie) {
     const std::wstring lata = platforma::Lat(cale);
     if (!platforma::Exista(lata)) return "";
     if (!suprascrie) return "există deja " + Ghilimele(cale) + ": alt `nume` sau `suprascrie`: true (cu acordul omului)";
-    if (!EsteLegatura(cale) && !platforma::EsteFisier(lata))
+    if (!platforma::EsteLegatura(cale) && !platforma::EsteFisier(lata))
         return Ghilimele(cale) + " nu e un fișier și nu se înlocuiește: alt `nume`";
     return "";
 }
 
 std::string CeEsteLa(const std::string& cale) {
-    struct stat st {};
-    if (lstat(cale.c_str(), &st) != 0) return "";
-    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_mode) + ":" +
-           std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+    platforma::DespreIntrare d;
+    if (!platforma::Despre(cale, &d)) return "";
+    return std::to_string(d.dispozitiv) + ":" + std::to_string(d.inod) + ":" + std::to_string(d.mod) + ":" +
+           std::to_string(d.marime) + ":" + std::to_string(d.secunde) + "." + std::to_string(d.nanosecunde);
 }
 
 std::string SchimbataDupaIntrebare(const std::string& cale, const std::string& vazuta) {
@@ -101,7 +93,7 @@ std::string NoteazaInlocuirea(const std::string& cale, std::string* vazuta) {
     efect::Schimba(fisier, vazuta->empty() ? "scris" : "înlocuit");
     if (vazuta->empty()) return "";
     efect::FaraUndo();
-    if (EsteLegatura(cale)) {
+    if (platforma::EsteLegatura(cale)) {
         efect::Sterge("legătura " + Ghilimele(cale), "înlocuit");
         return "; înlocuiește legătura existentă " + Ghilimele(cale) + " (fișierul spre care duce rămâne cum e)";
     }

@@ -1,11 +1,5 @@
 #include "Setari/Cadru/Salvare.hpp"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <optional>
 
@@ -55,32 +49,12 @@ std::wstring DosarInregistrari() {
     const std::wstring velto = platforma::Uneste(suport, L"VELTO");
     const std::wstring dosar = platforma::Uneste(velto, L"salvari");
     platforma::CreeazaDosar(velto);
-    platforma::CreeazaDosar(dosar);
-    chmod(platforma::Ingust(dosar).c_str(), S_IRWXU);
+    platforma::DosarPrivat(dosar);
     return dosar;
 }
 
 // A record being written: locked and whole only once it has its name.
 constexpr const wchar_t* kInScriere = L"scriere";
-
-// The records' folder held while a record is made (shared: saves do not wait on each other) and
-// while the records are gone through (exclusive): a repair never meets a record file between its
-// making and its lock. Unlocked when it goes; without a folder it holds nothing.
-class LacatDosar {
-public:
-    LacatDosar(const std::wstring& dosar, int fel)
-        : fd_(open(platforma::Ingust(dosar).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) {
-        if (fd_ >= 0) flock(fd_, fel);
-    }
-    ~LacatDosar() {
-        if (fd_ >= 0) close(fd_);
-    }
-    LacatDosar(const LacatDosar&) = delete;
-    LacatDosar& operator=(const LacatDosar&) = delete;
-
-private:
-    int fd_;
-};
 
 // The record of one save in flight: the target and its old file's hidden name, one a line. It is
 // locked while the save runs, so that another Archicad's repair leaves a live save alone; the lock
@@ -92,24 +66,17 @@ public:
     Inregistrare(const std::wstring& tinta, const std::wstring& deoparte) {
         const std::wstring dosar = DosarInregistrari();
         if (dosar.empty()) return;
-        const LacatDosar lacat(dosar, LOCK_SH);
+        // The records' folder is held while a record is made (shared: saves do not wait on each
+        // other) and while the records are gone through (exclusive): a repair never meets a record
+        // file between its making and its lock.
+        const platforma::LacatDosar lacat(dosar, platforma::Lacat::Comun);
         const std::wstring id = platforma::Lat(platforma::IdNou());
-        const std::string scriere = platforma::Ingust(platforma::Uneste(dosar, id + L"." + kInScriere));
-        cale_ = platforma::Ingust(platforma::Uneste(dosar, id + L".salvare"));
-        fd_ = open(scriere.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-        if (fd_ < 0) return;
         const std::string text = platforma::Ingust(tinta) + "\n" + platforma::Ingust(deoparte) + "\n";
-        if (flock(fd_, LOCK_EX) != 0 || write(fd_, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
-            !platforma::Muta(platforma::Lat(scriere), platforma::Lat(cale_), false)) {
-            unlink(scriere.c_str());
-            close(fd_);
-            fd_ = -1;
-        }
+        fisier_ = platforma::FisierTinut(platforma::Uneste(dosar, id + L"." + kInScriere),
+                                         platforma::Uneste(dosar, id + L".salvare"), text);
     }
     ~Inregistrare() {
-        if (fd_ < 0) return;
-        if (!pastrata_) unlink(cale_.c_str());
-        close(fd_);
+        if (!pastrata_) fisier_.Sterge();
     }
     // The old file could not go back: the record stays for the repair.
     void Pastreaza() { pastrata_ = true; }
@@ -117,8 +84,7 @@ public:
     Inregistrare& operator=(const Inregistrare&) = delete;
 
 private:
-    std::string cale_;
-    int fd_ = -1;
+    platforma::FisierTinut fisier_;
     bool pastrata_ = false;
 };
 
@@ -126,21 +92,10 @@ enum class Citire { Buna, Tinuta, Stricata };
 
 // A record's two paths; `Tinuta` while a live save holds it.
 Citire CitesteInregistrarea(const std::string& cale, std::wstring* tinta, std::wstring* deoparte) {
-    const int fd = open(cale.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return Citire::Stricata;
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return Citire::Stricata;
-    }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        close(fd);
-        return Citire::Tinuta;
-    }
-    std::string text(8192, '\0');
-    const ssize_t n = read(fd, text.data(), text.size());
-    close(fd);
-    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    std::string text;
+    const platforma::Citire c = platforma::CitesteNetinut(platforma::Lat(cale), 8192, &text);
+    if (c == platforma::Citire::Nereusit) return Citire::Stricata;
+    if (c == platforma::Citire::Tinut) return Citire::Tinuta;
     const std::size_t rand = text.find('\n');
     if (rand == std::string::npos || text.back() != '\n') return Citire::Stricata;
     *tinta = platforma::Lat(text.substr(0, rand));
@@ -210,7 +165,7 @@ std::vector<std::string> ReparaSalvarile(bool laPornire) {
     std::vector<std::string> deSpus;
     const std::wstring dosar = DosarInregistrari();
     if (dosar.empty()) return deSpus;
-    const LacatDosar lacat(dosar, LOCK_EX);
+    const platforma::LacatDosar lacat(dosar, platforma::Lacat::Exclusiv);
     std::vector<std::wstring> inregistrari;
     platforma::Parcurge(dosar, [&](const platforma::Intrare& e) {
         if (e.esteDosar || e.esteLegatura) return true;
@@ -224,11 +179,11 @@ std::vector<std::string> ReparaSalvarile(bool laPornire) {
         const Citire c = CitesteInregistrarea(cale, &tinta, &deoparte);
         // One that never got its name: the Archicad writing it stopped before its save began.
         if (platforma::Extensia(nume) == kInScriere) {
-            if (c != Citire::Tinuta) unlink(cale.c_str());
+            if (c != Citire::Tinuta) platforma::Sterge(platforma::Lat(cale));
             continue;
         }
         if (c == Citire::Tinuta || (c == Citire::Buna && !Repara(tinta, deoparte, laPornire, &deSpus))) continue;
-        unlink(cale.c_str());
+        platforma::Sterge(platforma::Lat(cale));
     }
     return deSpus;
 }
