@@ -23,7 +23,7 @@ using raspuns::Refuzat;
 
 namespace {
 
-using raspuns::TextPanaLaZero;
+using raspuns::TextIntreg;
 using raspuns::Uni;
 using raspuns::Utf8;
 
@@ -38,8 +38,8 @@ struct Cerere {
 };
 
 Cerere Cererea(const rapidjson::Value& operatie) {
-    return Cerere{TextPanaLaZero(operatie, "nume"), TextPanaLaZero(operatie, "nume_nou"), TextPanaLaZero(operatie, "cod"),
-                  TextPanaLaZero(operatie, "culoare")};
+    return Cerere{TextIntreg(operatie, "nume"), TextIntreg(operatie, "nume_nou"), TextIntreg(operatie, "cod"),
+                  TextIntreg(operatie, "culoare")};
 }
 
 // A category of the project, or one that an earlier item of the request makes, carries the name.
@@ -124,7 +124,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) { return Catego
 
 std::string Aplica(const rapidjson::Value& operatie, Op*) {
     Cerere c = Cererea(operatie);
-    std::string actiune = TextPanaLaZero(operatie, "actiune");
+    std::string actiune = TextIntreg(operatie, "actiune");
     Atribut a;
     bool exista = DupaNumeAfisat(API_ZoneCatID, c.nume, a);
     if (actiune == "sterge") return exista ? StergeAtributul(a.rec.header) : "categoria nu mai există";

@@ -32,7 +32,7 @@ namespace {
 using memo::Intrari;
 using raspuns::Membru;
 using raspuns::MetriCuVirgula;
-using raspuns::TextPanaLaZero;
+using raspuns::TextIntreg;
 using raspuns::Utf8;
 
 constexpr std::size_t kStraturiMaxim = 30;
@@ -59,7 +59,7 @@ std::string Cm(double metri) { return MetriCuVirgula(metri * 100, 1); }
 // One skin of the request; its piece of the list is appended to `lista`. While preparing, a
 // material that an earlier item creates counts; at apply only the project's own do.
 std::string Stratul(const rapidjson::Value& s, bool cuLot, Strat& out, std::string& lista) {
-    out.numeMaterial = TextPanaLaZero(s, "material");
+    out.numeMaterial = TextIntreg(s, "material");
     API_Attribute m{};
     if (!out.numeMaterial.empty() && DupaNumeAfisat(API_BuildingMaterialID, out.numeMaterial, m))
         out.material = m.header.index;
@@ -175,7 +175,7 @@ private:
     std::string Campuri() override { return Cererea(*operatie, true, c); }
     std::string Descriere() const override { return c.descriere; }
     std::string Nou() override {
-        if (!c.areStraturi && TextPanaLaZero(*operatie, "din").empty())
+        if (!c.areStraturi && TextIntreg(*operatie, "din").empty())
             return "compozitul nou cere `straturi` (sau `din` = unul existent de copiat)";
         return PregatireAtribut::Nou();
     }
@@ -206,18 +206,18 @@ void Citeste(Scriitor& scriitor) {
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) { return Compozit().Pregateste(operatie, op); }
 
 std::string Aplica(const rapidjson::Value& operatie, Op*) {
-    std::string actiune = TextPanaLaZero(operatie, "actiune");
+    std::string actiune = TextIntreg(operatie, "actiune");
     Cerere c;
     if (std::string refuz = Cererea(operatie, false, c); !refuz.empty()) return refuz;
     API_Attribute a{};
     if (actiune == "creeaza") {
         Atribut sursa;
         if (!Sursa(API_CompWallID, operatie, sursa)) return "compozitul de pornire nu mai există";
-        return CuDefinitii(API_CompWallID, sursa.rec.header.index, true, TextPanaLaZero(operatie, "nume"), Pune(c));
+        return CuDefinitii(API_CompWallID, sursa.rec.header.index, true, TextIntreg(operatie, "nume"), Pune(c));
     }
-    if (!DupaNumeAfisat(API_CompWallID, TextPanaLaZero(operatie, "nume"), a)) return "compozitul nu mai există";
+    if (!DupaNumeAfisat(API_CompWallID, TextIntreg(operatie, "nume"), a)) return "compozitul nu mai există";
     if (actiune == "sterge") return StergeAtributul(a.header);
-    return CuDefinitii(API_CompWallID, a.header.index, false, TextPanaLaZero(operatie, "nume_nou"), Pune(c));
+    return CuDefinitii(API_CompWallID, a.header.index, false, TextIntreg(operatie, "nume_nou"), Pune(c));
 }
 
 }  // namespace setari::compozite

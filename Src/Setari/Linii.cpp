@@ -21,7 +21,7 @@ using raspuns::Refuzat;
 
 namespace {
 
-using raspuns::TextPanaLaZero;
+using raspuns::TextIntreg;
 using raspuns::Uni;
 using raspuns::Utf8;
 
@@ -146,16 +146,16 @@ std::string Descrie(const std::vector<API_DashItems>& liniute) {
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) { return TipDeLinie().Pregateste(operatie, op); }
 
 std::string Aplica(const rapidjson::Value& operatie, Op*) {
-    std::string nume = TextPanaLaZero(operatie, "nume");
+    std::string nume = TextIntreg(operatie, "nume");
     std::vector<API_DashItems> liniute;
     Liniute(operatie, liniute);
-    std::string actiune = TextPanaLaZero(operatie, "actiune");
+    std::string actiune = TextIntreg(operatie, "actiune");
     if (actiune == "creeaza") return Creeaza(nume, liniute);
     API_Attribute a{};
     if (!DupaNumeAfisat(API_LinetypeID, nume, a)) return "tipul de linie nu mai există";
     if (actiune == "sterge") return StergeAtributul(a.header);
     if (actiune != "modifica") return "la linii, `actiune` e creeaza, modifica sau sterge";
-    return CuDefinitii(API_LinetypeID, a.header.index, false, TextPanaLaZero(operatie, "nume_nou"),
+    return CuDefinitii(API_LinetypeID, a.header.index, false, TextIntreg(operatie, "nume_nou"),
                        [&](API_Attribute& rec, API_AttributeDefExt& d) -> std::string {
                            if (liniute.empty()) return {};
                            // A symbol or solid line keeps what it is.

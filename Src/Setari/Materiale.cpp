@@ -24,7 +24,7 @@ using raspuns::Refuzat;
 namespace {
 
 using raspuns::MetriCuVirgula;
-using raspuns::TextPanaLaZero;
+using raspuns::TextIntreg;
 using raspuns::Uni;
 using raspuns::Utf8;
 
@@ -50,7 +50,7 @@ void CitesteText(const rapidjson::Value& operatie, const char* cheie, const char
                  std::string& lista) {
     if (!Are(operatie, cheie)) return;
     are = true;
-    text = TextPanaLaZero(operatie, cheie);
+    text = TextIntreg(operatie, cheie);
     lista += std::string(", ") + eticheta + " " + Ghilimele(text);
 }
 
@@ -58,7 +58,7 @@ void CitesteText(const rapidjson::Value& operatie, const char* cheie, const char
 // earlier item creates. At apply only the project counts, so no index 0 is ever written.
 std::string Atributul(const rapidjson::Value& operatie, const char* cheie, API_AttrTypeID tip, bool cuLot, const char* refuz,
                       const char* eticheta, std::string& nume, API_AttributeIndex& index, std::string& lista) {
-    nume = TextPanaLaZero(operatie, cheie);
+    nume = TextIntreg(operatie, cheie);
     if (nume.empty()) return {};
     API_Attribute a{};
     if (DupaNumeAfisat(tip, nume, a))
@@ -203,7 +203,7 @@ void Citeste(Scriitor& w) {
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) { return MaterialDeConstructie().Pregateste(operatie, op); }
 
 std::string Aplica(const rapidjson::Value& operatie, Op*) {
-    std::string actiune = TextPanaLaZero(operatie, "actiune");
+    std::string actiune = TextIntreg(operatie, "actiune");
     Cerere c;
     std::string lista;
     if (std::string refuz = Cererea(operatie, false, c, lista); !refuz.empty()) return refuz;
@@ -212,17 +212,17 @@ std::string Aplica(const rapidjson::Value& operatie, Op*) {
         Atribut sursa;
         if (!Sursa(API_BuildingMaterialID, operatie, sursa) || !m.Citeste(sursa.rec.header.index))
             return "materialul de pornire nu mai există";
-        m.nume = Uni(TextPanaLaZero(operatie, "nume"));
+        m.nume = Uni(TextIntreg(operatie, "nume"));
         m.rec.header.index = ACAPI_CreateAttributeIndex(0);
         m.rec.header.guid = APINULLGuid;
         Pune(m, c);
         return Refuzat(ACAPI_Attribute_Create(&m.rec, nullptr));
     }
     API_Attribute a{};
-    if (!DupaNumeAfisat(API_BuildingMaterialID, TextPanaLaZero(operatie, "nume"), a) || !m.Citeste(a.header.index))
+    if (!DupaNumeAfisat(API_BuildingMaterialID, TextIntreg(operatie, "nume"), a) || !m.Citeste(a.header.index))
         return "materialul nu mai există";
     if (actiune == "sterge") return StergeAtributul(m.rec.header);
-    if (std::string numeNou = TextPanaLaZero(operatie, "nume_nou"); !numeNou.empty()) m.nume = Uni(numeNou);
+    if (std::string numeNou = TextIntreg(operatie, "nume_nou"); !numeNou.empty()) m.nume = Uni(numeNou);
     Pune(m, c);
     return Refuzat(ACAPI_Attribute_Modify(&m.rec, nullptr));
 }

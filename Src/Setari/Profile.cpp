@@ -21,7 +21,7 @@ using raspuns::Refuzat;
 
 namespace {
 
-using raspuns::TextPanaLaZero;
+using raspuns::TextIntreg;
 using raspuns::Utf8;
 
 const char kActiuni[] = "la profile, `actiune` e copiaza, modifica sau sterge";
@@ -100,16 +100,16 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) { return Profil
 
 std::string Aplica(const rapidjson::Value& operatie, Op*) {
     Utilizari u = CitesteUtilizari(operatie);
-    std::string actiune = TextPanaLaZero(operatie, "actiune");
+    std::string actiune = TextIntreg(operatie, "actiune");
     API_Attribute a{};
     if (actiune == "copiaza") {
-        if (!DupaNumeAfisat(API_ProfileID, TextPanaLaZero(operatie, "din"), a)) return "profilul-sursă nu mai există";
-        return CuDefinitii(API_ProfileID, a.header.index, true, TextPanaLaZero(operatie, "nume"), Folosiri(u));
+        if (!DupaNumeAfisat(API_ProfileID, TextIntreg(operatie, "din"), a)) return "profilul-sursă nu mai există";
+        return CuDefinitii(API_ProfileID, a.header.index, true, TextIntreg(operatie, "nume"), Folosiri(u));
     }
-    if (!DupaNumeAfisat(API_ProfileID, TextPanaLaZero(operatie, "nume"), a)) return "profilul nu mai există";
+    if (!DupaNumeAfisat(API_ProfileID, TextIntreg(operatie, "nume"), a)) return "profilul nu mai există";
     if (actiune == "sterge") return StergeAtributul(a.header);
     if (actiune != "modifica") return kActiuni;
-    return CuDefinitii(API_ProfileID, a.header.index, false, TextPanaLaZero(operatie, "nume_nou"), Folosiri(u));
+    return CuDefinitii(API_ProfileID, a.header.index, false, TextIntreg(operatie, "nume_nou"), Folosiri(u));
 }
 
 }  // namespace setari::profile

@@ -24,13 +24,13 @@ using raspuns::Refuzat;
 
 namespace {
 
-using raspuns::TextPanaLaZero;
+using raspuns::TextIntreg;
 using raspuns::Utf8;
 
 // Reads the fields of the item into `c`, appending ", …" to `lista` for each; "" or the refusal
 // of the first bad field.
 std::string Cererea(const rapidjson::Value& operatie, Cerere& c, std::string& lista) {
-    std::string culoare = TextPanaLaZero(operatie, "culoare");
+    std::string culoare = TextIntreg(operatie, "culoare");
     if (!culoare.empty()) {
         if (!CuloareDinHex(culoare, &c.culoare)) return "`culoare` e #RRGGBB";
         c.areCuloare = true;
@@ -95,7 +95,7 @@ void Citeste(Scriitor& scriitor) {
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) { return Suprafata().Pregateste(operatie, op); }
 
 std::string Aplica(const rapidjson::Value& operatie, Op*) {
-    std::string actiune = TextPanaLaZero(operatie, "actiune");
+    std::string actiune = TextIntreg(operatie, "actiune");
     Cerere c;
     std::string lista;
     if (std::string refuz = Cererea(operatie, c, lista); !refuz.empty()) return refuz;
@@ -103,11 +103,11 @@ std::string Aplica(const rapidjson::Value& operatie, Op*) {
     if (actiune == "creeaza") {
         Atribut sursa;
         if (!Sursa(API_MaterialID, operatie, sursa)) return "suprafața de pornire nu mai există";
-        return CuDefinitii(API_MaterialID, sursa.rec.header.index, true, TextPanaLaZero(operatie, "nume"), Scrie(c));
+        return CuDefinitii(API_MaterialID, sursa.rec.header.index, true, TextIntreg(operatie, "nume"), Scrie(c));
     }
-    if (!DupaNumeAfisat(API_MaterialID, TextPanaLaZero(operatie, "nume"), a)) return "suprafața nu mai există";
+    if (!DupaNumeAfisat(API_MaterialID, TextIntreg(operatie, "nume"), a)) return "suprafața nu mai există";
     if (actiune == "sterge") return StergeAtributul(a.header);
-    return CuDefinitii(API_MaterialID, a.header.index, false, TextPanaLaZero(operatie, "nume_nou"), Scrie(c));
+    return CuDefinitii(API_MaterialID, a.header.index, false, TextIntreg(operatie, "nume_nou"), Scrie(c));
 }
 
 }  // namespace setari::suprafete

@@ -132,7 +132,8 @@ protected:
             q.CopyFrom(op, q.GetAllocator());
             La(q, loc).SetString(citat.data(), static_cast<rapidjson::SizeType>(citat.size()), q.GetAllocator());
             EXPECT_NE(Pregateste(q, &fraza), "") << loc.cale << " = " << citat << " is shown as: " << fraza;
-            // A text read up to its zero byte must not be shown whole.
+            // A text is read whole, its zero byte with it; where a look-up of the project still
+            // stops at it, the sentence shows what the project holds, never the text as given.
             const std::string cuZero = x + std::string("\0ascuns", 7);
             rapidjson::Document d;
             d.CopyFrom(op, d.GetAllocator());

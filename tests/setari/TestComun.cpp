@@ -14,11 +14,11 @@ namespace {
 TEST(Cititori, TipurileCerute) {
     auto d = proba::Json(R"({"n":5,"z":null,"l":[1],"s":"ab\u0000cd","i":7,"mi":-7,"f":7.5,"fi":7.0,"e":3e0,
         "mare":3000000000,"b":true,"bs":"true","bn":1})");
-    EXPECT_EQ(raspuns::TextPanaLaZero(d, "n"), "");
-    EXPECT_EQ(raspuns::TextPanaLaZero(d, "z"), "");
-    EXPECT_EQ(raspuns::TextPanaLaZero(d, "l"), "");
-    EXPECT_EQ(raspuns::TextPanaLaZero(d, "s"), "ab");
-    EXPECT_EQ(raspuns::TextPanaLaZero(proba::Json(R"(["s"])"), "s"), "");
+    EXPECT_EQ(raspuns::TextIntreg(d, "n"), "");
+    EXPECT_EQ(raspuns::TextIntreg(d, "z"), "");
+    EXPECT_EQ(raspuns::TextIntreg(d, "l"), "");
+    EXPECT_EQ(raspuns::TextIntreg(d, "s"), std::string("ab\0cd", 5));
+    EXPECT_EQ(raspuns::TextIntreg(proba::Json(R"(["s"])"), "s"), "");
     EXPECT_TRUE(raspuns::Are(d, "n"));
     EXPECT_FALSE(raspuns::Are(d, "z"));
     EXPECT_FALSE(raspuns::Are(d, "lipsa"));
@@ -155,7 +155,7 @@ TEST(Texte, GuidInTextSiInapoi) {
          std::vector<std::string>{"", text.substr(1), text + "0", "{" + text, "6B2C9E41-7F3A-4D8B-9A51 3C0E2D7B8A64",
                                   "6B2C9E41-7F3A-4D8B-9A51-3C0E2D7B8AG4", "6B2C9E41-7F3A-4D8B-9A5ă3C0E2D7B8A64", cuZero})
         EXPECT_EQ(raspuns::GuidDinText(rau), APINULLGuid) << rau;
-    // A reader that stops at the zero byte hands over the text up to it.
+    // Cut at its zero byte, the same text would name the element: it is read whole.
     EXPECT_EQ(raspuns::GuidDinText(cuZero.c_str()), g);
 }
 
