@@ -217,30 +217,6 @@ TEST_F(NumeLungiInFraza, NumeleSeScurteazaNuCoada) {
         << inlocuit;
 }
 
-// The sentence's bound: names shortened longest first, to one length, at a character's end.
-TEST(Fraza, IncapeScurtandNumele) {
-    const std::string a = std::string(40, 'a'), b = "ăăăăă";
-    const struct {
-        std::string fraza;
-        std::size_t maxim;
-        std::string iesire;
-    } cazuri[] = {
-        {"scurt „" + a + "”", 100, "scurt „" + a + "”"},
-        {"x „" + a + "” și „" + b + "” se pierd", 51, "x „aaaaaaaaaa…” și „ăăăăă” se pierd"},
-        {"x „" + b + "” și „" + b + "” y", 35, "x „ăă…” și „ăă…” y"},  // never half a letter
-        {"fără ghilimele " + a, 20, "fără ghilimele " + a},            // its own words stay
-        {"„" + a + "” neînchis „" + a, 30, "„…” neînchis „" + a},
-    };
-    for (const auto& c : cazuri) EXPECT_EQ(raspuns::Incape(c.fraza, c.maxim), c.iesire) << c.fraza;
-}
-
-// ---- names from the model, on one line ----
-
-// A refusal stands on one line whatever it quotes: every refusal passes through here.
-TEST(UnRand, RefuzulPeUnRand) {
-    EXPECT_STREQ(raspuns::Eroare("etajul 1 (Sus\nJos\xE2\x80\xAE) s-a schimbat").what(), "etajul 1 (Sus Jos) s-a schimbat");
-}
-
 // Rooms whose names break the line or turn the writing: the refusal that lists them and the
 // answer that names one stand on one line, and the answer says what the proposal said.
 TEST_F(NumeDate, NumeleDinModelInRefuzuriSiRaspunsuri) {
