@@ -35,7 +35,7 @@ std::string Cheie(std::string guid) {
     return guid;
 }
 
-API_Guid Guid(const std::string& text) { return raspuns::GuidDinText(text.c_str()); }
+API_Guid Guid(const std::string& text) { return raspuns::GuidDinText(text); }
 
 bool InModel(const std::string& cheie, API_Elem_Head* cap) {
     *cap = API_Elem_Head{};

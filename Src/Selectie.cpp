@@ -22,7 +22,7 @@ std::vector<API_Guid> DinText(const std::string& t) {
     for (std::size_t i = 0; i < t.size();) {
         std::size_t j = t.find(',', i);
         if (j == std::string::npos) j = t.size();
-        r.push_back(raspuns::GuidDinText(t.substr(i, j - i).c_str()));
+        r.push_back(raspuns::GuidDinText(t.substr(i, j - i)));
         i = j + 1;
     }
     return r;

@@ -43,7 +43,7 @@ Alese Alege(const rapidjson::Value& elemente) {
         for (char& c : text)
             if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
         API_Elem_Head h{};
-        h.guid = raspuns::GuidDinText(text.c_str());
+        h.guid = raspuns::GuidDinText(text);
         API_NeigID neig = APINeig_None;
         if (ACAPI_Element_GetHeader(&h) != NoError || ACAPI_Element_ElemTypeToNeigID(h.type, neig) != NoError) {
             ++a.negasite;

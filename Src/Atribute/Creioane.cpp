@@ -21,7 +21,7 @@ using raspuns::Ghilimele;
 using raspuns::Intreg32;
 using raspuns::NumarFinit;
 using raspuns::Scriitor;
-using raspuns::TextPanaLaZero;
+using raspuns::TextIntreg;
 using raspuns::Uni;
 using raspuns::Utf8;
 
@@ -70,7 +70,7 @@ std::string Numele(const Atribut& a) { return Utf8(a.nume); }
 std::string UnCreion(const rapidjson::Value& p, CereCreion& c, std::string& text) {
     if (!p.IsObject() || !Intreg32(p, "index", &c.index) || c.index < 1 || c.index > 255)
         return "fiecare creion are `index` de la 1 la 255";
-    std::string culoare = TextPanaLaZero(p, "culoare");
+    std::string culoare = TextIntreg(p, "culoare");
     if (!culoare.empty()) {
         if (!CuloareDinHex(culoare, &c.culoare)) return "`culoare` e #RRGGBB";
         c.areCuloare = true;
@@ -83,7 +83,7 @@ std::string UnCreion(const rapidjson::Value& p, CereCreion& c, std::string& text
     if (Are(p, "descriere")) {
         // Anything but a text would erase the description the pen has.
         if (!p["descriere"].IsString()) return "creionul " + std::to_string(c.index) + ": `descriere` e un text";
-        c.descriere = TextPanaLaZero(p, "descriere");
+        c.descriere = TextIntreg(p, "descriere");
         c.areDescriere = true;
     }
     if (!c.areCuloare && !c.areGrosime && !c.areDescriere)

@@ -57,7 +57,7 @@ std::string Citeste(const rapidjson::Value& o, Cerere* c) {
         }
     }
     if (c->laturi.empty()) return "spune ce se schimbă: `laturi`, `frontoane` sau `panta_grade`";
-    std::string guid = raspuns::TextPanaLaZero(o, "guid");
+    std::string guid = raspuns::TextIntreg(o, "guid");
     if (guid.empty()) return PeEtaj(o, c);
     API_Element el{};
     if (!ElementulDupaGuid(guid, &el) || el.header.type.typeID != API_RoofID) return "`guid` nu e un acoperiș";

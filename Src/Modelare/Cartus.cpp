@@ -89,7 +89,7 @@ std::string MariAscii(std::string s) {
 }
 
 std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
-    if (raspuns::Are(operatie, "format")) c->format = MariAscii(raspuns::TextPanaLaZero(operatie, "format"));
+    if (raspuns::Are(operatie, "format")) c->format = MariAscii(raspuns::TextIntreg(operatie, "format"));
     const Format* f = nullptr;
     for (const Format& x : kFormate)
         if (c->format == x.nume) f = &x;
@@ -154,7 +154,7 @@ void UmpleGolurile(const rapidjson::Value& operatie, const AutoTexte& a, std::st
         if (i < 0) continue;
         const auto& camp = a[static_cast<UInt32>(i)];
         if (!Gol(camp[2])) continue;
-        std::string valoare = valori == nullptr ? "" : raspuns::TextPanaLaZero(*valori, c.valoare);
+        std::string valoare = valori == nullptr ? "" : raspuns::TextIntreg(*valori, c.valoare);
         GS::UniString cheie = camp[1];
         if (c.inLoc != nullptr && MariAscii(raspuns::Utf8(cheie)) != "CLIENTCOMPANY") cheie = raspuns::Uni(c.inLoc);
         if (ACAPI_AutoText_SetAnAutoText(cheie, raspuns::Uni(valoare.empty() ? " " : valoare)) != NoError) continue;

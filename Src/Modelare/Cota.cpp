@@ -185,7 +185,7 @@ std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
             return r + " (sau `guiduri` de pereți, pentru o cotă legată de ei)";
         if (std::string r = etaje::CerutInt32SauActiv(operatie, c->etaj); !r.empty()) return r;
     }
-    c->cuvant = raspuns::TextPanaLaZero(operatie, "directie");
+    c->cuvant = raspuns::TextIntreg(operatie, "directie");
     if (c->cuvant.empty()) c->cuvant = "aliniat";
     if (c->cuvant == "x") {
         c->directie = API_Coord{1, 0};

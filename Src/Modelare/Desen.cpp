@@ -191,7 +191,7 @@ std::string NecititInapoi(bool deDecupat, bool deCentrat) {
 // Everything the item gives but the view.
 std::string CitesteFaraVedere(const rapidjson::Value& operatie, Cerere* c) {
     if (std::string r = CitesteDecupajul(operatie, c); !r.empty()) return r;
-    c->plansa = raspuns::TextPanaLaZero(operatie, "plansa");
+    c->plansa = raspuns::TextIntreg(operatie, "plansa");
     if (c->plansa.empty()) return "dai `plansa` (numele, numărul sau id-ul planșei)";
     // The layout may be one an earlier item makes, so the sentence shows the name as given: it is
     // held to what such a name may be.
@@ -212,8 +212,8 @@ std::string CitesteFaraVedere(const rapidjson::Value& operatie, Cerere* c) {
 // that name; "" otherwise.
 std::string VedereDinLista(const rapidjson::Value& operatie) {
     const rapidjson::Value* v = raspuns::Membru(operatie, "vedere");
-    if (v == nullptr || !v->IsObject() || raspuns::TextPanaLaZero(*v, "tip") != "vedere") return "";
-    const std::string nume = raspuns::TextPanaLaZero(*v, "nume");
+    if (v == nullptr || !v->IsObject() || raspuns::TextIntreg(*v, "tip") != "vedere") return "";
+    const std::string nume = raspuns::TextIntreg(*v, "nume");
     return lot::Potriveste(lot::Vederi, raspuns::Uni(nume)) > 0 ? nume : "";
 }
 

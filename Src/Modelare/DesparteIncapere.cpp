@@ -73,7 +73,7 @@ std::string Peretele(Cerere* c) {
 
 std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
     if (std::string e = etaje::CerutInt32SauActiv(operatie, c->etaj); !e.empty()) return e;
-    const std::string incapere = raspuns::TextPanaLaZero(operatie, "incapere");
+    const std::string incapere = raspuns::TextIntreg(operatie, "incapere");
     if (incapere.empty()) return "dai `incapere` (numele sau numărul ei)";
     if (std::string e = ZonaDupaNume(c->etaj, incapere, &c->zona); !e.empty()) return e;
     if (c->zona.contur.empty()) return "conturul încăperii " + raspuns::Ghilimele(c->zona.nume) + " nu se poate citi";
@@ -81,7 +81,7 @@ std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
         c->minim = {std::min(c->minim.x, p.x), std::min(c->minim.y, p.y)};
         c->maxim = {std::max(c->maxim.x, p.x), std::max(c->maxim.y, p.y)};
     }
-    const std::string perete = raspuns::TextPanaLaZero(operatie, "perete");
+    const std::string perete = raspuns::TextIntreg(operatie, "perete");
     if (perete.empty())
         c->vertical = c->maxim.y - c->minim.y <= c->maxim.x - c->minim.x;
     else if (perete == "vertical" || perete == "orizontal")

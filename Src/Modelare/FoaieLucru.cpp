@@ -74,7 +74,7 @@ std::string CitesteTexte(const rapidjson::Value& operatie, Desen* d) {
     for (const auto& x : v->GetArray()) {
         Text2D t;
         if (!x.IsObject() || !raspuns::PunctInMetri(x, "punct", &t.punct).empty()) return "fiecare text are `punct`: [[x, y]]";
-        t.text = raspuns::TextPanaLaZero(x, "text");
+        t.text = raspuns::TextIntreg(x, "text");
         if (t.text.empty() || t.text.size() > 500) return "fiecare text are `text` (cel mult 500 de caractere)";
         if (raspuns::Are(x, "marime") && (!raspuns::NumarFinit(x, "marime", &t.marime) || t.marime <= 0 || t.marime > 50))
             return "`marime` e în mm pe hârtie (0-50)";
@@ -101,7 +101,7 @@ std::string CitesteAxe(const rapidjson::Value& operatie, Desen* d) {
         a.eticheta = raspuns::TextIntreg(x, "eticheta");
         if (a.eticheta.size() > 6) return "eticheta unui ax are cel mult 6 caractere (A, B, 1, 2, A'...)";
         if (std::string r = raspuns::NumeNou(a.eticheta, "`eticheta` unui ax"); !r.empty()) return r;
-        std::string capete = raspuns::TextPanaLaZero(x, "capete");
+        std::string capete = raspuns::TextIntreg(x, "capete");
         if (capete == "capat")
             a.laInceput = false, a.laCapat = true;
         else if (capete == "ambele")
@@ -116,7 +116,7 @@ std::string CitesteAxe(const rapidjson::Value& operatie, Desen* d) {
 std::string CitesteDesen(const rapidjson::Value& operatie, Desen* d) {
     for (auto citeste : {CitesteLinii, CitesteTexte, CitesteAxe})
         if (std::string r = citeste(operatie, d); !r.empty()) return r;
-    d->tipLinie = raspuns::TextPanaLaZero(operatie, "tip_linie");
+    d->tipLinie = raspuns::TextIntreg(operatie, "tip_linie");
     API_Attribute a{};
     // A line type that an earlier item of the request makes passes too: it exists when this one is drawn.
     if (!d->tipLinie.empty() && !atribute::DupaNumeAfisat(API_LinetypeID, d->tipLinie, a) && !lot::Are(lot::Linii, d->tipLinie))

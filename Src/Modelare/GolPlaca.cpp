@@ -196,7 +196,7 @@ private:
 
 // The slab named by "guid", else the first of the story ("etaj") whose outline holds "punct_in_placa".
 std::string Placa(const rapidjson::Value& o, API_Guid* placa, Int16* etaj) {
-    std::string guid = raspuns::TextPanaLaZero(o, "guid");
+    std::string guid = raspuns::TextIntreg(o, "guid");
     if (!guid.empty()) {
         API_Element e{};
         if (!ElementulDupaGuid(guid, &e) || e.header.type.typeID != API_SlabID) return "`guid` nu e o placă din model";

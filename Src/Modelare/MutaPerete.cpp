@@ -38,7 +38,7 @@ std::string IntreIncaperi(const rapidjson::Value& operatie, Cerere* c) {
     efect::Element(c->perete.element.header.guid, &c->perete.element.header);
     const Zona* tinta = &b;
     Zona z;
-    if (std::string spre = raspuns::TextPanaLaZero(operatie, "spre"); !spre.empty()) {
+    if (std::string spre = raspuns::TextIntreg(operatie, "spre"); !spre.empty()) {
         if (!ZonaDupaNume(c->etaj, spre, &z).empty() || (z.guid != a.guid && z.guid != b.guid))
             return "`spre` e una din cele două încăperi: peretele intră în ea (ea se micșorează)";
         tinta = z.guid == a.guid ? &a : &b;
@@ -52,7 +52,7 @@ std::string IntreIncaperi(const rapidjson::Value& operatie, Cerere* c) {
 
 // The wall of "guid", moving to its left, its right, or into the room of "spre".
 std::string DupaGuid(const rapidjson::Value& operatie, Cerere* c) {
-    const std::string text = raspuns::TextPanaLaZero(operatie, "guid");
+    const std::string text = raspuns::TextIntreg(operatie, "guid");
     if (text.empty())
         return "dai `incaperi` (cele două dintre care e peretele) sau `guid`-ul peretelui, plus `distanta` și `spre`";
     API_Element perete{};
@@ -66,7 +66,7 @@ std::string DupaGuid(const rapidjson::Value& operatie, Cerere* c) {
             gasit = true;
         }
     if (!gasit) return "peretele e poligonal sau curb: se mută doar pereții drepți";
-    const std::string spre = raspuns::TextPanaLaZero(operatie, "spre");
+    const std::string spre = raspuns::TextIntreg(operatie, "spre");
     int parte = 1;
     if (spre == "dreapta") {
         parte = -1;

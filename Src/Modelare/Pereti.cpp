@@ -51,7 +51,7 @@ std::string Citeste(const rapidjson::Value& op, Cerere& c) {
     c.inchis = c.puncte.size() >= 3;
     raspuns::Bool(op, "inchis", &c.inchis);
     if (c.inchis && c.puncte.size() < 3) return "un contur închis cere cel puțin 3 puncte";
-    c.aliniere = raspuns::TextPanaLaZero(op, "aliniere");
+    c.aliniere = raspuns::TextIntreg(op, "aliniere");
     if (c.aliniere.empty()) c.aliniere = c.inchis ? "interior" : "ax";
     if (c.inchis && c.aliniere != "interior" && c.aliniere != "exterior" && c.aliniere != "ax")
         return "la contur închis, `aliniere` e interior (linia e fața interioară), exterior sau ax";
@@ -59,8 +59,8 @@ std::string Citeste(const rapidjson::Value& op, Cerere& c) {
         return "la polilinie, `aliniere` e ax, stanga sau dreapta (față de sensul desenului)";
     if (!Lungimea(op, "grosime", 3, c.grosime)) return "`grosime` e în metri";
     if (!Lungimea(op, "inaltime", 50, c.inaltime)) return "`inaltime` e în metri";
-    c.compozit = raspuns::TextPanaLaZero(op, "compozit");
-    c.material = raspuns::TextPanaLaZero(op, "material");
+    c.compozit = raspuns::TextIntreg(op, "compozit");
+    c.material = raspuns::TextIntreg(op, "material");
     if (!c.compozit.empty() && !c.material.empty()) return "dai `compozit` SAU `material`, nu amândouă";
     if (!c.compozit.empty() && !Exista(API_CompWallID, c.compozit))
         return "nu există compozitul " + raspuns::Ghilimele(c.compozit);

@@ -30,7 +30,7 @@ std::string NumeMaster(const API_WindowInfo& m) { return raspuns::Utf8(GS::UniSt
 std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
     c->nume = raspuns::TextIntreg(operatie, "nume");
     c->numar = raspuns::TextIntreg(operatie, "numar");
-    c->master = raspuns::TextPanaLaZero(operatie, "master");
+    c->master = raspuns::TextIntreg(operatie, "master");
     if (c->nume.empty() || c->nume.size() > 120) return "dai `nume` (titlul planșei, cel mult 120 de caractere)";
     if (std::string r = raspuns::NumeNou(c->nume, "`nume`"); !r.empty()) return r;
     if (c->numar.size() > 30) return "`numar` are cel mult 30 de caractere";

@@ -349,11 +349,11 @@ std::string Citeste(const rapidjson::Value& op, scari::Cerere& c) {
     for (std::size_t k = 0; k + 1 < c.puncte.size(); ++k)
         if (Distanta(c.puncte[k], c.puncte[k + 1]) < 0.3)
             return "latura " + std::to_string(k + 1) + " a liniei scării are sub 0,3 m";
-    c.cotitura = raspuns::TextPanaLaZero(op, "cotitura");
+    c.cotitura = raspuns::TextIntreg(op, "cotitura");
     if (!c.cotitura.empty() && c.cotitura != "podest" && c.cotitura != "balansat")
         return "`cotitura` e podest sau balansat (trepte balansate)";
     if (!c.cotitura.empty() && c.puncte.size() < 3) return "`cotitura` are sens doar cu cel puțin 3 puncte (scară în L sau U)";
-    std::string linia = raspuns::TextPanaLaZero(op, "linia");
+    std::string linia = raspuns::TextIntreg(op, "linia");
     if (!linia.empty() && linia != "ax" && linia != "stanga" && linia != "dreapta")
         return "`linia` e ax (implicit), stanga sau dreapta: unde stă linia dată față de rampă, în sensul urcării";
     if (!linia.empty()) c.linia = linia;
@@ -401,7 +401,7 @@ std::string Citeste(const rapidjson::Value& op, scari::Cerere& c, Spirala& s) {
                "pentru mai mult de o tură se fac două scări (a doua pe etajul următor)";
     if (raspuns::Are(op, "de_la") && (!raspuns::NumarFinit(op, "de_la", &s.de_la) || std::abs(s.de_la) > 360))
         return "`de_la` e unghiul (grade, de la axa x, între -360 și 360) unde începe scara";
-    std::string sens = raspuns::TextPanaLaZero(op, "sens");
+    std::string sens = raspuns::TextIntreg(op, "sens");
     if (sens == "orar")
         s.orar = true;
     else if (!sens.empty() && sens != "trigonometric")
@@ -557,7 +557,7 @@ std::string Lateral(bool stanga) { return stanga ? "latura stângă" : "latura d
 
 std::string Citeste(const rapidjson::Value& op, Cerere& c) {
     if (raspuns::Are(op, "scara")) {
-        std::string text = raspuns::TextPanaLaZero(op, "scara");
+        std::string text = raspuns::TextIntreg(op, "scara");
         c.scara = raspuns::GuidDinText(text);
         if (text.empty() || c.scara == APINULLGuid || !op["scara"].IsString())
             return "`scara` e guid-ul scării (din `noi` la crearea ei sau din velto_archicad_elemente)";

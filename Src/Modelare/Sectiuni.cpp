@@ -37,7 +37,7 @@ std::string CitesteLinia(const rapidjson::Value& operatie, Linie* l) {
             return "`adancime` (cât de departe vede, în metri) e între 0,5 și 2000";
         l->adancime = d;
     }
-    std::string priveste = raspuns::TextPanaLaZero(operatie, "priveste");
+    std::string priveste = raspuns::TextIntreg(operatie, "priveste");
     if (priveste == "dreapta")
         std::swap(l->a, l->b);
     else if (!priveste.empty() && priveste != "stanga")

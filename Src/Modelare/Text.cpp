@@ -41,7 +41,7 @@ struct Nou {
 
 // `text` without its carriage returns: a text of only those is as empty as none.
 std::string CitesteTextul(const rapidjson::Value& operatie, std::string* out, bool obligatoriu) {
-    *out = raspuns::TextPanaLaZero(operatie, "text");
+    *out = raspuns::TextIntreg(operatie, "text");
     if (out->size() > kTextMaxim) return "`text` are peste 4000 de caractere";
     out->erase(std::remove(out->begin(), out->end(), '\r'), out->end());
     if (out->empty() && obligatoriu) return "dai `text` (rândurile se despart cu \\n)";
@@ -138,7 +138,7 @@ struct Cerere {
 };
 
 std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
-    std::string guid = raspuns::TextPanaLaZero(operatie, "guid");
+    std::string guid = raspuns::TextIntreg(operatie, "guid");
     if (guid.empty()) return "dai `guid`-ul elementului etichetat";
     API_Element e{};
     if (!ElementulDupaGuid(guid, &e)) return "elementul " + guid + " nu există în model";

@@ -51,7 +51,7 @@ std::string Citeste(const rapidjson::Value& operatie, Cerere* c) {
     std::string r = raspuns::Membru(operatie, "dreptunghi") != nullptr ? Dreptunghi(operatie, c) : Contur(operatie, c);
     if (!r.empty()) return r;
     if (std::abs(ArieSemnata(c->contur)) < 1e-6) return "conturul n-are arie";
-    c->hasura = raspuns::TextPanaLaZero(operatie, "hasura");
+    c->hasura = raspuns::TextIntreg(operatie, "hasura");
     if (c->hasura.empty()) return "";
     API_Attribute a{};
     if (atribute::DupaNumeAfisat(API_FilltypeID, c->hasura, a))

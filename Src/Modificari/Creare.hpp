@@ -1,5 +1,5 @@
 // Creation from the tools' defaults: an element of the kind's type is read from its tool's
-// defaults, takes the record's fields (the kind's own Completare, Modificari/Tipuri.hpp) and is
+// defaults, takes the record's fields (the kind's own Completare, Modificari/Tabel.hpp) and is
 // created on the record's story; and what the kinds that make elements share for it.
 #pragma once
 

@@ -408,12 +408,12 @@ std::string CuEl(const std::vector<efect::Insotit>& cuEl, bool dinElement) {
 // along with it. An element deleted takes the openings in it; any other change that deletes walls (a
 // room merge) takes the openings in those walls, which its own sentence may name rooms beside: they
 // are said to be of the walls.
-std::string Fraza(const Operatie& rec) {
+std::string DescriereAratata(const Operatie& rec) {
     return raspuns::Fraza(rec.efect.cuEl.empty() ? rec.descriere
                                                  : rec.descriere + " (și " + CuEl(rec.efect.cuEl, StergeElement(rec)) + ")");
 }
 
-std::string Linie(const Operatie& rec) { return "  " + Fraza(rec) + "\n"; }
+std::string Linie(const Operatie& rec) { return "  " + DescriereAratata(rec) + "\n"; }
 
 // Many deletions: the elements deleted are summed by kind with what goes with them ("ȘTERGE 200 de
 // pereți (și 150 de uși și 250 de ferestre din ei)"); every other deletion (a layer, a story, a
@@ -518,7 +518,7 @@ std::string Propune(const Cerere& c, const std::vector<Operatie>& lista, const s
         w.Key("tip");
         raspuns::Sir(w, op.tip);
         w.Key("descriere");
-        raspuns::Sir(w, Fraza(op));
+        raspuns::Sir(w, DescriereAratata(op));
         if (op.efect.faraUndo) {
             w.Key("fara_undo");
             w.Bool(true);
@@ -578,7 +578,7 @@ bool InPlan(const Cerere& c, const std::vector<Operatie>& lista, std::string* mo
 // meanwhile refuses it (`da`: the answer that agreed).
 std::string Aplicata(std::vector<Operatie>& lista, Acord acord, const Cerere& c, bool acoperit, const std::string& motivPlan,
                      const char* da) {
-    for (Operatie& rec : lista) rec.descriere = Fraza(rec);
+    for (Operatie& rec : lista) rec.descriere = DescriereAratata(rec);
     clic::Alege(lista);
     intrebare::AcelasiProiect(da);
     return AplicaCererea(lista, acord, c.plan, acoperit, motivPlan);

@@ -148,7 +148,7 @@ std::string PeUnElement(const rapidjson::Value& op, const Tip& tip, Operatie* re
     auto g = op.FindMember("guid");
     if (g == op.MemberEnd() || !g->value.IsString()) return "operația " + rec->tip + " cere `guid`-ul elementului";
     std::string text(g->value.GetString(), g->value.GetStringLength());
-    rec->guid = raspuns::GuidDinText(text.c_str());
+    rec->guid = raspuns::GuidDinText(text);
     API_Element e{};
     e.header.guid = rec->guid;
     if (ACAPI_Element_Get(&e) != NoError) return "elementul " + text + " nu mai e în model";

@@ -258,7 +258,7 @@ std::string NumeSalvat(const API_NavigatorView& r, const std::string& cheie) {
 std::string NuIncape(const rapidjson::Value& c) {
     for (const auto& camp : Campuri) {
         const std::size_t maxim = Capacitate(camp.cheie);
-        const std::string valoare = raspuns::TextPanaLaZero(c, camp.cheie);
+        const std::string valoare = raspuns::TextIntreg(c, camp.cheie);
         if (maxim == 0 || valoare.empty()) continue;
         const std::string gasit = Gaseste(camp, valoare);
         const std::string& nume = gasit.empty() ? valoare : gasit;
@@ -314,7 +314,7 @@ void ScrieSetarile(Scriitor& w, API_NavigatorItem& item) {
 
 bool AreSetari(const rapidjson::Value& c, bool cuScara) {
     for (const auto& camp : Campuri)
-        if (!raspuns::TextPanaLaZero(c, camp.cheie).empty()) return true;
+        if (!raspuns::TextIntreg(c, camp.cheie).empty()) return true;
     return cuScara && Are(c, "scara");
 }
 
@@ -322,7 +322,7 @@ std::string DescrieSetarile(const rapidjson::Value& c, std::string* lipsa, bool 
     std::string d;
     if (int n = 0; cuScara && Scara(c, &n)) d = "1:" + std::to_string(n);
     for (const auto& camp : Campuri) {
-        std::string valoare = raspuns::TextPanaLaZero(c, camp.cheie);
+        std::string valoare = raspuns::TextIntreg(c, camp.cheie);
         if (valoare.empty()) continue;
         Adauga(&d, Piesa(camp, valoare));
         if (Gaseste(camp, valoare).empty()) Adauga(lipsa, Piesa(camp, valoare));
@@ -345,7 +345,7 @@ std::string PuneSetarile(const rapidjson::Value& c, API_NavigatorItem* item, std
     }
     std::string lipsa;
     for (const auto& camp : Campuri) {
-        std::string valoare = raspuns::TextPanaLaZero(c, camp.cheie);
+        std::string valoare = raspuns::TextIntreg(c, camp.cheie);
         if (valoare.empty()) continue;
         std::string gasit = Gaseste(camp, valoare);
         if (gasit.empty()) {

@@ -99,8 +99,8 @@ std::string Vederea(const rapidjson::Value& operatie, API_NavigatorItem* vedere)
     } else if (!v->IsObject()) {
         return kFel;
     } else {
-        c.tip = raspuns::TextPanaLaZero(*v, "tip");
-        c.nume = raspuns::TextPanaLaZero(*v, "nume");
+        c.tip = raspuns::TextIntreg(*v, "tip");
+        c.nume = raspuns::TextIntreg(*v, "nume");
         c.areEtaj = raspuns::Intreg32(*v, "etaj", &c.etaj);
         candidati = c.tip == "vedere" ? VederiViewMap(nullptr, &taiat) : VederiProiect(&taiat);
     }

@@ -60,7 +60,7 @@ std::string ExportaFoaie(const std::string& parametri) {
 
     API_WindowInfo foaia{};
     foaia.typeID = fel.fereastra;
-    foaia.databaseUnId.elemSetId = raspuns::GuidDinText(id.c_str());
+    foaia.databaseUnId.elemSetId = raspuns::GuidDinText(id);
     API_WindowInfo info = foaia;
     if (ACAPI_Window_GetDatabaseInfo(&info) != NoError)
         throw raspuns::Eroare("foaia nu exista in proiect (cere din nou lista foilor)");

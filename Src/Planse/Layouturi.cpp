@@ -81,7 +81,7 @@ std::string Lista() {
 
 std::string Exporta(const std::string& parametri) {
     rapidjson::Document d = raspuns::Parametri(parametri);
-    const std::string dosar = raspuns::TextPanaLaZero(d, "dosar");
+    const std::string dosar = raspuns::TextIntreg(d, "dosar");
     bool cerute = false;
     const std::vector<Plansa> alese = Alese(d, &cerute);
     if (alese.empty())

@@ -73,12 +73,6 @@ std::string TextIntreg(const rapidjson::Value& v, const char* cheie) {
     return std::string(m->GetString(), m->GetStringLength());
 }
 
-std::string TextPanaLaZero(const rapidjson::Value& v, const char* cheie) {
-    const rapidjson::Value* m = Membru(v, cheie);
-    if (m == nullptr || !m->IsString()) return {};
-    return std::string(m->GetString());
-}
-
 bool Logic(const rapidjson::Value& v, const char* cheie, bool implicit) {
     const rapidjson::Value* m = Membru(v, cheie);
     return m != nullptr && m->IsBool() ? m->GetBool() : implicit;

@@ -56,10 +56,10 @@ void Cheie(Scriitor& w, const char* cheie, bool da);       // orice fir
 
 // The member `cheie` of an object; null when `v` is no object or has no such member.
 const rapidjson::Value* Membru(const rapidjson::Value& v, const char* cheie);  // orice fir
-// The string member `cheie` with its full length; empty when missing or not a string.
+// The string member `cheie` with its full length, a zero byte included; empty when missing or not
+// a string. Every text of a request is read so, never cut at a zero byte: a name that holds one is
+// refused (NumeNou), a look-up finds nothing by it, and a sentence shows it as a space (PeUnRand).
 std::string TextIntreg(const rapidjson::Value& v, const char* cheie);  // orice fir
-// The string member `cheie` up to its first zero byte; empty when missing or not a string.
-std::string TextPanaLaZero(const rapidjson::Value& v, const char* cheie);  // orice fir
 // The boolean member `cheie`; `implicit` when missing or of another type.
 bool Logic(const rapidjson::Value& v, const char* cheie, bool implicit);  // orice fir
 // The integer member `cheie` into `*out`; false, `*out` untouched, when missing or no 64-bit integer.
@@ -82,8 +82,7 @@ std::string Utf8PanaLaZero(const GS::UniString& s);  // orice fir
 // A GUID as the assistant reads and gives it: 36 capitals and dashes, no braces.
 std::string GuidText(const API_Guid& g);  // orice fir
 // The GUID a text names: 8-4-4-4-12 hex digits in either case, bare or in braces; the null GUID for
-// anything else, a zero byte included. A reader that stops at the first zero byte passes
-// `text.c_str()`.
+// anything else, a zero byte included.
 API_Guid GuidDinText(const std::string& text);  // orice fir
 
 }  // namespace raspuns

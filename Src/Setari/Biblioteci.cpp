@@ -23,7 +23,7 @@ std::mutex lacat;
 
 namespace {
 
-using raspuns::TextPanaLaZero;
+using raspuns::TextIntreg;
 using raspuns::Uni;
 using raspuns::Utf8;
 
@@ -233,7 +233,7 @@ const API_LibraryInfo* Incarcata(const GS::Array<API_LibraryInfo>& lista, const 
 bool Folderul(const rapidjson::Value& operatie, Op* op) {
     if (!op->gasit.cale.empty()) return true;
     return DupaId(
-        TextPanaLaZero(operatie, "id"),
+        TextIntreg(operatie, "id"),
         [](const std::string& id, Op::Gasit* g) {
             Propunere p;
             if (!Propunerea(id, &p)) return false;
@@ -251,7 +251,7 @@ GSErrCode SchimbaLista(const std::string& actiune, const rapidjson::Value& opera
         *eroare = "Archicad n-a dat bibliotecile (cod " + std::to_string(cod) + ")";
         return cod;
     }
-    const GS::UniString scoasa = Mici(Uni(TextPanaLaZero(operatie, "nume")));
+    const GS::UniString scoasa = Mici(Uni(TextIntreg(operatie, "nume")));
     GS::Array<API_LibraryInfo> noua;
     for (const auto& b : incarcate)
         if (b.libraryType == API_LocalLibrary && !(actiune == "scoate" && Mici(b.name) == scoasa)) noua.Push(b);
@@ -394,7 +394,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         return "";
     }
     if (op->actiune == "scoate") {
-        const std::string nume = TextPanaLaZero(operatie, "nume");
+        const std::string nume = TextIntreg(operatie, "nume");
         const GS::Array<API_LibraryInfo> incarcate = Incarcate();
         const API_LibraryInfo* b = Incarcata(incarcate, nume);
         if (b == nullptr) return "nu e încărcată biblioteca " + Ghilimele(nume);

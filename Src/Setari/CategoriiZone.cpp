@@ -22,7 +22,7 @@ using raspuns::Refuzat;
 
 namespace {
 
-using raspuns::TextPanaLaZero;
+using raspuns::TextIntreg;
 using raspuns::Uni;
 using raspuns::Utf8;
 
@@ -37,8 +37,8 @@ struct Cerere {
 };
 
 Cerere Cererea(const rapidjson::Value& operatie) {
-    return Cerere{TextPanaLaZero(operatie, "nume"), TextPanaLaZero(operatie, "nume_nou"), TextPanaLaZero(operatie, "cod"),
-                  TextPanaLaZero(operatie, "culoare")};
+    return Cerere{TextIntreg(operatie, "nume"), TextIntreg(operatie, "nume_nou"), TextIntreg(operatie, "cod"),
+                  TextIntreg(operatie, "culoare")};
 }
 
 // A category of the project, or one that an earlier item of the request makes, carries the name.

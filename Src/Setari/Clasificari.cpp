@@ -18,7 +18,7 @@ using raspuns::Refuzat;
 
 namespace {
 
-using raspuns::TextPanaLaZero;
+using raspuns::TextIntreg;
 using raspuns::Uni;
 using raspuns::Utf8;
 
@@ -160,9 +160,9 @@ void Citeste(Scriitor& w) {
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     API_ClassificationSystem s{};
-    if (!Sistemul(TextPanaLaZero(operatie, "sistem"), &s))
+    if (!Sistemul(TextIntreg(operatie, "sistem"), &s))
         return "dai `sistem` = numele exact al sistemului de clasificare (vezi secțiunea clasificari)";
-    std::string id = TextPanaLaZero(operatie, "id");
+    std::string id = TextIntreg(operatie, "id");
     if (id.empty()) return "dai `id`-ul clasei (de pildă „A-01”)";
     if (op->actiune != "sterge")
         for (const char* cheie : {"id", "nume"})
@@ -173,10 +173,10 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     bool prezenta = Prezenta(s, id);
     if (op->actiune == "creeaza") {
         if (prezenta) return "clasa " + Ghilimele(id) + " există deja în " + sistem;
-        std::string parinte = TextPanaLaZero(operatie, "parinte");
+        std::string parinte = TextIntreg(operatie, "parinte");
         if (!parinte.empty() && !Prezenta(s, parinte)) return "nu există clasa-părinte " + Ghilimele(parinte);
         lot::Noteaza(lot::Clase, CheieLot(s, id));
-        std::string nume = TextPanaLaZero(operatie, "nume");
+        std::string nume = TextIntreg(operatie, "nume");
         op->propunere = "Clasă nouă " + Ghilimele(nume.empty() ? id : id + " " + nume) + " în " + sistem +
                         (parinte.empty() ? ", la rădăcină" : ", sub " + Ghilimele(parinte));
         return {};
@@ -186,9 +186,8 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         bool cuNume = Are(operatie, "nume");
         bool cuDescriere = Are(operatie, "descriere");
         if (!cuNume && !cuDescriere) return "la modificare dai nume și/sau descriere";
-        op->propunere = "Clasa " + Ghilimele(id) + ":" +
-                        (cuNume ? " nume → " + Ghilimele(TextPanaLaZero(operatie, "nume")) : "") +
-                        (cuDescriere ? " descriere → " + Ghilimele(TextPanaLaZero(operatie, "descriere")) : "");
+        op->propunere = "Clasa " + Ghilimele(id) + ":" + (cuNume ? " nume → " + Ghilimele(TextIntreg(operatie, "nume")) : "") +
+                        (cuDescriere ? " descriere → " + Ghilimele(TextIntreg(operatie, "descriere")) : "");
         return {};
     }
     if (op->actiune == "sterge") {
@@ -203,16 +202,16 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
 
 std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     API_ClassificationSystem s{};
-    if (!Sistemul(TextPanaLaZero(operatie, "sistem"), &s)) return "sistemul nu mai există";
-    std::string id = TextPanaLaZero(operatie, "id");
+    if (!Sistemul(TextIntreg(operatie, "sistem"), &s)) return "sistemul nu mai există";
+    std::string id = TextIntreg(operatie, "id");
     GSErrCode err = NoError;
     if (op->actiune == "creeaza") {
         API_ClassificationItem nou{};
         nou.id = Uni(id);
-        nou.name = Uni(TextPanaLaZero(operatie, "nume"));
-        nou.description = Uni(TextPanaLaZero(operatie, "descriere"));
+        nou.name = Uni(TextIntreg(operatie, "nume"));
+        nou.description = Uni(TextIntreg(operatie, "descriere"));
         API_ClassificationItem parinte{};
-        std::string idParinte = TextPanaLaZero(operatie, "parinte");
+        std::string idParinte = TextIntreg(operatie, "parinte");
         // A parent that went away would otherwise put the class at the root, where nobody asked for it.
         if (!idParinte.empty() && !Clasa(s, idParinte, &parinte)) return "clasa-părinte nu mai există";
         err = ACAPI_Classification_CreateClassificationItem(nou, s.guid, parinte.guid, APINULLGuid);
@@ -222,8 +221,8 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
         if (op->actiune == "sterge") {
             err = ACAPI_Classification_DeleteClassificationItem(c.guid);
         } else {
-            if (Are(operatie, "nume")) c.name = Uni(TextPanaLaZero(operatie, "nume"));
-            if (Are(operatie, "descriere")) c.description = Uni(TextPanaLaZero(operatie, "descriere"));
+            if (Are(operatie, "nume")) c.name = Uni(TextIntreg(operatie, "nume"));
+            if (Are(operatie, "descriere")) c.description = Uni(TextIntreg(operatie, "descriere"));
             err = ACAPI_Classification_ChangeClassificationItem(c);
         }
     }

@@ -24,7 +24,7 @@ using raspuns::Refuzat;
 
 namespace {
 
-using raspuns::TextPanaLaZero;
+using raspuns::TextIntreg;
 using raspuns::Uni;
 using raspuns::Utf8;
 
@@ -135,7 +135,7 @@ std::optional<Int16> StareaNoului(const rapidjson::Value& operatie, const std::v
                                   const GS::UniString& strat) {
     std::optional<Int16> r;
     Int16 flags = 0;
-    if (Flags(TextPanaLaZero(operatie, "restul"), flags)) r = flags;
+    if (Flags(TextIntreg(operatie, "restul"), flags)) r = flags;
     for (const Tipar& t : tipare)
         if (raspuns::Glob(t.mic.ToUStr(), strat.ToUStr())) r = t.flags;
     return r;
@@ -144,8 +144,8 @@ std::optional<Int16> StareaNoului(const rapidjson::Value& operatie, const std::v
 std::string Scrie(const rapidjson::Value& operatie, const Atribut* exista, const Tabel& tabel) {
     API_Attribute rec{};
     if (exista != nullptr) rec = exista->rec;
-    GS::UniString nume = exista != nullptr ? exista->nume : Uni(TextPanaLaZero(operatie, "nume"));
-    std::string numeNou = TextPanaLaZero(operatie, "nume_nou");
+    GS::UniString nume = exista != nullptr ? exista->nume : Uni(TextIntreg(operatie, "nume"));
+    std::string numeNou = TextIntreg(operatie, "nume_nou");
     if (!numeNou.empty()) nume = Uni(numeNou);  // else the name stays as stored
     rec.header.typeID = API_LayerCombID;
     rec.header.uniStringNamePtr = &nume;
@@ -198,7 +198,7 @@ bool Flags(const std::string& cuvant, Int16& flags) {
 
 std::string Calculeaza(const rapidjson::Value& operatie, const API_Attribute* combinatie, Tabel& tabel, int& schimbate) {
     std::vector<Atribut> toate = Atributele(API_LayerID);
-    std::string din = TextPanaLaZero(operatie, "din");
+    std::string din = TextIntreg(operatie, "din");
     if (!din.empty()) {
         Atribut sursa;
         if (!DupaNumeAcum(API_LayerCombID, din, sursa)) return "nu există combinația " + Ghilimele(din) + " (din `din`)";
@@ -216,7 +216,7 @@ std::string Calculeaza(const rapidjson::Value& operatie, const API_Attribute* co
         if (tabel.count(index) == 0)
             tabel[index] = StareStrat{static_cast<Int16>(s.rec.header.flags & kStari), s.rec.layer.conClassId};
     }
-    std::string restul = TextPanaLaZero(operatie, "restul");
+    std::string restul = TextIntreg(operatie, "restul");
     if (!restul.empty()) {
         Int16 flags = 0;
         if (!Flags(restul, flags)) return "`restul` e vizibil, ascuns, blocat sau wireframe";
@@ -232,7 +232,7 @@ GSErrCode FaCurenta(API_AttributeIndex index) { return ACAPI_Navigator_ChangeCur
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (std::string r = NumeleAtributului(operatie, API_LayerCombID, op->actiune); !r.empty()) return r;
-    std::string nume = TextPanaLaZero(operatie, "nume");
+    std::string nume = TextIntreg(operatie, "nume");
     if (nume.empty()) return "la combinații dai `nume`";
     Atribut exista;
     bool gasita = DupaNumeAcum(API_LayerCombID, nume, exista);
@@ -266,7 +266,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     Tabel tabel;
     int schimbate = 0;
     if (std::string r = Calculeaza(operatie, gasita ? &exista.rec : nullptr, tabel, schimbate); !r.empty()) return r;
-    std::string numeNou = TextPanaLaZero(operatie, "nume_nou");
+    std::string numeNou = TextIntreg(operatie, "nume_nou");
     if (creeaza) {
         // A later item finds the combination under the name it is made with.
         lot::Noteaza(lot::CombinatiiStraturi, numeNou.empty() ? nume : numeNou);
@@ -293,9 +293,9 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
 }
 
 std::string Aplica(const rapidjson::Value& operatie, Op*) {
-    std::string actiune = TextPanaLaZero(operatie, "actiune");
+    std::string actiune = TextIntreg(operatie, "actiune");
     Atribut exista;
-    bool gasita = DupaNumeAfisat(API_LayerCombID, TextPanaLaZero(operatie, "nume"), exista);
+    bool gasita = DupaNumeAfisat(API_LayerCombID, TextIntreg(operatie, "nume"), exista);
     if (actiune == "creeaza" || actiune == "modifica") {
         // A creation finds its name free again: a combination made since then is not overwritten.
         if (actiune == "creeaza" && gasita) return Refuzat(APIERR_NAMEINUSE);

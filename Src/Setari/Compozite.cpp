@@ -28,7 +28,7 @@ namespace {
 using memo::Intrari;
 using raspuns::Membru;
 using raspuns::MetriCuVirgula;
-using raspuns::TextPanaLaZero;
+using raspuns::TextIntreg;
 
 constexpr std::size_t kStraturiMaxim = 30;
 constexpr double kGrosimeMaxima = 3;  // m
@@ -54,7 +54,7 @@ std::string Cm(double metri) { return MetriCuVirgula(metri * 100, 1); }
 // One skin of the request; its piece of the list is appended to `lista`. A material that an
 // earlier item creates counts, its index left 0 until apply.
 std::string Stratul(const rapidjson::Value& s, Strat& out, std::string& lista) {
-    out.numeMaterial = TextPanaLaZero(s, "material");
+    out.numeMaterial = TextIntreg(s, "material");
     API_Attribute m{};
     if (!out.numeMaterial.empty() && DupaNumeAfisat(API_BuildingMaterialID, out.numeMaterial, m))
         out.material = m.header.index;
@@ -180,7 +180,7 @@ private:
     std::string Descriere() const override { return c.descriere; }
     Schimbare Scriere() const override { return Pune(c); }
     std::string Nou() override {
-        if (!c.areStraturi && TextPanaLaZero(*operatie, "din").empty())
+        if (!c.areStraturi && TextIntreg(*operatie, "din").empty())
             return "compozitul nou cere `straturi` (sau `din` = unul existent de copiat)";
         return PregatireAtribut::Nou();
     }

@@ -35,7 +35,7 @@ void Nivel(raspuns::Scriitor& w, const char* cheie, const GS::UniString& nume, d
 }
 
 std::string Ia(const rapidjson::Value& nivel, GS::UniString* nume, double* valoare, std::string* fraza) {
-    std::string text = raspuns::TextPanaLaZero(nivel, "nume");
+    std::string text = raspuns::TextIntreg(nivel, "nume");
     if (std::string r = PreaLung(nivel, "nume", API_RefLevelNameLen, "într-un nume de cotă de referință"); !r.empty()) return r;
     if (std::string r = raspuns::NumeNou(raspuns::TextIntreg(nivel, "nume"), "`nume`"); !r.empty()) return r;
     if (!text.empty()) *nume = raspuns::Uni(text);

@@ -21,7 +21,7 @@ using raspuns::Ghilimele;
 
 namespace {
 
-using raspuns::TextPanaLaZero;
+using raspuns::TextIntreg;
 using raspuns::Utf8;
 
 bool InFolosinta(const API_Attribute& set) { return set.penTable.inEffectForModel || set.penTable.inEffectForLayout; }
@@ -31,7 +31,7 @@ std::string Numele(const Atribut& a) { return Utf8(a.nume); }
 // The set to delete, checked again at apply: named, and in use neither on the model nor on layouts.
 std::string DeSters(const rapidjson::Value& operatie, Atribut& set) {
     if (std::string r = Setul(operatie, set); !r.empty()) return r;
-    if (TextPanaLaZero(operatie, "set").empty()) return "la ștergere dai `set` (numele)";
+    if (TextIntreg(operatie, "set").empty()) return "la ștergere dai `set` (numele)";
     if (InFolosinta(set.rec)) return "setul " + Ghilimele(Numele(set)) + " e folosit acum: nu se șterge";
     return {};
 }
@@ -40,7 +40,7 @@ std::string DeSters(const rapidjson::Value& operatie, Atribut& set) {
 rapidjson::Document Sursa(const rapidjson::Value& operatie) {
     rapidjson::Document d;
     d.SetObject();
-    std::string din = TextPanaLaZero(operatie, "din");
+    std::string din = TextIntreg(operatie, "din");
     if (!din.empty())
         d.AddMember("set", rapidjson::Value(din.c_str(), static_cast<rapidjson::SizeType>(din.size()), d.GetAllocator()),
                     d.GetAllocator());
@@ -52,7 +52,7 @@ rapidjson::Document Sursa(const rapidjson::Value& operatie) {
 void Citeste(Scriitor& w) { atribute::ScrieCreioanele(w); }
 
 std::string Setul(const rapidjson::Value& operatie, Atribut& out) {
-    std::string nume = TextPanaLaZero(operatie, "set");
+    std::string nume = TextIntreg(operatie, "set");
     if (nume.empty()) return SetulActiv(out) ? "" : "nu găsesc setul de creioane activ pe model";
     if (DupaNumeAfisat(API_PenTableID, nume, out)) return {};
     return "nu există setul de creioane " + Ghilimele(nume) + "; merg: " + NumeleAtributelor(API_PenTableID, 12);
@@ -67,7 +67,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         if (std::string r = Setul(operatie, set); r.empty()) {
             nume = Numele(set);
         } else {
-            nume = TextPanaLaZero(operatie, "set");
+            nume = TextIntreg(operatie, "set");
             if (nume.empty() || !lot::Are(lot::TabeleCreioane, nume)) return r;
         }
         std::vector<CereCreion> cereri;
@@ -77,7 +77,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         return {};
     }
     if (actiune == "creeaza") {
-        std::string nume = TextPanaLaZero(operatie, "nume");
+        std::string nume = TextIntreg(operatie, "nume");
         if (nume.empty()) return "setul nou cere `nume`";
         API_Attribute exista{};
         if (DupaNumeAfisat(API_PenTableID, nume, exista) || lot::Are(lot::TabeleCreioane, nume))
@@ -107,7 +107,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
 }
 
 std::string Aplica(const rapidjson::Value& operatie, Op* op) {
-    const std::string actiune = TextPanaLaZero(operatie, "actiune");
+    const std::string actiune = TextIntreg(operatie, "actiune");
     if (actiune == "modifica") {
         Atribut set;
         if (std::string r = Setul(operatie, set); !r.empty()) return r;
@@ -119,7 +119,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     if (actiune == "creeaza") {
         Atribut sursa;
         if (std::string r = Setul(Sursa(operatie), sursa); !r.empty()) return r;
-        return CuDefinitii(API_PenTableID, sursa.rec.header.index, true, TextPanaLaZero(operatie, "nume"),
+        return CuDefinitii(API_PenTableID, sursa.rec.header.index, true, TextIntreg(operatie, "nume"),
                            [](API_Attribute& a, API_AttributeDefExt&) {
                                a.penTable.inEffectForModel = false;
                                a.penTable.inEffectForLayout = false;

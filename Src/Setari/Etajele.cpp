@@ -60,7 +60,7 @@ void PeEtajeleDeLa(const std::vector<Etaj>& lista, Int16 primul) {
 }
 
 std::string PregatesteNou(const rapidjson::Value& o, const std::vector<Etaj>& lista, Op* op) {
-    std::string nume = raspuns::TextPanaLaZero(o, "nume");
+    std::string nume = raspuns::TextIntreg(o, "nume");
     if (nume.empty()) return "etajul nou cere `nume`";
     double h = kInaltimeImplicita;
     if (Are(o, "inaltime") && !raspuns::NumarIntre(o, "inaltime", 0, kInaltimeMaxima, &h, raspuns::Capete::FaraMinim))
@@ -90,7 +90,7 @@ std::string PregatesteModifica(const rapidjson::Value& o, const std::vector<Etaj
     if (Are(o, "inaltime")) PeEtajeleDeLa(lista, static_cast<Int16>(tinta->index + 1));
     std::string f = "Etajul " + Ghilimele(tinta->nume) + ":";
     bool ceva = false;
-    if (std::string nume = raspuns::TextPanaLaZero(o, "nume"); !nume.empty()) {
+    if (std::string nume = raspuns::TextIntreg(o, "nume"); !nume.empty()) {
         f += " nume → " + Ghilimele(nume) + ";";
         ceva = true;
     }
@@ -169,7 +169,7 @@ bool Tinta(const rapidjson::Value& o, const Op* op, Int16* index) {
 }
 
 std::string AplicaModifica(const rapidjson::Value& o, Int16 index) {
-    std::string nume = raspuns::TextPanaLaZero(o, "nume");
+    std::string nume = raspuns::TextIntreg(o, "nume");
     double x = 0;
     bool linia = false;
     if (!nume.empty())
@@ -256,7 +256,7 @@ std::string Aplica(const rapidjson::Value& o, Op* op) {
         } else if (!Tinta(o, op, &ref)) {
             return kSchimbat;
         }
-        GSErrCode err = Comanda(sub ? APIStory_InsBelow : APIStory_InsAbove, ref, raspuns::TextPanaLaZero(o, "nume"), h, false);
+        GSErrCode err = Comanda(sub ? APIStory_InsBelow : APIStory_InsAbove, ref, raspuns::TextIntreg(o, "nume"), h, false);
         return raspuns::Refuzat(err);
     }
     if (op->actiune != "modifica" && op->actiune != "sterge") return "";

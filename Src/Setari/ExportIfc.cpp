@@ -111,7 +111,7 @@ std::string FolderCurat(const std::string& unde) {
 std::string FolderVelto() { return DosarVelto("Pentru colaboratori"); }
 
 std::string Tinta(const rapidjson::Value& operatie, std::string* cale, bool* comprimat) {
-    const std::string format = raspuns::TextPanaLaZero(operatie, "format");
+    const std::string format = raspuns::TextIntreg(operatie, "format");
     if (format != "" && format != "ifc" && format != "ifczip") return "`format` e ifc sau ifczip (același IFC, comprimat)";
     *comprimat = format == "ifczip";
     // Whole texts: a name or a folder cut at a zero byte would name another file.
@@ -162,7 +162,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (std::string r = Tinta(operatie, &cale, &comprimat); !r.empty()) return r;
     const std::string inlocuire = NoteazaInlocuirea(cale, &op->tintaVazuta);
     Traducatori t;
-    const std::string cerut = raspuns::TextPanaLaZero(operatie, "traducator");
+    const std::string cerut = raspuns::TextIntreg(operatie, "traducator");
     const int ales = Alege(t.lista, cerut, false);
     if (ales < 0)
         return t.lista.empty() ? kFaraTraducatori : "nu găsesc traducătorul " + Ghilimele(cerut) + "; are: " + Numele(t.lista);
@@ -180,7 +180,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     if (std::string r = Tinta(operatie, &cale, &comprimat); !r.empty()) return r;
     if (std::string r = SchimbataDupaIntrebare(cale, op->tintaVazuta); !r.empty()) return r;
     Traducatori t;
-    const int ales = Alege(t.lista, raspuns::TextPanaLaZero(operatie, "traducator"), false);
+    const int ales = Alege(t.lista, raspuns::TextIntreg(operatie, "traducator"), false);
     if (ales < 0) return "nu găsesc traducătorul IFC; are: " + Numele(t.lista);
     const std::wstring tinta = platforma::Lat(cale);
     const bool inlocuieste = platforma::Exista(tinta);
@@ -210,12 +210,12 @@ std::string PentruDosar(const std::string& parametri) {
     d.Parse(parametri.c_str(), parametri.size());
     if (d.HasParseError() || !d.IsObject()) d.SetObject();
     Traducatori t;
-    const std::string cerut = raspuns::TextPanaLaZero(d, "traducator");
+    const std::string cerut = raspuns::TextIntreg(d, "traducator");
     const int ales = Alege(t.lista, cerut, true);
     if (ales < 0)
         throw raspuns::Eroare(t.lista.empty() ? kFaraTraducatori
                                               : "nu găsesc traducătorul " + Ghilimele(cerut) + "; are: " + Numele(t.lista));
-    std::string nume = FaraExtensie(raspuns::TextPanaLaZero(d, "nume"));
+    std::string nume = FaraExtensie(raspuns::TextIntreg(d, "nume"));
     if (nume.empty()) nume = FaraExtensie(proiect::NumeleProiectului());
     if (nume.empty()) nume = "Model";
     for (char& c : nume)

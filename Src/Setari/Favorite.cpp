@@ -41,7 +41,7 @@ const std::array<Rand, 21> Unelte = {{
 
 namespace {
 
-using raspuns::TextPanaLaZero;
+using raspuns::TextIntreg;
 using raspuns::Uni;
 using raspuns::Utf8;
 
@@ -116,7 +116,7 @@ std::string CreeazaFavorita(const std::string& nume, const std::string& guid) {
     API_Favorite f;
     f.name = Uni(nume);
     f.element = API_Element{};
-    f.element.header.guid = raspuns::GuidDinText(guid.c_str());
+    f.element.header.guid = raspuns::GuidDinText(guid);
     if (GSErrCode err = ACAPI_Element_Get(&f.element); err != NoError)
         return "elementul nu mai există (cod " + std::to_string(err) + ")";
     memo::Memo memo(f.element.header.guid, kMemoElement);
@@ -153,7 +153,7 @@ void Citeste(Scriitor& w) {
 }
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
-    std::string nume = TextPanaLaZero(operatie, "nume");
+    std::string nume = TextIntreg(operatie, "nume");
     if (nume.empty()) return "la favorite dai `nume`";
     // A favourite an earlier operation renames to this name is read by it; else the project's own.
     std::string unealta;
@@ -166,9 +166,9 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     }
     if (op->actiune == "creeaza") {
         if (!unealta.empty() || lot::Are(lot::Favorite, nume)) return "favorita " + Ghilimele(nume) + " există deja";
-        std::string guid = TextPanaLaZero(operatie, "guid");
+        std::string guid = TextIntreg(operatie, "guid");
         API_Elem_Head cap{};
-        cap.guid = raspuns::GuidDinText(guid.c_str());
+        cap.guid = raspuns::GuidDinText(guid);
         const bool are = !guid.empty() && ACAPI_Element_GetHeader(&cap) == NoError;
         if (!guid.empty()) efect::Element(cap.guid, are ? &cap : nullptr);
         if (!are) return "favorita nouă cere `guid` = elementul din model după care se face";
@@ -190,7 +190,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         return {};
     }
     if (op->actiune == "modifica") {
-        std::string nou = TextPanaLaZero(operatie, "nume_nou");
+        std::string nou = TextIntreg(operatie, "nume_nou");
         if (nou.empty()) return "la modificare dai `nume_nou`";
         efect::Schimba(Subiect(exact), "redenumit");
         lot::Redenumeste(lot::Favorite, exact, nou);
@@ -208,11 +208,11 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
 }
 
 std::string Aplica(const rapidjson::Value& operatie, Op* op) {
-    std::string nume = TextPanaLaZero(operatie, "nume");
+    std::string nume = TextIntreg(operatie, "nume");
     GS::UniString exact = Uni(NumeleExact(nume));
     if (op->actiune == "aplica") return AplicaFavorita(exact);
-    if (op->actiune == "creeaza") return CreeazaFavorita(nume, TextPanaLaZero(operatie, "guid"));
-    GSErrCode err = op->actiune == "modifica" ? ACAPI_Favorite_Rename(exact, Uni(TextPanaLaZero(operatie, "nume_nou")))
+    if (op->actiune == "creeaza") return CreeazaFavorita(nume, TextIntreg(operatie, "guid"));
+    GSErrCode err = op->actiune == "modifica" ? ACAPI_Favorite_Rename(exact, Uni(TextIntreg(operatie, "nume_nou")))
                                               : ACAPI_Favorite_Delete(exact);
     return err == NoError ? std::string() : Refuzat(err);
 }

@@ -39,7 +39,7 @@ GSErrCode Implicitele(API_ElemTypeID tip, API_Element* e) {
 // The attribute named by the member, when it names one; "" or the refusal.
 std::string Atribut(const rapidjson::Value& cerere, const char* cheie, API_AttrTypeID tip, const char* eticheta, bool laAplicare,
                     bool* dat, API_AttributeIndex* index, std::vector<std::string>* parti) {
-    std::string nume = raspuns::TextPanaLaZero(cerere, cheie);
+    std::string nume = raspuns::TextIntreg(cerere, cheie);
     if (nume.empty()) return {};
     API_Attribute a{};
     if (DupaNumeAfisat(tip, nume, a)) {
@@ -128,7 +128,7 @@ void Citeste(raspuns::Scriitor& w) {
 
 std::string Calculeaza(const rapidjson::Value& cerere, Cerere* c, bool laAplicare) {
     *c = Cerere{};
-    std::string nume = raspuns::TextPanaLaZero(cerere, "unealta");
+    std::string nume = raspuns::TextIntreg(cerere, "unealta");
     for (const Unealta& u : Unelte)
         if (nume == u.nume) c->unealta = &u;
     if (c->unealta == nullptr) return "la implicite dai `unealta`: " + Lista();

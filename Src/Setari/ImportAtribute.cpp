@@ -37,7 +37,7 @@ const Fel Feluri[4] = {
 
 namespace {
 
-using raspuns::TextPanaLaZero;
+using raspuns::TextIntreg;
 using raspuns::Uni;
 using raspuns::Utf8;
 
@@ -165,7 +165,7 @@ void NoteazaFisierul(const std::string& cale) {
 }
 
 std::string Pregatit(const rapidjson::Value& operatie, Plan* plan, std::string* numeAfisat, Op::Gasit* gasit) {
-    if (gasit->cale.empty() && !SursaCeruta(TextPanaLaZero(operatie, "sursa"), gasit)) return kRefuzSursa;
+    if (gasit->cale.empty() && !SursaCeruta(TextIntreg(operatie, "sursa"), gasit)) return kRefuzSursa;
     *numeAfisat = gasit->nume;
     if (!platforma::EsteFisier(platforma::Lat(gasit->cale)))
         return "fișierul " + Ghilimele(gasit->nume) + " nu mai e pe calculator; nu s-a adus nimic";

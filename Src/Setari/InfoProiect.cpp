@@ -16,7 +16,7 @@ using raspuns::Mici;
 namespace {
 
 using raspuns::Membru;
-using raspuns::TextPanaLaZero;
+using raspuns::TextIntreg;
 using raspuns::Uni;
 using raspuns::Utf8;
 
@@ -49,7 +49,7 @@ std::string CampuriNoi(const Campuri& campuri, const rapidjson::Value& noi, std:
     if (!noi.IsArray()) return "`campuri_noi` e o listă de {eticheta, valoare}";
     std::set<GS::UniString> vazute;
     for (const auto& c : noi.GetArray()) {
-        std::string eticheta = TextPanaLaZero(c, "eticheta");
+        std::string eticheta = TextIntreg(c, "eticheta");
         if (eticheta.empty()) return "fiecare câmp nou are `eticheta`";
         if (std::string r = raspuns::NumeNou(raspuns::TextIntreg(c, "eticheta"), "`eticheta`"); !r.empty()) return r;
         if (std::string r = PreaLung(c, "eticheta", API_AutoTextLabelLen, "într-o etichetă din Project Info"); !r.empty())
@@ -61,7 +61,7 @@ std::string CampuriNoi(const Campuri& campuri, const rapidjson::Value& noi, std:
         // Apply finds a new field by its label: two of one label would both land in the first.
         if (!vazute.insert(Mici(Uni(eticheta))).second)
             return "câmpul nou " + Ghilimele(eticheta) + " apare de două ori în cerere";
-        bucati->push_back("câmp nou " + Ghilimele(eticheta) + " = " + Ghilimele(TextPanaLaZero(c, "valoare")));
+        bucati->push_back("câmp nou " + Ghilimele(eticheta) + " = " + Ghilimele(TextIntreg(c, "valoare")));
     }
     return {};
 }
@@ -69,14 +69,14 @@ std::string CampuriNoi(const Campuri& campuri, const rapidjson::Value& noi, std:
 // One new field with its value; the host's code, or 0 when written. A value that could not be
 // written (the new field not found again) counts as not written, with the code 0.
 GSErrCode CampNou(const rapidjson::Value& c, bool* scris) {
-    std::string eticheta = TextPanaLaZero(c, "eticheta");
+    std::string eticheta = TextIntreg(c, "eticheta");
     *scris = false;
     if (GSErrCode err = ACAPI_AutoText_CreateAnAutoText(GS::Guid::Generate().ToAPIGuid(), Uni(eticheta)); err != NoError)
         return err;
     Campuri dupa;
     GS::UniString cheie, gasita, valoare;
     if (!Citite(&dupa, APIAutoText_All) || !Gaseste(dupa, eticheta, &cheie, &gasita, &valoare)) return NoError;
-    GSErrCode err = ACAPI_AutoText_SetAnAutoText(cheie, Uni(TextPanaLaZero(c, "valoare")));
+    GSErrCode err = ACAPI_AutoText_SetAnAutoText(cheie, Uni(TextIntreg(c, "valoare")));
     *scris = err == NoError;
     return err;
 }

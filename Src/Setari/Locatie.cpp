@@ -131,7 +131,7 @@ std::string Calculeaza(const rapidjson::Value& cerere, API_PlaceInfo* p, std::st
     }
     if (Bool(cerere, "ora_de_vara", &p->summerTime))
         raspuns::AdaugaTot(fraza, std::string("ora de vară: ") + DaNu(p->summerTime));
-    if (std::string data = raspuns::TextPanaLaZero(cerere, "data_ora_soare"); !data.empty()) {
+    if (std::string data = raspuns::TextIntreg(cerere, "data_ora_soare"); !data.empty()) {
         if (!DataOra(data, p)) return "`data_ora_soare` e „AAAA-LL-ZZ HH:MM”, ora locului";
         raspuns::AdaugaTot(fraza, "soarele la " + data);
     }

@@ -22,7 +22,7 @@ using raspuns::Refuzat;
 namespace {
 
 using raspuns::MetriCuVirgula;
-using raspuns::TextPanaLaZero;
+using raspuns::TextIntreg;
 using raspuns::Uni;
 using raspuns::Utf8;
 
@@ -48,7 +48,7 @@ void CitesteText(const rapidjson::Value& operatie, const char* cheie, const char
                  std::string& lista) {
     if (!Are(operatie, cheie)) return;
     are = true;
-    text = TextPanaLaZero(operatie, cheie);
+    text = TextIntreg(operatie, cheie);
     lista += std::string(", ") + eticheta + " " + Ghilimele(text);
 }
 
@@ -56,7 +56,7 @@ void CitesteText(const rapidjson::Value& operatie, const char* cheie, const char
 // its index left 0 until apply (Referintele).
 std::string Atributul(const rapidjson::Value& operatie, const char* cheie, API_AttrTypeID tip, const char* refuz,
                       const char* eticheta, std::string& nume, API_AttributeIndex& index, std::string& lista) {
-    nume = TextPanaLaZero(operatie, cheie);
+    nume = TextIntreg(operatie, cheie);
     if (nume.empty()) return {};
     API_Attribute a{};
     if (DupaNumeAfisat(tip, nume, a))

@@ -18,7 +18,7 @@ using raspuns::Refuzat;
 namespace {
 
 using raspuns::Membru;
-using raspuns::TextPanaLaZero;
+using raspuns::TextIntreg;
 using raspuns::Uni;
 using raspuns::Utf8;
 
@@ -100,7 +100,7 @@ std::string Lista(const rapidjson::Value& operatie, API_PropertyDefinition* d, s
         return "o proprietate cu tip_valoare `lista` cere `valori`: [\"...\", ...]";
     d->collectionType = API_PropertySingleChoiceEnumerationCollectionType;
     d->valueType = API_PropertyStringValueType;
-    std::string implicit = TextPanaLaZero(operatie, "implicit");
+    std::string implicit = TextIntreg(operatie, "implicit");
     bool ales = false;
     for (const auto& v : valori->GetArray()) {
         if (!v.IsString()) return "`valori` sunt texte";
@@ -193,11 +193,11 @@ bool Definitia(const API_PropertyGroup& grup, const std::string& nume, API_Prope
 }
 
 std::string Construieste(const rapidjson::Value& operatie, API_PropertyDefinition* d, std::string* descriere) {
-    std::string tip = TextPanaLaZero(operatie, "tip_valoare");
+    std::string tip = TextIntreg(operatie, "tip_valoare");
     *d = API_PropertyDefinition{};
     d->guid = APINULLGuid;
-    d->name = Uni(TextPanaLaZero(operatie, "nume"));
-    d->description = Uni(TextPanaLaZero(operatie, "descriere"));
+    d->name = Uni(TextIntreg(operatie, "nume"));
+    d->description = Uni(TextIntreg(operatie, "descriere"));
     d->collectionType = API_PropertySingleCollectionType;
     d->measureType = API_PropertyDefaultMeasureType;
     d->canValueBeEditable = true;
@@ -205,7 +205,7 @@ std::string Construieste(const rapidjson::Value& operatie, API_PropertyDefinitio
     if (tip == "text") {
         d->valueType = API_PropertyStringValueType;
         d->defaultValue.type = API_PropertyStringValueType;
-        d->defaultValue.uniStringValue = Uni(TextPanaLaZero(operatie, "implicit"));
+        d->defaultValue.uniStringValue = Uni(TextIntreg(operatie, "implicit"));
     } else if (tip == "numar") {
         refuz = Real(operatie, d, API_PropertyDefaultMeasureType);
     } else if (tip == "lungime") {
@@ -278,7 +278,7 @@ void Citeste(Scriitor& w) {
 }
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
-    std::string nume = TextPanaLaZero(operatie, "nume");
+    std::string nume = TextIntreg(operatie, "nume");
     if (nume.empty()) return "la proprietati dai `nume`";
     const std::string& a = op->actiune;
     API_PropertyGroup g{};
@@ -289,7 +289,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         op->propunere = "Grup de proprietăți nou " + Ghilimele(nume);
         return {};
     }
-    std::string grup = TextPanaLaZero(operatie, "grup");
+    std::string grup = TextIntreg(operatie, "grup");
     bool inLot = lot::Are(lot::GrupuriProprietati, grup);
     bool gasit = !grup.empty() && Grupul(grup, &g);
     if (grup.empty() || (!gasit && !inLot))
@@ -317,7 +317,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
 }
 
 std::string Aplica(const rapidjson::Value& operatie, Op* op) {
-    std::string nume = TextPanaLaZero(operatie, "nume");
+    std::string nume = TextIntreg(operatie, "nume");
     const std::string& a = op->actiune;
     API_PropertyGroup g{};
     GSErrCode err = NoError;
@@ -328,10 +328,10 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
         g.groupType = API_PropertyCustomGroupType;
         g.guid = APINULLGuid;
         g.name = Uni(nume);
-        g.description = Uni(TextPanaLaZero(operatie, "descriere"));
+        g.description = Uni(TextIntreg(operatie, "descriere"));
         err = ACAPI_Property_CreatePropertyGroup(g);
     } else {
-        if (!Grupul(TextPanaLaZero(operatie, "grup"), &g)) return "grupul nu există";
+        if (!Grupul(TextIntreg(operatie, "grup"), &g)) return "grupul nu există";
         API_PropertyDefinition d;
         if (a == "creeaza") {
             std::string tipul;

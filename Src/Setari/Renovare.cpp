@@ -34,7 +34,7 @@ std::vector<API_Guid> Tintele(const rapidjson::Value& o, const Op* op) { return 
 
 std::string AplicaStatut(const rapidjson::Value& o, Op* op) {
     API_RenovationStatusType statut = API_UndefinedStatus;
-    Statut(raspuns::TextPanaLaZero(o, "statut"), &statut);
+    Statut(raspuns::TextIntreg(o, "statut"), &statut);
     std::vector<API_Guid> tinte = Tintele(o, op);
     std::size_t schimbate = 0;
     GSErrCode ultimul = NoError;
@@ -98,7 +98,7 @@ void Citeste(Scriitor& w) {
 
 std::string Pregateste(const rapidjson::Value& o, Op* op) {
     if (op->actiune == "activeaza_filtrul") {
-        std::string filtru = raspuns::TextPanaLaZero(o, "filtru");
+        std::string filtru = raspuns::TextIntreg(o, "filtru");
         API_Guid g{};
         if (!FiltrulDupaNume(filtru, &g))
             return "nu există filtrul de renovare " + Ghilimele(filtru) + "; merg: " + Alaturate(NumeleFiltrelor());
@@ -106,7 +106,7 @@ std::string Pregateste(const rapidjson::Value& o, Op* op) {
         return "";
     }
     if (op->actiune != "statut") return "la renovare, `actiune` e activeaza_filtrul sau statut";
-    std::string statut = raspuns::TextPanaLaZero(o, "statut");
+    std::string statut = raspuns::TextIntreg(o, "statut");
     API_RenovationStatusType s{};
     if (!Statut(statut, &s)) return "`statut` e existent, nou sau demolat";
     std::vector<API_Guid> tinte = Elementele(o);
@@ -130,7 +130,7 @@ std::string Pregateste(const rapidjson::Value& o, Op* op) {
 std::string Aplica(const rapidjson::Value& o, Op* op) {
     if (op->actiune != "activeaza_filtrul") return AplicaStatut(o, op);
     API_Guid g{};
-    if (!FiltrulDupaNume(raspuns::TextPanaLaZero(o, "filtru"), &g)) return "filtrul nu mai există";
+    if (!FiltrulDupaNume(raspuns::TextIntreg(o, "filtru"), &g)) return "filtrul nu mai există";
     GSErrCode err = ACAPI_Renovation_SetActualRenovationFilter(g);
     return raspuns::Refuzat(err);
 }

@@ -22,7 +22,7 @@ using raspuns::Refuzat;
 
 namespace {
 
-using raspuns::TextPanaLaZero;
+using raspuns::TextIntreg;
 using raspuns::Uni;
 using raspuns::Utf8;
 
@@ -48,19 +48,19 @@ std::string Creeaza(const rapidjson::Value& operatie, const Stare& stare) {
     a.layer.conClassId = 1;
     PuneStare(stare, a);
     API_AttributeIndex index{};
-    return Refuzat(atribute::CreeazaStrat(Uni(TextPanaLaZero(operatie, "nume")), a.layer.conClassId, a.header.flags, &index));
+    return Refuzat(atribute::CreeazaStrat(Uni(TextIntreg(operatie, "nume")), a.layer.conClassId, a.header.flags, &index));
 }
 
 std::string Sterge(const rapidjson::Value& operatie) {
     API_Attribute a{};
-    if (!DupaNumeAfisat(API_LayerID, TextPanaLaZero(operatie, "nume"), a)) return "stratul nu mai există";
+    if (!DupaNumeAfisat(API_LayerID, TextIntreg(operatie, "nume"), a)) return "stratul nu mai există";
     return StergeAtributul(a.header);
 }
 
 // Every targeted layer gets the state, and the new name when one is given; the names stay as
 // stored otherwise, and the built-in layer is never renamed.
 std::string Modifica(const rapidjson::Value& operatie, const Stare& stare, Op* op) {
-    GS::UniString numeNou = Uni(TextPanaLaZero(operatie, "nume_nou"));
+    GS::UniString numeNou = Uni(TextIntreg(operatie, "nume_nou"));
     int scrise = 0;
     GSErrCode ultimul = NoError;
     std::vector<Atribut> tinte = Vizate(operatie);
@@ -88,14 +88,14 @@ std::string Modifica(const rapidjson::Value& operatie, const Stare& stare, Op* o
 }
 
 std::string PregatesteModifica(const rapidjson::Value& operatie, const Stare& stare, Op* op) {
-    std::string nume = TextPanaLaZero(operatie, "nume");
-    std::string tipar = TextPanaLaZero(operatie, "tipar");
+    std::string nume = TextIntreg(operatie, "nume");
+    std::string tipar = TextIntreg(operatie, "tipar");
     if (nume.empty() && tipar.empty()) return "la modificarea straturilor dai `nume` (unul) sau `tipar` (de pildă „A-Mob*”)";
     std::vector<Atribut> tinte = Vizate(operatie);
     int dinLot = !nume.empty() ? (lot::Are(lot::Straturi, nume) ? 1 : 0) : lot::Potriveste(lot::Straturi, Uni(tipar));
     if (tinte.empty() && dinLot == 0) return "niciun strat nu se potrivește cu " + Ghilimele(nume.empty() ? tipar : nume);
     int numar = static_cast<int>(tinte.size()) + dinLot;
-    std::string numeNou = TextPanaLaZero(operatie, "nume_nou");
+    std::string numeNou = TextIntreg(operatie, "nume_nou");
     if (!numeNou.empty()) {
         if (numar >= 2) return "`nume_nou` merge doar pe un singur strat";
         if (!tinte.empty() && EsteIntern(tinte.front())) return "stratul ARCHICAD Layer nu se redenumește";
@@ -147,7 +147,7 @@ std::string CeIaCuEl(const Sterse& s) {
 }
 
 std::string PregatesteSterge(const rapidjson::Value& operatie, Op* op) {
-    std::string nume = TextPanaLaZero(operatie, "nume");
+    std::string nume = TextIntreg(operatie, "nume");
     if (nume.empty()) return "la ștergere dai `nume`, exact (nu tipar)";
     Atribut a;
     if (!DupaNumeAcum(API_LayerID, nume, a)) {
@@ -221,8 +221,8 @@ std::string DescrieStare(const Stare& s) {
 }
 
 std::vector<Atribut> Vizate(const rapidjson::Value& operatie) {
-    std::string nume = TextPanaLaZero(operatie, "nume");
-    std::string tipar = TextPanaLaZero(operatie, "tipar");
+    std::string nume = TextIntreg(operatie, "nume");
+    std::string tipar = TextIntreg(operatie, "tipar");
     std::vector<Atribut> r;
     if (!nume.empty()) {
         Atribut a;
@@ -238,7 +238,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     if (std::string r = NumeDeAtribut(operatie); !r.empty()) return r;
     Stare stare;
     if (std::string r = CitesteStare(operatie, stare); !r.empty()) return r;
-    std::string nume = TextPanaLaZero(operatie, "nume");
+    std::string nume = TextIntreg(operatie, "nume");
     if (op->actiune == "creeaza") {
         if (nume.empty()) return "stratul nou cere `nume`";
         if (!NumeOcupat(API_LayerID, nume).empty())
@@ -257,7 +257,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
 std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     Stare stare;
     CitesteStare(operatie, stare);
-    std::string actiune = TextPanaLaZero(operatie, "actiune");
+    std::string actiune = TextIntreg(operatie, "actiune");
     if (actiune == "creeaza") return Creeaza(operatie, stare);
     if (actiune == "sterge") return Sterge(operatie);
     if (actiune == "modifica") return Modifica(operatie, stare, op);

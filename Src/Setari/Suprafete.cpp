@@ -18,13 +18,13 @@ using raspuns::Intreg32;
 
 namespace {
 
-using raspuns::TextPanaLaZero;
+using raspuns::TextIntreg;
 using raspuns::Utf8;
 
 // Reads the fields of the item into `c`, appending ", …" to `lista` for each; "" or the refusal
 // of the first bad field.
 std::string Cererea(const rapidjson::Value& operatie, Cerere& c, std::string& lista) {
-    std::string culoare = TextPanaLaZero(operatie, "culoare");
+    std::string culoare = TextIntreg(operatie, "culoare");
     if (!culoare.empty()) {
         if (!CuloareDinHex(culoare, &c.culoare)) return "`culoare` e #RRGGBB";
         c.areCuloare = true;

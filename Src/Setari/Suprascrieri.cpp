@@ -14,7 +14,7 @@ using raspuns::Refuzat;
 namespace {
 
 using raspuns::Membru;
-using raspuns::TextPanaLaZero;
+using raspuns::TextIntreg;
 using raspuns::Uni;
 using raspuns::Utf8;
 
@@ -81,7 +81,7 @@ std::string PregatesteCombinatia(const rapidjson::Value& operatie, Op* op, const
         if (std::string refuz = RegulileCerute(operatie, &guiduri, &reguli); !refuz.empty()) return refuz;
     }
     if (a == "creeaza_combinatie") lot::Noteaza(lot::CombinatiiSuprascriere, nume);
-    std::string nou = TextPanaLaZero(operatie, "nume_nou");
+    std::string nou = TextIntreg(operatie, "nume_nou");
     if (a != "creeaza_combinatie" && !nou.empty()) efect::Schimba(kCombinatia + Ghilimele(numeAici), "redenumit");
     op->propunere = (a == "creeaza_combinatie" ? "Combinație de suprascrieri nouă " : "Combinația de suprascrieri ") +
                     Ghilimele(nume) + (nou.empty() ? "" : " → " + Ghilimele(nou)) + (reguli.empty() ? "" : ": " + reguli);
@@ -92,11 +92,11 @@ std::string PregatesteRegula(const rapidjson::Value& operatie, Op* op, const std
     const std::string& a = op->actiune;
     API_OverrideRule r{};
     if (a == "copiaza_regula") {
-        std::string din = TextPanaLaZero(operatie, "din");
+        std::string din = TextIntreg(operatie, "din");
         if (!Regula(din, &r)) return "copia cere `din` = numele unei reguli existente";
         if (Regula(nume, &r) || lot::Are(lot::ReguliSuprascriere, nume)) return "regula " + Ghilimele(nume) + " există deja";
         // A group that names none would put the copy somewhere the user did not agree to.
-        std::string grup = TextPanaLaZero(operatie, "grup");
+        std::string grup = TextIntreg(operatie, "grup");
         API_OverrideRuleGroup g{};
         if (!grup.empty() && !Grupul(grup, &g)) return "nu există grupul de reguli " + Ghilimele(grup);
         lot::Noteaza(lot::ReguliSuprascriere, nume);
@@ -107,7 +107,7 @@ std::string PregatesteRegula(const rapidjson::Value& operatie, Op* op, const std
     if (!Regula(nume, &r) && !lot::Are(lot::ReguliSuprascriere, nume)) return "nu există regula " + Ghilimele(nume);
     const std::string numeAici = r.guid != APINULLGuid ? Utf8(r.name) : nume;
     if (a == "modifica_regula") {
-        std::string nou = TextPanaLaZero(operatie, "nume_nou");
+        std::string nou = TextIntreg(operatie, "nume_nou");
         if (nou.empty()) return "la modificarea regulii dai `nume_nou` (stilul și criteriul: în Archicad)";
         efect::Schimba(kRegula + Ghilimele(numeAici), "redenumit");
         op->propunere = "Regula de suprascriere " + Ghilimele(nume) + " → " + Ghilimele(nou);
@@ -154,7 +154,7 @@ std::string AplicaCombinatia(const rapidjson::Value& operatie, const std::string
     } else if (a == "sterge_combinatie") {
         err = ACAPI_GraphicalOverride_DeleteOverrideCombination(c.guid);
     } else {
-        std::string nou = TextPanaLaZero(operatie, "nume_nou");
+        std::string nou = TextIntreg(operatie, "nume_nou");
         if (!nou.empty()) c.name = Uni(nou);
         err = ACAPI_GraphicalOverride_ChangeOverrideCombination(c, cuReguli ? &guiduri : nullptr);
     }
@@ -163,8 +163,8 @@ std::string AplicaCombinatia(const rapidjson::Value& operatie, const std::string
 
 std::string CopiazaRegula(const rapidjson::Value& operatie, const std::string& nume) {
     API_OverrideRule sursa{};
-    if (!Regula(TextPanaLaZero(operatie, "din"), &sursa)) return "regula-sursă nu mai există";
-    std::string grup = TextPanaLaZero(operatie, "grup");
+    if (!Regula(TextIntreg(operatie, "din"), &sursa)) return "regula-sursă nu mai există";
+    std::string grup = TextIntreg(operatie, "grup");
     API_OverrideRuleGroup g{};
     if (!Grupul(grup, &g) && !grup.empty()) return "grupul de reguli nu mai există";
     API_OverrideRule copie = sursa;
@@ -273,7 +273,7 @@ void Citeste(Scriitor& w) {
 }
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
-    std::string nume = TextPanaLaZero(operatie, "nume");
+    std::string nume = TextIntreg(operatie, "nume");
     if (nume.empty()) return "la suprascrieri dai `nume`";
     // A view keeps the name of its combination in 255 UTF-16 units: a longer one would not come back whole.
     if (op->actiune == "creeaza_combinatie")
@@ -284,7 +284,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
 }
 
 std::string Aplica(const rapidjson::Value& operatie, Op* op) {
-    std::string nume = TextPanaLaZero(operatie, "nume");
+    std::string nume = TextIntreg(operatie, "nume");
     const std::string& a = op->actiune;
     if (EsteCombinatie(a)) return AplicaCombinatia(operatie, a, nume);
     if (a == "copiaza_regula") return CopiazaRegula(operatie, nume);
@@ -294,7 +294,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
         GSErrCode err = ACAPI_GraphicalOverride_DeleteOverrideRule(r.guid);
         return err == NoError ? std::string() : Refuzat(err);
     }
-    r.name = Uni(TextPanaLaZero(operatie, "nume_nou"));
+    r.name = Uni(TextIntreg(operatie, "nume_nou"));
     GSErrCode err = ACAPI_GraphicalOverride_ChangeOverrideRule(r);
     return err == NoError ? std::string() : Refuzat(err);
 }

@@ -58,7 +58,7 @@ bool Din(const Unitate<E> (&tabel)[N], const std::string& nume, E* out) {
 template <class E, std::size_t N>
 std::string UnitateDin(const rapidjson::Value& grup, const char* cheie, const Unitate<E> (&tabel)[N], E* out, bool* schimbat,
                        const std::string& refuz) {
-    std::string nume = raspuns::TextPanaLaZero(grup, cheie);
+    std::string nume = raspuns::TextIntreg(grup, cheie);
     if (nume.empty()) return {};
     if (!Din(tabel, nume, out)) return refuz;
     *schimbat = true;

@@ -71,7 +71,7 @@ std::string Pregateste(const rapidjson::Value& v, Op* op) {
         return "";
     }
     if (op->actiune == "activeaza") {
-        std::string nume = raspuns::TextPanaLaZero(v, "nume");
+        std::string nume = raspuns::TextIntreg(v, "nume");
         Combinatie c;
         if (Gaseste(nume, &c)) {
             op->propunere = "Opțiunile de vedere a modelului → " + Ghilimele(c.nume);
@@ -91,7 +91,7 @@ std::string Aplica(const rapidjson::Value& v, Op* op) {
     GSErrCode err = NoError;
     if (op->actiune == "activeaza") {
         Combinatie c;
-        if (!Gaseste(raspuns::TextPanaLaZero(v, "nume"), &c)) return "combinația nu mai există";
+        if (!Gaseste(raspuns::TextIntreg(v, "nume"), &c)) return "combinația nu mai există";
         Int16 index = static_cast<Int16>(c.index);
         err = ACAPI_Navigator_ChangeViewOptions(&o.rec, &index);
     } else {

@@ -57,7 +57,7 @@ void ScrieVedere(Scriitor& w, Vedere& v) {
 std::string PregatesteVedere(const rapidjson::Value& o, const std::vector<std::string>& cale, Op* op) {
     API_NavigatorItem item{};
     if (std::string r = Vederea(o, &item); !r.empty()) return r;
-    std::string numeNou = raspuns::TextPanaLaZero(o, "nume_nou");
+    std::string numeNou = raspuns::TextIntreg(o, "nume_nou");
     if (numeNou.size() > kNumeMaxim) return "`nume_nou` are cel mult 120 de caractere";
     if (!AreSetari(o, true) && numeNou.empty() && cale.empty())
         return "spune ce se schimbă la vedere: setările (combinatie_straturi, set_creioane, optiuni_vedere, stil_cote, "
@@ -84,7 +84,7 @@ std::string AplicaVedere(const rapidjson::Value& o, const std::vector<std::strin
         if (ACAPI_Navigator_GetNavigatorItem(&item.guid, &din_nou) == NoError) item = din_nou;
         item.mapId = 2;
     }
-    if (std::string numeNou = raspuns::TextPanaLaZero(o, "nume_nou"); !numeNou.empty()) {
+    if (std::string numeNou = raspuns::TextIntreg(o, "nume_nou"); !numeNou.empty()) {
         GS::UniString u = raspuns::Uni(numeNou);
         std::memset(item.uName, 0, sizeof item.uName);
         GS::ucsncpy(item.uName, u.ToUStr(), kUnitati);
@@ -118,8 +118,8 @@ void Citeste(Scriitor& w) {
 }
 
 std::string Vederea(const rapidjson::Value& o, API_NavigatorItem* item) {
-    std::string id = raspuns::TextPanaLaZero(o, "id");
-    std::string nume = raspuns::TextPanaLaZero(o, "vedere");
+    std::string id = raspuns::TextIntreg(o, "id");
+    std::string nume = raspuns::TextIntreg(o, "vedere");
     if (id.empty() && nume.empty()) return "dai `vedere` (numele vederii din View Map) sau `id`";
     API_Guid cautat = id.empty() ? APINULLGuid : raspuns::GuidDinText(id);
     GS::UniString numeMic = Mici(raspuns::Uni(nume));

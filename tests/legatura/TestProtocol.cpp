@@ -98,7 +98,9 @@ TEST(Protocol, CampuriCaDinDocument) {
         legatura::CitesteCampuri(json, &document, 1);
         const rapidjson::Value* n = bun ? raspuns::Membru(d, "document") : nullptr;
         EXPECT_EQ(document.areIntreg, n != nullptr && n->IsInt()) << json;
-        if (document.areIntreg && n != nullptr && n->IsInt()) EXPECT_EQ(document.intreg, n->GetInt()) << json;
+        if (document.areIntreg && n != nullptr && n->IsInt()) {
+            EXPECT_EQ(document.intreg, n->GetInt()) << json;
+        }
     }
 }
 

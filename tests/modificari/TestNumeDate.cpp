@@ -5,6 +5,8 @@
 // as the project spells it: the text as given is never shown, and quotes inside quotes are always
 // refused. A new kind or domain gets its sample in comun/Mostre.hpp, and so comes here.
 #include <filesystem>
+#include <set>
+#include <utility>
 
 #include "Lot.hpp"
 #include "Modificari/Tabel.hpp"
@@ -18,6 +20,16 @@ namespace {
 // Texts that are no name: what a text or a label says and the values written into fields may run
 // over lines and hold any quote.
 bool TextLiber(const std::string& cheie) { return cheie == "text" || cheie == "valoare" || cheie == "valori"; }
+
+// The look-ups of the project that still stop at a zero byte, by kind and key: the library part
+// named, the host wall's GUID, a view named in the project.
+bool PanaLaZero(const std::string& tip, const std::string& cale) {
+    static const std::set<std::pair<std::string, std::string>> kLocuri = {
+        {"usa", "obiect"},       {"usa", "perete"},    {"fereastra", "obiect"},
+        {"fereastra", "perete"}, {"obiect", "obiect"}, {"cotare_vedere", "vedere.nume"},
+    };
+    return kLocuri.count({tip, cale}) > 0;
+}
 
 // Where a text of the operation lies: its key and, inside an array, its place.
 struct Loc {
@@ -132,13 +144,20 @@ protected:
             q.CopyFrom(op, q.GetAllocator());
             La(q, loc).SetString(citat.data(), static_cast<rapidjson::SizeType>(citat.size()), q.GetAllocator());
             EXPECT_NE(Pregateste(q, &fraza), "") << loc.cale << " = " << citat << " is shown as: " << fraza;
-            // A text read up to its zero byte must not be shown whole.
+            // A text is read whole, its zero byte with it, so it names nothing the project holds
+            // and is refused; where a look-up of the project still stops at it, the sentence shows
+            // what the project holds, never the text as given.
             const std::string cuZero = x + std::string("\0ascuns", 7);
             rapidjson::Document d;
             d.CopyFrom(op, d.GetAllocator());
             La(d, loc).SetString(cuZero.data(), static_cast<rapidjson::SizeType>(cuZero.size()), d.GetAllocator());
-            if (Pregateste(d, &fraza).empty()) {
-                EXPECT_EQ(fraza.find("ascuns"), std::string::npos) << loc.cale << ": " << fraza;
+            const std::string refuz = Pregateste(d, &fraza);
+            if (PanaLaZero(m.nume, loc.cale)) {
+                if (refuz.empty()) {
+                    EXPECT_EQ(fraza.find("ascuns"), std::string::npos) << loc.cale << ": " << fraza;
+                }
+            } else {
+                EXPECT_NE(refuz, "") << loc.cale << " with a zero byte is taken, shown as: " << fraza;
             }
         }
     }
@@ -214,30 +233,6 @@ TEST_F(NumeLungiInFraza, NumeleSeScurteazaNuCoada) {
     EXPECT_TRUE(lunga.size() > inlocuit.size() && lunga.compare(lunga.size() - inlocuit.size(), inlocuit.size(), inlocuit) == 0)
         << lunga << "\n"
         << inlocuit;
-}
-
-// The sentence's bound: names shortened longest first, to one length, at a character's end.
-TEST(Fraza, IncapeScurtandNumele) {
-    const std::string a = std::string(40, 'a'), b = "ăăăăă";
-    const struct {
-        std::string fraza;
-        std::size_t maxim;
-        std::string iesire;
-    } cazuri[] = {
-        {"scurt „" + a + "”", 100, "scurt „" + a + "”"},
-        {"x „" + a + "” și „" + b + "” se pierd", 51, "x „aaaaaaaaaa…” și „ăăăăă” se pierd"},
-        {"x „" + b + "” și „" + b + "” y", 35, "x „ăă…” și „ăă…” y"},  // never half a letter
-        {"fără ghilimele " + a, 20, "fără ghilimele " + a},            // its own words stay
-        {"„" + a + "” neînchis „" + a, 30, "„…” neînchis „" + a},
-    };
-    for (const auto& c : cazuri) EXPECT_EQ(raspuns::Incape(c.fraza, c.maxim), c.iesire) << c.fraza;
-}
-
-// ---- names from the model, on one line ----
-
-// A refusal stands on one line whatever it quotes: every refusal passes through here.
-TEST(UnRand, RefuzulPeUnRand) {
-    EXPECT_STREQ(raspuns::Eroare("etajul 1 (Sus\nJos\xE2\x80\xAE) s-a schimbat").what(), "etajul 1 (Sus Jos) s-a schimbat");
 }
 
 // Rooms whose names break the line or turn the writing: the refusal that lists them and the

@@ -18,12 +18,12 @@ void CitesteEtaje(raspuns::Scriitor& w) {
 }
 std::string PregatesteEtaje(const rapidjson::Value& op, setari::Op* rec) {
     if (rec->actiune != "sterge") return "la etaje, `actiune` e sterge";
-    rec->propunere = "ȘTERGE etajul „" + raspuns::TextPanaLaZero(op, "nume") + "”";
+    rec->propunere = "ȘTERGE etajul „" + raspuns::TextIntreg(op, "nume") + "”";
     rec->distructiv = true;
     return {};
 }
 std::string AplicaEtaje(const rapidjson::Value& op, setari::Op* rec) {
-    rec->nota = "sters " + raspuns::TextPanaLaZero(op, "nume");
+    rec->nota = "sters " + raspuns::TextIntreg(op, "nume");
     return {};
 }
 

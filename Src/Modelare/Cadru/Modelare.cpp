@@ -85,7 +85,7 @@ const Intrare* Gaseste(const std::string& nume) { return Intrari.Gaseste(nume); 
 bool EOperatie(const std::string& nume) { return Gaseste(nume) != nullptr; }
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
-    op->nume = raspuns::TextPanaLaZero(operatie, "tip");
+    op->nume = raspuns::TextIntreg(operatie, "tip");
     op->rand = Gaseste(op->nume);
     return op->rand == nullptr ? kNecunoscuta : op->rand->pregateste(operatie, op);
 }

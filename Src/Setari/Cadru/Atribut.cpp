@@ -14,7 +14,7 @@ namespace setari {
 namespace {
 
 using raspuns::Ghilimele;
-using raspuns::TextPanaLaZero;
+using raspuns::TextIntreg;
 
 // The kind's word at the start of a sentence: "hașura" → "Hașura".
 std::string CuMajuscula(std::string cuvant) {
@@ -119,13 +119,13 @@ std::string PregatireAtribut::Pregateste(const rapidjson::Value& operatie_, Op* 
     pregatit = std::make_shared<AtributPregatit>();
     pregatit->tip = tip;
     if (std::string r = NumeleAtributului(operatie_, tip, op->actiune); !r.empty()) return r;
-    nume = TextPanaLaZero(operatie_, "nume");
+    nume = TextIntreg(operatie_, "nume");
     if (nume.empty()) return std::string("la ") + cuvinte.sectiune + " dai `nume`";
     // The project's attribute an earlier operation renames to this name is the one named.
     inProiect = DupaNumeAcum(tip, nume, gasit);
     prezent = inProiect || lot::Are(lot::DeAtribut(tip), nume);
     numeAici = inProiect ? raspuns::Utf8(gasit.nume) : nume;
-    numeNou = TextPanaLaZero(operatie_, "nume_nou");
+    numeNou = TextIntreg(operatie_, "nume_nou");
     if (std::string r = Campuri(); !r.empty()) return r;
     const std::string& actiune = op->actiune;
     pregatit->disparut = cuvinte.numit + std::string(" nu mai există");
@@ -174,7 +174,7 @@ std::string PregatireAtribut::Creeaza() {
     pregatit->sursaDisparuta =
         cuvinte.numit + std::string(cuvinte.copiaDin != nullptr ? "-sursă" : " de pornire") + " nu mai există";
     if (cuvinte.copiaDin != nullptr) {
-        const std::string din = TextPanaLaZero(*operatie, "din");
+        const std::string din = TextIntreg(*operatie, "din");
         API_Attribute sursa{};
         if (din.empty() || !atribute::DupaNumeAfisat(tip, din, sursa))
             return std::string("copia cere `din` = numele ") + cuvinte.copiaDin +
@@ -199,7 +199,7 @@ std::string PregatireAtribut::Nou() {
         if (std::string r = DePornire(sursa); !r.empty()) return r;
     }
     op->propunere = cuvinte.unNou + std::string(" ") + Ghilimele(nume) +
-                    (cuvinte.copiaDin != nullptr ? ", copie a lui " + Ghilimele(TextPanaLaZero(*operatie, "din")) : "") +
+                    (cuvinte.copiaDin != nullptr ? ", copie a lui " + Ghilimele(TextIntreg(*operatie, "din")) : "") +
                     Descriere();
     return {};
 }
@@ -250,7 +250,7 @@ std::string PregatireAtribut::DePornire(atribute::Atribut& sursa) const {
         pregatit->sursa = DinProiect(sursa.rec);
         return {};
     }
-    return std::string("nu există ") + cuvinte.numit + " de pornire " + Ghilimele(TextPanaLaZero(*operatie, "din"));
+    return std::string("nu există ") + cuvinte.numit + " de pornire " + Ghilimele(TextIntreg(*operatie, "din"));
 }
 
 }  // namespace setari

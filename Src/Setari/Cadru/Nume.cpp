@@ -10,7 +10,7 @@
 namespace setari {
 
 std::string PreaLung(const rapidjson::Value& operatie, const char* cheie, UInt32 maxim, const char* ce) {
-    return PreaLung(raspuns::TextPanaLaZero(operatie, cheie), std::string("`") + cheie + "`", maxim, ce);
+    return PreaLung(raspuns::TextIntreg(operatie, cheie), std::string("`") + cheie + "`", maxim, ce);
 }
 
 std::string PreaLung(const std::string& text, const std::string& numit, UInt32 maxim, const char* ce) {
@@ -29,10 +29,10 @@ std::string NumeDeAtribut(const rapidjson::Value& operatie) {
 
 std::string NumeleAtributului(const rapidjson::Value& operatie, API_AttrTypeID tip, const std::string& actiune) {
     if (std::string r = NumeDeAtribut(operatie); !r.empty()) return r;
-    const std::string numeNou = raspuns::TextPanaLaZero(operatie, "nume_nou");
+    const std::string numeNou = raspuns::TextIntreg(operatie, "nume_nou");
     if (actiune != "modifica" || numeNou.empty()) return {};
     // A change of letter case only renames the attribute onto its own name.
-    const GS::UniString vechi = raspuns::Mici(raspuns::Uni(raspuns::TextPanaLaZero(operatie, "nume")));
+    const GS::UniString vechi = raspuns::Mici(raspuns::Uni(raspuns::TextIntreg(operatie, "nume")));
     if (raspuns::Mici(raspuns::Uni(numeNou)) == vechi) return {};
     const std::string luat = NumeOcupat(tip, numeNou);
     if (luat.empty()) return {};

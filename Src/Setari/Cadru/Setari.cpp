@@ -84,7 +84,7 @@ registru::Tabel<Sectiune> Sectiuni(std::vector<Sectiune>{
 
 namespace {
 
-using raspuns::TextPanaLaZero;
+using raspuns::TextIntreg;
 
 const Sectiune* Gaseste(const std::string& nume) { return Sectiuni.Gaseste(nume); }
 
@@ -98,14 +98,13 @@ bool Face(const std::string& actiune) {
 // wherever it comes, `nume` where the action makes what it names. A domain that renames through
 // `nume` checks it where it reads it.
 std::string NumeleDate(const rapidjson::Value& operatie, const std::string& actiune) {
-    using raspuns::TextIntreg;
     if (std::string r = raspuns::NumeNou(TextIntreg(operatie, "nume_nou"), "`nume_nou`"); !r.empty()) return r;
     return Face(actiune) ? raspuns::NumeNou(TextIntreg(operatie, "nume"), "`nume`") : std::string();
 }
 
 // The domains to read: one "sectiune", else the list "sectiuni" in its order, else none.
 std::vector<const Sectiune*> Cerute(const rapidjson::Document& d) {
-    std::string una = TextPanaLaZero(d, "sectiune");
+    std::string una = TextIntreg(d, "sectiune");
     if (!una.empty()) {
         const Sectiune* s = Gaseste(una);
         if (s == nullptr) throw raspuns::Eroare("secțiune necunoscută: " + una + "; cunosc: " + Cunoscute());
@@ -154,8 +153,8 @@ std::string Cunoscute() {
 }
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
-    op->sectiune = TextPanaLaZero(operatie, "sectiune");
-    op->actiune = TextPanaLaZero(operatie, "actiune");
+    op->sectiune = TextIntreg(operatie, "sectiune");
+    op->actiune = TextIntreg(operatie, "actiune");
     const Sectiune* s = Gaseste(op->sectiune);
     if (s == nullptr) return "la setare, `sectiune` e una din: " + Cunoscute();
     op->etaj = ::etaje::Activ().value_or(op->etaj);
@@ -164,7 +163,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
 }
 
 std::string Aplica(const rapidjson::Value& operatie, Op* op) {
-    const Sectiune* s = Gaseste(TextPanaLaZero(operatie, "sectiune"));
+    const Sectiune* s = Gaseste(TextIntreg(operatie, "sectiune"));
     return s == nullptr ? "secțiune necunoscută" : s->aplica(operatie, op);
 }
 

@@ -11,7 +11,7 @@ using atribute::Atributele;
 using atribute::DupaNumeAfisat;
 
 bool Sursa(API_AttrTypeID tip, const rapidjson::Value& operatie, Atribut& out) {
-    std::string din = raspuns::TextPanaLaZero(operatie, "din");
+    std::string din = raspuns::TextIntreg(operatie, "din");
     if (!din.empty()) return DupaNumeAfisat(tip, din, out);
     std::vector<Atribut> toate = Atributele(tip);
     if (toate.empty()) return false;
