@@ -1,7 +1,6 @@
 #include "Modificari/Modelari.hpp"
 
 #include "Modificari/Comun.hpp"
-#include "Modificari/Tabel.hpp"
 
 namespace modificari::modelari {
 
@@ -10,7 +9,6 @@ Tip Tipul(const modelare::Intrare& rand) {
 }
 
 std::string Pregateste(const rapidjson::Value& operatie, Operatie* rec) {
-    if (!modelare::EOperatie(rec->tip)) return Necunoscut(rec->tip);
     rec->json = Pastrat(operatie);
     std::string r = modelare::Pregateste(operatie, &rec->modelare);
     rec->descriere = rec->modelare.propunere;

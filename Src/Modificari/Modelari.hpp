@@ -9,7 +9,7 @@
 #include "Gazda.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modificari/Operatie.hpp"
-#include "Modificari/Tabel.hpp"
+#include "Modificari/Tip.hpp"
 
 namespace modificari::modelari {
 
@@ -17,8 +17,8 @@ namespace modificari::modelari {
 // framework's prepare and apply steps below.
 Tip Tipul(const modelare::Intrare& rand);  // orice fir
 
-// Unknown while no row of modelare::Intrari bears the name. The operation is kept as compact JSON
-// for its apply step, which parses it again.
+// Reached through the kind's row, so a row of modelare::Intrari bears its name. The operation is
+// kept as compact JSON for its apply step, which parses it again.
 std::string Pregateste(const rapidjson::Value& operatie, Operatie* rec);  // fir principal
 std::string Aplica(Operatie& rec);                                        // fir principal
 

@@ -562,7 +562,8 @@ bool InPlan(const Cerere& c, const std::vector<Operatie>& lista, std::string* mo
     if (c.plan.empty()) return false;
     std::vector<plan::Schimbare> schimbari;
     for (const auto& op : lista) {
-        const plan::Fel fel = FelPentruPlan(op.tip).value_or(plan::Fel{op.tip, false});
+        const plan::Fel fel =
+            op.rand != nullptr ? plan::Fel{FrazaRandului(*op.rand), op.rand->stergere} : plan::Fel{op.tip, false};
         schimbari.push_back({op.tip, op.efect.etaje, op.efect.elemente, op.efect.distructiv || fel.stergere, op.efect.global,
                              fel.fraza, op.efect.mutate});
     }

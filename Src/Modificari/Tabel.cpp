@@ -102,8 +102,7 @@ bool Cunoscut(const std::string& tip) { return Gaseste(tip).has_value(); }
 
 std::string Fraza(const std::string& tip) {
     const std::optional<Tip> t = Gaseste(tip);
-    if (!t.has_value()) return tip;
-    return t->fraza != nullptr ? t->fraza : t->nume;
+    return t.has_value() ? FrazaRandului(*t) : tip;
 }
 
 bool PeElement(const std::string& tip) {
@@ -113,22 +112,10 @@ bool PeElement(const std::string& tip) {
 
 bool FaceElementeNoi(const std::string& tip) { return Are(tip, &Tip::noi); }
 
-API_ElemTypeID TipDinImplicite(const std::string& tip) {
-    const std::optional<Tip> t = Gaseste(tip);
-    return t.has_value() ? t->dinImplicite : API_ZombieElemID;
-}
-
 std::string TipulStergerii() {
     for (const Tip& t : Tipuri)
         if (t.stergere) return t.nume;
     return {};
-}
-
-const Tip* CuImplicite(API_ElemTypeID tip) {
-    if (tip == API_ZombieElemID) return nullptr;
-    for (const Tip* t : Tipuri.Toate())
-        if (t->dinImplicite == tip) return t;
-    return nullptr;
 }
 
 std::string Necunoscut(const std::string& tip) {

@@ -15,38 +15,10 @@
 
 #include "Gazda.hpp"
 #include "Modificari/Operatie.hpp"
+#include "Modificari/Tip.hpp"
 #include "Registru.hpp"
 
 namespace modificari {
-
-// A kind's prepare step: empty text, or the refusal for the assistant. Nothing in the model changes.
-using Pregatire = std::string (*)(const rapidjson::Value& operatie, Operatie* rec);  // fir principal
-// The prepare step of a kind that works on one existing element, handed the element named by "guid".
-using PregatireElement = std::string (*)(const rapidjson::Value& operatie, const API_Element& element,
-                                         Operatie* rec);  // fir principal
-// A kind's apply step: empty text, or the failure for the assistant.
-using Aplicare = std::string (*)(Operatie& rec);  // fir principal
-// Fills an element of the kind's type, read from its tool's defaults, from the record before it
-// is created; `simpla` is set when a composite was traded for a basic structure to get the
-// asked thickness.
-using Completare = GSErrCode (*)(API_Element& element, API_ElementMemo& memo, const Operatie& rec,
-                                 bool& simpla);  // fir principal
-
-struct Tip {
-    const char* nume;                              // the operation's "tip", byte for byte
-    const char* fraza = nullptr;                   // the kind as a plan names it to the user; null: its own name
-    Pregatire pregateste = nullptr;                // null (and no element step): refused as unknown
-    PregatireElement pregatesteElement = nullptr;  // set only for the kinds on one existing element
-    Aplicare aplica = nullptr;                     // null: not applied by this version
-    bool noi = false;                              // makes new elements: takes "strat" and "renovare" for them
-    bool cheiProprii = false;                      // "strat" and "renovare" are its own keys, not the common ones
-    bool verificaGrosimea = false;                 // the asked "grosime" is read back after applying
-    bool stergere = false;                         // deletes its element: no plan covers it, nothing is marked
-    bool global = false;  // bound to no story (preferences, attributes): only a plan for every story covers it
-    API_ElemTypeID dinImplicite = API_ZombieElemID;  // made from this tool's defaults
-    Completare completeaza = nullptr;                // with dinImplicite: the kind's own fields
-    int inMesaj = 0;  // its place in the list of the unknown-kind message, from 1; 0: not named there
-};
 
 // The kinds that are not modelling operations, in their fixed order: the pipeline's own, "setare",
 // then "sterge", which is listed after the modelling operations.
@@ -73,12 +45,8 @@ std::string Fraza(const std::string& tip);  // orice fir
 bool PeElement(const std::string& tip);  // orice fir
 // Only these take "strat" and "renovare".
 bool FaceElementeNoi(const std::string& tip);  // orice fir
-// API_ZombieElemID: not made from defaults.
-API_ElemTypeID TipDinImplicite(const std::string& tip);  // orice fir
 // The kind that a change counting as a deletion is counted as by an approved plan.
 std::string TipulStergerii();  // orice fir
-// The row of the kind made from the defaults of the tool of `tip`; null when none is.
-const Tip* CuImplicite(API_ElemTypeID tip);  // orice fir
 // The refusal of a kind that is not prepared: "operație necunoscută: " + tip + the kinds that work.
 std::string Necunoscut(const std::string& tip);  // orice fir
 

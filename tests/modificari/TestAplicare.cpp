@@ -336,7 +336,7 @@ TEST_F(Aplicare, AcoperisulUrcaDinStreasina) {
         if (invers) rec.contur = {{0, 0}, {0, 4}, {6, 4}, {6, 0}};
         rec.unghi = 30;
         GSErrCode err = -1;
-        InPas([&] { err = modificari::CreeazaDinImplicite(API_RoofID, rec); });
+        InPas([&] { err = modificari::CreeazaDinImplicite(*Rand("acoperis"), rec); });
         ASSERT_EQ(err, NoError);
         API_Element e{};
         e.header.guid = rec.guid;
@@ -363,8 +363,8 @@ TEST_F(Aplicare, CreareDinImplicite) {
     fara.grosime = 0;
     GSErrCode a = -1, b = -1;
     InPas([&] {
-        a = modificari::CreeazaDinImplicite(API_SlabID, placa);
-        b = modificari::CreeazaDinImplicite(API_SlabID, fara);
+        a = modificari::CreeazaDinImplicite(*Rand("placa"), placa);
+        b = modificari::CreeazaDinImplicite(*Rand("placa"), fara);
     });
     ASSERT_EQ(a, NoError);
     ASSERT_EQ(b, NoError);

@@ -1,5 +1,6 @@
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modificari/Aplicare.hpp"
+#include "Modificari/Creare.hpp"
 #include "Modificari/Tabel.hpp"
 #include "Plan/Plan.hpp"
 #include "comun/Proiect.hpp"
@@ -44,14 +45,11 @@ TEST_F(Tipuri, ListeleCititeDinTabel) {
         if (t.dinImplicite == API_ZombieElemID) continue;
         EXPECT_TRUE(modificari::FaceElementeNoi(t.nume)) << t.nume;
         EXPECT_NE(t.completeaza, nullptr) << t.nume;
-        const modificari::Tip* cu = modificari::CuImplicite(t.dinImplicite);
-        ASSERT_NE(cu, nullptr) << t.nume;
-        EXPECT_EQ(cu->completeaza, t.completeaza) << t.nume;
+        EXPECT_EQ(t.aplica, &modificari::AplicaDinImplicite) << t.nume;
     }
     EXPECT_EQ(toate.size(), 62u);
-    EXPECT_EQ(modificari::TipDinImplicite("usa"), API_DoorID);
-    EXPECT_EQ(modificari::TipDinImplicite("perete"), API_ZombieElemID);
-    EXPECT_EQ(modificari::CuImplicite(API_ZombieElemID), nullptr);
+    EXPECT_EQ(modificari::Gaseste("usa")->dinImplicite, API_DoorID);
+    EXPECT_EQ(modificari::Gaseste("perete")->dinImplicite, API_ZombieElemID);
     EXPECT_FALSE(modificari::Gaseste("Sterge").has_value());
     EXPECT_EQ(modificari::Necunoscut("x"),
               "operație necunoscută: x (merg: perete, usa, fereastra, obiect, stalp, scara, placa, incapere, zona, proprietate, "
