@@ -87,6 +87,7 @@ bool EOperatie(const std::string& nume) { return Gaseste(nume) != nullptr; }
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     op->nume = raspuns::TextPanaLaZero(operatie, "tip");
     op->rand = Gaseste(op->nume);
+    op->propriu.reset();
     return op->rand == nullptr ? kNecunoscuta : op->rand->pregateste(operatie, op);
 }
 

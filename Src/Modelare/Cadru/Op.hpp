@@ -2,6 +2,7 @@
 // steps. An operation's header needs only this, not the table.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,12 @@
 namespace modelare {
 
 struct Intrare;
+
+// What an operation's prepare step worked out for its apply step beyond the common record: each
+// operation that keeps anything derives its own type from this and reads it back with Al<>.
+struct Propriu {
+    virtual ~Propriu() = default;
+};
 
 // One modelling operation of a "modifica" request; the pipeline hands the same record to the
 // operation's prepare step and, after consent, to its apply step.
@@ -27,6 +34,13 @@ struct Op {
     std::vector<API_Guid> schimbate;  // elements apply changed in place, in the order it changed them
     bool noi = true;                  // this one makes new elements (false: it changes them in place, as a turn without a copy)
     bool inAfaraPasului = false;      // runs after the request's shared undoable step, in steps of its own
+    std::shared_ptr<const Propriu> propriu;  // the operation's own part, set by its prepare step; null: none
+
+    // The operation's own part as its type `T`; null when the prepare step kept none of that type.
+    template <class T>
+    const T* Al() const {  // orice fir
+        return dynamic_cast<const T*>(propriu.get());
+    }
 };
 
 // A prepare or apply step: the operation's JSON object and its record; the empty text on success,
