@@ -217,7 +217,7 @@ std::string SchimbatDeLaPropunere(const efect::Efect& atunci, const efect::Efect
 using Facute = std::map<Int16, std::size_t>;
 
 bool FaceElemente(const Operatie& rec) {
-    return Are(rec, &Tip::noi) && (rec.modelare.noi || !modelare::EOperatie(rec.tip)) && rec.efect.elemente > 0;
+    return Are(rec, &Tip::noi) && (rec.modelare.noi || !EModelare(rec)) && rec.efect.elemente > 0;
 }
 
 void NoteazaFacute(std::size_t j, const Operatie& rec, Facute* facute) {

@@ -1,6 +1,5 @@
 // The kinds of "modifica": one row per "tip", with all that is known about it. The pipeline's own
-// kinds, "setare" and "sterge" are rows of this table; each modelling operation is a kind through
-// its one row of modelare::Intrari, which carries its columns. Every list of kinds (the unknown-kind
+// kinds, "setare", the modelling operations and "sterge" are rows of this one table. Every list of kinds (the unknown-kind
 // message, a plan's kinds and their phrases, the kinds on one existing element, the kinds that make
 // new elements, creation from the tools' defaults) and every question the pipeline asks of a kind
 // is read from the rows, never from a kind's name; a kind's steps live in the file named after it
@@ -20,18 +19,16 @@
 
 namespace modificari {
 
-// The kinds that are not modelling operations, in their fixed order: the pipeline's own, "setare",
-// then "sterge", which is listed after the modelling operations.
+// Every kind, in its fixed order: the pipeline's own, "setare", the modelling operations, "sterge".
+// A new kind is its own file and one row here (the README says which).
 extern registru::Tabel<Tip> Tipuri;
 
 // Tests only: while it lives, a kind looked up before the table's own.
 using TipDeProba = registru::DeProba<Tip, Tipuri>;
 
-// The kind named `tip`, byte for byte: a row of Tipuri, else the row of modelare::Intrari, seen
-// as a kind; none for a kind no row names.
+// The kind named `tip`, byte for byte; none for a kind no row names.
 std::optional<Tip> Gaseste(const std::string& tip);  // orice fir
-// Every kind, in its fixed order: the pipeline's own, "setare", the modelling operations in the
-// order of modelare::Intrari, "sterge" (the tests' rows after those of their table).
+// Every kind, in the table's order ("sterge" last, after the tests' rows).
 std::vector<Tip> Toate();  // orice fir
 // Whether the kind's row sets the column, e.g. Are(tip, &Tip::stergere); false for an unknown kind.
 bool Are(const std::string& tip, bool Tip::*coloana);  // orice fir
@@ -49,6 +46,15 @@ bool FaceElementeNoi(const std::string& tip);  // orice fir
 std::string TipulStergerii();  // orice fir
 // The refusal of a kind that is not prepared: "operație necunoscută: " + tip + the kinds that work.
 std::string Necunoscut(const std::string& tip);  // orice fir
+
+// Whether a row of a modelling operation names the kind.
+bool EModelare(const std::string& tip);  // orice fir
+// Whether a prepared record is a modelling operation's, by the row it carries.
+bool EModelare(const Operatie& rec);  // orice fir
+// A modelling operation alone, by its "tip", into its own record, as the tests and benchmarks run
+// it without the pipeline (modelare::Aplica applies it after): "operație necunoscută" when no row
+// of a modelling operation bears the name.
+std::string PregatesteModelare(const rapidjson::Value& operatie, modelare::Op* op);  // fir principal
 
 // Prepares one entry of "operatii" into `rec` by its kind's row, found here once and carried in
 // `rec.rand`: empty text, or the refusal. Nothing changes in the model.

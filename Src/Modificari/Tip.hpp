@@ -9,6 +9,7 @@
 #include <rapidjson/document.h>
 
 #include "Gazda.hpp"
+#include "Modelare/Cadru/Op.hpp"
 #include "Modificari/Operatie.hpp"
 
 namespace modificari {
@@ -39,6 +40,10 @@ struct Tip {
     bool global = false;  // bound to no story (preferences, attributes): only a plan for every story covers it
     API_ElemTypeID dinImplicite = API_ZombieElemID;  // made from this tool's defaults
     Completare completeaza = nullptr;                // with dinImplicite: the kind's own fields
+    // A modelling operation (Modelare/): its own steps on its own record, Operatie::modelare, which
+    // `pregateste` and `aplica` (Modificari/Modelari.hpp) run through the framework of Modelare/Cadru.
+    modelare::Pas modelarePregateste = nullptr;
+    modelare::Pas modelareAplica = nullptr;
     int inMesaj = 0;  // its place in the list of the unknown-kind message, from 1; 0: not named there
 };
 

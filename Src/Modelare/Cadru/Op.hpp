@@ -1,5 +1,5 @@
 // The record one modelling operation fills while it is prepared and applied, and the type of its
-// steps. An operation's header needs only this, not the table.
+// steps. An operation's header needs only this; its row is in the kinds' table of "modifica".
 #pragma once
 
 #include <memory>
@@ -12,7 +12,10 @@
 
 namespace modelare {
 
-struct Intrare;
+// A prepare or apply step: the operation's JSON object and its record; the empty text on success,
+// otherwise the refusal or error for the assistant.
+struct Op;
+using Pas = std::string (*)(const rapidjson::Value& operatie, Op* op);  // fir principal
 
 // What an operation's prepare step worked out for its apply step beyond the common record: each
 // operation that keeps anything derives its own type from this and reads it back with Al<>.
@@ -24,7 +27,7 @@ struct Propriu {
 // operation's prepare step and, after consent, to its apply step.
 struct Op {
     std::string nume;                 // the operation's "tip"
-    const Intrare* rand = nullptr;    // its row, found by that name when it is prepared
+    Pas aplicarea = nullptr;          // its apply step, kept from its row when it is prepared
     std::string propunere;            // the sentence the user agrees to
     std::string nota;                 // what the user should know after applying
     Int16 etaj = 0;                   // the story the operation works on
@@ -42,9 +45,5 @@ struct Op {
         return dynamic_cast<const T*>(propriu.get());
     }
 };
-
-// A prepare or apply step: the operation's JSON object and its record; the empty text on success,
-// otherwise the refusal or error for the assistant.
-using Pas = std::string (*)(const rapidjson::Value& operatie, Op* op);  // fir principal
 
 }  // namespace modelare
