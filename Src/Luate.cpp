@@ -75,9 +75,13 @@ std::vector<API_Guid> Golurile(const API_Guid& perete) {
 }
 
 void Noteaza(const std::string& unde, const std::vector<API_Guid>& elemente) {
+    if (efect::Activ()) Noteaza(unde, elemente.size(), efect::Amprenta(elemente));
+}
+
+void Noteaza(const std::string& unde, std::size_t numar, const std::string& amprenta) {
     if (!efect::Activ()) return;
-    efect::Citit("numărul elementelor " + unde, std::to_string(elemente.size()));
-    efect::Citit("lista elementelor " + unde, efect::Amprenta(elemente), false);
+    efect::Citit("numărul elementelor " + unde, std::to_string(numar));
+    efect::Citit("lista elementelor " + unde, amprenta, false);
 }
 
 void Incepe() {

@@ -23,6 +23,8 @@ std::vector<API_Guid> Golurile(const API_Guid& perete);  // fir principal
 // Notes a list of elements that goes with a change, by its number and its members: `unde` says
 // whose they are ("de pe etajul „Etaj”", "din peretele …").
 void Noteaza(const std::string& unde, const std::vector<API_Guid>& elemente);  // fir principal
+// The same of a list whose fingerprint (efect::Amprenta) is already known.
+void Noteaza(const std::string& unde, std::size_t numar, const std::string& amprenta);  // fir principal
 
 // A request begins to be prepared: from now on the openings are read once, for every wall it asks
 // about. Incheie forgets them: once the request is applied, the model holds other openings.

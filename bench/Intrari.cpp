@@ -233,7 +233,7 @@ void PropunereSiImport(const std::string& nume, const std::string& cale, double 
     });
     Masoara((nume + ": importul").c_str(), octeti, [&] {
         rapidjson::Document d;
-        std::string r = fisier_transfer::Citeste(cale, d);
+        std::string r = fisier_transfer::Citeste(cale, d, nullptr, fisier_transfer::Pentru::Import);
         std::string rezumat;
         ACAPI_CallUndoableCommand("VELTO: bench", [&]() -> GSErrCode {
             if (r.empty()) r = fisier_transfer::Importa(d, rezumat);

@@ -12,6 +12,7 @@
 // where it costs their product, it grows up to fourfold.
 // A copy of an operation that makes a named thing is renamed ("Nume 2", ...), so that the request
 // makes each once; a sample whose copies are refused all the same is reported as such.
+// BENCH_MOSTRE (names of samples, comma between them) measures those alone.
 #include <benchmark/benchmark.h>
 
 #include <rapidjson/document.h>
@@ -230,9 +231,14 @@ void BM_Pregatire(benchmark::State& st, const mostre::Mostra* m, int marime) {
 
 int main(int argc, char** argv) {
     gazda::control::SeteazaFirulPrincipal();
+    const char* alese = std::getenv("BENCH_MOSTRE");
+    const std::string doar = alese != nullptr ? "," + std::string(alese) + "," : "";
     std::vector<const mostre::Mostra*> toate;
-    for (const auto& m : mostre::Tipuri()) toate.push_back(&m);
-    for (const auto& m : mostre::Domenii()) toate.push_back(&m);
+    auto ia = [&](const mostre::Mostra& m) {
+        if (doar.empty() || doar.find("," + m.nume + ",") != std::string::npos) toate.push_back(&m);
+    };
+    for (const auto& m : mostre::Tipuri()) ia(m);
+    for (const auto& m : mostre::Domenii()) ia(m);
     for (const mostre::Mostra* m : toate)
         for (int marime = 0; marime < 4; ++marime)
             benchmark::RegisterBenchmark("pregatire", BM_Pregatire, m, marime)

@@ -3,7 +3,7 @@
 // the host and writes the same document with RapidJSON; the import's floor parses the same file
 // and makes the elements with bare ACAPI_Element_Create calls; the reading's floor loads the file
 // and parses it; the proposal of a file of many names (layers, line types) stands beside its reading
-// alone, and the proposal of a file of each hostile shape beside the file loaded. Peak heap ("varf")
+// alone, and the proposal and the import of a file of each hostile shape beside the file loaded. Peak heap ("varf")
 // is reported beside the times, and for the reading and the shapes their peak per byte of the file
 // ("varf_pe_octet"), counted over the whole heap (RapidJSON's buffers and documents come from
 // malloc, not from new). The benchmarks share the loaded project and the file: run them in their
@@ -131,6 +131,15 @@ void PregatesteImportul(int n) {
     gata = n;
 }
 
+// The file read for the import and built into the open project in one undoable step, as the domain does.
+void Importat(const std::string& cale) {
+    rapidjson::Document d;
+    if (!fisier_transfer::Citeste(cale, d, nullptr, fisier_transfer::Pentru::Import).empty()) std::abort();
+    std::string rezumat;
+    ACAPI_CallUndoableCommand(
+        "VELTO: bench", [&]() -> GSErrCode { return fisier_transfer::Importa(d, rezumat).empty() ? NoError : APIERR_GENERAL; });
+}
+
 // The import beside the same file parsed and every element made with a bare create call.
 void BM_Import(benchmark::State& st) {
     PregatesteImportul(static_cast<int>(st.range(0)));
@@ -138,12 +147,7 @@ void BM_Import(benchmark::State& st) {
     st.SetLabel(Mii(st.range(0)) + " elemente 2D");
     Pereche(st,
             {[&] {
-                 rapidjson::Document d;
-                 if (!fisier_transfer::Citeste(Cale(), d).empty()) std::abort();
-                 std::string rezumat;
-                 ACAPI_CallUndoableCommand("VELTO: bench", [&]() -> GSErrCode {
-                     return fisier_transfer::Importa(d, rezumat).empty() ? NoError : APIERR_GENERAL;
-                 });
+                 Importat(Cale());
                  return octeti;
              },
              gazda::control::ProiectNou},
@@ -236,10 +240,8 @@ void BM_Propunere(benchmark::State& st) {
             }});
 }
 
-// A file of 8 MB of each hostile shape (Forme.hpp) read for the proposal as the consent roads read
-// it (tested, described, what it would make counted), beside the file read into memory: its peak over
-// the whole heap against the file's size ("varf_pe_octet").
-void BM_Forme(benchmark::State& st) {
+// The file of 8 MB of the hostile shape the benchmark's argument names, written once, its name the label.
+std::string FormaScrisa(benchmark::State& st) {
     const std::string fel = kForme[st.range(0)];
     const std::string cale = Cale() + "." + fel;
     static std::string scrisa;
@@ -249,8 +251,16 @@ void BM_Forme(benchmark::State& st) {
         std::ofstream(cale, std::ios::binary) << Forma(fel, std::size_t{8} << 20);
         scrisa = fel;
     }
-    const std::size_t octeti = Marimea(cale);
     st.SetLabel(fel);
+    return cale;
+}
+
+// A file of 8 MB of each hostile shape (Forme.hpp) read for the proposal as the consent roads read
+// it (tested, described, what it would make counted), beside the file read into memory: its peak over
+// the whole heap against the file's size ("varf_pe_octet").
+void BM_Forme(benchmark::State& st) {
+    const std::string cale = FormaScrisa(st);
+    const std::size_t octeti = Marimea(cale);
     const HeapIntreg intreg;
     Pereche(st, {[&] {
                 rapidjson::Document d;
@@ -263,6 +273,35 @@ void BM_Forme(benchmark::State& st) {
     if (st.counters.count("varf") != 0) st.counters["varf_pe_octet"] = st.counters["varf"] / static_cast<double>(octeti);
 }
 
+// The live heap a step leaves behind above its start: for an import, what the host keeps of what it
+// was handed (the elements built, whose copy of an outline is the host's own).
+Varf Pastrat() {
+    static long long baza = 0;
+    return {"pastrat", [] { baza = vii.load(); }, [] { return static_cast<double>(vii.load() - baza); }};
+}
+
+// A file of 8 MB of each hostile shape imported as the domain imports it (read for the import, built
+// into an empty project in one undoable step), beside the file read into memory: its peak over the
+// whole heap against the file's size ("varf_pe_octet"), and its peak above what the host keeps of
+// what it was handed ("peste_gazda_pe_octet"): the import's own cost, the host's copy of an outline
+// aside (20 bytes a point, 2.5 times the file of a polyline of two-digit points, whatever the import does).
+void BM_ImportForme(benchmark::State& st) {
+    const std::string cale = FormaScrisa(st);
+    const std::size_t octeti = Marimea(cale);
+    const HeapIntreg intreg;
+    Pereche(st,
+            {[&] {
+                 Importat(cale);
+                 return octeti;
+             },
+             gazda::control::ProiectNou},
+            {[&] { return Citit(cale).size(); }, gazda::control::ProiectNou}, {Heap(), Pastrat()});
+    if (st.counters.count("varf") != 0) {
+        st.counters["varf_pe_octet"] = st.counters["varf"] / static_cast<double>(octeti);
+        st.counters["peste_gazda_pe_octet"] = (st.counters["varf"] - st.counters["pastrat"]) / static_cast<double>(octeti);
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_Export)->Name("export")->Arg(10000)->Arg(100000)->Apply(CaPereche);
@@ -270,5 +309,6 @@ BENCHMARK(BM_Import)->Name("import")->Arg(10000)->Arg(100000)->Apply(CaPereche);
 BENCHMARK(BM_Citire)->Name("citire_transfer")->Arg(10000)->Arg(100000)->Apply(CaPereche);
 BENCHMARK(BM_Propunere)->Name("propunere_transfer")->Arg(10000)->Arg(100000)->Apply(CaPereche);
 BENCHMARK(BM_Forme)->Name("forme_transfer")->DenseRange(0, 3)->Apply(CaPereche);
+BENCHMARK(BM_ImportForme)->Name("import_forme")->DenseRange(0, 3)->Apply(CaPereche);
 
 BENCHMARK_MAIN();

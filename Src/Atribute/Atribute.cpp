@@ -214,7 +214,7 @@ std::string NumeleAtributelor(API_AttrTypeID tip, int maxim) {
 int IndexCaNumar(API_AttributeIndex index) { return index.ToInt32_Deprecated(); }
 
 std::string CuDefinitii(API_AttrTypeID tip, API_AttributeIndex index, bool caNou, const std::string& numeNou,
-                        const Schimbare& schimba) {
+                        const Schimbare& schimba, API_Attr_Head* facut) {
     API_Attribute rec{};
     GS::UniString nume, id, producator, descriere;
     rec.header.typeID = tip;
@@ -242,7 +242,9 @@ std::string CuDefinitii(API_AttrTypeID tip, API_AttributeIndex index, bool caNou
         std::string refuz = schimba(rec, defs.d);
         if (!refuz.empty()) return refuz;
     }
-    return Refuzat(caNou ? ACAPI_Attribute_CreateExt(&rec, &defs.d) : ACAPI_Attribute_ModifyExt(&rec, &defs.d));
+    const GSErrCode err = caNou ? ACAPI_Attribute_CreateExt(&rec, &defs.d) : ACAPI_Attribute_ModifyExt(&rec, &defs.d);
+    if (facut != nullptr && err == NoError) *facut = rec.header;
+    return Refuzat(err);
 }
 
 GSErrCode StergeAtribut(const API_Attr_Head& cap) { return ACAPI_Attribute_Delete(cap); }

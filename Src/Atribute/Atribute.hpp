@@ -90,10 +90,11 @@ int IndexCaNumar(API_AttributeIndex index);                    // orice fir
 // A change of an attribute and its definitions; returns the refusal, or empty to write it.
 using Schimbare = std::function<std::string(API_Attribute& atribut, API_AttributeDefExt& definitii)>;  // fir principal
 // Edits the attribute, or writes a copy of it as a new one (`caNou`), renamed when `numeNou` is
-// not empty; empty text on success, else the refusal or Archicad's error.
+// not empty; empty text on success, else the refusal or Archicad's error. `facut` takes the header
+// the new one has.
 std::string CuDefinitii(API_AttrTypeID tip, API_AttributeIndex index, bool caNou, const std::string& numeNou,
-                        const Schimbare& schimba);  // fir principal
-GSErrCode StergeAtribut(const API_Attr_Head& cap);  // fir principal
+                        const Schimbare& schimba, API_Attr_Head* facut = nullptr);  // fir principal
+GSErrCode StergeAtribut(const API_Attr_Head& cap);                                  // fir principal
 // A new layer named `nume` in the intersection group `grup` with the flags `steaguri`; `*index`
 // takes the index the record holds after the call, made or not.
 GSErrCode CreeazaStrat(const GS::UniString& nume, Int32 grup, Int16 steaguri, API_AttributeIndex* index);  // fir principal

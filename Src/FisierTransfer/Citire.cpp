@@ -68,7 +68,7 @@ void OpresteDacaParasita() {
 
 std::string Amprenta(const std::string& continut) { return platforma::Sha256Hex(continut); }
 
-std::string Citeste(const std::string& cale, rapidjson::Document& d, std::string* amprenta) {
+std::string Citeste(const std::string& cale, rapidjson::Document& d, std::string* amprenta, Pentru pentru) {
     const std::wstring lat = platforma::Lat(cale);
     if (!platforma::EsteFisier(lat)) return "fișierul " + raspuns::Ghilimele(cale) + " nu există";
     if (platforma::Marime(lat) > MarimeMaxima) return "fișierul e prea mare (peste 1 GB)";
@@ -80,7 +80,7 @@ std::string Citeste(const std::string& cale, rapidjson::Document& d, std::string
     // Read once, as it is parsed, never past the size that was checked.
     Parsat p = Parsat::Nu;
     try {
-        p = Parseaza(f.get(), marime, d, amprenta);
+        p = Parseaza(f.get(), marime, d, amprenta, pentru == Pentru::Import ? &cale : nullptr);
     } catch (const std::bad_alloc&) {
         return nuPot;
     } catch (const raspuns::Eroare& e) {

@@ -79,10 +79,15 @@ void Scrie2D(raspuns::Scriitor& w, Numaratoare& numarate);           // fir prin
 
 // ---- reading ----
 
+// What a file is read for: the proposal (read, tested, described, what it would make counted), or the
+// import, which builds it while the file is still where it was read.
+enum class Pentru { Propunere, Import };
 // "" when the file is accepted (and `d` holds it), else the refusal of the first rule that fails.
 // With `amprenta`, the SHA-256 of the bytes read, in hexadecimal (empty when it cannot be taken),
-// from the same single reading.
-std::string Citeste(const std::string& cale, rapidjson::Document& d, std::string* amprenta = nullptr);  // fir principal
+// from the same single reading. For the import, the long outline lists of the elements are left in
+// the file (see Parseaza).
+std::string Citeste(const std::string& cale, rapidjson::Document& d, std::string* amprenta = nullptr,
+                    Pentru pentru = Pentru::Propunere);  // fir principal
 // The SHA-256 of the bytes, in hexadecimal; empty when it cannot be taken.
 std::string Amprenta(const std::string& continut);  // orice fir
 // What the file's bytes gave: a document, no JSON (or nesting past intrare::AdancimeMaxima, or
@@ -94,7 +99,13 @@ enum class Parsat { Da, Nu, NuSeCiteste };
 // drawing's "elemente", the stories, pens, layers and definitions) is kept as one string, the JSON
 // text of each item as the file has it on a line of its own. So the document costs no more than the
 // file, whatever its shape. With `amprenta`, the SHA-256 of all bytes read (empty when it cannot be taken).
-Parsat Parseaza(std::FILE* f, std::uint64_t marime, rapidjson::Document& d, std::string* amprenta);  // orice fir
+// With `cale` (the file's path), an outline list ("p", "capete", "arce") of an element whose text is
+// longer than 64 KiB is not kept: the item holds where it lies in the file, its count of items and
+// the digest of its bytes, and Randuri reads it again from there, one item at a time, only when the
+// bytes are the same. So an outline of millions of points goes from the file straight into what is
+// handed to Archicad.
+Parsat Parseaza(std::FILE* f, std::uint64_t marime, rapidjson::Document& d, std::string* amprenta,
+                const std::string* cale = nullptr);  // orice fir
 // The most values (numbers, texts, arrays, objects) an item of a list is built with: an element has at
 // most 2,000,000 points of two numbers, with their ends and arcs; a definition far fewer.
 inline constexpr std::size_t ValoriMaxime = 8000000;
@@ -108,9 +119,11 @@ bool PreaMulteValori(std::string_view text);  // orice fir
 // and any other larger one passed over; an array item whole when it is small. False for anything else, or an
 // item past ValoriMaxime.
 bool ConstruiesteArticol(std::string_view text, rapidjson::Document& d);  // orice fir
-// A list of numbers or of small arrays of numbers of an item: an array, or its text as an item built
-// by ConstruiesteArticol keeps it; its items one at a time, each a number, an array of at most 16
-// numbers, or null for anything else, so a list of millions costs no more than one of its items.
+// A list of numbers or of small arrays of numbers of an item: an array, its text as an item built by
+// ConstruiesteArticol keeps it, or where it lies in the file (see Parseaza); its items one at a time,
+// each a number, an array of at most 16 numbers, or null for anything else, so a list of millions
+// costs no more than one of its items. A list left in the file reads false when the file no longer
+// holds the same bytes there.
 class Randuri {
 public:
     explicit Randuri(const rapidjson::Value* v);  // orice fir
@@ -120,7 +133,9 @@ public:
     bool Fiecare(const std::function<bool(const rapidjson::Value&)>& f) const;  // orice fir
 
 private:
+    bool DinFisier(const std::function<bool(const rapidjson::Value&)>& f) const;  // orice fir
     const rapidjson::Value* sir_ = nullptr;
+    const rapidjson::Value* fisier_ = nullptr;  // where a list left in the file lies
     std::string_view text_;
 };
 // The items of a list of a read document, one at a time, each built from its text in a document the

@@ -7,12 +7,14 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "FisierTransfer/FisierTransfer.hpp"
 #include "Intrare.hpp"
@@ -21,13 +23,21 @@ namespace fisier_transfer {
 
 namespace {
 
+// At the import's reading, an outline list of an element whose text is longer than this is left in
+// the file, read again when the element is built: its points go from the file into what Archicad is
+// handed, never held twice. The key under which the copy says where it lies: no text of the file
+// (valid UTF-8) is that key, so no member of the file reads as such a list.
+constexpr std::uint64_t kPragFisier = 65536;
+constexpr char kCheieFisier[] = "\xFE";
+
 // The parser's input: the file read in pieces, at most `marime` bytes (the size that was checked),
 // each piece added to the digest (when one is taken) as it passes. Past the end it gives '\0', as RapidJSON's streams do.
+// With `veghe`, each piece asks whether anyone still waits for the reading (OpresteDacaParasita).
 class Flux {
 public:
     using Ch = char;
-    Flux(std::FILE* f, std::uint64_t marime, platforma::Sha256Flux* rezumat)
-        : f_(f), ramas_(marime), rezumat_(rezumat), buf_(std::size_t{1} << 16) {
+    Flux(std::FILE* f, std::uint64_t marime, platforma::Sha256Flux* rezumat, bool veghe = true)
+        : f_(f), ramas_(marime), rezumat_(rezumat), veghe_(veghe), buf_(std::size_t{1} << 16) {
         Umple();
         // A UTF-8 byte-order mark at the start is no part of the JSON text.
         if (n_ >= 3 && std::memcmp(buf_.data(), "\xEF\xBB\xBF", 3) == 0) i_ = 3;
@@ -42,9 +52,13 @@ public:
     std::size_t Tell() const { return inainte_ + i_; }
     // Every byte taken from now on is added to `copie` too, a piece at a time; nullptr stops it.
     void Copiaza(rapidjson::StringBuffer* copie) {
-        CopiazaPanaAici();
+        Varsa();
         copie_ = copie;
-        inceput_ = i_;
+    }
+    // Every byte taken from now on is added to the digest `parte` too, as the copy has it; nullptr stops it.
+    void Rezuma(platforma::Sha256Flux* parte) {
+        Varsa();
+        parte_ = parte;
     }
     // Bytes are left after what the parser took (a zero byte ends its text early).
     bool Ramas() const { return i_ < n_ || ramas_ > 0; }
@@ -63,17 +77,20 @@ public:
     std::size_t PutEnd(Ch*) { return 0; }
 
 private:
-    // The bytes taken since the copy began or the piece was read, into the copy. A line break between
-    // tokens (JSON's texts hold none) is white space: the copy's lines stay its items.
-    void CopiazaPanaAici() {
-        if (copie_ == nullptr || i_ <= inceput_) return;
-        char* p = copie_->Push(i_ - inceput_);
-        std::memcpy(p, buf_.data() + inceput_, i_ - inceput_);
-        std::replace(p, p + (i_ - inceput_), '\n', ' ');
+    // The bytes taken since the copy or digest began or the piece was read, into them. A line break
+    // between tokens (JSON's texts hold none) is white space: the copy's lines stay its items.
+    void Varsa() {
+        if ((copie_ != nullptr || parte_ != nullptr) && i_ > inceput_) {
+            char* b = buf_.data() + inceput_;
+            const std::size_t n = i_ - inceput_;
+            std::replace(b, b + n, '\n', ' ');
+            if (copie_ != nullptr) std::memcpy(copie_->Push(n), b, n);
+            if (parte_ != nullptr) parte_->Adauga(b, n);
+        }
         inceput_ = i_;
     }
     void Umple() {
-        CopiazaPanaAici();
+        Varsa();
         inainte_ += n_;
         i_ = n_ = inceput_ = 0;
         if (ramas_ == 0) return;
@@ -85,12 +102,14 @@ private:
         }
         ramas_ -= n_;
         if (rezumat_ != nullptr) rezumat_->Adauga(buf_.data(), n_);
-        OpresteDacaParasita();
+        if (veghe_) OpresteDacaParasita();
     }
     std::FILE* f_;
     std::uint64_t ramas_;
     platforma::Sha256Flux* rezumat_;
+    bool veghe_;
     rapidjson::StringBuffer* copie_ = nullptr;
+    platforma::Sha256Flux* parte_ = nullptr;
     std::vector<Ch> buf_;
     std::size_t i_ = 0, n_ = 0, inceput_ = 0;
     std::uint64_t inainte_ = 0;  // the bytes of the pieces before this one
@@ -149,10 +168,14 @@ int RegulaMembru(Fel parinte, std::string_view cheie) {
 // there, is passed over. Nesting past the limit stops the reading, and so does a file that is no object.
 class Cititor : public Paranteze<Cititor> {
 public:
-    Cititor(rapidjson::Document& d, Flux& in) : d_(d), in_(in) {}
+    // With `cale`, the long outline lists of the drawing's elements stay in the file (see Lasa).
+    Cititor(rapidjson::Document& d, Flux& in, const std::string* cale) : d_(d), in_(in), cale_(cale) {}
     // A reading stopped inside a list's item leaves the input copying into this reader's list: the
     // input outlives it (the rest of the file is read for the digest), so the copy stops here.
-    ~Cititor() { in_.Copiaza(nullptr); }
+    ~Cititor() {
+        in_.Copiaza(nullptr);
+        in_.Rezuma(nullptr);
+    }
     Cititor(const Cititor&) = delete;
     Cititor& operator=(const Cititor&) = delete;
 
@@ -160,6 +183,7 @@ public:
         return Valoare([&](auto& h) { return h.String(s, n, copie); });
     }
     bool Key(const char* s, rapidjson::SizeType n, bool) {
+        if (captura_ > 0 && adancime_ == captura_) rand_ = EsteRand(std::string_view(s, n));
         if (sare_ > 0 || captura_ > 0) return true;
         // A key repeated in an object counts once: the first member of it is read, whatever it holds,
         // as a document's look-up would find it, and every later one is passed over.
@@ -196,14 +220,19 @@ private:
     }
     template <class F>
     bool Valoare(F&& f) {
-        if (captura_ > 0) return true;
+        if (captura_ > 0) return Numara(adancime_), true;
         if (cadre_.empty()) return false;  // a file that is no object holds nothing to read
         return !Scalar() || f(d_);
     }
     bool Deschide(bool sir) {
         if (++adancime_ > intrare::AdancimeMaxima) return false;
         if (sare_ > 0) return true;
-        if (captura_ > 0) return true;
+        if (captura_ > 0) {
+            if (lista_ == 0 && rand_ && sir && adancime_ == captura_ + 1 && cale_ != nullptr && elemente_ && articolObiect_)
+                Urmareste();
+            Numara(adancime_ - 1);
+            return true;
+        }
         if (cadre_.empty()) {
             if (sir) return false;  // a file that is no object holds nothing to read
             cadre_.push_back(Cadru{Fel::Fisier});
@@ -212,6 +241,8 @@ private:
         if (cadre_.back().fel == Fel::Lista) {
             // The item's bytes as the file has them, from its opening bracket, which the reader took.
             captura_ = adancime_;
+            articolObiect_ = !sir;
+            rand_ = false;
             text_.Put(sir ? '[' : '{');
             in_.Copiaza(&text_);
             return true;
@@ -223,6 +254,8 @@ private:
             return true;
         }
         if (!Membru()) return false;
+        // The top object holds one list, the drawing's elements.
+        elemente_ = fel == Fel::Lista && cadre_.back().fel == Fel::Fisier;
         cadre_.push_back(Cadru{fel});
         if (fel != Fel::Lista) return d_.StartObject();
         text_.Clear();
@@ -235,6 +268,7 @@ private:
             return true;
         }
         if (captura_ > 0) {
+            if (aici == lista_) return Lasa(), true;
             if (aici == captura_) {
                 in_.Copiaza(nullptr);
                 captura_ = 0;
@@ -252,15 +286,67 @@ private:
         return bun;
     }
 
+    // The outline lists an element may hold by the million.
+    static bool EsteRand(std::string_view cheie) { return cheie == "p" || cheie == "capete" || cheie == "arce"; }
+    // An outline list of the item being written begins (its bracket taken): it is watched.
+    void Urmareste() {
+        in_.Copiaza(&text_);
+        lista_ = adancime_;
+        marcaj_ = text_.GetSize() - 1;
+        inceputLista_ = in_.Tell() - 1;
+        numar_ = 0;
+    }
+    // A value of the list watched that is one of its items at `adancime` is counted; once the list's
+    // text is past kPragFisier, it no longer goes into the copy but into its own digest.
+    void Numara(int adancime) {
+        if (lista_ == 0) return;
+        if (adancime == lista_) ++numar_;
+        if (parte_ != nullptr || in_.Tell() - inceputLista_ <= kPragFisier) return;
+        in_.Copiaza(nullptr);
+        parte_ = std::make_unique<platforma::Sha256Flux>();
+        parte_->Adauga(text_.GetString() + marcaj_, text_.GetSize() - marcaj_);
+        text_.Pop(text_.GetSize() - marcaj_);
+        in_.Rezuma(parte_.get());
+    }
+    // The list watched ends (its bracket taken). One past kPragFisier is left in the file: in the
+    // copy stands where it lies, its length, its items and its digest, by which the import reads it again.
+    void Lasa() {
+        lista_ = 0;
+        if (parte_ == nullptr) return;
+        in_.Rezuma(nullptr);
+        rapidjson::Writer<rapidjson::StringBuffer> w(text_);
+        w.StartObject();
+        w.Key(kCheieFisier, 1, false);
+        w.StartArray();
+        w.Uint64(inceputLista_);
+        w.Uint64(in_.Tell() - inceputLista_);
+        w.Uint64(numar_);
+        const std::string rezumat = parte_->Hex();
+        w.String(rezumat.data(), static_cast<rapidjson::SizeType>(rezumat.size()));
+        w.String(cale_->data(), static_cast<rapidjson::SizeType>(cale_->size()));
+        w.EndArray();
+        w.EndObject();
+        parte_.reset();
+        in_.Copiaza(&text_);
+    }
+
     rapidjson::Document& d_;
     Flux& in_;
+    const std::string* cale_;
     rapidjson::StringBuffer text_;  // the list being read
     std::vector<Cadru> cadre_;      // the objects and the list the document is at
     std::string cheie_;             // the key of the member whose value comes next
     Fel urmator_ = Fel::Sarit;      // what that value is read as
     int adancime_ = 0;
-    int captura_ = 0;  // the depth of the list's item being written, 0 when none is
-    int sare_ = 0;     // the depth of the value not read that is being passed, 0 when none is
+    int captura_ = 0;                               // the depth of the list's item being written, 0 when none is
+    int sare_ = 0;                                  // the depth of the value not read that is being passed, 0 when none is
+    bool elemente_ = false;                         // the list being read is the drawing's elements
+    bool articolObiect_ = false;                    // the item being written is an object
+    bool rand_ = false;                             // the item's member whose value comes next is an outline list
+    int lista_ = 0;                                 // the depth of the outline list watched, 0 when none is
+    std::size_t marcaj_ = 0;                        // where the list watched begins in the copy
+    std::uint64_t inceputLista_ = 0, numar_ = 0;    // where it begins in the file, and its items so far
+    std::unique_ptr<platforma::Sha256Flux> parte_;  // the digest of a list left in the file
 };
 
 // Stops at the top-level member of a key in an object's text, once it has the string it holds.
@@ -473,13 +559,13 @@ private:
 
 }  // namespace
 
-Parsat Parseaza(std::FILE* f, std::uint64_t marime, rapidjson::Document& d, std::string* amprenta) {
+Parsat Parseaza(std::FILE* f, std::uint64_t marime, rapidjson::Document& d, std::string* amprenta, const std::string* cale) {
     platforma::Sha256Flux rezumat;
     // The digest is taken only when it is asked for.
     Flux in(f, marime, amprenta != nullptr ? &rezumat : nullptr);
     bool bun = false;
     auto generator = [&](rapidjson::Document& h) {
-        Cititor cititor(h, in);
+        Cititor cititor(h, in, cale);
         rapidjson::Reader r;
         // The recursive reader: the reading stops at the nesting limit, so its depth is bounded.
         constexpr unsigned kSteaguri = rapidjson::kParseValidateEncodingFlag;
@@ -522,6 +608,12 @@ bool ConstruiesteArticol(std::string_view text, rapidjson::Document& d) {
 Randuri::Randuri(const rapidjson::Value* v) {
     if (v != nullptr && v->IsArray()) {
         sir_ = v;
+    } else if (v != nullptr && v->IsObject() && v->MemberCount() == 1 && v->MemberBegin()->name == kCheieFisier) {
+        // Where a list left in the file lies: [start, length, items, digest, path].
+        const rapidjson::Value& a = v->MemberBegin()->value;
+        if (a.IsArray() && a.Size() == 5 && a[0].IsUint64() && a[1].IsUint64() && a[2].IsUint64() && a[3].IsString() &&
+            a[4].IsString())
+            fisier_ = &a;
     } else if (v != nullptr && v->IsObject() && v->MemberCount() == 1 && v->MemberBegin()->name == kCheieRand &&
                v->MemberBegin()->value.IsString()) {
         const rapidjson::Value& t = v->MemberBegin()->value;
@@ -529,10 +621,11 @@ Randuri::Randuri(const rapidjson::Value* v) {
     }
 }
 
-bool Randuri::Lista() const { return sir_ != nullptr || !text_.empty(); }
+bool Randuri::Lista() const { return sir_ != nullptr || fisier_ != nullptr || !text_.empty(); }
 
 std::size_t Randuri::Numar() const {
     if (sir_ != nullptr) return sir_->Size();
+    if (fisier_ != nullptr) return static_cast<std::size_t>((*fisier_)[2].GetUint64());
     Rand r(nullptr);
     rapidjson::MemoryStream ms(text_.data(), text_.size());
     rapidjson::Reader().Parse<rapidjson::kParseIterativeFlag>(ms, r);
@@ -545,10 +638,35 @@ bool Randuri::Fiecare(const std::function<bool(const rapidjson::Value&)>& f) con
             if (!f(v)) return false;
         return true;
     }
+    if (fisier_ != nullptr) return DinFisier(f);
     if (text_.empty()) return false;
     Rand r(&f);
     rapidjson::MemoryStream ms(text_.data(), text_.size());
     return rapidjson::Reader().Parse<rapidjson::kParseIterativeFlag>(ms, r);
+}
+
+// The list left in the file read again where it lies, each item to `f` as from its text: no more
+// items than were counted at the reading, and the same bytes, or false. What `f` took of a list that
+// turns out changed is thrown away by the caller, as of any list it refuses.
+bool Randuri::DinFisier(const std::function<bool(const rapidjson::Value&)>& f) const {
+    const rapidjson::Value& a = *fisier_;
+    const std::uint64_t inceput = a[0].GetUint64(), lungime = a[1].GetUint64(), numar = a[2].GetUint64();
+    std::uint64_t marime = 0;
+    const platforma::Fisier fisier = platforma::DeschideCitire(platforma::Lat(a[4].GetString()), &marime);
+    if (!fisier || inceput > marime || lungime > marime - inceput ||
+        std::fseek(fisier.get(), static_cast<long>(inceput), SEEK_SET) != 0)
+        return false;
+    platforma::Sha256Flux rezumat;
+    Flux in(fisier.get(), lungime, nullptr, false);
+    in.Rezuma(&rezumat);
+    std::uint64_t date = 0;
+    const std::function<bool(const rapidjson::Value&)> numarat = [&](const rapidjson::Value& v) {
+        return ++date <= numar && f(v);
+    };
+    Rand r(&numarat);
+    const bool bun = rapidjson::Reader().Parse<rapidjson::kParseIterativeFlag>(in, r) && !in.Ramas() && date == numar;
+    in.Rezuma(nullptr);
+    return bun && !in.Eroare() && rezumat.Hex() == a[3].GetString();
 }
 
 Articole::Articole(const rapidjson::Value* lista) {

@@ -5,16 +5,18 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "Efect.hpp"
 #include "Etaje.hpp"
-#include "Luate.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Modelare/Cadru/Zone.hpp"
 #include "Modelare/Cota.hpp"
+#include "Modelare/Cuprins.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
@@ -65,7 +67,8 @@ struct Lant {
 struct CotaExistenta {
     API_Coord directie{1, 0};
     double decalaj = 0;
-    std::vector<double> pozitii;
+    std::vector<double> pozitii;  // of its points along it, those that are numbers, ascending
+    bool nefinite = false;        // one of its points lies at no number along it
 };
 
 struct Rezultat {
@@ -217,14 +220,29 @@ struct Plan {
     const Grila& Ai(bool orizontal) const { return grile[orizontal ? 1 : 0]; }
 };
 
-// Straight, axis-parallel walls of the story with their boxes; the others are counted.
-void CitestePeretii(Int16 etaj, Plan* plan, Rezultat* rez, std::unordered_map<API_Guid, std::size_t, API_GuidHash>* loc) {
+// What a story holds for its dimensioning: its straight, axis-parallel walls with their boxes and
+// openings, how many others it has, and the dimensions and level marks already on it.
+struct Etajul {
+    std::vector<Perete> pereti;
+    int peretiSariti = 0;
+    cuprins::Lista cotati;  // the walls the chains stand on
+    std::vector<CotaExistenta> cote;
+    std::vector<API_Coord> niveluri;
+};
+
+using Etajele = std::map<Int16, Etajul>;
+// Where a wall taken is: its story and its place among the story's walls.
+using Locuri = std::unordered_map<API_Guid, std::pair<Int16, std::size_t>, API_GuidHash>;
+
+// The walls of the story (of every story when none is given); the others are counted.
+void CitestePeretii(std::optional<Int16> doar, Etajele* etaje, Locuri* loc) {
     GS::Array<API_Guid> lista;
     if (ACAPI_Element_GetElemList(ElemType(API_WallID), &lista) != NoError) return;
     for (const auto& g : lista) {
         API_Element e{};
         e.header.guid = g;
-        if (ACAPI_Element_Get(&e) != NoError || e.header.floorInd != etaj) continue;
+        if (ACAPI_Element_Get(&e) != NoError || (doar && e.header.floorInd != *doar)) continue;
+        Etajul& etaj = (*etaje)[e.header.floorInd];
         const API_WallType& w = e.wall;
         double dx = w.endC.x - w.begC.x, dy = w.endC.y - w.begC.y;
         double l = std::hypot(dx, dy);
@@ -232,7 +250,7 @@ void CitestePeretii(Int16 etaj, Plan* plan, Rezultat* rez, std::unordered_map<AP
         API_Box3D b{};
         if (l < 0.01 || w.type == APIWtyp_Poly || (std::abs(dx) >= tol && std::abs(dy) >= tol) || std::abs(w.angle) > 1e-6 ||
             ACAPI_Element_CalcBounds(&e.header, &b) != NoError) {
-            ++rez->peretiSariti;
+            ++etaj.peretiSariti;
             continue;
         }
         Perete p;
@@ -241,13 +259,14 @@ void CitestePeretii(Int16 etaj, Plan* plan, Rezultat* rez, std::unordered_map<AP
         p.sfarsit = w.endC;
         p.cutie = Cutie{b.xMin, b.xMax, b.yMin, b.yMax};
         p.orizontal = std::abs(dy) < tol;
-        (*loc)[g] = plan->pereti.size();
-        plan->pereti.push_back(std::move(p));
+        (*loc)[g] = {e.header.floorInd, etaj.pereti.size()};
+        etaj.pereti.push_back(std::move(p));
+        etaj.cotati.elemente.push_back(g);
     }
 }
 
 // The windows, then the doors, of the walls taken: their intervals along each wall's axis.
-void CitesteGolurile(Plan* plan, const std::unordered_map<API_Guid, std::size_t, API_GuidHash>& loc) {
+void CitesteGolurile(Etajele* etaje, const Locuri& loc) {
     for (API_ElemTypeID tip : {API_WindowID, API_DoorID}) {
         GS::Array<API_Guid> lista;
         if (ACAPI_Element_GetElemList(ElemType(tip), &lista) != NoError) continue;
@@ -258,7 +277,7 @@ void CitesteGolurile(Plan* plan, const std::unordered_map<API_Guid, std::size_t,
             auto it = loc.find(e.window.owner);
             double latime = e.window.openingBase.width;
             if (it == loc.end() || !(latime > 0)) continue;
-            Perete& p = plan->pereti[it->second];
+            Perete& p = (*etaje)[it->second.first].pereti[it->second.second];
             double l = std::hypot(p.sfarsit.x - p.inceput.x, p.sfarsit.y - p.inceput.y);
             double start = p.orizontal ? p.inceput.x : p.inceput.y;
             double d = p.orizontal ? p.sfarsit.x - p.inceput.x : p.sfarsit.y - p.inceput.y;
@@ -404,13 +423,20 @@ void LanturiInterioare(const Plan& plan, std::vector<Cutie> cutii, Rezultat* rez
         bool peX = trecere == 0;  // the chain runs along x; the line sits at a y
         std::stable_sort(cutii.begin(), cutii.end(),
                          [&](const Cutie& a, const Cutie& b) { return Peste(a, peX).first < Peste(b, peX).first; });
+        // Sorted by where they begin, the rooms a line crosses that are still to come begin before
+        // it: the first that begins at or past it ends the search (those before are behind).
+        const bool ordonate = std::all_of(cutii.begin(), cutii.end(), [&](const Cutie& b) {
+            auto [b0, b1] = Peste(b, peX);
+            return std::isfinite(b0) && std::isfinite(b1);
+        });
         std::vector<bool> acoperite(cutii.size(), false);
         for (std::size_t i = 0; i < cutii.size(); ++i) {
             if (acoperite[i]) continue;
             auto [p0, p1] = Peste(cutii[i], peX);
             double c = p0 + std::min((p1 - p0) / 3, 0.9);
-            for (std::size_t j = 0; j < cutii.size(); ++j) {
+            for (std::size_t j = ordonate ? i + 1 : 0; j < cutii.size(); ++j) {
                 auto [q0, q1] = Peste(cutii[j], peX);
+                if (ordonate && !(q0 < c)) break;
                 if (q0 < c && c < q1) acoperite[j] = true;
             }
             Lant l;
@@ -474,20 +500,27 @@ CotaExistenta Existenta(API_Coord d, const API_Coord& pe, const std::vector<API_
     if (d.x < -1e-9 || (std::abs(d.x) <= 1e-9 && d.y < 0)) d = API_Coord{-d.x, -d.y};
     c.directie = d;
     c.decalaj = pe.y * d.x - pe.x * d.y;
-    for (const auto& p : puncte) c.pozitii.push_back(p.x * d.x + p.y * d.y);
+    for (const auto& p : puncte) {
+        const double x = p.x * d.x + p.y * d.y;
+        if (std::isfinite(x))
+            c.pozitii.push_back(x);
+        else
+            c.nefinite = true;
+    }
+    std::sort(c.pozitii.begin(), c.pozitii.end());
     return c;
 }
 
 CotaExistenta CaExistenta(const Lant& l) { return Existenta(l.directie, l.pozitie, l.puncte); }
 
-std::vector<CotaExistenta> CoteleEtajului(Int16 etaj) {
-    std::vector<CotaExistenta> r;
+// The dimensions of the story (of every story when none is given).
+void CoteleEtajelor(std::optional<Int16> doar, Etajele* etaje) {
     GS::Array<API_Guid> lista;
-    if (ACAPI_Element_GetElemList(ElemType(API_DimensionID), &lista) != NoError) return r;
+    if (ACAPI_Element_GetElemList(ElemType(API_DimensionID), &lista) != NoError) return;
     for (const auto& g : lista) {
         API_Element e{};
         e.header.guid = g;
-        if (ACAPI_Element_Get(&e) != NoError || e.header.floorInd != etaj || e.dimension.nDimElem < 2) continue;
+        if (ACAPI_Element_Get(&e) != NoError || (doar && e.header.floorInd != *doar) || e.dimension.nDimElem < 2) continue;
         API_ElementMemo m{};
         if (ACAPI_Element_GetMemo(g, &m, APIMemoMask_DimElems) == NoError && m.dimElems != nullptr) {
             std::size_t n =
@@ -496,29 +529,60 @@ std::vector<CotaExistenta> CoteleEtajului(Int16 etaj) {
             for (std::size_t i = 0; i < n; ++i) pozitii.push_back((*m.dimElems)[i].pos);
             if (pozitii.size() >= 2) {
                 API_Coord d{pozitii.back().x - pozitii.front().x, pozitii.back().y - pozitii.front().y};
-                r.push_back(Existenta(d, pozitii.front(), pozitii));
+                (*etaje)[e.header.floorInd].cote.push_back(Existenta(d, pozitii.front(), pozitii));
             }
         }
         ACAPI_DisposeElemMemoHdls(&m);
     }
-    return r;
 }
 
-bool Acoperite(const std::vector<double>& a, const std::vector<double>& b) {
-    return std::all_of(a.begin(), a.end(), [&](double x) {
-        return std::any_of(b.begin(), b.end(), [&](double y) { return std::abs(x - y) <= 0.02; });
+// The level marks of the story (of every story when none is given).
+void NiveluriEtajelor(std::optional<Int16> doar, Etajele* etaje) {
+    GS::Array<API_Guid> lista;
+    if (ACAPI_Element_GetElemList(ElemType(API_LevelDimensionID), &lista) != NoError) return;
+    for (const auto& g : lista) {
+        API_Element e{};
+        e.header.guid = g;
+        if (ACAPI_Element_Get(&e) == NoError && (!doar || e.header.floorInd == *doar))
+            (*etaje)[e.header.floorInd].niveluri.push_back(e.levelDimension.loc);
+    }
+}
+
+// What the dimensioning reads of the story (of every story when none is given).
+Etajele CitesteEtajele(std::optional<Int16> doar) {
+    Etajele etaje;
+    Locuri loc;
+    CitestePeretii(doar, &etaje, &loc);
+    CitesteGolurile(&etaje, loc);
+    CoteleEtajelor(doar, &etaje);
+    NiveluriEtajelor(doar, &etaje);
+    return etaje;
+}
+
+// Whether every point of `a` lies within 2 cm of one of `b`: each looked up among b's sorted
+// positions, in a window wide enough for the rounding of its ends. A point at no number is near none.
+bool Acoperite(const CotaExistenta& a, const CotaExistenta& b) {
+    if (a.nefinite) return false;
+    return std::all_of(a.pozitii.begin(), a.pozitii.end(), [&](double x) {
+        const double fereastra = 0.021 + std::abs(x) * 1e-15;
+        for (auto it = std::lower_bound(b.pozitii.begin(), b.pozitii.end(), x - fereastra);
+             it != b.pozitii.end() && *it <= x + fereastra; ++it)
+            if (std::abs(x - *it) <= 0.02) return true;
+        return false;
     });
 }
+
+bool Goala(const CotaExistenta& c) { return c.pozitii.empty() && !c.nefinite; }
 
 bool Aceeasi(const CotaExistenta& a, const CotaExistenta& b, double toleranta) {
     if (std::abs(a.directie.x * b.directie.x + a.directie.y * b.directie.y) <= 0.999) return false;
     if (std::abs(a.decalaj - b.decalaj) > toleranta) return false;
-    if (a.pozitii.empty() || b.pozitii.empty()) return a.pozitii.empty() && b.pozitii.empty();
-    return Acoperite(a.pozitii, b.pozitii) && Acoperite(b.pozitii, a.pozitii);
+    if (Goala(a) || Goala(b)) return Goala(a) && Goala(b);
+    return Acoperite(a, b) && Acoperite(b, a);
 }
 
-void FaraCeExista(Int16 etaj, Rezultat* rez) {
-    std::vector<CotaExistenta> lista = CoteleEtajului(etaj);
+void FaraCeExista(const Etajul& etaj, Rezultat* rez) {
+    std::vector<CotaExistenta> lista = etaj.cote;
     std::size_t aleEtajului = lista.size();
     std::vector<Lant> pastrate;
     int incaperi = 0;
@@ -574,14 +638,7 @@ void FaraCeExista(Int16 etaj, Rezultat* rez) {
     rez->lanturi = std::move(pastrate);
     rez->incaperi = (incaperi + 1) / 2;
     if (rez->niveluri.empty()) return;
-    std::vector<API_Coord> existente;
-    GS::Array<API_Guid> lista2;
-    if (ACAPI_Element_GetElemList(ElemType(API_LevelDimensionID), &lista2) == NoError)
-        for (const auto& g : lista2) {
-            API_Element e{};
-            e.header.guid = g;
-            if (ACAPI_Element_Get(&e) == NoError && e.header.floorInd == etaj) existente.push_back(e.levelDimension.loc);
-        }
+    const std::vector<API_Coord>& existente = etaj.niveluri;
     std::vector<API_Coord> noi;
     for (const auto& p : rez->niveluri) {
         bool exista = std::any_of(existente.begin(), existente.end(),
@@ -594,17 +651,14 @@ void FaraCeExista(Int16 etaj, Rezultat* rez) {
     rez->niveluri = std::move(noi);
 }
 
-Rezultat Calculeaza(const Cerere& c) {
+Rezultat Calculeaza(const Cerere& c, Etajul& etaj) {
     Rezultat rez;
-    Plan plan;
-    std::unordered_map<API_Guid, std::size_t, API_GuidHash> loc;
-    CitestePeretii(c.etaj, &plan, &rez, &loc);
+    rez.peretiSariti = etaj.peretiSariti;
     // The chains stand on these walls: another wall since the proposal would place others.
-    std::vector<API_Guid> cotati;
-    for (const Perete& p : plan.pereti) cotati.push_back(p.guid);
-    luate::Noteaza("cotate de pe etajul " + std::to_string(c.etaj), cotati);
-    if (plan.pereti.empty()) return rez;
-    CitesteGolurile(&plan, loc);
+    cuprins::Noteaza("cotate de pe etajul " + std::to_string(c.etaj), etaj.cotati);
+    if (etaj.pereti.empty()) return rez;
+    Plan plan;
+    plan.pereti = etaj.pereti;
     plan.grile[0].Construieste(plan.pereti, false);
     plan.grile[1].Construieste(plan.pereti, true);
     plan.cladire = plan.pereti.front().cutie;
@@ -618,8 +672,54 @@ Rezultat Calculeaza(const Cerere& c) {
     if (c.interior || c.nivel || c.interioare) cutii = Incaperile(c, plan, &rez);
     if (c.interioare) LanturiInterioare(plan, cutii, &rez);
     if (c.goluriInterioare) PeretiInteriori(plan, &rez);
-    FaraCeExista(c.etaj, &rez);
+    FaraCeExista(etaj, &rez);
     return rez;
+}
+
+Rezultat Calculeaza(const Cerere& c) {
+    Etajele etaje = CitesteEtajele(c.etaj);
+    return Calculeaza(c, etaje[c.etaj]);
+}
+
+// What a proposal tells of a dimensioning.
+struct Sumar {
+    std::size_t lanturi = 0, niveluri = 0;
+    int peretiSariti = 0, incaperi = 0, exterioare = 0, interioare = 0, peretiInteriori = 0, existente = 0;
+};
+
+Sumar Rezumat(const Rezultat& r) {
+    return {r.lanturi.size(), r.niveluri.size(), r.peretiSariti,    r.incaperi,
+            r.exterioare,     r.interioare,      r.peretiInteriori, r.existente};
+}
+
+// The request's stories, read at its first dimensioning, and what each dimensioning of the same
+// story and settings came to: the model stays as it is until the request is applied.
+struct PlanulCererii {
+    std::optional<Etajele> etaje;
+    std::map<std::string, Sumar> facute;
+};
+
+// The settings and story of a dimensioning, as a key.
+std::string Cheia(const Cerere& c) {
+    std::string k = std::to_string(c.etaj);
+    for (bool b : c.feluri) k += b ? '1' : '0';
+    for (bool b : c.laturi) k += b ? '1' : '0';
+    for (bool b : {c.interior, c.nivel, c.interioare, c.goluriInterioare}) k += b ? '1' : '0';
+    for (double d : {c.distanta, c.pas}) k.append(reinterpret_cast<const char*>(&d), sizeof d);
+    return k;
+}
+
+Sumar Prevede(const Cerere& c) {
+    PlanulCererii* index = cuprins::Al<PlanulCererii>();
+    if (index == nullptr) return Rezumat(Calculeaza(c));
+    if (!index->etaje) index->etaje = CitesteEtajele(std::nullopt);
+    Etajul& etaj = (*index->etaje)[c.etaj];
+    const std::string cheia = Cheia(c);
+    if (auto it = index->facute.find(cheia); it != index->facute.end()) {
+        cuprins::Noteaza("cotate de pe etajul " + std::to_string(c.etaj), etaj.cotati);
+        return it->second;
+    }
+    return index->facute.emplace(cheia, Rezumat(Calculeaza(c, etaj))).first->second;
 }
 
 std::string Impreuna(const std::vector<std::string>& parti, const char* intre) {
@@ -639,10 +739,10 @@ namespace cotare_plan {
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     Cerere c;
     if (std::string r = Citeste(operatie, &c); !r.empty()) return r;
-    Rezultat rez = Calculeaza(c);
+    const Sumar rez = Prevede(c);
     std::string etaj = std::to_string(c.etaj);
     op->etaj = c.etaj;
-    op->numar = static_cast<int>(rez.lanturi.size() + rez.niveluri.size());
+    op->numar = static_cast<int>(rez.lanturi + rez.niveluri);
     efect::Elemente(op->numar);
     std::string existau =
         rez.existente != 0 ? std::to_string(rez.existente) + " cote existau deja pe etaj (aceleași puncte): nu s-au pus din nou"
@@ -654,7 +754,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         return "";
     }
     auto cate = [](int n, const std::string& text) { return n != 0 ? std::to_string(n) + text : std::string(); };
-    std::size_t niveluri = rez.niveluri.size();
+    std::size_t niveluri = rez.niveluri;
     std::vector<std::string> parti = {
         cate(rez.exterioare, " lanțuri exterioare"),
         cate(rez.interioare, " lanțuri interioare prin pereți (deschideri și grosimi)"),

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "Etaje.hpp"
 #include "Memo.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
+#include "Modelare/Cuprins.hpp"
 #include "Modelare/FoaieLucru.hpp"
 #include "Navigator/Vederi.hpp"
 #include "Raspuns/Cerere.hpp"
@@ -170,6 +172,19 @@ std::vector<Cota> Cotele() {
     return unite;
 }
 
+// The marks as the request's first look reads them: the walls, roofs and terrains it measures are
+// the same for every view.
+struct CoteleCererii {
+    std::optional<std::vector<Cota>> cote;
+};
+
+std::vector<Cota> CoteleDinCerere() {
+    CoteleCererii* index = cuprins::Al<CoteleCererii>();
+    if (index == nullptr) return Cotele();
+    if (!index->cote) index->cote = Cotele();
+    return *index->cote;
+}
+
 std::string Valoare(double nivel) {
     char text[32];
     std::snprintf(text, sizeof text, "%+.2f", nivel);
@@ -261,7 +276,7 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     efect::Global();
     std::string piese;
     int elemente = 0;
-    for (const Cota& k : Cotele()) {
+    for (const Cota& k : CoteleDinCerere()) {
         piese += (piese.empty() ? "" : ", ") + k.eticheta + (k.eticheta == kZero ? "" : " " + Valoare(k.nivel));
         elemente += k.eticheta == kZero ? 1 : 2;
     }

@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "Efect.hpp"
 #include "Etaje.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
+#include "Modelare/Cuprins.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 
@@ -59,6 +65,135 @@ std::vector<Inel> Contururi(const API_Guid& placa) {
     return r;
 }
 
+// A slab of a story: its header and its outline.
+struct PlacaCitita {
+    API_Elem_Head cap{};
+    Inel contur;
+};
+
+// The slabs of every story whose outline has three corners or more, in Archicad's list order.
+std::map<Int16, std::vector<PlacaCitita>> PlacileEtajelor(std::optional<Int16> doar) {
+    std::map<Int16, std::vector<PlacaCitita>> r;
+    GS::Array<API_Guid> placi;
+    ACAPI_Element_GetElemList(ElemType(API_SlabID), &placi);
+    for (const API_Guid& g : placi) {
+        PlacaCitita p;
+        p.cap.guid = g;
+        if (ACAPI_Element_GetHeader(&p.cap) != NoError || (doar && p.cap.floorInd != *doar)) continue;
+        std::vector<Inel> inele = Contururi(g);
+        if (inele.empty() || inele[0].size() < 3) continue;
+        p.contur = std::move(inele[0]);
+        r[p.cap.floorInd].push_back(std::move(p));
+    }
+    return r;
+}
+
+// The first slab of the story whose outline holds the point, read from the model.
+std::optional<PlacaCitita> Cauta(Int16 etaj, API_Coord punct) {
+    std::map<Int16, std::vector<PlacaCitita>> placi = PlacileEtajelor(etaj);
+    for (PlacaCitita& p : placi[etaj])
+        if (Inauntru(p.contur, punct)) return std::move(p);
+    return std::nullopt;
+}
+
+// The request's slabs, each story's in a grid of cells about as wide as its slabs are (their
+// median): a point is tried only against the slabs whose box, widened by a hair against rounding,
+// meets its cell, in the list's order. A slab that would fill many cells, or whose box is no
+// number, is tried at every point.
+class PlaciPeLoc {
+public:
+    std::optional<PlacaCitita> Cuprinde(Int16 etaj, API_Coord punct) {
+        if (!citite) {
+            for (auto& [e, placi] : PlacileEtajelor(std::nullopt)) etaje[e].Construieste(std::move(placi));
+            citite = true;
+        }
+        auto it = etaje.find(etaj);
+        if (it == etaje.end()) return std::nullopt;
+        return it->second.Cuprinde(punct);
+    }
+
+private:
+    struct Grila {
+        static constexpr double kCeluleMulte = 64;
+        static constexpr double kDeparte = 1e15;  // cells further off are not numbered
+
+        std::vector<PlacaCitita> placi;
+        double latura = 1;
+        std::unordered_map<std::uint64_t, std::vector<std::size_t>> celule;  // slabs by cell, ascending
+        std::vector<std::size_t> peste;                                      // slabs tried everywhere, ascending
+
+        static API_Box Cutia(const Inel& contur) {
+            API_Box b{contur[0].x, contur[0].y, contur[0].x, contur[0].y};
+            for (const API_Coord& c : contur) {
+                b.xMin = std::min(b.xMin, c.x), b.yMin = std::min(b.yMin, c.y);
+                b.xMax = std::max(b.xMax, c.x), b.yMax = std::max(b.yMax, c.y);
+            }
+            const double marja = 1e-6 * (1 + std::max({std::abs(b.xMin), std::abs(b.xMax), std::abs(b.yMin), std::abs(b.yMax)}));
+            b.xMin -= marja, b.yMin -= marja, b.xMax += marja, b.yMax += marja;
+            return b;
+        }
+
+        static bool Finita(const API_Box& b) {
+            return std::isfinite(b.xMin) && std::isfinite(b.yMin) && std::isfinite(b.xMax) && std::isfinite(b.yMax);
+        }
+
+        // The cell's number along one axis; none that far off.
+        std::optional<std::int64_t> Pe(double v) const {
+            const double t = std::floor(v / latura);
+            if (!(std::abs(t) < kDeparte)) return std::nullopt;
+            return static_cast<std::int64_t>(t);
+        }
+
+        static std::uint64_t Cheie(std::int64_t x, std::int64_t y) {
+            return static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(y);
+        }
+
+        void Construieste(std::vector<PlacaCitita> toate) {
+            placi = std::move(toate);
+            std::vector<API_Box> cutii;
+            std::vector<double> marimi;
+            for (const PlacaCitita& p : placi) {
+                cutii.push_back(Cutia(p.contur));
+                const API_Box& b = cutii.back();
+                if (Finita(b)) marimi.push_back(std::max(b.xMax - b.xMin, b.yMax - b.yMin));
+            }
+            if (!marimi.empty()) {
+                std::nth_element(marimi.begin(), marimi.begin() + static_cast<std::ptrdiff_t>(marimi.size() / 2), marimi.end());
+                latura = marimi[marimi.size() / 2];
+            }
+            if (!std::isfinite(latura) || !(latura > 0)) latura = 1;
+            for (std::size_t i = 0; i < placi.size(); ++i) {
+                const API_Box& b = cutii[i];
+                const auto x0 = Pe(b.xMin), x1 = Pe(b.xMax), y0 = Pe(b.yMin), y1 = Pe(b.yMax);
+                if (!Finita(b) || !x0 || !x1 || !y0 || !y1 ||
+                    static_cast<double>(*x1 - *x0 + 1) * static_cast<double>(*y1 - *y0 + 1) > kCeluleMulte) {
+                    peste.push_back(i);
+                    continue;
+                }
+                for (std::int64_t y = *y0; y <= *y1; ++y)
+                    for (std::int64_t x = *x0; x <= *x1; ++x) celule[Cheie(x, y)].push_back(i);
+            }
+        }
+
+        std::optional<PlacaCitita> Cuprinde(API_Coord p) const {
+            std::vector<std::size_t> incercate = peste;
+            const auto x = Pe(p.x), y = Pe(p.y);
+            if (x && y)
+                if (auto it = celule.find(Cheie(*x, *y)); it != celule.end()) {
+                    incercate.insert(incercate.end(), it->second.begin(), it->second.end());
+                    std::inplace_merge(incercate.begin(), incercate.begin() + static_cast<std::ptrdiff_t>(peste.size()),
+                                       incercate.end());
+                }
+            for (std::size_t i : incercate)
+                if (Inauntru(placi[i].contur, p)) return placi[i];
+            return std::nullopt;
+        }
+    };
+
+    bool citite = false;
+    std::map<Int16, Grila> etaje;
+};
+
 // The slab named by "guid", else the first of the story ("etaj") whose outline holds "punct_in_placa".
 std::string Placa(const rapidjson::Value& o, API_Guid* placa, Int16* etaj) {
     std::string guid = raspuns::TextPanaLaZero(o, "guid");
@@ -73,19 +208,15 @@ std::string Placa(const rapidjson::Value& o, API_Guid* placa, Int16* etaj) {
     if (!raspuns::PuncteInMetri(o, "punct_in_placa", 1, &punct).empty())
         return "dai `guid`-ul plăcii sau `punct_in_placa`: [[x, y]] (un punct din placă) și `etaj`";
     if (std::string r = etaje::CerutInt32SauActiv(o, *etaj); !r.empty()) return r;
-    GS::Array<API_Guid> placi;
-    ACAPI_Element_GetElemList(ElemType(API_SlabID), &placi);
-    for (const API_Guid& g : placi) {
-        API_Elem_Head cap{};
-        cap.guid = g;
-        if (ACAPI_Element_GetHeader(&cap) != NoError || cap.floorInd != *etaj) continue;
-        std::vector<Inel> inele = Contururi(g);
-        if (inele.empty() || inele[0].size() < 3 || !Inauntru(inele[0], punct.front())) continue;
-        *placa = g;
-        efect::Element(g, &cap);
-        return {};
-    }
-    return "pe etajul " + std::to_string(*etaj) + " nicio placă nu cuprinde punctul dat";
+    std::optional<PlacaCitita> gasita;
+    if (PlaciPeLoc* index = cuprins::Al<PlaciPeLoc>())
+        gasita = index->Cuprinde(*etaj, punct.front());
+    else
+        gasita = Cauta(*etaj, punct.front());
+    if (!gasita) return "pe etajul " + std::to_string(*etaj) + " nicio placă nu cuprinde punctul dat";
+    *placa = gasita->cap.guid;
+    efect::Element(gasita->cap.guid, &gasita->cap);
+    return {};
 }
 
 // The first corner of `a` inside `b`, if any.

@@ -1,12 +1,14 @@
 #include "Modelare/Sectiuni.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "Etaje.hpp"
 #include "Jurnal.hpp"
-#include "Luate.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
+#include "Modelare/Cuprins.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
@@ -137,14 +139,21 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) { return AplicaLini
 
 namespace fatade {
 
-std::string Citeste(const rapidjson::Value& operatie, double* departare, Int16* etaj, Cutie* cutie) {
-    if (raspuns::Are(operatie, "departare")) {
-        double d = 0;
-        if (!raspuns::NumarFinit(operatie, "departare", &d) || d < 0.5 || d > 100)
-            return "`departare` (de la clădire la linia fațadei, în metri) e între 0,5 și 100";
-        *departare = d;
-    }
-    std::vector<API_Guid> cladirea;
+namespace {
+
+// The building's elements and their box.
+struct Cladirea {
+    Cutie cutie;
+    cuprins::Lista elemente;
+};
+
+// The request's building, read at its first elevations.
+struct CladireaCererii {
+    std::optional<Cladirea> cladirea;
+};
+
+Cladirea CitesteCladirea() {
+    Cladirea r;
     for (API_ElemTypeID t : {API_WallID, API_SlabID, API_RoofID, API_ColumnID, API_CurtainWallID, API_ShellID}) {
         GS::Array<API_Guid> lista;
         if (ACAPI_Element_GetElemList(ElemType(t), &lista) != NoError) continue;
@@ -153,14 +162,37 @@ std::string Citeste(const rapidjson::Value& operatie, double* departare, Int16* 
             cap.guid = g;
             API_Box3D b{};
             if (ACAPI_Element_GetHeader(&cap) != NoError || ACAPI_Element_CalcBounds(&cap, &b) != NoError) continue;
-            cutie->xMin = std::min(cutie->xMin, b.xMin), cutie->yMin = std::min(cutie->yMin, b.yMin);
-            cutie->xMax = std::max(cutie->xMax, b.xMax), cutie->yMax = std::max(cutie->yMax, b.yMax);
-            ++cutie->numar;
-            cladirea.push_back(g);
+            Cutie& c = r.cutie;
+            c.xMin = std::min(c.xMin, b.xMin), c.yMin = std::min(c.yMin, b.yMin);
+            c.xMax = std::max(c.xMax, b.xMax), c.yMax = std::max(c.yMax, b.yMax);
+            ++c.numar;
+            r.elemente.elemente.push_back(g);
         }
     }
+    return r;
+}
+
+}  // namespace
+
+std::string Citeste(const rapidjson::Value& operatie, double* departare, Int16* etaj, Cutie* cutie) {
+    if (raspuns::Are(operatie, "departare")) {
+        double d = 0;
+        if (!raspuns::NumarFinit(operatie, "departare", &d) || d < 0.5 || d > 100)
+            return "`departare` (de la clădire la linia fațadei, în metri) e între 0,5 și 100";
+        *departare = d;
+    }
+    std::optional<Cladirea> proprie;
+    Cladirea* cladirea = nullptr;
+    if (CladireaCererii* index = cuprins::Al<CladireaCererii>())
+        cladirea = &(index->cladirea ? *index->cladirea : index->cladirea.emplace(CitesteCladirea()));
+    else
+        cladirea = &proprie.emplace(CitesteCladirea());
+    const Cutie& b = cladirea->cutie;
+    cutie->xMin = std::min(cutie->xMin, b.xMin), cutie->yMin = std::min(cutie->yMin, b.yMin);
+    cutie->xMax = std::max(cutie->xMax, b.xMax), cutie->yMax = std::max(cutie->yMax, b.yMax);
+    cutie->numar += b.numar;
     // The elevation lines stand around these elements.
-    luate::Noteaza("clădirii (pereți, plăci, acoperișuri, stâlpi, pereți-cortină, învelitori)", cladirea);
+    cuprins::Noteaza("clădirii (pereți, plăci, acoperișuri, stâlpi, pereți-cortină, învelitori)", cladirea->elemente);
     if (cutie->numar == 0) return "în model nu e nicio clădire (pereți, plăci, acoperișuri) din care să iasă fațadele";
     return etaje::CerutInt32SauActiv(operatie, *etaj);
 }

@@ -18,6 +18,7 @@
 #include "Luate.hpp"
 #include "Marcaje.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
+#include "Modelare/Cuprins.hpp"
 #include "Modificari/Aplicare.hpp"
 #include "Modificari/Clic.hpp"
 #include "Modificari/Comun.hpp"
@@ -182,14 +183,16 @@ std::string DupaCeleDinainte(const Schimbate& schimbate, const Operatie& rec) {
 
 // The request's batch lives while its entries are prepared; what it keeps of renames and
 // deletions ends with the preparation, refused or not, and so do its one reading of the walls'
-// openings and of each kind of attribute.
+// openings, of each kind of attribute and of what the modelling operations look up (cuprins).
 struct LotulCererii {
     LotulCererii() {
         lot::Incepe();
         luate::Incepe();
         atribute::Incepe();
+        modelare::cuprins::Incepe();
     }
     ~LotulCererii() {
+        modelare::cuprins::Incheie();
         atribute::Incheie();
         luate::Incheie();
         lot::Incheie();

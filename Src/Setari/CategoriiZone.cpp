@@ -14,7 +14,6 @@ namespace setari::categorii_zone {
 using atribute::Atribut;
 using atribute::Atributele;
 using atribute::DupaNumeAfisat;
-using atribute::IndexCaNumar;
 using raspuns::Cheie;
 using raspuns::CuloareDinHex;
 using raspuns::CuloareHex;
@@ -46,6 +45,20 @@ Cerere Cererea(const rapidjson::Value& operatie) {
 bool Prezenta(const std::string& nume) {
     API_Attribute a{};
     return DupaNumeAfisat(API_ZoneCatID, nume, a) || lot::Are(lot::CategoriiZone, nume);
+}
+
+// Writes the record and the stamp of `sursa` as the category: a new one when `nou`.
+std::string Scrie(API_Attribute& rec, API_AttributeIndex sursa, bool nou) {
+    Definitii s(API_ZoneCatID, sursa);
+    if (s.cod != NoError) return "Archicad n-a dat parametrii ștampilei (cod " + std::to_string(s.cod) + ")";
+    return Refuzat(nou ? ACAPI_Attribute_CreateExt(&rec, &s.d) : ACAPI_Attribute_ModifyExt(&rec, &s.d));
+}
+
+// The code and colour the item gives, over the category's record, named `nume`.
+void Pune(Atribut& a, GS::UniString& nume, const Cerere& c) {
+    a.rec.header.uniStringNamePtr = &nume;
+    if (!c.cod.empty()) PuneCod(a.rec.zoneCat, c.cod);
+    if (!c.culoare.empty()) CuloareDinHex(c.culoare, &a.rec.zoneCat.rgb);
 }
 
 class Categorie : public PregatireAtribut {
@@ -90,16 +103,36 @@ private:
                (n > 0 ? " (" + Bucati(n, "zonă trece", "zone trec") + " pe " + pe + ")" : " (nicio zonă nu o folosește)") +
                NumiteleTrec(s, pe);
     }
+    // A new one takes the stamp of the project's first category when it is made.
+    AtributPregatit::Creare Creare() const override {
+        return [c = c](API_AttributeIndex, const std::string& nou, API_Attr_Head* facut) {
+            Atribut a;
+            // A category that an earlier item made or renamed into this name is not written over.
+            if (DupaNumeAfisat(API_ZoneCatID, c.nume, a)) return "categoria " + Ghilimele(c.nume) + " există deja";
+            std::vector<Atribut> toate = Atributele(API_ZoneCatID);
+            if (toate.empty()) return std::string("proiectul n-are nicio categorie de la care să ia ștampila");
+            a = toate.front();
+            const API_AttributeIndex sursa = a.rec.header.index;
+            a.rec.header.index = ACAPI_CreateAttributeIndex(0);
+            a.rec.header.guid = APINULLGuid;
+            GS::UniString numele = Uni(nou);
+            Pune(a, numele, c);
+            std::string r = Scrie(a.rec, sursa, true);
+            *facut = a.rec.header;
+            return r;
+        };
+    }
+    AtributPregatit::Modificare Modificator() const override {
+        return [c = c](const Atribut& acum, const std::string& altNume) {
+            Atribut a = acum;
+            GS::UniString numele = altNume.empty() ? acum.nume : Uni(altNume);
+            Pune(a, numele, c);
+            return Scrie(a.rec, acum.rec.header.index, false);
+        };
+    }
 
     Cerere c;
 };
-
-// Writes the record and the stamp of `sursa` as the category: a new one when `nou`.
-std::string Scrie(API_Attribute& rec, API_AttributeIndex sursa, bool nou) {
-    Definitii s(API_ZoneCatID, sursa);
-    if (s.cod != NoError) return "Archicad n-a dat parametrii ștampilei (cod " + std::to_string(s.cod) + ")";
-    return Refuzat(nou ? ACAPI_Attribute_CreateExt(&rec, &s.d) : ACAPI_Attribute_ModifyExt(&rec, &s.d));
-}
 
 }  // namespace
 
@@ -121,33 +154,5 @@ void Citeste(Scriitor& scriitor) {
 }
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) { return Categorie().Pregateste(operatie, op); }
-
-std::string Aplica(const rapidjson::Value& operatie, Op*) {
-    Cerere c = Cererea(operatie);
-    std::string actiune = TextPanaLaZero(operatie, "actiune");
-    Atribut a;
-    bool exista = DupaNumeAfisat(API_ZoneCatID, c.nume, a);
-    if (actiune == "sterge") return exista ? StergeAtributul(a.rec.header) : "categoria nu mai există";
-    // A category that an earlier item made or renamed into this name is not written over.
-    if (actiune == "creeaza" && exista) return "categoria " + Ghilimele(c.nume) + " există deja";
-    if (actiune != "creeaza" && !exista) return "categoria nu mai există";
-
-    API_AttributeIndex sursa = a.rec.header.index;
-    GS::UniString nume = a.nume;
-    if (!exista) {
-        std::vector<Atribut> toate = Atributele(API_ZoneCatID);
-        if (toate.empty()) return "proiectul n-are nicio categorie de la care să ia ștampila";
-        a = toate.front();
-        sursa = a.rec.header.index;
-        a.rec.header.index = ACAPI_CreateAttributeIndex(0);
-        a.rec.header.guid = APINULLGuid;
-        nume = Uni(c.nume);
-    }
-    if (!c.numeNou.empty()) nume = Uni(c.numeNou);
-    a.rec.header.uniStringNamePtr = &nume;
-    if (!c.cod.empty()) PuneCod(a.rec.zoneCat, c.cod);
-    if (!c.culoare.empty()) CuloareDinHex(c.culoare, &a.rec.zoneCat.rgb);
-    return Scrie(a.rec, sursa, !exista);
-}
 
 }  // namespace setari::categorii_zone

@@ -13,7 +13,6 @@ namespace setari::categorii_zone {
 
 void Citeste(Scriitor& w);                                         // fir principal
 std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal
-std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir principal
 
 // The code into the record's field: at most 255 UTF-16 units, never half a surrogate pair.
 void PuneCod(API_ZoneCatType& categorie, const std::string& cod);  // orice fir

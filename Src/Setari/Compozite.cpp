@@ -14,18 +14,14 @@
 namespace setari::compozite {
 
 using atribute::Atribut;
-using atribute::Atributele;
-using atribute::CuDefinitii;
 using atribute::DupaNumeAfisat;
 using atribute::NumeAtributUtf8;
 using atribute::Schimbare;
-using atribute::StergeAtribut;
 using raspuns::Bool;
 using raspuns::Cheie;
 using raspuns::DaNu;
 using raspuns::Ghilimele;
 using raspuns::NumarFinit;
-using raspuns::Refuzat;
 
 namespace {
 
@@ -33,7 +29,6 @@ using memo::Intrari;
 using raspuns::Membru;
 using raspuns::MetriCuVirgula;
 using raspuns::TextPanaLaZero;
-using raspuns::Utf8;
 
 constexpr std::size_t kStraturiMaxim = 30;
 constexpr double kGrosimeMaxima = 3;  // m
@@ -56,14 +51,14 @@ const Folosire kFolosiri[] = {
 
 std::string Cm(double metri) { return MetriCuVirgula(metri * 100, 1); }
 
-// One skin of the request; its piece of the list is appended to `lista`. While preparing, a
-// material that an earlier item creates counts; at apply only the project's own do.
-std::string Stratul(const rapidjson::Value& s, bool cuLot, Strat& out, std::string& lista) {
+// One skin of the request; its piece of the list is appended to `lista`. A material that an
+// earlier item creates counts, its index left 0 until apply.
+std::string Stratul(const rapidjson::Value& s, Strat& out, std::string& lista) {
     out.numeMaterial = TextPanaLaZero(s, "material");
     API_Attribute m{};
     if (!out.numeMaterial.empty() && DupaNumeAfisat(API_BuildingMaterialID, out.numeMaterial, m))
         out.material = m.header.index;
-    else if (out.numeMaterial.empty() || !cuLot || !lot::Are(lot::Materiale, out.numeMaterial))
+    else if (out.numeMaterial.empty() || !lot::Are(lot::Materiale, out.numeMaterial))
         return "materialul " + Ghilimele(out.numeMaterial) + " nu există (numele exact din secțiunea materiale)";
     if (!NumarFinit(s, "grosime", &out.grosime) || out.grosime <= 0 || out.grosime > kGrosimeMaxima)
         return "fiecare strat are `grosime` în metri";
@@ -73,7 +68,7 @@ std::string Stratul(const rapidjson::Value& s, bool cuLot, Strat& out, std::stri
     return {};
 }
 
-std::string Straturile(const rapidjson::Value& v, bool cuLot, Cerere& c) {
+std::string Straturile(const rapidjson::Value& v, Cerere& c) {
     if (!v.IsArray() || v.Empty() || v.Size() > kStraturiMaxim)
         return "`straturi` e o listă (1-30) de {material, grosime, miez, finisaj}, de la față la spate";
     std::string lista;
@@ -81,7 +76,7 @@ std::string Straturile(const rapidjson::Value& v, bool cuLot, Cerere& c) {
     bool areMiez = false;
     for (const auto& s : v.GetArray()) {
         Strat strat;
-        if (std::string r = Stratul(s, cuLot, strat, lista); !r.empty()) return r;
+        if (std::string r = Stratul(s, strat, lista); !r.empty()) return r;
         total += strat.grosime;
         areMiez = areMiez || strat.miez;
         c.straturi.push_back(strat);
@@ -93,10 +88,10 @@ std::string Straturile(const rapidjson::Value& v, bool cuLot, Cerere& c) {
 }
 
 // Reads the uses and the skins into `c`; "" or the refusal of the first bad field.
-std::string Cererea(const rapidjson::Value& operatie, bool cuLot, Cerere& c) {
+std::string Cererea(const rapidjson::Value& operatie, Cerere& c) {
     for (const Folosire& f : kFolosiri) c.*f.are = Bool(operatie, f.cheie, &(c.*f.valoare));
     if (const rapidjson::Value* s = Membru(operatie, "straturi"))
-        if (std::string r = Straturile(*s, cuLot, c); !r.empty()) return r;
+        if (std::string r = Straturile(*s, c); !r.empty()) return r;
     for (const Folosire& f : kFolosiri)
         if (c.*f.are) c.descriere += std::string(", ") + f.cuvant + ": " + DaNu(c.*f.valoare);
     return {};
@@ -132,8 +127,17 @@ std::string PuneStraturi(API_Attribute& a, API_AttributeDefExt& d, const Cerere&
     return {};
 }
 
-Schimbare Pune(const Cerere& c) {
-    return [c](API_Attribute& a, API_AttributeDefExt& d) {
+// The skins' materials as the host has them now: "" or the refusal of the first one gone.
+std::string Materialele(Cerere& c) {
+    for (Strat& s : c.straturi)
+        if (!Inca(API_BuildingMaterialID, s.numeMaterial, s.material))
+            return "materialul " + Ghilimele(s.numeMaterial) + " nu există (numele exact din secțiunea materiale)";
+    return {};
+}
+
+Schimbare Pune(Cerere c) {
+    return [c](API_Attribute& a, API_AttributeDefExt& d) mutable {
+        if (std::string r = Materialele(c); !r.empty()) return r;
         for (const Folosire& f : kFolosiri)
             if (c.*f.are)
                 a.header.flags = static_cast<Int16>(c.*f.valoare ? (a.header.flags | f.bit) : (a.header.flags & ~f.bit));
@@ -172,8 +176,9 @@ public:
                .dePornire = true}) {}
 
 private:
-    std::string Campuri() override { return Cererea(*operatie, true, c); }
+    std::string Campuri() override { return Cererea(*operatie, c); }
     std::string Descriere() const override { return c.descriere; }
+    Schimbare Scriere() const override { return Pune(c); }
     std::string Nou() override {
         if (!c.areStraturi && TextPanaLaZero(*operatie, "din").empty())
             return "compozitul nou cere `straturi` (sau `din` = unul existent de copiat)";
@@ -204,20 +209,5 @@ void Citeste(Scriitor& scriitor) {
 }
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) { return Compozit().Pregateste(operatie, op); }
-
-std::string Aplica(const rapidjson::Value& operatie, Op*) {
-    std::string actiune = TextPanaLaZero(operatie, "actiune");
-    Cerere c;
-    if (std::string refuz = Cererea(operatie, false, c); !refuz.empty()) return refuz;
-    API_Attribute a{};
-    if (actiune == "creeaza") {
-        Atribut sursa;
-        if (!Sursa(API_CompWallID, operatie, sursa)) return "compozitul de pornire nu mai există";
-        return CuDefinitii(API_CompWallID, sursa.rec.header.index, true, TextPanaLaZero(operatie, "nume"), Pune(c));
-    }
-    if (!DupaNumeAfisat(API_CompWallID, TextPanaLaZero(operatie, "nume"), a)) return "compozitul nu mai există";
-    if (actiune == "sterge") return StergeAtributul(a.header);
-    return CuDefinitii(API_CompWallID, a.header.index, false, TextPanaLaZero(operatie, "nume_nou"), Pune(c));
-}
 
 }  // namespace setari::compozite

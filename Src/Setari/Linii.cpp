@@ -11,9 +11,6 @@
 namespace setari::linii {
 
 using atribute::Atribut;
-using atribute::Atributele;
-using atribute::CuDefinitii;
-using atribute::DupaNumeAfisat;
 using raspuns::Cheie;
 using raspuns::Ghilimele;
 using raspuns::NumarFinit;
@@ -21,9 +18,7 @@ using raspuns::Refuzat;
 
 namespace {
 
-using raspuns::TextPanaLaZero;
 using raspuns::Uni;
-using raspuns::Utf8;
 
 constexpr int kMaxLiniute = 20;
 constexpr double kMaxMm = 100;
@@ -65,7 +60,7 @@ bool PuneLiniute(const std::vector<API_DashItems>& liniute, API_Attribute& a, AP
     return true;
 }
 
-std::string Creeaza(const std::string& nume, const std::vector<API_DashItems>& liniute) {
+std::string Creeaza(const std::string& nume, const std::vector<API_DashItems>& liniute, API_Attr_Head* facut) {
     API_Attribute a{};
     GS::UniString n = Uni(nume);
     a.header.typeID = API_LinetypeID;
@@ -77,6 +72,7 @@ std::string Creeaza(const std::string& nume, const std::vector<API_DashItems>& l
     if (!liniute.empty() && !PuneLiniute(liniute, a, d)) return kMemoriePlina;
     GSErrCode err = ACAPI_Attribute_CreateExt(&a, &d);
     ACAPI_DisposeAttrDefsHdlsExt(&d);
+    *facut = a.header;
     return Refuzat(err);
 }
 
@@ -104,6 +100,20 @@ private:
         if (!liniute.empty() && inProiect && gasit.rec.linetype.type != APILine_DashedLine)
             return "liniuțe noi merg doar pe o linie întreruptă";
         return PregatireAtribut::Modificare();
+    }
+    // A new one is made from nothing: solid, or dashed with its dashes.
+    AtributPregatit::Creare Creare() const override {
+        return [liniute = liniute](API_AttributeIndex, const std::string& nou, API_Attr_Head* facut) {
+            return linii::Creeaza(nou, liniute, facut);
+        };
+    }
+    atribute::Schimbare Scriere() const override {
+        return [liniute = liniute](API_Attribute& rec, API_AttributeDefExt& d) -> std::string {
+            if (liniute.empty()) return {};
+            // A symbol or solid line keeps what it is.
+            if (rec.linetype.type != APILine_DashedLine) return "liniuțe noi merg doar pe o linie întreruptă";
+            return PuneLiniute(liniute, rec, d) ? "" : kMemoriePlina;
+        };
     }
 
     std::vector<API_DashItems> liniute;
@@ -144,24 +154,5 @@ std::string Descrie(const std::vector<API_DashItems>& liniute) {
 }
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) { return TipDeLinie().Pregateste(operatie, op); }
-
-std::string Aplica(const rapidjson::Value& operatie, Op*) {
-    std::string nume = TextPanaLaZero(operatie, "nume");
-    std::vector<API_DashItems> liniute;
-    Liniute(operatie, liniute);
-    std::string actiune = TextPanaLaZero(operatie, "actiune");
-    if (actiune == "creeaza") return Creeaza(nume, liniute);
-    API_Attribute a{};
-    if (!DupaNumeAfisat(API_LinetypeID, nume, a)) return "tipul de linie nu mai există";
-    if (actiune == "sterge") return StergeAtributul(a.header);
-    if (actiune != "modifica") return "la linii, `actiune` e creeaza, modifica sau sterge";
-    return CuDefinitii(API_LinetypeID, a.header.index, false, TextPanaLaZero(operatie, "nume_nou"),
-                       [&](API_Attribute& rec, API_AttributeDefExt& d) -> std::string {
-                           if (liniute.empty()) return {};
-                           // A symbol or solid line keeps what it is.
-                           if (rec.linetype.type != APILine_DashedLine) return "liniuțe noi merg doar pe o linie întreruptă";
-                           return PuneLiniute(liniute, rec, d) ? "" : kMemoriePlina;
-                       });
-}
 
 }  // namespace setari::linii

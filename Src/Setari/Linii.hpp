@@ -12,7 +12,6 @@ namespace setari::linii {
 
 void Citeste(Scriitor& w);                                         // fir principal
 std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal
-std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir principal
 
 // Reads `liniute` (absent: none) in request order, as mm on paper.
 std::string Liniute(const rapidjson::Value& operatie, std::vector<API_DashItems>& liniute);  // orice fir

@@ -6,7 +6,6 @@
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 #include "Setari/Cadru/Atribut.hpp"
-#include "Setari/Cadru/Sursa.hpp"
 
 namespace setari::materiale {
 
@@ -17,7 +16,6 @@ using atribute::NumeAtributUtf8;
 using raspuns::Are;
 using raspuns::Cheie;
 using raspuns::Ghilimele;
-using raspuns::Intreg32;
 using raspuns::NumarFinit;
 using raspuns::Refuzat;
 
@@ -54,16 +52,16 @@ void CitesteText(const rapidjson::Value& operatie, const char* cheie, const char
     lista += std::string(", ") + eticheta + " " + Ghilimele(text);
 }
 
-// A fill or surface named by the item: found in the project, or, while preparing, one that an
-// earlier item creates. At apply only the project counts, so no index 0 is ever written.
-std::string Atributul(const rapidjson::Value& operatie, const char* cheie, API_AttrTypeID tip, bool cuLot, const char* refuz,
+// A fill or surface named by the item: found in the project, or one that an earlier item creates,
+// its index left 0 until apply (Referintele).
+std::string Atributul(const rapidjson::Value& operatie, const char* cheie, API_AttrTypeID tip, const char* refuz,
                       const char* eticheta, std::string& nume, API_AttributeIndex& index, std::string& lista) {
     nume = TextPanaLaZero(operatie, cheie);
     if (nume.empty()) return {};
     API_Attribute a{};
     if (DupaNumeAfisat(tip, nume, a))
         index = a.header.index;
-    else if (!cuLot || !lot::Are(lot::DeAtribut(tip), nume))
+    else if (!lot::Are(lot::DeAtribut(tip), nume))
         return refuz + Ghilimele(nume);
     lista += std::string(", ") + eticheta + " " + Ghilimele(nume);
     return {};
@@ -71,7 +69,7 @@ std::string Atributul(const rapidjson::Value& operatie, const char* cheie, API_A
 
 // Reads the item's fields into `c` in their order, appending ", …" to `lista` for each; "" or the
 // refusal of the first bad one.
-std::string Cererea(const rapidjson::Value& operatie, bool cuLot, Cerere& c, std::string& lista) {
+std::string Cererea(const rapidjson::Value& operatie, Cerere& c, std::string& lista) {
     CitesteText(operatie, "id", "ID", c.id, c.areId, lista);
     CitesteText(operatie, "producator", "producător", c.producator, c.areProducator, lista);
     CitesteText(operatie, "descriere", "descriere", c.descriere, c.areDescriere, lista);
@@ -81,10 +79,10 @@ std::string Cererea(const rapidjson::Value& operatie, bool cuLot, Cerere& c, std
         lista += ", prioritatea " + std::to_string(c.prioritate);
     }
     if (std::string r =
-            Atributul(operatie, "hasura", API_FilltypeID, cuLot, "nu există hașura ", "hașura", c.hasura, c.indexHasura, lista);
+            Atributul(operatie, "hasura", API_FilltypeID, "nu există hașura ", "hașura", c.hasura, c.indexHasura, lista);
         !r.empty())
         return r;
-    if (std::string r = Atributul(operatie, "suprafata", API_MaterialID, cuLot, "nu există suprafața ", "suprafața", c.suprafata,
+    if (std::string r = Atributul(operatie, "suprafata", API_MaterialID, "nu există suprafața ", "suprafața", c.suprafata,
                                   c.indexSuprafata, lista);
         !r.empty())
         return r;
@@ -107,6 +105,15 @@ std::string Cererea(const rapidjson::Value& operatie, bool cuLot, Cerere& c, std
         c.*f.camp = x;
         lista += std::string(", ") + f.eticheta + " " + MetriCuVirgula(x, 3);
     }
+    return {};
+}
+
+// The fill and surface the item names, as the host has them at apply: "" or the refusal. No index
+// 0 is ever written.
+std::string Referintele(Cerere& c) {
+    if (!c.hasura.empty() && !Inca(API_FilltypeID, c.hasura, c.indexHasura)) return "nu există hașura " + Ghilimele(c.hasura);
+    if (!c.suprafata.empty() && !Inca(API_MaterialID, c.suprafata, c.indexSuprafata))
+        return "nu există suprafața " + Ghilimele(c.suprafata);
     return {};
 }
 
@@ -158,13 +165,40 @@ public:
                             .folositori = "elementele și compozitele"}) {}
 
 private:
-    std::string Campuri() override { return Cererea(*operatie, true, c, lista); }
+    std::string Campuri() override { return Cererea(*operatie, c, lista); }
     std::string Descriere() const override { return lista; }
     std::string Nou() override {
         Atribut sursa;
         if (std::string r = DePornire(sursa); !r.empty()) return r;
         op->propunere = cuvinte.unNou + (" " + Ghilimele(nume)) + ", pornind de la " + Ghilimele(Utf8(sursa.nume)) + lista;
         return {};
+    }
+    // The record and its four texts are written whole, the requested fields over them.
+    AtributPregatit::Creare Creare() const override {
+        return [c = c](API_AttributeIndex sursa, const std::string& nou, API_Attr_Head* facut) {
+            Cerere cerere = c;
+            if (std::string r = Referintele(cerere); !r.empty()) return r;
+            Material m;
+            if (!m.Citeste(sursa)) return std::string("materialul de pornire nu mai există");
+            m.nume = Uni(nou);
+            m.rec.header.index = ACAPI_CreateAttributeIndex(0);
+            m.rec.header.guid = APINULLGuid;
+            Pune(m, cerere);
+            const GSErrCode err = ACAPI_Attribute_Create(&m.rec, nullptr);
+            *facut = m.rec.header;
+            return Refuzat(err);
+        };
+    }
+    AtributPregatit::Modificare Modificator() const override {
+        return [c = c](const Atribut& acum, const std::string& altNume) {
+            Cerere cerere = c;
+            if (std::string r = Referintele(cerere); !r.empty()) return r;
+            Material m;
+            if (!m.Citeste(acum.rec.header.index)) return std::string("materialul nu mai există");
+            if (!altNume.empty()) m.nume = Uni(altNume);
+            Pune(m, cerere);
+            return Refuzat(ACAPI_Attribute_Modify(&m.rec, nullptr));
+        };
     }
 
     Cerere c;
@@ -201,30 +235,5 @@ void Citeste(Scriitor& w) {
 }
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) { return MaterialDeConstructie().Pregateste(operatie, op); }
-
-std::string Aplica(const rapidjson::Value& operatie, Op*) {
-    std::string actiune = TextPanaLaZero(operatie, "actiune");
-    Cerere c;
-    std::string lista;
-    if (std::string refuz = Cererea(operatie, false, c, lista); !refuz.empty()) return refuz;
-    Material m;
-    if (actiune == "creeaza") {
-        Atribut sursa;
-        if (!Sursa(API_BuildingMaterialID, operatie, sursa) || !m.Citeste(sursa.rec.header.index))
-            return "materialul de pornire nu mai există";
-        m.nume = Uni(TextPanaLaZero(operatie, "nume"));
-        m.rec.header.index = ACAPI_CreateAttributeIndex(0);
-        m.rec.header.guid = APINULLGuid;
-        Pune(m, c);
-        return Refuzat(ACAPI_Attribute_Create(&m.rec, nullptr));
-    }
-    API_Attribute a{};
-    if (!DupaNumeAfisat(API_BuildingMaterialID, TextPanaLaZero(operatie, "nume"), a) || !m.Citeste(a.header.index))
-        return "materialul nu mai există";
-    if (actiune == "sterge") return StergeAtributul(m.rec.header);
-    if (std::string numeNou = TextPanaLaZero(operatie, "nume_nou"); !numeNou.empty()) m.nume = Uni(numeNou);
-    Pune(m, c);
-    return Refuzat(ACAPI_Attribute_Modify(&m.rec, nullptr));
-}
 
 }  // namespace setari::materiale

@@ -39,6 +39,5 @@ struct Cerere {
 
 void Citeste(Scriitor& w);                                         // fir principal
 std::string Pregateste(const rapidjson::Value& operatie, Op* op);  // fir principal
-std::string Aplica(const rapidjson::Value& operatie, Op* op);      // fir principal
 
 }  // namespace setari::materiale

@@ -5,22 +5,16 @@
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 #include "Setari/Cadru/Atribut.hpp"
-#include "Setari/Cadru/Sursa.hpp"
 
 namespace setari::suprafete {
 
 using atribute::Atribut;
-using atribute::Atributele;
-using atribute::CuDefinitii;
-using atribute::DupaNumeAfisat;
 using atribute::Schimbare;
 using raspuns::Are;
 using raspuns::Cheie;
 using raspuns::CuloareDinHex;
 using raspuns::CuloareHex;
-using raspuns::Ghilimele;
 using raspuns::Intreg32;
-using raspuns::Refuzat;
 
 namespace {
 
@@ -74,6 +68,7 @@ public:
 private:
     std::string Campuri() override { return Cererea(*operatie, c, lista); }
     std::string Descriere() const override { return lista; }
+    Schimbare Scriere() const override { return Scrie(c); }
 
     Cerere c;
     std::string lista;
@@ -93,21 +88,5 @@ void Citeste(Scriitor& scriitor) {
 }
 
 std::string Pregateste(const rapidjson::Value& operatie, Op* op) { return Suprafata().Pregateste(operatie, op); }
-
-std::string Aplica(const rapidjson::Value& operatie, Op*) {
-    std::string actiune = TextPanaLaZero(operatie, "actiune");
-    Cerere c;
-    std::string lista;
-    if (std::string refuz = Cererea(operatie, c, lista); !refuz.empty()) return refuz;
-    API_Attribute a{};
-    if (actiune == "creeaza") {
-        Atribut sursa;
-        if (!Sursa(API_MaterialID, operatie, sursa)) return "suprafața de pornire nu mai există";
-        return CuDefinitii(API_MaterialID, sursa.rec.header.index, true, TextPanaLaZero(operatie, "nume"), Scrie(c));
-    }
-    if (!DupaNumeAfisat(API_MaterialID, TextPanaLaZero(operatie, "nume"), a)) return "suprafața nu mai există";
-    if (actiune == "sterge") return StergeAtributul(a.header);
-    return CuDefinitii(API_MaterialID, a.header.index, false, TextPanaLaZero(operatie, "nume_nou"), Scrie(c));
-}
 
 }  // namespace setari::suprafete

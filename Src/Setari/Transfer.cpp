@@ -67,7 +67,7 @@ std::string Importa(const rapidjson::Value& operatie, Op* op) {
     if (std::string r = TintaImport(operatie, cale); !r.empty()) return r;
     rapidjson::Document d;
     std::string amprenta;
-    std::string r = fisier_transfer::Citeste(cale, d, &amprenta);
+    std::string r = fisier_transfer::Citeste(cale, d, &amprenta, fisier_transfer::Pentru::Import);
     if (r.empty() && (amprenta != op->amprenta || amprenta.empty())) r = SchimbatDeLaPropunere(cale);
     std::string rezumat;
     if (r.empty()) r = fisier_transfer::Importa(d, rezumat);

@@ -154,6 +154,13 @@ const std::vector<Rand>& Randuri() {
         {"SchimbPrinNumeTemporar", "casa", {},
          "[" + Setare("straturi", "modifica", R"("nume":"Pereți","nume_nou":"Tmp")") + "," + Setare("straturi", "modifica", R"("nume":"Zone","nume_nou":"Pereți")") + "," +
              Setare("straturi", "modifica", R"("nume":"Tmp","nume_nou":"Zone")") + "]", "aplicat"},
+        {"HasuraRedenumitaApoiStearsaDupaNumeleNou", "casa", {},
+         "[" + Setare("hasuri", "modifica", R"("nume":"Beton","nume_nou":"Beton vechi")") + "," + Setare("hasuri", "sterge", R"("nume":"Beton vechi")") + "]", "aplicat"},
+        {"CompozitRedenumitDeDouaOri", "casa", {},
+         "[" + Setare("compozite", "modifica", R"("nume":"Placă 20","nume_nou":"Placă A")") + "," + Setare("compozite", "modifica", R"("nume":"Placă A","nume_nou":"Placă B")") + "]", "aplicat"},
+        {"MaterialFacutRedenumitSiSters", "casa", {},
+         "[" + Setare("materiale", "creeaza", R"("nume":"Nou")") + "," + Setare("materiale", "modifica", R"("nume":"Nou","nume_nou":"Nou 2")") + "," +
+             Setare("materiale", "sterge", R"("nume":"Nou 2")") + "]", "aplicat"},
         // Overlapping deletions are counted once.
         {"StratSiPereteDePeEl", "mare", {}, Lista({StergeStrat("Strat 0011"), Sterge(oracol::GuidMare('B', 0))}), "refuzat: e șters de operatia 1"},
         {"UsaApoiPeretele", "casa", {}, Lista({Sterge(kUsaInt0), Sterge(kPereteInt0)}), "aplicat"},

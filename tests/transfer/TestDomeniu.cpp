@@ -135,4 +135,33 @@ TEST_F(Domeniu, FisierulSchimbatDupaPropunereNuSeImporta) {
     EXPECT_TRUE(gazda::control::Elemente(API_LineID).empty());
 }
 
+// An outline far longer than a line of the file is kept for goes through export and import point for
+// point: the import reads it from the file the proposal saw.
+TEST_F(Domeniu, UnConturLungTreceExportulSiImportulPunctCuPunct) {
+    constexpr int kPuncte = 12000;
+    auto punct = [](int i) { return API_Coord{(i % 500) * 0.25 - 60, (i / 500) * 1.5 + (i % 3) * 0.125}; };
+    std::string puncte;
+    for (int i = 0; i < kPuncte; ++i) {
+        const API_Coord c = punct(i);
+        puncte += (i ? ",[" : "[") + std::to_string(c.x) + "," + std::to_string(c.y) + "]";
+    }
+    proba::Proiect(R"("nume":"Lung","elemente":[{"tip":"polyline","poligon":{"puncte":[)" + puncte + "]}}]");
+    gazda::control::SeteazaProiect("Lung", acasa.Cale("Lung.pln"), false);
+    ASSERT_EQ(Schimba(R"("actiune":"exporta","nume":"Lung")"), "");
+    ASSERT_GT(std::filesystem::file_size(Colaboratori() + "/Lung.velto"), 65536u * 2);
+    gazda::control::ProiectNou();
+    setari::Op imp;
+    ASSERT_EQ(Schimba(R"("actiune":"importa","nume":"Lung")", &imp), "");
+    EXPECT_EQ(imp.nota.rfind("făcute: 1 polilinie", 0), 0u) << imp.nota;
+    const auto linii = gazda::control::Elemente(API_PolyLineID);
+    ASSERT_EQ(linii.size(), 1u);
+    API_ElementMemo memo{};
+    ASSERT_EQ(ACAPI_Element_GetMemo(linii[0], &memo, APIMemoMask_Polygon), NoError);
+    ASSERT_EQ(BMGetHandleSize(reinterpret_cast<GSHandle>(memo.coords)), static_cast<Int32>((kPuncte + 1) * sizeof(API_Coord)));
+    int gresite = 0;
+    for (int i = 0; i < kPuncte; ++i) gresite += (*memo.coords)[i + 1].x != punct(i).x || (*memo.coords)[i + 1].y != punct(i).y;
+    EXPECT_EQ(gresite, 0);
+    ACAPI_DisposeElemMemoHdls(&memo);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -50,7 +51,41 @@ protected:
         });
         return r;
     }
+    // Reads the file at `cale` as the import does, then `inainte` (what befalls the file meanwhile),
+    // then builds it inside one undoable step: the refusal or "", and the summary.
+    std::string ImportatDin(const std::string& cale, std::string* rezumat, const std::function<void()>& inainte = {}) {
+        rapidjson::Document d;
+        std::string r = fisier_transfer::Citeste(cale, d, nullptr, fisier_transfer::Pentru::Import);
+        if (!r.empty()) return r;
+        if (inainte) inainte();
+        ACAPI_CallUndoableCommand("VELTO: proba", [&]() -> GSErrCode {
+            r = fisier_transfer::Importa(d, *rezumat);
+            return NoError;
+        });
+        return r;
+    }
 };
+
+// The outline the import built: its points, its rings' ends, its arcs and its vertex ids, one a line.
+std::string Conturul(const API_Guid& g) {
+    API_ElementMemo memo{};
+    if (ACAPI_Element_GetMemo(g, &memo, APIMemoMask_Polygon) != NoError) return "fără memo";
+    std::string r;
+    const std::size_t n = BMGetHandleSize(reinterpret_cast<GSHandle>(memo.coords)) / sizeof(API_Coord);
+    for (std::size_t i = 1; i < n; ++i)
+        r += std::to_string((*memo.coords)[i].x) + " " + std::to_string((*memo.coords)[i].y) + "\n";
+    for (std::size_t i = 0; memo.pends != nullptr && i < BMGetHandleSize(reinterpret_cast<GSHandle>(memo.pends)) / sizeof(Int32);
+         ++i)
+        r += "capat " + std::to_string((*memo.pends)[i]) + "\n";
+    for (std::size_t i = 0;
+         memo.parcs != nullptr && i < BMGetHandleSize(reinterpret_cast<GSHandle>(memo.parcs)) / sizeof(API_PolyArc); ++i)
+        r += "arc " + std::to_string((*memo.parcs)[i].begIndex) + " " + std::to_string((*memo.parcs)[i].arcAngle) + "\n";
+    for (std::size_t i = 0;
+         memo.vertexIDs != nullptr && i < BMGetHandleSize(reinterpret_cast<GSHandle>(memo.vertexIDs)) / sizeof(UInt32); ++i)
+        r += "id " + std::to_string((*memo.vertexIDs)[i]) + "\n";
+    ACAPI_DisposeElemMemoHdls(&memo);
+    return r;
+}
 
 TEST_F(IntrariRele, CitireaRefuzaFaraSaCadaOricatDeAdancAr) {
     struct Caz {
@@ -596,6 +631,122 @@ TEST_F(IntrariRele, AtributeleSuntSpuseInPropunere) {
     rapidjson::Document d;
     ASSERT_EQ(fisier_transfer::Citeste(dosar.Cale("a.velto"), d), "");
     EXPECT_EQ(fisier_transfer::Descrie(d), "proiectul „P” din Archicad 0 (scris ): 0 etaje, 5000 straturi, 2 creioane, nimic");
+}
+
+// The import reads a long outline from the file where it lies, straight into what Archicad is
+// handed: the outline as many points as an element may have is built point for point as written,
+// and one point more is refused, the rest of the file built as before.
+TEST_F(IntrariRele, ConturulLaMargineSeImportaExactSiPesteEaSeRefuza) {
+    const std::string cale = dosar.Cale("mare.velto");
+    for (const std::size_t n : {std::size_t{2000000}, std::size_t{2000001}}) {
+        std::string p;
+        p.reserve(n * 12);
+        for (std::size_t i = 0; i < n; ++i)
+            p += (i ? ",[" : "[") + std::to_string(i % 997) + "," + std::to_string(i % 89) + (i % 4 == 0 ? ".25]" : "]");
+        Scrie(cale, R"({"format":"velto-transfer","atribute":{},"elemente":[{"t":"polilinie","p":[)" + p + R"(],"capete":[)" +
+                        std::to_string(n) + R"(]},{"t":"linie","a":[0,0],"b":[1,1]}]})");
+        p.clear();
+        p.shrink_to_fit();
+        gazda::control::ProiectNou();
+        std::string rezumat;
+        ASSERT_EQ(ImportatDin(cale, &rezumat), "") << n;
+        EXPECT_EQ(gazda::control::Elemente(API_LineID).size(), 1u) << n;
+        const auto linii = gazda::control::Elemente(API_PolyLineID);
+        if (n > 2000000) {
+            EXPECT_EQ(rezumat.substr(0, rezumat.find(';')), "făcute: 1 linie") << n;
+            EXPECT_NE(rezumat.find("refuzate: 1 polilinie"), std::string::npos) << rezumat;
+            EXPECT_TRUE(linii.empty());
+            continue;
+        }
+        EXPECT_EQ(rezumat, "făcute: 1 linie, 1 polilinie");
+        ASSERT_EQ(linii.size(), 1u);
+        API_ElementMemo memo{};
+        ASSERT_EQ(ACAPI_Element_GetMemo(linii[0], &memo, APIMemoMask_Polygon), NoError);
+        ASSERT_EQ(BMGetHandleSize(reinterpret_cast<GSHandle>(memo.coords)), static_cast<Int32>((n + 1) * sizeof(API_Coord)));
+        std::size_t gresite = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const API_Coord& c = (*memo.coords)[i + 1];
+            gresite += c.x != static_cast<double>(i % 997) || c.y != static_cast<double>(i % 89) + (i % 4 == 0 ? 0.25 : 0);
+        }
+        EXPECT_EQ(gresite, 0u);
+        EXPECT_EQ((*memo.pends)[1], static_cast<Int32>(n));
+        ACAPI_DisposeElemMemoHdls(&memo);
+    }
+}
+
+// Outline lists left in the file (points, rings' ends and arcs, each past the length kept) build the
+// same outline as the same lists kept as their text, and as those of a proposal's reading.
+TEST_F(IntrariRele, ListeleLasateInFisierSeCitescCaDinText) {
+    constexpr int kInele = 20000;  // of two points each, with an arc between them
+    std::string p, capete, arce;
+    for (int i = 0; i < 2 * kInele; ++i) p += (i ? ",[" : "[") + std::to_string(i) + "," + std::to_string(i % 7) + ".5]";
+    for (int i = 1; i <= kInele; ++i) {
+        capete += (i > 1 ? "," : "") + std::to_string(2 * i);
+        arce += (i > 1 ? ",[" : "[") + std::to_string(2 * i - 1) + "," + std::to_string(2 * i) + ",0.5]";
+    }
+    const std::string fisier = R"({"format":"velto-transfer","atribute":{},"elemente":[{"t":"polilinie","p":[)" + p +
+                               R"(],"capete":[)" + capete + R"(],"arce":[)" + arce + "]}]}";
+    ASSERT_GT(capete.size(), 65536u);
+    const std::string cale = dosar.Cale("inele.velto");
+    Scrie(cale, fisier);
+    std::string contururi[2];
+    for (const auto pentru : {fisier_transfer::Pentru::Propunere, fisier_transfer::Pentru::Import}) {
+        gazda::control::ProiectNou();
+        rapidjson::Document d;
+        ASSERT_EQ(fisier_transfer::Citeste(cale, d, nullptr, pentru), "");
+        // The document read for the import holds where the lists lie, not their text.
+        if (pentru == fisier_transfer::Pentru::Import) {
+            EXPECT_LT(d.GetAllocator().Size(), fisier.size() / 10);
+        }
+        std::string rezumat, r;
+        ACAPI_CallUndoableCommand("VELTO: proba", [&]() -> GSErrCode {
+            r = fisier_transfer::Importa(d, rezumat);
+            return NoError;
+        });
+        ASSERT_EQ(r, "");
+        EXPECT_EQ(rezumat.substr(0, rezumat.find(';')), "făcute: 1 polilinie") << rezumat;
+        const auto linii = gazda::control::Elemente(API_PolyLineID);
+        ASSERT_EQ(linii.size(), 1u);
+        contururi[pentru == fisier_transfer::Pentru::Import] = Conturul(linii[0]);
+    }
+    EXPECT_EQ(contururi[0].size(), contururi[1].size());
+    EXPECT_TRUE(contururi[0] == contururi[1]);
+    EXPECT_NE(contururi[1].find("arc 39999 0.5"), std::string::npos);
+}
+
+// A list left in the file is read again only as it was read: a file changed meanwhile where it lies
+// (another point of the same length, more items in the same bytes, cut short, gone) refuses the
+// element it belongs to, and no other; a file changed elsewhere changes nothing of what is built.
+TEST_F(IntrariRele, ListaLasataInFisierSchimbataRefuzaElementul) {
+    std::string p;
+    for (int i = 0; i < 20000; ++i) p += (i ? ",[" : "[") + std::to_string(10 + i % 80) + ",20]";
+    const std::string fisier = R"({"format":"velto-transfer","atribute":{},"elemente":[{"t":"polilinie","p":[)" + p +
+                               R"(],"capete":[20000]},{"t":"linie","a":[0,0],"b":[1,1]}]} )";
+    const std::size_t punct = fisier.find("[10,20]", fisier.size() / 2);
+    ASSERT_NE(punct, std::string::npos);
+    const std::string cale = dosar.Cale("schimbat.velto");
+    const struct {
+        const char* nume;
+        std::function<void()> schimba;
+        bool construit;
+    } cazuri[] = {
+        {"neschimbat", [] {}, true},
+        {"dupa liste", [&] { Scrie(cale, fisier.substr(0, fisier.size() - 1) + "\n"); }, true},
+        {"alt punct", [&] { Scrie(cale, fisier.substr(0, punct) + "[10,21]" + fisier.substr(punct + 7)); }, false},
+        {"mai multe in aceiasi octeti", [&] { Scrie(cale, fisier.substr(0, punct) + "1,2,3,4" + fisier.substr(punct + 7)); },
+         false},
+        {"taiat", [&] { Scrie(cale, fisier.substr(0, punct)); }, false},
+        {"sters", [&] { std::remove(cale.c_str()); }, false},
+    };
+    for (const auto& c : cazuri) {
+        Scrie(cale, fisier);
+        gazda::control::ProiectNou();
+        std::string rezumat;
+        ASSERT_EQ(ImportatDin(cale, &rezumat, c.schimba), "") << c.nume;
+        EXPECT_EQ(gazda::control::Elemente(API_LineID).size(), 1u) << c.nume;
+        EXPECT_EQ(gazda::control::Elemente(API_PolyLineID).size(), c.construit ? 1u : 0u) << c.nume;
+        EXPECT_EQ(rezumat.find("refuzate: 1 polilinie") != std::string::npos, !c.construit) << c.nume << ": " << rezumat;
+    }
 }
 
 }  // namespace

@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "Efect.hpp"
 #include "Etaje.hpp"
 #include "Jurnal.hpp"
-#include "Luate.hpp"
 #include "Modelare/Cadru/Argumente.hpp"
 #include "Modelare/Cadru/Paza.hpp"
+#include "Modelare/Cuprins.hpp"
 #include "Platforma/Platforma.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
@@ -107,33 +109,103 @@ private:
     bool era = false;
 };
 
-bool CitesteZona(const API_Guid& g, Int16 etaj, Zona* z) {
+// The zone, when it can be read and stands on `etaj` (on any story when none is given).
+bool CitesteZona(const API_Guid& g, std::optional<Int16> etaj, Zona* z) {
     API_Element e{};
     e.header.guid = g;
-    if (ACAPI_Element_Get(&e) != NoError || e.header.floorInd != etaj) return false;
+    if (ACAPI_Element_Get(&e) != NoError || (etaj && e.header.floorInd != *etaj)) return false;
     z->guid = g;
     z->nume = raspuns::Utf8PanaLaZero(GS::UniString(e.zone.roomName));
     z->numar = raspuns::Utf8PanaLaZero(GS::UniString(e.zone.roomNoStr));
     z->manuala = e.zone.manual;
     z->punct = e.zone.manual ? e.zone.pos : e.zone.refPos;
     z->categorie = e.zone.catInd;
-    z->etaj = etaj;
-    z->contur = ConturulZonei(g);
-    z->arie = std::abs(ArieSemnata(z->contur));
+    z->etaj = e.header.floorInd;
     return true;
 }
 
-}  // namespace
+void CitesteConturul(Zona* z) {
+    z->contur = ConturulZonei(z->guid);
+    z->arie = std::abs(ArieSemnata(z->contur));
+}
 
-std::vector<Zona> ZoneleEtajului(Int16 etaj) {
+// The zones of the story (of every story when none is given), their contours read when asked.
+std::vector<Zona> Citeste(std::optional<Int16> etaj, bool cuContur) {
     std::vector<Zona> r;
     GS::Array<API_Guid> lista;
     if (ACAPI_Element_GetElemList(ElemType(API_ZoneID), &lista) != NoError) return r;
     for (const API_Guid& g : lista) {
         Zona z;
-        if (CitesteZona(g, etaj, &z)) r.push_back(std::move(z));
+        if (!CitesteZona(g, etaj, &z)) continue;
+        if (cuContur) CitesteConturul(&z);
+        r.push_back(std::move(z));
     }
     return r;
+}
+
+// The rooms of every story, read at the request's first look-up; each story's contours at the
+// first look-up there, and its folded names and numbers once one is looked up by name there.
+struct ZoneleCererii {
+    struct Etaj {
+        std::vector<Zona> zone;
+        bool contururi = false;
+        std::optional<std::unordered_map<std::string, std::vector<std::size_t>>> dupaNume;
+        std::optional<cuprins::Lista> automate;  // the automatic rooms, once all of them are traced again
+    };
+    bool citite = false;
+    std::map<Int16, Etaj> etaje;
+};
+
+// The story's rooms in the request's index; none outside a request.
+ZoneleCererii::Etaj* DinCerere(Int16 etaj) {
+    ZoneleCererii* index = cuprins::Al<ZoneleCererii>();
+    if (index == nullptr) return nullptr;
+    if (!index->citite) {
+        for (Zona& z : Citeste(std::nullopt, false)) index->etaje[z.etaj].zone.push_back(std::move(z));
+        index->citite = true;
+    }
+    ZoneleCererii::Etaj& e = index->etaje[etaj];
+    if (!e.contururi)
+        for (Zona& z : e.zone) CitesteConturul(&z);
+    e.contururi = true;
+    return &e;
+}
+
+// The story's rooms whose folded name or number is `cheie`, in the list's order.
+std::vector<const Zona*> CuNumele(Int16 etaj, const std::vector<Zona>& zone, const std::string& cheie) {
+    std::vector<const Zona*> r;
+    ZoneleCererii::Etaj* index = DinCerere(etaj);
+    if (index == nullptr) {
+        for (const Zona& z : zone)
+            if (Pliaza(z.nume) == cheie || (!z.numar.empty() && Pliaza(z.numar) == cheie)) r.push_back(&z);
+        return r;
+    }
+    if (!index->dupaNume) {
+        auto& dupa = index->dupaNume.emplace();
+        for (std::size_t i = 0; i < index->zone.size(); ++i) {
+            const Zona& z = index->zone[i];
+            const std::string nume = Pliaza(z.nume);
+            dupa[nume].push_back(i);
+            if (z.numar.empty()) continue;
+            if (const std::string numar = Pliaza(z.numar); numar != nume) dupa[numar].push_back(i);
+        }
+    }
+    if (auto it = index->dupaNume->find(cheie); it != index->dupaNume->end())
+        for (std::size_t i : it->second) r.push_back(&index->zone[i]);
+    return r;
+}
+
+// The story's rooms: the request's index, or `proprii` read from the model outside a request.
+const std::vector<Zona>& Zonele(Int16 etaj, std::vector<Zona>& proprii) {
+    if (const ZoneleCererii::Etaj* index = DinCerere(etaj)) return index->zone;
+    return proprii = Citeste(etaj, true);
+}
+
+}  // namespace
+
+std::vector<Zona> ZoneleEtajului(Int16 etaj) {
+    std::vector<Zona> proprii;
+    return Zonele(etaj, proprii);
 }
 
 std::string Pliaza(const std::string& text) {
@@ -170,13 +242,9 @@ std::string Pliaza(const std::string& text) {
 
 std::string ZonaDupaNume(Int16 etaj, const std::string& text, Zona* out) {
     const std::string cheie = Pliaza(text);
-    std::string lista;
-    std::vector<const Zona*> gasite;
-    std::vector<Zona> zone = ZoneleEtajului(etaj);
-    for (const Zona& z : zone) {
-        lista += (lista.empty() ? "" : ", ") + z.nume;
-        if (Pliaza(z.nume) == cheie || (!z.numar.empty() && Pliaza(z.numar) == cheie)) gasite.push_back(&z);
-    }
+    std::vector<Zona> proprii;
+    const std::vector<Zona>& zone = Zonele(etaj, proprii);
+    const std::vector<const Zona*> gasite = CuNumele(etaj, zone, cheie);
     const std::string pe = "pe etajul " + std::to_string(etaj);
     if (gasite.size() == 1) {
         *out = *gasite.front();
@@ -192,6 +260,8 @@ std::string ZonaDupaNume(Int16 etaj, const std::string& text, Zona* out) {
     efect::Citit("încăperea " + raspuns::Ghilimele(text), gasite.empty() ? "lipsă" : "mai multe");
     if (gasite.size() > 1)
         return pe + " sunt " + std::to_string(gasite.size()) + " încăperi " + raspuns::Ghilimele(text) + ": dă numărul uneia";
+    std::string lista;
+    for (const Zona& z : zone) lista += (lista.empty() ? "" : ", ") + z.nume;
     return pe + " nu e încăperea " + raspuns::Ghilimele(text) +
            (lista.empty() ? " (nicio încăpere)" : " (sunt: " + platforma::Primii(lista, kListaNume) + ")");
 }
@@ -375,11 +445,11 @@ std::string DateNepreluate(const Zona& pierduta, const Zona& ramasa) {
 namespace {
 
 // The rooms RefaZonele traces again: the automatic zones of the story, of `alese` only when it is not empty.
-std::vector<Zona> DeRefacut(Int16 etaj, const std::vector<API_Guid>& alese) {
+std::vector<const Zona*> DeRefacut(const std::vector<Zona>& zone, const std::vector<API_Guid>& alese) {
     std::set<API_Guid> doar(alese.begin(), alese.end());
-    std::vector<Zona> r;
-    for (Zona& z : ZoneleEtajului(etaj))
-        if (!z.manuala && (doar.empty() || doar.count(z.guid) != 0)) r.push_back(std::move(z));
+    std::vector<const Zona*> r;
+    for (const Zona& z : zone)
+        if (!z.manuala && (doar.empty() || doar.count(z.guid) != 0)) r.push_back(&z);
     return r;
 }
 
@@ -399,18 +469,27 @@ GSErrCode Reface(const Zona& z, API_Guid* nou) {
 }  // namespace
 
 Int32 NoteazaRefacerea(Int16 etaj, const std::vector<API_Guid>& alese) {
-    std::vector<API_Guid> zone;
-    for (const Zona& z : DeRefacut(etaj, alese)) zone.push_back(z.guid);
-    luate::Noteaza("refăcute pe etajul " + std::to_string(etaj), zone);
-    for (const API_Guid& g : zone) NoteazaStergerea(g);
-    return static_cast<Int32>(zone.size());
+    std::vector<Zona> proprii;
+    const std::vector<Zona>& toate = Zonele(etaj, proprii);
+    ZoneleCererii::Etaj* index = alese.empty() ? DinCerere(etaj) : nullptr;
+    std::optional<cuprins::Lista> propria;
+    std::optional<cuprins::Lista>& zone = index == nullptr ? propria : index->automate;
+    if (!zone) {
+        zone.emplace();
+        for (const Zona* z : DeRefacut(toate, alese)) zone->elemente.push_back(z->guid);
+    }
+    cuprins::Noteaza("refăcute pe etajul " + std::to_string(etaj), *zone);
+    for (const API_Guid& g : zone->elemente) NoteazaStergerea(g);
+    return static_cast<Int32>(zone->elemente.size());
 }
 
 std::string RefaZonele(Int16 etaj, const std::vector<API_Guid>& alese, std::string* raportArii,
                        std::vector<API_Guid>* guiduriNoi) {
     std::vector<std::pair<Zona, API_Guid>> refacute;
     std::string nerefacute, faraDate;
-    for (const Zona& z : DeRefacut(etaj, alese)) {
+    std::vector<Zona> proprii;
+    for (const Zona* deRefacut : DeRefacut(Zonele(etaj, proprii), alese)) {
+        const Zona& z = *deRefacut;
         API_Guid nou{};
         if (GSErrCode err = Reface(z, &nou); err != NoError) {
             nerefacute += (nerefacute.empty() ? "" : ", ") + z.nume;

@@ -1,13 +1,16 @@
-// The prepare every attribute domain shares (fills, profiles, composites, building materials,
-// surfaces, line types, zone categories): the names checked, the attribute looked up by its shown
-// name or among what the request's earlier items make, a new one noted in the request's batch, a
-// deletion counted whole with what takes the attribute's place, and a rename noted for the later
-// items. A domain gives its words, its fields, its checks and the rest of its sentences:
+// The prepare and apply every attribute domain shares (fills, profiles, composites, building
+// materials, surfaces, line types, zone categories): the names checked, the attribute looked up by
+// its shown name or among what the request's earlier items make, a new one noted in the request's
+// batch, a deletion counted whole with what takes the attribute's place, and a rename noted for the
+// later items; all of it kept in the change's record (AtributPregatit), which apply acts on. A
+// domain gives its words, its fields, its checks, the rest of its sentences and how it writes:
 //   class Hasura : public PregatireAtribut { ... };
 //   std::string Pregateste(const rapidjson::Value& operatie, Op* op) { return Hasura().Pregateste(operatie, op); }
+// and its row in the table of domains applies with AplicaAtribut.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <rapidjson/document.h>
@@ -22,6 +25,54 @@ namespace setari {
 // its "nume" first and then what `campuri` writes.
 void ScrieLista(Scriitor& w, API_AttrTypeID tip,
                 const std::function<void(Scriitor& w, const atribute::Atribut& a)>& campuri);  // fir principal
+
+// What an attribute domain's prepare found, held by the change's record (Op::atribut) for its
+// apply: the action, the attribute it acts on as the host knows it, what a new one starts from, the
+// names it resolved, what takes a deleted one's place, and how the domain writes its fields as
+// prepare read them. Apply acts on this, never on the item's text or a name looked up again: an
+// earlier item of the request may rename what a later one names, and after the yes the change is
+// the one its proposal showed.
+struct AtributPregatit {
+    // One attribute: the project's, by its index and GUID; or one an earlier item of the request
+    // makes, by the header that item's apply fills (`facut`), else, made by a change of another
+    // kind, by the name it has by then (`nume`). None when nothing is given.
+    struct Ales {
+        API_AttributeIndex index{};
+        API_Guid guid = APINULLGuid;
+        std::shared_ptr<const API_Attr_Head> facut;
+        std::string nume;
+        bool dat = false;
+    };
+    enum class Actiune { Nou, Modifica, Sterge };
+    // A new one from what it starts from (its index, none when it starts from nothing) under its
+    // name; `facut` takes the header it has once made. "" or the refusal.
+    using Creare =
+        std::function<std::string(API_AttributeIndex sursa, const std::string& nume, API_Attr_Head* facut)>;  // fir principal
+    // A change of the one found, renamed when `numeNou` is not empty. "" or the refusal.
+    using Modificare = std::function<std::string(const atribute::Atribut& gasit, const std::string& numeNou)>;  // fir principal
+
+    Actiune actiune = Actiune::Modifica;
+    API_AttrTypeID tip{};
+    Ales atribut;                          // the one changed or deleted
+    Ales sursa;                            // what a new one starts from
+    Ales locul;                            // what the deletion's sentence named as taking its place; the host moves users there
+    std::string nume;                      // the name a new one takes
+    std::string numeNou;                   // a change's new name; empty keeps it
+    std::string disparut;                  // the refusal when the one changed or deleted is gone: "hașura nu mai există"
+    std::string sursaDisparuta;            // the refusal when what a new one starts from is gone
+    std::shared_ptr<API_Attr_Head> facut;  // a new one's header once applied, for the later items that name it
+    Creare creeaza;
+    Modificare modifica;
+};
+
+// Another attribute a field of the item names (a skin's material, a material's fill), as the host
+// has it at apply: the project's by the index prepare found (kept in `index`), one an earlier item
+// makes (index 0) by its name, taking its index; false when it is gone.
+bool Inca(API_AttrTypeID tip, const std::string& nume, API_AttributeIndex& index);  // fir principal
+
+// The apply step of every attribute domain: what its prepare recorded in `op->atribut`, acted on.
+// The item's text is not read again.
+std::string AplicaAtribut(const rapidjson::Value& operatie, Op* op);  // fir principal
 
 class PregatireAtribut {
 public:
@@ -38,6 +89,8 @@ public:
         bool dePornire = false;                 // a new one starts from `din`, else the first of its kind
         const char* folositori = "elementele";  // what moves when it goes: "elementele care o folosesc"
         const char* inlocuitor = nullptr;       // what it moves to, before the name; `numit` when not given
+        const char* cadeLa = nullptr;           // what its users fall back to when nothing of the kind takes
+                                                // its place: "structură simplă"
     };
 
     PregatireAtribut(API_AttrTypeID felul, const Cuvinte& vorbe) : tip(felul), cuvinte(vorbe) {}  // orice fir
@@ -62,7 +115,14 @@ protected:
     // A deletion's sentence, given what goes and moves and what takes its place (empty when nothing).
     virtual std::string Stergere(const Sterse& s, const std::string& locul) const;  // fir principal
     // Whether something of the kind takes a deleted one's place; when not, nothing refuses it.
-    virtual bool AreInlocuitor() const { return true; }  // orice fir
+    bool AreInlocuitor() const { return cuvinte.cadeLa == nullptr; }  // orice fir
+    // The domain's fields as prepare read them, written over the attribute's record and
+    // definitions by the default creation (a copy of what it starts from) and change.
+    virtual atribute::Schimbare Scriere() const { return {}; }  // fir principal
+    // How the domain makes a new one and changes one, when it writes otherwise than with its
+    // definitions through Scriere.
+    virtual AtributPregatit::Creare Creare() const;           // fir principal
+    virtual AtributPregatit::Modificare Modificator() const;  // fir principal
 
     // "Hașura „X”", with " → „Y”" when it is renamed.
     std::string Subiectul() const;  // orice fir
@@ -82,10 +142,16 @@ protected:
     atribute::Atribut gasit;  // the project's, when `inProiect`
     bool inProiect = false;
     bool prezent = false;  // the project's, or one an earlier item makes
+    // What apply acts on, filled as prepare finds it and handed to `op` when prepare agrees.
+    std::shared_ptr<AtributPregatit> pregatit;
 
 private:
     std::string Creeaza();  // fir principal
     std::string Sterge();   // fir principal
+    // Hands what prepare found to `op` when it agrees: `refuz` as it is.
+    std::string Pregatit(std::string refuz);  // fir principal
+    // The one the item names, as prepare found it.
+    AtributPregatit::Ales Numit() const;  // fir principal
 };
 
 }  // namespace setari

@@ -1,6 +1,7 @@
-// What the settings domains share beyond the answer toolkit: counting the model's elements that
-// use a setting, and what a change does to attributes and elements, noted into the effect being
-// recorded (efect) while it is prepared.
+// What the settings domains share beyond the answer toolkit: what a change does to attributes
+// and elements, noted into the effect being recorded (efect) while it is prepared; with it, the
+// counting of the model's elements (Numarare.hpp) and the names within what the host keeps and as
+// the request's earlier items leave them (Nume.hpp).
 #pragma once
 
 #include <string>
@@ -9,49 +10,12 @@
 #include "Atribute/Atribute.hpp"
 #include "Gazda.hpp"
 #include "Raspuns/Raspuns.hpp"
+#include "Setari/Cadru/Numarare.hpp"
+#include "Setari/Cadru/Nume.hpp"
 
 namespace setari {
 
 using raspuns::Scriitor;
-
-// Where a count looks: the floor plan (what stands on a story), or every database a
-// project-wide change reaches (the floor plan first, then sections, elevations, interior
-// elevations, worksheets, details, layouts and masters).
-enum class Unde { Plan, Toate };
-
-// No limit on a count: every element that passes is counted.
-inline constexpr int kFaraLimita = 2147483647;
-
-// The number of the model's elements that pass `test`, counted up to `limita` at most, and with
-// `guiduri` those elements, the floor plan's first:
-//   int n = setari::NumaraElemente(Test, &context, setari::kFaraLimita);
-struct NumaraElemente {
-    using Test = bool (*)(const API_Elem_Head& cap, void* context);  // fir principal
-    static const std::vector<API_ElemTypeID>& Tipuri;                // the element types walked, in order
-
-    NumaraElemente(Test test, void* context, int limita, std::vector<API_Guid>* guiduri = nullptr,
-                   Unde unde = Unde::Plan);  // fir principal
-    // NOLINTNEXTLINE: reads as a function's result
-    operator int() const { return numar; }  // orice fir
-    // How many of them stand on the floor plan.
-    int PePlan() const { return pePlan; }  // orice fir
-
-private:
-    bool Numara(Test test, void* context, int limita, std::vector<API_Guid>* guiduri);  // fir principal
-    int numar = 0;
-    int pePlan = 0;
-};
-
-// Elements a change reaches, in every database: the floor plan's first, `pePlan` of them.
-struct Gasite {
-    std::vector<API_Guid> guiduri;
-    std::size_t pePlan = 0;
-};
-
-// Every element of every database that passes `test`, uncapped.
-Gasite InToateBazele(NumaraElemente::Test test, void* context);  // fir principal
-
-// ---- the effect of a change ----
 
 // The attributes of the kind whose names, as Atributele gives them, match `tipar` (* and ?), in
 // the host's order: each noted as found, and the whole list as one fact, so that an attribute
@@ -130,32 +94,5 @@ std::string StergeAtributul(const API_Attr_Head& cap);  // fir principal
 
 // A number of things as a sentence says it: "1 element", "5 elemente", "100 de elemente".
 std::string Bucati(long long n, const char* unul, const char* multe);  // orice fir
-
-// ---- names within what the host keeps ----
-
-// The refusal when the text under `cheie` is longer, in UTF-16 units, than the host keeps of `ce`
-// ("într-un nume de etaj"): "`nume` are 300 de caractere: Archicad păstrează cel mult 255 într-un
-// nume de etaj"; "" when it is absent or fits.
-std::string PreaLung(const rapidjson::Value& operatie, const char* cheie, UInt32 maxim, const char* ce);  // orice fir
-// The same for a text the sentence names as `numit` ("valoarea lui „Adresă”").
-std::string PreaLung(const std::string& text, const std::string& numit, UInt32 maxim, const char* ce);  // orice fir
-// The names an attribute domain gives or looks up (`nume`, `nume_nou`, `set`), within what the
-// host keeps of an attribute's name.
-std::string NumeDeAtribut(const rapidjson::Value& operatie);  // orice fir
-// The names of an attribute domain's change: within what the host keeps, and for a "modifica",
-// a `nume_nou` that names no other attribute of the kind as the request's earlier operations leave
-// them (NumeOcupat; a change of letter case only is a rename like any). "" or the refusal.
-std::string NumeleAtributului(const rapidjson::Value& operatie, API_AttrTypeID tip, const std::string& actiune);  // fir principal
-// The attribute of the kind that `nume` names, ignoring case, once the request's earlier operations
-// are applied (one they make or rename to it, or the project's unless they rename or delete it),
-// as it is spelled; "" when the name is free.
-std::string NumeOcupat(API_AttrTypeID tip, const std::string& nume);  // fir principal
-
-// An attribute renamed: a later operation of the request that reads it by its old name is refused,
-// and one that looks it up by its new name, or by a pattern, finds it (DupaNumeAcum, DupaTipar).
-void AtributRedenumit(API_AttrTypeID tip, const std::string& nume, const std::string& numeNou);  // fir principal
-// The attribute named `nume` once the request's earlier operations are applied: one they rename to
-// it (under that name), else the project's own, as DupaNumeAfisat finds it.
-bool DupaNumeAcum(API_AttrTypeID tip, const std::string& nume, atribute::Atribut& out);  // fir principal
 
 }  // namespace setari

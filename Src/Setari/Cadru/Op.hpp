@@ -3,12 +3,15 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Gazda.hpp"
 
 namespace setari {
+
+struct AtributPregatit;
 
 // One settings change of a "modifica" request ("tip": "setare").
 struct Op {
@@ -29,13 +32,16 @@ struct Op {
     bool areElemente = false;
     std::vector<API_Guid> elemente;
     // The folder or file that an id of a read ("b3", "a2", "f1") named when the change was first
-    // prepared, as the user was shown it. Apply works on it, never on what a later read gave the
-    // same id; a stored chat proposal carries it (the operation's "_gasit").
+    // prepared, as the user was shown it (DupaId). Apply works on it, never on what a later read
+    // gave the same id; a stored chat proposal keeps it in the context of its effect, and its
+    // prepare after the yes reads it back from there.
     struct Gasit {
         std::string cale;  // UTF-8 path
         std::string nume;
         std::string unde;
     } gasit;
+    // An attribute domain's: what its prepare found, which its apply acts on (Atribut.hpp).
+    std::shared_ptr<const AtributPregatit> atribut;
 };
 
 // What a read's id ("b3", "a2", "f1") named, found by `cauta`, as the change's context: while a

@@ -10,6 +10,7 @@
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
 #include "Setari/Biblioteci.hpp"
+#include "Setari/Cadru/Atribut.hpp"
 #include "Setari/Cadru/Comun.hpp"
 #include "Setari/CalculZone.hpp"
 #include "Setari/CategoriiZone.hpp"
@@ -56,15 +57,15 @@ registru::Tabel<Sectiune> Sectiuni(std::vector<Sectiune>{
     {"cote_nivel", "cotele de referință (±0,00 față de nivelul mării)", cote_nivel::Citeste, cote_nivel::Pregateste, cote_nivel::Aplica},
     {"info_proiect", "Project Info: câmpurile proiectului și cele proprii", info_proiect::Citeste, info_proiect::Pregateste, info_proiect::Aplica},
     {"locatie", "locul proiectului: latitudine, longitudine, altitudine, nordul, fusul orar", locatie::Citeste, locatie::Pregateste, locatie::Aplica},
-    {"categorii_zone", "categoriile de zone: nume, cod, culoare", categorii_zone::Citeste, categorii_zone::Pregateste, categorii_zone::Aplica},
+    {"categorii_zone", "categoriile de zone: nume, cod, culoare", categorii_zone::Citeste, categorii_zone::Pregateste, AplicaAtribut},
     {"implicite", "setările implicite ale uneltelor (perete, placă, zonă...)", implicite::Citeste, implicite::Pregateste, implicite::Aplica},
     {"creioane", "seturile de creioane: culoarea și grosimea fiecărui creion", creioane::Citeste, creioane::Pregateste, creioane::Aplica},
-    {"linii", "tipurile de linie: plină, întreruptă, simbol", linii::Citeste, linii::Pregateste, linii::Aplica},
-    {"hasuri", "hașurile: tip, unde se pot folosi", hasuri::Citeste, hasuri::Pregateste, hasuri::Aplica},
-    {"suprafete", "suprafețele: culoare, transparență, luciu", suprafete::Citeste, suprafete::Pregateste, suprafete::Aplica},
-    {"materiale", "materialele de construcție: hașura, prioritatea, λ, densitatea, căldura specifică", materiale::Citeste, materiale::Pregateste, materiale::Aplica},
-    {"compozite", "compozitele: straturile (material, grosime, miez)", compozite::Citeste, compozite::Pregateste, compozite::Aplica},
-    {"profile", "profilele: unde se pot folosi", profile::Citeste, profile::Pregateste, profile::Aplica},
+    {"linii", "tipurile de linie: plină, întreruptă, simbol", linii::Citeste, linii::Pregateste, AplicaAtribut},
+    {"hasuri", "hașurile: tip, unde se pot folosi", hasuri::Citeste, hasuri::Pregateste, AplicaAtribut},
+    {"suprafete", "suprafețele: culoare, transparență, luciu", suprafete::Citeste, suprafete::Pregateste, AplicaAtribut},
+    {"materiale", "materialele de construcție: hașura, prioritatea, λ, densitatea, căldura specifică", materiale::Citeste, materiale::Pregateste, AplicaAtribut},
+    {"compozite", "compozitele: straturile (material, grosime, miez)", compozite::Citeste, compozite::Pregateste, AplicaAtribut},
+    {"profile", "profilele: unde se pot folosi", profile::Citeste, profile::Pregateste, AplicaAtribut},
     {"vederi_model", "opțiunile de vedere a modelului: combinațiile și cea activă", vederi_model::Citeste, vederi_model::Pregateste, vederi_model::Aplica},
     {"suprascrieri", "suprascrierile grafice: combinații și reguli (Archicad 27+)", suprascrieri::Citeste, suprascrieri::Pregateste, suprascrieri::Aplica},
     {"renovare", "renovarea: filtrele și statutul elementelor", renovare::Citeste, renovare::Pregateste, renovare::Aplica},
