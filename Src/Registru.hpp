@@ -1,9 +1,9 @@
 // A table of named rows: the fixed rows, in their order, and the rows a test adds for as long as
-// it needs them. The modelling operations, the settings domains and the kinds of "modifica" are
-// tables of this sort; a row is anything with a `const char* nume` member.
+// it needs them. The kinds of "modifica" and the settings domains are tables of this sort; a row
+// is anything with a `const char* nume` member.
 //
-//   registru::Tabel<Intrare> Intrari({{"pereti", pereti::Pregateste, pereti::Aplica}, ...});
-//   using IntrareDeProba = registru::DeProba<Intrare, Intrari>;  // tests only
+//   registru::Tabel<Sectiune> Sectiuni({{"etaje", ...}, ...});
+//   using SectiuneDeProba = registru::DeProba<Sectiune, Sectiuni>;  // tests only
 //
 // Looking up and listing are safe from any thread; adding and removing test rows is not (tests
 // do it on the main thread, between requests).

@@ -13,6 +13,7 @@
 #include "Control.hpp"
 #include "Gazda.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
+#include "Modificari/Tabel.hpp"
 
 #include "Comun.hpp"
 
@@ -82,7 +83,7 @@ void Pregatit(int n, bool cotat) {
         d.Parse(kOperatia);
         modelare::Op op;
         ACAPI_CallUndoableCommand(GS::UniString("VELTO: cote"), [&] {
-            if (!modelare::Pregateste(d, &op).empty() || !modelare::Aplica(d, &op).empty()) std::abort();
+            if (!modificari::PregatesteModelare(d, &op).empty() || !modelare::Aplica(d, &op).empty()) std::abort();
             return NoError;
         });
     }
@@ -115,7 +116,7 @@ std::size_t Podea() {
 // The operation as a request runs it: prepared, outside the clock for the apply step.
 modelare::Op Pregatita(const rapidjson::Document& d) {
     modelare::Op op;
-    if (!modelare::Pregateste(d, &op).empty()) std::abort();
+    if (!modificari::PregatesteModelare(d, &op).empty()) std::abort();
     return op;
 }
 

@@ -16,6 +16,7 @@
 #include "Gazda.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modelare/Teren.hpp"
+#include "Modificari/Tabel.hpp"
 
 #include "Comun.hpp"
 
@@ -130,7 +131,7 @@ void BM_Teren(benchmark::State& st) {
     Pereche(st,
             {[&] {
                  modelare::Op op;
-                 if (!modelare::Pregateste(d, &op).empty()) std::abort();
+                 if (!modificari::PregatesteModelare(d, &op).empty()) std::abort();
                  std::string r;
                  ACAPI_CallUndoableCommand(GS::UniString("VELTO: teren"), [&] {
                      r = modelare::Aplica(d, &op);
@@ -156,7 +157,7 @@ void BM_Pregateste(benchmark::State& st, bool cuContur) {
     const rapidjson::Document d = Cererea(cuContur);
     Masoara(st, [&] {
         modelare::Op op;
-        if (!modelare::Pregateste(d, &op).empty()) std::abort();
+        if (!modificari::PregatesteModelare(d, &op).empty()) std::abort();
         return op.propunere.size();
     });
 }
@@ -169,7 +170,7 @@ void BM_GazdaCreeaza(benchmark::State& st, bool cuContur) {
     API_Element el{};
     API_ElementMemo memo{};
     ACAPI_CallUndoableCommand(GS::UniString("VELTO: teren"), [&] {
-        if (!modelare::Pregateste(d, &op).empty() || !modelare::Aplica(d, &op).empty()) std::abort();
+        if (!modificari::PregatesteModelare(d, &op).empty() || !modelare::Aplica(d, &op).empty()) std::abort();
         el.header.guid = op.create.at(0);
         if (ACAPI_Element_Get(&el) != NoError ||
             ACAPI_Element_GetMemo(el.header.guid, &memo, APIMemoMask_Polygon | APIMemoMask_MeshLevel) != NoError)

@@ -42,16 +42,6 @@ void Punct(Scriitor& w, const char* nume, const API_Coord& c) {
     Punct(w, c);
 }
 
-std::string NumeAtribut(API_AttrTypeID tip, const API_AttributeIndex& index) {
-    API_Attribute a{};
-    GS::UniString nume;
-    a.header.typeID = tip;
-    a.header.index = index;
-    a.header.uniStringNamePtr = &nume;
-    if (ACAPI_Attribute_Get(&a) != NoError) return {};
-    return Utf8(nume);
-}
-
 void ScrieEtaj(Scriitor& w, const etaje::Etaj& etaj) {
     w.StartObject();
     w.Key("index");
@@ -133,15 +123,6 @@ void StructuraSegment(Scriitor& w, const API_Guid& g, UInt64 masca, bool stalp) 
 }
 
 // The library part's name, when the part can be read.
-void NumePiesa(Scriitor& w, Int32 libInd) {
-    if (libInd <= 0) return;
-    API_LibPart piesa{};
-    piesa.index = libInd;
-    GSErrCode cod = ACAPI_LibraryPart_Get(&piesa);
-    delete piesa.location;
-    if (cod == NoError) Cheie(w, "obiect", Utf8(GS::UniString(piesa.docu_UName)));
-}
-
 namespace {
 
 void MembriiObiect(Scriitor& w, const API_ObjectType& o) {

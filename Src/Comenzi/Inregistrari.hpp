@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Comenzi/Nume.hpp"
 #include "Etaje.hpp"
 #include "Gazda.hpp"
 #include "Raspuns/Raspuns.hpp"
@@ -14,9 +15,6 @@ namespace comenzi {
 // A point as [x, y], metres rounded to 3 decimals.
 void Punct(raspuns::Scriitor& w, const API_Coord& c);                    // orice fir
 void Punct(raspuns::Scriitor& w, const char* nume, const API_Coord& c);  // orice fir
-
-// The attribute's name; empty when it cannot be read.
-std::string NumeAtribut(API_AttrTypeID tip, const API_AttributeIndex& index);  // fir principal
 
 void ScrieEtaj(raspuns::Scriitor& w, const etaje::Etaj& etaj);                                          // orice fir
 void ScrieZona(raspuns::Scriitor& w, const API_Element& zona);                                          // fir principal
@@ -41,8 +39,6 @@ void ScrieStructura(raspuns::Scriitor& w, API_ModelElemStructureType tip, const 
                     const API_AttributeIndex* compozit);  // fir principal
 // The structure of a column's or a beam's first segment.
 void StructuraSegment(raspuns::Scriitor& w, const API_Guid& g, UInt64 masca, bool stalp);  // fir principal
-// The library part's name as "obiect", when the part can be read.
-void NumePiesa(raspuns::Scriitor& w, Int32 libInd);  // fir principal
 
 // The length of a stair's walking or base line, the points its handle holds.
 double LungimeLinie(const API_StairPolylineData& linie);  // orice fir

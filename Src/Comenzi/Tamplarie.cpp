@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "Comenzi/Inregistrari.hpp"
+#include "Comenzi/Nume.hpp"
 #include "Memo.hpp"
 #include "Raspuns/Raspuns.hpp"
 

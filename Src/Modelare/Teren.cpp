@@ -49,6 +49,11 @@ struct Forma {
     std::vector<Punct3> interioare;
 };
 
+// What prepare found, for apply: the shape, its contour counter-clockwise.
+struct Pregatit : Propriu {
+    Forma forma;
+};
+
 std::string CitestePuncte(const rapidjson::Value& o, std::vector<Punct3>* puncte) {
     auto m = o.IsObject() ? o.FindMember("puncte") : o.MemberEnd();
     if (!o.IsObject() || m == o.MemberEnd() || !m->value.IsArray())
@@ -345,7 +350,8 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
     Cerere c;
     std::optional<Vecinatate> vecini;
     if (std::string r = Citeste(operatie, &c, &vecini); !r.empty()) return r;
-    Forma f = Construieste(c, *vecini);
+    auto pregatit = std::make_shared<Pregatit>();
+    Forma& f = pregatit->forma = Construieste(c, *vecini);
     if (f.contur.size() <= 2) return "punctele sunt pe o singură linie: nu fac o suprafață";
     double jos = c.puncte[0].z, sus = c.puncte[0].z;
     for (const Punct3& p : c.puncte) jos = std::min(jos, p.z), sus = std::max(sus, p.z);
@@ -356,16 +362,15 @@ std::string Pregateste(const rapidjson::Value& operatie, Op* op) {
         (c.contur.empty() ? " (înfășurătoarea punctelor)" : " (conturul dat, cotele colțurilor din punctele vecine)") + ", " +
         std::to_string(f.interioare.size()) + " puncte în interior, cote de la " + raspuns::MetriCuVirgula(jos, 2) + " la " +
         raspuns::MetriCuVirgula(sus, 2) + " m";
+    if (Arie(f.contur) < 0) std::reverse(f.contur.begin(), f.contur.end());
+    op->propriu = std::move(pregatit);
     return {};
 }
 
-std::string Aplica(const rapidjson::Value& operatie, Op* op) {
-    Cerere c;
-    std::optional<Vecinatate> vecini;
-    if (std::string r = Citeste(operatie, &c, &vecini); !r.empty()) return r;
-    Forma f = Construieste(c, *vecini);
-    if (f.contur.size() <= 2) return "punctele sunt pe o singură linie: nu fac o suprafață";
-    if (Arie(f.contur) < 0) std::reverse(f.contur.begin(), f.contur.end());
+std::string Aplica(const rapidjson::Value& /*operatie*/, Op* op) {
+    const Pregatit* p = op->Al<Pregatit>();
+    if (p == nullptr) return "terenul nu a fost pregătit";
+    const Forma& f = p->forma;
 
     API_Element el{};
     el.header.type = ElemType(API_MeshID);
@@ -373,7 +378,7 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
     GSErrCode cod = ACAPI_Element_GetDefaults(&el, &memo);
     ACAPI_DisposeElemMemoHdls(&memo);
     if (cod != NoError) return Cod(cod);
-    el.header.floorInd = c.etaj;
+    el.header.floorInd = op->etaj;
     el.mesh.level = 0;
 
     const std::size_t n = f.contur.size(), k = f.interioare.size();

@@ -27,13 +27,13 @@
 namespace modificari {
 
 Int32 Elemente(const Operatie& op) {
-    if (modelare::EOperatie(op.tip)) return std::max(op.modelare.numar, 1);
+    if (EModelare(op)) return std::max(op.modelare.numar, 1);
     if (op.setare.areElemente) return std::max(static_cast<Int32>(op.setare.elemente.size()), 1);
     return 1;
 }
 
 std::vector<Int16> EtajeleAtinse(const Operatie& op) {
-    if (modelare::EOperatie(op.tip) && !op.modelare.etaje.empty()) return op.modelare.etaje;
+    if (EModelare(op) && !op.modelare.etaje.empty()) return op.modelare.etaje;
     if (!op.setare.areElemente || op.setare.elemente.empty()) return {op.etaj};
     std::set<Int16> etaje;
     for (const API_Guid& g : op.setare.elemente) {

@@ -3,7 +3,6 @@
 #include "Jurnal.hpp"
 #include "Memo.hpp"
 #include "Modificari/Comun.hpp"
-#include "Modificari/Tabel.hpp"
 
 namespace modificari {
 
@@ -50,7 +49,8 @@ GSErrCode PoligonInMemo(const std::vector<API_Coord>& colturi, API_Polygon& poli
     return lateral != nullptr ? Laturi(static_cast<std::size_t>(n) + 2, *lateral, memo) : NoError;
 }
 
-GSErrCode CreeazaDinImplicite(API_ElemTypeID tip, Operatie& rec) {
+GSErrCode CreeazaDinImplicite(const Tip& rand, Operatie& rec) {
+    const API_ElemTypeID tip = rand.dinImplicite;
     API_Element e{};
     e.header.type = ElemType(tip);
     memo::Memo memo;
@@ -58,7 +58,7 @@ GSErrCode CreeazaDinImplicite(API_ElemTypeID tip, Operatie& rec) {
     e.header.floorInd = rec.etaj;
     bool simpla = false;
     GSErrCode err = NoError;
-    if (const Tip* t = CuImplicite(tip); t != nullptr && t->completeaza != nullptr) err = t->completeaza(e, memo.m, rec, simpla);
+    if (rand.completeaza != nullptr) err = rand.completeaza(e, memo.m, rec, simpla);
     if (err == NoError) {
         err = ACAPI_Element_Create(&e, &memo.m);
         if (err != NoError && simpla) {
@@ -80,7 +80,10 @@ GSErrCode CreeazaDinImplicite(API_ElemTypeID tip, Operatie& rec) {
     return NoError;
 }
 
-std::string AplicaDinImplicite(Operatie& rec) { return Rezultat(CreeazaDinImplicite(TipDinImplicite(rec.tip), rec)); }
+std::string AplicaDinImplicite(Operatie& rec) {
+    if (rec.rand == nullptr) return Rezultat(APIERR_BADPARAMETERS);
+    return Rezultat(CreeazaDinImplicite(*rec.rand, rec));
+}
 
 void Elibereaza(GSHandle h) {
     if (h != nullptr) BMKillHandle(&h);

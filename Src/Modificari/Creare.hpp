@@ -1,5 +1,5 @@
 // Creation from the tools' defaults: an element of the kind's type is read from its tool's
-// defaults, takes the record's fields (the kind's own Completare, Modificari/Tabel.hpp) and is
+// defaults, takes the record's fields (the kind's own Completare, Modificari/Tip.hpp) and is
 // created on the record's story; and what the kinds that make elements share for it.
 #pragma once
 
@@ -8,13 +8,14 @@
 
 #include "Gazda.hpp"
 #include "Modificari/Operatie.hpp"
+#include "Modificari/Tip.hpp"
 
 namespace modificari {
 
-// Archicad's code; on success the new element's GUID is in the record. `tip` is the type of a
-// kind made from its tool's defaults (TipDinImplicite).
-GSErrCode CreeazaDinImplicite(API_ElemTypeID tip, Operatie& rec);  // fir principal
-// The apply step of the kinds made from their tools' defaults.
+// Archicad's code; on success the new element's GUID is in the record. `rand` is the row of a
+// kind made from its tool's defaults: its tool (Tip::dinImplicite) and its own fields.
+GSErrCode CreeazaDinImplicite(const Tip& rand, Operatie& rec);  // fir principal
+// The apply step of the kinds made from their tools' defaults, by the row the record carries.
 std::string AplicaDinImplicite(Operatie& rec);  // fir principal
 
 // The corners as the memo's closed polygon (slot 0 unused); with a side material (slabs and roofs)

@@ -1,25 +1,31 @@
 #include "Modificari/Modelari.hpp"
 
+#include "Modelare/Cadru/Modelare.hpp"
+
 #include "Modificari/Comun.hpp"
-#include "Modificari/Tabel.hpp"
 
 namespace modificari::modelari {
 
-Tip Tipul(const modelare::Intrare& rand) {
-    return {.nume = rand.nume, .fraza = rand.fraza, .pregateste = Pregateste, .aplica = Aplica, .noi = rand.noi};
+Tip Rand(const char* nume, modelare::Pas pregateste, modelare::Pas aplica, const char* fraza, bool noi) {
+    return {.nume = nume,
+            .fraza = fraza,
+            .pregateste = Pregateste,
+            .aplica = Aplica,
+            .noi = noi,
+            .modelarePregateste = pregateste,
+            .modelareAplica = aplica};
 }
 
 std::string Pregateste(const rapidjson::Value& operatie, Operatie* rec) {
-    if (!modelare::EOperatie(rec->tip)) return Necunoscut(rec->tip);
     rec->json = Pastrat(operatie);
-    std::string r = modelare::Pregateste(operatie, &rec->modelare);
+    std::string r = modelare::Pregateste(operatie, &rec->modelare, rec->rand->modelarePregateste, rec->rand->modelareAplica);
     rec->descriere = rec->modelare.propunere;
     rec->etaj = rec->modelare.etaj;
     return r;
 }
 
 std::string Aplica(Operatie& rec) {
-    if (rec.modelare.rand == nullptr || rec.json == nullptr)
+    if (rec.modelare.aplicarea == nullptr || rec.json == nullptr)
         return "operatia " + rec.tip + " nu se poate aplica in aceasta versiune a add-on-ului";
     std::string r = modelare::Aplica(*rec.json, &rec.modelare);
     rec.atentie = rec.modelare.nota;

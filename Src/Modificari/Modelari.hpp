@@ -1,5 +1,6 @@
-// The modelling operations as kinds of "modifica": each row of modelare::Intrari seen as a kind,
-// its steps handed to the row that bears its name.
+// The modelling operations as kinds of "modifica": a row of the kinds' table made from an
+// operation's own steps, and the steps every such row shares, which hand the operation its own
+// record (Operatie::modelare) and run it through the framework of Modelare/Cadru.
 #pragma once
 
 #include <string>
@@ -7,18 +8,19 @@
 #include <rapidjson/document.h>
 
 #include "Gazda.hpp"
-#include "Modelare/Cadru/Modelare.hpp"
+#include "Modelare/Cadru/Op.hpp"
 #include "Modificari/Operatie.hpp"
-#include "Modificari/Tabel.hpp"
+#include "Modificari/Tip.hpp"
 
 namespace modificari::modelari {
 
-// The kind of a modelling operation: its name, plan phrase and columns from the row, and the
-// framework's prepare and apply steps below.
-Tip Tipul(const modelare::Intrare& rand);  // orice fir
+// The row of the modelling operation `nume`: its steps, the phrase a plan shows for it (null: its
+// own name), and whether it makes new elements (false for those that change elements in place or
+// work in another database than the floor plan's), which then take "strat" and "renovare".
+Tip Rand(const char* nume, modelare::Pas pregateste, modelare::Pas aplica, const char* fraza,
+         bool noi = true);  // orice fir
 
-// Unknown while no row of modelare::Intrari bears the name. The operation is kept as compact JSON
-// for its apply step, which parses it again.
+// The operation is kept as compact JSON for its apply step, which parses it again.
 std::string Pregateste(const rapidjson::Value& operatie, Operatie* rec);  // fir principal
 std::string Aplica(Operatie& rec);                                        // fir principal
 

@@ -220,7 +220,7 @@ std::string SchimbatDeLaPropunere(const efect::Efect& atunci, const efect::Efect
 using Facute = std::map<Int16, std::size_t>;
 
 bool FaceElemente(const Operatie& rec) {
-    return Are(rec, &Tip::noi) && (rec.modelare.noi || !modelare::EOperatie(rec.tip)) && rec.efect.elemente > 0;
+    return Are(rec, &Tip::noi) && (rec.modelare.noi || !EModelare(rec)) && rec.efect.elemente > 0;
 }
 
 void NoteazaFacute(std::size_t j, const Operatie& rec, Facute* facute) {
@@ -565,7 +565,8 @@ bool InPlan(const Cerere& c, const std::vector<Operatie>& lista, std::string* mo
     if (c.plan.empty()) return false;
     std::vector<plan::Schimbare> schimbari;
     for (const auto& op : lista) {
-        const plan::Fel fel = FelPentruPlan(op.tip).value_or(plan::Fel{op.tip, false});
+        const plan::Fel fel =
+            op.rand != nullptr ? plan::Fel{FrazaRandului(*op.rand), op.rand->stergere} : plan::Fel{op.tip, false};
         schimbari.push_back({op.tip, op.efect.etaje, op.efect.elemente, op.efect.distructiv || fel.stergere, op.efect.global,
                              fel.fraza, op.efect.mutate});
     }

@@ -78,7 +78,7 @@ std::string CheiComune(const rapidjson::Value& operatie, Operatie* rec) {
         return {};
     }
     // Only on the elements the change makes, never on one it changes in place.
-    if (!Are(*rec, &Tip::noi) || (!rec->modelare.noi && modelare::EOperatie(rec->tip)))
+    if (!Are(*rec, &Tip::noi) || (!rec->modelare.noi && EModelare(*rec)))
         return "`strat` și `renovare` merg doar pe elementele noi (perete, pereti, usa, fereastra, incapere, placa...)";
     std::string sufix;
     if (areStrat) {

@@ -4,7 +4,33 @@
 #include <vector>
 
 #include "Efect.hpp"
+#include "Modelare/AcoperisModifica.hpp"
+#include "Modelare/AcoperisPante.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
+#include "Modelare/Cartus.hpp"
+#include "Modelare/Copiaza.hpp"
+#include "Modelare/Cota.hpp"
+#include "Modelare/CotarePlan.hpp"
+#include "Modelare/CotareVedere.hpp"
+#include "Modelare/Desen.hpp"
+#include "Modelare/DesparteIncapere.hpp"
+#include "Modelare/FoaieLucru.hpp"
+#include "Modelare/GolPlaca.hpp"
+#include "Modelare/Multiplica.hpp"
+#include "Modelare/MutaPerete.hpp"
+#include "Modelare/Oglindeste.hpp"
+#include "Modelare/PereteCortina.hpp"
+#include "Modelare/Pereti.hpp"
+#include "Modelare/Plansa.hpp"
+#include "Modelare/RefaceIncaperi.hpp"
+#include "Modelare/Roteste.hpp"
+#include "Modelare/Scari.hpp"
+#include "Modelare/Sectiuni.hpp"
+#include "Modelare/Teren.hpp"
+#include "Modelare/Text.hpp"
+#include "Modelare/Umplere.hpp"
+#include "Modelare/UnesteIncaperi.hpp"
+#include "Modelare/VedereNoua.hpp"
 #include "Modificari/Acoperis.hpp"
 #include "Modificari/AtributElement.hpp"
 #include "Modificari/Clasificare.hpp"
@@ -37,9 +63,8 @@
 
 namespace modificari {
 
-// One row per kind (one line each), in this order; the modelling operations are the rows of
-// modelare::Intrari. A kind without a prepare step is refused as unknown; one without an apply step
-// is reported as not applied by this version.
+// One row per kind (one line each), in this order. A kind without a prepare step is refused as
+// unknown; one without an apply step is reported as not applied by this version.
 // clang-format off
 registru::Tabel<Tip> Tipuri(std::vector<Tip>{
     // the pipeline's own kinds
@@ -71,6 +96,41 @@ registru::Tabel<Tip> Tipuri(std::vector<Tip>{
     {.nume = "obiect", .fraza = "obiecte noi din bibliotecă (mobilier, echipamente, lămpi)", .pregateste = obiect::Pregateste, .aplica = obiect::Aplica, .noi = true, .inMesaj = 4},
     // the settings domains
     {.nume = "setare", .fraza = "setările proiectului (etaje, straturi, combinații, unități, Project Info, locație, implicite)", .pregateste = setare::Pregateste, .aplica = setare::Aplica, .cheiProprii = true},
+    // the modelling operations, each its own record of Modelare/Cadru/Op.hpp
+    modelari::Rand("pereti", modelare::pereti::Pregateste, modelare::pereti::Aplica, "pereți noi pe contur sau pe axe"),
+    modelari::Rand("gol_placa", modelare::gol_placa::Pregateste, modelare::gol_placa::Aplica, "goluri în plăci", false),
+    modelari::Rand("acoperis_pante", modelare::acoperis_pante::Pregateste, modelare::acoperis_pante::Aplica, "acoperișuri în ape"),
+    modelari::Rand("copiaza", modelare::copiaza::Pregateste, modelare::copiaza::Aplica, "copii (și pe alte etaje)"),
+    modelari::Rand("multiplica", modelare::multiplica::Pregateste, modelare::multiplica::Aplica, "multiplicări"),
+    modelari::Rand("oglindeste", modelare::oglindeste::Pregateste, modelare::oglindeste::Aplica, "oglindiri"),
+    modelari::Rand("roteste", modelare::roteste::Pregateste, modelare::roteste::Aplica, "rotiri"),
+    modelari::Rand("scara_forma", modelare::scara_forma::Pregateste, modelare::scara_forma::Aplica, "scări (drepte, în L, în U)"),
+    modelari::Rand("scara_spirala", modelare::scara_spirala::Pregateste, modelare::scara_spirala::Aplica, "scări elicoidale"),
+    modelari::Rand("balustrada", modelare::balustrada::Pregateste, modelare::balustrada::Aplica, "balustrade"),
+    modelari::Rand("cota", modelare::cota::Pregateste, modelare::cota::Aplica, "lanțuri de cote"),
+    modelari::Rand("cota_grosime", modelare::cota_grosime::Pregateste, modelare::cota_grosime::Aplica, "cote pe grosimea pereților"),
+    modelari::Rand("cota_nivel", modelare::cota_nivel::Pregateste, modelare::cota_nivel::Aplica, "cote de nivel"),
+    modelari::Rand("text", modelare::text::Pregateste, modelare::text::Aplica, "texte"),
+    modelari::Rand("eticheta", modelare::eticheta::Pregateste, modelare::eticheta::Aplica, "etichete"),
+    modelari::Rand("sectiune", modelare::sectiune::Pregateste, modelare::sectiune::Aplica, "secțiuni"),
+    modelari::Rand("fatada", modelare::fatada::Pregateste, modelare::fatada::Aplica, "fațade"),
+    modelari::Rand("fatade", modelare::fatade::Pregateste, modelare::fatade::Aplica, "fațade"),
+    modelari::Rand("teren", modelare::teren::Pregateste, modelare::teren::Aplica, "terenul (din punctele topo)"),
+    modelari::Rand("perete_cortina", modelare::perete_cortina::Pregateste, modelare::perete_cortina::Aplica, "pereți-cortină"),
+    modelari::Rand("muta_perete", modelare::muta_perete::Pregateste, modelare::muta_perete::Aplica, "mutarea pereților (și a celor legați de ei)", false),
+    modelari::Rand("uneste_incaperi", modelare::uneste_incaperi::Pregateste, modelare::uneste_incaperi::Aplica, "unirea încăperilor (scoate pereții dintre ele)", false),
+    modelari::Rand("desparte_incapere", modelare::desparte_incapere::Pregateste, modelare::desparte_incapere::Aplica, "despărțirea încăperilor"),
+    modelari::Rand("reface_incaperi", modelare::reface_incaperi::Pregateste, modelare::reface_incaperi::Aplica, "refacerea încăperilor după pereți"),
+    modelari::Rand("cartus", modelare::cartus::Pregateste, modelare::cartus::Aplica, "mastere cu cartușul RO", false),
+    modelari::Rand("plansa", modelare::plansa::Pregateste, modelare::plansa::Aplica, "planșe noi în Layout Book", false),
+    modelari::Rand("desen", modelare::desen::Pregateste, modelare::desen::Aplica, "desene puse pe planșe", false),
+    modelari::Rand("cotare_plan", modelare::cotare_plan::Pregateste, modelare::cotare_plan::Aplica, "cotarea planurilor (lanțuri exterioare și interioare, încăperi, cote de nivel)"),
+    modelari::Rand("cotare_vedere", modelare::cotare_vedere::Pregateste, modelare::cotare_vedere::Aplica, "cote de nivel pe secțiuni și fațade", false),
+    modelari::Rand("acoperis_modifica", modelare::acoperis_modifica::Pregateste, modelare::acoperis_modifica::Aplica, "schimbări la acoperișuri (pante, frontoane, streașini)", false),
+    modelari::Rand("vedere_noua", modelare::vedere_noua::Pregateste, modelare::vedere_noua::Aplica, nullptr, false),
+    modelari::Rand("umplere", modelare::umplere::Pregateste, modelare::umplere::Aplica, "suprafețe hașurate noi (Fill)"),
+    modelari::Rand("foaie_lucru", modelare::foaie_lucru::Pregateste, modelare::foaie_lucru::Aplica, "foi de lucru noi și desenul din ele (linii, texte, axe)", false),
+    modelari::Rand("axe", modelare::axe::Pregateste, modelare::axe::Aplica, "axe (linie de ax, bulină, etichetă)"),
     // listed after the modelling operations; never covered by a plan: a deletion is always asked for
     {.nume = "sterge", .fraza = "ștergeri", .pregatesteElement = sterge::Pregateste, .aplica = sterge::Aplica, .stergere = true, .inMesaj = 13},
 });
@@ -78,19 +138,33 @@ registru::Tabel<Tip> Tipuri(std::vector<Tip>{
 
 std::optional<Tip> Gaseste(const std::string& tip) {
     if (const Tip* t = Tipuri.Gaseste(tip)) return *t;
-    if (const modelare::Intrare* r = modelare::Intrari.Gaseste(tip)) return modelari::Tipul(*r);
     return std::nullopt;
 }
 
 std::vector<Tip> Toate() {
     std::vector<Tip> toate;
-    const std::vector<const Tip*> proprii = Tipuri.Toate();
-    for (const Tip* t : proprii)
+    const std::vector<const Tip*> randuri = Tipuri.Toate();
+    for (const Tip* t : randuri)
         if (!t->stergere) toate.push_back(*t);
-    for (const modelare::Intrare* r : modelare::Intrari.Toate()) toate.push_back(modelari::Tipul(*r));
-    for (const Tip* t : proprii)
+    for (const Tip* t : randuri)
         if (t->stergere) toate.push_back(*t);
     return toate;
+}
+
+bool EModelare(const std::string& tip) {
+    const std::optional<Tip> t = Gaseste(tip);
+    return t.has_value() && t->modelarePregateste != nullptr;
+}
+
+bool EModelare(const Operatie& rec) { return rec.rand != nullptr && rec.rand->modelarePregateste != nullptr; }
+
+std::string PregatesteModelare(const rapidjson::Value& operatie, modelare::Op* op) {
+    const std::optional<Tip> t = Gaseste(raspuns::TextIntreg(operatie, "tip"));
+    if (!t.has_value() || t->modelarePregateste == nullptr) {
+        op->nume = raspuns::TextIntreg(operatie, "tip");
+        return "operație necunoscută";
+    }
+    return modelare::Pregateste(operatie, op, t->modelarePregateste, t->modelareAplica);
 }
 
 bool Are(const std::string& tip, bool Tip::*coloana) {
@@ -102,8 +176,7 @@ bool Cunoscut(const std::string& tip) { return Gaseste(tip).has_value(); }
 
 std::string Fraza(const std::string& tip) {
     const std::optional<Tip> t = Gaseste(tip);
-    if (!t.has_value()) return tip;
-    return t->fraza != nullptr ? t->fraza : t->nume;
+    return t.has_value() ? FrazaRandului(*t) : tip;
 }
 
 bool PeElement(const std::string& tip) {
@@ -113,22 +186,10 @@ bool PeElement(const std::string& tip) {
 
 bool FaceElementeNoi(const std::string& tip) { return Are(tip, &Tip::noi); }
 
-API_ElemTypeID TipDinImplicite(const std::string& tip) {
-    const std::optional<Tip> t = Gaseste(tip);
-    return t.has_value() ? t->dinImplicite : API_ZombieElemID;
-}
-
 std::string TipulStergerii() {
     for (const Tip& t : Tipuri)
         if (t.stergere) return t.nume;
     return {};
-}
-
-const Tip* CuImplicite(API_ElemTypeID tip) {
-    if (tip == API_ZombieElemID) return nullptr;
-    for (const Tip* t : Tipuri.Toate())
-        if (t->dinImplicite == tip) return t;
-    return nullptr;
 }
 
 std::string Necunoscut(const std::string& tip) {

@@ -1,6 +1,5 @@
 // The kinds of "modifica": one row per "tip", with all that is known about it. The pipeline's own
-// kinds, "setare" and "sterge" are rows of this table; each modelling operation is a kind through
-// its one row of modelare::Intrari, which carries its columns. Every list of kinds (the unknown-kind
+// kinds, "setare", the modelling operations and "sterge" are rows of this one table. Every list of kinds (the unknown-kind
 // message, a plan's kinds and their phrases, the kinds on one existing element, the kinds that make
 // new elements, creation from the tools' defaults) and every question the pipeline asks of a kind
 // is read from the rows, never from a kind's name; a kind's steps live in the file named after it
@@ -15,51 +14,21 @@
 
 #include "Gazda.hpp"
 #include "Modificari/Operatie.hpp"
+#include "Modificari/Tip.hpp"
 #include "Registru.hpp"
 
 namespace modificari {
 
-// A kind's prepare step: empty text, or the refusal for the assistant. Nothing in the model changes.
-using Pregatire = std::string (*)(const rapidjson::Value& operatie, Operatie* rec);  // fir principal
-// The prepare step of a kind that works on one existing element, handed the element named by "guid".
-using PregatireElement = std::string (*)(const rapidjson::Value& operatie, const API_Element& element,
-                                         Operatie* rec);  // fir principal
-// A kind's apply step: empty text, or the failure for the assistant.
-using Aplicare = std::string (*)(Operatie& rec);  // fir principal
-// Fills an element of the kind's type, read from its tool's defaults, from the record before it
-// is created; `simpla` is set when a composite was traded for a basic structure to get the
-// asked thickness.
-using Completare = GSErrCode (*)(API_Element& element, API_ElementMemo& memo, const Operatie& rec,
-                                 bool& simpla);  // fir principal
-
-struct Tip {
-    const char* nume;                              // the operation's "tip", byte for byte
-    const char* fraza = nullptr;                   // the kind as a plan names it to the user; null: its own name
-    Pregatire pregateste = nullptr;                // null (and no element step): refused as unknown
-    PregatireElement pregatesteElement = nullptr;  // set only for the kinds on one existing element
-    Aplicare aplica = nullptr;                     // null: not applied by this version
-    bool noi = false;                              // makes new elements: takes "strat" and "renovare" for them
-    bool cheiProprii = false;                      // "strat" and "renovare" are its own keys, not the common ones
-    bool verificaGrosimea = false;                 // the asked "grosime" is read back after applying
-    bool stergere = false;                         // deletes its element: no plan covers it, nothing is marked
-    bool global = false;  // bound to no story (preferences, attributes): only a plan for every story covers it
-    API_ElemTypeID dinImplicite = API_ZombieElemID;  // made from this tool's defaults
-    Completare completeaza = nullptr;                // with dinImplicite: the kind's own fields
-    int inMesaj = 0;  // its place in the list of the unknown-kind message, from 1; 0: not named there
-};
-
-// The kinds that are not modelling operations, in their fixed order: the pipeline's own, "setare",
-// then "sterge", which is listed after the modelling operations.
+// Every kind, in its fixed order: the pipeline's own, "setare", the modelling operations, "sterge".
+// A new kind is its own file and one row here (the README says which).
 extern registru::Tabel<Tip> Tipuri;
 
 // Tests only: while it lives, a kind looked up before the table's own.
 using TipDeProba = registru::DeProba<Tip, Tipuri>;
 
-// The kind named `tip`, byte for byte: a row of Tipuri, else the row of modelare::Intrari, seen
-// as a kind; none for a kind no row names.
+// The kind named `tip`, byte for byte; none for a kind no row names.
 std::optional<Tip> Gaseste(const std::string& tip);  // orice fir
-// Every kind, in its fixed order: the pipeline's own, "setare", the modelling operations in the
-// order of modelare::Intrari, "sterge" (the tests' rows after those of their table).
+// Every kind, in the table's order ("sterge" last, after the tests' rows).
 std::vector<Tip> Toate();  // orice fir
 // Whether the kind's row sets the column, e.g. Are(tip, &Tip::stergere); false for an unknown kind.
 bool Are(const std::string& tip, bool Tip::*coloana);  // orice fir
@@ -73,14 +42,19 @@ std::string Fraza(const std::string& tip);  // orice fir
 bool PeElement(const std::string& tip);  // orice fir
 // Only these take "strat" and "renovare".
 bool FaceElementeNoi(const std::string& tip);  // orice fir
-// API_ZombieElemID: not made from defaults.
-API_ElemTypeID TipDinImplicite(const std::string& tip);  // orice fir
 // The kind that a change counting as a deletion is counted as by an approved plan.
 std::string TipulStergerii();  // orice fir
-// The row of the kind made from the defaults of the tool of `tip`; null when none is.
-const Tip* CuImplicite(API_ElemTypeID tip);  // orice fir
 // The refusal of a kind that is not prepared: "operație necunoscută: " + tip + the kinds that work.
 std::string Necunoscut(const std::string& tip);  // orice fir
+
+// Whether a row of a modelling operation names the kind.
+bool EModelare(const std::string& tip);  // orice fir
+// Whether a prepared record is a modelling operation's, by the row it carries.
+bool EModelare(const Operatie& rec);  // orice fir
+// A modelling operation alone, by its "tip", into its own record, as the tests and benchmarks run
+// it without the pipeline (modelare::Aplica applies it after): "operație necunoscută" when no row
+// of a modelling operation bears the name.
+std::string PregatesteModelare(const rapidjson::Value& operatie, modelare::Op* op);  // fir principal
 
 // Prepares one entry of "operatii" into `rec` by its kind's row, found here once and carried in
 // `rec.rand`: empty text, or the refusal. Nothing changes in the model.

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <set>
 
-#include "Parcele/Comanda.hpp"
 #include "Parcele/Nume.hpp"
 #include "Raspuns/Raspuns.hpp"
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Modelare/Cadru/Modelare.hpp"
+#include "Modificari/Tabel.hpp"
 #include "comun/Proiect.hpp"
 
 namespace proba {
@@ -24,7 +25,7 @@ inline std::string AplicaPregatit(const std::string& operatie, modelare::Op* op)
 // apart in its own. "pregatire: " + the refusal when the prepare step refuses.
 inline std::string RuleazaOperatia(const std::string& json, modelare::Op* op) {
     auto d = Json(json);
-    if (std::string r = modelare::Pregateste(d, op); !r.empty()) return "pregatire: " + r;
+    if (std::string r = modificari::PregatesteModelare(d, op); !r.empty()) return "pregatire: " + r;
     if (op->inAfaraPasului) return modelare::Aplica(d, op);
     std::string r;
     ACAPI_CallUndoableCommand("VELTO: 1 modificări", [&] {
@@ -38,7 +39,7 @@ inline std::string RuleazaOperatia(const std::string& json, modelare::Op* op) {
 // it is, or the apply step's result ("" when both went well).
 inline std::string PregatesteSiAplica(const std::string& json, modelare::Op* op) {
     rapidjson::Document d = Json(json);
-    if (std::string r = modelare::Pregateste(d, op); !r.empty()) return r;
+    if (std::string r = modificari::PregatesteModelare(d, op); !r.empty()) return r;
     std::string a;
     EXPECT_EQ(ACAPI_CallUndoableCommand(GS::UniString("VELTO: proba"),
                                         [&] {

@@ -3,6 +3,7 @@
 
 #include "Modelare/Cadru/LaturiAcoperis.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
+#include "Modificari/Tabel.hpp"
 #include "Operatie.hpp"
 #include "comun/JurnalProba.hpp"
 
@@ -244,12 +245,13 @@ TEST_F(Acoperisuri, RefuzuriLaPregatire) {
     };
     for (const Caz& c : cazuri) {
         modelare::Op op;
-        EXPECT_EQ(modelare::Pregateste(Json(std::string(R"({"tip":"acoperis_pante",)") + (c.op + 1)), &op), c.refuz) << c.op;
+        EXPECT_EQ(modificari::PregatesteModelare(Json(std::string(R"({"tip":"acoperis_pante",)") + (c.op + 1)), &op), c.refuz)
+            << c.op;
     }
     modelare::Op op;
-    ASSERT_EQ(modelare::Pregateste(Json(R"({"tip":"acoperis_pante","puncte":[[0,0],[10,0],[10,10],[0,10]],"nivel":-10,
+    ASSERT_EQ(modificari::PregatesteModelare(Json(R"({"tip":"acoperis_pante","puncte":[[0,0],[10,0],[10,10],[0,10]],"nivel":-10,
         "goluri":[[[1,1],[2,1],[2,2]],[[5,5],[6,5],[6,6]]]})"),
-                                   &op),
+                                             &op),
               "");
     EXPECT_EQ(op.propunere,
               "Acoperiș în 4 ape, etajul 0: pantă 30,00°, streașină 0,50 m, la -10,00 m peste etaj, "
@@ -274,19 +276,19 @@ TEST_F(Acoperisuri, ModificareaUnuiAcoperis) {
     // A single-plane roof is refused before the user is asked; the story's one multi-plane roof
     // is found without its GUID, a second makes the story ambiguous.
     modelare::Op plan;
-    EXPECT_EQ(
-        modelare::Pregateste(Json(std::string(R"({"tip":"acoperis_modifica","panta_grade":20,"guid":")") + kPlan + "\"}"), &plan),
-        "acoperișul nu e unul în ape (Multi-plane Roof)");
+    EXPECT_EQ(modificari::PregatesteModelare(
+                  Json(std::string(R"({"tip":"acoperis_modifica","panta_grade":20,"guid":")") + kPlan + "\"}"), &plan),
+              "acoperișul nu e unul în ape (Multi-plane Roof)");
     modelare::Op rea;
-    EXPECT_EQ(
-        modelare::Pregateste(Json(std::string(R"({"tip":"acoperis_modifica","panta_grade":20,"guid":")") + kEst + "\"}"), &rea),
-        "`guid` nu e un acoperiș");
-    EXPECT_EQ(modelare::Pregateste(Json(R"({"tip":"acoperis_modifica"})"), &rea),
+    EXPECT_EQ(modificari::PregatesteModelare(
+                  Json(std::string(R"({"tip":"acoperis_modifica","panta_grade":20,"guid":")") + kEst + "\"}"), &rea),
+              "`guid` nu e un acoperiș");
+    EXPECT_EQ(modificari::PregatesteModelare(Json(R"({"tip":"acoperis_modifica"})"), &rea),
               "spune ce se schimbă: `laturi`, `frontoane` sau `panta_grade`");
-    EXPECT_EQ(modelare::Pregateste(Json(R"({"tip":"acoperis_modifica","panta_grade":20,"etaj":1})"), &rea),
+    EXPECT_EQ(modificari::PregatesteModelare(Json(R"({"tip":"acoperis_modifica","panta_grade":20,"etaj":1})"), &rea),
               "pe etajul 1 nu e niciun acoperiș în ape");
     Acoperis(R"("puncte":[[20,20],[30,20],[30,30]])");
-    EXPECT_EQ(modelare::Pregateste(Json(R"({"tip":"acoperis_modifica","panta_grade":20})"), &rea),
+    EXPECT_EQ(modificari::PregatesteModelare(Json(R"({"tip":"acoperis_modifica","panta_grade":20})"), &rea),
               "pe etajul 0 sunt 2 acoperișuri în ape: dă `guid`");
 }
 

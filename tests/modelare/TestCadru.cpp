@@ -1,5 +1,6 @@
 #include "Acord.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
+#include "Modificari/Modelari.hpp"
 #include "Modificari/Tabel.hpp"
 #include "Raspuns/Cerere.hpp"
 #include "Raspuns/Raspuns.hpp"
@@ -37,33 +38,33 @@ protected:
         acord::propuneri.clear();
         Test::TearDown();
     }
-    modelare::IntrareDeProba pereti{{"pereti", PregatestePereti, AplicaPereti}};
+    modificari::TipDeProba pereti{modificari::modelari::Rand("pereti", PregatestePereti, AplicaPereti, nullptr)};
 };
 
 TEST_F(Cadru, NumeleSeCautaOctetCuOctet) {
-    EXPECT_TRUE(modelare::EOperatie("pereti"));
+    EXPECT_TRUE(modificari::EModelare("pereti"));
     for (const char* tip : {"Pereti", " pereti", "pereti ", "perete", ""}) {
-        EXPECT_FALSE(modelare::EOperatie(tip)) << tip;
+        EXPECT_FALSE(modificari::EModelare(tip)) << tip;
         modelare::Op op;
         auto d = Json(std::string(R"({"etaj":1,"tip":")") + tip + "\"}");
-        EXPECT_EQ(modelare::Pregateste(d, &op), "operație necunoscută") << tip;
+        EXPECT_EQ(modificari::PregatesteModelare(d, &op), "operație necunoscută") << tip;
         EXPECT_EQ(op.nume, tip);
         EXPECT_TRUE(op.propunere.empty());
         EXPECT_EQ(modelare::Aplica(d, &op), "operație necunoscută") << tip;
         EXPECT_TRUE(op.create.empty());
     }
     modelare::Op op;
-    EXPECT_EQ(modelare::Pregateste(Json(R"({"tip":5})"), &op), "operație necunoscută");
+    EXPECT_EQ(modificari::PregatesteModelare(Json(R"({"tip":5})"), &op), "operație necunoscută");
     EXPECT_EQ(op.nume, "");
 }
 
 TEST_F(Cadru, PregatireSiAplicareDirecte) {
     modelare::Op op;
     auto d = Json(R"({"tip":"pereti","etaj":2})");
-    ASSERT_EQ(modelare::Pregateste(d, &op), "");
+    ASSERT_EQ(modificari::PregatesteModelare(d, &op), "");
     EXPECT_EQ(op.nume, "pereti");
     EXPECT_EQ(op.etaj, 2);
-    EXPECT_EQ(modelare::Pregateste(Json(R"({"tip":"pereti"})"), &op), "dai `etaj`");
+    EXPECT_EQ(modificari::PregatesteModelare(Json(R"({"tip":"pereti"})"), &op), "dai `etaj`");
     // Apply reads "tip" again: the record's name is not what decides.
     op.nume = "altceva";
     ASSERT_EQ(modelare::Aplica(d, &op), "");
@@ -102,8 +103,9 @@ TEST_F(Cadru, ModificaAjungeLaRandPrinTip) {
     ASSERT_EQ(modificari::PregatesteTip(Json(R"({"tip":"pereti", "etaj":2})"), &rec), "");
     ASSERT_NE(rec.json, nullptr);
     EXPECT_EQ(raspuns::Compact(*rec.json), R"({"tip":"pereti","etaj":2})");
-    ASSERT_NE(rec.modelare.rand, nullptr);
-    EXPECT_STREQ(rec.modelare.rand->nume, "pereti");
+    ASSERT_NE(rec.rand, nullptr);
+    EXPECT_STREQ(rec.rand->nume, "pereti");
+    EXPECT_EQ(rec.modelare.aplicarea, rec.rand->modelareAplica);
     EXPECT_EQ(rec.etaj, 2);
     EXPECT_EQ(rec.descriere, "Pereți noi pe etajul 2");
     modelare::Op op = rec.modelare;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Modelare/Cadru/Modelare.hpp"
+#include "Modificari/Tabel.hpp"
 #include "comun/Proiect.hpp"
 #include "modelare/Operatie.hpp"
 #include "modelare/Ruleaza.hpp"
@@ -189,10 +190,10 @@ TEST_F(Cartus, CererileGresiteSuntRefuzate) {
     };
     for (const auto& c : cazuri) {
         modelare::Op op;
-        EXPECT_EQ(modelare::Pregateste(proba::Json(c.json), &op), c.eroare) << c.json;
+        EXPECT_EQ(modificari::PregatesteModelare(proba::Json(c.json), &op), c.eroare) << c.json;
     }
     modelare::Op op;
-    ASSERT_EQ(modelare::Pregateste(proba::Json(R"({"tip":"cartus","format":"A0"})"), &op), "");
+    ASSERT_EQ(modificari::PregatesteModelare(proba::Json(R"({"tip":"cartus","format":"A0"})"), &op), "");
     EXPECT_NE(op.propunere.find("(A0 orizontal, 1189 × 841 mm)"), std::string::npos);
     EXPECT_TRUE(Mastere().empty());
 }

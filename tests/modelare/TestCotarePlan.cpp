@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Modelare/Cadru/Modelare.hpp"
+#include "Modificari/Tabel.hpp"
 #include "comun/Proiect.hpp"
 #include "modelare/Operatie.hpp"
 
@@ -126,7 +127,7 @@ TEST_F(CotarePlan, RefuzurileCererii) {
     };
     for (const Caz& c : cazuri) {
         modelare::Op op;
-        EXPECT_EQ(modelare::Pregateste(Json(R"({"tip":"cotare_plan",)" + c.membri + "}"), &op), c.refuz) << c.membri;
+        EXPECT_EQ(modificari::PregatesteModelare(Json(R"({"tip":"cotare_plan",)" + c.membri + "}"), &op), c.refuz) << c.membri;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modelare/Cota.hpp"
+#include "Modificari/Tabel.hpp"
 #include "comun/Proiect.hpp"
 #include "modelare/Operatie.hpp"
 
@@ -114,11 +115,11 @@ TEST_F(Cote, RefuzurileLantului) {
     };
     for (const Caz& c : cazuri) {
         modelare::Op op;
-        EXPECT_EQ(modelare::Pregateste(Json(R"({"tip":"cota","pozitie":[[0,-1]],)" + c.membri + "}"), &op), c.refuz)
+        EXPECT_EQ(modificari::PregatesteModelare(Json(R"({"tip":"cota","pozitie":[[0,-1]],)" + c.membri + "}"), &op), c.refuz)
             << c.membri.substr(0, 60);
     }
     modelare::Op op;
-    EXPECT_EQ(modelare::Pregateste(Json(R"({"tip":"cota","puncte":[[0,0],[1,0]]})"), &op),
+    EXPECT_EQ(modificari::PregatesteModelare(Json(R"({"tip":"cota","puncte":[[0,0],[1,0]]})"), &op),
               "dai `pozitie`: [[x, y]], un punct prin care trece linia de cotă (de pildă la 1,5 m în afara fațadei)");
     // "aliniat" follows the first and the last point given, not the second
     ASSERT_EQ(proba::PregatesteSiAplica(R"({"tip":"cota","puncte":[[0,0],[1,1],[4,0]],"pozitie":[[0,-1]]})", &op), "");

@@ -3,6 +3,7 @@
 
 #include "Lot.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
+#include "Modificari/Tabel.hpp"
 #include "Navigator/Vederi.hpp"
 #include "Setari/Cadru/Comun.hpp"
 #include "comun/Proiect.hpp"
@@ -193,7 +194,9 @@ TEST_F(Desene, FoaieNouaCuDesenInPasulEi) {
 
     // The same name again draws into it.
     modelare::Op din;
-    ASSERT_EQ(modelare::Pregateste(Json(R"({"tip":"foaie_lucru","nume":"Det*","linii":[{"puncte":[[0,0],[2,0]]}]})"), &din), "");
+    ASSERT_EQ(
+        modificari::PregatesteModelare(Json(R"({"tip":"foaie_lucru","nume":"Det*","linii":[{"puncte":[[0,0],[2,0]]}]})"), &din),
+        "");
     EXPECT_EQ(din.propunere, "În foaia de lucru existentă „Det*”: o linie");
 }
 
@@ -261,12 +264,13 @@ TEST_F(Desene, DesenulSeCitesteCuAtentie) {
     };
     for (const Caz& c : cazuri) {
         modelare::Op op;
-        EXPECT_EQ(modelare::Pregateste(Json(c.json), &op), c.eroare) << c.json;
+        EXPECT_EQ(modificari::PregatesteModelare(Json(c.json), &op), c.eroare) << c.json;
     }
     // A line type that an earlier item of the request makes is accepted.
     lot::Noteaza(lot::Linii, "Punctata");
     modelare::Op op;
-    EXPECT_EQ(modelare::Pregateste(Json(R"({"tip":"axe","axe":[{"x1":0,"y1":0,"x2":1,"y2":0}],"tip_linie":"punctata"})"), &op),
+    EXPECT_EQ(modificari::PregatesteModelare(
+                  Json(R"({"tip":"axe","axe":[{"x1":0,"y1":0,"x2":1,"y2":0}],"tip_linie":"punctata"})"), &op),
               "");
     lot::Incepe();
 }

@@ -196,7 +196,8 @@ TEST_F(Efect, FiecareOperatieSpuneCeFace) {
         {"axe", {R"({"tip":"axe","axe":[{"x1":0,"y1":-1,"x2":10,"y2":-1,"eticheta":"A"}]})", {0}, 3, false, false, true}},
     };
     std::size_t randuri = 0;
-    for (const modelare::Intrare& rand : modelare::Intrari) {
+    for (const modificari::Tip& rand : modificari::Toate()) {
+        if (rand.modelarePregateste == nullptr) continue;
         ++randuri;
         const auto caz = probe.find(rand.nume);
         ASSERT_NE(caz, probe.end()) << "operația " << rand.nume << " n-are o probă aici";
@@ -318,7 +319,7 @@ TEST_F(Efect, RotireaPeLocRefuzaStratul) {
     EXPECT_TRUE(IaStrat(pe + R"(,"copie":true})"));
     EXPECT_FALSE(IaStrat(R"({"tip":"oglindeste","guiduri":[")" + std::string(kStalp) + R"("],"axa":[[0,0],[1,0]]})"));
     modelare::Op op;
-    ASSERT_EQ(modelare::Pregateste(Json(pe + "}"), &op), "");
+    ASSERT_EQ(modificari::PregatesteModelare(Json(pe + "}"), &op), "");
     EXPECT_FALSE(op.noi);
 }
 

@@ -1,4 +1,5 @@
 #include "Modelare/Cadru/Modelare.hpp"
+#include "Modificari/Tabel.hpp"
 #include "Operatie.hpp"
 
 namespace {
@@ -84,7 +85,7 @@ TEST_F(GolPlaca, Refuzuri) {
     };
     for (const Caz& c : cazuri) {
         modelare::Op op;
-        EXPECT_EQ(modelare::Pregateste(Json(Op(c.membri)), &op), c.refuz) << c.membri;
+        EXPECT_EQ(modificari::PregatesteModelare(Json(Op(c.membri)), &op), c.refuz) << c.membri;
     }
 }
 
@@ -102,9 +103,9 @@ TEST_F(GolPlaca, RefuzateDeArchicadSauDeMemo) {
     proba::Proiect(R"("elemente":[{"tip":"slab","guid":"00000000-0000-0000-0000-0000000000B3",
         "poligon":{"puncte":[[0,0],[4,0],[4,4],[0,0]],"capete":[2,9]}}])");
     modelare::Op rau;
-    EXPECT_EQ(
-        modelare::Pregateste(Json(Op(R"("guid":"00000000-0000-0000-0000-0000000000B3","puncte":[[1,1],[2,1],[2,2]])")), &rau),
-        "conturul plăcii nu se poate citi");
+    EXPECT_EQ(modificari::PregatesteModelare(
+                  Json(Op(R"("guid":"00000000-0000-0000-0000-0000000000B3","puncte":[[1,1],[2,1],[2,2]])")), &rau),
+              "conturul plăcii nu se poate citi");
 }
 
 }  // namespace

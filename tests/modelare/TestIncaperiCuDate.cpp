@@ -6,6 +6,7 @@
 
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modelare/Cadru/Zone.hpp"
+#include "Modificari/Tabel.hpp"
 #include "comun/DateElement.hpp"
 #include "comun/Proiect.hpp"
 #include "modelare/Paza.hpp"
@@ -145,7 +146,9 @@ TEST_F(IncaperiCuDate, UnireaSpuneCeSePierdeCuADouaIncapere) {
         Da(kLiving, {kWall}, "EI 60");
         Da(kBucatarie, c.clase, c.foc, c.u);
         modelare::Op op;
-        ASSERT_EQ(modelare::Pregateste(proba::Json(R"({"tip":"uneste_incaperi","incaperi":["Living","Bucătărie"]})"), &op), "");
+        ASSERT_EQ(
+            modificari::PregatesteModelare(proba::Json(R"({"tip":"uneste_incaperi","incaperi":["Living","Bucătărie"]})"), &op),
+            "");
         EXPECT_EQ(op.propunere, inceput + c.coada);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modelare/Cadru/Paza.hpp"
+#include "Modificari/Tabel.hpp"
 #include "comun/JurnalProba.hpp"
 #include "comun/Proiect.hpp"
 #include "modelare/Ruleaza.hpp"
@@ -64,7 +65,7 @@ TEST_F(PereteCortina, Pregatirea) {
     };
     for (const Caz& c : cazuri) {
         modelare::Op op;
-        std::string r = modelare::Pregateste(Json(Op(c.membri)), &op);
+        std::string r = modificari::PregatesteModelare(Json(Op(c.membri)), &op);
         if (std::string(c.raspuns).rfind("Perete", 0) == 0) {
             EXPECT_EQ(r, "") << c.membri;
             EXPECT_EQ(op.propunere, c.raspuns);
@@ -78,7 +79,7 @@ TEST_F(PereteCortina, Pregatirea) {
 TEST_F(PereteCortina, GrilaRefuzataLaPrimaIncercare) {
     const std::string json = Op(R"("puncte":[[0,0],[6,0],[6,4]],"modul":2,"rand":0.5,"inaltime":4)");
     modelare::Op op;
-    ASSERT_EQ(modelare::Pregateste(Json(json), &op), "");
+    ASSERT_EQ(modificari::PregatesteModelare(Json(json), &op), "");
     ASSERT_EQ(AplicaPregatit(json, &op), "");
     ASSERT_EQ(op.create.size(), 1u);
     EXPECT_EQ(op.nota, "");
@@ -92,7 +93,7 @@ TEST_F(PereteCortina, GrilaRefuzataLaPrimaIncercare) {
     gazda::control::GrilaCortineiRefuzata(true);
     proba::UrmaJurnalului jurnal;
     modelare::Op refuzat;
-    ASSERT_EQ(modelare::Pregateste(Json(json), &refuzat), "");
+    ASSERT_EQ(modificari::PregatesteModelare(Json(json), &refuzat), "");
     ASSERT_EQ(AplicaPregatit(json, &refuzat), "");
     ASSERT_EQ(refuzat.create.size(), 1u);
     EXPECT_EQ(refuzat.nota, "grila cerută n-a fost primită: peretele-cortină are grila din unealta Curtain Wall");
@@ -103,7 +104,7 @@ TEST_F(PereteCortina, GrilaRefuzataLaPrimaIncercare) {
 
     // No grid asked: one attempt only, and Archicad's refusal is the answer.
     modelare::Op faraGrila;
-    ASSERT_EQ(modelare::Pregateste(Json(Op(R"("puncte":[[0,0],[6,0]])")), &faraGrila), "");
+    ASSERT_EQ(modificari::PregatesteModelare(Json(Op(R"("puncte":[[0,0],[6,0]])")), &faraGrila), "");
     gazda::control::Esueaza("ACAPI_Element_Create", APIERR_REFUSED);
     EXPECT_EQ(AplicaPregatit(Op(R"("puncte":[[0,0],[6,0]])"), &faraGrila), "Archicad a refuzat (cod -2130338041)");
     EXPECT_EQ(gazda::control::Elemente(API_CurtainWallID).size(), 2u);
@@ -117,7 +118,7 @@ TEST_F(PereteCortina, GrilaFaraMemorie) {
     std::size_t facute = 0;
     for (int n = 1; n <= 25; ++n) {
         modelare::Op op;
-        ASSERT_EQ(modelare::Pregateste(Json(json), &op), "");
+        ASSERT_EQ(modificari::PregatesteModelare(Json(json), &op), "");
         gazda::control::EsueazaAlocarea(n);
         std::string r = AplicaPregatit(json, &op);
         gazda::control::EsueazaAlocarea(0);

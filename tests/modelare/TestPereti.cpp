@@ -4,6 +4,7 @@
 #include "Lot.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modelare/Cadru/Paza.hpp"
+#include "Modificari/Tabel.hpp"
 #include "Setari/Cadru/Comun.hpp"
 #include "comun/JurnalProba.hpp"
 #include "comun/Proiect.hpp"
@@ -36,7 +37,9 @@ protected:
         lot::Incepe();
         Test::TearDown();
     }
-    static std::string Pregatit(const std::string& op, modelare::Op* rec) { return modelare::Pregateste(Json(op), rec); }
+    static std::string Pregatit(const std::string& op, modelare::Op* rec) {
+        return modificari::PregatesteModelare(Json(op), rec);
+    }
     static API_Element Perete(const API_Guid& g) {
         API_Element e{};
         e.header.guid = g;

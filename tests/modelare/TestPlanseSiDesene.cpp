@@ -7,6 +7,7 @@
 #include "Lot.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modelare/VedereNoua.hpp"
+#include "Modificari/Tabel.hpp"
 #include "Setari/Cadru/Comun.hpp"
 #include "comun/JurnalProba.hpp"
 #include "comun/Proiect.hpp"
@@ -28,7 +29,7 @@ std::string Cerere(const std::vector<std::string>& operatii, std::vector<modelar
     lot::Incepe();
     std::vector<modelare::Op> local(operatii.size());
     for (std::size_t i = 0; i < operatii.size(); ++i)
-        if (std::string r = modelare::Pregateste(Json(operatii[i]), &local[i]); !r.empty()) return "pregatire: " + r;
+        if (std::string r = modificari::PregatesteModelare(Json(operatii[i]), &local[i]); !r.empty()) return "pregatire: " + r;
     for (std::size_t i = 0; i < operatii.size(); ++i)
         if (std::string r = modelare::Aplica(Json(operatii[i]), &local[i]); !r.empty()) return r;
     if (ops != nullptr) *ops = std::move(local);
@@ -141,7 +142,7 @@ TEST_F(PlanseNoi, CererileDePlansaRefuzate) {
     for (const auto& c : cazuri) {
         lot::Incepe();
         modelare::Op op;
-        EXPECT_EQ(modelare::Pregateste(Json(c.json), &op), c.eroare) << c.json;
+        EXPECT_EQ(modificari::PregatesteModelare(Json(c.json), &op), c.eroare) << c.json;
     }
     EXPECT_EQ(Cerere({R"({"tip":"plansa","nume":"Z"})", R"({"tip":"plansa","nume":"z"})"}),
               "pregatire: planșa „z” e cerută de două ori în aceeași listă");
@@ -152,7 +153,7 @@ TEST_F(PlanseNoi, LaAplicareSeVerificaIar) {
     Mastere({"VELTO A3 orizontal"});
     const auto cerere = Json(R"({"tip":"plansa","nume":"Detalii"})");
     modelare::Op unu;
-    ASSERT_EQ(modelare::Pregateste(cerere, &unu), "");
+    ASSERT_EQ(modificari::PregatesteModelare(cerere, &unu), "");
     modelare::Op doi = unu;  // another request prepared alike applies first
     ASSERT_EQ(modelare::Aplica(cerere, &doi), "");
     EXPECT_EQ(modelare::Aplica(cerere, &unu), "există deja planșa „Detalii”");
@@ -169,7 +170,7 @@ TEST_F(PlanseNoi, FaraMasterNuSeFaceNimic) {
     lot::Incepe();
     modelare::Op op;
     const auto cerere = Json(R"({"tip":"plansa","nume":"Plan"})");
-    ASSERT_EQ(modelare::Pregateste(cerere, &op), "");
+    ASSERT_EQ(modificari::PregatesteModelare(cerere, &op), "");
     EXPECT_EQ(op.propunere,
               "Planșă nouă „Plan” pe masterul VELTO cu cartușul RO (dacă e în proiect la aplicare), altfel „primul master”");
     EXPECT_EQ(modelare::Aplica(cerere, &op), "masterul „implicit” nu e în proiect");
@@ -359,13 +360,13 @@ TEST_F(DesenePePlanse, VedereaDinViewMapCuScaraEi) {
     const auto cerere = Json(R"({"tip":"desen","plansa":"A.01","vedere":{"tip":"vedere","nume":"Plan nou"}})");
     lot::Incepe();
     modelare::Op nou;
-    EXPECT_EQ(modelare::Pregateste(cerere, &nou), "vederea „Plan nou” nu e în View Map (o face `vedere_noua`)");
+    EXPECT_EQ(modificari::PregatesteModelare(cerere, &nou), "vederea „Plan nou” nu e în View Map (o face `vedere_noua`)");
     lot::Noteaza(lot::Vederi, "Plan nou");
-    ASSERT_EQ(modelare::Pregateste(cerere, &nou), "");
+    ASSERT_EQ(modificari::PregatesteModelare(cerere, &nou), "");
     EXPECT_EQ(nou.propunere, "Pe planșa „A.01”: „Plan nou (din View Map, făcută înainte în listă)” la 1:100");
     EXPECT_EQ(modelare::Aplica(cerere, &nou), "vederea „Plan nou” nu e în View Map (o face `vedere_noua`)");
     // Another refusal of the item is not waived for it.
-    EXPECT_EQ(modelare::Pregateste(Json(R"({"tip":"desen","vedere":{"tip":"vedere","nume":"Plan nou"}})"), &nou),
+    EXPECT_EQ(modificari::PregatesteModelare(Json(R"({"tip":"desen","vedere":{"tip":"vedere","nume":"Plan nou"}})"), &nou),
               "dai `plansa` (numele, numărul sau id-ul planșei)");
 }
 
@@ -407,7 +408,7 @@ TEST_F(DesenePePlanse, CererileDeDesenRefuzate) {
         std::string json = Desen(c.restul);
         if (c.restul.rfind("\"plansa\"", 0) == 0) json = R"({"tip":"desen",)" + c.restul + "}";
         modelare::Op op;
-        EXPECT_EQ(modelare::Pregateste(Json(json), &op), c.eroare) << json;
+        EXPECT_EQ(modificari::PregatesteModelare(Json(json), &op), c.eroare) << json;
     }
     modelare::Op op;
     EXPECT_EQ(proba::RuleazaOperatia(R"({"tip":"desen","plansa":"Lipsa","vedere":)" + Vedere() + "}", &op),

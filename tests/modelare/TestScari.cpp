@@ -2,6 +2,7 @@
 
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modelare/Scari.hpp"
+#include "Modificari/Tabel.hpp"
 #include "comun/JurnalProba.hpp"
 #include "comun/Proiect.hpp"
 
@@ -30,7 +31,7 @@ protected:
     // Prepare, then apply inside one undoable step, as the pipeline does.
     static std::string Fa(const std::string& item, modelare::Op& op) {
         auto d = Json(item);
-        if (std::string e = modelare::Pregateste(d, &op); !e.empty()) return "pregatire: " + e;
+        if (std::string e = modificari::PregatesteModelare(d, &op); !e.empty()) return "pregatire: " + e;
         std::string r;
         ACAPI_CallUndoableCommand(GS::UniString("VELTO: proba"), [&] {
             r = modelare::Aplica(d, &op);
@@ -40,7 +41,7 @@ protected:
     }
     static std::string Propunere(const std::string& item) {
         modelare::Op op;
-        std::string e = modelare::Pregateste(Json(item), &op);
+        std::string e = modificari::PregatesteModelare(Json(item), &op);
         return e.empty() ? op.propunere : "refuz: " + e;
     }
     static API_Element Element(const API_Guid& g) {

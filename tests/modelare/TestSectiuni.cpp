@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "Modelare/Cadru/Modelare.hpp"
+#include "Modificari/Tabel.hpp"
 #include "Navigator/Vederi.hpp"
 #include "Setari/Cadru/Comun.hpp"
 #include "comun/Proiect.hpp"
@@ -86,10 +87,12 @@ TEST_F(Sectiuni, LiniaSiNumeleSeVerificaInainte) {
     };
     for (const Caz& c : cazuri) {
         modelare::Op op;
-        EXPECT_EQ(modelare::Pregateste(Json(c.json), &op), c.eroare) << c.json;
+        EXPECT_EQ(modificari::PregatesteModelare(Json(c.json), &op), c.eroare) << c.json;
     }
     modelare::Op op;
-    ASSERT_EQ(modelare::Pregateste(Json(R"({"tip":"fatada","puncte":[[0,0],[5,0]],"adancime":null,"priveste":""})"), &op), "");
+    ASSERT_EQ(
+        modificari::PregatesteModelare(Json(R"({"tip":"fatada","puncte":[[0,0],[5,0]],"adancime":null,"priveste":""})"), &op),
+        "");
     EXPECT_EQ(op.propunere, "Fațadă: linia (0,00; 0,00) → (5,00; 0,00), vede 20,00 m la stânga ei; apare în Navigator");
 }
 
@@ -127,7 +130,7 @@ TEST_F(Sectiuni, FatadeCuUnaRefuzata) {
               "-2130313215); V: Archicad a refuzat (cod -2130313215)");
     proba::Proiect("");
     modelare::Op gol;
-    EXPECT_EQ(modelare::Pregateste(Json(R"({"tip":"fatade"})"), &gol),
+    EXPECT_EQ(modificari::PregatesteModelare(Json(R"({"tip":"fatade"})"), &gol),
               "în model nu e nicio clădire (pereți, plăci, acoperișuri) din care să iasă fațadele");
 }
 

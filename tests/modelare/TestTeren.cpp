@@ -5,6 +5,7 @@
 
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modelare/Teren.hpp"
+#include "Modificari/Tabel.hpp"
 #include "Operatie.hpp"
 
 namespace {
@@ -173,6 +174,23 @@ TEST_F(Teren, TreiPuncteFacUnTriunghi) {
     EXPECT_TRUE(m.puncteNivel.empty());
 }
 
+// Apply builds the mesh prepare showed the user, from the shape prepare kept: handed other points
+// at apply, it still makes the triangle of the proposal; an operation never prepared is refused.
+TEST_F(Teren, AplicaFormaPregatita) {
+    modelare::Op op;
+    ASSERT_EQ(modificari::PregatesteModelare(Json(R"({"tip":"teren","puncte":[[0,0,1],[0,10,3],[10,0,2]]})"), &op), "");
+    ASSERT_EQ(proba::AplicaPregatit(R"({"tip":"teren","puncte":[[0,0,0],[4,0,0],[4,4,0],[0,4,0]]})", &op), "");
+    ASSERT_EQ(op.create.size(), 1u);
+    proba::Memo m = proba::CitesteMemo(op.create[0], APIMemoMask_Polygon | APIMemoMask_MeshLevel);
+    EXPECT_EQ(m.cote, (std::vector<double>{0, 1, 2, 3, 1}));
+
+    modelare::Op nepregatit;
+    nepregatit.aplicarea = op.aplicarea;
+    EXPECT_EQ(proba::AplicaPregatit(R"({"tip":"teren","puncte":[[0,0,1],[0,10,3],[10,0,2]]})", &nepregatit),
+              "terenul nu a fost pregătit");
+    EXPECT_TRUE(nepregatit.create.empty());
+}
+
 TEST_F(Teren, ContururiSiPuncteInterioare) {
     // Without a contour: a point on a hull edge is a level point, not a corner.
     modelare::Op op;
@@ -246,7 +264,8 @@ TEST_F(Teren, Refuzuri) {
     };
     for (const Caz& c : cazuri) {
         modelare::Op op;
-        EXPECT_EQ(modelare::Pregateste(Json(R"({"tip":"teren",)" + c.membri + "}"), &op), c.refuz) << c.membri.substr(0, 80);
+        EXPECT_EQ(modificari::PregatesteModelare(Json(R"({"tip":"teren",)" + c.membri + "}"), &op), c.refuz)
+            << c.membri.substr(0, 80);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Memo.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modelare/Text.hpp"
+#include "Modificari/Tabel.hpp"
 #include "comun/Proiect.hpp"
 #include "modelare/Operatie.hpp"
 
@@ -119,7 +120,7 @@ TEST_F(Texte, PrevizualizareaTaieFaraSaRupaLitere) {
         modelare::Op op;
         rapidjson::Document d = Json(R"({"tip":"text","punct":[[0,0]]})");
         d.AddMember("text", rapidjson::Value(c.text.c_str(), d.GetAllocator()), d.GetAllocator());
-        ASSERT_EQ(modelare::Pregateste(d, &op), "") << c.text;
+        ASSERT_EQ(modificari::PregatesteModelare(d, &op), "") << c.text;
         EXPECT_EQ(op.propunere, "Text " + c.vazut + " pe etajul 0, la (0,00; 0,00)") << c.text;
     }
 }
@@ -157,11 +158,11 @@ TEST_F(Texte, LimiteleCererii) {
         std::string json = R"({"tip":")" + c.tip + "\"," + c.membri;
         json += c.tip == "text" ? R"(,"punct":[[0,0]]})" : "," + unde + "}";
         modelare::Op op;
-        EXPECT_EQ(modelare::Pregateste(Json(json), &op), c.refuz) << c.tip << " " << c.membri.substr(0, 40);
+        EXPECT_EQ(modificari::PregatesteModelare(Json(json), &op), c.refuz) << c.tip << " " << c.membri.substr(0, 40);
     }
     modelare::Op op;
-    EXPECT_EQ(modelare::Pregateste(Json(R"({"tip":"eticheta"})"), &op), "dai `guid`-ul elementului etichetat");
-    EXPECT_EQ(modelare::Pregateste(Json(R"({"tip":"eticheta","guid":"00000000-0000-0000-0000-0000000000B9"})"), &op),
+    EXPECT_EQ(modificari::PregatesteModelare(Json(R"({"tip":"eticheta"})"), &op), "dai `guid`-ul elementului etichetat");
+    EXPECT_EQ(modificari::PregatesteModelare(Json(R"({"tip":"eticheta","guid":"00000000-0000-0000-0000-0000000000B9"})"), &op),
               "elementul 00000000-0000-0000-0000-0000000000B9 nu există în model");
 }
 

@@ -6,6 +6,7 @@
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modelare/Cadru/Zone.hpp"
 #include "Modificari/Invelitoare.hpp"
+#include "Modificari/Tabel.hpp"
 #include "comun/Proiect.hpp"
 #include "modelare/Operatie.hpp"
 #include "modelare/Paza.hpp"
@@ -497,7 +498,8 @@ TEST_F(Transformari, RefuzurileMutariiPeretelui) {
     // The bounds of `distanta` are accepted, either way.
     for (const char* d : {"0.005", "-20"}) {
         modelare::Op op;
-        std::string r = modelare::Pregateste(proba::Json(R"({"tip":"muta_perete",)" + m1 + R"(,"distanta":)" + d + "}"), &op);
+        std::string r =
+            modificari::PregatesteModelare(proba::Json(R"({"tip":"muta_perete",)" + m1 + R"(,"distanta":)" + d + "}"), &op);
         EXPECT_EQ(r, "") << d;
     }
 }

@@ -2,6 +2,7 @@
 #include "Atribute/Atribute.hpp"
 #include "Lot.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
+#include "Modificari/Tabel.hpp"
 #include "Setari/Cadru/Comun.hpp"
 #include "Setari/Cadru/Setari.hpp"
 #include "comun/Proiect.hpp"
@@ -110,7 +111,7 @@ TEST_F(Umplere, HasuraDupaNumeSiDinAceeasiCerere) {
     setari::Op sop;
     ASSERT_EQ(setari::Pregateste(copie, &sop), "");
     modelare::Op nou;
-    ASSERT_EQ(modelare::Pregateste(umplere, &nou), "");
+    ASSERT_EQ(modificari::PregatesteModelare(umplere, &nou), "");
     std::string a, b;
     ACAPI_CallUndoableCommand("VELTO: proba", [&] {
         a = setari::Aplica(copie, &sop);
@@ -128,7 +129,7 @@ TEST_F(Umplere, HasuraDupaNumeSiDinAceeasiCerere) {
     lot::Noteaza(lot::Hasuri, "Beton 3");
     modelare::Op lipsa;
     auto alta = R"({"tip":"umplere","dreptunghi":[[0,0],[1,1]],"hasura":"Beton 3"})";
-    ASSERT_EQ(modelare::Pregateste(Json(alta), &lipsa), "");
+    ASSERT_EQ(modificari::PregatesteModelare(Json(alta), &lipsa), "");
     EXPECT_EQ(proba::PregatesteSiAplica(alta, &lipsa),
               "hașura „Beton 3” nu există în proiect (numele exacte: velto_archicad_atribute, tipul hasuri)");
 }

@@ -6,6 +6,7 @@
 #include "Lot.hpp"
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modelare/VedereNoua.hpp"
+#include "Modificari/Tabel.hpp"
 #include "Setari/Cadru/Comun.hpp"
 #include "comun/Proiect.hpp"
 #include "modelare/Operatie.hpp"
@@ -61,7 +62,7 @@ protected:
     static std::string Ruleaza(const std::string& json, modelare::Op* op) {
         lot::Incepe();
         const auto d = Json(json);
-        if (std::string r = modelare::Pregateste(d, op); !r.empty()) return "pregatire: " + r;
+        if (std::string r = modificari::PregatesteModelare(d, op); !r.empty()) return "pregatire: " + r;
         EXPECT_TRUE(op->inAfaraPasului);
         return modelare::Aplica(d, op);
     }
@@ -132,9 +133,11 @@ TEST_F(VedereNoua, NumeleLuatSeRefuza) {
     const std::string nou = R"({"tip":"vedere_noua","vedere":{"tip":"etaj","etaj":0},"nume":"Nou"})";
     lot::Incepe();
     modelare::Op unu, doi, trei;
-    ASSERT_EQ(modelare::Pregateste(Json(nou), &unu), "");
-    EXPECT_EQ(modelare::Pregateste(Json(nou), &doi), "vederea „Nou” e cerută de două ori în aceeași listă");
-    EXPECT_EQ(modelare::Pregateste(Json(R"({"tip":"vedere_noua","vedere":{"tip":"etaj","etaj":0},"nume":"NOU"})"), &trei), "");
+    ASSERT_EQ(modificari::PregatesteModelare(Json(nou), &unu), "");
+    EXPECT_EQ(modificari::PregatesteModelare(Json(nou), &doi), "vederea „Nou” e cerută de două ori în aceeași listă");
+    EXPECT_EQ(
+        modificari::PregatesteModelare(Json(R"({"tip":"vedere_noua","vedere":{"tip":"etaj","etaj":0},"nume":"NOU"})"), &trei),
+        "");
 
     // The view made by hand between the proposal and its apply: refused, nothing more made.
     gazda::control::AdaugaInNavigator(2, radacina, API_StoryNavItem, "Nou", "", 0);
@@ -162,7 +165,7 @@ TEST_F(VedereNoua, CloneRefuzataSiSetariLipsa) {
                                      "combinatie_straturi":"Lipsa","optiuni_vedere":"construcție"})";
     lot::Incepe();
     modelare::Op p;
-    ASSERT_EQ(modelare::Pregateste(Json(cuSetari), &p), "");
+    ASSERT_EQ(modificari::PregatesteModelare(Json(cuSetari), &p), "");
     EXPECT_EQ(p.nota.rfind("nu există (încă) în proiect ", 0), 0u) << p.nota;
     EXPECT_NE(p.nota.find("Lipsa"), std::string::npos);
     EXPECT_EQ(p.nota.find("Construcție"), std::string::npos);
@@ -201,7 +204,7 @@ TEST_F(VedereNoua, AcoperisurileDeDedesubtPePlanulAcoperisului) {
                    Acoperis(2, 0, 0) + "]");
     lot::Incepe();
     modelare::Op doua;
-    ASSERT_EQ(modelare::Pregateste(
+    ASSERT_EQ(modificari::PregatesteModelare(
                   Json(R"({"tip":"vedere_noua","vedere":{"tip":"etaj","etaj":1},"nume":"A","arata_acoperisurile":true})"), &doua),
               "");
     EXPECT_NE(doua.propunere.find("; 2 acoperișuri de dedesubt"), std::string::npos);
@@ -287,13 +290,13 @@ TEST_F(VedereNoua, CereriRefuzate) {
     for (const auto& c : cazuri) {
         lot::Incepe();
         modelare::Op op;
-        EXPECT_EQ(
-            modelare::Pregateste(Json(R"({"tip":"vedere_noua",)" + sursa + (c.restul.empty() ? "" : ",") + c.restul + "}"), &op),
-            c.refuz)
+        EXPECT_EQ(modificari::PregatesteModelare(
+                      Json(R"({"tip":"vedere_noua",)" + sursa + (c.restul.empty() ? "" : ",") + c.restul + "}"), &op),
+                  c.refuz)
             << c.restul;
     }
     modelare::Op op;
-    EXPECT_EQ(modelare::Pregateste(Json(R"({"tip":"vedere_noua","nume":"x"})"), &op).rfind("dai `vedere`", 0), 0u);
+    EXPECT_EQ(modificari::PregatesteModelare(Json(R"({"tip":"vedere_noua","nume":"x"})"), &op).rfind("dai `vedere`", 0), 0u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modelare/Cadru/PeretiDintre.hpp"
 #include "Modelare/Cadru/Zone.hpp"
+#include "Modificari/Tabel.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "comun/JurnalProba.hpp"
 #include "comun/Proiect.hpp"
@@ -216,13 +217,13 @@ TEST_F(Zone, RefacereaIncaperilor) {
     DouaCamere();
     API_Guid stanga = Automata("Stanga", 2), dreapta = Automata("Dreapta", 6);
     auto reface = [&](const std::string& op, modelare::Op& rec) {
-        std::string r = modelare::Pregateste(Json(op), &rec);
+        std::string r = modificari::PregatesteModelare(Json(op), &rec);
         if (!r.empty()) return r;
         InPas([&] { r = modelare::Aplica(Json(op), &rec); });
         return r;
     };
     modelare::Op op;
-    ASSERT_EQ(modelare::Pregateste(Json(R"({"tip":"reface_incaperi","etaj":0})"), &op), "");
+    ASSERT_EQ(modificari::PregatesteModelare(Json(R"({"tip":"reface_incaperi","etaj":0})"), &op), "");
     EXPECT_EQ(op.propunere,
               "Refac încăperile automate de pe etajul 0 după pereții de acum (numele, numerele și categoriile rămân)");
     EXPECT_EQ(reface(R"({"tip":"reface_incaperi","etaj":0})", op), "");

@@ -9,6 +9,7 @@
 #include "Modificari/Comun.hpp"
 #include "Modificari/Creare.hpp"
 #include "Modificari/Incapere.hpp"
+#include "Modificari/Modelari.hpp"
 #include "Modificari/StratSiRenovare.hpp"
 #include "Modificari/Tabel.hpp"
 #include "Raspuns/Raspuns.hpp"
@@ -336,7 +337,7 @@ TEST_F(Aplicare, AcoperisulUrcaDinStreasina) {
         if (invers) rec.contur = {{0, 0}, {0, 4}, {6, 4}, {6, 0}};
         rec.unghi = 30;
         GSErrCode err = -1;
-        InPas([&] { err = modificari::CreeazaDinImplicite(API_RoofID, rec); });
+        InPas([&] { err = modificari::CreeazaDinImplicite(*Rand("acoperis"), rec); });
         ASSERT_EQ(err, NoError);
         API_Element e{};
         e.header.guid = rec.guid;
@@ -363,8 +364,8 @@ TEST_F(Aplicare, CreareDinImplicite) {
     fara.grosime = 0;
     GSErrCode a = -1, b = -1;
     InPas([&] {
-        a = modificari::CreeazaDinImplicite(API_SlabID, placa);
-        b = modificari::CreeazaDinImplicite(API_SlabID, fara);
+        a = modificari::CreeazaDinImplicite(*Rand("placa"), placa);
+        b = modificari::CreeazaDinImplicite(*Rand("placa"), fara);
     });
     ASSERT_EQ(a, NoError);
     ASSERT_EQ(b, NoError);
@@ -417,7 +418,7 @@ std::string AplicaNimic(const rapidjson::Value&, setari::Op* rec) {
 // The frameworks' operations: created elements listed and marked, notes as warnings, the
 // watcher armed for another story only while the operation runs, outside-step failures last.
 TEST_F(Aplicare, OperatiileCadrelor) {
-    modelare::IntrareDeProba stalpi{{"pereti", PregatesteStalpi, AplicaStalpi}};
+    modificari::TipDeProba stalpi{modificari::modelari::Rand("pereti", PregatesteStalpi, AplicaStalpi, nullptr)};
     setari::SectiuneDeProba nimic{{"nimic", "nimic", CitesteNimic, PregatesteNimic, AplicaNimic}};
     marcaje::marcajele.clear();
     std::vector<modificari::Operatie> lista = {
@@ -462,7 +463,7 @@ std::string AplicaMutaSiFace(const rapidjson::Value& op, modelare::Op* rec) {
 // every element of the operation's list, what was made first and then what moved in place; the
 // change's "guid" is its first, and the marks get them all.
 TEST_F(Aplicare, FacuteSiSchimbateInLocSuntDouaListe) {
-    modelare::IntrareDeProba rand{{"pereti", PregatesteMutaSiFace, AplicaMutaSiFace, nullptr, false}};
+    modificari::TipDeProba rand{modificari::modelari::Rand("pereti", PregatesteMutaSiFace, AplicaMutaSiFace, nullptr, false)};
     marcaje::marcajele.clear();
     std::vector<modificari::Operatie> lista = {Pregatit(R"({"tip":"pereti","stalp":true})"), Pregatit(R"({"tip":"pereti"})")};
     auto d = Json(modificari::AplicaCererea(lista, modificari::Acord::Dialog, "", false, ""));

@@ -1,5 +1,7 @@
 #include "Modelare/Cadru/Modelare.hpp"
 #include "Modificari/Aplicare.hpp"
+#include "Modificari/Creare.hpp"
+#include "Modificari/Modelari.hpp"
 #include "Modificari/Tabel.hpp"
 #include "Plan/Plan.hpp"
 #include "comun/Proiect.hpp"
@@ -44,39 +46,39 @@ TEST_F(Tipuri, ListeleCititeDinTabel) {
         if (t.dinImplicite == API_ZombieElemID) continue;
         EXPECT_TRUE(modificari::FaceElementeNoi(t.nume)) << t.nume;
         EXPECT_NE(t.completeaza, nullptr) << t.nume;
-        const modificari::Tip* cu = modificari::CuImplicite(t.dinImplicite);
-        ASSERT_NE(cu, nullptr) << t.nume;
-        EXPECT_EQ(cu->completeaza, t.completeaza) << t.nume;
+        EXPECT_EQ(t.aplica, &modificari::AplicaDinImplicite) << t.nume;
     }
     EXPECT_EQ(toate.size(), 62u);
-    EXPECT_EQ(modificari::TipDinImplicite("usa"), API_DoorID);
-    EXPECT_EQ(modificari::TipDinImplicite("perete"), API_ZombieElemID);
-    EXPECT_EQ(modificari::CuImplicite(API_ZombieElemID), nullptr);
+    EXPECT_EQ(modificari::Gaseste("usa")->dinImplicite, API_DoorID);
+    EXPECT_EQ(modificari::Gaseste("perete")->dinImplicite, API_ZombieElemID);
     EXPECT_FALSE(modificari::Gaseste("Sterge").has_value());
     EXPECT_EQ(modificari::Necunoscut("x"),
               "operație necunoscută: x (merg: perete, usa, fereastra, obiect, stalp, scara, placa, incapere, zona, proprietate, "
               "muta, dimensiuni, sterge)");
 }
 
-// The own kinds, "setare", every modelling operation in the order of its table, "sterge"; a
-// modelling operation is its one row of modelare::Intrari, with the phrase a plan shows.
+// The own kinds, "setare", every modelling operation, "sterge", in the table's order; a modelling
+// operation's row runs its own steps through the shared ones, with the phrase a plan shows.
 TEST_F(Tipuri, OrdineaSiOperatiileDeModelare) {
     const std::vector<modificari::Tip> toate = modificari::Toate();
-    ASSERT_EQ(toate.size(), 27u + modelare::Intrari.size() + 1u);
+    ASSERT_EQ(toate.size(), 27u + 34u + 1u);
     EXPECT_STREQ(toate.front().nume, "perete");
     EXPECT_STREQ(toate[25].nume, "obiect");
     EXPECT_STREQ(toate[26].nume, "setare");
+    EXPECT_STREQ(toate[27].nume, "pereti");
+    EXPECT_STREQ(toate[60].nume, "axe");
     EXPECT_STREQ(toate.back().nume, "sterge");
-    for (std::size_t i = 0; i < modelare::Intrari.size(); ++i) {
-        const modelare::Intrare& r = modelare::Intrari.Randuri()[i];
-        const modificari::Tip& t = toate[27 + i];
-        EXPECT_STREQ(t.nume, r.nume);
-        EXPECT_EQ(t.fraza, r.fraza) << r.nume;
-        EXPECT_EQ(modificari::FaceElementeNoi(r.nume), r.noi) << r.nume;
-        EXPECT_NE(t.pregateste, nullptr) << r.nume;
-        EXPECT_NE(t.aplica, nullptr) << r.nume;
+    for (std::size_t i = 0; i < toate.size(); ++i) {
+        const modificari::Tip& t = toate[i];
+        const bool model = i >= 27 && i < 61;
+        EXPECT_EQ(modificari::EModelare(t.nume), model) << t.nume;
+        EXPECT_EQ(t.modelareAplica != nullptr, model) << t.nume;
+        if (!model) continue;
+        EXPECT_EQ(t.pregateste, &modificari::modelari::Pregateste) << t.nume;
+        EXPECT_EQ(t.aplica, &modificari::modelari::Aplica) << t.nume;
+        EXPECT_EQ(t.pregatesteElement, nullptr) << t.nume;
+        EXPECT_EQ(t.dinImplicite, API_ZombieElemID) << t.nume;
     }
-    EXPECT_EQ(modelare::Intrari.size(), 34u);
     EXPECT_EQ(modificari::Fraza("pereti"), "pereți noi pe contur sau pe axe");
     EXPECT_EQ(modificari::Fraza("vedere_noua"), "vedere_noua");
 }
@@ -92,8 +94,8 @@ TEST_F(Tipuri, ColoaneleSpunCeFaceUnTip) {
     // the own kinds that make elements, then the modelling operations whose row says they do (each
     // row's column is checked against the kind above)
     std::string noi = "perete usa fereastra stalp scara placa incapere grinda acoperis invelitoare obiect";
-    for (const modelare::Intrare& r : modelare::Intrari)
-        if (r.noi) noi += std::string(" ") + r.nume;
+    for (const modificari::Tip& t : modificari::Toate())
+        if (t.modelarePregateste != nullptr && t.noi) noi += std::string(" ") + t.nume;
     EXPECT_EQ(cu(&modificari::Tip::noi), noi);
     EXPECT_EQ(cu(&modificari::Tip::global), "strat combinatie_straturi hasura_implicita unitati georeferentiere");
     EXPECT_EQ(cu(&modificari::Tip::verificaGrosimea), "perete placa dimensiuni");
@@ -103,11 +105,11 @@ TEST_F(Tipuri, ColoaneleSpunCeFaceUnTip) {
     EXPECT_FALSE(modificari::Are("necunoscut", &modificari::Tip::noi));
 }
 
-// A new modelling operation is one row of modelare::Intrari: while it lives it is a kind with its
+// A new modelling operation is one row of the kinds' table: while it lives it is a kind with its
 // phrase, takes "strat", and the plan knows it.
 TEST_F(Tipuri, UnRandDeModelareEUnTip) {
     {
-        modelare::IntrareDeProba proba{{"proba_model", PregatesteModel, AplicaModel, "modele de probă"}};
+        modificari::TipDeProba proba{modificari::modelari::Rand("proba_model", PregatesteModel, AplicaModel, "modele de probă")};
         EXPECT_TRUE(modificari::Cunoscut("proba_model"));
         EXPECT_EQ(modificari::Fraza("proba_model"), "modele de probă");
         EXPECT_TRUE(modificari::FaceElementeNoi("proba_model"));

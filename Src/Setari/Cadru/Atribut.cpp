@@ -199,8 +199,7 @@ std::string PregatireAtribut::Nou() {
         if (std::string r = DePornire(sursa); !r.empty()) return r;
     }
     op->propunere = cuvinte.unNou + std::string(" ") + Ghilimele(nume) +
-                    (cuvinte.copiaDin != nullptr ? ", copie a lui " + Ghilimele(TextIntreg(*operatie, "din")) : "") +
-                    Descriere();
+                    (cuvinte.copiaDin != nullptr ? ", copie a lui " + Ghilimele(TextIntreg(*operatie, "din")) : "") + Descriere();
     return {};
 }
 

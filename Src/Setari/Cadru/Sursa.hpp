@@ -5,7 +5,6 @@
 #include <rapidjson/document.h>
 
 #include "Atribute/Atribute.hpp"
-#include "Setari/Cadru/Comun.hpp"
 
 namespace setari {
 
