@@ -16,9 +16,10 @@ namespace luate {
 
 namespace {
 
-// The openings of the current database, each beside the wall it is set in, sorted by wall; each
-// wall's in Archicad's order: the doors in the list's order, then the windows. One list sorted once
-// costs a request less than a list kept for each wall.
+// The openings of the current database, each beside the element it is set in, sorted by that
+// element; each one's in Archicad's order: the doors in the list's order, then the windows, then the
+// skylights (set in roofs and shells). One list sorted once costs a request less than a list kept
+// for each element.
 using Gol = std::pair<API_Guid, API_Guid>;  // the wall, the opening
 bool DupaPerete(const Gol& a, const Gol& b) { return a.first < b.first; }
 
@@ -40,7 +41,7 @@ std::unordered_set<API_Guid, API_GuidHash> atinse;
 Tabel Citeste(const API_Guid& baza) {
     Tabel t;
     t.baza = baza;
-    for (API_ElemTypeID tip : {API_DoorID, API_WindowID}) {
+    for (API_ElemTypeID tip : {API_DoorID, API_WindowID, API_SkylightID}) {
         GS::Array<API_Guid> lista;
         if (ACAPI_Element_GetElemList(ElemType(tip), &lista) != NoError) continue;
         t.goluri.reserve(t.goluri.size() + lista.GetSize());
@@ -147,6 +148,20 @@ std::vector<API_Guid> Golurile(const API_Guid& perete) {
     for (auto it = de; it != pana; ++it)
         if (!StersDe(it->second)) r.push_back(it->second);
     Noteaza("din peretele " + raspuns::GuidText(perete), r);
+    return r;
+}
+
+std::vector<API_Guid> GolurileDin(const std::vector<API_Guid>& elemente) {
+    std::vector<API_Guid> r;
+    if (elemente.empty()) return r;
+    std::optional<Tabel> propriu;
+    const Tabel& t = Tabelul(propriu);
+    const std::unordered_set<API_Guid, API_GuidHash> numite(elemente.begin(), elemente.end());
+    for (const API_Guid& element : elemente) {
+        const auto [de, pana] = std::equal_range(t.goluri.begin(), t.goluri.end(), Gol{element, APINULLGuid}, DupaPerete);
+        for (auto it = de; it != pana; ++it)
+            if (numite.count(it->second) == 0 && !StersDe(it->second)) r.push_back(it->second);
+    }
     return r;
 }
 

@@ -2,8 +2,8 @@
 // of a wall, and the labels of whatever goes. Each look-up notes what it found into the effect being recorded (efect), so that a
 // "da" after one more opening was added is refused rather than deleting more than was shown.
 //
-// While a request is prepared (Incepe .. Incheie) the doors and windows are read in one pass, at the
-// first wall asked about, and every later wall of the request is looked up in that table: a request
+// While a request is prepared (Incepe .. Incheie) the doors, windows and skylights are read in one
+// pass, at the first wall asked about, and every later wall of the request is looked up in that table: a request
 // costs the walls it names, not the walls times the project's openings. The labels are read the same
 // way, in every database, at the first deletion that asks, into a table by the element they label.
 // Preparing changes nothing in the model, so the tables say what a pass of their own would.
@@ -21,6 +21,9 @@ namespace luate {
 // The doors and windows set in the wall, in Archicad's order, but for those an earlier item of
 // the request deletes.
 std::vector<API_Guid> Golurile(const API_Guid& perete);  // fir principal
+// The doors, windows and skylights of the current database set in one of the elements and not among
+// them, element by element, but for those an earlier item of the request deletes.
+std::vector<API_Guid> GolurileDin(const std::vector<API_Guid>& elemente);  // fir principal
 // The labels of the elements, in every database, and the labels of those in turn: Archicad deletes
 // an element's labels with it, whatever their layer or story. But for the elements themselves and
 // those an earlier item of the request deletes; each once, in the order found. `cu` names what they

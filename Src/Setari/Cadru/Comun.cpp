@@ -187,29 +187,6 @@ bool NumesteAtributul(const API_Element& e, API_AttrTypeID tip, const Indexuri& 
                        [&](const Camp& c) { return c.atribut == tip && c.element == t && Printre(indexuri, c.din(e)); });
 }
 
-// The doors, windows and skylights of the floor plan set in one of the elements, not among them.
-std::vector<API_Guid> GolurileDin(const std::vector<API_Guid>& elemente) {
-    std::vector<API_Guid> r;
-    if (elemente.empty()) return r;
-    const std::unordered_set<API_Guid, API_GuidHash> numite(elemente.begin(), elemente.end());
-    baze::PePlan plan;
-    for (API_ElemTypeID tip : {API_DoorID, API_WindowID, API_SkylightID}) {
-        GS::Array<API_Guid> lista;
-        if (ACAPI_Element_GetElemList(ElemType(tip), &lista) != NoError) continue;
-        for (const API_Guid& g : lista) {
-            if (numite.count(g) != 0 || luate::StersDe(g)) continue;
-            API_Element e{};
-            e.header.guid = g;
-            if (ACAPI_Element_Get(&e) == NoError && numite.count(e.window.owner) != 0) r.push_back(g);
-        }
-    }
-    return r;
-}
-
-}  // namespace
-
-namespace {
-
 bool CuJoker(const GS::UniString& tipar) { return tipar.Units().find_first_of(u"*?") != std::u16string::npos; }
 
 // The positions of the index whose names now (lot::Acum) may equal the pattern without a wildcard:
@@ -580,7 +557,11 @@ Sterse AtributSters(API_AttrTypeID tip, const std::string& nume, API_AttributeIn
     if (tip == API_LayerID) {
         // A door or window does not outlive its wall: those set in a wall on the layer go too.
         const auto capatPlan = cuEl.guiduri.begin() + static_cast<std::ptrdiff_t>(cuEl.pePlan);
-        const std::vector<API_Guid> goluri = GolurileDin(std::vector<API_Guid>(cuEl.guiduri.begin(), capatPlan));
+        std::vector<API_Guid> goluri;
+        {
+            baze::PePlan plan;
+            goluri = luate::GolurileDin(std::vector<API_Guid>(cuEl.guiduri.begin(), capatPlan));
+        }
         r.goluri = static_cast<int>(goluri.size());
         r.elemente += r.goluri;
         cuEl.guiduri.insert(cuEl.guiduri.begin() + static_cast<std::ptrdiff_t>(cuEl.pePlan), goluri.begin(), goluri.end());
