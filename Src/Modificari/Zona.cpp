@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Efect.hpp"
 #include "Modificari/Comun.hpp"
 #include "Raspuns/Raspuns.hpp"
 #include "Raspuns/Text.hpp"
@@ -31,6 +32,10 @@ std::string Pregateste(const rapidjson::Value& op, const API_Element& e, Operati
         fraza += " număr → „" + raspuns::Utf8(rec->numarZona) + "”";
     }
     if (!rec->schimbaNumele && !rec->schimbaNumarul) return "la zonă dai `nume` și/sau `numar`";
+    // A later operation that finds the room by what it is called now would find it no more.
+    if (rec->schimbaNumele)
+        efect::Schimba("încăperea " + raspuns::Ghilimele(raspuns::Utf8(GS::UniString(e.zone.roomName))), "redenumit");
+    if (rec->schimbaNumarul) efect::Schimba("încăperea nr. " + raspuns::Utf8(GS::UniString(e.zone.roomNoStr)), "redenumit");
     rec->descriere = fraza;
     return {};
 }

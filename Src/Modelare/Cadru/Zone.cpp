@@ -250,6 +250,10 @@ std::string ZonaDupaNume(Int16 etaj, const std::string& text, Zona* out) {
         *out = *gasite.front();
         const bool dupaNume = Pliaza(out->nume) == cheie;
         efect::Citit(dupaNume ? "încăperea " + raspuns::Ghilimele(text) : "încăperea nr. " + text, raspuns::GuidText(out->guid));
+        // Under what the model calls it, as an earlier operation of the request that renames it says.
+        const std::string numit = dupaNume ? "încăperea " + raspuns::Ghilimele(out->nume) : "încăperea nr. " + out->numar;
+        if (numit != (dupaNume ? "încăperea " + raspuns::Ghilimele(text) : "încăperea nr. " + text))
+            efect::Citit(numit, raspuns::GuidText(out->guid), false);
         API_Elem_Head cap{};
         cap.guid = out->guid;
         cap.type = ElemType(API_ZoneID);
