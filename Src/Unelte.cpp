@@ -72,8 +72,8 @@ std::string Selecteaza(const std::string& parametri) {
     if (d.HasParseError() || !d.IsObject() || !d.HasMember("elemente") || !d["elemente"].IsArray())
         throw raspuns::Eroare("parametri invalizi: lipseste lista `elemente` (guid-uri)");
     bool adauga = raspuns::Logic(d, "adauga", false);
-    auto z = d.FindMember("zoom");
-    bool zoom = z == d.MemberEnd() || !z->value.IsFalse();
+    const rapidjson::Value* z = raspuns::Membru(d, "zoom");
+    bool zoom = z == nullptr || !z->IsFalse();
     Alese a = Alege(d["elemente"]);
     if (a.vecini.empty()) throw raspuns::Eroare("niciunul dintre elemente nu mai e in model");
     if (!adauga) ACAPI_Selection_DeselectAll();

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <utility>
 
 #include <rapidjson/document.h>
 
@@ -190,11 +191,13 @@ void InregistreazaResurse(const char* json) {
     d.Parse(json);
     if (!d.IsObject()) return;
     if (d.HasMember("stringuri") && d["stringuri"].IsObject())
-        for (const auto& m : d["stringuri"].GetObject()) S().stringuri[std::atoi(m.name.GetString())] = Lista(m.value);
+        for (const auto& m : std::as_const(d)["stringuri"].GetObject())
+            S().stringuri[std::atoi(m.name.GetString())] = Lista(m.value);
     if (d.HasMember("meniuri") && d["meniuri"].IsObject())
-        for (const auto& m : d["meniuri"].GetObject()) S().meniuriResurse[std::atoi(m.name.GetString())] = Lista(m.value);
+        for (const auto& m : std::as_const(d)["meniuri"].GetObject())
+            S().meniuriResurse[std::atoi(m.name.GetString())] = Lista(m.value);
     if (d.HasMember("dialoguri") && d["dialoguri"].IsObject())
-        for (const auto& m : d["dialoguri"].GetObject()) {
+        for (const auto& m : std::as_const(d)["dialoguri"].GetObject()) {
             if (!m.value.IsObject()) continue;
             auto titlu = m.value.FindMember("titlu");
             auto articole = m.value.FindMember("articole");

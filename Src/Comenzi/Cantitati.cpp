@@ -372,9 +372,9 @@ std::string Materiale(const std::string& parametri) {
     d.Parse(parametri.c_str(), parametri.size());
     CerereCantitati c = CitesteCantitati(d, 10000, 20000);
     std::vector<bool> cerut(std::size(kTipuri), true);
-    if (auto t = d.FindMember("tipuri"); t != d.MemberEnd() && t->value.IsArray() && !t->value.Empty()) {
+    if (const rapidjson::Value* t = raspuns::Membru(d, "tipuri"); t != nullptr && t->IsArray() && !t->Empty()) {
         std::fill(cerut.begin(), cerut.end(), false);
-        for (const auto& x : t->value.GetArray())
+        for (const auto& x : t->GetArray())
             for (std::size_t i = 0; i < std::size(kTipuri); ++i)
                 if (x.IsString() && std::string(x.GetString(), x.GetStringLength()) == tipuri::Parametru(kTipuri[i]))
                     cerut[i] = true;

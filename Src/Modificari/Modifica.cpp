@@ -55,7 +55,7 @@ void FaraInterne(rapidjson::Value& v) {
         for (auto& e : v.GetArray()) FaraInterne(e);
     if (!v.IsObject()) return;
     for (const char* nume : kInterne) FaraMembru(v, nume);
-    for (auto& m : v.GetObject()) FaraInterne(m.value);
+    for (rapidjson::SizeType i = 0; i < v.MemberCount(); ++i) FaraInterne((v.MemberBegin() + i)->value);
 }
 
 rapidjson::Value Sir(const std::string& t, rapidjson::Document::AllocatorType& a) {

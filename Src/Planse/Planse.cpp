@@ -214,9 +214,9 @@ std::set<std::string> Restrictia(const std::string& parametri) {
     d.Parse(parametri.empty() ? "{}" : parametri.c_str(), parametri.empty() ? 2 : parametri.size());
     std::set<std::string> r;
     if (d.HasParseError() || !d.IsObject()) return r;
-    auto m = d.FindMember("planse");
-    if (m == d.MemberEnd() || !m->value.IsArray()) return r;
-    for (const auto& v : m->value.GetArray())
+    const rapidjson::Value* m = raspuns::Membru(d, "planse");
+    if (m == nullptr || !m->IsArray()) return r;
+    for (const auto& v : m->GetArray())
         if (v.IsString()) r.emplace(v.GetString(), v.GetStringLength());
     return r;
 }
