@@ -367,6 +367,9 @@ std::string Gaseste(const std::string& obiect, API_LibPart* piesa, std::string* 
     *piesa = API_LibPart{};
     fel->clear();
     if (obiect.empty()) return "dai `obiect`: id-ul sau numele exact, din velto_archicad_biblioteca";
+    // No part's id or name holds a zero byte: the text is not cut there to find another part.
+    if (obiect.find('\0') != std::string::npos)
+        return "`obiect` are un octet zero: dă id-ul sau numele exact, din velto_archicad_biblioteca";
     if (obiect[0] == '{') {
         if (obiect.size() > 127) return "id-ul obiectului e prea lung";
         std::memcpy(piesa->ownUnID, obiect.data(), obiect.size());

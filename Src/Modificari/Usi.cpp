@@ -38,7 +38,7 @@ std::string Gazda(const rapidjson::Value& op, bool usa, API_Guid* perete, double
         return std::string(usa ? "la ușă" : "la fereastră") +
                " dai `perete` (guid-ul peretelui-gazdă) și `pozitie` (metri de la capătul de început al peretelui până la "
                "mijlocul golului), sau `punct` [[x, y]] pe perete și `etaj`";
-    *perete = raspuns::GuidDinText(p->GetString());
+    *perete = raspuns::GuidDinText(std::string(p->GetString(), p->GetStringLength()));
     return {};
 }
 

@@ -34,6 +34,8 @@ struct Cerere {
 
 bool Potriveste(const Cerere& c, const API_NavigatorItem& v) {
     if (c.dupaId) return raspuns::GuidText(v.guid) == c.id;
+    // No view's name holds a zero byte: the pattern is not cut there to match another view.
+    if (c.nume.find('\0') != std::string::npos) return false;
     GS::UniString tipar = raspuns::Uni(c.nume);
     if (c.tip == "vedere") return raspuns::Potriveste(tipar, GS::UniString(v.uName));
     std::string fel = Tip(v.itemType);

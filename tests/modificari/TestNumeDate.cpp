@@ -5,7 +5,6 @@
 // as the project spells it: the text as given is never shown, and quotes inside quotes are always
 // refused. A new kind or domain gets its sample in comun/Mostre.hpp, and so comes here.
 #include <filesystem>
-#include <set>
 #include <utility>
 
 #include "Lot.hpp"
@@ -20,16 +19,6 @@ namespace {
 // Texts that are no name: what a text or a label says and the values written into fields may run
 // over lines and hold any quote.
 bool TextLiber(const std::string& cheie) { return cheie == "text" || cheie == "valoare" || cheie == "valori"; }
-
-// The look-ups of the project that still stop at a zero byte, by kind and key: the library part
-// named, the host wall's GUID, a view named in the project.
-bool PanaLaZero(const std::string& tip, const std::string& cale) {
-    static const std::set<std::pair<std::string, std::string>> kLocuri = {
-        {"usa", "obiect"},       {"usa", "perete"},    {"fereastra", "obiect"},
-        {"fereastra", "perete"}, {"obiect", "obiect"}, {"cotare_vedere", "vedere.nume"},
-    };
-    return kLocuri.count({tip, cale}) > 0;
-}
 
 // Where a text of the operation lies: its key and, inside an array, its place.
 struct Loc {
@@ -145,20 +134,13 @@ protected:
             La(q, loc).SetString(citat.data(), static_cast<rapidjson::SizeType>(citat.size()), q.GetAllocator());
             EXPECT_NE(Pregateste(q, &fraza), "") << loc.cale << " = " << citat << " is shown as: " << fraza;
             // A text is read whole, its zero byte with it, so it names nothing the project holds
-            // and is refused; where a look-up of the project still stops at it, the sentence shows
-            // what the project holds, never the text as given.
+            // and is refused.
             const std::string cuZero = x + std::string("\0ascuns", 7);
             rapidjson::Document d;
             d.CopyFrom(op, d.GetAllocator());
             La(d, loc).SetString(cuZero.data(), static_cast<rapidjson::SizeType>(cuZero.size()), d.GetAllocator());
             const std::string refuz = Pregateste(d, &fraza);
-            if (PanaLaZero(m.nume, loc.cale)) {
-                if (refuz.empty()) {
-                    EXPECT_EQ(fraza.find("ascuns"), std::string::npos) << loc.cale << ": " << fraza;
-                }
-            } else {
-                EXPECT_NE(refuz, "") << loc.cale << " with a zero byte is taken, shown as: " << fraza;
-            }
+            EXPECT_NE(refuz, "") << loc.cale << " with a zero byte is taken, shown as: " << fraza;
         }
     }
 
