@@ -264,29 +264,32 @@ GS::UniString Mici(GS::UniString s) {
     return s;
 }
 
-bool Potriveste(const GS::UniString& tipar, const GS::UniString& text) { return Glob(Mici(tipar).ToUStr(), Mici(text).ToUStr()); }
+bool Potriveste(const GS::UniString& tipar, const GS::UniString& text) { return Glob(Mici(tipar).Units(), Mici(text).Units()); }
 
-bool Glob(const char16_t* tipar, const char16_t* text) {
+bool Glob(std::u16string_view tipar, std::u16string_view text) {
     // Greedy, remembering only the last "*": when a later part fails, that star takes one more
     // unit of text. Earlier stars never need to be revisited, so no backtracking can run away.
-    const char16_t* stea = nullptr;     // the pattern just after the last "*"
-    const char16_t* reluare = nullptr;  // where the text resumes for that star
-    while (*text != 0) {
-        if (*tipar == u'*') {
-            stea = ++tipar;
-            reluare = text;
-        } else if (*tipar != 0 && (*tipar == u'?' || *tipar == *text)) {
-            ++tipar;
-            ++text;
-        } else if (stea != nullptr) {
-            tipar = stea;
-            text = ++reluare;
+    constexpr std::size_t kNicio = std::u16string_view::npos;
+    std::size_t p = 0;
+    std::size_t t = 0;
+    std::size_t stea = kNicio;  // the pattern just after the last "*"
+    std::size_t reluare = 0;    // where the text resumes for that star
+    while (t < text.size()) {
+        if (p < tipar.size() && tipar[p] == u'*') {
+            stea = ++p;
+            reluare = t;
+        } else if (p < tipar.size() && (tipar[p] == u'?' || tipar[p] == text[t])) {
+            ++p;
+            ++t;
+        } else if (stea != kNicio) {
+            p = stea;
+            t = ++reluare;
         } else {
             return false;
         }
     }
-    while (*tipar == u'*') ++tipar;
-    return *tipar == 0;
+    while (p < tipar.size() && tipar[p] == u'*') ++p;
+    return p == tipar.size();
 }
 
 }  // namespace raspuns

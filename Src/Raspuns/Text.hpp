@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "Gazda.hpp"
 
@@ -81,7 +82,8 @@ GS::UniString Mici(GS::UniString s);  // orice fir
 
 // The whole text against the whole pattern, ignoring case.
 bool Potriveste(const GS::UniString& tipar, const GS::UniString& text);  // orice fir
-// Zero-terminated UTF-16, case counts. Time grows with pattern length times text length at most.
-bool Glob(const char16_t* tipar, const char16_t* text);  // orice fir
+// UTF-16 read whole (a zero unit is a unit like any other), case counts. Time grows with pattern
+// length times text length at most.
+bool Glob(std::u16string_view tipar, std::u16string_view text);  // orice fir
 
 }  // namespace raspuns

@@ -117,7 +117,7 @@ std::string Straturi(const std::vector<Tipar>& tipare, Tabel& tabel, int& schimb
     const std::vector<GS::UniString> facute = Facute();
     for (const Tipar& t : tipare) {
         int total = static_cast<int>(std::count_if(
-            facute.begin(), facute.end(), [&](const GS::UniString& n) { return raspuns::Glob(t.mic.ToUStr(), n.ToUStr()); }));
+            facute.begin(), facute.end(), [&](const GS::UniString& n) { return raspuns::Glob(t.mic.Units(), n.Units()); }));
         for (const Atribut& s : DupaTipar(API_LayerID, t.text)) {
             tabel[IndexCaNumar(s.rec.header.index)].flags = t.flags;
             ++total;
@@ -137,7 +137,7 @@ std::optional<Int16> StareaNoului(const rapidjson::Value& operatie, const std::v
     Int16 flags = 0;
     if (Flags(TextIntreg(operatie, "restul"), flags)) r = flags;
     for (const Tipar& t : tipare)
-        if (raspuns::Glob(t.mic.ToUStr(), strat.ToUStr())) r = t.flags;
+        if (raspuns::Glob(t.mic.Units(), strat.Units())) r = t.flags;
     return r;
 }
 

@@ -163,10 +163,11 @@ TEST(Texte, RefuzulLuiArchicad) {
 
 TEST(Potrivire, TiparCuStelutaSiSemnulIntrebarii) {
     struct Caz {
-        const char* tipar;
-        const char* text;
+        std::string tipar;
+        std::string text;
         bool da;
     };
+    using namespace std::string_literals;
     const Caz cazuri[] = {
         {"perete*", "Perete exterior", true},
         {"perete", "Perete exterior", false},
@@ -181,7 +182,10 @@ TEST(Potrivire, TiparCuStelutaSiSemnulIntrebarii) {
         {"a*b*c", "axxbyyd", false},
         {"*.pln", "casa.pln.bak", false},
         {"**a**", "bab", true},
-        {"[ab]", "a", false},  // no character classes, no escapes
+        {"[ab]", "a", false},              // no character classes, no escapes
+        {"Strat*\0x"s, "Strat 1", false},  // a zero unit is matched as itself, not an end
+        {"Strat*", "Strat\0ascuns"s, true},
+        {"Strat\0"s, "Strat", false},
     };
     for (const auto& c : cazuri) EXPECT_EQ(raspuns::Potriveste(c.tipar, c.text), c.da) << c.tipar << " / " << c.text;
 }

@@ -217,8 +217,8 @@ std::vector<atribute::Atribut> DupaTipar(API_AttrTypeID tip, const std::string& 
         const atribute::Atribut& a = x->toate[i];
         std::optional<GS::UniString> acum = schimbate ? lot::Acum(cheie, a.nume) : std::optional<GS::UniString>(a.nume);
         if (!acum) return;
-        const bool potrivit = !schimbate || *acum == a.nume ? raspuns::Glob(model.ToUStr(), x->mici[i].c_str())
-                                                            : raspuns::Glob(model.ToUStr(), raspuns::Mici(*acum).ToUStr());
+        const bool potrivit = !schimbate || *acum == a.nume ? raspuns::Glob(model.Units(), x->mici[i])
+                                                            : raspuns::Glob(model.Units(), raspuns::Mici(*acum).Units());
         if (!potrivit) return;
         atribute::Atribut gasit = a;
         gasit.nume = std::move(*acum);
