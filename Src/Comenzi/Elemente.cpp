@@ -60,7 +60,7 @@ CerereElemente CitesteCererea(const std::string& parametri) {
         c.areGuiduri = true;
         for (const auto& x : g->GetArray()) {
             if (!x.IsString()) continue;
-            const API_Guid guid = raspuns::GuidDinText(x.GetString());
+            const API_Guid guid = raspuns::GuidDinText(std::string(x.GetString(), x.GetStringLength()));
             if (guid != APINULLGuid) c.guiduri.push_back(guid);
         }
     }

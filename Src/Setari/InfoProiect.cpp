@@ -40,7 +40,8 @@ std::string Valorile(const Campuri& campuri, const rapidjson::Value& valori, std
         if (!Gaseste(campuri, nume, &cheie, &eticheta, &valoare))
             return "Project Info n-are câmpul " + Ghilimele(nume) +
                    " (vezi secțiunea info_proiect; unul nou merge în `campuri_noi`)";
-        bucati->push_back(Utf8(eticheta) + ": " + Ghilimele(Utf8(valoare)) + " → " + Ghilimele(m.value.GetString()));
+        bucati->push_back(Utf8(eticheta) + ": " + Ghilimele(Utf8(valoare)) + " → " +
+                          Ghilimele(std::string(m.value.GetString(), m.value.GetStringLength())));
     }
     return {};
 }
@@ -145,7 +146,8 @@ std::string Aplica(const rapidjson::Value& operatie, Op* op) {
             GS::UniString cheie, eticheta, valoare;
             if (!Gaseste(campuri, std::string(m.name.GetString(), m.name.GetStringLength()), &cheie, &eticheta, &valoare))
                 continue;
-            GSErrCode err = ACAPI_AutoText_SetAnAutoText(cheie, Uni(m.value.IsString() ? m.value.GetString() : ""));
+            GSErrCode err = ACAPI_AutoText_SetAnAutoText(
+                cheie, Uni(m.value.IsString() ? std::string(m.value.GetString(), m.value.GetStringLength()) : std::string()));
             if (err == NoError)
                 ++scrise;
             else

@@ -108,8 +108,9 @@ std::string Lista(const rapidjson::Value& operatie, API_PropertyDefinition* d, s
         alegere.keyVariant.type = API_PropertyGuidValueType;
         alegere.keyVariant.guidValue = GS::Guid::Generate().ToAPIGuid();
         alegere.displayVariant.type = API_PropertyStringValueType;
-        alegere.displayVariant.uniStringValue = Uni(v.GetString());
-        if (!ales && (implicit.empty() || implicit == v.GetString())) {
+        const std::string text(v.GetString(), v.GetStringLength());
+        alegere.displayVariant.uniStringValue = Uni(text);
+        if (!ales && (implicit.empty() || implicit == text)) {
             d->defaultValue = alegere.keyVariant;
             ales = true;
         }

@@ -129,7 +129,7 @@ std::string ReguliLaAplicare(const rapidjson::Value& operatie, GS::Array<API_Gui
     const rapidjson::Value* lista = Membru(operatie, "reguli");
     if (lista == nullptr || !lista->IsArray()) return "dai `reguli`: [\"numele regulii\", ...], în ordine";
     for (const auto& v : lista->GetArray()) {
-        std::string nume = v.IsString() ? std::string(v.GetString()) : "?";
+        std::string nume = v.IsString() ? std::string(v.GetString(), v.GetStringLength()) : "?";
         API_OverrideRule r{};
         if (!v.IsString() || !Regula(nume, &r)) return "regula " + Ghilimele(nume) + " nu mai există";
         guiduri->Push(r.guid);
@@ -225,7 +225,7 @@ std::string RegulileCerute(const rapidjson::Value& operatie, GS::Array<API_Guid>
     if (lista == nullptr || !lista->IsArray()) return "dai `reguli`: [\"numele regulii\", ...], în ordine";
     for (const auto& v : lista->GetArray()) {
         if (!v.IsString()) return "nu există regula " + Ghilimele("?");
-        std::string n(v.GetString());
+        std::string n(v.GetString(), v.GetStringLength());
         API_OverrideRule r{};
         if (Regula(n, &r))
             guiduri->Push(r.guid);
