@@ -46,8 +46,14 @@ protected:
     void SetUp() override { Pregateste(); }
 
     void Pregateste(serviciu::Optiuni o = {"cheie-de-proba", 100ms, 0}, bool cuCheieDeProba = true) {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string baza = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/velto-e2e-XXXXXX";
+        // The temporary folder the run was given, read once: each test then has one of its own
+        // inside its profile, so that what one leaves there (an update's work folder that the
+        // next start clears and logs) is not another's, when tests run side by side.
+        static const std::string kTemporar = [] {
+            const char* tmp = std::getenv("TMPDIR");
+            return std::string(tmp != nullptr && *tmp ? tmp : "/tmp");
+        }();
+        std::string baza = kTemporar + "/velto-e2e-XXXXXX";
         std::vector<char> cale(baza.begin(), baza.end());
         cale.push_back('\0');
         char* d = mkdtemp(cale.data());
@@ -56,6 +62,8 @@ protected:
         setenv("HOME", d, 1);
         std::filesystem::create_directories(profil / "share");
         setenv("XDG_DATA_HOME", (profil / "share").c_str(), 1);
+        std::filesystem::create_directories(profil / "tmp");
+        setenv("TMPDIR", (profil / "tmp").c_str(), 1);
         setenv("VELTO_PROBA_SCARA_TIMP", "0.01", 1);
         serviciu = std::make_unique<serviciu::Serviciu>(o);
         ASSERT_NE(serviciu->Port(), 0);

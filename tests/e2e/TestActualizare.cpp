@@ -406,7 +406,7 @@ TEST_F(Actualizare, OferteleVechiSauStricateSuntIgnorateFaraUrma) {
     }
     EXPECT_TRUE(serviciu->Cereri("/archicad/actualizare").empty());
     EXPECT_TRUE(gazda::control::Afisari().empty());
-    EXPECT_EQ(Jurnalul().find("actualizare"), std::string::npos);
+    EXPECT_EQ(Jurnalul().find("actualizare"), std::string::npos) << Jurnalul();
     NimicSchimbat();
 }
 
