@@ -249,10 +249,12 @@ std::string ZonaDupaNume(Int16 etaj, const std::string& text, Zona* out) {
     if (gasite.size() == 1) {
         *out = *gasite.front();
         const bool dupaNume = Pliaza(out->nume) == cheie;
-        efect::Citit(dupaNume ? "încăperea " + raspuns::Ghilimele(text) : "încăperea nr. " + text, raspuns::GuidText(out->guid));
+        const auto subiect = [&](const std::string& cum) {
+            return dupaNume ? "încăperea " + raspuns::Ghilimele(cum) : "încăperea nr. " + cum;
+        };
+        efect::Citit(subiect(text), raspuns::GuidText(out->guid));
         // Under what the model calls it, as an earlier operation of the request that renames it says.
-        const std::string numit = dupaNume ? "încăperea " + raspuns::Ghilimele(out->nume) : "încăperea nr. " + out->numar;
-        if (numit != (dupaNume ? "încăperea " + raspuns::Ghilimele(text) : "încăperea nr. " + text))
+        if (const std::string numit = subiect(dupaNume ? out->nume : out->numar); numit != subiect(text))
             efect::Citit(numit, raspuns::GuidText(out->guid), false);
         API_Elem_Head cap{};
         cap.guid = out->guid;
